@@ -157,9 +157,7 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
   if (!found) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
   if (!found.Certain())
-    return shell::Outcome::Failure(
-        shell::DamagedRecordsText(table.Path(), found.damagedRecords, "找不到科目：" + std::string(account)),
-        shell::WarningIcon);
+    return shell::DamagedRecordsRefusal(table.Path(), found.damagedRecords, "找不到科目：" + std::string(account));
   if (found.record == 0) return shell::Outcome::Failure("找不到科目：" + std::string(account), shell::ErrorIcon);
   if (!table.GoTo(found.record) || !table.Write("属性", AccountKindValue(kind)) || !table.Close())
     return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);

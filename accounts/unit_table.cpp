@@ -14,7 +14,7 @@ std::string UnreadTableRefusal(const store::Table& table, std::string_view reaso
 }
 
 shell::Outcome DamagedRefusal(const store::Table& table, std::int64_t damagedRecords, std::string_view refused) {
-  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), damagedRecords, refused), shell::WarningIcon);
+  return shell::DamagedRecordsRefusal(table.Path(), damagedRecords, refused);
 }
 
 std::optional<shell::Outcome> RefusedBeforePurge(const store::Table& table) {

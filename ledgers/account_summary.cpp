@@ -60,12 +60,6 @@ constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总
 Outcome RefusedForDamage(const SummaryComputation& computed, std::string_view refused) {
   return Outcome::Failure(accounts::DamagedRecordsText(computed.leftOut, refused), shell::WarningIcon);
 }
-// The refusal of a write that stands on the rows of a summary number in
-// zzk.edb, read over `damagedRecords` damaged ones: they may be its rows
-// ("汇总号不存在" would have it saved a second time, "汇总号重复" not said).
-Outcome UncertainSummary(std::string_view zzkPath, std::int64_t damagedRecords, std::string_view refused) {
-  return Outcome::Failure(shell::DamagedRecordsText(zzkPath, damagedRecords, refused), shell::WarningIcon);
-}
 // The refusal of a summary with a total beyond the amount range, naming its
 // account, after `refused`; "" when every total may be stored. The general
 // ledger reads zzk.edb through the posting reader, which would count such a
@@ -299,7 +293,9 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
     const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
     if (!same) return UnreadableTable(zzkPath);
     if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
-    if (!same.Certain()) return UncertainSummary(zzkPath, same.damagedRecords, "不能保存汇总");
+    // A damaged record may hold rows of the number: "汇总号不存在" would
+    // have it saved a second time, "汇总号重复" not said.
+    if (!same.Certain()) return shell::DamagedRecordsRefusal(zzkPath, same.damagedRecords, "不能保存汇总");
   }
   // The rows go in as one change of the unit folder: a failure or a kill
   // half way leaves zzk.edb as it was.
@@ -325,7 +321,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
     if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
     const store::Found stored = opened.ok() ? opened->FindFirst(SummaryTest(year, month, number)) : store::Found{};
     if (opened.ok() && !stored) return UnreadableTable(zzkPath);
-    if (!stored.Certain()) return UncertainSummary(zzkPath, stored.damagedRecords, "不能修改汇总");
+    if (!stored.Certain()) return shell::DamagedRecordsRefusal(zzkPath, stored.damagedRecords, "不能修改汇总");
     if (stored.record == 0) return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
@@ -340,8 +336,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   if (const RowsReplaced replaced = ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added);
       !replaced) {
     if (replaced.damagedRecords > 0)
-      return Outcome::Failure(shell::DamagedRecordsText(zzkPath, replaced.damagedRecords, "不能修改汇总"),
-                              shell::WarningIcon);
+      return shell::DamagedRecordsRefusal(zzkPath, replaced.damagedRecords, "不能修改汇总");
     return Outcome::Failure("修改失败", shell::ErrorIcon);
   }
   return Outcome::Success("修改成功");
@@ -357,7 +352,7 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   // rows were flagged, so a table holding one is refused before.
   const store::Counted stored = opened.ok() ? opened->Count(SummaryTest(year, month, number)) : store::Counted{};
   if (opened.ok() && !stored) return UnreadableTable(zzkPath);
-  if (stored.damagedRecords > 0) return UncertainSummary(zzkPath, stored.damagedRecords, "不能删除汇总");
+  if (stored.damagedRecords > 0) return shell::DamagedRecordsRefusal(zzkPath, stored.damagedRecords, "不能删除汇总");
   if (stored.count == 0) return Outcome::Failure("汇总号不存在");
   store::Table& table = opened.table();
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();

@@ -38,9 +38,7 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
   // not found among rows read over damaged ones: it may be one of them.
   const store::Found found = table.FindFirst(RowTest(line.rowNumber));
   if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
-  if (!found.Certain())
-    return shell::Outcome::Failure(shell::DamagedRecordsText(scratchPath, found.damagedRecords, "不能分摊"),
-                                   shell::WarningIcon);
+  if (!found.Certain()) return shell::DamagedRecordsRefusal(scratchPath, found.damagedRecords, "不能分摊");
   const std::vector<store::Value> fixed = {line.year,  line.month,  line.day,       line.voucherNumber, line.summary,
                                            line.debit, line.credit, store::Value(), line.rowNumber,    line.side};
   bool ok;
@@ -84,9 +82,7 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
   }
   const store::Found found = table.FindFirst(RowTest(rowNumber));
   if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
-  if (!found.Certain())
-    return shell::Outcome::Failure(shell::DamagedRecordsText(scratchPath, found.damagedRecords, "不能保存"),
-                                   shell::WarningIcon);
+  if (!found.Certain()) return shell::DamagedRecordsRefusal(scratchPath, found.damagedRecords, "不能保存");
   bool ok = found.record != 0 && table.GoTo(found.record);
   for (std::size_t k = 0; ok && k < amounts.size(); ++k) {
     const int position = FixedFields + 1 + static_cast<int>(k);

@@ -269,8 +269,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       const store::Counted all = table.Count();
       if (!all) return shell::Outcome::Failure(failure + "：" + all.error, shell::ErrorIcon);
       if (all.damagedRecords > 0)
-        return shell::Outcome::Failure(
-            shell::DamagedRecordsText(path, all.damagedRecords, byRange ? "不能删除" : "不能清理"), shell::WarningIcon);
+        return shell::DamagedRecordsRefusal(path, all.damagedRecords, byRange ? "不能删除" : "不能清理");
       const store::Found held = byRange ? table.FindFirst(inRange) : store::Found{};
       // Lines that could not be read are never taken for none to delete.
       if (byRange && !held) return shell::Outcome::Failure(failure + "：" + held.error, shell::ErrorIcon);

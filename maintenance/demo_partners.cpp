@@ -64,8 +64,7 @@ shell::Outcome AddFailed(const shell::BookTable& unopened) {
 // read as data or drop: a name it holds cannot be read, a row it copies
 // cannot be copied, a deletion by condition cannot test it.
 shell::Outcome DamagedRefusal(const store::Table& table, std::int64_t damaged) {
-  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), damaged, "不能加载演示数据"),
-                                 shell::WarningIcon);
+  return shell::DamagedRecordsRefusal(table.Path(), damaged, "不能加载演示数据");
 }
 
 // DamagedRefusal when `table` holds damaged records; AddFailed when it does

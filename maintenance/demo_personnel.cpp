@@ -112,8 +112,7 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
     shell::BookTable opened = shell::OpenBookTable(DepartmentTablePath(), databasePassword);
     const store::Counted all = opened ? opened->Count() : store::Counted{};
     if (all && all.damagedRecords > 0)
-      return shell::Outcome::Failure(
-          shell::DamagedRecordsText(DepartmentTablePath(), all.damagedRecords, "不能加载演示数据"), shell::WarningIcon);
+      return shell::DamagedRecordsRefusal(DepartmentTablePath(), all.damagedRecords, "不能加载演示数据");
   }
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
   if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);

@@ -40,8 +40,7 @@ std::optional<shell::Outcome> RefusedOverDamaged(const store::Table& table, std:
   const store::Counted all = table.Count();
   if (!all) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), all.error));
   if (all.damagedRecords == 0) return std::nullopt;
-  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), all.damagedRecords, refused),
-                                 shell::WarningIcon);
+  return shell::DamagedRecordsRefusal(table.Path(), all.damagedRecords, refused);
 }
 
 // Renames a report's grid file aside (grid + ".old") as a step of `change`;
@@ -127,9 +126,7 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   if (!same) return shell::Outcome::Failure("不能读取报表目录bbzt.edb：" + same.error);
   if (same.record != 0) return shell::Outcome::Failure("名称存在，请修改");
   // A damaged record may bear the name: a second report of it would follow.
-  if (!same.Certain())
-    return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), same.damagedRecords, "不能添加"),
-                                   shell::WarningIcon);
+  if (!same.Certain()) return shell::DamagedRecordsRefusal(table.Path(), same.damagedRecords, "不能添加");
   if (!table.AddRecord({store::Value(std::string(name))}) || !table.Close())
     return shell::Outcome::Failure("不能增加报表：" + table.LastError());
   return shell::Outcome::Success();

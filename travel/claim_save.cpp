@@ -45,8 +45,7 @@ ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const Cl
     if (at.record == 0) break;
     old.push_back(at.record);
   }
-  if (damaged > 0)
-    return {shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), damaged, "不能保存"), shell::WarningIcon)};
+  if (damaged > 0) return {shell::DamagedRecordsRefusal(table.Path(), damaged, "不能保存")};
   if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({})};
 
   const ClaimHeader header = SafeHeader(claim.header);

@@ -81,7 +81,7 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
 // hold the code or the name, or be the unit).
 Outcome RefuseDamagedUnits(std::int64_t damaged, std::string_view consequence) {
   if (damaged == 0) return Outcome::Success();
-  return Outcome::Failure(DamagedRecordsText(UnitDbPath(), damaged, consequence), WarningIcon);
+  return DamagedRecordsRefusal(UnitDbPath(), damaged, consequence);
 }
 
 // The operators' unit lists are rewritten record by record, and a damaged
@@ -93,8 +93,7 @@ Outcome CheckOperatorUnitsReadable(const PasswordEntry& databasePassword, std::s
   const BookTable opened = OpenBookTable(OperatorDbPath(), databasePassword);
   if (!opened) return Outcome::Success();
   const store::Counted all = opened->Count();
-  if (all && all.damagedRecords > 0)
-    return Outcome::Failure(DamagedRecordsText(OperatorDbPath(), all.damagedRecords, consequence), WarningIcon);
+  if (all && all.damagedRecords > 0) return DamagedRecordsRefusal(OperatorDbPath(), all.damagedRecords, consequence);
   return Outcome::Success();
 }
 

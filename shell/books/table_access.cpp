@@ -31,6 +31,10 @@ std::string DamagedRecordsText(std::string_view path, std::int64_t count, std::s
          "（请用数据修复）";
 }
 
+Outcome DamagedRecordsRefusal(std::string_view path, std::int64_t count, std::string_view refused) {
+  return Outcome::Failure(DamagedRecordsText(path, count, refused), WarningIcon);
+}
+
 void NoteDamagedRecords(std::string& note, std::string_view path, std::int64_t count, std::string_view consequence) {
   if (count <= 0) return;
   if (!note.empty()) note += "\n";

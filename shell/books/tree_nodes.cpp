@@ -119,8 +119,7 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
     // a table holding one is left as it stands.
     const store::LiveScanned scanned = source->ScanLiveCounted([](const store::RecordView&) { return true; });
     if (!scanned) return Outcome::Failure(UnreadTableText(source.table()), ErrorIcon);
-    if (scanned.damagedRecords > 0)
-      return Outcome::Failure(DamagedRecordsText(target, scanned.damagedRecords, "不能保存"), WarningIcon);
+    if (scanned.damagedRecords > 0) return DamagedRecordsRefusal(target, scanned.damagedRecords, "不能保存");
     if (!store::CreateTableLike(fresh, source.table())) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
   }
   {

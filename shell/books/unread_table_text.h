@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/store/table.h"
+#include "shell/session/outcome.h"
 
 namespace yj::shell {
 
@@ -22,6 +23,9 @@ std::string UnreadTableText(const store::Table& table);
 // figures shown without them, "未列出" for a list, or what a routine that
 // refuses does not do ("不能保存").
 std::string DamagedRecordsText(std::string_view path, std::int64_t count, std::string_view consequence);
+// The refusal, as a warning, of a write that may hang on the damaged
+// records passed over: DamagedRecordsText with what is not done ("不能保存").
+Outcome DamagedRecordsRefusal(std::string_view path, std::int64_t count, std::string_view refused);
 // Adds DamagedRecordsText to `note` (after a line break when it holds some
 // already) when `count` is more than 0: for a reader that passes over the
 // damaged records of several tables and says them all once.

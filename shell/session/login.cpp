@@ -84,7 +84,7 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   std::int64_t damaged = 0;
   PermissionLists permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
   if (damaged > 0) {
-    result.outcome = Outcome::Failure(DamagedRecordsText(operatorDbPath, damaged, "不能登录"), WarningIcon);
+    result.outcome = DamagedRecordsRefusal(operatorDbPath, damaged, "不能登录");
     return result;
   }
   result.groupName = group.groupPath;

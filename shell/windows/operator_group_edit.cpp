@@ -45,8 +45,7 @@ Outcome CheckNoDamagedRecord(std::string_view path, const PasswordEntry& databas
   const BookTable opened = OpenBookTable(path, databasePassword);
   if (!opened) return Outcome::Success();
   const store::Counted all = opened->Count();
-  if (all && all.damagedRecords > 0)
-    return Outcome::Failure(DamagedRecordsText(path, all.damagedRecords, "不能保存"), WarningIcon);
+  if (all && all.damagedRecords > 0) return DamagedRecordsRefusal(path, all.damagedRecords, "不能保存");
   return Outcome::Success();
 }
 
@@ -159,7 +158,7 @@ GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEnt
     return plan;
   }
   if (damaged > 0) {
-    plan.outcome = Outcome::Failure(DamagedRecordsText(operatorDbPath, damaged, "不能保存"), WarningIcon);
+    plan.outcome = DamagedRecordsRefusal(operatorDbPath, damaged, "不能保存");
     return plan;
   }
   for (const OperatorGroupRecord& group : *read) {
