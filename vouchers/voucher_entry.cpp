@@ -175,13 +175,13 @@ VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
   if (totals) {
     // Shown to the cent, as the amount cells above them; beyond the range the
     // sums mean nothing and the totals stay blank.
-    totals->SetCellText(0, 1, t.outOfRange ? std::string() : text::MoneyText(static_cast<double>(t.debitCents) / 100.0));
-    totals->SetCellText(0, 2, t.outOfRange ? std::string() : text::MoneyText(static_cast<double>(t.creditCents) / 100.0));
+    totals->SetCellText(0, 1, t.OutOfRange() ? std::string() : text::MoneyText(text::CentsAmount(t.debitCents)));
+    totals->SetCellText(0, 2, t.OutOfRange() ? std::string() : text::MoneyText(text::CentsAmount(t.creditCents)));
   }
   int head = -1;
   VoucherTotals sum;
   auto close = [&] {
-    if (head < 0 || sum.outOfRange) return;  // out of range: the totals refuse the voucher
+    if (head < 0 || sum.OutOfRange()) return;  // out of range: the totals refuse the voucher
     g.SetCellText(head, col::Debit, CentsText(sum.debitCents));
     g.SetCellText(head, col::Credit, CentsText(sum.creditCents));
   };

@@ -223,7 +223,7 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
       if (f >= SideFirstColumn) columns.AddLine(t.Number(f), 0);
     }
     const std::optional<std::int64_t> spread = SignedSpreadCents(l.direction, l.debit, l.credit);
-    if (columns.outOfRange || !spread || columns.debitCents != *spread)
+    if (columns.OutOfRange() || !spread || columns.debitCents != *spread)
       return Outcome::Failure(std::string(SpreadMismatchText));
     // The row is stamped with the line's final keys.
     for (auto& [name, value] : row.values) {
@@ -379,12 +379,15 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<int> gridRows;
   std::vector<VoucherLine> lines = Stamp(s, h, std::move(input), number, gridRows);
 
+  // What is written (a head carries its sub-lines' sum) and the totals
+  // within the stored-amount bound, by its one check.
   for (const VoucherLine& l : lines) {
-    if (!AmountCents(l.debit) || !AmountCents(l.credit))
-      return Refuse("第" + text::IntToText(l.row) + "行" + AmountRangeText() + "，不能保存");
+    if (const std::string beyond = text::StoredAmountRefusal("第" + text::IntToText(l.row) + "行", {l.debit, l.credit});
+        !beyond.empty())
+      return Refuse(beyond + "，不能保存");
   }
   const VoucherTotals totals = TotalVoucher(lines);
-  if (totals.outOfRange) return Refuse("借贷合计" + AmountRangeText() + "，不能保存");
+  if (totals.OutOfRange()) return Refuse(totals.refusal + "，不能保存");
   // Lines whose amounts are all zero are no voucher: refused as the posting
   // service refuses a voucher without entries.
   if (!lines.empty() && totals.debitCents == 0 && totals.creditCents == 0) {

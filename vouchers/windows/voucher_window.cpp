@@ -724,8 +724,8 @@ void VoucherWindow::DeleteVoucherLine() {
 bool VoucherWindow::RecomputeVoucherTotals() {
   const VoucherTotals t = RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   if (t.Balanced()) return true;
-  if (t.outOfRange) {
-    Say(shell::Outcome::Failure("借贷合计" + AmountRangeText()));
+  if (t.OutOfRange()) {
+    Say(shell::Outcome::Failure(t.refusal));
     return false;
   }
   const std::string difference = CentsText(t.DifferenceCents());
