@@ -206,6 +206,21 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
   EXPECT_EQ(Bytes(), before);
 }
 
+// The lines of a voucher another module posted (自动生成 on its first line
+// naming an account) are refused as a new voucher: the document's amounts
+// would stand in the books twice.
+TEST_F(VoucherSaveTest, TheLinesOfASystemMadeVoucherAreNeverSavedAsANewOne) {
+  const std::string before = Bytes();
+  std::vector<VoucherLine> lines{Typed("现金", 300, 0, 1), Typed("应收账款", 0, 300, 2)};
+  for (VoucherLine& l : lines) {
+    l.autoMade = true;
+    l.sourceNumber = "SK240301t1";
+  }
+  EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("20"), lines)),
+            (std::vector<std::string>{std::string(SystemMadeText)}));
+  EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(VoucherSaveTest, HeadsCarryTheirSubLinesAndAreLeftOutOfTheTotals) {
   VoucherLine head = Typed("应收账款", 0, 0, 1);
   head.color = "真";
