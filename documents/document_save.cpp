@@ -199,7 +199,8 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   const DocumentType type = TypeOfName(e.typeText);
   if (e.typeText.empty()) return refused("没有保存的内容", QuestionIcon);
   if (type == DocumentType::None) return refused("请选择类型名称", ErrorIcon);
-  if (e.number.empty()) return refused("请填写单据编号", QuestionIcon);
+  // A number of blanks is no number: it would key the record by nothing.
+  if (text::Trim(e.number).empty()) return refused("请填写单据编号", QuestionIcon);
   if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
     return refused("请确定一种资金平衡情况", QuestionIcon);
   if (std::string text = DateBoxesRefusal(e); !text.empty()) return refused(std::move(text), ErrorIcon);

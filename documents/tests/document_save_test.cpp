@@ -102,6 +102,7 @@ TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
       {[](DocumentEntry& e) { e.typeText.clear(); }, "没有保存的内容", 32},
       {[](DocumentEntry& e) { e.typeText = "————"; }, "请选择类型名称", 16},
       {[](DocumentEntry& e) { e.number.clear(); }, "请填写单据编号", 32},
+      {[](DocumentEntry& e) { e.number = "   "; }, "请填写单据编号", 32},
       {[](DocumentEntry& e) { e.typeText = "借款报销"; }, "请确定一种资金平衡情况", 32},
       {[](DocumentEntry& e) {
          e.typeText = "借款报销";
