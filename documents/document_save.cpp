@@ -12,14 +12,15 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "platform/text/status.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/sibling_tables.h"
-#include "platform/text/status.h"
 #include "shell/books/table_access.h"
-#include "shell/books/unread_table_text.h"
 #include "shell/books/table_backup.h"
+#include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_posting.h"
 
 namespace yj::documents {
@@ -143,6 +144,39 @@ std::string StatementPath(const DocumentsContext& c, const DocumentEntry& e) {
   return {};
 }
 
+// The partner whose 挂账金额 the statements-mode save moves: the one record
+// of the table with the picked 单位编号 and the name the box shows (a code
+// matching none, or more than one, or another name, moves no balance that
+// was not chosen), its 挂账金额 an amount, and the balance written within
+// the stored-amount bound. The refusal, or "" when the save may go on.
+std::string PartnerRefusal(const DocumentsContext& c, const DocumentEntry& e, double change) {
+  const std::string partnerPath = PartnerTablePath(c, e);
+  const std::string_view label = TypeInfo(TypeOfName(e.typeText))->partnerLabel;
+  shell::BookTable partners = shell::OpenBookTable(partnerPath, c.books.databasePassword);
+  if (!partners.ok()) return partners.error();
+  // The balance moves by a change by condition, which no table holding a
+  // damaged record takes (the record may be the partner's).
+  int matches = 0;
+  std::string name, open;
+  const store::LiveScanned read = partners->ScanLiveCounted([&](const store::RecordView& r) {
+    if (r.Text("单位编号") != e.partnerCode) return true;
+    ++matches;
+    name = r.Text("单位名称");
+    open = r.Text("挂账金额");
+    return true;
+  });
+  if (!read) return shell::UnreadTableText(partners.table());
+  if (read.damagedRecords > 0) return shell::DamagedRecordsText(partnerPath, read.damagedRecords, "不能保存");
+  if (matches != 1 || name != e.partner)
+    return std::string(label) + "“" + e.partner + "”与" + partnerPath + "中的记录不符，请从列表中重新选择，再保存";
+  const text::NumberReading own = text::ReadAmount(open);
+  if (!own.ok && !own.empty)
+    return std::string(label) + "“" + e.partner + "”的挂账金额“" + open + "”不是金额，不能保存";
+  if (std::string beyond = text::StoredAmountRefusal(e.partner + "的挂账金额", {own.value + change}); !beyond.empty())
+    return beyond + "，不能保存";
+  return {};
+}
+
 }  // namespace
 
 std::string PartnerTablePath(const DocumentsContext& c, const DocumentEntry& e) {
@@ -165,7 +199,8 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   const DocumentType type = TypeOfName(e.typeText);
   if (e.typeText.empty()) return refused("没有保存的内容", QuestionIcon);
   if (type == DocumentType::None) return refused("请选择类型名称", ErrorIcon);
-  if (e.number.empty()) return refused("请填写单据编号", QuestionIcon);
+  // A number of blanks is no number: it would key the record by nothing.
+  if (text::Trim(e.number).empty()) return refused("请填写单据编号", QuestionIcon);
   if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
     return refused("请确定一种资金平衡情况", QuestionIcon);
   if (std::string text = DateBoxesRefusal(e); !text.empty()) return refused(std::move(text), ErrorIcon);
@@ -188,19 +223,12 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   if (std::string missing = MissingAccount(c, DocumentPostingLines(e)); !missing.empty())
     return refused(std::move(missing), ErrorIcon);
 
-  const bool updatesPartner = c.makeVouchers != 1 && !PartnerTablePath(c, e).empty() && OpenAmountChange(e);
-  if (updatesPartner && (!e.partnerPicked || e.partnerCode.empty()))
+  const std::optional<double> change =
+      c.makeVouchers != 1 && !PartnerTablePath(c, e).empty() ? OpenAmountChange(e) : std::nullopt;
+  if (change && (!e.partnerPicked || e.partnerCode.empty()))
     return refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", ErrorIcon);
-  if (updatesPartner) {
-    // The partner's balance moves by a change by condition, which no table
-    // holding a damaged record takes (the record may be the partner's).
-    const std::string partnerPath = PartnerTablePath(c, e);
-    shell::BookTable partners = shell::OpenBookTable(partnerPath, c.books.databasePassword);
-    if (!partners.ok()) return refused(partners.error(), ErrorIcon);
-    const store::Counted all = partners->Count();
-    if (!all) return refused(shell::UnreadTableText(partnerPath, all.error), ErrorIcon);
-    if (all.damagedRecords > 0)
-      return refused(shell::DamagedRecordsText(partnerPath, all.damagedRecords, "不能保存"), ErrorIcon);
+  if (change) {
+    if (std::string text = PartnerRefusal(c, e, *change); !text.empty()) return refused(std::move(text), ErrorIcon);
   }
   return std::nullopt;
 }
@@ -262,12 +290,15 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
     const std::string& path;
     std::vector<store::FieldSpec> fields;
   };
+  // A table that cannot be made is a disk's failure, named with its reason.
   for (const Made& made : {Made{p.yearPath, FinancialDocumentFields()}, Made{p.statementPath, StatementLineFields()}}) {
     if (made.path.empty() || fs::FileExists(made.path)) continue;
-    if (!fs::CreateFolder(fs::ParentFolder(made.path)) || !change.EnlistNewFile(made.path) ||
-        !store::CreateTable(made.path, made.fields, password)) {
-      return Refused(store::RollBackAfterFailure(change, "数据库尚未建立，不能保存"), ErrorIcon);
-    }
+    const std::string folder = fs::ParentFolder(made.path);
+    if (!fs::CreateFolder(folder))
+      return failed("无法创建文件夹：" + folder + (fs::FileExists(folder) ? "（已有同名文件）" : ""));
+    if (!change.EnlistNewFile(made.path)) return failed(change.LastError());
+    if (!store::CreateTable(made.path, made.fields, password))
+      return failed("无法建立" + made.path + "：" + store::LastStoreError());
   }
 
   // The copies the system keeps in lsk before the save writes; nothing is

@@ -148,12 +148,10 @@ std::vector<VoucherLine> ReadGridLines(grid::GridModel& g, bool markHeads) {
     l.debit = CellNumber(g, row, col::Debit);
     l.credit = CellNumber(g, row, col::Credit);
     l.direction = T(g, row, col::Direction);
-    l.spareOne = CellNumber(g, row, 13);
-    l.spareTwo = CellNumber(g, row, 14);
-    l.balance = CellNumber(g, row, 20);
-    l.reconciliation = T(g, row, 21);
-    l.sourceNumber = T(g, row, 22);
-    l.payrollAccount = T(g, row, 23);
+    // The record's own fields the grid only holds for the voucher it shows
+    // (备用金额, 余额, 对账信息, 来源单据号, 工资结构) are not read: a line
+    // written from the grid is the operator's, whatever record it was
+    // loaded from. 自动生成 is read to tell a system-made voucher.
     l.autoMade = g.CellCheck(row, col::AutoMade);
     lines.push_back(std::move(l));
   }
@@ -175,13 +173,13 @@ VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
   if (totals) {
     // Shown to the cent, as the amount cells above them; beyond the range the
     // sums mean nothing and the totals stay blank.
-    totals->SetCellText(0, 1, t.outOfRange ? std::string() : text::MoneyText(static_cast<double>(t.debitCents) / 100.0));
-    totals->SetCellText(0, 2, t.outOfRange ? std::string() : text::MoneyText(static_cast<double>(t.creditCents) / 100.0));
+    totals->SetCellText(0, 1, t.OutOfRange() ? std::string() : text::MoneyText(text::CentsAmount(t.debitCents)));
+    totals->SetCellText(0, 2, t.OutOfRange() ? std::string() : text::MoneyText(text::CentsAmount(t.creditCents)));
   }
   int head = -1;
   VoucherTotals sum;
   auto close = [&] {
-    if (head < 0 || sum.outOfRange) return;  // out of range: the totals refuse the voucher
+    if (head < 0 || sum.OutOfRange()) return;  // out of range: the totals refuse the voucher
     g.SetCellText(head, col::Debit, CentsText(sum.debitCents));
     g.SetCellText(head, col::Credit, CentsText(sum.creditCents));
   };

@@ -53,8 +53,11 @@ void FillVoucherGrid(grid::GridModel& grid, const std::vector<VoucherLine>& line
 void ClearVoucherLines(grid::GridModel& grid);
 
 // The used rows (方向 not empty) as lines, in grid order, 行次 as the grid
-// holds it. With `markHeads`, a "真假" row whose amounts are blue becomes
-// "真" (a multi-column line turned into a head by a sub-line).
+// holds it: what the operator sees and chose (摘要, the accounts, the
+// amounts, the kind of line) and 自动生成; never the fields of the record a
+// row was loaded from that the grid hides (备用金额, 余额, 对账信息,
+// 来源单据号, 工资结构). With `markHeads`, a "真假" row whose amounts are
+// blue becomes "真" (a multi-column line turned into a head by a sub-line).
 std::vector<VoucherLine> ReadGridLines(grid::GridModel& grid, bool markHeads);
 // True when the first line row is flagged made by the system (an empty
 // grid is not).

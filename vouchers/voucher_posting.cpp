@@ -62,7 +62,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     if (const std::string beyond = text::StoredAmountRefusal(l.account, {l.debit, l.credit}); !beyond.empty())
       return Answer::Failed(beyond);
   const VoucherTotals totals = TotalVoucher(lines);
-  if (totals.outOfRange) return Answer::Failed(AmountRangeText());
+  if (totals.OutOfRange()) return Answer::Failed(totals.refusal);
   if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));
 
   shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);

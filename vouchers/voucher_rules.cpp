@@ -8,19 +8,6 @@
 
 namespace yj::vouchers {
 
-namespace {
-
-// Adds `amount` to a sum of cents, keeping the sum within the range.
-bool AddCents(std::int64_t& sum, double amount) {
-  const std::optional<std::int64_t> cents = AmountCents(amount);
-  if (!cents) return false;
-  const std::optional<std::int64_t> max = text::MoneyCents(text::MaxAmount);
-  sum += *cents;  // both within +-1e14: no overflow
-  return sum <= *max && sum >= -*max;
-}
-
-}  // namespace
-
 std::optional<std::int64_t> AmountCents(double amount) { return text::MoneyCents(amount); }
 
 double CentAmount(double amount) { return text::RoundMoney(amount); }
@@ -28,8 +15,13 @@ double CentAmount(double amount) { return text::RoundMoney(amount); }
 std::string AmountRangeText() { return text::AmountRangeText(); }
 
 void VoucherTotals::AddLine(double debit, double credit) {
-  if (outOfRange) return;
-  outOfRange = !AddCents(debitCents, debit) || !AddCents(creditCents, credit);
+  if (OutOfRange()) return;
+  refusal = text::StoredAmountRefusal(TotalsName, {debit, credit});
+  if (OutOfRange()) return;
+  // Each sum stays within the bound, each amount too: no overflow.
+  debitCents += *AmountCents(debit);
+  creditCents += *AmountCents(credit);
+  refusal = text::StoredAmountRefusal(TotalsName, {text::CentsAmount(debitCents), text::CentsAmount(creditCents)});
 }
 
 std::string CentsText(std::int64_t cents) { return text::NumberToText(static_cast<double>(cents) / 100.0); }
@@ -51,8 +43,8 @@ void RollUpHeads(std::vector<VoucherLine>& lines) {
   double plainDebit = 0, plainCredit = 0;
   auto close = [&] {
     if (!head) return;
-    head->debit = sum.outOfRange ? plainDebit : static_cast<double>(sum.debitCents) / 100.0;
-    head->credit = sum.outOfRange ? plainCredit : static_cast<double>(sum.creditCents) / 100.0;
+    head->debit = sum.OutOfRange() ? plainDebit : text::CentsAmount(sum.debitCents);
+    head->credit = sum.OutOfRange() ? plainCredit : text::CentsAmount(sum.creditCents);
   };
   for (auto& l : lines) {
     if (!l.account.empty()) {

@@ -10,7 +10,8 @@
 // - Balance to the cent: amounts are stored rounded to the cent; a voucher
 //   balances when its debit and credit totals, "真" head lines left out, are
 //   equal as whole cents. The sums are integers, so they never drift.
-// - Range: an amount or total beyond text::MaxAmount has no exact cents; it
+// - Range: an amount or total beyond the stored-amount bound
+//   (text::StoredAmountRefusal, the one check of it) has no exact cents; it
 //   never balances and is refused before anything is written.
 // - A voucher is made by the system when its first line naming a 总账科目
 //   has 自动生成 TRUE; only the operator stored in 制单 may modify or delete
@@ -39,14 +40,20 @@ std::string CentsText(std::int64_t cents);
 // "金额超出范围（绝对值最大 999,999,999,999.99）"
 std::string AmountRangeText();
 
+// The name the refusal of an amount or a total beyond the bound gives.
+inline constexpr std::string_view TotalsName = "借贷合计";
+
 struct VoucherTotals {
   std::int64_t debitCents = 0;
   std::int64_t creditCents = 0;
-  // An amount or a total beyond text::MaxAmount: the sums mean nothing.
-  bool outOfRange = false;
+  // The refusal (text::StoredAmountRefusal, named TotalsName) of the first
+  // amount added, or of a sum, beyond the stored-amount bound: from then on
+  // the sums mean nothing. Empty while every one is within it.
+  std::string refusal;
   // Adds one line's amounts.
   void AddLine(double debit, double credit);
-  bool Balanced() const { return !outOfRange && debitCents == creditCents; }
+  bool OutOfRange() const { return !refusal.empty(); }
+  bool Balanced() const { return !OutOfRange() && debitCents == creditCents; }
   std::int64_t DifferenceCents() const { return debitCents - creditCents; }
 };
 // The totals of a voucher's lines, "真" head lines left out.

@@ -148,7 +148,10 @@ WriteResult RefuseLeftOut(const Outcome& refused) {
 }
 
 // The lines stamped with the header, numbered 1..n, amounts to the cent,
-// heads rolled up. `gridRows` keeps each line's grid 行次.
+// heads rolled up. `gridRows` keeps each line's grid 行次. A line the
+// window writes is the operator's: 自动生成 marks its sub-lines only, and
+// it carries none of the fields other writers give their lines (备用金额,
+// 余额, 对账信息, 来源单据号, 工资结构), whatever record it came from.
 std::vector<VoucherLine> Stamp(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines,
                                int number, std::vector<int>& gridRows) {
   gridRows.clear();
@@ -167,6 +170,11 @@ std::vector<VoucherLine> Stamp(const VoucherWindowState& s, const VoucherHeader&
     l.cashier = h.cashier;
     l.reviewer = h.reviewer;
     l.maker = h.maker;
+    l.autoMade = l.account.empty();
+    l.spareOne = l.spareTwo = l.balance = 0;
+    l.reconciliation.clear();
+    l.sourceNumber.clear();
+    l.payrollAccount.clear();
   }
   RollUpHeads(lines);
   return lines;
@@ -223,7 +231,7 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
       if (f >= SideFirstColumn) columns.AddLine(t.Number(f), 0);
     }
     const std::optional<std::int64_t> spread = SignedSpreadCents(l.direction, l.debit, l.credit);
-    if (columns.outOfRange || !spread || columns.debitCents != *spread)
+    if (columns.OutOfRange() || !spread || columns.debitCents != *spread)
       return Outcome::Failure(std::string(SpreadMismatchText));
     // The row is stamped with the line's final keys.
     for (auto& [name, value] : row.values) {
@@ -379,12 +387,15 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<int> gridRows;
   std::vector<VoucherLine> lines = Stamp(s, h, std::move(input), number, gridRows);
 
+  // What is written (a head carries its sub-lines' sum) and the totals
+  // within the stored-amount bound, by its one check.
   for (const VoucherLine& l : lines) {
-    if (!AmountCents(l.debit) || !AmountCents(l.credit))
-      return Refuse("第" + text::IntToText(l.row) + "行" + AmountRangeText() + "，不能保存");
+    if (const std::string beyond = text::StoredAmountRefusal("第" + text::IntToText(l.row) + "行", {l.debit, l.credit});
+        !beyond.empty())
+      return Refuse(beyond + "，不能保存");
   }
   const VoucherTotals totals = TotalVoucher(lines);
-  if (totals.outOfRange) return Refuse("借贷合计" + AmountRangeText() + "，不能保存");
+  if (totals.OutOfRange()) return Refuse(totals.refusal + "，不能保存");
   // Lines whose amounts are all zero are no voucher: refused as the posting
   // service refuses a voucher without entries.
   if (!lines.empty() && totals.debitCents == 0 && totals.creditCents == 0) {
@@ -466,6 +477,9 @@ std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double
 void SetVoucherWriteFault(std::function<bool(std::string_view)> fault) { Fault() = std::move(fault); }
 
 WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines) {
+  // The lines of a voucher another module posted are its, not a new
+  // voucher's: saved again they would post the same amounts twice.
+  if (IsSystemMade(lines)) return Refuse(SystemMadeText);
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
@@ -477,7 +491,7 @@ WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, 
 
 WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines,
                           const LoadedVoucher& loaded) {
-  if (IsSystemMade(loaded.lines)) return Refuse("该凭证为系统自动生成，不能修改");
+  if (IsSystemMade(loaded.lines)) return Refuse(SystemMadeText);
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);

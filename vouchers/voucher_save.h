@@ -63,7 +63,11 @@ struct [[nodiscard]] WriteResult {
 // The lines to write: the used rows of the grid in order (方向 not empty),
 // each with its grid 行次 (the key of its apportionment row). The routines
 // stamp 年, 月 (the window's year and month), 日, 号, 附件, the signatures and
-// the final 行次 (1..n), round the amounts to the cent and roll the heads up.
+// the final 行次 (1..n), round the amounts to the cent and roll the heads up;
+// 自动生成 marks the sub-lines only, and the fields other writers give their
+// lines (备用金额, 余额, 对账信息, 来源单据号, 工资结构) are written empty.
+// Lines of a system-made voucher (IsSystemMade) are refused by both: the
+// voucher is its module's, and saved again it would post twice.
 WriteResult SaveNewVoucher(const VoucherWindowState& state, const VoucherHeader& header,
                            std::vector<VoucherLine> lines);
 WriteResult ModifyVoucher(const VoucherWindowState& state, const VoucherHeader& header,
@@ -97,6 +101,7 @@ std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double
 void SetVoucherWriteFault(std::function<bool(std::string_view step)> fault);
 
 // Messages of the write path.
+inline constexpr std::string_view SystemMadeText = "该凭证为系统自动生成，不能修改";
 inline constexpr std::string_view MonthMismatchText = "年份或月份与所选月份不符，请在月份列表中选择月份后再操作";
 inline constexpr std::string_view NumberMismatchText = "凭证号与所选凭证不符，请在凭证列表中选择凭证后再操作";
 inline constexpr std::string_view UnsafeAccountText = "科目名称含有不能用于文件名的字符，不能保存";

@@ -102,6 +102,7 @@ TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
       {[](DocumentEntry& e) { e.typeText.clear(); }, "没有保存的内容", 32},
       {[](DocumentEntry& e) { e.typeText = "————"; }, "请选择类型名称", 16},
       {[](DocumentEntry& e) { e.number.clear(); }, "请填写单据编号", 32},
+      {[](DocumentEntry& e) { e.number = "   "; }, "请填写单据编号", 32},
       {[](DocumentEntry& e) { e.typeText = "借款报销"; }, "请确定一种资金平衡情况", 32},
       {[](DocumentEntry& e) {
          e.typeText = "借款报销";
@@ -389,6 +390,90 @@ TEST_F(DocumentSaveTest, ADamagedRecordTheSaveHangsOnRefusesItNamingTheTable) {
 
 namespace yj::documents {
 namespace {
+
+// The statements mode moves the picked partner's 挂账金额: the balance it
+// would write beyond the stored-amount bound, a stored balance that is no
+// amount, and a code that names no partner, another or more than one are
+// refused before anything is written.
+TEST_F(DocumentSaveTest, APartnersBalanceIsMovedOnlyWithinTheBoundAndOnlyThePickedOnes) {
+  m_context.makeVouchers = 0;
+  const std::string customers = m_program / "khk\\khsz.edb";
+  const auto setBalance = [&](const std::string& balance) {
+    Add(customers, [&](store::Table& t) { ASSERT_TRUE(t.ReplaceWhere({}, "挂账金额", balance)); });
+  };
+  struct Case {
+    const char* balance;  // 东方商行's 挂账金额 before the save
+    const char* code;
+    const char* partner;
+    std::string said;
+  };
+  const std::string range = text::AmountRangeText();
+  const std::vector<Case> cases = {
+      {"-999999999999.99", "K01", "东方商行", "东方商行的挂账金额：" + range + "，不能保存"},
+      {"-999999999500", "K01", "东方商行", "东方商行的挂账金额：" + range + "，不能保存"},
+      {"12x", "K01", "东方商行", "付款单位“东方商行”的挂账金额“12x”不是金额，不能保存"},
+      {"2000", "K99", "东方商行", "付款单位“东方商行”与" + customers + "中的记录不符，请从列表中重新选择，再保存"},
+      {"2000", "K01", "西方商行", "付款单位“西方商行”与" + customers + "中的记录不符，请从列表中重新选择，再保存"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.balance);
+    setBalance(c.balance);
+    DocumentEntry e = Receipt();
+    e.partnerCode = c.code;
+    e.partner = c.partner;
+    const auto before = Snapshot();
+    EXPECT_EQ(Texts(SaveDocument(m_context, e)), std::vector<std::string>{c.said});
+    EXPECT_TRUE(Snapshot() == before);
+  }
+  // Within the bound the balance is written to the cent.
+  setBalance("-999999999499.99");
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  EXPECT_EQ(Rows(customers)[0][11], "-999999999999.99");
+}
+
+// A disk that does not take the year table's folder or file is named with
+// its reason, and nothing is written; the save never says the books are not
+// made yet.
+TEST_F(DocumentSaveTest, ATableTheSaveCannotMakeIsNamedWithTheDisksReason) {
+  // The folder's name taken by a file.
+  const std::string cwk = m_context.documentsFolder;
+  ASSERT_TRUE(fs::WriteFile(cwk, "a file where the folder goes"));
+  auto before = Snapshot();
+  SaveResult r = SaveDocument(m_context, Receipt());
+  EXPECT_FALSE(r.saved);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"无法创建文件夹：" + cwk + "（已有同名文件）", "保存失败"}));
+  EXPECT_TRUE(Snapshot() == before);
+  ASSERT_TRUE(fs::DeleteFile(cwk));
+  // A disk failing at each file change of the first save of the year in
+  // turn: a table it could not make is named with the store's reason.
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  DocumentEntry first = Receipt();
+  first.year = "2025";
+  first.date = text::DateSerial({2025, 3, 7});
+  const std::string yearPath = YearDocumentTablePath(m_context.documentsFolder, "2025");
+  ASSERT_TRUE(SaveDocument(m_context, first).saved);
+  const auto steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  ASSERT_TRUE(fs::DeleteFolder(cwk));
+  int named = 0;
+  for (int k = 1; k <= steps; ++k) {
+    SCOPED_TRACE(k);
+    DocumentEntry e = first;
+    e.number = "SH250307f" + std::to_string(k);
+    fs::detail::SetFailPointForTesting(k);
+    r = SaveDocument(m_context, e);
+    fs::detail::SetFailPointForTesting(0);
+    if (r.saved) break;  // past the last write
+    const std::string prefix = "无法建立" + yearPath + "：";
+    for (const std::string& said : Texts(r)) {
+      EXPECT_EQ(said.find("数据库尚未建立"), std::string::npos) << said;
+      if (said.rfind(prefix, 0) != 0) continue;
+      ++named;
+      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(shell::RecoverInterruptedSaves({PlanDocumentSave(m_context, e).changeFolder}).ok);
+  }
+  EXPECT_GT(named, 0);
+}
 
 TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
   ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);

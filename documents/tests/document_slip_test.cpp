@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 
 #include "documents/document_slip.h"
 #include "documents/embedded_forms.h"
+#include "platform/fs/fs.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
+#include "platform/text/chinese_text.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "testing/embedded_forms.h"
 #include "testing/golden.h"
 #include "testing/laid_pages.h"
+#include "testing/temp_program_folder.h"
 
 namespace yj::documents {
 namespace {
@@ -103,6 +109,70 @@ TEST(DocumentSlip, EachFormLaysOutAsItsGoldenFile) {
     const Status built = BuildSlipReport(r, e, "砚霁商贸");
     ASSERT_TRUE(built.ok) << built.error;
     testing::ExpectGolden(c.golden, testing::LaidPagesText(report::Generate(r)));
+  }
+}
+
+// A word of a PDF's text layer and its box in points (pdftotext -bbox).
+struct PdfWord {
+  double xMin, yMin, xMax, yMax;
+  std::string text;  // UTF-8
+};
+std::vector<PdfWord> PdfWordsOfFirstPage(const std::string& pdf, const std::string& out) {
+  const std::string command = "pdftotext -f 1 -l 1 -bbox '" + fs::ShownPath(pdf) + "' '" + fs::ShownPath(out) + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string html = fs::ReadFile(out).value_or("");
+  static const std::regex word(
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (std::sregex_iterator i(html.begin(), html.end(), word), end; i != end; ++i)
+    words.push_back({std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
+  return words;
+}
+
+// The largest amount the amount box takes, in words, on every form: printed
+// to PDF, each part's capitals stand whole on the page and every glyph lies
+// inside its box. A text cut at the box's edge would still stand whole in
+// the text layer, its last glyphs placed beyond the edge.
+TEST(DocumentSlip, TheLargestAmountInWordsFitsItsBoxOnEveryForm) {
+  RegisterSlipTemplates();
+  yj::testing::TempProgramFolder folder;
+  const std::string capitals = text::CapitalMoney(text::MaxAmount);
+  const std::string capitalsUtf8 = text::GbkToUtf8(capitals);
+  constexpr double PointsPerCm = 72.0 / 2.54;
+  for (const char* type : {"收货款", "付货款", "存款转现金", "日常报销"}) {
+    SCOPED_TRACE(type);
+    DocumentEntry e = SampleEntry(type);
+    e.amount = text::MoneyStoredText(text::MaxAmount);
+    report::Report r;
+    ASSERT_TRUE(BuildSlipReport(r, e, "砚霁商贸").ok);
+    const report::Document d = report::Generate(r);
+    const std::string pdf = folder / (std::to_string(static_cast<int>(SlipFormOf(type))) + ".pdf");
+    ASSERT_TRUE(report::ExportPdf(d, pdf).ok);
+    if (const char* out = std::getenv("YANJI_SLIP_PDF_FOLDER"))
+      EXPECT_TRUE(report::ExportPdf(d, std::string(out) + "/largest-" + fs::FileName(pdf)).ok);
+    const std::vector<PdfWord> words = PdfWordsOfFirstPage(pdf, fs::ReplaceExtension(pdf, ".html"));
+    int boxes = 0;
+    for (const report::LaidPage& page : d.pages) {
+      if (page.sheet != 0) continue;
+      for (const report::LaidItem& item : page.items) {
+        if (item.text != capitals) continue;
+        ++boxes;
+        const double left = (page.originXCm + item.x) * PointsPerCm, right = left + item.w * PointsPerCm;
+        const double top = (page.originYCm + item.y) * PointsPerCm, bottom = top + item.h * PointsPerCm;
+        std::string printed;
+        for (const PdfWord& w : words) {
+          const double middle = (w.yMin + w.yMax) / 2;
+          if (middle < top || middle > bottom || w.xMax < left || w.xMin > right) continue;
+          printed += w.text;
+          EXPECT_GE(w.xMin, left - 0.5) << w.text;
+          EXPECT_LE(w.xMax, right + 0.5) << w.text << " beyond the box's right edge at " << right;
+          EXPECT_GE(w.yMin, top - 0.5) << w.text;
+          EXPECT_LE(w.yMax, bottom + 0.5) << w.text;
+        }
+        EXPECT_EQ(printed, capitalsUtf8);
+      }
+    }
+    EXPECT_EQ(boxes, SlipFormOf(type) == SlipForm::Receipt ? 3 : 1);
   }
 }
 

@@ -8,13 +8,13 @@
 #include "documents/document_slip.h"
 #include "documents/document_tables.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
 #include "platform/fs/fs.h"
-#include "platform/report_viewer/print_preview.h"
 #include "platform/report/report_model.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
@@ -22,12 +22,13 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/sibling_tables.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/single_window.h"
-#include "shell/books/sibling_tables.h"
 #include "uikit/skin_window.h"
 #include "vouchers/voucher_table.h"
+#include "vouchers/windows/unsaved_edits.h"
 
 namespace yj::documents {
 
@@ -253,6 +254,11 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   OpenLiveForm();
   WarnOfMissingTables();
   Skin().RedrawControls();
+  m_typeIndex = m_controls->type->ListIndex();
+  MarkWorkKept();
+  // The close button and 锁定 (WM_CLOSE) ask before typed work goes; 否
+  // keeps the window open, and 锁定 then keeps the login.
+  Form().OnMayClose = [this] { return MayDropWork(); };
 }
 
 // The numbering switch, the currency unit, the operator and today; the
@@ -288,7 +294,7 @@ void DocumentsWindow::ShowFirstData() {
 void DocumentsWindow::WireEvents() {
   Controls& c = *m_controls;
   c.manual->OnChange = [this] { m_controls->number->SetReadOnly(!m_controls->manual->Checked()); };
-  c.type->OnSelect = [this] { ApplyDocumentType(m_controls->type->ListIndex()); };
+  c.type->OnSelect = [this] { TypeChosen(); };
   c.partner->OnSelect = [this] { LookUpPartner(m_controls->partner->ListIndex() + 1); };
   c.partner->OnChange = [this] {
     Controls& k = *m_controls;
@@ -377,6 +383,7 @@ void DocumentsWindow::WarnOfMissingTables() {
 }
 
 DocumentsWindow::~DocumentsWindow() {
+  Form().OnMayClose = nullptr;
   // The window goes before the controls and the viewer it holds.
   if (IsOpen()) win::DestroyWindow(Handle());
 }
@@ -400,8 +407,39 @@ void DocumentsWindow::ShowPanels(int index) {
   c.bank->SetVisible(bank);
 }
 
+std::vector<std::string> DocumentsWindow::TypedWork() const {
+  const Controls& c = *m_controls;
+  // What is typed or picked into the boxes; the choices of the fixed lists
+  // (fund type, fund balance) are a click away and hold no work.
+  std::vector<std::string> work;
+  for (const forms::Control* box : std::initializer_list<const forms::Control*>{
+           c.number, c.amount, c.partner, c.bank, c.expense, c.expenseItem, c.reconciliation, c.purpose, c.remark,
+           c.department, c.attachments, c.accountant, c.cashier, c.auditor, c.handler})
+    work.push_back(box->Text());
+  return work;
+}
+
+void DocumentsWindow::MarkWorkKept() { m_keptWork = TypedWork(); }
+
+bool DocumentsWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork; }
+
+bool DocumentsWindow::MayDropWork() { return !HasUnsavedEdits() || vouchers::MayDropEdits(Handle()); }
+
+void DocumentsWindow::TypeChosen() {
+  if (m_restoringType) return;
+  Controls& c = *m_controls;
+  if (!MayDropWork()) {
+    m_restoringType = true;
+    c.type->SetListIndex(m_typeIndex);
+    m_restoringType = false;
+    return;
+  }
+  ApplyDocumentType(c.type->ListIndex());
+}
+
 void DocumentsWindow::ApplyDocumentType(int index) {
   Controls& c = *m_controls;
+  m_typeIndex = index;
   for (forms::Control* box : std::initializer_list<forms::Control*>{c.number, c.amount, c.partner, c.expense,
                                                                     c.expenseItem, c.reconciliation, c.handler,
                                                                     c.purpose})
@@ -423,6 +461,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   const DocumentType type = TypeOfIndex(index);
   if (type == DocumentType::None) {
     ShowPanels(-1);
+    MarkWorkKept();
     Tell(Handle(), shell::Outcome::Failure("请选择类型名称"));
     return;
   }
@@ -477,6 +516,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   }
   if (!leftOut.empty()) Tell(Handle(), shell::Outcome::Failure(leftOut, shell::WarningIcon));
   RefreshSlip();
+  MarkWorkKept();  // the boxes of the new type hold nothing typed yet
 }
 
 void DocumentsWindow::LookUpPartner(int row) {
@@ -709,6 +749,7 @@ void DocumentsWindow::SaveClicked() {
   c.save->SetEnabled(false);  // a second click while saving writes nothing
   const SaveResult r = SaveDocument(m_launch.context, entry);
   c.save->SetEnabled(true);
+  if (r.saved) MarkWorkKept();
   for (std::size_t i = 0; i < r.messages.size(); ++i) {
     // A failed backup closes with the skinned "保存失败".
     if (r.backupFailed && i + 1 == r.messages.size()) Say(r.messages[i]);

@@ -8,7 +8,9 @@
 // The work is done by the plain routines of document_issue.h,
 // document_save.h and document_lists.h; the window gathers the boxes into a
 // DocumentEntry and shows the outcome in plain message boxes. One documents
-// window at a time (OpenDocumentsWindow raises the open one).
+// window at a time (OpenDocumentsWindow raises the open one). Typed work not
+// yet saved is never dropped unasked: the close (also 锁定's) and a type
+// chosen, which empties the boxes, ask DropEditsQuestion first.
 #pragma once
 
 #include <memory>
@@ -68,6 +70,10 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   // Chooses item `index` of the combo box `name` as a user would.
   void Choose(const std::string& name, int index);
   bool ManualNumbering() const;
+  // True when a box of the document differs from when the window opened, a
+  // type was chosen or the document was saved (the date boxes, the preparer
+  // and the fixed lists excepted: they hold no work).
+  bool HasUnsavedEdits() const;
 
   struct Controls;
 
@@ -81,12 +87,21 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   void OpenLiveForm();
   void WarnOfMissingTables();
   void ShowPanels(int index);
+  // The type list's choice: asked first when typed work would go; 否 puts
+  // the type shown back.
+  void TypeChosen();
+  std::vector<std::string> TypedWork() const;
+  void MarkWorkKept();
+  bool MayDropWork();
 
   DocumentsLaunch m_launch;
   std::unique_ptr<Controls> m_controls;
   std::vector<PartnerName> m_partners;  // the partner list of the chosen type
   std::shared_ptr<report::Report> m_report;  // the live form
   bool m_followingBoxes = false;  // the date box is being set from the 年, 月, 日 boxes
+  std::vector<std::string> m_keptWork;  // TypedWork() when last opened, reset by a type or saved
+  int m_typeIndex = -1;                 // the type the boxes belong to
+  bool m_restoringType = false;         // the type list is set back after a refused choice
 };
 
 }  // namespace yj::documents

@@ -12,10 +12,12 @@
 #include "platform/grid_controls/grid.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
+#include "vouchers/windows/unsaved_edits.h"
 
 namespace yj::ledgers {
 
@@ -46,10 +48,21 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
              {Button, "按钮3", "比例编辑", 632, 82, 80, 22},
              {Button, "按钮1", "分摊", 632, 106, 80, 22},
              {Button, "按钮2", "保存", 700, 132, 80, 24},
+             {Button, "关闭按钮", "关闭", 700, 160, 80, 24},
          });
   shell::OnButtonClick(f, "按钮3", [this] { EditSchemesClicked(); });
   shell::OnButtonClick(f, "按钮1", [this] { ApplyClicked(); });
   shell::OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
+  shell::OnButtonClick(f, "关闭按钮", [this] { CloseClicked(); });
+  f.Get<forms::Button>("关闭按钮")->SetCancel(true);  // Esc is 关闭
+  f.OnKeyDown = [this](int key) {
+    if (key != win::VK_ESCAPE) return false;
+    CloseClicked();
+    return true;
+  };
+  // Every way of closing (关闭, Esc, the title bar) asks before typed
+  // amounts go; 否 keeps the window.
+  f.OnMayClose = [this] { return !HasUnsavedEdits() || vouchers::MayDropEdits(Handle()); };
 
   const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
   if (!opened) Say(opened);
@@ -69,7 +82,20 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   m_grid->SetFontStyle({0, 0, 0, std::max(1, columns) - 1}, grid::StyleBold);
   SetAmounts(m_row.amounts);
   ListSchemes();
+  m_keptWork = TypedWork();
 }
+
+CostAllocationWindow::~CostAllocationWindow() { Form().OnMayClose = nullptr; }
+
+std::vector<std::string> CostAllocationWindow::TypedWork() const {
+  std::vector<std::string> work{m_amount->Text()};
+  for (std::size_t k = 0; k < m_row.columns.size(); ++k) work.push_back(m_grid->CellText(1, static_cast<int>(k)));
+  return work;
+}
+
+bool CostAllocationWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork; }
+
+void CostAllocationWindow::CloseClicked() { Form().Close(0); }
 
 std::vector<double> CostAllocationWindow::Amounts() const {
   std::vector<double> amounts;
@@ -147,6 +173,7 @@ void CostAllocationWindow::SaveClicked() {
     return;
   }
   m_saved = true;
+  m_keptWork = TypedWork();
   Form().Close(1);
 }
 

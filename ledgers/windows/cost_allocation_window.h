@@ -2,8 +2,10 @@
 //方案. The allocation window shows the amount of one voucher line of a
 // multi-column account (分摊额) and one row of column amounts; 分摊 applies
 // the chosen scheme (or checks typed amounts), 保存 checks, corrects and
-// writes the line's row of <account>lspz.edb, 比例编辑 opens the editor. The
-// work is cost_allocation.h's and allocation_schemes.h's.
+// writes the line's row of <account>lspz.edb, 比例编辑 opens the editor,
+// 关闭 (and Esc) closes it. A close that would drop amounts typed or
+// spread since it opened asks first (vouchers::MayDropEdits). The work is
+// cost_allocation.h's and allocation_schemes.h's.
 #pragma once
 
 #include <memory>
@@ -40,11 +42,16 @@ void OpenAllocationSchemeWindow(win::Hwnd owner, const LedgerContext& context, c
 class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWindow<CostAllocationWindow> {
  public:
   CostAllocationWindow(const LedgerContext& context, const ApportionmentLine& line, const std::string& scratchPath);
+  ~CostAllocationWindow();
 
   void ListSchemes();      // the scheme list is about to drop down
   void ApplyClicked();     // 分摊
   void SaveClicked();      // 保存
   void EditSchemesClicked();  // 比例编辑
+  void CloseClicked();        // 关闭, Esc
+  // True when 分摊额 or a column amount differs from when the window opened
+  // or last saved.
+  bool HasUnsavedEdits() const;
 
   std::vector<double> Amounts() const;
   bool Saved() const { return m_saved; }
@@ -55,6 +62,7 @@ class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWin
   std::string AmountRefusal() const;
   void CheckTotal(bool ask);
   void SetAmounts(const std::vector<double>& amounts);
+  std::vector<std::string> TypedWork() const;
 
   LedgerContext m_context;
   ApportionmentLine m_line;
@@ -64,6 +72,7 @@ class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWin
   grid::Grid* m_grid = nullptr;
   AllocationRow m_row;
   bool m_saved = false;
+  std::vector<std::string> m_keptWork;  // TypedWork() when opened or saved
 };
 
 // A plain form. The controls are found by name: 编辑框1 (the scheme's name),

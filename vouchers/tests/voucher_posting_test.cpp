@@ -88,7 +88,7 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   EXPECT_EQ(Add(v).error(), EmptyVoucherText);
   // Equal sides beyond the exact range are refused as such, not as balanced,
   // a line by its account; lines within the range whose totals lie beyond
-  // by the range alone.
+  // as totals.
   added = Add(Wage("A", 1e20));
   EXPECT_FALSE(added.ok());
   EXPECT_EQ(added.error(), "管理费用：" + AmountRangeText());
@@ -97,7 +97,7 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   v.lines.push_back(v.lines[1]);
   added = Add(v);
   EXPECT_FALSE(added.ok());
-  EXPECT_EQ(added.error(), AmountRangeText());
+  EXPECT_EQ(added.error(), "借贷合计：" + AmountRangeText());
   EXPECT_EQ(Bytes(), before);
 
   // A month whose highest number is the number box's last takes no voucher.

@@ -67,11 +67,12 @@ TEST(VoucherRules, AmountsBeyondTheExactRangeNeverBalance) {
   };
   for (const auto& c : cases) {
     const VoucherTotals t = TotalVoucher({L("a", c.debit, 0), L("b", 0, c.credit)});
-    EXPECT_EQ(t.outOfRange, c.outOfRange) << c.debit << " / " << c.credit;
+    EXPECT_EQ(t.OutOfRange(), c.outOfRange) << c.debit << " / " << c.credit;
+    EXPECT_EQ(t.refusal, c.outOfRange ? "借贷合计：" + AmountRangeText() : "") << c.debit << " / " << c.credit;
     EXPECT_EQ(t.Balanced(), !c.outOfRange) << c.debit << " / " << c.credit;
   }
   // Two lines in range whose sum is not.
-  EXPECT_TRUE(TotalVoucher({L("a", text::MaxAmount, 0), L("b", 0.01, 0), L("c", 0, 1)}).outOfRange);
+  EXPECT_TRUE(TotalVoucher({L("a", text::MaxAmount, 0), L("b", 0.01, 0), L("c", 0, 1)}).OutOfRange());
   EXPECT_FALSE(AmountCents(1e20).has_value());
   EXPECT_FALSE(AmountCents(std::nan("")).has_value());
   EXPECT_EQ(AmountCents(-0.29), -29);

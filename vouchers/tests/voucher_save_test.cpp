@@ -182,7 +182,7 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
   EXPECT_EQ(Texts(r), (std::vector<std::string>{std::string(NoAmountVoucherText)}));
   // Beyond the exact range: refused by line, never "保存成功".
   r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 1e20, 0, 1), Typed("银行存款", 0, 2e20, 2)});
-  EXPECT_EQ(Texts(r), (std::vector<std::string>{"第1行金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"第1行：金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
   r = SaveNewVoucher(m_state, Header("3"),
                      {Typed("现金", 900000000000000, 0, 1), Typed("银行存款", 0, 900000000000001, 2)});
   EXPECT_FALSE(r.ok);
@@ -190,11 +190,34 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
   r = SaveNewVoucher(m_state, Header("3"),
                      {Typed("现金", 999999999999.99, 0, 1), Typed("现金", 999999999999.99, 0, 2),
                       Typed("银行存款", 0, 999999999999.99, 3), Typed("银行存款", 0, 999999999999.99, 4)});
-  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷合计金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷合计：金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
+  // A head carries its sub-lines' sum: the sum written is checked, on the
+  // head's line.
+  VoucherLine head = Typed("应收账款", 0, 0, 1);
+  head.color = "真";
+  r = SaveNewVoucher(m_state, Header("3"),
+                     {head, Typed("", 999999999999.99, 0, 2), Typed("", 0.01, 0, 3),
+                      Typed("银行存款", 0, 999999999999.99, 4), Typed("银行存款", 0, 0.01, 5)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"第1行：金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
   // No lines: nothing written, nothing said.
   r = SaveNewVoucher(m_state, Header("3"), {});
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(Bytes(), before);
+}
+
+// The lines of a voucher another module posted (自动生成 on its first line
+// naming an account) are refused as a new voucher: the document's amounts
+// would stand in the books twice.
+TEST_F(VoucherSaveTest, TheLinesOfASystemMadeVoucherAreNeverSavedAsANewOne) {
+  const std::string before = Bytes();
+  std::vector<VoucherLine> lines{Typed("现金", 300, 0, 1), Typed("应收账款", 0, 300, 2)};
+  for (VoucherLine& l : lines) {
+    l.autoMade = true;
+    l.sourceNumber = "SK240301t1";
+  }
+  EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("20"), lines)),
+            (std::vector<std::string>{std::string(SystemMadeText)}));
   EXPECT_EQ(Bytes(), before);
 }
 

@@ -23,12 +23,12 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/number_box.h"
+#include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/launchers.h"
-#include "shell/books/table_access.h"
-#include "shell/books/unread_table_text.h"
-#include "shell/books/number_box.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
 #include "uikit/skin_image_button.h"
@@ -37,13 +37,14 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
 #include "uikit/skin_window.h"
-#include "vouchers/windows/apportionment.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_print.h"
 #include "vouchers/voucher_print_settings.h"
+#include "vouchers/voucher_table.h"
+#include "vouchers/windows/apportionment.h"
+#include "vouchers/windows/unsaved_edits.h"
 #include "vouchers/windows/voucher_print_settings_window.h"
 #include "vouchers/windows/voucher_print_window.h"
-#include "vouchers/voucher_table.h"
 
 namespace yj::vouchers {
 
@@ -141,6 +142,9 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   for (int i = 0; i < 6; ++i) forms::AddShortcut(Handle(), FunctionKeys[i], [this, i] { RunFunctionKey(i + 1); });
   WireGridEvents();
   WireAccountLookup();
+  // The close button, the system's close and 锁定 (WM_CLOSE) ask before
+  // typed work goes; 否 keeps the window open.
+  Form().OnMayClose = [this] { return MayDropWork(); };
   ShowFirstData();
 }
 
@@ -266,6 +270,11 @@ void VoucherWindow::WireGridEvents() {
   events.enter = [this](int, int) { ActivateVoucherCell(); };
   events.doubleClick = [this](int row, int, int, int) { VoucherGridDoubleClick(row); };
   events.beforeChange = [this](int row, int column, const std::string& typed, bool& cancel) {
+    // A system-made voucher is its module's: no cell of it takes a change.
+    if (RefusedAsSystemMade()) {
+      cancel = true;
+      return;
+    }
     if (column != col::Debit && column != col::Credit) return;
     std::string refused = shell::AmountRefusal(column == col::Debit ? "借方金额" : "贷方金额", typed);
     // A head's amounts are its sub-lines' sum: what it showed typed would
@@ -328,11 +337,13 @@ void VoucherWindow::ShowFirstData() {
   SetUpVoucherGridHeadings(*c.grid);
   SetUpTotalsGrid(*c.totals, *c.grid);
   LayOut(WindowWidth, WindowHeight);
+  MarkWorkKept();  // nothing is typed yet
   SelectMonth(static_cast<int>(text::TextToNumber(HeaderBox(2))));
   if (m_month && !m_month->numbers.empty()) SelectVoucherRow(static_cast<int>(m_month->numbers.size()));
 }
 
 VoucherWindow::~VoucherWindow() {
+  Form().OnMayClose = nullptr;
   // The window goes before the drawn controls it holds.
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
@@ -425,8 +436,31 @@ std::string VoucherWindow::OfferedNumber() const {
 
 // ---- Lists ----------------------------------------------------------------
 
+std::vector<std::string> VoucherWindow::TypedWork() const {
+  const grid::Grid& g = *m_controls->grid;
+  std::vector<std::string> work{text::IntToText(g.Rows()), HeaderBox(3), HeaderBox(4), HeaderBox(5)};
+  for (int i = 1; i <= 3; ++i) work.push_back(Signature(i));
+  for (int row = FirstLineRow; row < g.Rows(); ++row) {
+    for (int column = 0; column < VoucherGridColumns; ++column) {
+      if (column == SpreadColumn) continue;
+      work.push_back(column == col::AutoMade ? (g.CellCheck(row, column) ? "1" : "0") : g.CellText(row, column));
+    }
+  }
+  return work;
+}
+
+void VoucherWindow::MarkWorkKept() { m_keptWork = TypedWork(); }
+
+bool VoucherWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork; }
+
+bool VoucherWindow::MayDropWork() { return !HasUnsavedEdits() || MayDropEdits(Handle()); }
+
 void VoucherWindow::SelectMonth(int month) {
   if (month < 1 || month > 12) return;
+  if (!MayDropWork()) {
+    m_controls->months.SelectedRow(m_selectedMonth);
+    return;
+  }
   m_selectedMonth = month;
   m_controls->months.SelectedRow(month);
   LoadMonthVoucherList();
@@ -441,6 +475,7 @@ void VoucherWindow::LoadMonthVoucherList() {
   SetHeaderBox(2, text::IntToText(m_selectedMonth));
   c.vouchers.ClearRows();
   m_loaded = {};
+  AllowGridEditing(c.grid->CursorColumn());
   m_selectedVoucher = 0;
   EmptyScratch();
   m_month = LoadMonth(m_books, m_heldYear, m_selectedMonth);
@@ -454,13 +489,23 @@ void VoucherWindow::LoadMonthVoucherList() {
   // No voucher of the month is shown yet: the number box offers the month's
   // next free number, never one left from the month shown before.
   SetHeaderBox(4, OfferedNumber());
+  MarkWorkKept();
 }
 
 void VoucherWindow::SelectVoucherRow(int row) {
   if (row < 1 || row > m_controls->vouchers.RowCount()) return;
+  if (!MayDropWork()) {
+    m_controls->vouchers.SelectedRow(m_selectedVoucher);
+    return;
+  }
+  ShowVoucherRow(row);
+}
+
+void VoucherWindow::ShowVoucherRow(int row) {
   m_selectedVoucher = row;
   m_controls->vouchers.SelectedRow(row);
   LoadVoucher();
+  MarkWorkKept();
 }
 
 void VoucherWindow::LoadVoucher() {
@@ -476,6 +521,7 @@ void VoucherWindow::LoadVoucher() {
   if (!read) Say(read.error(), shell::ErrorIcon);
   if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   m_loaded = LoadedVoucher{number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
+  AllowGridEditing(c.grid->CursorColumn());
   if (m_loaded.lines.empty()) return;
   const VoucherLine& first = m_loaded.lines.front();
   SetHeaderBox(1, text::NumberToText(first.year));
@@ -503,6 +549,7 @@ void VoucherWindow::StartNewVoucher() {
     Say(m_year ? m_month.error() : m_year.error(), shell::ErrorIcon);
     return;
   }
+  if (!MayDropWork()) return;
   // A month whose numbers are used up offers none: the box stays empty and
   // the window says why.
   if (!NextVoucherNumber(m_month->numbers)) Say(shell::Outcome::Failure(NumbersUsedUpText()));
@@ -516,11 +563,13 @@ void VoucherWindow::StartNewVoucher() {
   if (HeaderBox(3).empty()) SetHeaderBox(3, text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
   EmptyScratch();
   m_loaded = {};
+  AllowGridEditing(c.grid->CursorColumn());
   m_selectedVoucher = 0;
   c.vouchers.SelectedRow(0);
   const std::vector<std::string> names =
       FixedSignatures(m_books.unit.TablePath(shell::UnitSettingsFileName), VoucherPrintSection);
   for (int i = 0; i < 3; ++i) SetSignature(i + 1, names[std::size_t(i)]);
+  MarkWorkKept();
 }
 
 void VoucherWindow::PopUpFunctionMenu() {
@@ -576,6 +625,9 @@ void VoucherWindow::FindVoucherByNumber() {
 
 void VoucherWindow::SaveNewVoucher() {
   if (m_busy) return;
+  // Saved again under another number, a system-made voucher would post its
+  // amounts twice.
+  if (RefusedAsSystemMade()) return;
   m_busy = true;
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, true);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
@@ -588,6 +640,7 @@ void VoucherWindow::SaveNewVoucher() {
     if (!read) unread = read.error();
     m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   }
+  if (r.ok) MarkWorkKept();
   SayAll(r);
   if (!unread.empty()) Say(unread, shell::ErrorIcon);
   m_busy = false;
@@ -595,10 +648,7 @@ void VoucherWindow::SaveNewVoucher() {
 
 void VoucherWindow::ModifyVoucher() {
   if (m_busy) return;
-  if (GridIsSystemMade(*m_controls->grid)) {
-    Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
-    return;
-  }
+  if (RefusedAsSystemMade()) return;
   if (m_loaded.lines.empty()) {
     Say(shell::Outcome::Failure("请先选择要修改的凭证"));
     return;
@@ -615,6 +665,7 @@ void VoucherWindow::ModifyVoucher() {
     if (!read) unread = read.error();
     m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   }
+  if (r.ok) MarkWorkKept();
   SayAll(r);
   if (!unread.empty()) Say(unread, shell::ErrorIcon);
   m_busy = false;
@@ -644,9 +695,13 @@ void VoucherWindow::DeleteVoucher() {
     m_controls->vouchers.DeleteRow(position);
     m_loaded = {};
     m_selectedVoucher = 0;
+    MarkWorkKept();  // the lines shown are gone with the voucher: nothing to keep
     if (m_controls->vouchers.RowCount() == 0) StartNewVoucher();
     else if (position <= m_controls->vouchers.RowCount()) SelectVoucherRow(position);
-    else ClearVoucherLines(*m_controls->grid);
+    else {
+      ClearVoucherLines(*m_controls->grid);
+      MarkWorkKept();
+    }
   }
   m_busy = false;
 }
@@ -691,10 +746,7 @@ void VoucherWindow::OpenPrintSettings() {
 
 void VoucherWindow::InsertVoucherLine() {
   grid::Grid& g = *m_controls->grid;
-  if (GridIsSystemMade(g)) {
-    Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
-    return;
-  }
+  if (RefusedAsSystemMade()) return;
   const int row = AppendVoucherLine(g);
   g.SetFocus();
   g.SetCursor(row, col::Summary);
@@ -704,10 +756,7 @@ void VoucherWindow::DeleteVoucherLine() {
   grid::Grid& g = *m_controls->grid;
   const int row = g.CursorRow();
   if (row < FirstLineRow || row >= g.Rows()) return;
-  if (GridIsSystemMade(g)) {
-    Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
-    return;
-  }
+  if (RefusedAsSystemMade()) return;
   // The line's apportionment rows go first: a line removed while its rows
   // stayed would hand them to the line below.
   const int lineRow = static_cast<int>(text::TextToNumber(g.CellText(row, col::Row)));
@@ -724,8 +773,8 @@ void VoucherWindow::DeleteVoucherLine() {
 bool VoucherWindow::RecomputeVoucherTotals() {
   const VoucherTotals t = RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   if (t.Balanced()) return true;
-  if (t.outOfRange) {
-    Say(shell::Outcome::Failure("借贷合计" + AmountRangeText()));
+  if (t.OutOfRange()) {
+    Say(shell::Outcome::Failure(t.refusal));
     return false;
   }
   const std::string difference = CentsText(t.DifferenceCents());
@@ -737,10 +786,21 @@ bool VoucherWindow::RecomputeVoucherTotals() {
 
 // ---- Grid and lookup ------------------------------------------------------------
 
+bool VoucherWindow::RefusedAsSystemMade() {
+  if (!IsSystemMade(m_loaded.lines)) return false;
+  Say(shell::Outcome::Failure(std::string(SystemMadeText)));
+  return true;
+}
+
+// The cells of a system-made voucher take no typing; the 分摊 column none.
+void VoucherWindow::AllowGridEditing(int column) {
+  m_controls->grid->SetAllowEdit(column != SpreadColumn && !IsSystemMade(m_loaded.lines));
+}
+
 void VoucherWindow::VoucherGridCursorMoved(int row, int column) {
   grid::Grid& g = *m_controls->grid;
   (void)row;
-  g.SetAllowEdit(column != SpreadColumn);
+  AllowGridEditing(column);
   g.SetColumnLocked(col::Account, true);
   g.SetColumnLocked(col::Detail, true);
   m_controls->follow->SetVisible(false);

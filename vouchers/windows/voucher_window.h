@@ -13,7 +13,9 @@
 // and the stored 制单 of a loaded one; every write uses the selected year and
 // month; while a write runs the commands are refused, so no voucher is
 // written twice; the ftk scratch is emptied when another voucher or month is
-// loaded or a new voucher is started.
+// loaded or a new voucher is started; typed work not yet stored (the lines,
+// 日, 号, 附件, the signatures) is never dropped unasked: the close, a month
+// or voucher chosen from the lists and 新建 ask DropEditsQuestion first.
 #pragma once
 
 #include <memory>
@@ -77,6 +79,10 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void ShowAccountList();
   void ApplyAccountListChoice();
 
+  // True when the lines, 日, 号, 附件 or the signatures differ from what was
+  // last loaded, started or stored.
+  bool HasUnsavedEdits() const;
+
   // For tests and rendering.
   std::string HeaderBox(int index) const;  // 1 year, 2 month, 3 day, 4 number, 5 attachments
   void SetHeaderBox(int index, std::string_view text);
@@ -115,6 +121,21 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void FillAccountChoices(const std::vector<AccountChoice>& choices);
   void FillDetailAccountList();
   void StartApportionment(int row);
+  // True, and said, when the voucher shown is made by the system (its
+  // module's voucher: the window changes no line of it and saves no copy).
+  bool RefusedAsSystemMade();
+  void AllowGridEditing(int column);
+  // The typed work shown: every cell of the line rows, 日, 号, 附件 and the
+  // signatures (the year and month boxes choose the period, they hold no
+  // work).
+  std::vector<std::string> TypedWork() const;
+  // What the window shows now is what was loaded, started or stored.
+  void MarkWorkKept();
+  // True when nothing typed would be lost, or the operator answers 是 to
+  // DropEditsQuestion.
+  bool MayDropWork();
+  // SelectVoucherRow after its question.
+  void ShowVoucherRow(int row);
 
   shell::AccountingContext m_context;
   std::unique_ptr<Controls> m_controls;
@@ -128,6 +149,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   bool m_busy = false;
   shell::WaitMarker m_cellAction;  // raised while a double click's cell action runs
   std::string m_spreadIcon;
+  std::vector<std::string> m_keptWork;  // TypedWork() when last loaded, started or stored
 };
 
 }  // namespace yj::vouchers

@@ -3,6 +3,8 @@
 // every message is answered by a scripted reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -11,18 +13,23 @@
 
 #include "documents/document_slip.h"
 #include "documents/document_tables.h"
-#include "documents/windows/documents_window.h"
 #include "documents/tests/document_fixture.h"
+#include "documents/windows/documents_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/ini/ini.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "shell/session/login_context.h"
+#include "shell/session/permissions.h"
+#include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "vouchers/voucher_table.h"
+#include "vouchers/windows/unsaved_edits.h"
 
 namespace yj::documents {
 namespace {
@@ -352,6 +359,52 @@ TEST_F(DocumentsWindowTest, TheFundTypeListsTheBankAccountsAndATypeChangeClearsI
   const std::size_t from = script.Asked().size();
   w.Choose("单据类型选择框", 0);
   EXPECT_TRUE(Asked(script, from).empty());
+}
+
+// Typed work not yet saved is never dropped unasked. The window opened by
+// its launcher is the login's: 锁定 closes it through WM_CLOSE, and over a
+// typed amount that close asks first; 否 (or Esc, answered as closed) keeps
+// the window, its amount and the login. Another type, which empties the
+// boxes, asks too and 否 keeps the type shown.
+TEST_F(DocumentsWindowTest, TypedWorkIsDroppedOnlyWhenTheOperatorSaysSo) {
+  DocumentsLaunch launch;
+  launch.context = m_context;
+  launch.personnelFolder = m_program / "rsk";
+  RegisterSlipTemplates();
+  shell::SetModuleOpener(shell::ModuleWindow::Documents,
+                         [&](shell::LoginContext&, win::Hwnd) { OpenDocumentsWindow(launch); });
+  shell::LoginContext login;
+  login.permissions = shell::PermissionListsFromTexts("会计凭证", "1");
+  win::ModalScript opening;
+  for (int i = 0; i < 4; ++i) opening.Reply(1);
+  shell::OpenDocumentsWindow(login, {});
+  DocumentsWindow& w = *DocumentsWindow::Current();
+  const std::vector<win::Hwnd> launched = shell::LoginWindows();
+  ASSERT_NE(std::find(launched.begin(), launched.end(), w.Handle()), launched.end());
+  {
+    win::ModalScript untouched;
+    w.Choose("单据类型选择框", 0);
+    EXPECT_TRUE(untouched.Asked().empty());
+  }
+  w.SetBox("实际发生金额", "500");
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  for (int answer : {uikit::MsgBoxNo, uikit::MsgBoxCancel}) {
+    win::ModalScript script;
+    script.Reply(answer).Reply(answer);
+    EXPECT_FALSE(shell::CloseLoginWindows());
+    w.Choose("单据类型选择框", 2);
+    EXPECT_EQ(Asked(script, 0), (std::vector<std::pair<std::string, int>>(
+                                    2, {std::string(vouchers::DropEditsQuestion), uikit::IconQuestion})));
+    EXPECT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.Form().Get<forms::ComboBox>("单据类型选择框")->ListIndex(), 0);
+    EXPECT_EQ(w.Form().Find("实际发生金额")->Text(), "500");
+  }
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxYes);
+  EXPECT_TRUE(shell::CloseLoginWindows());
+  EXPECT_EQ(Asked(script, 0).size(), 1u);
+  EXPECT_TRUE(shell::LoginWindows().empty());
+  shell::SetModuleOpener(shell::ModuleWindow::Documents, {});
 }
 
 TEST_F(DocumentsWindowTest, EnterMovesFromTheTypeToTheAmountAndFinishesThePartnerSearch) {

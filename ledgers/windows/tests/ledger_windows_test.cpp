@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/tests/ledger_fixture.h"
@@ -37,6 +41,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
@@ -45,7 +50,9 @@
 #include "testing/skin_controls.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "vouchers/windows/unsaved_edits.h"
 
 namespace yj::ledgers {
 namespace {
@@ -618,6 +625,61 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   store::Table t;
   ASSERT_TRUE(t.Open(scratch, Password()));
   EXPECT_TRUE(text::MoneyEqual(t.Number("工资"), 3.34));
+}
+
+// 多栏账簿费用分摊 closes by its 关闭, by Esc and by the title bar. Over an
+// amount typed since it opened each way asks first: 否 keeps it open with
+// the amount, 是 closes it; untouched it closes at once.
+TEST_F(LedgerWindowsTest, AllocationClosesByItsCommandEscAndTitleBarAskingOverTypedAmounts) {
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  fs::CreateFolder(m_program / "ftk");
+  Create(scratch, accounts::ApportionedLineFields({"工资", "房租"}));
+  const ApportionmentLine line{"管理费用", 10, 0, 2024, 5, 6, 3, 1, "费用", "真"};
+  enum class Way { Command, Escape, TitleBar };
+  for (Way way : {Way::Command, Way::Escape, Way::TitleBar}) {
+    for (bool typed : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(way) * 2 + (typed ? 1 : 0));
+      CostAllocationWindow w(context, line, scratch);
+      QWidget* amount = win::WidgetOf(Named<forms::Edit>(w, "编辑框1").Handle());
+      const auto close = [&](win::Hwnd h) {
+        if (way == Way::Command)
+          QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "关闭按钮").Handle()), Qt::LeftButton);
+        if (way == Way::Escape) QTest::keyClick(amount, Qt::Key_Escape);
+        if (way == Way::TitleBar) win::WidgetOf(h)->close();
+        win::PumpMessages();
+      };
+      bool keptOpen = false, closed = false;
+      std::string kept;
+      win::ModalScript script;
+      script.Drive([&](win::Hwnd h) {
+        QApplication::setActiveWindow(win::WidgetOf(h));
+        if (typed) {
+          QTest::mouseClick(amount, Qt::LeftButton);
+          QTest::keyClick(amount, Qt::Key_End);
+          QTest::keyClicks(amount, "5");
+          close(h);  // 否
+          keptOpen = win::IsWindow(h) && win::IsWindowVisible(h);
+          kept = Named<forms::Edit>(w, "编辑框1").Text();
+        }
+        close(h);
+        closed = !win::IsWindow(h) || !win::IsWindowVisible(h);
+        if (!closed) win::DestroyWindow(h);
+      });
+      if (typed) script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxYes);
+      w.Form().ShowModal();
+      EXPECT_TRUE(closed);
+      std::vector<std::string> questions;
+      for (const auto& q : script.Asked())
+        if (q.question.kind != win::QuestionKind::ModalForm) questions.push_back(q.question.text);
+      if (typed) {
+        EXPECT_TRUE(keptOpen);
+        EXPECT_EQ(kept, "105");
+        EXPECT_EQ(questions, (std::vector<std::string>(2, std::string(vouchers::DropEditsQuestion))));
+      } else {
+        EXPECT_TRUE(questions.empty());
+      }
+    }
+  }
 }
 
 TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAccount) {

@@ -4,6 +4,8 @@
 // apportionment hand-off.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -13,6 +15,7 @@
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/books/accounting_context.h"
@@ -20,12 +23,14 @@
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
 #include "uikit/skin_caption_button.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
 #include "vouchers/voucher_templates.h"
 #include "vouchers/windows/apportionment.h"
+#include "vouchers/windows/unsaved_edits.h"
 #include "vouchers/windows/voucher_window.h"
 
 namespace yj::vouchers {
@@ -68,6 +73,13 @@ class VoucherWindowTest : public VoucherFixture {
     m_window->ChooseAccountListItem(index);
     if (debit != 0) g.SetCellText(row, 10, text::NumberToText(debit));
     if (credit != 0) g.SetCellText(row, 11, text::NumberToText(credit));
+  }
+  // Chooses a voucher from the list again, dropping what was typed over the
+  // one shown (是 to the question, when it is asked).
+  void Reselect(int row) {
+    win::ModalScript drop;
+    drop.Reply(uikit::MsgBoxYes);
+    m_window->SelectVoucherRow(row);
   }
   std::vector<std::string> Said(const win::ModalScript& script) {
     std::vector<std::string> out;
@@ -184,6 +196,135 @@ TEST_F(VoucherWindowTest, SystemMadeVouchersCannotBeChanged) {
                                                     "该凭证为系统自动生成，不能删除"}));
 }
 
+// A document's voucher shown in the window: its cells take no typing, no
+// key of the grid changes it, and 保存 under a free number refuses it, so
+// its amounts are never posted a second time.
+TEST_F(VoucherWindowTest, ASystemMadeVoucherIsReadOnlyAndNeverSavedAsANewOne) {
+  m_window->SelectVoucherRow(2);
+  const std::string before = Bytes();
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  const std::string shown = g.CellText(FirstLineRow, col::Debit);
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  m_window->SetCursor(FirstLineRow, col::Debit);
+  g.SetFocus();
+  {
+    win::ModalScript script;
+    script.Reply(0).Reply(0);
+    QTest::keyClicks(QApplication::focusWidget(), "300");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_FALSE(g.IsEditing());
+  }
+  EXPECT_EQ(g.CellText(FirstLineRow, col::Debit), shown);
+  m_window->SetHeaderBox(4, "20");
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->SaveNewVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(SystemMadeText)}));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2"}));
+}
+
+// A voucher typed over one loaded from the list is the operator's: saved
+// under a new number it carries none of the loaded record's fields the grid
+// hides (来源单据号, 对账信息, 工资结构, the spare amounts).
+TEST_F(VoucherWindowTest, AVoucherSavedFromALoadedOneCarriesNoneOfItsHiddenFields) {
+  VoucherLine a = Line(2024, 3, 3, 1, "现金", 7, 0), b = Line(2024, 3, 3, 2, "银行存款", 0, 7);
+  for (VoucherLine* l : {&a, &b}) {
+    l->sourceNumber = "SK240301t1";
+    l->reconciliation = "对账";
+    l->payrollAccount = "工资";
+    l->spareOne = 7;
+  }
+  m_window.reset();
+  AddLines({a, b});
+  m_window = std::make_unique<VoucherWindow>(m_context);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  m_window->SelectVoucherRow(3);
+  m_window->SetHeaderBox(4, "20");
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->SaveNewVoucher();
+  ASSERT_EQ(Said(script), (std::vector<std::string>{"保存成功"}));
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 8u);
+  for (std::size_t i = 6; i < 8; ++i) {
+    EXPECT_EQ(lines[i].number, 20);
+    EXPECT_EQ(lines[i].sourceNumber, "");
+    EXPECT_EQ(lines[i].reconciliation, "");
+    EXPECT_EQ(lines[i].payrollAccount, "");
+    EXPECT_EQ(lines[i].spareOne, 0);
+    EXPECT_FALSE(lines[i].autoMade);
+  }
+}
+
+// Typed work not yet stored is never dropped unasked: closing the window
+// (the close button and 锁定 send WM_CLOSE), a voucher or month chosen from
+// the lists and 新建 ask first; 否 (and Esc, answered as closed) keep the
+// window with the typed line, 是 goes on. Untouched, nothing is asked.
+TEST_F(VoucherWindowTest, TypedWorkIsDroppedOnlyWhenTheOperatorSaysSo) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> wentOn;
+  };
+  const std::vector<Case> cases = {
+      {"close", [&] { win::SendMessage(m_window->Handle(), win::WM_CLOSE, 0, 0); },
+       [&] { return !win::IsWindow(m_window->Handle()) || !m_window->IsOpen(); }},
+      {"voucher row", [&] { m_window->SelectVoucherRow(1); }, [&] { return m_window->HeaderBox(4) == "1"; }},
+      {"month", [&] { m_window->SelectMonth(4); }, [&] { return m_window->HeaderBox(2) == "4"; }},
+      {"新建", [&] { m_window->StartNewVoucher(); },
+       [&] { return m_window->Form().FindGrid("凭证表")->Rows() == FirstLineRow; }},
+  };
+  for (const Case& c : cases) {
+    for (int answer : {uikit::MsgBoxNo, uikit::MsgBoxCancel, uikit::MsgBoxYes}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(answer));
+      m_window = std::make_unique<VoucherWindow>(m_context);
+      m_window->SetHeaderBox(1, "2024");
+      m_window->SelectMonth(3);
+      m_window->Form().Show();
+      {
+        win::ModalScript untouched;
+        m_window->SelectVoucherRow(2);
+        EXPECT_TRUE(untouched.Asked().empty());
+      }
+      m_window->StartNewVoucher();
+      TypeLine("x", 0, 12, 0);
+      ASSERT_TRUE(m_window->HasUnsavedEdits());
+      win::ModalScript script;
+      script.Reply(answer);
+      c.act();
+      EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(DropEditsQuestion)}));
+      if (answer == uikit::MsgBoxYes) {
+        EXPECT_TRUE(c.wentOn());
+        continue;
+      }
+      EXPECT_FALSE(c.wentOn());
+      EXPECT_TRUE(m_window->IsOpen());
+      grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+      ASSERT_EQ(g.Rows(), FirstLineRow + 1);
+      EXPECT_EQ(g.CellText(FirstLineRow, col::Account), "现金");
+      EXPECT_TRUE(m_window->HasUnsavedEdits());
+    }
+  }
+  // Saved, the work is kept: nothing is asked.
+  m_window = std::make_unique<VoucherWindow>(m_context);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 12, 0);
+  TypeLine("yh", 0, 0, 12);
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->SaveNewVoucher();
+  EXPECT_FALSE(m_window->HasUnsavedEdits());
+  m_window->SelectVoucherRow(1);
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功"}));
+}
+
 TEST_F(VoucherWindowTest, DeletionAsksAndShowsTheNextVoucher) {
   // Closing the question deletes nothing.
   m_window->SelectVoucherRow(1);
@@ -213,7 +354,7 @@ TEST_F(VoucherWindowTest, DeletionActsOnTheLoadedVoucherNeverOnATypedHeader) {
   };
   for (const Case& c : {Case{4, "2", NumberMismatchText}, Case{4, "", NumberMismatchText},
                         Case{2, "4", MonthMismatchText}, Case{1, "2023", MonthMismatchText}}) {
-    m_window->SelectVoucherRow(1);
+    Reselect(1);
     m_window->SetHeaderBox(c.box, c.typed);
     win::ModalScript script;
     script.Reply(0).Reply(0);
@@ -222,7 +363,7 @@ TEST_F(VoucherWindowTest, DeletionActsOnTheLoadedVoucherNeverOnATypedHeader) {
     EXPECT_EQ(Lines().size(), 4u);
     EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2"}));
   }
-  m_window->SelectVoucherRow(1);
+  Reselect(1);
   win::ModalScript script;
   script.Reply(0).Reply(0);
   m_window->DeleteVoucher();
@@ -429,7 +570,7 @@ TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
   for (const Case& c :
        {Case{2, "4", MonthMismatchText}, Case{1, "2023", MonthMismatchText}, Case{4, "2", NumberMismatchText}}) {
     fs::DeleteFile(printed);
-    m_window->SelectVoucherRow(1);
+    Reselect(1);
     m_window->SetHeaderBox(c.box, c.typed);
     win::ModalScript script;
     script.Reply(0);
@@ -438,7 +579,7 @@ TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
     EXPECT_TRUE(printedLines().empty()) << c.box << " " << c.typed;
   }
   RegisterVoucherTemplates();
-  m_window->SelectVoucherRow(1);
+  Reselect(1);
   win::ModalScript script;
   m_window->PrintCurrentVoucher();
   EXPECT_TRUE(Said(script).empty());
