@@ -1,6 +1,7 @@
 # The rules the code keeps, checked with the tests:
 # - no function over 150 lines in the module folders and the shell;
-# - no rule library (a module without its windows) needs Qt Widgets;
+# - no rule library (a module without its windows) links Qt Widgets, as
+#   CMake links it (the link graph, not the binaries);
 # - the lines changed since .ci/format-base follow .clang-format.
 # (No program literal spells a table path: platform/text's source scan.)
 if(NOT YANJI_BUILD_TESTS)
@@ -15,19 +16,32 @@ if(Python3_FOUND)
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endif()
 
-set(rule_test_programs)
+# The rule libraries and their test programs, and the window libraries
+# every one of them must keep away from; the link graph is read from CMake
+# (cmake/link_graph.cmake), not from the binaries.
+include(${PROJECT_SOURCE_DIR}/cmake/link_graph.cmake)
+set(rule_roots shell)
 foreach(library accounts vouchers documents ledgers reports payroll personnel travel maintenance samplebooks)
+  list(APPEND rule_roots ${library})
   get_property(programs GLOBAL PROPERTY yanji_tests_of_${library})
   foreach(program IN LISTS programs)
     if(TARGET ${program})
-      list(APPEND rule_test_programs $<TARGET_FILE:${program}>)
+      list(APPEND rule_roots ${program})
     endif()
   endforeach()
 endforeach()
-# One argument for the script: the programs joined by '|'.
-list(JOIN rule_test_programs "|" rule_test_programs)
+set(window_roots uikit platform_win)
+set(link_graph ${PROJECT_BINARY_DIR}/rules/link_graph.txt)
+yanji_write_link_graph(${link_graph} ${rule_roots} ${window_roots})
+# One argument each for the script: the names joined by '|'.
+list(JOIN rule_roots "|" rule_roots)
+list(JOIN window_roots "|" window_roots)
+set(widgets_check -DGRAPH=${link_graph} -DROOTS=${rule_roots} -DWINDOWS=${window_roots})
 add_test(NAME rules.NoRuleLibraryLinksQtWidgets
-         COMMAND ${CMAKE_COMMAND} "-DBINARIES=${rule_test_programs}" -P ${PROJECT_SOURCE_DIR}/cmake/check_no_qt_widgets.cmake)
+         COMMAND ${CMAKE_COMMAND} ${widgets_check} -P ${PROJECT_SOURCE_DIR}/cmake/check_no_qt_widgets.cmake)
+add_test(NAME rules.WidgetsCheckFailsOnAPlantedLink
+         COMMAND ${CMAKE_COMMAND} ${widgets_check} -DCHECK=${PROJECT_SOURCE_DIR}/cmake/check_no_qt_widgets.cmake
+                 -DSCRATCH=${PROJECT_BINARY_DIR}/rules/planted -P ${PROJECT_SOURCE_DIR}/scripts/tests/plant_widgets_link.cmake)
 
 add_test(NAME rules.ChangedLinesFollowTheLayout COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-format.sh
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
