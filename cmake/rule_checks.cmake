@@ -1,5 +1,6 @@
 # The rules the code keeps, checked with the tests:
-# - no function over 150 lines in the module folders and the shell;
+# - no function over 150 lines in any source folder (scripts/long-functions.allowed
+#   names those allowed, a list that only shrinks);
 # - no rule library (a module without its windows) links Qt Widgets, as
 #   CMake links it (the link graph, not the binaries);
 # - the lines changed since .ci/format-base follow .clang-format.
@@ -8,13 +9,22 @@ if(NOT YANJI_BUILD_TESTS)
   return()
 endif()
 
+# Python runs the long-function rule and its own test; scripts/install-deps.sh
+# installs it. Without it both tests stand and fail, saying so, rather than
+# leave the rule unchecked.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
-  add_test(NAME rules.NoFunctionOverOneHundredFiftyLines
-           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/long-functions.py --check 150
-                   accounts vouchers documents ledgers reports payroll personnel travel maintenance samplebooks shell
-           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(python ${Python3_EXECUTABLE})
+else()
+  set(python ${CMAKE_COMMAND} -E env ${PROJECT_SOURCE_DIR}/scripts/tests/no-python.sh)
 endif()
+add_test(NAME rules.NoFunctionOverOneHundredFiftyLines
+         COMMAND ${python} ${PROJECT_SOURCE_DIR}/scripts/long-functions.py --check
+                 --allowed scripts/long-functions.allowed 150 .
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+add_test(NAME rules.LongFunctionCheckFindsPlantedBodies
+         COMMAND ${python} ${PROJECT_SOURCE_DIR}/scripts/tests/long_functions_test.py
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 
 # The rule libraries and their test programs, and the window libraries
 # every one of them must keep away from; the link graph is read from CMake
