@@ -3,7 +3,8 @@
 #   names those allowed, a list that only shrinks);
 # - no rule library (a module without its windows) links Qt Widgets, as
 #   CMake links it (the link graph, not the binaries);
-# - the lines changed since .ci/format-base follow .clang-format.
+# - the lines changed lately (since .ci/format-base, at most the last 20
+#   merges or commits) follow .clang-format.
 # (No program literal spells a table path: platform/text's source scan.)
 if(NOT YANJI_BUILD_TESTS)
   return()
@@ -55,3 +56,9 @@ add_test(NAME rules.WidgetsCheckFailsOnAPlantedLink
 
 add_test(NAME rules.ChangedLinesFollowTheLayout COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-format.sh
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+add_test(NAME rules.FormatCheckFailsWhereItShould COMMAND ${PROJECT_SOURCE_DIR}/scripts/tests/check_format_test.sh)
+
+
+set_property(TEST rules.NoFunctionOverOneHundredFiftyLines rules.LongFunctionCheckFindsPlantedBodies
+             rules.NoRuleLibraryLinksQtWidgets rules.WidgetsCheckFailsOnAPlantedLink rules.ChangedLinesFollowTheLayout
+             rules.FormatCheckFailsWhereItShould PROPERTY LABELS rules)
