@@ -58,7 +58,11 @@ add_test(NAME rules.ChangedLinesFollowTheLayout COMMAND ${PROJECT_SOURCE_DIR}/sc
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 add_test(NAME rules.FormatCheckFailsWhereItShould COMMAND ${PROJECT_SOURCE_DIR}/scripts/tests/check_format_test.sh)
 
-
+# The kill tests and the layout check run apart (cmake/test_groups.cmake).
+include(${PROJECT_SOURCE_DIR}/cmake/test_groups.cmake)
+set_tests_properties(rules.ChangedLinesFollowTheLayout PROPERTIES RESOURCE_LOCK ${yanji_apart_lock}
+                     TIMEOUT ${yanji_apart_timeout})
 set_property(TEST rules.NoFunctionOverOneHundredFiftyLines rules.LongFunctionCheckFindsPlantedBodies
              rules.NoRuleLibraryLinksQtWidgets rules.WidgetsCheckFailsOnAPlantedLink rules.ChangedLinesFollowTheLayout
              rules.FormatCheckFailsWhereItShould PROPERTY LABELS rules)
+set_property(TEST rules.ChangedLinesFollowTheLayout APPEND PROPERTY LABELS apart)
