@@ -62,6 +62,13 @@ add_test(NAME rules.FormatCheckFailsWhereItShould COMMAND ${PROJECT_SOURCE_DIR}/
 include(${PROJECT_SOURCE_DIR}/cmake/test_groups.cmake)
 set_tests_properties(rules.ChangedLinesFollowTheLayout PROPERTIES RESOURCE_LOCK ${yanji_apart_lock}
                      TIMEOUT ${yanji_apart_timeout})
+# Every test of the kill harness is named so that it runs apart.
+add_test(NAME rules.KillTestsAreNamedToRunApart
+         COMMAND ${python} ${PROJECT_SOURCE_DIR}/scripts/check-kill-test-names.py "${yanji_apart_pattern}" .
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+add_test(NAME rules.KillTestNameCheckFindsAPlantedName
+         COMMAND ${python} ${PROJECT_SOURCE_DIR}/scripts/tests/kill_test_names_test.py "${yanji_apart_pattern}")
+set_property(TEST rules.KillTestsAreNamedToRunApart rules.KillTestNameCheckFindsAPlantedName PROPERTY LABELS rules)
 set_property(TEST rules.NoFunctionOverOneHundredFiftyLines rules.LongFunctionCheckFindsPlantedBodies
              rules.NoRuleLibraryLinksQtWidgets rules.WidgetsCheckFailsOnAPlantedLink rules.ChangedLinesFollowTheLayout
              rules.FormatCheckFailsWhereItShould PROPERTY LABELS rules)
