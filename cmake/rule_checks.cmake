@@ -4,15 +4,17 @@
 # - no rule library (a module without its windows) links Qt Widgets, as
 #   CMake links it (the link graph, not the binaries);
 # - the lines changed lately (since .ci/format-base, at most the last 20
-#   merges or commits) follow .clang-format.
+#   merges or commits) follow .clang-format;
+# - every test of the kill harness is named to run apart (test_groups.cmake).
+# Each has a test that plants its violation and wants the rule to fail.
 # (No program literal spells a table path: platform/text's source scan.)
 if(NOT YANJI_BUILD_TESTS)
   return()
 endif()
 
-# Python runs the long-function rule and its own test; scripts/install-deps.sh
-# installs it. Without it both tests stand and fail, saying so, rather than
-# leave the rule unchecked.
+# Python runs the long-function and kill-test-name rules and their tests;
+# scripts/install-deps.sh installs it. Without it the tests stand and fail,
+# saying so, rather than leave the rules unchecked.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
   set(python ${Python3_EXECUTABLE})
