@@ -47,8 +47,11 @@ function(yanji_library name)
       endif()
       target_link_libraries(${tests} PRIVATE ${name} ${A_TEST_DEPS} ${test_main} yanji_testing GTest::gtest GTest::gmock)
       target_compile_definitions(${tests} PRIVATE YANJI_TEST_DATA="${test_data}")
+      # The list of tests is read from the program as ctest starts; a loaded
+      # machine may take longer than GoogleTest's 5 seconds to start it.
       gtest_discover_tests(${tests}
         DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
   endif()

@@ -9,6 +9,7 @@
 #include "shell/books/accounting_units.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/encrypted_ini.h"
 
 namespace yj::shell {
 
@@ -26,7 +27,37 @@ int FindMember(const OperatorGroupRecord& group, int memberIndex) {
   return -1;
 }
 
+// The manual backup's archive in the backup folder and the settings file
+// that records the folder (maintenance/data_archives.h).
+constexpr std::string_view ManualBackupArchiveName = "main.yj";
+constexpr std::string_view BackupSettingsFileName = "cdk.ini";
+
+// The last manual backup's archive when cdk.ini records its folder and it is
+// there, "" otherwise.
+std::string RecordedManualBackup() {
+  const std::string password = DecipherPassword(BuildPasswordMaterial().SettingsPassword());
+  const std::string folder = ReadEncryptedIniValue(BackupSettingsFileName, password, "备份目录", "路径");
+  if (folder.empty()) return "";
+  const std::string archive = fs::JoinPath(folder, ManualBackupArchiveName);
+  return fs::FileExists(archive) ? archive : "";
+}
+
 }  // namespace
+
+std::string OperatorTableDamageText(std::string_view operatorDbPath, std::int64_t count, std::string_view consequence) {
+  const std::string folder = fs::ParentFolder(operatorDbPath);
+  const std::string table = fs::FileName(operatorDbPath);
+  const std::string memos = fs::FileName(fs::ReplaceExtension(operatorDbPath, ".edt"));
+  std::string archive = RecordedManualBackup();
+  if (archive.empty()) {
+    archive = std::string(ManualBackupArchiveName) + "（在数据备份所选的目录中）或数据导出的 out.yj";
+  }
+  return table + " 有 " + std::to_string(count) + " 行已损坏，" + std::string(consequence) +
+         "。能登录时请用数据修复或恢复备份；都不能登录时，请退出程序，用解压缩软件打开手动备份 " + archive +
+         "（ZIP 格式），取出其中 " + std::string(fs::FileName(folder)) + " 目录下的 " + table + " 和 " + memos +
+         "，复制到 " + folder +
+         " 替换原有文件，再启动程序。开机、关机自动备份（zdbf 目录中的 main1.yj、main2.yj）不含操作员表";
+}
 
 std::string GroupDisplayText(std::string_view groupPath) {
   std::size_t start = 0;
@@ -84,7 +115,7 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   std::int64_t damaged = 0;
   PermissionLists permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
   if (damaged > 0) {
-    result.outcome = DamagedRecordsRefusal(operatorDbPath, damaged, "不能登录");
+    result.outcome = Outcome::Failure(OperatorTableDamageText(operatorDbPath, damaged, "不能登录"), WarningIcon);
     return result;
   }
   result.groupName = group.groupPath;

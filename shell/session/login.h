@@ -47,10 +47,21 @@ struct [[nodiscard]] LoginResult {
 // member's hash (an empty or missing hash verifies nothing), then
 // UnitBooksMissingMessage (error icon) when the chosen unit's books folder
 // hsk\<code> of the program folder is missing, then "pswd.edb 有 N 行已损坏，
-// 不能登录（请用数据修复）" (warning icon) when the group's permissions in
-// pswd.edb at `operatorDbPath` cannot be read for certain (LoadGroupPermissions).
-// On success the group's permissions are loaded.
+// 不能登录…" (OperatorTableDamageText, warning icon) when the group's
+// permissions in pswd.edb at `operatorDbPath` cannot be read for certain
+// (LoadGroupPermissions). On success the group's permissions are loaded.
 std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText);
+
+// What the login says of `count` damaged records of the operator table at
+// `operatorDbPath` (`consequence`: "不能登录", or "未列出" for the groups the
+// list leaves out): "pswd.edb 有 N 行已损坏，<consequence>。", then the way
+// back. 数据修复 and 恢复 need a login, and the damaged record may be the
+// administrator's, so the text names the way that needs none: the operator
+// table taken by hand from the last manual backup (main.yj in the backup
+// folder recorded in cdk.ini, a ZIP file; any archive when none is recorded
+// or it is gone) and copied over the damaged one. The automatic backups in
+// zdbf hold the data folders only, not cdk, and the text says so.
+std::string OperatorTableDamageText(std::string_view operatorDbPath, std::int64_t count, std::string_view consequence);
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword);
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "platform/fs/fs.h"
+#include "platform/store/table.h"
 #include "shell/session/default_operator.h"
+#include "shell/session/encrypted_ini.h"
 #include "shell/tests/operator_fixture.h"
 #include "testing/damaged_records.h"
 
@@ -64,11 +66,72 @@ TEST_F(LoginTest, ALoginWhoseRightsCannotBeReadForCertainIsRefused) {
   yj::testing::DamageRecordOnDisk(OperatorDbPath(), 2, true);
   const LoginResult refused = Login(2, 0, 0, "abc");
   EXPECT_FALSE(refused.outcome.ok);
-  EXPECT_EQ(refused.outcome.message, "pswd.edb 有 1 行已损坏，不能登录（请用数据修复）");
+  EXPECT_EQ(refused.outcome.message.rfind("pswd.edb 有 1 行已损坏，不能登录。", 0), 0u) << refused.outcome.message;
   EXPECT_EQ(refused.outcome.icon, WarningIcon);
   EXPECT_TRUE(refused.permissions.names.empty());
   EXPECT_TRUE(refused.groupName.empty());
   EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);
+}
+
+// One damaged record of the administrator in pswd.edb: its group is no
+// longer listed and a login of a group read past it is refused, so neither
+// 数据修复 nor 恢复 can be reached. Both say the way back that needs no
+// login: the operator table taken from the last manual backup (named when
+// cdk.ini records its folder) and copied over the damaged one. Followed by
+// hand, the way back logs the administrator in again.
+TEST_F(LoginTest, ADamagedAdministratorRecordNamesTheWayBackThatNeedsNoLogin) {
+  const std::string cdk = m_folder / "cdk";
+  const std::string table = OperatorDbPath(), memos = fs::ReplaceExtension(OperatorDbPath(), ".edt");
+  // What the backup's cdk holds: the operator table as it is before the damage.
+  store::CloseAllTables();
+  const auto keptTable = fs::ReadFile(table), keptMemos = fs::ReadFile(memos);
+  ASSERT_TRUE(keptTable && keptMemos);
+  yj::testing::DamageRecordOnDisk(table, 1, true);
+
+  const std::string way = "。能登录时请用数据修复或恢复备份；都不能登录时，请退出程序，用解压缩软件打开手动备份 ";
+  const std::string put =
+      "（ZIP 格式），取出其中 cdk 目录下的 pswd.edb 和 pswd.edt，复制到 " + cdk +
+      " 替换原有文件，再启动程序。开机、关机自动备份（zdbf 目录中的 main1.yj、main2.yj）不含操作员表";
+  const std::string anyArchive = "main.yj（在数据备份所选的目录中）或数据导出的 out.yj";
+  const std::string backupFolder = m_folder / "备份";
+  struct Case {
+    const char* what;
+    bool recorded, archived;  // the backup folder recorded in cdk.ini; main.yj there
+    std::string archive;      // as the text names it
+  };
+  const Case cases[] = {
+      {"no manual backup recorded", false, false, anyArchive},
+      {"the recorded backup's archive is gone", true, false, anyArchive},
+      {"the last manual backup", true, true, fs::JoinPath(backupFolder, "main.yj")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.recorded) {
+      ASSERT_TRUE(fs::CreateFolder(backupFolder));
+      ASSERT_TRUE(WriteEncryptedIniValue(m_folder / "cdk.ini", DecipherPassword(m_material.SettingsPassword()),
+                                         "备份目录", "路径", backupFolder));
+    }
+    if (c.archived) ASSERT_TRUE(fs::WriteFile(fs::JoinPath(backupFolder, "main.yj"), "PK"));
+
+    std::int64_t damaged = 0;
+    const OperatorGroups listed = ReadOperatorGroupTable(table, Db(), damaged);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);  // the administrator's group is left out
+    EXPECT_EQ(OperatorTableDamageText(table, damaged, "未列出"),
+              "pswd.edb 有 1 行已损坏，未列出" + way + c.archive + put);
+    const LoginResult refused = Login(1, 0, 0, "abc");
+    EXPECT_FALSE(refused.outcome.ok);
+    EXPECT_EQ(refused.outcome.message, "pswd.edb 有 1 行已损坏，不能登录" + way + c.archive + put);
+    EXPECT_EQ(refused.outcome.icon, WarningIcon);
+  }
+
+  // The way back, by hand: the backup's two files over the damaged ones.
+  store::CloseAllTables();
+  ASSERT_TRUE(fs::WriteFile(table, *keptTable) && fs::WriteFile(memos, *keptMemos));
+  m_groups = ReadOperatorGroups(table, Db());
+  ASSERT_EQ(m_groups.size(), 2u);
+  EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);
+  EXPECT_TRUE(Login(1, 0, 0, "abc").outcome.ok);
 }
 
 TEST_F(LoginTest, AUnitWithoutItsBooksFolderIsRefusedByName) {

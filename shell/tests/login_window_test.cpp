@@ -208,7 +208,7 @@ TEST_F(LoginWindowTest, TheGroupsOfDamagedRecordsAreSaidNotListed) {
       },
       {Ok()});
   EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"pswd.edb 有 1 行已损坏，未列出（请用数据修复）"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{OperatorTableDamageText(OperatorDbPath(), 1, "未列出")}));
   for (const auto& q : script.Asked()) {
     if (q.question.kind == win::QuestionKind::MessageBox) {
       EXPECT_EQ(q.question.icon, 48);  // the warning icon

@@ -127,12 +127,12 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
 
   // An operator table that does not open lists no group and is said once
   // the window is up; a missing one simply lists none. The groups of
-  // damaged records are not listed, and that is said too.
+  // damaged records are not listed, and that is said too, with the way
+  // back that needs no login (the administrator may be among them).
   std::int64_t damaged = 0;
   OperatorGroups read = ReadOperatorGroupTable(m_values.operatorDbPath, m_values.databasePassword, damaged);
   if (read) m_groups = std::move(read).value();
-  std::string leftOut;
-  NoteDamagedRecords(leftOut, m_values.operatorDbPath, damaged, "未列出");
+  const std::string leftOut = damaged > 0 ? OperatorTableDamageText(m_values.operatorDbPath, damaged, "未列出") : "";
   for (const auto& group : m_groups) c.groups->AddItem(GroupDisplayText(group.groupPath));
   c.groups->SetFocus();
   // Whether the default password still holds is a password-hash check (a

@@ -26,13 +26,21 @@ struct Case {
   std::function<void(const GridModel&)> check;
 };
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+// The cells, columns and rows.
+std::vector<Case> ContentCases() {
+  std::vector<Case> cases = {
       {"counts and fixed rows and columns",
-       [](GridModel& m) { m.SetRows(9); m.SetColumns(3); m.SetFixedRows(1); m.SetFixedColumns(0); },
+       [](GridModel& m) {
+         m.SetRows(9);
+         m.SetColumns(3);
+         m.SetFixedRows(1);
+         m.SetFixedColumns(0);
+       },
        [](const GridModel& m) {
-         EXPECT_EQ(m.Rows(), 9); EXPECT_EQ(m.Columns(), 3);
-         EXPECT_EQ(m.FixedRows(), 1); EXPECT_EQ(m.FixedColumns(), 0);
+         EXPECT_EQ(m.Rows(), 9);
+         EXPECT_EQ(m.Columns(), 3);
+         EXPECT_EQ(m.FixedRows(), 1);
+         EXPECT_EQ(m.FixedColumns(), 0);
        }},
       {"texts with separators and trail bytes of every kind",
        [](GridModel& m) {
@@ -60,11 +68,16 @@ const std::vector<Case>& Cases() {
        }},
       {"column types and formats",
        [](GridModel& m) {
-         m.SetColumnType(1, ColumnType::Number); m.SetColumnDecimals(1, 4);
-         m.SetColumnType(2, ColumnType::Date); m.SetColumnDateFormat(2, 6);
-         m.SetColumnType(3, ColumnType::Currency); m.SetColumnCurrencyPrefix(3, 4, "RMB");
-         m.SetColumnType(4, ColumnType::Picture); m.SetColumnPictureMode(4, 5);
-         m.SetColumnType(5, ColumnType::DropDown); m.SetColumnItems(5, {"借方", "贷方", ""});
+         m.SetColumnType(1, ColumnType::Number);
+         m.SetColumnDecimals(1, 4);
+         m.SetColumnType(2, ColumnType::Date);
+         m.SetColumnDateFormat(2, 6);
+         m.SetColumnType(3, ColumnType::Currency);
+         m.SetColumnCurrencyPrefix(3, 4, "RMB");
+         m.SetColumnType(4, ColumnType::Picture);
+         m.SetColumnPictureMode(4, 5);
+         m.SetColumnType(5, ColumnType::DropDown);
+         m.SetColumnItems(5, {"借方", "贷方", ""});
          m.SetColumnType(0, ColumnType::Check);
          m.SetListItems({"甲", "乙"});
        },
@@ -104,7 +117,10 @@ const std::vector<Case>& Cases() {
          EXPECT_TRUE(m.Column(5).locked);
        }},
       {"merged two-row headings",
-       [](GridModel& m) { m.Merge({0, 0, 1, 0}); m.Merge({0, 1, 0, 3}); },
+       [](GridModel& m) {
+         m.Merge({0, 0, 1, 0});
+         m.Merge({0, 1, 0, 3});
+       },
        [](const GridModel& m) {
          EXPECT_EQ(m.MergeAt(1, 0), (CellRange{0, 0, 1, 0}));
          EXPECT_EQ(m.MergeAt(0, 2), (CellRange{0, 1, 0, 3}));
@@ -126,7 +142,10 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(m.DefaultRowHeight(), 25);
        }},
       {"column sums",
-       [](GridModel& m) { m.SetColumnSum(3, 2, 5, 6); m.SetCellText(2, 3, "2.5"); },
+       [](GridModel& m) {
+         m.SetColumnSum(3, 2, 5, 6);
+         m.SetCellText(2, 3, "2.5");
+       },
        [](const GridModel& m) {
          ASSERT_EQ(m.Sums().size(), 1u);
          EXPECT_EQ(m.Sums()[0], (ColumnSum{3, 2, 5, 6}));
@@ -144,6 +163,13 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(m.Products()[0], (ColumnProduct{4, 2, 3}));
          EXPECT_EQ(m.RawText(3, 4), "2.5");
        }},
+  };
+  return cases;
+}
+
+// The grid-wide settings: look, permissions, printing.
+std::vector<Case> SettingsCases() {
+  return {
       {"grid-wide look and permissions",
        [](GridModel& m) {
          m.SetGridLines(2);
@@ -205,6 +231,15 @@ const std::vector<Case>& Cases() {
          EXPECT_TRUE(p.landscape);
        }},
   };
+}
+
+// Every part of a grid, in one list.
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> all = ContentCases();
+    for (Case& c : SettingsCases()) all.push_back(std::move(c));
+    return all;
+  }();
   return cases;
 }
 

@@ -58,8 +58,10 @@ void CheckLiteral(std::string_view content, const std::string& file, int line, s
   }
 }
 
-// A narrow literal's content (as written in the source) and its line.
-using LiteralVisit = std::function<void(std::string_view content, int line)>;
+// A narrow literal's content (as written in the source), its line, and where
+// its token (prefix and quotes included) begins and ends in the source.
+using LiteralVisit =
+    std::function<void(std::string_view content, int line, std::size_t tokenBegin, std::size_t tokenEnd)>;
 
 // A small C++ lexer: skips comments, finds string and character literals
 // with their prefixes (raw strings included) and visits the narrow ones.
@@ -111,7 +113,7 @@ void VisitNarrowLiterals(std::string_view src, const LiteralVisit& visit) {
         contentEnd = std::min(k, src.size());
         next = std::min(k + 1, src.size());
       }
-      if (narrow) visit(src.substr(contentStart, contentEnd - contentStart), startLine);
+      if (narrow) visit(src.substr(contentStart, contentEnd - contentStart), startLine, p, next);
       countLines(i, next);
       i = next;
     } else {
@@ -121,7 +123,9 @@ void VisitNarrowLiterals(std::string_view src, const LiteralVisit& visit) {
 }
 
 void ScanSource(const std::string& file, std::string_view src, std::vector<Finding>& out) {
-  VisitNarrowLiterals(src, [&](std::string_view content, int line) { CheckLiteral(content, file, line, out); });
+  VisitNarrowLiterals(src, [&](std::string_view content, int line, std::size_t, std::size_t) {
+    CheckLiteral(content, file, line, out);
+  });
 }
 
 // True when a literal's source text spells a path to a table file: a folder
@@ -133,6 +137,72 @@ bool IsTablePathLiteral(std::string_view content) {
   const bool table = lower.ends_with(".edb") || lower.ends_with(".edt") || lower.ends_with(".enx");
   const bool separated = lower.find("\\\\") != std::string::npos || lower.find('/') != std::string::npos;
   return table && separated;
+}
+
+// The source between two literals with its comments taken out.
+std::string WithoutComments(std::string_view gap) {
+  std::string kept;
+  for (std::size_t i = 0; i < gap.size();) {
+    if (gap.compare(i, 2, "//") == 0) {
+      const std::size_t end = gap.find('\n', i);
+      i = end == std::string_view::npos ? gap.size() : end;
+    } else if (gap.compare(i, 2, "/*") == 0) {
+      const std::size_t end = gap.find("*/", i + 2);
+      i = end == std::string_view::npos ? gap.size() : end + 2;
+    } else {
+      kept += gap[i++];
+    }
+  }
+  return kept;
+}
+
+// Whether the source between two literals joins them into one text: nothing
+// but spaces (adjacent literals the compiler joins), or a '+' among operands
+// (names, calls, members: `std::string("gzk\\") + "gzjl.edb"`, `folder +
+// "\\" + code + ".edb"`). A comma, a semicolon, a brace, a comparison or a
+// choice (`?:`) ends the join.
+bool JoinsLiterals(std::string_view gap) {
+  const std::string code = WithoutComments(gap);
+  bool plus = false, spaceOnly = true;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char ch = code[i];
+    if (std::isspace(static_cast<unsigned char>(ch))) continue;
+    spaceOnly = false;
+    if (ch == '+') {
+      plus = true;
+    } else if (ch == ':') {
+      if (!(i + 1 < code.size() && code[i + 1] == ':') && !(i > 0 && code[i - 1] == ':')) return false;
+    } else if (ch == '>') {
+      if (!(i > 0 && code[i - 1] == '-')) return false;
+    } else if (!IsIdentChar(ch) && ch != '.' && ch != '(' && ch != ')' && ch != '[' && ch != ']' && ch != '-') {
+      return false;
+    }
+  }
+  return spaceOnly || plus;
+}
+
+// The texts the source's narrow literals spell once joined (see
+// JoinsLiterals), each with the line of its first literal, that spell a path
+// to a table file.
+std::vector<std::pair<std::string, int>> TablePathsIn(std::string_view src) {
+  std::vector<std::pair<std::string, int>> paths;
+  std::string joined;
+  int joinedLine = 0;
+  std::size_t joinedEnd = std::string_view::npos;
+  auto finish = [&] {
+    if (joinedEnd != std::string_view::npos && IsTablePathLiteral(joined)) paths.emplace_back(joined, joinedLine);
+  };
+  VisitNarrowLiterals(src, [&](std::string_view content, int line, std::size_t begin, std::size_t end) {
+    if (joinedEnd == std::string_view::npos || !JoinsLiterals(src.substr(joinedEnd, begin - joinedEnd))) {
+      finish();
+      joined.clear();
+      joinedLine = line;
+    }
+    joined += content;
+    joinedEnd = end;
+  });
+  finish();
+  return paths;
 }
 
 stdfs::path ProjectRoot() {
@@ -215,17 +285,44 @@ TEST(SourceLiterals, TheScannerFindsTablePaths) {
   }
 }
 
+// Literals joined by the compiler or by '+' spell a path as one literal does.
+TEST(SourceLiterals, TheScannerFindsTablePathsJoinedFromLiterals) {
+  struct Case {
+    std::string_view source;
+    std::string_view path;  // the joined text found, empty for none
+  };
+  for (const Case& c : {
+           Case{R"(Open("gzk\\" "gzjl.edb");)", R"(gzk\\gzjl.edb)"},
+           Case{R"(Open("gzk\\" /* wages */ "gzjl.edb");)", R"(gzk\\gzjl.edb)"},
+           Case{"Open(\"gzk\\\\\"\n     \"gzjl.edb\");", R"(gzk\\gzjl.edb)"},
+           Case{R"(Open(std::string("gzk\\") + "gzjl.edb");)", R"(gzk\\gzjl.edb)"},
+           Case{R"(Open(folder + "\\" + code + ".edb");)", R"(\\.edb)"},
+           Case{R"(Open(m_db.folder + '\\' + Name(kind) + ".ENX");)", R"(\\.ENX)"},
+           Case{R"(Open(fs::JoinPath(folder, "gzjl.edb"));)", ""},
+           Case{R"(Copy("gzk\\", "gzjl.edb");)", ""},
+           Case{R"(a = "gzk\\"; b = "gzjl.edb";)", ""},
+           Case{R"(Open(ok ? "gzk\\gz" : "gzjl.edb");)", ""},
+           Case{R"(Say("不能读取 " + name + " 的 gzjl.edb");)", ""},
+       }) {
+    const auto found = TablePathsIn(c.source);
+    if (c.path.empty()) {
+      EXPECT_TRUE(found.empty()) << c.source << " -> " << (found.empty() ? "" : found[0].first);
+    } else {
+      ASSERT_EQ(found.size(), 1u) << c.source;
+      EXPECT_EQ(found[0].first, c.path) << c.source;
+    }
+  }
+}
+
 TEST(SourceLiterals, NoProgramLiteralSpellsATablePath) {
   const stdfs::path root = ProjectRoot();
   ASSERT_TRUE(stdfs::exists(root / "platform" / "text" / "gbk.h")) << root;
   VisitSources(root, [&](const stdfs::path& file, const std::string& src) {
     if (!IsProgramCode(file)) return;
-    VisitNarrowLiterals(src, [&](std::string_view content, int line) {
-      if (IsTablePathLiteral(content)) {
-        ADD_FAILURE() << file.string() << ":" << line << ": \"" << content
-                      << "\" spells a table path; join the table's name constant to its folder";
-      }
-    });
+    for (const auto& [path, line] : TablePathsIn(src)) {
+      ADD_FAILURE() << file.string() << ":" << line << ": \"" << path
+                    << "\" spells a table path; join the table's name constant to its folder";
+    }
   });
 }
 
