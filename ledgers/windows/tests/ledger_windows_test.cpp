@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <QtWidgets/QApplication>
 
+#include "accounts/windows/unsaved_edits.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/tests/ledger_fixture.h"
@@ -37,6 +39,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
@@ -45,6 +48,7 @@
 #include "testing/skin_controls.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 
 namespace yj::ledgers {
@@ -892,6 +896,73 @@ TEST_F(LedgerWindowsTest, SchemeRatiosTakeOnlyPercentages) {
   EXPECT_EQ(script.Asked()[0].question.text, "分配比例：必须是 0 到 100 之间的数，最多 6 位小数");
   store::CloseAllTables();
   EXPECT_EQ(fs::ReadFile(unit + "\\fpfa.edb").value_or(""), fpfa);
+}
+
+// The scheme editor, opened as 比例编辑 opens it, closes by 退出, Esc and its
+// frame; a percentage typed and not saved is asked about first, and 否 keeps
+// the editor with the percentage.
+TEST_F(LedgerWindowsTest, SchemeEditorClosesEveryWayAskingAboutTypedPercentages) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  enum class Way { Quit, Escape, Frame };
+  const struct {
+    const char* name;
+    Way way;
+    const char* typed;
+    std::vector<int> answers;
+    bool staysOpen;
+  } cases[] = {
+      {"nothing typed, 退出", Way::Quit, "", {}, false},
+      {"nothing typed, Esc", Way::Escape, "", {}, false},
+      {"nothing typed, frame", Way::Frame, "", {}, false},
+      {"typed, 退出, 否", Way::Quit, "40", {uikit::MsgBoxNo}, true},
+      {"typed, Esc, 是", Way::Escape, "40", {uikit::MsgBoxYes}, false},
+      {"typed, frame, Esc on the question", Way::Frame, "40", {uikit::MsgBoxCancel}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::ModalScript driven;
+    bool open = true;
+    std::string kept;
+    driven.Drive([&](win::Hwnd h) {
+      AllocationSchemeWindow* w = AllocationSchemeWindow::Current();
+      ASSERT_NE(w, nullptr);
+      grid::Grid& ratios = *w->Form().FindGrid("方案表");
+      if (*c.typed) {
+        ratios.SetCursor(1, 1);
+        ASSERT_TRUE(ratios.BeginEdit());
+        grid::TypeText(ratios, c.typed);
+        ratios.EndEdit(true);
+      }
+      QWidget* window = win::WidgetOf(h);
+      QApplication::setActiveWindow(window);
+      switch (c.way) {
+        case Way::Quit:
+          QTest::mouseClick(win::WidgetOf(Named<forms::Button>(*w, "按钮退出").Handle()), Qt::LeftButton);
+          break;
+        case Way::Escape:
+          QTest::keyClick(win::WidgetOf(Named<forms::Edit>(*w, "编辑框1").Handle()), Qt::Key_Escape);
+          break;
+        case Way::Frame: window->close(); break;
+      }
+      win::PumpMessages();
+      open = win::IsWindow(h);
+      if (open) {
+        kept = ratios.CellText(1, 1);
+        w->Form().OnMayClose = nullptr;
+        w->Form().Close();
+      }
+    });
+    for (int answer : c.answers) driven.Reply(answer);
+    OpenAllocationSchemeWindow({}, context, "管理费用");
+    EXPECT_EQ(open, c.staysOpen);
+    if (c.staysOpen) {
+      EXPECT_EQ(kept, c.typed);
+    }
+    ASSERT_EQ(driven.Asked().size(), 1 + c.answers.size());
+    for (std::size_t i = 1; i < driven.Asked().size(); ++i)
+      EXPECT_EQ(driven.Asked()[i].question.text, accounts::UnsavedEditsQuestion);
+  }
 }
 
 TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {
