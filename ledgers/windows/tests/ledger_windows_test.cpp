@@ -100,6 +100,17 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     context.books.databasePassword = password;
     context.accountTable = {{"库存现金", "真", "xj", "1"}, {"应收账款", "真", "ys", "2"}, {"应付账款", "假", "yf", "3"}};
   }
+  // The summary boxes on May 2024, vouchers 1 to 2, summary number `number`.
+  static void SetMayBoxes(AccountSummaryWindow& w, const char* number) {
+    SummaryBoxes boxes = w.Boxes();
+    boxes.year = "2024";
+    boxes.month = "5";
+    boxes.first = "1";
+    boxes.last = "2";
+    boxes.number = number;
+    w.SetBoxes(boxes);
+  }
+
   LedgerContext context;
   win::ModalScript script;
 };
@@ -107,13 +118,7 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
 TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   AccountSummaryWindow w(context);
   ASSERT_TRUE(w.Usable());
-  SummaryBoxes boxes = w.Boxes();
-  boxes.year = "2024";
-  boxes.month = "5";
-  boxes.first = "1";
-  boxes.last = "2";
-  boxes.number = "4";
-  w.SetBoxes(boxes);
+  SetMayBoxes(w, "4");
   w.MonthChosen();
   EXPECT_EQ(Named<forms::Label>(w, "凭证张数").Text(), "2024年5月共有凭证2张");
   script.Reply(0);
@@ -134,6 +139,50 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   EXPECT_EQ(script.Asked()[0].question.text, "尚未汇总本月凭证，请先汇总");
   EXPECT_EQ(script.Asked()[1].question.text, "保存成功");
   EXPECT_EQ(script.Asked()[2].question.text, "删除成功");
+}
+
+// 修改 and 删除 act on the summary loaded from the list (or saved last), not
+// on the number typed since; with none loaded they change nothing. A summary
+// is never saved without a number.
+TEST_F(LedgerWindowsTest, SummaryModifyAndDeleteActOnTheLoadedSummary) {
+  const std::string zzk = unit + "\\zzk.edb";
+  const auto stored = [&](double number) {
+    accounts::LeftOut leftOut;
+    return LoadStoredSummary(zzk, password, 2024, 5, number, leftOut).value().size();
+  };
+  AccountSummaryWindow w(context);
+  SetMayBoxes(w, "");
+  w.MonthChosen();
+  Press(w, "汇总");
+  const auto pressWith = [&](const char* number, const char* command) {
+    SummaryBoxes boxes = w.Boxes();
+    boxes.number = number;
+    w.SetBoxes(boxes);
+    script.Reply(0);
+    Press(w, command);
+    return script.Asked().back().question.text;
+  };
+  EXPECT_EQ(pressWith("5", "删除"), "请先在汇总记录列表中选择要删除的汇总");
+  EXPECT_EQ(pressWith("5", "修改"), "请先保存汇总，或在汇总记录列表中选择要修改的汇总");
+  EXPECT_EQ(pressWith("5", "保存"), "保存成功");
+  EXPECT_EQ(pressWith("4", "保存"), "保存成功");
+  EXPECT_EQ(pressWith("", "保存"), "请填写汇总号");
+  EXPECT_EQ(pressWith("0", "保存"), "汇总号：必须是 1 到 999999 之间的整数");
+  EXPECT_EQ(stored(0), 0u);
+  // 汇5 loaded from the list, then 4 typed: 删除 removes 汇5.
+  forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+  ASSERT_EQ(list.ItemCount(), 4);
+  list.SetListIndex(2);
+  ASSERT_EQ(list.Item(2).substr(0, 5), "汇5号");
+  EXPECT_EQ(pressWith("4", "删除"), "删除成功");
+  EXPECT_EQ(stored(5), 0u);
+  EXPECT_GT(stored(4), 0u);
+  // 汇4 loaded, 9 typed: 修改 rewrites 汇4.
+  list.SetListIndex(2);
+  EXPECT_EQ(pressWith("9", "修改"), "修改成功");
+  EXPECT_EQ(stored(9), 0u);
+  EXPECT_EQ(stored(5), 0u);
+  EXPECT_GT(stored(4), 0u);
 }
 
 // The range row reads 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号, and the
@@ -809,13 +858,7 @@ TEST_F(LedgerWindowsTest, DamagedVoucherLinesAreSaidBesideTheFigures) {
       {"account summary",
        [&] {
          AccountSummaryWindow w(context);
-         SummaryBoxes boxes = w.Boxes();
-         boxes.year = "2024";
-         boxes.month = "5";
-         boxes.first = "1";
-         boxes.last = "2";
-         boxes.number = "4";
-         w.SetBoxes(boxes);
+         SetMayBoxes(w, "4");
          w.ComputeClicked();
          EXPECT_FALSE(w.ShownRows().empty());
        }},
