@@ -290,10 +290,7 @@ TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
 
 TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
   InstallAccounts();
-  shell::LoginContext login;
-  login.passwords = m_material;
-  login.unitFolder = m_context.books.folder;
-  login.permissions = shell::DefaultGroupPermissions();
+  const shell::LoginContext login = Login();
   win::ModalScript script;
   script.Reply(0);
   shell::OpenAccountingWindow(login, shell::AccountingWindow::ChartOfAccounts, {});
@@ -310,10 +307,7 @@ TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
 TEST_F(ChartWindowTest, TheEditorBesideTheLaunchedChartTakesInputAndShowsEachRowsKind) {
   m_window.reset();
   InstallAccounts();
-  shell::LoginContext login;
-  login.passwords = m_material;
-  login.unitFolder = m_context.books.folder;
-  login.permissions = shell::DefaultGroupPermissions();
+  const shell::LoginContext login = Login();
   bool driven = false;
   win::ModalScript script;
   script.Drive([&](win::Hwnd) {

@@ -22,7 +22,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
-#include "shell/session/operator_groups.h"
+#include "shell/session/guarded_routines.h"
 #include "shell/windows/launchers.h"
 #include "uikit/skin_message_box.h"
 
@@ -114,10 +114,7 @@ TEST_F(CloseCommandsTest, TheCarryForwardWindowClosesByQuitEscAndItsFrame) {
 
 TEST_F(CloseCommandsTest, TheOpeningBalanceWindowAsksBeforeDroppingATypedAmount) {
   InstallAccounts();
-  shell::LoginContext login;
-  login.passwords = m_material;
-  login.unitFolder = m_context.books.folder;
-  login.permissions = shell::DefaultGroupPermissions();
+  const shell::LoginContext login = Login();
   const auto open = [&] { shell::OpenAccountingWindow(login, shell::AccountingWindow::OpeningBalances, {}); };
   RunCases(open, "编辑框31",
            {
