@@ -22,6 +22,7 @@ using shell::Outcome;
 constexpr std::string_view NoAccount = "请选择总账科目名称";
 constexpr std::string_view NoDirection = "请选择资金类型";
 constexpr std::string_view Duplicate = "名称重复，请修改";
+constexpr std::string_view NoDetail = "请选择明细科目名称";
 
 // Whether a detail account or a column of `account` bears `name`. A table
 // that is there but does not open fails the search, and so does a "no" over
@@ -96,6 +97,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
                                 std::string_view direction, std::string_view oldName, std::string_view newName,
                                 const FaultHook& faults) {
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
+  if (oldName.empty()) return Outcome::Failure(std::string(NoDetail));
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(newName); !ok) return ok;
   if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
@@ -164,6 +166,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
                                 std::string_view name, bool* kindBecamePlain, const FaultHook& faults) {
   if (kindBecamePlain) *kindBecamePlain = false;
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
+  if (name.empty()) return Outcome::Failure(std::string(NoDetail));
   if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
   const std::string acc(account);
   const std::string detail(name);

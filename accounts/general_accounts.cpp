@@ -25,6 +25,9 @@ constexpr std::string_view RenamedTables[] = {
     DetailAccountTableName, ColumnAccountTableName,          GeneralBalanceTableName, DetailBalanceTableName,
     PartnerTableName,       shell::AllocationSchemeTableName, shell::SummaryTableName};
 
+// 修改 and 删除 act on the account of the chart's row, never on an empty name.
+constexpr std::string_view NoGeneralAccount = "请选择总账科目名称";
+
 bool NonZero(const store::RecordView& r, int position) { return position > 0 && !text::IsZeroAmount(r.Number(position)); }
 
 }  // namespace
@@ -71,6 +74,7 @@ Outcome AddGeneralAccount(const shell::AccountingContext& context, const General
 
 Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::string_view oldName,
                              const GeneralAccountInput& input, const FaultHook& faults) {
+  if (oldName.empty()) return Outcome::Failure(std::string(NoGeneralAccount));
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
   const std::string from(oldName);
   const bool renamed = input.name != from;
@@ -190,6 +194,8 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
 
 Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::string_view name,
                              const FaultHook& faults) {
+  // An empty name would match every record left without one in five tables.
+  if (name.empty()) return Outcome::Failure(std::string(NoGeneralAccount));
   const std::string account(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, account, {}, "科目", "删除"); !free) return free;
   // The checks read every row: a table that is there but does not open

@@ -109,11 +109,22 @@ PartnerSearch FirstPartner(const shell::AccountingContext& context,
   return PartnerSearch::Ok(std::move(record));
 }
 
+namespace {
+
+// The record of the pair (account, name), the partner's name compared as a
+// key text, as SavePartner keys it: the find, the save and the delete of a
+// partner agree on which record is its.
+store::RecordTest PairTest(const store::Table& t, std::string_view account, std::string_view name) {
+  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
+  return [g, n, account = std::string(account), key = text::NormalizeKeyText(name)](const store::RecordView& r) {
+    return r.Text(g) == account && text::NormalizeKeyText(r.Text(n)) == key;
+  };
+}
+
+}  // namespace
+
 PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
-  return FirstPartner(context, [&](const store::Table& t) -> store::RecordTest {
-    const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-    return [g, n, account, name](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; };
-  });
+  return FirstPartner(context, [&](const store::Table& t) { return PairTest(t, account, name); });
 }
 
 shell::Outcome SavePartner(const shell::AccountingContext& context, const PartnerRecord& given) {
@@ -130,13 +141,10 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
   for (int k = 1; k <= t.FieldCount() && k <= static_cast<int>(record.size()); ++k)
     typed[t.FieldName(k)] = record[static_cast<std::size_t>(k - 1)];
   if (shell::Outcome fits = shell::CheckTextsFitTable(t, typed); !fits) return fits;
-  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
   // A partner that could not be looked for is not added a second time, nor
   // one not found among records read over damaged ones: it may be one of
   // theirs.
-  const store::Found found = t.FindFirst([&](const store::RecordView& r) {
-    return r.Text(g) == record[0] && text::NormalizeKeyText(r.Text(n)) == record[2];
-  });
+  const store::Found found = t.FindFirst(PairTest(t, record[0], record[2]));
   if (!found) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), found.error));
   if (!found.Certain()) return DamagedRefusal(t, found.damagedRecords, "不能保存");
   std::vector<store::Value> values(record.begin(), record.end());
@@ -148,14 +156,13 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
 
 shell::Outcome DeletePartner(const shell::AccountingContext& context, std::string_view account,
                              std::string_view name) {
-  if (name.empty()) return shell::Outcome::Failure("请选择单位名称名称");
+  if (account.empty()) return shell::Outcome::Failure("请选择科目名称");
+  if (text::NormalizeKeyText(name).empty()) return shell::Outcome::Failure("请选择单位名称名称");
   shell::BookTable opened = OpenPartners(context);
   if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
   store::Table& t = opened.table();
   if (std::optional<shell::Outcome> refused = RefusedBeforePurge(t)) return *refused;
-  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  const bool ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; }) &&
-                  t.Purge() && t.Close();
+  const bool ok = t.DeleteWhere(PairTest(t, account, name)) && t.Purge() && t.Close();
   return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
 }
 

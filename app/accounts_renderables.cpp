@@ -59,14 +59,15 @@ void RegisterAccountsRenderables() {
   win::RegisterRenderable("chart-of-accounts", "科目设置窗口（样本单位1001的会计科目）", [] {
     auto rendered = std::make_shared<RenderedChart>();
     accounts::ChartOfAccountsWindow& w = rendered->Open();
+    w.Form().Show();  // the editor shows beside it
     if (accounts::AccountEditorWindow* editor = w.Editor()) editor->Form().Hide();
-    w.Form().Show();
     w.ChartGrid().ShowCell(w.ChartGrid().CursorRow(), 0);
     return win::Renderable{w.Handle(), rendered};
   });
   win::RegisterRenderable("account-editor", "一级科目编辑窗口", [] {
     auto rendered = std::make_shared<RenderedChart>();
     accounts::ChartOfAccountsWindow& w = rendered->Open();
+    w.Form().Show();  // the editor shows beside the chart, as the program opens it
     accounts::AccountEditorWindow* editor = w.Editor();
     return win::Renderable{editor ? editor->Handle() : w.Handle(), rendered};
   });

@@ -277,8 +277,19 @@ Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& 
   return Status::Ok();
 }
 
+std::string SummaryNumberRefusal(std::string_view typed) {
+  const std::string number = text::Trim(typed);
+  if (number.empty()) return "请填写汇总号";
+  const text::NumberReading reading = text::ReadWholeNumber(number, 1, MaxSummaryNumber);
+  return reading.ok ? std::string() : shell::NumberRefusal("汇总号", reading);
+}
+
 Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                            const SummaryComputation& computed, const SummaryBoxes& boxes) {
+  // The number is the summary's key: never empty, never 0 (a summary the
+  // list leaves out could be neither chosen, modified nor deleted).
+  if (const std::string refused = SummaryNumberRefusal(boxes.number); !refused.empty())
+    return Outcome::Failure(refused);
   const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
   const double number = text::TextToNumber(boxes.number);
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);

@@ -129,12 +129,22 @@ Result<int> HighestVoucherNumber(const shell::UnitBooks& books, double year, dou
 // 科目汇总表zzk.edb") when it cannot be made.
 Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
 
-// 保存: appends the computed rows under the boxes' (年, 月, 号). A
+// The largest summary number (the 汇 box's field).
+inline constexpr std::int64_t MaxSummaryNumber = 999999;
+// Why `typed` is no summary number: "请填写汇总号" when empty, the field's
+// message when it is no whole number from 1 to MaxSummaryNumber; "" when it
+// is one.
+std::string SummaryNumberRefusal(std::string_view typed);
+
+// 保存: appends the computed rows under the boxes' (年, 月, 号), refusing a
+// number SummaryNumberRefusal refuses. A
 // computation that passed over damaged records is refused by name
 // ("pz.edb 有 N 行已损坏，不能保存汇总（请用数据修复）"), as by 修改.
 shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                                   const SummaryComputation& computed, const SummaryBoxes& boxes);
 // 修改: replaces the rows of the boxes' (年, 月, 号) by the computed rows.
+// The window passes the key of the summary it loaded or saved, never what
+// the boxes hold since; likewise to 删除.
 shell::Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                                     const SummaryComputation& computed, const SummaryBoxes& boxes);
 // 删除: removes the rows of (年, 月, 号).

@@ -63,7 +63,7 @@ const std::vector<CatalogueDialog>& Dialogs() {
       {"wage-import", "", false},
       {"employee-chooser", "", false},
       {"employee-adder", "", false},
-      {"year-end", "", false},
+      {"year-end", "退出"},
       {"roster-query", "", false},
       {"roster-sorted", "", false},
       {"roster-columns", "", false},
@@ -82,7 +82,7 @@ const std::vector<CatalogueDialog>& Dialogs() {
       {"report-new", "", false},
       {"voucher-print-settings", "退出", false},
       {"voucher-print-query", "", false},
-      {"allocation-schemes", "", false},
+      {"allocation-schemes", "退出"},
       {"print-setup", "退出", false},
       {"margin-setup", "退出", false},
       {"manual-download", "退出", false},
@@ -94,6 +94,7 @@ const std::vector<CatalogueDialog>& Dialogs() {
       {"transfer", "退出", false},
       {"cleanup", "", false},
       {"repair", "", false},
+      {"opening-balances", "退出"},
   };
   return dialogs;
 }

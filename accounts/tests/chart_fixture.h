@@ -15,6 +15,8 @@
 #include "samplebooks/sample_books.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/table_access.h"
+#include "shell/session/guarded_routines.h"
+#include "shell/session/login_context.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 
@@ -31,6 +33,16 @@ class ChartTest : public ::testing::Test {
     EXPECT_TRUE(
         maintenance::WriteSampleBooks(m_context.books.folder, shell::DecipherPassword(m_context.books.databasePassword))
             .ok);
+  }
+
+  // The login of an operator of the default group on the unit, as the
+  // launchers get it.
+  shell::LoginContext Login() const {
+    shell::LoginContext login;
+    login.passwords = m_material;
+    login.unitFolder = m_context.books.folder;
+    login.permissions = shell::DefaultGroupPermissions();
+    return login;
   }
 
   // The unit's pz.edb, bb.edb and mxbb.edb as the books' tests write them.

@@ -3,6 +3,8 @@
 // forced in the middle of a change leaves the unit folder as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include "accounts/account_names.h"
@@ -102,6 +104,27 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message, "修改失败");
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "工商银行").message, "发现该科目已制作凭证，不能删除");
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "建设银行").message, NonZeroBalanceRefusal);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A rename or delete names the record it changes: an empty name is refused
+// before anything is read or written (an empty detail of 现金 would match
+// its plain voucher lines, an empty account every record left without one).
+TEST_F(ChartTest, RenamesAndDeletesRefuseAnEmptyName) {
+  const GeneralAccountInput input{"现金", "xj", "1001", "真", AccountKind::Plain};
+  const struct {
+    const char* what;
+    std::function<shell::Outcome()> run;
+    const char* message;
+  } cases[] = {
+      {"detail rename", [&] { return RenameThreeColumnDetail(m_context, "银行存款", "真", "", "农业银行"); },
+       "请选择明细科目名称"},
+      {"detail delete", [&] { return DeleteThreeColumnDetail(m_context, "现金", ""); }, "请选择明细科目名称"},
+      {"general modify", [&] { return ModifyGeneralAccount(m_context, "", input); }, "请选择总账科目名称"},
+      {"general delete", [&] { return DeleteGeneralAccount(m_context, ""); }, "请选择总账科目名称"},
+  };
+  const auto before = Snapshot();
+  for (const auto& c : cases) EXPECT_EQ(c.run().message, c.message) << c.what;
   EXPECT_EQ(Snapshot(), before);
 }
 

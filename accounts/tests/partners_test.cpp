@@ -54,7 +54,21 @@ TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
   const PartnerRecord tooLong = {"应收账款", "K001", "华东商贸公司", "", "", "", "", "", "", "6222021234567890123456789012345"};
   EXPECT_EQ(SavePartner(m_context, tooLong).message, "开户账号1不能超过30个字节（一个汉字占两个字节）");
   EXPECT_EQ(DeletePartner(m_context, "应收账款", "").message, "请选择单位名称名称");
+  EXPECT_EQ(DeletePartner(m_context, "", "华东商贸公司").message, "请选择科目名称");
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The partner's name is one key to the save, the find and the delete: a
+// name saved in its key form ("Ｇ" kept as "G") is found and deleted by the
+// name as the list shows it, never left standing by a delete that said done.
+TEST_F(PartnersTest, TheSaveTheFindAndTheDeleteAgreeOnAPartnersName) {
+  PartnerRecord record = {"应付账款", "G09", "Ｇ字商行"};
+  ASSERT_EQ(SavePartner(m_context, record).message, "保存完成");
+  ASSERT_TRUE(FindPartner(m_context, "应付账款", "G字商行").value());
+  ASSERT_TRUE(FindPartner(m_context, "应付账款", "Ｇ字商行").value());
+  EXPECT_EQ(FindPartner(m_context, "应付账款", "Ｇ字商行").value()->at(1), "G09");
+  ASSERT_TRUE(DeletePartner(m_context, "应付账款", "Ｇ字商行"));
+  EXPECT_FALSE(FindPartner(m_context, "应付账款", "G字商行").value());
 }
 
 // A damaged record cannot be read: the partner lists say how many they left

@@ -84,7 +84,8 @@ ChartOfAccountsWindow::ChartOfAccountsWindow(shell::AccountingContext& context)
       m_controls(std::make_unique<Controls>()) {
   Build();
   LoadFirstLevelAccounts();
-  OpenEditor(false);
+  m_editor = std::make_unique<AccountEditorWindow>(*this);
+  m_editorWaitsForWindow = true;
 }
 
 ChartOfAccountsWindow::~ChartOfAccountsWindow() { m_editor.reset(); }
@@ -99,6 +100,10 @@ void ChartOfAccountsWindow::Build() {
   PlaceFormControls();
   ApplySkin(ChartLook());
   Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  Skin().SetMessageHook([this](win::Hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM) -> win::LRESULT {
+    if (message == win::WM_SHOWWINDOW) Shown(wParam != 0);
+    return -1;
+  });
   CreateDrawnControls();
   SetUpGrid();
   WireEvents();
@@ -318,7 +323,14 @@ void ChartOfAccountsWindow::EditClicked() {
   if (!Editor()) OpenEditor(false);
 }
 
+void ChartOfAccountsWindow::Shown(bool shown) {
+  if (!shown || !m_editorWaitsForWindow) return;
+  m_editorWaitsForWindow = false;
+  if (Editor()) m_editor->Show(Handle());
+}
+
 void ChartOfAccountsWindow::OpenEditor(bool fill) {
+  m_editorWaitsForWindow = false;
   m_editor = std::make_unique<AccountEditorWindow>(*this);
   m_editor->Show(Handle());
   if (fill && SelectedRow() != 0) m_editor->Fill(SelectedRow());

@@ -4,6 +4,11 @@
 // accounts and the columns of the selected account in two lists, the find
 // row, and the first-level account editor 一级科目编辑 beside it.
 //
+// The editor is made with the window and shown beside it when the window
+// first shows: the launcher runs the window modally, and a modal loop takes
+// input from every window shown before it starts, so an editor shown from
+// the constructor would stand there disabled.
+//
 // The work is done by the plain routines of chart_data.h, detail_accounts.h,
 // general_accounts.h and column_structure.h; the window reads its controls
 // (科目表, 三栏框, 多栏列表框, 编辑框8, 编辑框2, 编辑框37, 编辑框38), calls
@@ -22,6 +27,7 @@
 #include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
+#include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::forms {
@@ -39,7 +45,7 @@ class AccountEditorWindow;
 // Runs the window modally for `context` (the launcher's copy).
 void OpenChartOfAccountsWindow(shell::AccountingContext& context, win::Hwnd owner = {});
 
-class ChartOfAccountsWindow : public shell::WindowFrame {
+class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWindow<ChartOfAccountsWindow> {
  public:
   explicit ChartOfAccountsWindow(shell::AccountingContext& context);
   ~ChartOfAccountsWindow();
@@ -97,6 +103,8 @@ class ChartOfAccountsWindow : public shell::WindowFrame {
   void SetUpGrid();
   void WireEvents();
   void OpenEditor(bool fill);
+  // The window shows (or hides): the editor made with it stands beside it.
+  void Shown(bool shown);
 
   shell::AccountingContext& m_context;
   std::unique_ptr<Controls> m_controls;
@@ -108,6 +116,7 @@ class ChartOfAccountsWindow : public shell::WindowFrame {
   forms::Edit* m_findName = nullptr;
   forms::Edit* m_findShortcut = nullptr;
   std::unique_ptr<AccountEditorWindow> m_editor;
+  bool m_editorWaitsForWindow = false;  // made with the window, shown when it first shows
 };
 
 }  // namespace yj::accounts

@@ -5,6 +5,7 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/partners.h"
+#include "accounts/windows/unsaved_edits.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
@@ -12,10 +13,10 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
-#include "shell/books/number_box.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "uikit/skin_message_box.h"
 
@@ -70,7 +71,10 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
   PlaceFirstTab();
   PlaceDetailTab();
   PlacePartnerTab();
+  // 退出 stands at the right of the tab row, over the tab frame's free edge.
+  shell::PlaceControls(Form(), {{shell::EntryKind::Button, "按钮退出", "退出", 712, 6, 72, 22}});
   WireEvents();
+  GiveCloseCommand(Form(), *Form().Get<forms::Button>("按钮退出"), [this] { return HasUnsavedEdits(); });
   ResetGrid();
   ShowPartnerLists();
   // The partner tab is reached from the detail tab, never by its own tab.
@@ -94,6 +98,25 @@ void OpeningBalanceWindow::WireEvents() {
   WireFirstTab();
   WireDetailTab();
   WirePartnerTab();
+}
+
+// An amount typed into a box of either tab and not yet stored: the box
+// differs from the figure of the row (tab 1) or the detail line (tab 2) it
+// was filled from. An emptied box keeps the stored figure, so it is no edit.
+bool OpeningBalanceWindow::HasUnsavedEdits() const {
+  const int row = m_grid->CursorRow();
+  const bool rowShown = row >= 1 && row < m_grid->Rows();
+  for (const auto& [box, column] : {std::pair{"编辑框31", 1}, {"编辑框32", 2}, {"编辑框34", 6}, {"编辑框35", 7}}) {
+    if (AmountBoxChanged(Form().Get<forms::Edit>(box)->Text(), rowShown ? m_grid->CellText(row, column) : ""))
+      return true;
+  }
+  const int line = Form().Get<forms::ListBox>("明细列表框")->ListIndex();
+  for (const auto& [box, list] : {std::pair{"编辑框51", "借方列表框"}, {"编辑框52", "贷方列表框"}}) {
+    const forms::ListBox& items = *Form().Get<forms::ListBox>(list);
+    const std::string shown = line >= 0 && line < items.ItemCount() ? items.Item(line) : "";
+    if (AmountBoxChanged(Form().Get<forms::Edit>(box)->Text(), shown)) return true;
+  }
+  return false;
 }
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {

@@ -5,7 +5,9 @@
 // the period's first-level figures after a question; 打印 previews the grid.
 // Tab 明细科目余额初始化: the accounts with detail accounts, their detail lines
 // in four parallel lists, stored with 添加修改. Tab 往来单位信息设置 (partner
-// information) is built but hidden.
+// information) is built but hidden. 退出, Esc and the frame's close close
+// the window, asking first while an amount typed into either tab's boxes is
+// not yet stored.
 //
 // The window works on the routines of opening_balances.h and partners.h and
 // keeps only in-memory copies of what it shows. A period is valid only as a
@@ -49,6 +51,8 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void Press(const std::string& name);
   forms::Edit& Box(const std::string& name);
   forms::ListBox& List(const std::string& name);
+  // An amount typed into a box of tab 1 or 2 and not yet stored with 添加.
+  bool HasUnsavedEdits() const;
 
   // Tab 1.
   void FirstSourceClicked(BalanceSource source);  // 上总单选框 / 本总单选框

@@ -1,6 +1,7 @@
 // The carry-forward window. See year_end_window.h.
 #include "accounts/windows/year_end_window.h"
 
+#include "accounts/windows/unsaved_edits.h"
 #include "accounts/year_end.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -34,19 +35,23 @@ void YearEndCarryForwardWindow::PlaceFormControls() {
   const text::DateParts today = text::DateFromSerial(text::Today());
   using enum shell::EntryKind;
   using text::FieldKind;
-  shell::PlaceControls(Form(), {
-      {Label, "透明标签3", "结转年度", 48, 36, 56, 20},
-      {Edit, "编辑框1", std::to_string(today.year), 104, 32, 48, 24, FieldKind::Year("年"), &m_year},
-      {Label, "透明标签1", "年", 176, 36, 24, 20},
-      {Label, "透明标签4", "结转月份", 208, 36, 60, 20},
-      {Edit, "编辑框2", std::to_string(today.month), 269, 32, 59, 24, FieldKind::Month("结转月份"), &m_month},
-      {Label, "透明标签2", "月", 352, 36, 24, 20},
-      {Button, "按钮2", "开始结转", 151, 72, 104, 32},
-      {Label, "透明标签5", "说明：每年只需操作一次，为下一年提供初始数据", 9, 116, 392, 32},
-  });
+  shell::PlaceControls(
+      Form(),
+      {
+          {Label, "透明标签3", "结转年度", 48, 36, 56, 20},
+          {Edit, "编辑框1", std::to_string(today.year), 104, 32, 48, 24, FieldKind::Year("年"), &m_year},
+          {Label, "透明标签1", "年", 176, 36, 24, 20},
+          {Label, "透明标签4", "结转月份", 208, 36, 60, 20},
+          {Edit, "编辑框2", std::to_string(today.month), 269, 32, 59, 24, FieldKind::Month("结转月份"), &m_month},
+          {Label, "透明标签2", "月", 352, 36, 24, 20},
+          {Button, "按钮2", "开始结转", 151, 72, 104, 32},
+          {Button, "按钮3", "退出", 271, 72, 80, 32},
+          {Label, "透明标签5", "说明：每年只需操作一次，为下一年提供初始数据", 9, 116, 392, 32},
+      });
 }
 
-// 开始结转 runs the carry-forward; F1 opens the manual.
+// 开始结转 runs the carry-forward; F1 opens the manual; 退出 and Esc close
+// the window (the period boxes hold no work to lose).
 void YearEndCarryForwardWindow::WireEvents() {
   shell::OnButtonClick(Form(), "按钮2", [this] { RunClicked(); });
   Form().OnKeyDown = [this](int key) {
@@ -54,6 +59,7 @@ void YearEndCarryForwardWindow::WireEvents() {
     ShowHelp();
     return true;
   };
+  GiveCloseCommand(Form(), *Form().Get<forms::Button>("按钮3"), [] { return false; });
 }
 
 YearEndCarryForwardWindow::~YearEndCarryForwardWindow() = default;

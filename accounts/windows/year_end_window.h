@@ -1,5 +1,5 @@
 // The carry-forward window 年末余额结转 (416 x 179): a year box and a month box
-// with the current period, 开始结转, and a note. 开始结转 asks first, checks
+// with the current period, 开始结转, 退出 (Esc too), and a note. 开始结转 asks first, checks
 // the period, then runs RunYearEndCarryForward under the wait popup with the
 // window's input disabled, and reports the outcome. F1 opens the manual.
 #pragma once

@@ -155,13 +155,21 @@ TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
   EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3, m_leftOut).value().size(), 4u);
 }
 
-TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
-  const auto boxes = Boxes("1", "1", "");
-  const auto c = ComputeAccountSummary(Books(), boxes, 5);
-  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
-  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5, m_leftOut).value().empty());
-  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 0, m_leftOut).value().size(), 2u);
-  EXPECT_TRUE(DeleteAccountSummary(zzkPath, password, 2024, 5, 0));
+// The number keys a summary: an empty one, or 0 (a summary the list leaves
+// out, so it could be neither chosen, modified nor deleted), is refused and
+// nothing is stored.
+TEST_F(AccountSummaryTest, ASummaryIsNeverSavedWithoutANumber) {
+  const struct {
+    const char* number;
+    const char* message;
+  } cases[] = {{"", "请填写汇总号"}, {"  ", "请填写汇总号"}, {"0", "汇总号：必须是 1 到 999999 之间的整数"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const auto boxes = Boxes("1", "1", c.number);
+    const auto computed = ComputeAccountSummary(Books(), boxes, 5);
+    EXPECT_EQ(SaveAccountSummary(zzkPath, password, computed, boxes).message, c.message);
+    EXPECT_TRUE(LoadStoredSummary(zzkPath, password, 2024, 5, 0, m_leftOut).value().empty());
+  }
 }
 
 // The range boxes start with a blank; typing after it gives " 9". The stored

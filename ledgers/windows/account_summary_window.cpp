@@ -262,22 +262,43 @@ void AccountSummaryWindow::ComputeClicked() {
 
 void AccountSummaryWindow::SaveClicked() {
   if (m_busy) return;
-  const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, Boxes());
-  if (outcome) ListStored();
+  const SummaryBoxes b = Boxes();
+  const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, b);
+  if (outcome) {
+    m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), text::TextToNumber(b.number)};
+    ListStored();
+  }
   Say(outcome);
+}
+
+SummaryBoxes AccountSummaryWindow::LoadedBoxes() const {
+  SummaryBoxes b = Boxes();
+  b.year = text::NumberToText(m_loaded->year);
+  b.month = text::NumberToText(m_loaded->month);
+  b.number = text::NumberToText(m_loaded->number);
+  return b;
 }
 
 void AccountSummaryWindow::ModifyClicked() {
   if (m_busy) return;
-  Say(ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, Boxes()));
+  if (!m_loaded) {
+    Say("请先保存汇总，或在汇总记录列表中选择要修改的汇总");
+    return;
+  }
+  Say(ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, LoadedBoxes()));
 }
 
 void AccountSummaryWindow::DeleteClicked() {
   if (m_busy) return;
-  const SummaryBoxes b = Boxes();
-  const shell::Outcome outcome = DeleteAccountSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
-                                                      text::TextToNumber(b.month), text::TextToNumber(b.number));
+  if (!m_loaded) {
+    Say("请先在汇总记录列表中选择要删除的汇总");
+    return;
+  }
+  const Key key = *m_loaded;
+  const shell::Outcome outcome =
+      DeleteAccountSummary(ZzkPath(), m_context.books.databasePassword, key.year, key.month, key.number);
   if (outcome) {
+    m_loaded.reset();
     const int selected = m_controls->list->ListIndex();
     ListStored();
     const int count = m_controls->list->ItemCount();
@@ -311,6 +332,7 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未计入"), shell::WarningIcon);
   const std::vector<SummaryRow>& rows = *stored;
   if (rows.empty()) return;
+  m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), number};
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   ShowRows(rows);
 }

@@ -3,9 +3,14 @@
 // memory), 保存 / 修改 / 删除 write zzk.edb, the list on the right shows the
 // month's stored summaries (a click loads one), 打印 previews the report and
 // 打印设置 edits its margins. The work is account_summary.h's.
+//
+// 修改 and 删除 act on the summary the window loaded from the list or saved
+// last, by its (年, 月, 号), never on one found by what the boxes hold since;
+// with none loaded they say so and change nothing.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,12 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   SummaryComputation m_computed;
   std::vector<SummaryRow> m_shown;
   std::vector<StoredSummary> m_stored;
+  // The (年, 月, 号) of the summary loaded from the list or saved last.
+  struct Key {
+    double year = 0, month = 0, number = 0;
+  };
+  std::optional<Key> m_loaded;
+  SummaryBoxes LoadedBoxes() const;  // the boxes with the loaded key
   std::shared_ptr<report::Report> m_report;
   bool m_usable = true;
   bool m_busy = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "accounts/windows/unsaved_edits.h"
 #include "ledgers/allocation_schemes.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/forms/controls.h"
@@ -198,11 +199,13 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
              {Button, "方案编辑", "保存", 285, 40, 88, 24},
              {Grid, "方案表", "", 8, 72, 232, 184, {}, &m_grid},
              {ListBox, "列表框1", "", 245, 72, 128, 184, {}, &m_list},
+             {Button, "按钮退出", "退出", 285, 262, 88, 24},
          });
   f.Get<forms::Label>("标签1")->SetWordWrap(true);
   m_name->OnGotFocus = [this] { m_name->SetText(""); };
   shell::OnButtonClick(f, "方案编辑", [this] { SaveClicked(); });
   m_list->OnSelect = [this] { SchemeChosen(); };
+  accounts::GiveCloseCommand(f, *f.Get<forms::Button>("按钮退出"), [this] { return HasUnsavedEdits(); });
 
   const StructureRead structure = StructureColumns(m_context.books.folder, m_context.books.databasePassword, m_account);
   if (!structure) {
@@ -225,8 +228,19 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   m_grid->SetFontStyle({0, 0, 0, 1}, grid::StyleBold);
   for (int k = 0; k < 2; ++k) m_grid->SetColumnWidth(k, 232 * 46 / 100);
   for (std::size_t i = 0; i < columns.size(); ++i) m_grid->SetCellText(static_cast<int>(i) + 1, 0, columns[i]);
+  KeepShownRatios();
   FillNames();
 }
+
+std::vector<std::string> AllocationSchemeWindow::ShownRatios() const {
+  std::vector<std::string> ratios;
+  for (int r = 1; r < m_grid->Rows(); ++r) ratios.push_back(m_grid->CellText(r, 1));
+  return ratios;
+}
+
+void AllocationSchemeWindow::KeepShownRatios() { m_savedRatios = ShownRatios(); }
+
+bool AllocationSchemeWindow::HasUnsavedEdits() const { return ShownRatios() != m_savedRatios; }
 
 void AllocationSchemeWindow::FillNames() {
   m_list->Clear();
@@ -259,6 +273,7 @@ void AllocationSchemeWindow::SchemeChosen() {
     m_grid->SetCellText(static_cast<int>(i) + 1, 0, shares[i].column);
     m_grid->SetCellText(static_cast<int>(i) + 1, 1, text::NumberToText(shares[i].percent));
   }
+  KeepShownRatios();
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
@@ -281,6 +296,7 @@ void AllocationSchemeWindow::SaveClicked() {
   bool listed = false;
   for (int i = 0; i < m_list->ItemCount(); ++i) listed = listed || m_list->Item(i) == name;
   if (outcome && !listed) m_list->AddItem(name);
+  if (outcome) KeepShownRatios();
   Say(outcome);
 }
 

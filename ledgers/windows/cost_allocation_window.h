@@ -77,7 +77,9 @@ class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWin
 
 // A plain form. The controls are found by name: 编辑框1 (the scheme's name),
 // 列表框1 (the schemes) and the grid 方案表 (row 0 headings, then column name
-// and percentage). 分配比例 is a decimal field (SchemeRatioField): typing
+// and percentage), and 退出. 退出, Esc and the frame's close close it, asking
+// first while the percentages differ from those last loaded or saved.
+// 分配比例 is a decimal field (SchemeRatioField): typing
 // and pasting follow its rule, a cell never holds what the save would
 // refuse, and the save refuses a cell that is no percentage by its message.
 // The field of a 分配比例 cell: a percentage from 0 to 100 with at most six
@@ -94,14 +96,20 @@ class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentW
 
   void SchemeChosen();  // 列表框1
   void SaveClicked();   // 方案编辑 (保存)
+  // A percentage typed and not yet saved: the grid's differ from those the
+  // window last loaded or saved.
+  bool HasUnsavedEdits() const;
 
  private:
   void FillNames();
+  std::vector<std::string> ShownRatios() const;
+  void KeepShownRatios();
   LedgerContext m_context;
   std::string m_account;
   forms::Edit* m_name = nullptr;
   forms::ListBox* m_list = nullptr;
   grid::Grid* m_grid = nullptr;
+  std::vector<std::string> m_savedRatios;  // the percentages last loaded or saved
   shell::Outcome m_refusal = shell::Outcome::Success();
 };
 

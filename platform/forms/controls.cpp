@@ -660,7 +660,18 @@ bool RadioButton::Checked() const {
   return button && button->isChecked();
 }
 void RadioButton::SetChecked(bool checked) {
-  if (auto* button = As<QRadioButton>(*this)) button->setChecked(checked);
+  auto* button = As<QRadioButton>(*this);
+  if (!button) return;
+  // A button of an exclusive group refuses to be unchecked while it is the
+  // group's checked one; the program's uncheck leaves the group with none
+  // checked, as an option button's Value = False does.
+  if (!checked && button->isChecked() && button->autoExclusive()) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+    return;
+  }
+  button->setChecked(checked);
 }
 
 // ---- PictureBox, Hyperlink ----------------------------------------------------------------------

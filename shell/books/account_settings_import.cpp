@@ -1,6 +1,7 @@
 // The account-settings import. See account_settings_import.h.
 #include "shell/books/account_settings_import.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -72,13 +73,18 @@ Outcome CollectNames(const std::string& path, const PasswordEntry& password,
   return Outcome::Success();
 }
 
-// The refusal naming what this unit uses and the source lacks; at most ten
-// names are listed, then their count.
-Outcome MissingAccountsRefusal(const std::vector<std::string>& missing) {
+// At most ten names, then their count.
+std::string NameList(const std::vector<std::string>& names) {
   std::string list;
-  for (std::size_t i = 0; i < missing.size() && i < 10; ++i) list += (i ? "、" : "") + missing[i];
-  if (missing.size() > 10) list += "等" + std::to_string(missing.size()) + "个科目";
-  return Outcome::Failure("被导入单位缺少本单位凭证、余额或多栏科目用到的科目，不能导入：" + list, WarningIcon);
+  for (std::size_t i = 0; i < names.size() && i < 10; ++i) list += (i ? "、" : "") + names[i];
+  if (names.size() > 10) list += "等" + std::to_string(names.size()) + "个科目";
+  return list;
+}
+
+// The refusal naming what this unit uses and the source lacks.
+Outcome MissingAccountsRefusal(const std::vector<std::string>& missing) {
+  return Outcome::Failure("被导入单位缺少本单位凭证、余额或多栏科目用到的科目，不能导入：" + NameList(missing),
+                          WarningIcon);
 }
 
 // The accounts of the source and what the current unit uses, compared.
@@ -122,9 +128,95 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const Uni
   return Outcome::Success();
 }
 
+// The 属性 of a general account: 1 plain, 2 three-column (it has slkm
+// records), 3 multi-column (its structure was saved in the unit, with its
+// columns in dlkm and its <总账科目>fzpzmb.edb).
+constexpr std::int64_t PlainKind = 1, ThreeColumnKind = 2, MultiColumnKind = 3;
+
+// The 属性 of each account of a zzkm.edb by name into `kinds`; none when the
+// table has no such field. A damaged record refuses the import: it may be
+// an account whose kind decides another's.
+Outcome ReadKinds(const std::string& path, const PasswordEntry& password, std::map<std::string, std::int64_t>& kinds) {
+  if (!fs::FileExists(path)) return Outcome::Success();
+  BookTable opened = OpenBookTable(path, password);
+  if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
+  const store::Table& table = *opened;
+  const int name = table.FieldPosition("总账科目"), kind = table.FieldPosition("属性");
+  if (name <= 0 || kind <= 0) return Outcome::Success();
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+    kinds.emplace(r.Text(name), r.Int(kind));
+    return true;
+  });
+  if (!read) return Outcome::Failure(UnreadTableText(table), ErrorIcon);
+  if (read.damagedRecords > 0) return DamagedRecordsRefusal(path, read.damagedRecords, "不能导入");
+  return Outcome::Success();
+}
+
+// The kinds the source's accounts take in this unit. The import brings the
+// source's detail accounts (slkm.edb) but keeps this unit's columns
+// (dlkm.edb) and structure tables, so 属性 follows those: 2 for an account
+// the source gives detail accounts, else 3 for one this unit keeps as
+// multi-column, else 1. A multi-column account of the source that this unit
+// has no structure for comes as plain and is named (`madePlain`); an
+// account the source gives detail accounts while this unit keeps columns of
+// it would hold both, and refuses the import.
+Outcome PlanImportedKinds(const std::string& sourceFolder, const UnitBooks& books, ImportedKinds& plan) {
+  const PasswordEntry& password = books.databasePassword;
+  std::map<std::string, std::int64_t> sourceKinds, currentKinds;
+  std::set<std::string> withDetails, withColumns;
+  Outcome read = ReadKinds(fs::JoinPath(sourceFolder, GeneralAccountTableName), password, sourceKinds);
+  if (read) read = ReadKinds(books.TablePath(GeneralAccountTableName), password, currentKinds);
+  if (read) {
+    read = CollectNames(fs::JoinPath(sourceFolder, DetailAccountTableName), password, {"总账科目"}, {}, withDetails,
+                        nullptr);
+  }
+  if (read)
+    read = CollectNames(books.TablePath(ColumnAccountTableName), password, {"总账科目"}, {}, withColumns, nullptr);
+  if (!read) return read;
+  std::vector<std::string> both;
+  for (const auto& [account, sourceKind] : sourceKinds) {
+    const auto here = currentKinds.find(account);
+    const bool multiHere = here != currentKinds.end() && here->second == MultiColumnKind;
+    std::int64_t kind = PlainKind;
+    if (withDetails.contains(account)) {
+      kind = ThreeColumnKind;
+      if (withColumns.contains(account)) both.push_back(account);
+    } else if (multiHere) {
+      kind = MultiColumnKind;
+    } else if (sourceKind == MultiColumnKind) {
+      plan.madePlain.push_back(account);
+    }
+    if (kind != sourceKind) plan.kinds[account] = kind;
+  }
+  if (!both.empty())
+    return Outcome::Failure("被导入单位的以下科目有三栏明细科目，本单位却设有多栏明细科目，不能导入：" + NameList(both),
+                            WarningIcon);
+  return Outcome::Success();
+}
+
+// Writes the planned kinds into the imported zzkm.edb (a new file of the
+// change set: a failure removes it with the rest).
+bool WriteImportedKinds(const std::string& path, const PasswordEntry& password, const ImportedKinds& plan) {
+  if (plan.kinds.empty()) return true;
+  BookTable opened = OpenBookTable(path, password);
+  if (!opened) return false;
+  store::Table& table = *opened;
+  const int name = table.FieldPosition("总账科目"), kind = table.FieldPosition("属性");
+  return table.ReplaceWhere([&](const store::RecordView& r) { return plan.kinds.contains(r.Text(name)); },
+                            [&](const store::RecordView& r, store::RecordEdit& edit) {
+                              edit.Set(kind, store::Value(plan.kinds.at(r.Text(name))));
+                            }) &&
+         table.Close();
+}
+
 }  // namespace
 
-Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books) {
+std::string ImportedKinds::Note() const {
+  if (madePlain.empty()) return {};
+  return "本单位没有以下多栏科目的多栏结构，已作为普通科目导入（可在科目设置中重设多栏）：" + NameList(madePlain);
+}
+
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books, ImportedKinds* kinds) {
   if (sourceCodeText.empty()) return Outcome::Failure("请选择一个被导入单位");
   if (books.folder.empty()) return Outcome::Failure("没有登录核算单位，不能导入", ErrorIcon);
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
@@ -138,11 +230,17 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBo
                               WarningIcon);
     }
   }
-  return CheckSourceCoversUsedAccounts(sourceFolder, books);
+  if (Outcome covered = CheckSourceCoversUsedAccounts(sourceFolder, books); !covered) return covered;
+  ImportedKinds plan;
+  Outcome planned = PlanImportedKinds(sourceFolder, books, plan);
+  if (kinds) *kinds = std::move(plan);
+  return planned;
 }
 
 Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& books) {
-  if (Outcome refused = CheckAccountSettingsSource(sourceCodeText, books); !refused) return refused;
+  // The kinds are planned on this unit's chart before it steps aside.
+  ImportedKinds plan;
+  if (Outcome refused = CheckAccountSettingsSource(sourceCodeText, books, &plan); !refused) return refused;
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
 
   // One change set of the current unit's folder, and no copy (none is
@@ -171,6 +269,8 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
         !store::CopyTableFiles(fs::JoinPath(sourceFolder, table), target))
       return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败"), ErrorIcon);
   }
+  if (!WriteImportedKinds(books.TablePath(GeneralAccountTableName), books.databasePassword, plan))
+    return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + store::LastStoreError()), ErrorIcon);
   // The old files go once the change is kept (by the commit, or by the
   // next recovery of the unit when the program stops past that point).
   for (const std::string& path : replaced) {
@@ -178,7 +278,8 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
       return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + change.LastError()), ErrorIcon);
   }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
-  return Outcome::Success("导入成功");
+  const std::string note = plan.Note();
+  return note.empty() ? Outcome::Success("导入成功") : Outcome{true, "导入成功。" + note, WarningIcon};
 }
 
 }  // namespace yj::shell

@@ -18,13 +18,24 @@
 //     of slkm.edb those vouchers or balances name: the import never leaves
 //     lines or rows on accounts the chart no longer has;
 //   - nothing else of the current unit (dlkm.edb, balances, vouchers) is
-//     touched.
+//     touched, so the 属性 of each imported account follows this unit's
+//     detail tables as every writer of the chart keeps it: 2 for an account
+//     the source gives detail accounts, 3 for one this unit keeps as
+//     multi-column (its own chart says 3: its columns and structure table
+//     are here), 1 otherwise. A multi-column account of the source without
+//     a structure here comes as plain and the import says so, naming it; an
+//     account the source gives detail accounts while this unit keeps
+//     columns of it is refused, naming it (it would hold both).
 //
 // The routine asks nothing: the window asks first, since the import replaces
 // the current chart of accounts.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/books/book_tables.h"
 #include "shell/session/outcome.h"
@@ -35,6 +46,14 @@ namespace yj::shell {
 // The tables the import copies, in the order they are copied.
 inline constexpr std::string_view ImportedAccountTables[] = {GeneralAccountTableName, DetailAccountTableName};
 
+// The kinds (属性) the import changes from the source's, by account, and the
+// multi-column accounts of the source that come as plain.
+struct ImportedKinds {
+  std::map<std::string, std::int64_t> kinds;
+  std::vector<std::string> madePlain;
+  // What the import says of `madePlain` ("" when none).
+  std::string Note() const;
+};
 // The checks made before anything is asked or written: "请选择一个被导入单位"
 // for an empty code, a refusal (warning icon) for the current unit, for a
 // source folder without the tables, for a source without accounts and for
@@ -42,10 +61,14 @@ inline constexpr std::string_view ImportedAccountTables[] = {GeneralAccountTable
 // a table of either unit cannot be read; a refusal naming a table of either
 // unit that holds a damaged record ("pz.edb 有 N 行已损坏，不能导入（请用数据
 // 修复）"), whose accounts cannot be compared; success (no message) otherwise.
-Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books);
+// With `kinds`, the kinds the import would write are put there.
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books,
+                                   ImportedKinds* kinds = nullptr);
 
 // Copies the chart of accounts of the unit whose code is `sourceCodeText`
-// (its folder hsk\<code>) into the books of the current unit. Answers "导入成功";
+// (its folder hsk\<code>) into the books of the current unit, with the
+// kinds planned above. Answers "导入成功" (followed by ImportedKinds::Note,
+// with the warning icon, when a multi-column account came as plain);
 // the refusals of CheckAccountSettingsSource; "导入失败" (error icon)
 // when a copy fails or a table is open, with the current unit's tables put
 // back.

@@ -187,6 +187,58 @@ TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksAccountsThisUnitUses) {
   EXPECT_EQ(ImportAccountSettings("1002", Books(m_current)).message, "导入成功");
 }
 
+// The kind (属性) of an imported account follows this unit's column tables,
+// which the import keeps: the source's multi-column account without a
+// structure here comes as plain, named in the question and in the answer;
+// one this unit keeps as multi-column stays so; one the source gives detail
+// accounts while this unit keeps columns of it refuses the import.
+TEST_F(AccountSettingsImportTest, AnImportedAccountTakesTheKindThisUnitsColumnsGiveIt) {
+  // Charts of (总账科目, 属性); this unit keeps 管理费用 as multi-column.
+  const auto chart = [&](const std::string& code, const std::vector<std::pair<std::string, int>>& accounts) {
+    const std::string path = m_folder / ("hsk\\" + code + "\\zzkm.edb");
+    ASSERT_TRUE(store::DeleteTableFiles(path));
+    ASSERT_TRUE(
+        store::CreateTable(path, {{"总账科目", store::FieldType::Text, 20}, {"属性", store::FieldType::Int, 0}}));
+    store::Table table;
+    ASSERT_TRUE(table.Open(path));
+    for (const auto& [name, kind] : accounts) ASSERT_TRUE(table.AddRecord({name, std::int64_t(kind)}));
+    ASSERT_TRUE(table.Close());
+  };
+  const auto kinds = [&] {
+    std::map<std::string, std::int64_t> read;
+    store::Table table;
+    EXPECT_TRUE(table.Open(m_current + "\\zzkm.edb"));
+    for (bool more = table.GoFirst(); more; more = table.GoNext()) read[table.Text("总账科目")] = table.Int("属性");
+    return read;
+  };
+  chart("1001", {{"管理费用", 3}, {"销售费用", 1}, {"一级1001", 1}});
+  chart("1002", {{"管理费用", 3}, {"销售费用", 3}, {"财务费用", 3}, {"一级1001", 2}, {"明细1002", 1}});
+  WriteNames(m_folder / "hsk\\1002\\slkm.edb", {{"明细1002", "", "甲"}});
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  AccountSettingsImportWindow w(Books(m_current));
+  Units(w).SetListIndex(1);
+  w.PressImport();
+  const std::string note =
+      "本单位没有以下多栏科目的多栏结构，已作为普通科目导入（可在科目设置中重设多栏）：财务费用、销售费用";
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[0].question.text, std::string(AccountImportQuestion) + "\n" + note);
+  EXPECT_EQ(script.Asked()[1].question.text, "导入成功。" + note);
+  EXPECT_EQ(script.Asked()[1].question.icon, IconCode(WarningIcon));
+  EXPECT_EQ(kinds(), (std::map<std::string, std::int64_t>{
+                         {"管理费用", 3}, {"销售费用", 1}, {"财务费用", 1}, {"一级1001", 1}, {"明细1002", 2}}));
+
+  // Detail accounts from the source for an account this unit keeps columns of.
+  chart("1001", {{"管理费用", 3}});
+  WriteNames(m_folder / "hsk\\1002\\slkm.edb", {{"管理费用", "", "工资"}});
+  const auto before = FilesOf("1001");
+  const Outcome refused = ImportAccountSettings("1002", Books(m_current));
+  EXPECT_EQ(refused.message, "被导入单位的以下科目有三栏明细科目，本单位却设有多栏明细科目，不能导入：管理费用");
+  EXPECT_EQ(refused.icon, WarningIcon);
+  EXPECT_EQ(FilesOf("1001"), before);
+}
+
 // A damaged record of the source chart or of a table of this unit the
 // check reads may name an account either lacks: the import is refused,
 // naming the table, and nothing is copied.

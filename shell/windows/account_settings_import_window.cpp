@@ -65,13 +65,18 @@ void AccountSettingsImportWindow::UnitChosen() {
 void AccountSettingsImportWindow::ImportClicked() {
   const int index = m_codes->ListIndex();
   const std::string code = index >= 0 ? m_codes->Item(index) : std::string();
-  const Outcome check = CheckAccountSettingsSource(code, m_books);
+  ImportedKinds plan;
+  const Outcome check = CheckAccountSettingsSource(code, m_books, &plan);
   if (!check) {
     ShowOutcome(Handle(), check);
     return;
   }
-  const int answer = uikit::ShowSkinMessageBox(Handle(), AccountImportQuestion, 1, uikit::DefaultMessageBoxTitle,
-                                               uikit::IconQuestion);
+  // A multi-column account that would come as plain is named before the
+  // operator agrees.
+  std::string question(AccountImportQuestion);
+  if (const std::string note = plan.Note(); !note.empty()) question += "\n" + note;
+  const int answer =
+      uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion);
   if (answer != uikit::MsgBoxOk) return;
   ShowOutcome(Handle(), ImportAccountSettings(code, m_books));
 }

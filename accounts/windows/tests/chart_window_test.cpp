@@ -2,22 +2,27 @@
 // show, their handlers end to end, their messages, the print and the import
 // reload. Every question is answered by a script.
 #include <gtest/gtest.h>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdlib>
 
-#include "accounts/windows/account_editor_window.h"
 #include "accounts/account_tables.h"
+#include "accounts/tests/chart_fixture.h"
+#include "accounts/windows/account_editor_window.h"
 #include "accounts/windows/accounts_install.h"
 #include "accounts/windows/chart_window.h"
-#include "accounts/tests/chart_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
-#include "platform/report_viewer/viewer.h"
 #include "platform/report/report_engine.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/text/gbk.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/launchers.h"
@@ -27,23 +32,30 @@
 namespace yj::accounts {
 namespace {
 
+// Puts the grid's cursor on the row of `account` as a click would.
+int SelectRow(ChartOfAccountsWindow& w, std::string_view account) {
+  grid::Grid& g = w.ChartGrid();
+  for (int row = 1; row < g.Rows(); ++row) {
+    if (g.CellText(row, 0) != account) continue;
+    g.SetCursor(row, 0);
+    w.ShowAccountDetails();
+    return row;
+  }
+  ADD_FAILURE() << "no row " << std::string(account);
+  return 0;
+}
+
+QWidget* WidgetNamed(const shell::WindowFrame& w, std::string_view name) {
+  const forms::Control* control = w.Form().Find(name);
+  return control ? win::WidgetOf(control->Handle()) : nullptr;
+}
+
 class ChartWindowTest : public testing::ChartTest {
  protected:
   ChartWindowTest() { m_window = std::make_unique<ChartOfAccountsWindow>(m_context); }
   ~ChartWindowTest() override { m_window.reset(); }
 
-  // Puts the grid's cursor on the row of `account` as a click would.
-  int Select(std::string_view account) {
-    grid::Grid& g = m_window->ChartGrid();
-    for (int row = 1; row < g.Rows(); ++row) {
-      if (g.CellText(row, 0) != account) continue;
-      g.SetCursor(row, 0);
-      m_window->ShowAccountDetails();
-      return row;
-    }
-    ADD_FAILURE() << "no row " << std::string(account);
-    return 0;
-  }
+  int Select(std::string_view account) { return SelectRow(*m_window, account); }
   static std::vector<std::string> Items(const forms::ListBox& list) {
     std::vector<std::string> items;
     for (int i = 0; i < list.ItemCount(); ++i) items.push_back(list.Item(i));
@@ -278,15 +290,79 @@ TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
 
 TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
   InstallAccounts();
-  shell::LoginContext login;
-  login.passwords = m_material;
-  login.unitFolder = m_context.books.folder;
-  login.permissions = shell::DefaultGroupPermissions();
+  const shell::LoginContext login = Login();
   win::ModalScript script;
   script.Reply(0);
   shell::OpenAccountingWindow(login, shell::AccountingWindow::ChartOfAccounts, {});
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.title, "科目设置");
+  shell::SetAccountingWindowOpener(shell::AccountingWindow::ChartOfAccounts, {});
+}
+
+// The launcher runs the chart modally. Inside that loop the editor beside it
+// takes a click and typing, its radio buttons take clicks, and each row shows
+// its own kind: a plain account after a multi-column one checks neither
+// 三栏 nor 多栏, so 修改 keeps its 属性 1. The editor's close and the chart's
+// 编辑 then work as a person uses them.
+TEST_F(ChartWindowTest, TheEditorBesideTheLaunchedChartTakesInputAndShowsEachRowsKind) {
+  m_window.reset();
+  InstallAccounts();
+  const shell::LoginContext login = Login();
+  bool driven = false;
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd) {
+    driven = true;
+    ChartOfAccountsWindow* w = ChartOfAccountsWindow::Current();
+    ASSERT_NE(w, nullptr);
+    AccountEditorWindow* e = w->Editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(win::IsWindowVisible(e->Handle()));
+    EXPECT_TRUE(win::IsWindowEnabled(e->Handle()));
+    auto* name = qobject_cast<QLineEdit*>(WidgetNamed(*e, "名称框"));
+    ASSERT_NE(name, nullptr);
+    QApplication::setActiveWindow(name->window());
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, "yfzc");
+    EXPECT_EQ(e->Input().name, "yfzc");
+    QTest::mouseClick(WidgetNamed(*e, "多栏框"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(e->Input().kind, AccountKind::MultiColumn);
+
+    struct Case {
+      const char* account;
+      AccountKind shown;
+    };
+    for (const Case& c : {Case{"管理费用", AccountKind::MultiColumn}, Case{"财务费用", AccountKind::Plain},
+                          Case{"银行存款", AccountKind::ThreeColumn}, Case{"管理费用", AccountKind::MultiColumn},
+                          Case{"现金", AccountKind::Plain}}) {
+      SelectRow(*w, c.account);
+      EXPECT_EQ(e->Input().name, c.account);
+      EXPECT_EQ(e->Input().kind, c.shown) << c.account;
+    }
+    // 修改 of the plain account after the multi-column one writes 属性 1.
+    SelectRow(*w, "管理费用");
+    SelectRow(*w, "财务费用");
+    QTest::mouseClick(WidgetNamed(*e, "按钮14"), Qt::LeftButton);
+    EXPECT_EQ(CountWhere(GeneralAccountTableName, "总账科目", "财务费用"), 1);
+    for (const ChartRow& row : LoadChartRows(m_context, m_leftOut).value()) {
+      if (row.name == "财务费用") {
+        EXPECT_EQ(row.kind, "1");
+      }
+    }
+
+    // The editor closes by its frame and comes back from 编辑.
+    QWidget* editor = win::WidgetOf(e->Handle());
+    editor->close();
+    win::PumpMessages();
+    EXPECT_EQ(w->Editor(), nullptr);
+    w->Press("编辑");
+    ASSERT_NE(w->Editor(), nullptr);
+    EXPECT_TRUE(win::IsWindowEnabled(w->Editor()->Handle()));
+    w->Form().Close();
+  });
+  shell::OpenAccountingWindow(login, shell::AccountingWindow::ChartOfAccounts, {});
+  EXPECT_TRUE(driven);
+  EXPECT_EQ(script.Unexpected(), 0u);
   shell::SetAccountingWindowOpener(shell::AccountingWindow::ChartOfAccounts, {});
 }
 

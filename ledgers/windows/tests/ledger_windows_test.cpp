@@ -10,11 +10,12 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <QtWidgets/QApplication>
 
 #include <QtTest/QTest>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include "accounts/windows/unsaved_edits.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/tests/ledger_fixture.h"
@@ -103,6 +104,17 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     context.books.databasePassword = password;
     context.accountTable = {{"库存现金", "真", "xj", "1"}, {"应收账款", "真", "ys", "2"}, {"应付账款", "假", "yf", "3"}};
   }
+  // The summary boxes on May 2024, vouchers 1 to 2, summary number `number`.
+  static void SetMayBoxes(AccountSummaryWindow& w, const char* number) {
+    SummaryBoxes boxes = w.Boxes();
+    boxes.year = "2024";
+    boxes.month = "5";
+    boxes.first = "1";
+    boxes.last = "2";
+    boxes.number = number;
+    w.SetBoxes(boxes);
+  }
+
   LedgerContext context;
   win::ModalScript script;
 };
@@ -110,13 +122,7 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
 TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   AccountSummaryWindow w(context);
   ASSERT_TRUE(w.Usable());
-  SummaryBoxes boxes = w.Boxes();
-  boxes.year = "2024";
-  boxes.month = "5";
-  boxes.first = "1";
-  boxes.last = "2";
-  boxes.number = "4";
-  w.SetBoxes(boxes);
+  SetMayBoxes(w, "4");
   w.MonthChosen();
   EXPECT_EQ(Named<forms::Label>(w, "凭证张数").Text(), "2024年5月共有凭证2张");
   script.Reply(0);
@@ -137,6 +143,50 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   EXPECT_EQ(script.Asked()[0].question.text, "尚未汇总本月凭证，请先汇总");
   EXPECT_EQ(script.Asked()[1].question.text, "保存成功");
   EXPECT_EQ(script.Asked()[2].question.text, "删除成功");
+}
+
+// 修改 and 删除 act on the summary loaded from the list (or saved last), not
+// on the number typed since; with none loaded they change nothing. A summary
+// is never saved without a number.
+TEST_F(LedgerWindowsTest, SummaryModifyAndDeleteActOnTheLoadedSummary) {
+  const std::string zzk = unit + "\\zzk.edb";
+  const auto stored = [&](double number) {
+    accounts::LeftOut leftOut;
+    return LoadStoredSummary(zzk, password, 2024, 5, number, leftOut).value().size();
+  };
+  AccountSummaryWindow w(context);
+  SetMayBoxes(w, "");
+  w.MonthChosen();
+  Press(w, "汇总");
+  const auto pressWith = [&](const char* number, const char* command) {
+    SummaryBoxes boxes = w.Boxes();
+    boxes.number = number;
+    w.SetBoxes(boxes);
+    script.Reply(0);
+    Press(w, command);
+    return script.Asked().back().question.text;
+  };
+  EXPECT_EQ(pressWith("5", "删除"), "请先在汇总记录列表中选择要删除的汇总");
+  EXPECT_EQ(pressWith("5", "修改"), "请先保存汇总，或在汇总记录列表中选择要修改的汇总");
+  EXPECT_EQ(pressWith("5", "保存"), "保存成功");
+  EXPECT_EQ(pressWith("4", "保存"), "保存成功");
+  EXPECT_EQ(pressWith("", "保存"), "请填写汇总号");
+  EXPECT_EQ(pressWith("0", "保存"), "汇总号：必须是 1 到 999999 之间的整数");
+  EXPECT_EQ(stored(0), 0u);
+  // 汇5 loaded from the list, then 4 typed: 删除 removes 汇5.
+  forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+  ASSERT_EQ(list.ItemCount(), 4);
+  list.SetListIndex(2);
+  ASSERT_EQ(list.Item(2).substr(0, 5), "汇5号");
+  EXPECT_EQ(pressWith("4", "删除"), "删除成功");
+  EXPECT_EQ(stored(5), 0u);
+  EXPECT_GT(stored(4), 0u);
+  // 汇4 loaded, 9 typed: 修改 rewrites 汇4.
+  list.SetListIndex(2);
+  EXPECT_EQ(pressWith("9", "修改"), "修改成功");
+  EXPECT_EQ(stored(9), 0u);
+  EXPECT_EQ(stored(5), 0u);
+  EXPECT_GT(stored(4), 0u);
 }
 
 // The range row reads 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号, and the
@@ -867,13 +917,7 @@ TEST_F(LedgerWindowsTest, DamagedVoucherLinesAreSaidBesideTheFigures) {
       {"account summary",
        [&] {
          AccountSummaryWindow w(context);
-         SummaryBoxes boxes = w.Boxes();
-         boxes.year = "2024";
-         boxes.month = "5";
-         boxes.first = "1";
-         boxes.last = "2";
-         boxes.number = "4";
-         w.SetBoxes(boxes);
+         SetMayBoxes(w, "4");
          w.ComputeClicked();
          EXPECT_FALSE(w.ShownRows().empty());
        }},
@@ -954,6 +998,73 @@ TEST_F(LedgerWindowsTest, SchemeRatiosTakeOnlyPercentages) {
   EXPECT_EQ(script.Asked()[0].question.text, "分配比例：必须是 0 到 100 之间的数，最多 6 位小数");
   store::CloseAllTables();
   EXPECT_EQ(fs::ReadFile(unit + "\\fpfa.edb").value_or(""), fpfa);
+}
+
+// The scheme editor, opened as 比例编辑 opens it, closes by 退出, Esc and its
+// frame; a percentage typed and not saved is asked about first, and 否 keeps
+// the editor with the percentage.
+TEST_F(LedgerWindowsTest, SchemeEditorClosesEveryWayAskingAboutTypedPercentages) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  enum class Way { Quit, Escape, Frame };
+  const struct {
+    const char* name;
+    Way way;
+    const char* typed;
+    std::vector<int> answers;
+    bool staysOpen;
+  } cases[] = {
+      {"nothing typed, 退出", Way::Quit, "", {}, false},
+      {"nothing typed, Esc", Way::Escape, "", {}, false},
+      {"nothing typed, frame", Way::Frame, "", {}, false},
+      {"typed, 退出, 否", Way::Quit, "40", {uikit::MsgBoxNo}, true},
+      {"typed, Esc, 是", Way::Escape, "40", {uikit::MsgBoxYes}, false},
+      {"typed, frame, Esc on the question", Way::Frame, "40", {uikit::MsgBoxCancel}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::ModalScript driven;
+    bool open = true;
+    std::string kept;
+    driven.Drive([&](win::Hwnd h) {
+      AllocationSchemeWindow* w = AllocationSchemeWindow::Current();
+      ASSERT_NE(w, nullptr);
+      grid::Grid& ratios = *w->Form().FindGrid("方案表");
+      if (*c.typed) {
+        ratios.SetCursor(1, 1);
+        ASSERT_TRUE(ratios.BeginEdit());
+        grid::TypeText(ratios, c.typed);
+        ratios.EndEdit(true);
+      }
+      QWidget* window = win::WidgetOf(h);
+      QApplication::setActiveWindow(window);
+      switch (c.way) {
+        case Way::Quit:
+          QTest::mouseClick(win::WidgetOf(Named<forms::Button>(*w, "按钮退出").Handle()), Qt::LeftButton);
+          break;
+        case Way::Escape:
+          QTest::keyClick(win::WidgetOf(Named<forms::Edit>(*w, "编辑框1").Handle()), Qt::Key_Escape);
+          break;
+        case Way::Frame: window->close(); break;
+      }
+      win::PumpMessages();
+      open = win::IsWindow(h);
+      if (open) {
+        kept = ratios.CellText(1, 1);
+        w->Form().OnMayClose = nullptr;
+        w->Form().Close();
+      }
+    });
+    for (int answer : c.answers) driven.Reply(answer);
+    OpenAllocationSchemeWindow({}, context, "管理费用");
+    EXPECT_EQ(open, c.staysOpen);
+    if (c.staysOpen) {
+      EXPECT_EQ(kept, c.typed);
+    }
+    ASSERT_EQ(driven.Asked().size(), 1 + c.answers.size());
+    for (std::size_t i = 1; i < driven.Asked().size(); ++i)
+      EXPECT_EQ(driven.Asked()[i].question.text, accounts::UnsavedEditsQuestion);
+  }
 }
 
 TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {

@@ -119,6 +119,27 @@ TEST(Forms, ClicksAndKeysReachTheEvents) {
   EXPECT_EQ(win::GetFocus(), number.Handle());
 }
 
+// The program clears a group of radio buttons by unchecking the checked one:
+// afterwards none is checked, and a click checks one again exclusively.
+TEST(Forms, UncheckingTheCheckedRadioButtonLeavesItsGroupEmpty) {
+  Form form("测试窗", "测试", 300, 120);
+  GroupBox& group = form.AddGroupBox("框架2", "科目属性", 10, 10, 280, 60);
+  RadioButton& three = group.AddRadioButton("三栏框", "三栏", 10, 20, 80, 22);
+  RadioButton& multi = group.AddRadioButton("多栏框", "多栏", 100, 20, 80, 22);
+  form.Show();
+  win::PumpMessages();
+  QTest::mouseClick(W(multi), Qt::LeftButton);
+  ASSERT_TRUE(multi.Checked());
+  three.SetChecked(false);
+  multi.SetChecked(false);
+  EXPECT_FALSE(three.Checked());
+  EXPECT_FALSE(multi.Checked());
+  QTest::mouseClick(W(three), Qt::LeftButton);
+  EXPECT_TRUE(three.Checked());
+  multi.SetChecked(true);
+  EXPECT_FALSE(three.Checked());
+}
+
 TEST(Forms, EditTextGoesThroughTheWindowProcedure) {
   Form form("测试窗", "测试", 300, 200);
   Edit& edit = form.AddEdit("摘要", "", 10, 10, 200, 22);
