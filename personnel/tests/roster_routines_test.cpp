@@ -472,6 +472,17 @@ TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
   EXPECT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error(), BirthdayFieldUnknownText);
   EXPECT_EQ(BirthdayFieldName(Folder()), "出生年月");
+
+  // The link takes a field that holds dates: a date field, or a text field
+  // whose filled values all read as dates; never one that lists nobody
+  // without a word.
+  struct Link {
+    const char* field;
+    std::string refused;
+  };
+  for (const Link& link : {Link{"出生年月", ""}, Link{"籍贯", ""}, Link{"姓名", "“姓名”不是日期字段，不能作为出生年月"},
+                           Link{"生日", "花名册中没有“生日”字段"}})
+    EXPECT_EQ(CheckBirthdayField(Roster(), Db(), link.field), link.refused) << link.field;
 }
 
 // A roster that is there but does not open (damaged, or enciphered under

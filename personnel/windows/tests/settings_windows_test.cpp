@@ -395,10 +395,16 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   columns.SelectAllClicked();
   EXPECT_TRUE(list.Checked(1));
 
+  // The birthday link takes a field of dates; one without dates is refused
+  // and the link kept.
   BirthdayWindow birthdays(Context(), {});
-  m_script.Reply(win::DialogAccepted, "生日").Reply(uikit::MsgBoxOk);
+  m_script.Reply(win::DialogAccepted, "入本单位时间").Reply(uikit::MsgBoxOk);
   birthdays.LinkClicked();
-  EXPECT_EQ(BirthdayFieldName(Folder()), "生日");
+  EXPECT_EQ(BirthdayFieldName(Folder()), "入本单位时间");
+  m_script.Reply(win::DialogAccepted, "姓名").Reply(uikit::MsgBoxOk);
+  birthdays.LinkClicked();
+  EXPECT_EQ(m_script.Asked().back().question.text, "“姓名”不是日期字段，不能作为出生年月");
+  EXPECT_EQ(BirthdayFieldName(Folder()), "入本单位时间");
 
   // The target keeps a width of at least 720 and, as a card window does,
   // writes the width it took back into the open size window.
