@@ -34,6 +34,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "testing/damaged_records.h"
 #include "testing/named_control.h"
@@ -421,9 +422,16 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   forms::Edit& widthBox = Named<forms::Edit>(sizes.Form(), "宽度框");
   auto enter = [](forms::Edit& box) { win::SendMessage(box.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0); };
   EXPECT_EQ(widthBox.Text(), "800");
-  widthBox.SetText("5");
-  enter(widthBox);
-  EXPECT_EQ(width, 0);
+  // Out of range: Enter says the range the screen gives, nothing applies.
+  const win::Rect screen = win::GetWorkArea();
+  for (const char* typed : {"5", "99999"}) {
+    widthBox.SetText(typed);
+    m_script.Reply(uikit::MsgBoxOk);
+    enter(widthBox);
+    EXPECT_EQ(width, 0) << typed;
+    EXPECT_EQ(m_script.Asked().back().question.text,
+              "窗口宽度：必须是 10 到 " + std::to_string(screen.Width()) + " 之间的整数");
+  }
   // Digit by digit: nothing applies until the typing ends.
   widthBox.SetText("");
   for (const char* digit : {"7", "8", "0"}) widthBox.TypeText(digit);
@@ -431,9 +439,9 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   EXPECT_EQ(widthBox.Text(), "780");
   enter(widthBox);
   EXPECT_EQ(width, 780);
-  widthBox.SetText("900");
+  widthBox.SetText("790");
   enter(widthBox);
-  EXPECT_EQ(width, 900);
+  EXPECT_EQ(width, 790);
   forms::Edit& zoomBox = Named<forms::Edit>(sizes.Form(), "比例框");
   zoomBox.SetText("150");
   EXPECT_EQ(zoom, 0);
@@ -441,15 +449,16 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   EXPECT_EQ(zoom, 150);
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
-  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
+  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"790", "600", "150"}));
 
   // Letters are refused with a message and nothing is stored.
   Named<forms::Edit>(sizes.Form(), "高度框").SetText("6oo");
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
   ASSERT_FALSE(m_script.Asked().empty());
-  EXPECT_EQ(m_script.Asked().back().question.text, "窗口高度：必须是 10 到 100000 之间的整数");
-  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
+  EXPECT_EQ(m_script.Asked().back().question.text,
+            "窗口高度：必须是 10 到 " + std::to_string(screen.Height()) + " 之间的整数");
+  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"790", "600", "150"}));
 }
 
 }  // namespace
