@@ -776,13 +776,14 @@ TEST_F(RosterWindowTest, TabGoesToTheNextValueCell) {
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_Tab);
   EXPECT_EQ(card.CellText(row, column), "F");
+  // 民族 beside it is a label; its value cell is the next that takes typing.
   const int nextRow = card.CurrentRow(), nextColumn = card.CurrentColumn();
-  EXPECT_FALSE(card.IsLocked(nextRow, nextColumn));
-  EXPECT_NE(std::make_pair(nextRow, nextColumn), std::make_pair(row, column));
+  EXPECT_EQ(std::make_pair(nextRow, nextColumn), ValueCellOf(card, "民族"));
   QTest::keyClicks(view, "m");
   QTest::keyClicks(editor, "n");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(card.CellText(nextRow, nextColumn), "mn");
+  EXPECT_EQ(ValueCellOf(card, "民族"), std::make_pair(nextRow, nextColumn));  // the label kept
   // Shift+Tab goes back past the label.
   QTest::keyClick(view, Qt::Key_Backtab);
   EXPECT_EQ(std::make_pair(card.CurrentRow(), card.CurrentColumn()), std::make_pair(row, column));
