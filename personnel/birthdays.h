@@ -36,6 +36,12 @@ std::string BirthdayFieldName(std::string_view personnelFolder);
 // converted to a date. The damaged records passed over are said in
 // `leftOut`, as by ReadRosterEmployees.
 using BirthdayList = Result<std::vector<Birthday>>;
+// Whether `fieldName` may be linked as the birth date: a date field of the
+// roster, or a text field whose every filled value reads as a date. The
+// refusal names the field ("“姓名”不是日期字段，不能作为出生年月"; a field the
+// roster lacks: "花名册中没有“生日”字段"); "" when it may.
+std::string CheckBirthdayField(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                               std::string_view fieldName);
 BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                            std::string_view fieldName, double today, std::string& leftOut);
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "personnel/department_tree.h"
 #include "personnel/roster_employees.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -114,13 +115,13 @@ RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::
   store::Table& roster = rosterOpened.table();
   const int position = roster.FieldPosition("部门");
   if (position == 0) return RenameResult::Ok(0);
-  const std::string oldPath(from);
-  const std::string newPath(to);
+  const std::vector<shell::TreePathRename> renames = {{std::string(from), std::string(to)}};
   std::int64_t changed = 0;
-  auto test = [&](const store::RecordView& record) { return DepartmentPathMatches(oldPath, record.Text(position)); };
+  auto test = [&](const store::RecordView& record) {
+    return DepartmentPathMatches(renames[0].from, record.Text(position));
+  };
   auto update = [&](const store::RecordView& record, store::RecordEdit& edit) {
-    const std::string department = record.Text(position);
-    edit.Set(position, store::Value(newPath + department.substr(oldPath.size())));
+    edit.Set(position, store::Value(RenamedDepartment(renames, record.Text(position))));
     ++changed;
   };
   if (!roster.ReplaceWhere(test, update) || !roster.Close())

@@ -61,6 +61,8 @@ QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_vie
 // A renamed department: every 部门 of the roster that is `from` or lies
 // below it gets `to` in place of `from`, the rest of the path kept. The
 // number of rewritten records, or a failure with the store's error text.
+// The roster alone: the department window renames through its tree's save
+// (SaveDepartmentTree), which writes the tree and the roster together.
 using RenameResult = Result<std::int64_t>;
 RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                                       std::string_view from, std::string_view to);

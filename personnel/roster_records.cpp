@@ -126,26 +126,58 @@ bool SameNumber(const store::RecordView& record, const std::string& number) {
   return text::NormalizeKeyText(record.Text(NumberField)) == text::NormalizeKeyText(number);
 }
 
+// The record holding the loaded employee: record `shownRecord` while it is
+// live, whole and holds the loaded number, or else the first record with
+// that number (none for an empty number: a blank key names no one).
+store::Found FindLoaded(store::Table& table, const LoadedRecord& loaded) {
+  store::Found found;
+  if (loaded.shownRecord > 0 && table.GoTo(loaded.shownRecord) && !table.IsDeleted() && !table.IsDamaged() &&
+      text::NormalizeKeyText(table.Text(NumberField)) == text::NormalizeKeyText(loaded.number)) {
+    found.ok = true;
+    found.record = loaded.shownRecord;
+    return found;
+  }
+  const std::string number = text::NormalizeKeyText(loaded.number);
+  if (number.empty()) {
+    found.ok = true;
+    return found;
+  }
+  return table.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
+}
+
+// A 档案编号 left empty is refused with its field's message: an empty key
+// would match every later blank card.
+shell::Outcome CheckNumberGiven(const FieldTexts& values) {
+  const auto found = values.find(std::string(NumberField));
+  if (found == values.end() || text::NormalizeKeyText(found->second).empty())
+    return shell::Outcome::Failure(std::string(NumberField) + "：不能为空", shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+constexpr std::string_view NotSavedYet = "尚未保存本条信息，请先保存";
+
 }  // namespace
 
-shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber) {
-  if (!tables.queryShown) {
-    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    if (!rosterOpened) return WriteFailed(rosterOpened.error());
-    store::Table& roster = rosterOpened.table();
-    if (!roster.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
-    if (!roster.MarkDeleted() || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
-    return shell::Outcome::Success();
-  }
-  std::string number;
+shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord& loaded) {
+  if (!loaded.IsLoaded()) return shell::Outcome::Failure("请选择删除对象");
+  const bool both = tables.queryShown && tables.shownPath != tables.rosterPath;
+  // Over a query the employee is found in hmc.edb by its number alone.
+  if (both && text::NormalizeKeyText(loaded.number).empty())
+    return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再删除", shell::ErrorIcon);
   {
-    shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
+    shell::BookTable shownOpened =
+        shell::OpenBookTable(both ? tables.shownPath : tables.rosterPath, tables.databasePassword);
     if (!shownOpened) return WriteFailed(shownOpened.error());
     store::Table& shown = shownOpened.table();
-    if (!shown.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
-    number = shown.Text(NumberField);
-    if (!shown.MarkDeleted() || !shown.Purge() || !shown.Close()) return WriteFailed(store::LastStoreError());
+    const store::Found at = FindLoaded(shown, loaded);
+    if (!at) return WriteFailed(shell::UnreadTableText(shown.Path(), at.error));
+    if (!at.Certain()) return DamagedRefusal(shown.Path(), at, "不能删除");
+    if (at.record == 0) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
+    if (!shown.GoTo(at.record) || !shown.MarkDeleted() || !shown.Purge() || !shown.Close())
+      return WriteFailed(store::LastStoreError());
   }
+  const std::string number = text::NormalizeKeyText(loaded.number);
+  if (!both || number.empty()) return shell::Outcome::Success();
   shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
   if (!rosterOpened) return WriteFailed(rosterOpened.error());
   store::Table& roster = rosterOpened.table();
@@ -157,6 +189,7 @@ shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t record
 shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typed) {
   const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
+  if (shell::Outcome given = CheckNumberGiven(values); !given) return given;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
     if (!rosterOpened) return WriteFailed(rosterOpened.error());
@@ -183,11 +216,14 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
   return shell::Outcome::Success("保存完成！");
 }
 
-shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view recordId, std::int64_t shownRecord,
-                                  const FieldTexts& typed) {
-  const std::string id(recordId);
+shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& typed) {
+  if (!loaded.IsLoaded()) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
   const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
+  if (shell::Outcome given = CheckNumberGiven(values); !given) return given;
+  const bool both = tables.queryShown && tables.shownPath != tables.rosterPath;
+  if (both && text::NormalizeKeyText(loaded.number).empty())
+    return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再修改", shell::ErrorIcon);
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
     if (!rosterOpened) return WriteFailed(rosterOpened.error());
@@ -195,13 +231,13 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
     if (shell::Outcome numbers = CheckNumberTexts(roster, values); !numbers) return numbers;
-    const store::Found at =
-        roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
+    // While a query is shown the loaded record number is the query table's.
+    const store::Found at = FindLoaded(roster, both ? LoadedRecord{0, loaded.number} : loaded);
     if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
     // The employee may be a damaged record passed over: never "not saved yet".
     if (!at.Certain()) return DamagedRefusal(roster.Path(), at, "不能修改");
-    if (at.record == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
-    if (number != text::NormalizeKeyText(id)) {
+    if (at.record == 0) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
+    if (number != text::NormalizeKeyText(loaded.number)) {
       auto other = [&](const store::RecordView& record) {
         return record.RecordNumber() != at.record && SameNumber(record, number);
       };
@@ -213,29 +249,15 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
     if (!roster.GoTo(at.record) || !WriteValues(roster, values) || !roster.Close())
       return WriteFailed(store::LastStoreError());
   }
-  if (tables.queryShown && tables.shownPath != tables.rosterPath) {
+  if (both) {
     shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
     if (!shownOpened) return WriteFailed(shownOpened.error());
     store::Table& shown = shownOpened.table();
-    if (shown.GoTo(shownRecord) && (!WriteValues(shown, values) || !shown.Close()))
+    const store::Found at = FindLoaded(shown, loaded);
+    if (at.record != 0 && (!shown.GoTo(at.record) || !WriteValues(shown, values) || !shown.Close()))
       return WriteFailed(store::LastStoreError());
   }
   return shell::Outcome::Success("修改完成！");
-}
-
-shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_view recordId) {
-  const std::string id(recordId);
-  auto test = [&id](const store::RecordView& record) { return SameNumber(record, id); };
-  std::vector<std::string> paths = {tables.rosterPath};
-  if (tables.queryShown && tables.shownPath != tables.rosterPath) paths.push_back(tables.shownPath);
-  for (const auto& path : paths) {
-    shell::BookTable tableOpened = shell::OpenBookTable(path, tables.databasePassword);
-    if (!tableOpened) return WriteFailed(tableOpened.error());
-    store::Table& table = tableOpened.table();
-    if (table.RecordCount() == 0) continue;
-    if (!table.DeleteWhere(test) || !table.Purge() || !table.Close()) return WriteFailed(store::LastStoreError());
-  }
-  return shell::Outcome::Success();
 }
 
 Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,

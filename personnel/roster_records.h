@@ -40,34 +40,47 @@ struct RosterTables {
 // over. 照片 and 部门 are ordinary entries.
 using FieldTexts = std::map<std::string, std::string>;
 
-// Deletes the shown record `recordNumber` (1-based): in mode 1 that record
-// of hmc.edb; in mode 2 that record of the query table and every record of
-// hmc.edb with its 档案编号.
-shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber);
+// The employee a window loaded (the card, the roster's chosen row): its
+// record number in the table the viewer showed then, and the 档案编号 it had.
+// A window with nothing loaded holds record 0: a blank card is no employee,
+// and no change or deletion searches for one by an empty number.
+struct LoadedRecord {
+  std::int64_t shownRecord = 0;
+  std::string number;
+  bool IsLoaded() const { return shownRecord > 0; }
+};
+// Where a change acts: in the shown table the record loaded while it still
+// holds the loaded number, or else the first record with that number; in
+// hmc.edb while a query is shown, the first record with that number. An
+// empty number is never looked for: an employee stored without one is
+// reached only by its record number in hmc.edb itself (over a query a
+// change or deletion of it is refused: "该职工没有档案编号，请全部显示后再修改").
+
+// Deletes the loaded employee: in mode 1 its record of hmc.edb; in mode 2
+// its record of the query table and every record of hmc.edb with its
+// 档案编号. "请选择删除对象" when nothing is loaded, "尚未保存本条信息，请先保存"
+// when the employee is no longer there; nothing is written then.
+shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord& loaded);
 
 // 档案编号 is a key text (platform/text/key_text.h): trimmed and with
 // full-width digits and letters taken as ASCII before the duplicate check
-// and the write. A date field's text must be a date as typed into a date box
-// (text::ParseTypedDate) or empty, a number field's text (应收款) a number
-// of the field's kind (RosterFieldKind) or blank for 0; anything else is
-// refused with the field's name before anything is written.
+// and the write, and never empty ("档案编号：不能为空"). A date field's text
+// must be a date as typed into a date box (text::ParseTypedDate) or empty, a
+// number field's text (应收款) a number of the field's kind
+// (RosterFieldKind) or blank for 0; anything else is refused with the
+// field's name before anything is written.
 //
 // Adds an employee. Refuses a 档案编号 that a record already has with
 // "编号重复，请修改" (writes nothing). In mode 2 the employee is added to the
 // query table too. Success carries "保存完成！".
 shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& values);
 
-// Stores the card over the employee with 档案编号 `recordId` (the first such
-// record of hmc.edb) and, in mode 2, over shown record `shownRecord`.
-// "尚未保存本条信息，请先保存" when no record has that 档案编号; "编号重复，请修改"
-// when the card's 档案编号 differs from `recordId` and another record has
-// it. Success carries "修改完成！".
-shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view recordId, std::int64_t shownRecord,
-                                  const FieldTexts& values);
-
-// Deletes every employee with 档案编号 `recordId` from hmc.edb and, in mode
-// 2, from the query table. Nothing to do (and success) on an empty roster.
-shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_view recordId);
+// Stores the card over the loaded employee (and, in mode 2, over its record
+// of the query table). "尚未保存本条信息，请先保存" when nothing is loaded or
+// the employee is not found; "编号重复，请修改" when the card's 档案编号
+// differs from the loaded one and another record has it. Success carries
+// "修改完成！".
+shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& values);
 
 // Record `recordNumber` of the table at `path` as texts by field name: dates
 // as date texts, no date (and the serials of 100-01-01 and 1899-12-30) as

@@ -2,6 +2,7 @@
 #include "personnel/window_sizes.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/grid/card_model.h"
 #include "platform/ini/ini.h"
@@ -25,30 +26,42 @@ bool WriteWindowSize(std::string_view iniPath, std::string_view section, const W
          ini::WriteIniString(iniPath, section, "比例", size.zoom);
 }
 
-bool WriteWindowExtent(std::string_view iniPath, std::string_view section, int width, int height) {
-  return ini::WriteIniString(iniPath, section, "宽度", text::IntToText(width)) &&
-         ini::WriteIniString(iniPath, section, "高度", text::IntToText(height));
+namespace {
+
+constexpr std::int64_t MinExtent = 10;
+constexpr const char* BoxCaptions[3] = {"窗口宽度", "窗口高度", "表格缩放"};
+
+text::NumberReading ReadBox(int box, std::string_view typed, const ScreenRoom& room) {
+  if (box == 2) return text::ReadWholeNumber(typed, grid::CardMinZoom, grid::CardMaxZoom);
+  const int available = box == 0 ? room.width : room.height;
+  return text::ReadWholeNumber(typed, MinExtent, std::max<std::int64_t>(MinExtent, available));
 }
 
-namespace {
-constexpr std::int64_t MinExtent = 10, MaxExtent = 100000;
 }  // namespace
 
-std::string CheckWindowSize(const WindowSizeTexts& size) {
-  const std::pair<const char*, text::NumberReading> readings[] = {
-      {"窗口宽度", text::ReadWholeNumber(size.width, MinExtent, MaxExtent)},
-      {"窗口高度", text::ReadWholeNumber(size.height, MinExtent, MaxExtent)},
-      {"表格缩放", text::ReadWholeNumber(size.zoom, grid::CardMinZoom, grid::CardMaxZoom)},
-  };
-  for (const auto& [caption, reading] : readings)
-    if (!reading.ok) return shell::NumberRefusal(caption, reading);
+std::string CheckWindowSizeBox(int box, std::string_view typed, const ScreenRoom& room) {
+  const text::NumberReading reading = ReadBox(box, typed, room);
+  return reading.ok ? std::string() : shell::NumberRefusal(BoxCaptions[box], reading);
+}
+
+std::string CheckWindowSize(const WindowSizeTexts& size, const ScreenRoom& room) {
+  const std::string_view typed[3] = {size.width, size.height, size.zoom};
+  for (int box = 0; box < 3; ++box)
+    if (std::string refused = CheckWindowSizeBox(box, typed[box], room); !refused.empty()) return refused;
   return {};
 }
 
-std::optional<int> ApplicableExtent(std::string_view typed) {
-  const text::NumberReading reading = text::ReadWholeNumber(typed, MinExtent, MaxExtent);
+std::optional<int> ApplicableExtent(std::string_view typed, int available) {
+  const text::NumberReading reading =
+      text::ReadWholeNumber(typed, MinExtent, std::max<std::int64_t>(MinExtent, available));
   if (!reading.ok) return std::nullopt;
   return static_cast<int>(reading.value);
+}
+
+int OpeningExtent(std::string_view stored, int fallback, int available) {
+  const text::NumberReading reading = text::ReadWholeNumber(stored, MinExtent, std::numeric_limits<int>::max());
+  const int extent = reading.ok ? static_cast<int>(reading.value) : fallback;
+  return available > 0 ? std::min(extent, available) : extent;
 }
 
 int ApplicableZoom(std::string_view typed) {

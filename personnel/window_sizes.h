@@ -18,15 +18,28 @@ struct WindowSizeTexts {
 
 WindowSizeTexts ReadWindowSize(std::string_view iniPath, std::string_view section);
 bool WriteWindowSize(std::string_view iniPath, std::string_view section, const WindowSizeTexts& size);
-// Width and height only (the windows store them whenever they change).
-bool WriteWindowExtent(std::string_view iniPath, std::string_view section, int width, int height);
+// The room a card window has: the work area's width and height in pixels.
+// A window is never made larger, so it always opens on the screen with its
+// buttons within reach.
+struct ScreenRoom {
+  int width = 0;
+  int height = 0;
+};
 
 // The typed sizes a save refuses, or "" when they may be stored: width and
-// height whole numbers of pixels from 10 to 100000, the zoom a whole per
-// cent within the card's range.
-std::string CheckWindowSize(const WindowSizeTexts& size);
-// A typed width or height the window takes: its number when at least 10.
-std::optional<int> ApplicableExtent(std::string_view typed);
+// height whole numbers of pixels from 10 to the room's width and height, the
+// zoom a whole per cent within the card's range. The refusal names the box
+// and the range ("窗口宽度：必须是 10 到 1920 之间的整数").
+std::string CheckWindowSize(const WindowSizeTexts& size, const ScreenRoom& room);
+// The same for one box: 0 width, 1 height, 2 zoom.
+std::string CheckWindowSizeBox(int box, std::string_view typed, const ScreenRoom& room);
+// A typed width or height the window takes: a whole number from 10 to
+// `available`; nullopt for anything else.
+std::optional<int> ApplicableExtent(std::string_view typed, int available);
+// The width or height a window opens with: the stored number when it is a
+// whole number of 10 or more, `fallback` otherwise, kept to `available`
+// (a size stored for a larger screen, or written by hand).
+int OpeningExtent(std::string_view stored, int fallback, int available);
 // A typed zoom: its number, kept to the card's 10..400.
 int ApplicableZoom(std::string_view typed);
 

@@ -107,8 +107,8 @@ TEST_F(PersonnelTest, OptionalItemsAndWindowSizesInTheIni) {
   EXPECT_EQ(ReadWindowSize(iniPath, "花名册编辑"), WindowSizeTexts{});
   ASSERT_TRUE(WriteWindowSize(iniPath, "花名册编辑", {"900", "700", "120"}));
   EXPECT_EQ(ReadWindowSize(iniPath, "花名册编辑"), (WindowSizeTexts{"900", "700", "120"}));
-  EXPECT_FALSE(ApplicableExtent("5"));
-  EXPECT_EQ(ApplicableExtent("900"), 900);
+  EXPECT_FALSE(ApplicableExtent("5", 1920));
+  EXPECT_EQ(ApplicableExtent("900", 1920), 900);
   EXPECT_EQ(ApplicableZoom("0"), 10);
   EXPECT_EQ(ApplicableZoom("150"), 150);
 }
@@ -127,10 +127,29 @@ TEST(WindowSizeCheck, TakesWholePixelsAndPerCentOnly) {
       {{"900", "700", "大"}, "表格缩放：必须是 10 到 400 之间的整数"},
       {{"900", "700", ""}, "表格缩放：不能为空"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CheckWindowSize(c.size), c.refused) << c.size.width << " " << c.size.height;
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckWindowSize(c.size, {100000, 100000}), c.refused) << c.size.width << " " << c.size.height;
   // A box being typed into resizes only on a whole number of pixels.
-  EXPECT_FALSE(ApplicableExtent("90x"));
-  EXPECT_FALSE(ApplicableExtent("1e3"));
+  EXPECT_FALSE(ApplicableExtent("90x", 1920));
+  EXPECT_FALSE(ApplicableExtent("1e3", 1920));
+}
+
+// A window is never sized past the screen it shows on: the typed size is
+// refused naming the screen's range, and a stored size too large for the
+// screen (another screen's, or typed into vedi.ini) opens kept to it.
+TEST(WindowSizeCheck, KeepsTheWindowWithinTheScreen) {
+  const ScreenRoom room{1280, 1024};
+  EXPECT_EQ(CheckWindowSize({"99999", "700", "120"}, room), "窗口宽度：必须是 10 到 1280 之间的整数");
+  EXPECT_EQ(CheckWindowSize({"1280", "99999", "120"}, room), "窗口高度：必须是 10 到 1024 之间的整数");
+  EXPECT_EQ(CheckWindowSize({"1280", "1024", "999"}, room), "表格缩放：必须是 10 到 400 之间的整数");
+  EXPECT_EQ(CheckWindowSize({"1280", "1024", "400"}, room), "");
+  EXPECT_EQ(ApplicableExtent("1281", room.width), std::nullopt);
+  struct Case {
+    const char* stored;
+    int opens;
+  };
+  for (const Case& c : {Case{"32767", 1280}, Case{"900", 900}, Case{"5", 800}, Case{"abc", 800}, Case{"", 800}})
+    EXPECT_EQ(OpeningExtent(c.stored, 800, room.width), c.opens) << c.stored;
 }
 
 // The context the roster prints in: the seeded folder's columns and page.

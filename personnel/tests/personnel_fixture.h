@@ -8,13 +8,29 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "samplebooks/tests/seeded_folder.h"
 #include "personnel/roster_employees.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
+#include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/tree_nodes.h"
 
 namespace yj::personnel::testing {
+
+// A tree of (title, level) nodes in pre-order, numbered as a load numbers them.
+inline shell::TreeNodes TreeOf(const std::vector<std::pair<std::string, int>>& titles) {
+  shell::TreeNodes nodes;
+  for (const auto& [title, level] : titles) {
+    shell::TreeNodeRecord node;
+    node.title = title;
+    node.level = level;
+    nodes.push_back(node);
+  }
+  shell::NumberTreeNodes(nodes);
+  return nodes;
+}
 
 class PersonnelTest : public maintenance::testing::SeededFolderTest {
  protected:

@@ -360,12 +360,12 @@ TEST_F(PersonnelTest, ACheckThatMayHangOnADamagedRecordRefusesAndWritesNothing) 
        "hmc.edb 有 1 行已损坏，不能保存（请用数据修复）"},
       {"the damaged employee changed",
        [&] {
-         return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}}));
+         return said(ModifyRosterRecord(tables, {1, "1"}, {{"档案编号", "1"}, {"姓名", "改"}}));
        },
        "hmc.edb 有 1 行已损坏，不能修改（请用数据修复）"},
       {"an employee given the damaged one's number",
        [&] {
-         return said(ModifyRosterRecord(tables, "2", 2, {{"档案编号", "1"}, {"姓名", "乙"}}));
+         return said(ModifyRosterRecord(tables, {2, "2"}, {{"档案编号", "1"}, {"姓名", "乙"}}));
        },
        "hmc.edb 有 1 行已损坏，不能修改（请用数据修复）"},
       {"a dropped column", [&] { return FieldsLosingData(Folder(), dropped, Db()).status(); }, rebuildRefused},
@@ -382,7 +382,7 @@ TEST_F(PersonnelTest, ACheckThatMayHangOnADamagedRecordRefusesAndWritesNothing) 
     EXPECT_TRUE(fs::ReadFile(Roster()).value_or("") == before) << "hmc.edb written";
     ASSERT_TRUE(fs::WriteFile(Roster(), before));
   }
-  EXPECT_EQ(ModifyRosterRecord(tables, "2", 2, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
+  EXPECT_EQ(ModifyRosterRecord(tables, {2, "2"}, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
 }
 
 TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
@@ -401,30 +401,92 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   const std::string rosterBefore = fs::ReadFile(Roster()).value_or("");
   EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "5"}, {"姓名", "戊"}, {"出生年月", "1"}}).message,
             "出生年月：“1”不是日期，请按 1985-03-01、1985/3/1 或 19850301 填写");
-  EXPECT_EQ(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"出生年月", "1x"}}).message,
+  EXPECT_EQ(ModifyRosterRecord(tables, {1, "1"}, {{"档案编号", "1"}, {"出生年月", "1x"}}).message,
             "出生年月：“1x”不是日期，请按 1985-03-01、1985/3/1 或 19850301 填写");
   EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), rosterBefore);
   const auto added = AddRosterRecord(tables, {{"档案编号", " ３ "}, {"姓名", "丙"}, {"出生年月", "19900203"}});
   EXPECT_EQ(added.message, "保存完成！");
   EXPECT_EQ(ReadRecordTexts(query, Db(), 2).value().at("档案编号"), "3");  // stored as compared
   // Query table now: 乙, 丙.
-  EXPECT_EQ(ModifyRosterRecord(tables, "9", 1, {{"档案编号", "9"}}).message, "尚未保存本条信息，请先保存");
-  EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "1"}}).message, "编号重复，请修改");
-  EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
+  EXPECT_EQ(ModifyRosterRecord(tables, {1, "9"}, {{"档案编号", "9"}}).message, "尚未保存本条信息，请先保存");
+  EXPECT_EQ(ModifyRosterRecord(tables, {1, "2"}, {{"档案编号", "1"}}).message, "编号重复，请修改");
+  EXPECT_EQ(ModifyRosterRecord(tables, {1, "2"}, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
   EXPECT_EQ(ReadRecordTexts(query, Db(), 1).value().at("姓名"), "乙改");
   EXPECT_EQ(ReadRecordTexts(query, Db(), 2).value().at("出生年月"), text::DateText(text::DateSerial({1990, 2, 3, 0, 0, 0})));
   EXPECT_EQ(ReadRecordTexts(query, Db(), 1).value().at("出生年月"), "");
 
   // Deleting shown row 2 (丙) of the query removes 丙 from both tables.
-  ASSERT_TRUE(DeleteShownRecord(tables, 2).ok);
+  ASSERT_TRUE(DeleteLoadedRecord(tables, {2, "3"}).ok);
   std::vector<std::string> names;
   for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙改"}));
-  ASSERT_TRUE(DeleteRosterRecordById(tables, "2").ok);
+  ASSERT_TRUE(DeleteLoadedRecord(tables, {1, "2"}).ok);
   EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value().size(), 1u);
   EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).value().empty());
   EXPECT_EQ(LastDepartmentLevel("总部\\财务\\出纳"), "出纳");
   EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
+}
+
+// 档案编号 is the key the card finds its employee by: an empty one is never
+// saved, and a card that loaded no employee (新建, a query that found nobody)
+// changes and deletes no one, also where an employee stored without a number
+// stands in the roster; that employee is still reached by its own row.
+TEST_F(PersonnelTest, AnEmptyNumberIsNoKeyAndABlankCardActsOnNoOne) {
+  AddEmployee("", "nonumber", "总部");
+  AddEmployee("2", "乙", "总部");
+  const RosterTables tables{Roster(), Roster(), false, Db()};
+  store::CloseAllTables();
+  const std::string before = fs::ReadFile(Roster()).value_or("");
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> run;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a new employee without a number",
+       [&] {
+         return AddRosterRecord(tables, {{"姓名", "丙"}});
+       },
+       "档案编号：不能为空"},
+      {"a number of blanks",
+       [&] {
+         return AddRosterRecord(tables, {{"档案编号", " \xA1\xA1"}, {"姓名", "丙"}});
+       },
+       "档案编号：不能为空"},
+      {"a blank card changed",
+       [&] {
+         return ModifyRosterRecord(tables, {}, {{"档案编号", ""}, {"姓名", "覆盖"}});
+       },
+       "尚未保存本条信息，请先保存"},
+      {"a blank card given a number",
+       [&] {
+         return ModifyRosterRecord(tables, {}, {{"档案编号", "9"}});
+       },
+       "尚未保存本条信息，请先保存"},
+      {"an employee's number emptied",
+       [&] {
+         return ModifyRosterRecord(tables, {2, "2"}, {{"档案编号", ""}});
+       },
+       "档案编号：不能为空"},
+      {"a blank card deleted", [&] { return DeleteLoadedRecord(tables, {}); }, "请选择删除对象"},
+      {"an employee gone since the card loaded it",
+       [&] {
+         return DeleteLoadedRecord(tables, {5, "7"});
+       },
+       "尚未保存本条信息，请先保存"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const shell::Outcome answer = c.run();
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.message, c.says);
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(Roster()).value_or("") == before) << "hmc.edb written";
+  }
+  // The employee without a number, loaded from its row, takes one.
+  EXPECT_EQ(ModifyRosterRecord(tables, {1, ""}, {{"档案编号", "1"}, {"姓名", "有编号"}}).message, "修改完成！");
+  EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value().at("姓名"), "有编号");
+  EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 2).value().at("姓名"), "乙");
 }
 
 TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
@@ -440,9 +502,9 @@ TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
 
   ASSERT_TRUE(AddRosterRecord(tables, {{"档案编号", "B009000000"}, {"姓名", "甲"}}).ok);
   ASSERT_TRUE(AddRosterRecord(tables, {{"档案编号", "B009000001"}, {"姓名", "乙"}}).ok);
-  EXPECT_EQ(ModifyRosterRecord(tables, "B009000001", 2, {{"档案编号", "B0090000002"}}).message,
+  EXPECT_EQ(ModifyRosterRecord(tables, {2, "B009000001"}, {{"档案编号", "B0090000002"}}).message,
             "档案编号不能超过10个字节（一个汉字占两个字节）");
-  ASSERT_TRUE(DeleteRosterRecordById(tables, "B009000001").ok);
+  ASSERT_TRUE(DeleteLoadedRecord(tables, {2, "B009000001"}).ok);
   const std::vector<RosterEmployee> left = ReadRosterEmployees(Folder(), Db(), m_leftOut).value();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].name, "甲");
@@ -472,6 +534,17 @@ TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
   EXPECT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error(), BirthdayFieldUnknownText);
   EXPECT_EQ(BirthdayFieldName(Folder()), "出生年月");
+
+  // The link takes a field that holds dates: a date field, or a text field
+  // whose filled values all read as dates; never one that lists nobody
+  // without a word.
+  struct Link {
+    const char* field;
+    std::string refused;
+  };
+  for (const Link& link : {Link{"出生年月", ""}, Link{"籍贯", ""}, Link{"姓名", "“姓名”不是日期字段，不能作为出生年月"},
+                           Link{"生日", "花名册中没有“生日”字段"}})
+    EXPECT_EQ(CheckBirthdayField(Roster(), Db(), link.field), link.refused) << link.field;
 }
 
 // A roster that is there but does not open (damaged, or enciphered under
@@ -561,7 +634,7 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
        }},
       {"a changed record",
        [&] {
-         return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}}));
+         return said(ModifyRosterRecord(tables, {1, "1"}, {{"档案编号", "1"}, {"姓名", "改"}}));
        }},
       {"the columns a design drops", [&] { return FieldsLosingData(Folder(), design, Db()).status(); }},
   };

@@ -87,6 +87,13 @@ void BirthdayWindow::LinkClicked() {
   const forms::InputResult answer =
       forms::InputBox(Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
   if (!answer.ok) return;
+  // A field that holds no dates would list nobody, and say nothing of why.
+  if (const std::string refused =
+          CheckBirthdayField(m_context.rosterTablePath, m_context.databasePassword, answer.text);
+      !refused.empty()) {
+    Say(refused, shell::Icon::Error);
+    return;
+  }
   if (!ini::WriteIniString(m_context.personnelIniPath, BirthdaySection, BirthdayKey, answer.text)) {
     Say("保存失败！", shell::Icon::Error);
     return;

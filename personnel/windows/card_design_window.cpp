@@ -1,10 +1,10 @@
 // The card design window. See card_design_window.h.
 #include "personnel/windows/card_design_window.h"
 
+#include "personnel/window_sizes.h"
 #include "personnel/windows/form_menu.h"
 #include "personnel/windows/window_looks.h"
 #include "personnel/windows/window_size_window.h"
-#include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
@@ -13,6 +13,7 @@
 #include "platform/grid_controls/editors.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/table_access.h"
 #include "shell/windows/control_table.h"
@@ -28,8 +29,11 @@ constexpr int CardTop = 64;
 constexpr const char* Commands[11] = {"上插入行", "下插入行", "删除行", "前插入列", "后插入列", "删除列",
                                       "合并行列", "分开合并", "保存",     "预览",     "窗口调整"};
 
-int StoredWidth(const WindowSizeTexts& size) { return std::max(720, ApplicableExtent(size.width).value_or(800)); }
-int StoredHeight(const WindowSizeTexts& size) { return ApplicableExtent(size.height).value_or(600); }
+// The stored size kept to the screen (the eleven buttons need 720 pixels).
+int StoredWidth(const WindowSizeTexts& size) {
+  return std::max(720, OpeningExtent(size.width, 800, win::GetWorkArea().Width()));
+}
+int StoredHeight(const WindowSizeTexts& size) { return OpeningExtent(size.height, 600, win::GetWorkArea().Height()); }
 }  // namespace
 
 struct CardDesignWindow::Controls {
@@ -127,7 +131,6 @@ void CardDesignWindow::Layout(int width, int height) {
     m_controls->buttons[i].Move(static_cast<float>(width - 680 + i * 60), 32.f, std::nullopt, std::nullopt, false);
   Skin().RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
-  WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
 }
 
@@ -191,10 +194,7 @@ void CardDesignWindow::Command(int n) {
       SizeTarget target;
       target.iniPath = m_context.personnelIniPath;
       target.section = std::string(Caption);
-      target.resize = [this](int width, int height) {
-        const win::Rect r = win::GetWindowRect(Handle());
-        Form().Move(r.left, r.top, width > 0 ? width : Form().Width(), height > 0 ? height : Form().Height());
-      };
+      target.resize = [this](int width, int height) { ResizeOnScreen(Form(), width, height); };
       target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
       WindowSizeWindow sizes(target);
       m_sizeWindow = &sizes;

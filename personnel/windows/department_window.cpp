@@ -1,9 +1,10 @@
 // The department window. See department_window.h.
 #include "personnel/windows/department_window.h"
 
-#include "personnel/windows/form_menu.h"
+#include "personnel/department_tree.h"
 #include "personnel/personnel_tables.h"
-#include "personnel/roster_queries.h"
+#include "personnel/windows/form_menu.h"
+#include "personnel/windows/unsaved_edits.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -11,9 +12,9 @@
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
+#include "shell/books/book_tables.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
-#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -24,7 +25,28 @@ DepartmentWindow::DepartmentWindow(PersonnelContext& context)
   shell::FillTreeFromTable(*m_tree, m_items, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
   if (!m_items.leftOut.empty()) Say(m_items.leftOut, shell::WarningIcon);
+  RememberSavedPaths();
+  Form().OnMayClose = [this] { return MayClose(); };
 }
+
+void DepartmentWindow::RememberSavedPaths() {
+  m_savedPaths.clear();
+  for (std::size_t i = 0; i < m_items.nodes.size(); ++i)
+    m_savedPaths.emplace_back(shell::GetTreeNodePath(m_items.nodes, int(i)));
+  m_edited = false;
+}
+
+std::vector<shell::TreePathRename> DepartmentWindow::ChangedPaths() const {
+  std::vector<shell::TreePathRename> changed;
+  for (std::size_t i = 0; i < m_items.nodes.size() && i < m_savedPaths.size(); ++i) {
+    if (!m_savedPaths[i]) continue;
+    std::string to = shell::GetTreeNodePath(m_items.nodes, int(i));
+    if (to != *m_savedPaths[i]) changed.push_back({*m_savedPaths[i], std::move(to)});
+  }
+  return changed;
+}
+
+bool DepartmentWindow::MayClose() { return !m_edited || AskDropEdits(Handle()); }
 
 void DepartmentWindow::PlaceFormControls() {
   using enum shell::EntryKind;
@@ -52,16 +74,24 @@ void DepartmentWindow::WireEvents() {
   m_tree->OnNodeTextEdited = [this](forms::TreeNode item) { LabelEdited(item); };
 }
 
-DepartmentWindow::~DepartmentWindow() = default;
+DepartmentWindow::~DepartmentWindow() { Form().OnMayClose = nullptr; }
 
 void DepartmentWindow::Show(int select) {
   shell::ShowTreeNodes(*m_tree, m_items);
   if (select >= 0 && select < static_cast<int>(m_items.items.size())) m_tree->Select(m_items.items[std::size_t(select)]);
 }
 
+void DepartmentWindow::NodeAdded(int index) {
+  m_savedPaths.insert(m_savedPaths.begin() + index, std::nullopt);
+  std::string& title = m_items.nodes[std::size_t(index)].title;
+  title = FreeSiblingTitle(m_items.nodes, index, title);
+  m_edited = true;
+}
+
 int DepartmentWindow::AddSiblingNode() {
   const int current = m_items.CurrentIndex(*m_tree);
   const int added = shell::AddSiblingTreeNode(m_items.nodes, current);
+  NodeAdded(added);
   Show(current < 0 ? -1 : added);
   return current < 0 ? -1 : added;
 }
@@ -70,6 +100,7 @@ int DepartmentWindow::AddChildNode() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) return -1;
   const int added = shell::AddChildTreeNode(m_items.nodes, current);
+  NodeAdded(added);
   Show(added);
   return added;
 }
@@ -87,19 +118,25 @@ void DepartmentWindow::EditLabel(int index) {
   m_tree->EditNodeText(m_items.items[std::size_t(index)]);
 }
 
-// The label typed in place: a new node's name. Nothing in the roster names
-// a node that was only just added, so no 部门 path is rewritten.
+// The label typed in place: a new node's name (a rename of a node the
+// roster names reaches the roster with the tree's 保存, as any rename). An
+// empty label, one holding "\" or a sibling's name goes back to what it was.
 void DepartmentWindow::LabelEdited(forms::TreeNode item) {
   const int index = m_items.IndexOf(item);
   if (index < 0) return;
   std::string& title = m_items.nodes[std::size_t(index)].title;
   const std::string typed = m_tree->NodeText(item);
-  if (typed.empty() || text::Find(typed, "\\") != std::string_view::npos) {
+  if (typed == title) return;
+  const bool separator = text::Find(typed, "\\") != std::string_view::npos;
+  const bool twice = !typed.empty() && SiblingBearsTitle(m_items.nodes, index, typed);
+  if (typed.empty() || separator || twice) {
     m_tree->SetNodeText(item, title);
-    if (!typed.empty()) Say("部门名称不能含有“\\”");
+    if (separator) Say("部门名称不能含有“\\”");
+    if (twice) Say(DuplicateDepartmentText, shell::Icon::Error);
     return;
   }
   title = typed;
+  m_edited = true;
 }
 
 // 分类修改: 添加颜色同级 and 添加颜色下级 add a node and open its label for
@@ -115,50 +152,52 @@ void DepartmentWindow::EditMenu(int screenX, int screenY) {
   }
 }
 
+// The new name goes into the tree only: the roster's 部门 paths follow with
+// the tree's 保存, in one change with it.
 void DepartmentWindow::Rename() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) return;
-  const std::string oldPath = shell::GetTreeNodePath(m_items.nodes, current);
-  const std::string& title = m_items.nodes[std::size_t(current)].title;
+  const std::string title = m_items.nodes[std::size_t(current)].title;
   const forms::InputResult answer = forms::InputBox(Handle(), "被修改的名称是：" + title, "修改部门名称是：", title);
   if (!answer.ok || answer.text.empty() || answer.text == title) return;
   if (answer.text.find('\\') != std::string::npos) {
     Say("部门名称不能含有“\\”");
     return;
   }
-  // The roster is rewritten first: the tree shows the new name only once
-  // the employees under the old one carry it too.
-  const std::string oldTitle = title;
-  m_items.nodes[std::size_t(current)].title = answer.text;
-  const std::string newPath = shell::GetTreeNodePath(m_items.nodes, current);
-  const RenameResult renamed =
-      RenameDepartmentInRoster(m_context.rosterTablePath, m_context.databasePassword, oldPath, newPath);
-  if (!renamed) {
-    m_items.nodes[std::size_t(current)].title = oldTitle;
-    Say(renamed.error(), shell::Icon::Error);
+  if (SiblingBearsTitle(m_items.nodes, current, answer.text)) {
+    Say(DuplicateDepartmentText, shell::Icon::Error);
     return;
   }
+  m_items.nodes[std::size_t(current)].title = answer.text;
   m_tree->SetNodeText(m_items.items[std::size_t(current)], answer.text);
-  if (*renamed > 0 && m_context.refreshRoster) m_context.refreshRoster();
+  m_edited = true;
 }
 
 void DepartmentWindow::Delete() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) return;
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的部门吗？", 1) != uikit::MsgBoxOk) return;
+  const std::size_t before = m_items.nodes.size();
   shell::RemoveTreeNode(m_items.nodes, current);
+  m_savedPaths.erase(m_savedPaths.begin() + current,
+                     m_savedPaths.begin() + current + std::ptrdiff_t(before - m_items.nodes.size()));
+  m_edited = true;
   Show(-1);
 }
 
 void DepartmentWindow::Save() {
+  const std::vector<shell::TreePathRename> renames = ChangedPaths();
   const shell::Outcome saved =
-      shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.databasePassword,
-                             m_items.nodes, fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "cmfl.dat"));
+      SaveDepartmentTree(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.rosterTablePath,
+                         m_context.databasePassword, m_items.nodes, renames,
+                         fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "cmfl.dat"));
   if (!saved.ok) {
-    Say(saved.message + "\r\n保存失败！", shell::Icon::Error);
+    Say(saved);
     return;
   }
-  Say("保存完成！");
+  RememberSavedPaths();
+  if (!renames.empty() && m_context.refreshRoster) m_context.refreshRoster();
+  Say(saved);
 }
 
 }  // namespace yj::personnel

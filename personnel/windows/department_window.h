@@ -1,11 +1,16 @@
 // The department window (title "部门分类"): the department tree rsbm.edb in a
-// tree box; 加同级, 加下级 (both then ask the name), 修改 (rename: the roster's
-// 部门 paths of that branch are rewritten at once), 删除 (asked first; the
-// roster keeps its values) and 保存 (the tree as one step, and lsk\cmfl.dat).
-// A double click (or Enter) on a node asks its new name.
+// tree box; 加同级, 加下级 (both then ask the name), 修改 (rename), 删除
+// (asked first; the roster keeps its values) and 保存. A double click (or
+// Enter) on a node asks its new name. A name a sibling bears is refused
+// ("部门名称重复"). Every edit stays in the window until 保存, which writes
+// the tree and the roster's 部门 paths of the renamed branches as one change
+// (SaveDepartmentTree); closing with edits not saved asks first.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "personnel/personnel_context.h"
 #include "platform/forms/tree_box.h"
@@ -30,6 +35,7 @@ class DepartmentWindow : public shell::WindowFrame {
   void Rename();
   void Delete();
   void Save();
+  bool HasUnsavedEdits() const { return m_edited; }
   // The form's menu 分类修改 (a right click on the tree) at a screen point.
   void EditMenu(int screenX, int screenY);
 
@@ -43,9 +49,21 @@ class DepartmentWindow : public shell::WindowFrame {
   int AddChildNode();
   void EditLabel(int index);
   void LabelEdited(forms::TreeNode item);
+  // A node added at `index`: it has no saved path, and it takes the first
+  // free name of its siblings.
+  void NodeAdded(int index);
+  void RememberSavedPaths();
+  std::vector<shell::TreePathRename> ChangedPaths() const;
+  // Closing, or a reload: true when nothing unsaved would go or the
+  // operator drops it.
+  bool MayClose();
   PersonnelContext& m_context;
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;
+  // Per node, the path it had at the last load or save (none for a node
+  // added since): what the roster's 部门 values still name.
+  std::vector<std::optional<std::string>> m_savedPaths;
+  bool m_edited = false;  // the tree differs from rsbm.edb
 };
 
 }  // namespace yj::personnel

@@ -1,29 +1,31 @@
 // The roster edit window. See roster_edit_window.h.
 #include "personnel/windows/roster_edit_window.h"
 
-#include "personnel/windows/form_menu.h"
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
+#include "personnel/window_sizes.h"
+#include "personnel/windows/form_menu.h"
 #include "personnel/windows/tool_buttons.h"
+#include "personnel/windows/unsaved_edits.h"
 #include "personnel/windows/window_looks.h"
 #include "personnel/windows/window_size_window.h"
-#include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
-#include "platform/grid_controls/editors.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/card.h"
 #include "platform/grid_controls/card_host.h"
+#include "platform/grid_controls/editors.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/key_text.h"
-#include "platform/text/typed_date.h"
 #include "platform/text/number_text.h"
+#include "platform/text/typed_date.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_image_button.h"
@@ -39,8 +41,10 @@ constexpr std::string_view Caption = "花名册编辑";
 constexpr int CardTop = 138;
 constexpr const char* ButtonCaptions[8] = {"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
 
-int StoredWidth(const WindowSizeTexts& size) { return ApplicableExtent(size.width).value_or(800); }
-int StoredHeight(const WindowSizeTexts& size) { return ApplicableExtent(size.height).value_or(600); }
+// The stored size, kept to the screen: a window wider or taller than the
+// work area would open with its buttons out of reach.
+int StoredWidth(const WindowSizeTexts& size) { return OpeningExtent(size.width, 800, win::GetWorkArea().Width()); }
+int StoredHeight(const WindowSizeTexts& size) { return OpeningExtent(size.height, 600, win::GetWorkArea().Height()); }
 }  // namespace
 
 struct RosterEditWindow::Controls {
@@ -61,6 +65,9 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   WireEditorEvents();
   WireCardEvents();
   ShowFirstData(size);
+  // The close box, and 锁定 closing the login's windows, ask before typed
+  // work goes; 否 keeps the window open.
+  Form().OnMayClose = [this] { return MayDropEdits(); };
 }
 
 // The skin, the banner with its picture buttons and the card under them.
@@ -159,6 +166,14 @@ void RosterEditWindow::WireCardEvents() {
     return text::FieldKind::Text("", 0);  // a text of the card that no field stores
   });
   events.changed = [this](int row, int column) { CellStored(row, column); };
+  events.pictureChosen = [this](int row, int column) { ChoosePhoto(row, column); };
+  events.editRefusals = [this](int row, int column, const std::string& refusal) {
+    if (refusal.empty()) {
+      m_cutCells.erase({row, column});
+    } else {
+      m_cutCells[{row, column}] = refusal;
+    }
+  };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
   events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
@@ -176,6 +191,7 @@ void RosterEditWindow::ShowFirstData(const WindowSizeTexts& size) {
 }
 
 RosterEditWindow::~RosterEditWindow() {
+  Form().OnMayClose = nullptr;
   m_card.reset();
   // The window goes before its skinned controls, as they were made after it.
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
@@ -214,7 +230,6 @@ void RosterEditWindow::Layout(int width, int height) {
     m_controls->buttons[i].Move(static_cast<float>(width - 522 + i * 62), 32.f, std::nullopt, std::nullopt, false);
   Skin().RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
-  WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
 }
 
@@ -228,9 +243,11 @@ void RosterEditWindow::LoadBlankCard() {
   m_positions = ScanCardReference(m_layers.reference);
   m_card->ReplaceContent(m_layers.display);
   HideEditors();
-  m_recordId.clear();
+  m_cutCells.clear();
+  m_loaded = {};
   m_photoPath.clear();
   m_departmentPath.clear();
+  MarkStored();
 }
 
 void RosterEditWindow::HideEditors() {
@@ -246,14 +263,10 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
   m_editColumn = column;
   const CardEditor kind = CardEditorFor(m_layers.reference, m_positions, row, column);
   switch (kind) {
-    case CardEditor::Photo: {
+    case CardEditor::Photo:
       m_card->EndEdit(false);
-      const auto chosen = forms::OpenFileDialog(Handle(), "选择照片", "图片|*.JPG;*.BMP;*.GIF;*.PNG");
-      // A cancelled dialog leaves the photo and its path as they were.
-      if (!chosen || chosen->empty()) return;
-      if (m_card->SetCellPictureFile(row, column, *chosen)) m_photoPath = *chosen;
+      ChoosePhoto(row, column);
       return;
-    }
     case CardEditor::Department:
       m_card->EndEdit(false);
       // The tree as 设置部门 left it: a department renamed or removed since
@@ -306,6 +319,23 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
   }
 }
 
+// The photo cell (a click, a double click, F2 or Enter on it): the picture
+// dialog; the file chosen becomes the cell's picture and the photo path. A
+// cancelled dialog, or a file that is no picture, leaves both as they were.
+void RosterEditWindow::ChoosePhoto(int row, int column) {
+  HideEditors();
+  const auto chosen = forms::OpenFileDialog(Handle(), "选择照片", "图片|*.JPG;*.BMP;*.GIF;*.PNG");
+  if (!chosen || chosen->empty()) return;
+  const std::string before = m_photoPath;
+  if (m_card->SetCellPictureFile(row, column, *chosen)) {
+    m_photoPath = *chosen;
+    return;
+  }
+  // The cell keeps the picture it showed.
+  if (!before.empty()) m_card->SetCellPictureFile(row, column, before);
+  Say("“" + *chosen + "”不是图片文件", shell::Icon::Error);
+}
+
 // A date cell's typed text, stored, is written as the system writes dates.
 void RosterEditWindow::CellStored(int row, int column) {
   if (CardEditorFor(m_layers.reference, m_positions, row, column) != CardEditor::Date) return;
@@ -315,6 +345,7 @@ void RosterEditWindow::CellStored(int row, int column) {
 
 void RosterEditWindow::SetCellValue(int row, int column, const std::string& value) {
   if (!m_card->IsCell(row, column)) return;
+  m_cutCells.erase({row, column});
   m_card->SetCellText(row, column, value);
   m_card->SetInputMark(row, column, true);
 }
@@ -334,7 +365,26 @@ FieldTexts RosterEditWindow::CardValues() const {
   return values;
 }
 
-void RosterEditWindow::NewCard() { LoadBlankCard(); }
+void RosterEditWindow::NewCard() {
+  if (MayDropEdits()) LoadBlankCard();
+}
+
+bool RosterEditWindow::HasUnsavedEdits() const {
+  if (m_card->IsEditing() && m_card->EditorText() != m_card->CellText(m_card->CurrentRow(), m_card->CurrentColumn()))
+    return true;
+  return CardValues() != m_storedValues;
+}
+
+bool RosterEditWindow::MayDropEdits() {
+  if (!HasUnsavedEdits()) return true;
+  return AskDropEdits(Handle());
+}
+
+bool RosterEditWindow::FollowRosterRow() {
+  if (!MayDropEdits()) return false;
+  ShowRosterRecord();
+  return true;
+}
 
 void RosterEditWindow::ShowRosterRecord() {
   LoadBlankCard();
@@ -356,31 +406,46 @@ void RosterEditWindow::ShowRosterRecord() {
   if (m_positions.photoRow > 0 && !m_photoPath.empty())
     m_card->SetCellPictureFile(m_positions.photoRow, m_positions.photoColumn, m_photoPath);
   m_departmentPath = get("部门");
-  m_recordId = get("档案编号");
+  m_loaded = {record, get("档案编号")};
+  MarkStored();
+}
+
+bool RosterEditWindow::RefuseCutCells() {
+  if (m_cutCells.empty()) return false;
+  const auto& [cell, refusal] = *m_cutCells.begin();
+  m_card->SetCurrentCell(cell.first, cell.second);
+  Say(refusal + "\r\n“" + m_card->CellText(cell.first, cell.second) + "”不是输入的全部，请重新填写", shell::ErrorIcon);
+  return true;
 }
 
 void RosterEditWindow::SaveNew() {
   m_card->EndEdit(true);
+  if (RefuseCutCells()) return;
   const FieldTexts values = CardValues();
   const shell::Outcome outcome = AddRosterRecord(m_context.Tables(), values);
   if (outcome.ok) {
     const auto number = values.find("档案编号");
-    m_recordId = number == values.end() ? std::string() : text::NormalizeKeyText(number->second);
+    MarkStored();
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
+    // The card now holds the employee just added, the roster's last row.
+    m_loaded = {m_context.currentRecord ? m_context.currentRecord() : 0,
+                number == values.end() ? std::string() : text::NormalizeKeyText(number->second)};
   }
   Say(outcome);
 }
 
 void RosterEditWindow::Modify() {
   m_card->EndEdit(true);
+  if (RefuseCutCells()) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
-  const std::int64_t shown = m_context.currentRecord ? m_context.currentRecord() : 0;
   const FieldTexts values = CardValues();
-  const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), m_recordId, shown, values);
+  // The employee the card loaded, never one found by what the card holds.
+  const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), m_loaded, values);
   if (outcome.ok) {
     const auto number = values.find("档案编号");
-    if (number != values.end()) m_recordId = text::NormalizeKeyText(number->second);
+    if (number != values.end()) m_loaded.number = text::NormalizeKeyText(number->second);
+    MarkStored();
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
   }
@@ -388,10 +453,10 @@ void RosterEditWindow::Modify() {
 }
 
 void RosterEditWindow::Delete() {
-  if (m_recordId.empty()) return Say("请选择删除对象");
+  if (!m_loaded.IsLoaded()) return Say("请选择删除对象");
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
-  const shell::Outcome outcome = DeleteRosterRecordById(m_context.Tables(), m_recordId);
+  const shell::Outcome outcome = DeleteLoadedRecord(m_context.Tables(), m_loaded);
   if (m_context.refreshRoster) m_context.refreshRoster();
   if (m_context.setCurrentRow && m_context.rowCount && row >= 0)
     m_context.setCurrentRow(std::min(row, m_context.rowCount() - 1));
@@ -401,6 +466,8 @@ void RosterEditWindow::Delete() {
 void RosterEditWindow::Previous() {
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   if (row <= 0) return Say("已经是第一条");
+  if (!MayDropEdits()) return;
+  MarkStored();  // dropped: the roster's row change shows the next record
   m_context.setCurrentRow(row - 1);
   ShowRosterRecord();
 }
@@ -409,6 +476,8 @@ void RosterEditWindow::Next() {
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const int count = m_context.rowCount ? m_context.rowCount() : 0;
   if (row >= count - 1) return Say("已经是最后一条");
+  if (!MayDropEdits()) return;
+  MarkStored();  // dropped: the roster's row change shows the next record
   m_context.setCurrentRow(row + 1);
   ShowRosterRecord();
 }
@@ -419,10 +488,7 @@ void RosterEditWindow::SizeWindow() {
   SizeTarget target;
   target.iniPath = m_context.personnelIniPath;
   target.section = std::string(Caption);
-  target.resize = [this](int width, int height) {
-    Form().Move(win::GetWindowRect(Handle()).left, win::GetWindowRect(Handle()).top, width > 0 ? width : Form().Width(),
-                height > 0 ? height : Form().Height());
-  };
+  target.resize = [this](int width, int height) { ResizeOnScreen(Form(), width, height); };
   target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
   WindowSizeWindow sizes(target);
   m_sizeWindow = &sizes;

@@ -7,8 +7,10 @@
 // cells with ready-made values a combo box, the photo cell a picture dialog.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
@@ -38,7 +40,9 @@ class RosterEditWindow : public shell::WindowFrame {
   ~RosterEditWindow();
   grid::Card& Card() { return *m_card; }
   const CardPositions& Positions() const { return m_positions; }
-  const std::string& RecordId() const { return m_recordId; }
+  // The 档案编号 of the employee the card loaded ("" for a blank card).
+  const std::string& RecordId() const { return m_loaded.number; }
+  const LoadedRecord& Loaded() const { return m_loaded; }
   const std::string& DepartmentPath() const { return m_departmentPath; }
 
   // The commands.
@@ -56,6 +60,15 @@ class RosterEditWindow : public shell::WindowFrame {
   void TableMenu(int screenX, int screenY);
   // Shows the record of the roster window's current row.
   void ShowRosterRecord();
+  // Typed values, a photo or a department the card holds and no save or
+  // change has stored since the card was filled.
+  bool HasUnsavedEdits() const;
+  // True when nothing typed would be lost, or the operator chose to drop it
+  // (DropEditsQuestion); false keeps the card as it stands.
+  bool MayDropEdits();
+  // Shows the roster's current row when the card may drop what it holds;
+  // false (the card kept) otherwise.
+  bool FollowRosterRow();
   // The card's values with 照片 and 部门.
   FieldTexts CardValues() const;
   // Sets a value cell's text as the overlay editors do.
@@ -78,6 +91,12 @@ class RosterEditWindow : public shell::WindowFrame {
   void ReturnToCard();
   void EditorStarted(int row, int column, int x, int y, int width, int height);
   void Layout(int width, int height);
+  void ChoosePhoto(int row, int column);
+  // A cell whose editor refused a key or a paste holds less than was typed:
+  // 保存 and 修改 say so and store nothing until the cell is typed again.
+  bool RefuseCutCells();
+  // What the card holds now counts as stored.
+  void MarkStored() { m_storedValues = CardValues(); }
 
   struct Controls;
   PersonnelContext& m_context;
@@ -90,7 +109,9 @@ class RosterEditWindow : public shell::WindowFrame {
   forms::TreeBox* m_tree = nullptr;
   forms::Edit* m_memo = nullptr;
   shell::TreeBoxItems m_departments;
-  std::string m_recordId;
+  LoadedRecord m_loaded;
+  FieldTexts m_storedValues;
+  std::map<std::pair<int, int>, std::string> m_cutCells;  // cell -> the refusal said there
   std::string m_photoPath;
   std::string m_departmentPath;
   int m_editRow = 0, m_editColumn = 0;

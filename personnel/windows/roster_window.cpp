@@ -3,19 +3,19 @@
 
 #include <algorithm>
 
+#include "personnel/personnel_tables.h"
+#include "personnel/registration_card.h"
+#include "personnel/roster_employees.h"
+#include "personnel/roster_records.h"
+#include "personnel/roster_report.h"
 #include "personnel/windows/birthday_window.h"
 #include "personnel/windows/card_design_window.h"
 #include "personnel/windows/column_visibility_window.h"
 #include "personnel/windows/department_window.h"
 #include "personnel/windows/optional_items_window.h"
-#include "personnel/personnel_tables.h"
-#include "personnel/registration_card.h"
 #include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_edit_window.h"
-#include "personnel/roster_employees.h"
 #include "personnel/windows/roster_query_window.h"
-#include "personnel/roster_records.h"
-#include "personnel/roster_report.h"
 #include "personnel/windows/sorted_view_window.h"
 #include "personnel/windows/tool_buttons.h"
 #include "personnel/windows/window_looks.h"
@@ -24,6 +24,7 @@
 #include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/text/number_text.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/windows/outcome_box.h"
 #include "shell/windows/print_settings_table_window.h"
@@ -129,6 +130,10 @@ RosterWindow::RosterWindow(PersonnelContext context)
   c.count.Text(m_context.countLabel);
   Layout(WindowWidth, WindowHeight);
   SayUnreadableRoster();
+  // The card it owns goes with it: its close box, and 锁定 closing the
+  // login's windows, ask first when the card holds typed values; 否 keeps
+  // both windows open (and the login as it is).
+  Form().OnMayClose = [this] { return !m_edit || !m_edit->IsOpen() || m_edit->MayDropEdits(); };
 }
 
 void RosterWindow::SayUnreadableRoster() {
@@ -144,6 +149,7 @@ void RosterWindow::AttachReport() {
 }
 
 RosterWindow::~RosterWindow() {
+  Form().OnMayClose = nullptr;
   m_edit.reset();
   m_query.reset();
   m_birthdays.reset();
@@ -181,17 +187,30 @@ void RosterWindow::Refresh() {
   // A card that shows an employee shows the current row as the roster now
   // holds it: a query, 全部显示 or a rewrite may have put another employee (or
   // other values) under that row, and 修改 acts on the row.
-  if (m_edit && m_edit->IsOpen() && !m_edit->RecordId().empty()) m_edit->ShowRosterRecord();
+  // Typed values on the card are asked about first; kept, the card goes on
+  // acting on the employee it loaded.
+  if (m_edit && m_edit->IsOpen() && m_edit->Loaded().IsLoaded() && m_edit->FollowRosterRow())
+    m_cardRow = m_viewer->CurrentRow();
 }
 
+// A click on another row shows it on the open card; when the card holds
+// typed values and the operator keeps them, the roster's row goes back to
+// the card's.
 void RosterWindow::RowChanged() {
-  if (m_edit && m_edit->IsOpen()) m_edit->ShowRosterRecord();
+  if (m_restoringRow || !m_edit || !m_edit->IsOpen()) return;
+  if (m_edit->FollowRosterRow()) {
+    m_cardRow = m_viewer->CurrentRow();
+    return;
+  }
+  m_restoringRow = true;
+  m_viewer->SetCurrentRow(m_cardRow);
+  m_restoringRow = false;
 }
 
 void RosterWindow::RowDoubleClicked() {
   m_context.rosterEditIsNew = false;
   if (m_edit && m_edit->IsOpen()) {
-    m_edit->ShowRosterRecord();
+    if (m_edit->FollowRosterRow()) m_cardRow = m_viewer->CurrentRow();
   } else {
     ToolbarAction(2);
   }
@@ -204,29 +223,29 @@ void RosterWindow::DeleteCurrent() {
     uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
     return;
   }
-  const Result<std::string> question = DeleteQuestion(record);
-  if (!question) {
-    Say(question.error(), shell::Icon::Error);
+  const Result<FieldTexts> chosen = ChosenRecord(record);
+  if (!chosen) {
+    Say(chosen.error(), shell::Icon::Error);
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), *question, 1) != uikit::MsgBoxOk) return;
-  const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
+  auto field = [&](const char* name) {
+    const auto it = chosen->find(name);
+    return it == chosen->end() ? std::string() : it->second;
+  };
+  const std::string question = "确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名");
+  if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
+  // The employee the question named, found again as it was read.
+  const shell::Outcome outcome = DeleteLoadedRecord(m_context.Tables(), {record, field("档案编号")});
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
   if (!outcome.ok) Say(outcome);
 }
 
-// The question names the employee of the chosen row by 档案编号 and 姓名.
-// A record that does not read is said instead: nothing is asked about an
-// employee the question cannot name.
-Result<std::string> RosterWindow::DeleteQuestion(std::int64_t record) const {
-  const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
-  if (!read) return Result<std::string>::Failed(read.error());
-  auto field = [&](const char* name) {
-    const auto it = read->find(name);
-    return it == read->end() ? std::string() : it->second;
-  };
-  return Result<std::string>::Ok("确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名"));
+// The employee of the chosen row, whom the delete question names by 档案编号
+// and 姓名. A record that does not read is said instead: nothing is asked
+// about an employee the question cannot name.
+Result<FieldTexts> RosterWindow::ChosenRecord(std::int64_t record) const {
+  return ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
 }
 
 void RosterWindow::ToolbarAction(int n) {
@@ -235,14 +254,22 @@ void RosterWindow::ToolbarAction(int n) {
     case 2:
       m_context.rosterEditIsNew = n == 1;
       if (m_edit && m_edit->IsOpen()) {
-        if (n == 1) m_edit->NewCard(); else m_edit->ShowRosterRecord();
+        if (n == 1) {
+          m_edit->NewCard();
+        } else if (m_edit->FollowRosterRow()) {
+          m_cardRow = m_viewer->CurrentRow();
+        }
         win::SetForegroundWindow(m_edit->Handle());
       } else {
         m_edit = std::make_unique<RosterEditWindow>(m_context);
-        // Beside the roster's right edge, level with its top.
+        m_cardRow = m_viewer->CurrentRow();
+        // Beside the roster's right edge, level with its top, and on the
+        // screen whatever size it was given.
         const win::Rect r = win::GetWindowRect(Handle());
         const win::Rect own = win::GetWindowRect(m_edit->Handle());
-        win::MoveWindow(m_edit->Handle(), r.right - own.Width() - 20, r.top, own.Width(), own.Height());
+        const win::Rect placed = win::KeepInside(
+            {r.right - own.Width() - 20, r.top, r.right - 20, r.top + own.Height()}, win::GetWorkArea());
+        win::MoveWindow(m_edit->Handle(), placed.left, placed.top, own.Width(), own.Height());
         m_edit->Form().Show(Handle());
       }
       break;
@@ -298,10 +325,12 @@ void RosterWindow::OpenSettingWindow(int n) {
     }
     case 2: {
       CardDesignWindow card(m_context);
-      // At the roster's right edge, level with its top.
+      // At the roster's right edge, level with its top, on the screen.
       const win::Rect r = win::GetWindowRect(Handle());
       const win::Rect own = win::GetWindowRect(card.Form().Handle());
-      win::MoveWindow(card.Form().Handle(), r.right - own.Width(), r.top, own.Width(), own.Height());
+      const win::Rect placed =
+          win::KeepInside({r.right - own.Width(), r.top, r.right, r.top + own.Height()}, win::GetWorkArea());
+      win::MoveWindow(card.Form().Handle(), placed.left, placed.top, own.Width(), own.Height());
       card.Form().ShowModal(Handle());
       break;
     }

@@ -51,7 +51,7 @@ class RosterWindow : public shell::WindowFrame {
   void AttachReport();
   // Says why the shown table did not open at the last fetch, once.
   void SayUnreadableRoster();
-  Result<std::string> DeleteQuestion(std::int64_t record) const;
+  Result<FieldTexts> ChosenRecord(std::int64_t record) const;
   void DeleteCurrent();
   void RowDoubleClicked();
   void RowChanged();
@@ -63,6 +63,10 @@ class RosterWindow : public shell::WindowFrame {
   std::unique_ptr<RosterEditWindow> m_edit;
   std::unique_ptr<RosterQueryWindow> m_query;
   std::unique_ptr<BirthdayWindow> m_birthdays;
+  // The row the card shows, and a row set back to it (否 to dropping the
+  // card's typed values) that is no row change of the user.
+  int m_cardRow = -1;
+  bool m_restoringRow = false;
 };
 
 }  // namespace yj::personnel

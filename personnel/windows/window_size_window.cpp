@@ -4,6 +4,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/text/number_text.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
@@ -11,7 +12,9 @@
 namespace yj::personnel {
 
 WindowSizeWindow::WindowSizeWindow(SizeTarget target)
-    : shell::WindowFrame("窗口调整窗", "窗口显示调整", 240, 170, forms::FormStyle{}), m_target(std::move(target)) {
+    : shell::WindowFrame("窗口调整窗", "窗口显示调整", 240, 170, forms::FormStyle{}),
+      m_target(std::move(target)),
+      m_room{win::GetWorkArea().Width(), win::GetWorkArea().Height()} {
   PlaceFormControls(ReadWindowSize(m_target.iniPath, m_target.section));
   WireEvents();
 }
@@ -41,8 +44,8 @@ void WindowSizeWindow::WireEvents() {
     box->OnChange = [this, i] {
       if (!m_updating) m_typed[i] = true;
     };
-    box->OnEnter = [this, i] { Apply(i); };
-    box->OnLostFocus = [this, i] { Apply(i); };
+    box->OnEnter = [this, i] { Apply(i, true); };
+    box->OnLostFocus = [this, i] { Apply(i, false); };
   }
 }
 
@@ -52,17 +55,28 @@ WindowSizeWindow::~WindowSizeWindow() {
 }
 
 // The box typed in (0 width, 1 height, 2 zoom), when its text changed since
-// it was last applied: a width or height under 10 is ignored, the other
+// it was last applied: a value out of its range is refused (said at Enter;
+// the box keeps it for the operator to mend, and 保存 refuses it); the other
 // extent stays as the window has it (-1).
-void WindowSizeWindow::Apply(int box) {
+void WindowSizeWindow::Apply(int box, bool say) {
   if (!m_typed[box]) return;
+  forms::Edit* boxes[] = {m_width, m_height, m_zoom};
+  const std::string typed = boxes[box]->Text();
+  if (const std::string refused = CheckWindowSizeBox(box, typed, m_room); !refused.empty()) {
+    if (say) {
+      m_typed[box] = false;
+      Say(refused);
+      m_typed[box] = true;  // still not applied
+    }
+    return;
+  }
   m_typed[box] = false;
   if (box == 2) {
-    if (m_target.zoom) m_target.zoom(ApplicableZoom(m_zoom->Text()));
+    if (m_target.zoom) m_target.zoom(ApplicableZoom(typed));
     return;
   }
   if (!m_target.resize) return;
-  const auto extent = ApplicableExtent((box == 0 ? m_width : m_height)->Text());
+  const auto extent = ApplicableExtent(typed, box == 0 ? m_room.width : m_room.height);
   if (!extent) return;
   m_target.resize(box == 0 ? *extent : -1, box == 0 ? -1 : *extent);
 }
@@ -76,15 +90,27 @@ void WindowSizeWindow::TargetResized(int width, int height) {
 
 void WindowSizeWindow::Save() {
   const WindowSizeTexts typed{m_width->Text(), m_height->Text(), m_zoom->Text()};
-  if (const std::string refused = CheckWindowSize(typed); !refused.empty()) {
+  if (const std::string refused = CheckWindowSize(typed, m_room); !refused.empty()) {
     Say(refused);
     return;
   }
-  if (!WriteWindowSize(m_target.iniPath, m_target.section, {m_width->Text(), m_height->Text(), m_zoom->Text()})) {
+  for (bool& typedSince : m_typed) typedSince = false;
+  if (m_target.resize)
+    m_target.resize(*ApplicableExtent(typed.width, m_room.width), *ApplicableExtent(typed.height, m_room.height));
+  if (m_target.zoom) m_target.zoom(ApplicableZoom(typed.zoom));
+  if (!WriteWindowSize(m_target.iniPath, m_target.section, typed)) {
     Say("保存失败！", shell::Icon::Error);
     return;
   }
   Say("保存完成");
+}
+
+void ResizeOnScreen(forms::Form& window, int width, int height) {
+  const win::Rect r = win::GetWindowRect(window.Handle());
+  const int w = width > 0 ? width : window.Width();
+  const int h = height > 0 ? height : window.Height();
+  const win::Rect placed = win::KeepInside({r.left, r.top, r.left + w, r.top + h}, win::GetWorkArea());
+  window.Move(placed.left, placed.top, w, h);
 }
 
 }  // namespace yj::personnel

@@ -1,7 +1,10 @@
 // The window-size window (caption "窗口显示调整"): width, height and zoom of
-// a card window. A typed width or height of 10 or more, and the zoom, apply
-// when the typing ends (Enter, or the box left); 保存 stores the three texts
-// in the window's section.
+// a card window. A typed width or height (10 up to the work area's) and a
+// zoom within the card's range apply when the typing ends (Enter, or the box
+// left); Enter on anything else says the box's range and applies nothing.
+// 保存 checks the three, applies them and stores them in the window's
+// section: nothing else writes the stored size, so a size tried and not
+// saved is gone at the next opening.
 #pragma once
 
 #include <functional>
@@ -27,6 +30,10 @@ struct SizeTarget {
   std::function<void(int zoom)> zoom;
 };
 
+// Resizes a card window to a typed size (-1 keeps that extent), moving it as
+// needed so that it stays on the work area.
+void ResizeOnScreen(forms::Form& window, int width, int height);
+
 class WindowSizeWindow : public shell::WindowFrame {
  public:
   explicit WindowSizeWindow(SizeTarget target);
@@ -38,8 +45,10 @@ class WindowSizeWindow : public shell::WindowFrame {
  private:
   void PlaceFormControls(const WindowSizeTexts& stored);
   void WireEvents();
-  void Apply(int box);
+  // Applies a box's typed value; `say` tells a refusal.
+  void Apply(int box, bool say);
   SizeTarget m_target;
+  ScreenRoom m_room;
   forms::Edit* m_width = nullptr;
   forms::Edit* m_height = nullptr;
   forms::Edit* m_zoom = nullptr;

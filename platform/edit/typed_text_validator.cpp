@@ -57,6 +57,7 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
   const text::FieldInsertion r =
       text::InsertIntoField(Kind(), draw::FromQString(before), draw::FromQString(put), draw::FromQString(after), pasted);
   if (!r) {
+    lastRefusal = r.error();
     if (pasted || sayTypedRefusals) SayFieldMessage(parent(), r.error());
     return Invalid;
   }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QtGui/QValidator>
 
@@ -34,6 +35,10 @@ class TypedTextValidator : public QValidator {
   // A refused typed key is said as a refused paste is (a box whose keys
   // would otherwise drop unseen and join the characters around them).
   bool sayTypedRefusals = false;
+  // The field's message of the last insertion refused since the owner
+  // cleared it ("" when none): a cell editor tells it as its edit ends, so
+  // a text that lost a key is not taken for what was typed.
+  mutable std::string lastRefusal;
 
   // The kind the box follows: the declared one, else a text of maxBytes.
   text::FieldKind Kind() const;

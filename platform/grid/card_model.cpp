@@ -236,6 +236,27 @@ bool CardModel::IsEditable(int row, int col) const {
   return c && !c->locked && c->kind == CardCellKind::Text;
 }
 
+bool CardModel::IsPictureInput(int row, int col) const {
+  const CardCell* c = CellAt(row, col);
+  return c && !c->locked && c->kind == CardCellKind::Picture;
+}
+
+std::pair<int, int> CardModel::NextEditableCell(int row, int col, bool forward) const {
+  const int count = m_c.rows * m_c.columns;
+  if (count == 0) return {0, 0};
+  const CellRange here = IsCell(row, col) ? MergeAt(row, col) : CellRange{1, 1, 1, 1};
+  int at = (here.top - 1) * m_c.columns + (here.left - 1);
+  for (int step = 1; step < count; ++step) {
+    at = (at + (forward ? 1 : count - 1)) % count;
+    const int r = at / m_c.columns + 1, c = at % m_c.columns + 1;
+    const CellRange range = MergeAt(r, c);
+    if (range.top != r || range.left != c) continue;  // inside a merged range
+    if (range.top == here.top && range.left == here.left) continue;
+    if (IsEditable(r, c)) return {r, c};
+  }
+  return {0, 0};
+}
+
 bool CardModel::Merge(const CellRange& range) {
   CellRange r = Normalised(range.top, range.left, range.bottom, range.right);
   if (r.top < 1 || r.left < 1 || r.bottom > m_c.rows || r.right > m_c.columns) return false;

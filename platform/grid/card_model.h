@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/grid/grid_types.h"
@@ -112,6 +113,13 @@ class CardModel {
   const CardCell* CellAt(int row, int col) const;
   // A user may type into the cell: a text cell that is not locked.
   bool IsEditable(int row, int col) const;
+  // A user may choose the cell's picture: a picture cell that is not locked.
+  bool IsPictureInput(int row, int col) const;
+  // The next cell (forward) or the one before it that a user may type into,
+  // in reading order (row by row, left to right; a merged range counts
+  // once, by its top-left cell), from the cell at (row, col); wraps round
+  // the card. (0, 0) when no other cell takes typing.
+  std::pair<int, int> NextEditableCell(int row, int col, bool forward) const;
 
   const std::vector<CellRange>& Merges() const { return m_c.merges; }
   // Merges the range into one cell after dissolving the merged ranges it

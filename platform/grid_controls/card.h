@@ -5,7 +5,10 @@
 //
 // A click on a cell makes it the current cell and, when the cell is an
 // unlocked text cell, starts the in-cell editor at once (a card is a form to
-// fill in); F2, a double click or typing start it too. In place of hooking
+// fill in); F2, a double click or typing start it too. On an unlocked
+// picture cell they ask the owner for a picture (pictureChosen). Tab and
+// Shift+Tab go to the next and the previous cell that takes typing, past
+// the locked labels. In place of hooking
 // the editor's window messages, the card tells the window where its editor
 // stands (editorStarted), so the window can lay its own date box, combo box
 // or memo box over the cell.
@@ -40,6 +43,13 @@ struct CardEvents {
   std::function<int(int row, int col)> editorByteLimit;
   // The user stored a new text into the cell.
   std::function<void(int row, int col)> changed;
+  // An edit of the cell ended with its text stored: the field's message of
+  // the last key or paste the editor refused during it, "" when none (the
+  // text stored is then not all that was typed).
+  std::function<void(int row, int col, const std::string& refusal)> editRefusals;
+  // A click, a double click, F2 or Enter on an unlocked picture cell: the
+  // owner offers its picture dialog.
+  std::function<void(int row, int col)> pictureChosen;
   // A left-button press / a mouse-wheel turn on the card.
   std::function<void(int row, int col)> leftButtonDown;
   std::function<void()> wheel;

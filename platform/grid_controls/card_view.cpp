@@ -314,6 +314,25 @@ void CardView::MoveBy(int dRow, int dCol) {
   UserMoveTo(row, col);
 }
 
+void CardView::MoveToEditable(bool forward) {
+  const auto [row, col] = m_model.NextEditableCell(m_model.CurrentRow(), m_model.CurrentColumn(), forward);
+  if (row == 0) {
+    CloseEditor(true);  // no other cell takes typing: the edit still ends
+    FireCommand();
+    return;
+  }
+  UserMoveTo(row, col);
+}
+
+bool CardView::Activate() {
+  const int row = m_model.CurrentRow(), col = m_model.CurrentColumn();
+  if (row > 0 && m_model.IsPictureInput(row, col)) {
+    if (m_events.pictureChosen) m_events.pictureChosen(row, col);
+    return true;
+  }
+  return BeginEdit();
+}
+
 void CardView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::RightButton && m_events.contextMenu) {
     const QPoint at = e->globalPosition().toPoint();
@@ -333,7 +352,7 @@ void CardView::mousePressEvent(QMouseEvent* e) {
   }
   UserMoveTo(row, col);
   m_dragSelecting = true;
-  if (m_model.IsEditable(row, col)) BeginEdit();
+  if (m_model.IsEditable(row, col) || m_model.IsPictureInput(row, col)) Activate();
 }
 
 void CardView::mouseMoveEvent(QMouseEvent* e) {
@@ -349,7 +368,7 @@ void CardView::mouseMoveEvent(QMouseEvent* e) {
 void CardView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   auto [row, col] = CellAt(e->position().toPoint());
-  if (row > 0 && row == m_model.CurrentRow() && col == m_model.CurrentColumn()) BeginEdit();
+  if (row > 0 && row == m_model.CurrentRow() && col == m_model.CurrentColumn()) Activate();
 }
 
 void CardView::wheelEvent(QWheelEvent* e) {
@@ -364,14 +383,12 @@ void CardView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up: MoveBy(-1, 0); return;
     case Qt::Key_Down: MoveBy(1, 0); return;
     case Qt::Key_Left: MoveBy(0, -1); return;
-    case Qt::Key_Right:
-    case Qt::Key_Tab: MoveBy(0, 1); return;
-    case Qt::Key_Backtab: MoveBy(0, -1); return;
+    case Qt::Key_Right: MoveBy(0, 1); return;
+    case Qt::Key_Tab: MoveToEditable(true); return;
+    case Qt::Key_Backtab: MoveToEditable(false); return;
     case Qt::Key_F2:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      BeginEdit();
-      return;
+    case Qt::Key_Enter: Activate(); return;
     default:
       break;
   }
@@ -413,6 +430,7 @@ bool CardView::BeginEdit(const QString* typed) {
   m_validator->settingFromProgram = true;
   m_editor->setText(draw::ToQString(cell->text));
   m_validator->settingFromProgram = false;
+  m_validator->lastRefusal.clear();
   // The key that started the editor is typed into the emptied box, so it
   // passes the limit as every later key does.
   if (typed) {
@@ -468,6 +486,7 @@ void CardView::CloseEditor(bool commit) {
       m_model.SetCellText(row, col, newText);
       if (m_events.changed) m_events.changed(row, col);
     }
+    if (m_events.editRefusals) m_events.editRefusals(row, col, m_validator ? m_validator->lastRefusal : std::string());
   }
 }
 
@@ -489,12 +508,8 @@ bool CardView::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Escape:
         EndEdit(false);
         return true;
-      case Qt::Key_Tab:
-        MoveBy(0, 1);
-        return true;
-      case Qt::Key_Backtab:
-        MoveBy(0, -1);
-        return true;
+      case Qt::Key_Tab: MoveToEditable(true); return true;
+      case Qt::Key_Backtab: MoveToEditable(false); return true;
       case Qt::Key_Up:
         MoveBy(-1, 0);
         return true;

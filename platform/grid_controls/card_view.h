@@ -81,6 +81,11 @@ class CardView : public QAbstractScrollArea {
   void UpdateScrollBars();
   void UserMoveTo(int row, int col);
   void MoveBy(int dRow, int dCol);
+  // Tab and Shift+Tab: to the next or previous cell that takes typing.
+  void MoveToEditable(bool forward);
+  // Starts the editor on a text cell, or asks for a picture on a picture
+  // cell; false when the current cell takes neither.
+  bool Activate();
   void PlaceEditor();
   // Closes the editor, storing its text when `commit`; no command.
   void CloseEditor(bool commit);

@@ -3,8 +3,11 @@
 // card (also over a query result), and the printed roster and card.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
 #include <QtGui/QClipboard>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -18,6 +21,8 @@
 #include "personnel/roster_queries.h"
 #include "personnel/roster_records.h"
 #include "personnel/tests/personnel_fixture.h"
+#include "personnel/window_sizes.h"
+#include "personnel/windows/personnel_install.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_query_window.h"
@@ -41,8 +46,11 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/session/guarded_routines.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/launchers.h"
 #include "shell/windows/tree_table.h"
 #include "testing/damaged_records.h"
 #include "uikit/skin_caption_button.h"
@@ -94,6 +102,17 @@ class RosterWindowTest : public testing::PersonnelTest {
     const auto [row, column] = ValueCellOf(edit.Card(), label);
     if (row == 0) FAIL() << label;
     edit.SetCellValue(row, column, value);
+  }
+
+  // The card's cell at row 11, column 5 bound to 应收款 in both layers.
+  void BindReceivableOnTheCard() {
+    CardLayers layers;
+    ASSERT_TRUE(LoadCardLayers(Folder(), layers).ok);
+    grid::CardModel display, reference;
+    display.ReplaceContent(layers.display);
+    reference.ReplaceContent(layers.reference);
+    BindCardCell(display, reference, 11, 5, "应收款", "6");
+    ASSERT_TRUE(SaveCardLayers(Folder(), {display.Content(), reference.Content()}).ok);
   }
 
   win::ModalScript m_script;
@@ -309,15 +328,7 @@ TEST_F(RosterWindowTest, TheCardFollowsDepartmentsAndDesignChangedWhileItIsOpen)
 // refused whole, typing keeps to what can become one, and a text put there
 // otherwise is refused by the save with the field's message.
 TEST_F(RosterWindowTest, ACardCellBoundToANumberFieldTakesItsKind) {
-  {
-    CardLayers layers;
-    ASSERT_TRUE(LoadCardLayers(Folder(), layers).ok);
-    grid::CardModel display, reference;
-    display.ReplaceContent(layers.display);
-    reference.ReplaceContent(layers.reference);
-    BindCardCell(display, reference, 11, 5, "应收款", "6");
-    ASSERT_TRUE(SaveCardLayers(Folder(), {display.Content(), reference.Content()}).ok);
-  }
+  BindReceivableOnTheCard();
   ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
   m_roster->Context().rosterEditIsNew = false;
   RosterEditWindow edit(m_roster->Context());
@@ -332,22 +343,26 @@ TEST_F(RosterWindowTest, ACardCellBoundToANumberFieldTakesItsKind) {
     bool pasted;
     const char* shown;
   };
-  for (const Case& c :
-       {Case{"abc", true, ""}, Case{"1e3", true, ""}, Case{"1e3", false, "13"}, Case{"1000.50", false, "1000.50"}}) {
+  // Puts a text into the cell's editor as a user does; what the editor shows.
+  auto putIntoCell = [&](const char* put, bool pasted) {
     card.SetCurrentCell(row, column);
-    ASSERT_TRUE(card.BeginEdit());
+    EXPECT_TRUE(card.BeginEdit());
     auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
+    if (!editor) return std::string("no editor");
     editor->clear();
-    if (c.pasted) {
-      QApplication::clipboard()->setText(draw::ToQString(c.put));
+    if (pasted) {
+      QApplication::clipboard()->setText(draw::ToQString(put));
       QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     } else {
-      QTest::keyClicks(editor, c.put);
+      QTest::keyClicks(editor, put);
     }
-    EXPECT_EQ(card.EditorText(), c.shown) << c.put;
+    const std::string shown = card.EditorText();
     card.EndEdit(true);
-  }
+    return shown;
+  };
+  for (const Case& c :
+       {Case{"abc", true, ""}, Case{"1e3", true, ""}, Case{"1e3", false, "13"}, Case{"1000.50", false, "1000.50"}})
+    EXPECT_EQ(putIntoCell(c.put, c.pasted), c.shown) << c.put;
   draw::TakeFieldMessages();
   auto stored = [&] { return ReadRecordTexts(Roster(), Db(), 2).value().at("应收款"); };
   m_script.Reply(uikit::MsgBoxOk);
@@ -360,6 +375,20 @@ TEST_F(RosterWindowTest, ACardCellBoundToANumberFieldTakesItsKind) {
     EXPECT_EQ(Messages().back().rfind("应收款：", 0), 0u) << Messages().back();
     EXPECT_EQ(stored(), "1000.5") << put;
   }
+  // A key the cell refused (the thirteenth digit of 1234567890123) leaves
+  // less than was typed: 修改 says so and stores nothing, never a tenth of
+  // the figure under "修改完成！". Typed again whole, the figure is stored.
+  EXPECT_EQ(putIntoCell("1234567890123", false), "123456789012");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back().rfind("应收款：", 0), 0u) << Messages().back();
+  EXPECT_NE(Messages().back().find("“123456789012”不是输入的全部"), std::string::npos) << Messages().back();
+  EXPECT_EQ(stored(), "1000.5");
+  EXPECT_EQ(putIntoCell("1234567.5", false), "1234567.5");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "修改完成！");
+  EXPECT_EQ(stored(), "1234567.5");
 }
 
 // The date cell keeps the keyboard while its calendar shows: the typed forms
@@ -642,9 +671,10 @@ TEST_F(RosterWindowTest, EnterEndsTheOverlayEditorsAndTheMenuBrowses) {
   EXPECT_EQ(card.CellText(deptRow, deptColumn), "行政");
   EXPECT_EQ(edit.DepartmentPath(), "总部\\行政");
 
-  // 表格操作 on a right click: 下一个, then 上一个.
+  // 表格操作 on a right click: 下一个 (the department picked is dropped, asked
+  // first), then 上一个.
   const std::string first = edit.RecordId();
-  m_script.Reply(7);
+  m_script.Reply(7).Reply(uikit::MsgBoxYes);
   card.Events().contextMenu(10, 10);
   EXPECT_EQ(viewer.CurrentRow(), 1);
   EXPECT_NE(edit.RecordId(), first);
@@ -654,9 +684,168 @@ TEST_F(RosterWindowTest, EnterEndsTheOverlayEditorsAndTheMenuBrowses) {
   m_script.Reply(0);  // closed without a choice
   card.Events().contextMenu(10, 10);
   EXPECT_EQ(edit.RecordId(), first);
-  ASSERT_EQ(m_script.Asked().size(), 3u);
+  ASSERT_EQ(m_script.Asked().size(), 4u);
   EXPECT_EQ(m_script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
   EXPECT_EQ(m_script.Asked()[0].question.text, "上一个|下一个|打印编辑表|保存编辑表");
+  EXPECT_EQ(m_script.Asked()[1].question.text, "尚未保存的修改将会丢失，是否放弃修改？");
+}
+
+// 新建 with 档案编号 left empty saves nothing, and the blank card it shows
+// changes no one: not even an employee stored without a number, whom an
+// empty key would have matched.
+TEST_F(RosterWindowTest, ABlankCardNeitherSavesAnEmptyNumberNorOverwritesAnyone) {
+  AddEmployee("", "旧无编号", "总部");
+  m_roster->Refresh();
+  m_roster->ToolbarAction(1);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  Type(edit, "姓名", "nonumber");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  edit.SaveNew();
+  edit.Modify();
+  edit.Delete();
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"档案编号：不能为空", "尚未保存本条信息，请先保存", "请选择删除对象"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙", "旧无编号"}));
+}
+
+// Typed values on the card never go unasked: a click on another roster row,
+// the card's close box and the close 锁定 sends to the roster each ask; 否
+// keeps the card, its values and the row, and refuses the close.
+TEST_F(RosterWindowTest, TypedValuesOnTheCardAreAskedBeforeTheyGo) {
+  InstallPersonnel();
+  shell::LoginContext login;
+  login.passwords = m_material;
+  login.personnelFolder = Folder();
+  login.permissions = shell::DefaultGroupPermissions();
+  shell::OpenPersonnelWindow(login, {});
+  RosterWindow* roster = OpenedRosterWindow();
+  ASSERT_NE(roster, nullptr);
+  report::ReportViewer& viewer = roster->Viewer();
+  ASSERT_TRUE(viewer.SetCurrentRow(0));
+  roster->ToolbarAction(2);
+  RosterEditWindow& edit = *roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "101");
+  const auto [row, column] = ValueCellOf(edit.Card(), "姓名");
+  Type(edit, "姓名", "乙改");
+  const std::size_t before = m_script.Asked().size();
+
+  m_script.Reply(uikit::MsgBoxNo);
+  viewer.SetCurrentRow(1);
+  EXPECT_EQ(viewer.CurrentRow(), 0);
+  EXPECT_EQ(edit.RecordId(), "101");
+  EXPECT_EQ(edit.Card().CellText(row, column), "乙改");
+  m_script.Reply(uikit::MsgBoxNo);
+  win::SendMessage(edit.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(edit.IsOpen());
+  m_script.Reply(uikit::MsgBoxNo);
+  EXPECT_FALSE(shell::CloseLoginWindows());  // 锁定: the roster stays, with the card
+  EXPECT_TRUE(roster->IsOpen());
+  EXPECT_TRUE(edit.IsOpen());
+  ASSERT_EQ(m_script.Asked().size(), before + 3);
+  for (std::size_t i = before; i < m_script.Asked().size(); ++i)
+    EXPECT_EQ(m_script.Asked()[i].question.text, "尚未保存的修改将会丢失，是否放弃修改？");
+
+  // 是 on the row: the card shows the row; with nothing typed nothing is asked.
+  m_script.Reply(uikit::MsgBoxYes);
+  viewer.SetCurrentRow(1);
+  EXPECT_EQ(edit.RecordId(), "102");
+  viewer.SetCurrentRow(2);
+  EXPECT_EQ(edit.RecordId(), "103");
+  EXPECT_EQ(m_script.Asked().size(), before + 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
+  Type(edit, "姓名", "丙改");
+  m_script.Reply(uikit::MsgBoxYes);
+  EXPECT_TRUE(shell::CloseLoginWindows());
+  EXPECT_EQ(OpenedRosterWindow(), nullptr);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
+}
+
+// Tab leaves a value cell for the next cell that takes typing, never for a
+// locked label that would drop what is typed next.
+TEST_F(RosterWindowTest, TabGoesToTheNextValueCell) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  QWidget* view = grid::CardWidget(card);
+  const auto [row, column] = ValueCellOf(card, "性别");
+  ASSERT_GT(row, 0);
+  card.SetCurrentCell(row, column);
+  QTest::keyClicks(view, "F");  // starts the editor with the key
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Tab);
+  EXPECT_EQ(card.CellText(row, column), "F");
+  // 民族 beside it is a label; its value cell is the next that takes typing.
+  const int nextRow = card.CurrentRow(), nextColumn = card.CurrentColumn();
+  EXPECT_EQ(std::make_pair(nextRow, nextColumn), ValueCellOf(card, "民族"));
+  QTest::keyClicks(view, "m");
+  QTest::keyClicks(editor, "n");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(card.CellText(nextRow, nextColumn), "mn");
+  EXPECT_EQ(ValueCellOf(card, "民族"), std::make_pair(nextRow, nextColumn));  // the label kept
+  // Shift+Tab goes back past the label.
+  QTest::keyClick(view, Qt::Key_Backtab);
+  EXPECT_EQ(std::make_pair(card.CurrentRow(), card.CurrentColumn()), std::make_pair(row, column));
+}
+
+// The photo cell opens the picture dialog on a click, a double click, F2
+// and Enter; the file chosen becomes the photo, a cancel keeps the photo.
+TEST_F(RosterWindowTest, ThePhotoCellOpensItsPickerAndACancelKeepsThePhoto) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  const int row = edit.Positions().photoRow, column = edit.Positions().photoColumn;
+  ASSERT_GT(row, 0);
+  auto* view = qobject_cast<QAbstractScrollArea*>(grid::CardWidget(card));
+  ASSERT_NE(view, nullptr);
+  const grid::GridRect box = card.CellRect(row, column);
+  const QPoint centre =
+      view->viewport()->mapFrom(view->parentWidget(), QPoint(box.x + box.width / 2, box.y + box.height / 2));
+  const std::string picture = Path("photo.png");
+  {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    ASSERT_TRUE(fs::WriteFile(picture, bytes.toStdString()));
+  }
+  m_script.Reply(win::DialogAccepted, picture);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+  EXPECT_EQ(edit.CardValues().at("照片"), picture);
+  EXPECT_FALSE(card.CellPicture(row, column).empty());
+  m_script.Reply(win::DialogCancelled).Reply(win::DialogCancelled).Reply(win::DialogCancelled);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+  card.SetCurrentCell(row, column);
+  QTest::keyClick(view, Qt::Key_F2);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(edit.CardValues().at("照片"), picture);
+  EXPECT_FALSE(card.CellPicture(row, column).empty());
+  std::size_t dialogs = 0;
+  for (const auto& q : m_script.Asked()) dialogs += q.question.kind == win::QuestionKind::OpenFile;
+  EXPECT_GE(dialogs, 4u);
+}
+
+// The card window opens on the screen whatever size was stored, and a
+// resize writes no size: only 保存 of 窗口调整 does.
+TEST_F(RosterWindowTest, TheCardOpensOnTheScreenAndOnlyASaveStoresItsSize) {
+  const std::string ini = m_roster->Context().personnelIniPath;
+  ASSERT_TRUE(WriteWindowSize(ini, "花名册编辑", {"32767", "32767", "136"}));
+  m_roster->ToolbarAction(1);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  const win::Rect screen = win::GetWorkArea();
+  const win::Rect shown = win::GetWindowRect(edit.Handle());
+  EXPECT_LE(shown.Width(), screen.Width());
+  EXPECT_LE(shown.Height(), screen.Height());
+  EXPECT_GE(shown.left, screen.left);
+  EXPECT_GE(shown.top, screen.top);
+  EXPECT_LE(shown.right, screen.right);
+  EXPECT_LE(shown.bottom, screen.bottom);
+  edit.Form().Move(shown.left, shown.top, 500, 400);
+  win::PumpMessages();
+  EXPECT_EQ(ReadWindowSize(ini, "花名册编辑"), (WindowSizeTexts{"32767", "32767", "136"}));
 }
 
 TEST_F(RosterWindowTest, ASecondLaunchRaisesTheOpenRoster) {

@@ -34,6 +34,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "testing/damaged_records.h"
 #include "testing/named_control.h"
@@ -160,7 +161,9 @@ TEST_F(SettingsWindowTest, ColumnDesignAsksBeforeCuttingOrEmptyingKeptValues) {
   EXPECT_EQ(roster.Text("婚况"), "已婚");
 }
 
-TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
+// A rename stays in the window until 保存, which carries the roster's 部门
+// paths with the tree; a sibling keeps its name.
+TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterWithTheSaveAndDeleteAsks) {
   DepartmentWindow departments(Context());
   auto& items = departments.Items();
   forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
@@ -168,10 +171,12 @@ TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
   tree.Select(items.items[1]);  // 总部\财务
   m_script.Reply(win::DialogAccepted, "会计");
   departments.Rename();
-  const auto employees = ReadRosterEmployees(Folder(), Db(), m_leftOut).value();
-  EXPECT_EQ(employees[0].department, "总部\\会计");
-  EXPECT_EQ(employees[1].department, "总部\\财务部");  // the sibling keeps its name
-  // The tree reaches rsbm.edb only with 保存.
+  auto departmentsOfRoster = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) out.push_back(e.department);
+    return out;
+  };
+  EXPECT_EQ(departmentsOfRoster(), (std::vector<std::string>{"总部\\财务", "总部\\财务部"}));
   EXPECT_EQ((*shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db()))[1].title, "财务");
   tree.Select(items.items[2]);
   m_script.Reply(uikit::MsgBoxCancel);
@@ -183,24 +188,66 @@ TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
   const auto saved = shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db());
   ASSERT_EQ(saved->size(), 2u);
   EXPECT_EQ((*saved)[1].title, "会计");
+  // The deleted department's employee keeps the path.
+  EXPECT_EQ(departmentsOfRoster(), (std::vector<std::string>{"总部\\会计", "总部\\财务部"}));
   EXPECT_EQ(Messages().back(), "保存完成！");
 }
 
+// The roster that cannot take the rename refuses the whole save: the tree
+// stays as stored and the window keeps the edit.
 TEST_F(SettingsWindowTest, ARenameTheRosterCannotCarryLeavesTheTreeAsItWas) {
   DepartmentWindow departments(Context());
   auto& items = departments.Items();
   forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
   tree.Select(items.items[1]);  // 总部\财务
-  ASSERT_TRUE(fs::WriteFile(Roster(), std::string(64, 'x')));  // a roster that does not open
-  m_script.Reply(win::DialogAccepted, "会计").Reply(uikit::MsgBoxOk);
+  m_script.Reply(win::DialogAccepted, "会计");
   departments.Rename();
-  ASSERT_EQ(Messages().size(), 1u);  // the failure is said
-  EXPECT_EQ(items.nodes[1].title, "财务");
-  EXPECT_EQ(tree.NodeText(items.items[1]), "财务");
-  // A save now stores the name the employees still carry.
+  ASSERT_TRUE(fs::WriteFile(Roster(), std::string(64, 'x')));  // a roster that does not open
   m_script.Reply(uikit::MsgBoxOk);
   departments.Save();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("hmc.edb"), std::string::npos) << Messages()[0];
   EXPECT_EQ((*shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db()))[1].title, "财务");
+  EXPECT_TRUE(departments.HasUnsavedEdits());
+}
+
+// 修改, 加同级 and 加下级 refuse a name a sibling bears; a node added takes a
+// free name; closing with edits not saved asks, and 否 keeps the window.
+TEST_F(SettingsWindowTest, DepartmentNamesStayUniqueAmongSiblingsAndUnsavedEditsAreAsked) {
+  DepartmentWindow departments(Context());
+  departments.Form().Show();
+  auto& items = departments.Items();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
+  tree.Select(items.items[1]);  // 总部\财务, beside 财务部
+  m_script.Reply(win::DialogAccepted, "财务部").Reply(uikit::MsgBoxOk);
+  departments.Rename();
+  EXPECT_EQ(items.nodes[1].title, "财务");
+  m_script.Reply(win::DialogAccepted, "财务").Reply(uikit::MsgBoxOk);
+  departments.AddSibling();  // the new node may not take 财务 either
+  ASSERT_EQ(items.nodes.size(), 4u);
+  EXPECT_EQ(items.nodes[3].title, "新项目");
+  m_script.Reply(win::DialogCancelled);
+  departments.AddSibling();  // a second new node, not named: a free name
+  ASSERT_EQ(items.nodes.size(), 5u);
+  EXPECT_EQ(items.nodes[4].title, "新项目2");
+  tree.Select(items.items[0]);
+  m_script.Reply(win::DialogAccepted, "子部门");
+  departments.AddChild();
+  tree.Select(items.items[0]);
+  m_script.Reply(win::DialogAccepted, "子部门").Reply(uikit::MsgBoxOk);
+  departments.AddChild();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"部门名称重复", "部门名称重复", "部门名称重复"}));
+
+  // The close box: 否 keeps the window and its edits, 是 drops them.
+  const auto treeBefore = fs::ReadFile(Path("rsk\\rsbm.edb"));
+  m_script.Reply(uikit::MsgBoxNo);
+  win::SendMessage(departments.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(departments.IsOpen());
+  EXPECT_EQ(m_script.Asked().back().question.text, "尚未保存的修改将会丢失，是否放弃修改？");
+  m_script.Reply(uikit::MsgBoxYes);
+  win::SendMessage(departments.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_FALSE(departments.IsOpen());
+  EXPECT_EQ(fs::ReadFile(Path("rsk\\rsbm.edb")), treeBefore);
 }
 
 TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
@@ -349,10 +396,16 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   columns.SelectAllClicked();
   EXPECT_TRUE(list.Checked(1));
 
+  // The birthday link takes a field of dates; one without dates is refused
+  // and the link kept.
   BirthdayWindow birthdays(Context(), {});
-  m_script.Reply(win::DialogAccepted, "生日").Reply(uikit::MsgBoxOk);
+  m_script.Reply(win::DialogAccepted, "入本单位时间").Reply(uikit::MsgBoxOk);
   birthdays.LinkClicked();
-  EXPECT_EQ(BirthdayFieldName(Folder()), "生日");
+  EXPECT_EQ(BirthdayFieldName(Folder()), "入本单位时间");
+  m_script.Reply(win::DialogAccepted, "姓名").Reply(uikit::MsgBoxOk);
+  birthdays.LinkClicked();
+  EXPECT_EQ(m_script.Asked().back().question.text, "“姓名”不是日期字段，不能作为出生年月");
+  EXPECT_EQ(BirthdayFieldName(Folder()), "入本单位时间");
 
   // The target keeps a width of at least 720 and, as a card window does,
   // writes the width it took back into the open size window.
@@ -369,9 +422,16 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   forms::Edit& widthBox = Named<forms::Edit>(sizes.Form(), "宽度框");
   auto enter = [](forms::Edit& box) { win::SendMessage(box.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0); };
   EXPECT_EQ(widthBox.Text(), "800");
-  widthBox.SetText("5");
-  enter(widthBox);
-  EXPECT_EQ(width, 0);
+  // Out of range: Enter says the range the screen gives, nothing applies.
+  const win::Rect screen = win::GetWorkArea();
+  for (const char* typed : {"5", "99999"}) {
+    widthBox.SetText(typed);
+    m_script.Reply(uikit::MsgBoxOk);
+    enter(widthBox);
+    EXPECT_EQ(width, 0) << typed;
+    EXPECT_EQ(m_script.Asked().back().question.text,
+              "窗口宽度：必须是 10 到 " + std::to_string(screen.Width()) + " 之间的整数");
+  }
   // Digit by digit: nothing applies until the typing ends.
   widthBox.SetText("");
   for (const char* digit : {"7", "8", "0"}) widthBox.TypeText(digit);
@@ -379,9 +439,9 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   EXPECT_EQ(widthBox.Text(), "780");
   enter(widthBox);
   EXPECT_EQ(width, 780);
-  widthBox.SetText("900");
+  widthBox.SetText("790");
   enter(widthBox);
-  EXPECT_EQ(width, 900);
+  EXPECT_EQ(width, 790);
   forms::Edit& zoomBox = Named<forms::Edit>(sizes.Form(), "比例框");
   zoomBox.SetText("150");
   EXPECT_EQ(zoom, 0);
@@ -389,15 +449,16 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   EXPECT_EQ(zoom, 150);
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
-  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
+  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"790", "600", "150"}));
 
   // Letters are refused with a message and nothing is stored.
   Named<forms::Edit>(sizes.Form(), "高度框").SetText("6oo");
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
   ASSERT_FALSE(m_script.Asked().empty());
-  EXPECT_EQ(m_script.Asked().back().question.text, "窗口高度：必须是 10 到 100000 之间的整数");
-  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
+  EXPECT_EQ(m_script.Asked().back().question.text,
+            "窗口高度：必须是 10 到 " + std::to_string(screen.Height()) + " 之间的整数");
+  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"790", "600", "150"}));
 }
 
 }  // namespace

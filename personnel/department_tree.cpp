@@ -1,0 +1,116 @@
+// Department tree checks and its save with the roster. See department_tree.h.
+#include "personnel/department_tree.h"
+
+#include "personnel/roster_employees.h"
+#include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
+
+namespace yj::personnel {
+
+namespace {
+
+// The parent of node `index`, -1 for a top-level node.
+int ParentOf(const std::vector<int>& parents, int index) {
+  return index >= 0 && index < static_cast<int>(parents.size()) ? parents[std::size_t(index)] : -1;
+}
+
+// Refuses a table holding a damaged record: the rewrite would lose it (the
+// tree) or could not tell its path (the roster).
+shell::Outcome CheckWhole(std::string_view path, const shell::PasswordEntry& databasePassword) {
+  const shell::BookTable opened = shell::OpenBookTable(path, databasePassword);
+  if (!opened) return shell::Outcome::Failure(opened.error(), shell::ErrorIcon);
+  const store::Counted all = opened->Count();
+  if (!all) return shell::Outcome::Failure(shell::UnreadTableText(opened.table()), shell::ErrorIcon);
+  if (all.damagedRecords > 0) return shell::DamagedRecordsRefusal(path, all.damagedRecords, "不能保存");
+  return shell::Outcome::Success();
+}
+
+}  // namespace
+
+bool SiblingBearsTitle(const shell::TreeNodes& nodes, int index, std::string_view title) {
+  const std::vector<int> parents = shell::TreeParents(nodes);
+  const int parent = ParentOf(parents, index);
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+    if (i != index && parents[std::size_t(i)] == parent && nodes[std::size_t(i)].title == title) return true;
+  return false;
+}
+
+std::string DuplicateSiblingTitle(const shell::TreeNodes& nodes) {
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+    if (SiblingBearsTitle(nodes, i, nodes[std::size_t(i)].title)) return nodes[std::size_t(i)].title;
+  return {};
+}
+
+std::string FreeSiblingTitle(const shell::TreeNodes& nodes, int index, std::string_view base) {
+  std::string title(base);
+  for (int n = 2; SiblingBearsTitle(nodes, index, title); ++n) title = std::string(base) + text::IntToText(n);
+  return title;
+}
+
+std::string RenamedDepartment(const std::vector<shell::TreePathRename>& renames, const std::string& department) {
+  const shell::TreePathRename* longest = nullptr;
+  for (const shell::TreePathRename& rename : renames)
+    if (rename.from != rename.to && DepartmentPathMatches(rename.from, department) &&
+        (!longest || rename.from.size() > longest->from.size()))
+      longest = &rename;
+  return longest ? longest->to + department.substr(longest->from.size()) : department;
+}
+
+shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath,
+                                  const shell::PasswordEntry& databasePassword, const shell::TreeNodes& nodes,
+                                  const std::vector<shell::TreePathRename>& renames, std::string_view imagePath) {
+  if (const std::string twice = DuplicateSiblingTitle(nodes); !twice.empty())
+    return shell::Outcome::Failure(std::string(DuplicateDepartmentText) + "：" + twice, shell::ErrorIcon);
+  const bool renamed = std::any_of(renames.begin(), renames.end(), [](const auto& r) { return r.from != r.to; });
+  const bool rosterThere = renamed && fs::FileExists(rosterPath);
+  if (shell::Outcome whole = CheckWhole(treePath, databasePassword); !whole) return whole;
+  if (rosterThere) {
+    if (shell::Outcome whole = CheckWhole(rosterPath, databasePassword); !whole) return whole;
+  }
+  const std::string failed = "保存失败！";
+  store::ChangeSet change;
+  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(treePath), fs::ParentFolder(rosterPath)})))
+    return shell::Outcome::Failure(change.LastError() + "\r\n" + failed, shell::ErrorIcon);
+  const auto given = [&](std::string why) {
+    return shell::Outcome::Failure(store::RollBackAfterFailure(change, why.empty() ? failed : why + "\r\n" + failed),
+                                   shell::ErrorIcon);
+  };
+  if (rosterThere) {
+    shell::BookTable opened = shell::OpenBookTable(rosterPath, databasePassword);
+    if (!opened) return given(opened.error());
+    store::Table& roster = opened.table();
+    const int position = roster.FieldPosition("部门");
+    if (position != 0) {
+      auto test = [&](const store::RecordView& record) {
+        return RenamedDepartment(renames, record.Text(position)) != record.Text(position);
+      };
+      auto update = [&](const store::RecordView& record, store::RecordEdit& edit) {
+        edit.Set(position, store::Value(RenamedDepartment(renames, record.Text(position))));
+      };
+      bool written = change.Enlist(roster) && roster.ReplaceWhere(test, update);
+      const std::string error = roster.LastError();
+      written = roster.Close() && written;
+      if (!written) return given(error);
+    }
+  }
+  {
+    shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword);
+    if (!opened) return given(opened.error());
+    bool written = change.Enlist(*opened) && shell::ReplaceTreeRecords(*opened, nodes);
+    const std::string error = opened->LastError();
+    written = opened->Close() && written;
+    if (!written) return given(error);
+  }
+  if (!change.Commit()) return shell::Outcome::Failure(change.LastError() + "\r\n" + failed, shell::ErrorIcon);
+  // The old nodes go once the change is kept; flagged ones a failed purge
+  // leaves are passed over by every reader.
+  if (shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
+  shell::WriteSavedTreeImage(nodes, imagePath);
+  return shell::Outcome::Success("保存完成！");
+}
+
+}  // namespace yj::personnel
