@@ -4,15 +4,20 @@
 // field's width, and a duplicate or unsafe name is refused.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "reports/report_tables.h"
 #include "reports/tests/designed_grid.h"
 #include "reports/windows/new_report_window.h"
 #include "reports/windows/range_window.h"
+#include "reports/windows/table_properties_window.h"
 #include "testing/bound_boxes.h"
 
 namespace yj::reports {
@@ -46,6 +51,25 @@ TEST(RangeWindows, CellColoursFillFromTheSelectionAndATypedRangeIsSelected) {
     range.Get<forms::Edit>(box)->SetText("1");
   range.OkClicked();
   EXPECT_EQ(g.Selection(), (grid::CellRange{0, 0, 0, 0}));
+}
+
+// 表头行数 and 表头列数 show the designer's fixed rows and columns, which 确定
+// does not write back: the boxes take no typing that would be ignored.
+TEST(TablePropertiesWindows, TheHeaderCountsAreShownReadOnly) {
+  grid::GridModel g;
+  Design(g);
+  TablePropertiesWindow properties(g);
+  properties.Fill();
+  for (const char* name : {"表头行数编辑框", "表头列数编辑框"}) {
+    forms::Edit& box = *properties.Get<forms::Edit>(name);
+    EXPECT_TRUE(box.ReadOnly()) << name;
+    const std::string shown = box.Text();
+    box.SetFocus();
+    QTest::keyClicks(win::WidgetOf(box.Handle()), "9");
+    EXPECT_EQ(box.Text(), shown) << name;
+  }
+  EXPECT_EQ(properties.Get<forms::Edit>("表头行数编辑框")->Text(), text::IntToText(g.FixedRows()));
+  EXPECT_FALSE(properties.Get<forms::Edit>("表格行数编辑框")->ReadOnly());
 }
 
 TEST_F(NewReportWindowTest, TheNewReportNameBoxTakesAtMostItsFieldsWidth) {
