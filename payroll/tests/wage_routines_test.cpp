@@ -503,6 +503,19 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   EXPECT_EQ(t.Text(1), "车间");
 }
 
+// A set is saved under its name, never under an empty one.
+TEST_F(PayrollFixture, ASetWithoutANameIsNeverSaved) {
+  for (const char* empty : {"", "   "}) {
+    WageAccountSet set = Set(empty);
+    const shell::Outcome refused = SaveWageSet(m_context, set);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "帐套名称不能为空");
+  }
+  const WageSetList sets = ReadWageSets(m_context);
+  ASSERT_TRUE(sets) << sets.error();
+  EXPECT_TRUE(sets->sets.empty());
+}
+
 TEST_F(PayrollFixture, ADeletionTakesOnlyTheRecordChosenOrSaysWhyNot) {
   ASSERT_TRUE(SaveWageSet(m_context, Set("甲")).ok);
   ASSERT_TRUE(SaveWageSet(m_context, Set("乙")).ok);
