@@ -7,6 +7,7 @@
 #include "maintenance/auto_backup.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
@@ -209,12 +210,19 @@ std::string SafetyArchivePath() { return fs::InProgramFolder("zdbf\\hfq.yj"); }
 std::string RestoreStagingPath() { return fs::InProgramFolder("zdbf\\hfzc"); }
 std::string RestoreAsidePath() { return fs::InProgramFolder("zdbf\\hfjy"); }
 
-bool IsInsideDataFolders(std::string_view folder) {
-  const std::string chosen = ToLowerAscii(Normalised(folder));
+std::vector<std::string> KeptFolderNames() {
   std::vector<std::string> names = ExportNames();
-  names.emplace_back("dzk");
-  for (const std::string& name : names) {
-    const std::string root = ToLowerAscii(Normalised(fs::InProgramFolder(name)));
+  for (const char* kept : {"dzk", "zdbf", "qlk", "qlk.new", "lsbf", "lsk", "ys"}) names.emplace_back(kept);
+  return names;
+}
+
+bool IsInsideDataFolders(std::string_view folder) {
+  // Both sides as they resolve on disk: "gzk/bk", "./gzk//bk", "x/../gzk"
+  // and a link into gzk all land in gzk. Names compare without regard to
+  // case, as on the system's own platform.
+  const std::string chosen = ToLowerAscii(Normalised(fs::ResolvedPath(folder)));
+  for (const std::string& name : KeptFolderNames()) {
+    const std::string root = ToLowerAscii(Normalised(fs::ResolvedPath(fs::InProgramFolder(name))));
     if (chosen == root || chosen.rfind(root + "\\", 0) == 0) return true;
   }
   return false;
@@ -265,7 +273,7 @@ void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
   std::vector<std::string> archives = {AutoBackupArchivePath(AutoBackupKind::Startup),
                                        AutoBackupArchivePath(AutoBackupKind::Shutdown), SafetyArchivePath()};
   const std::string folder = ReadBackupSettings(settingsPassword).folder;
-  if (!folder.empty()) archives.push_back(fs::JoinPath(folder, "main.yj"));
+  if (!folder.empty()) archives.push_back(fs::JoinPath(fs::ResolvedPath(folder), "main.yj"));
   for (const std::string& archive : archives) fs::DeleteFile(archive + ".part");
 }
 
@@ -273,19 +281,21 @@ shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
                                const shell::PasswordEntry& databasePassword, std::string_view backupFolder,
                                std::string& time, const ArchiveProgress& progress) {
   if (backupFolder.empty()) return shell::Outcome::Failure("没有备份路径，请选择路径");
-  if (IsInsideDataFolders(backupFolder))
+  // The folder judged is the folder written and recorded.
+  const std::string folder = fs::ResolvedPath(backupFolder);
+  if (IsInsideDataFolders(folder))
     return shell::Outcome::Failure("备份目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
-  if (!fs::CreateFolder(backupFolder))
+  if (!fs::CreateFolder(folder))
     return shell::Outcome::Failure(
-        "备份失败：不能建立目录 " + fs::ShownPath(backupFolder) + "（" + fs::LastFolderError() + "）", shell::ErrorIcon);
+        "备份失败：不能建立目录 " + fs::ShownPath(folder) + "（" + fs::LastFolderError() + "）", shell::ErrorIcon);
   std::string error;
-  if (!WriteDataArchive(ManualBackupNames(), fs::JoinPath(backupFolder, "main.yj"), databasePassword, progress, error))
+  if (!WriteDataArchive(ManualBackupNames(), fs::JoinPath(folder, "main.yj"), databasePassword, progress, error))
     return shell::Outcome::Failure("备份失败：" + error, shell::ErrorIcon);
   // The record names the folder and the time of one whole archive.
   const std::string password = shell::DecipherPassword(settingsPassword);
   const std::string settings = SettingsFilePath();
   const std::string now = text::DateTimeText(text::Now());
-  if (!shell::WriteEncryptedIniValue(settings, password, "备份目录", "路径", backupFolder) ||
+  if (!shell::WriteEncryptedIniValue(settings, password, "备份目录", "路径", folder) ||
       !shell::WriteEncryptedIniValue(settings, password, "备份目录", "备份时间", now))
     return shell::Outcome::Failure("备份已写出，但不能记录备份时间：" + fs::ShownPath(settings), shell::ErrorIcon);
   time = now;
@@ -295,7 +305,8 @@ shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
 shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEntry& databasePassword,
                          const ArchiveProgress& progress) {
   if (exportFolder.empty()) return shell::Outcome::Failure("尚未选择目录文件路径");
-  const std::string folder(exportFolder);
+  // The folder judged is the folder written.
+  const std::string folder = fs::ResolvedPath(exportFolder);
   const std::string shown = fs::ShownPath(folder);
   if (IsInsideDataFolders(folder))
     return shell::Outcome::Failure("导出目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);

@@ -34,6 +34,8 @@ std::string JoinGrid(const Cells& rows) {
 }
 
 using Numbers = std::vector<std::vector<double>>;
+// Per warehouse: its 数量 and 金额 fields, each "" when the table lacks it.
+using WarehouseFields = std::vector<std::pair<std::string, std::string>>;
 
 Numbers NumberGrid(std::string_view grid, int k, int c) {
   Cells cells = SplitGrid(grid);
@@ -72,6 +74,95 @@ std::string GridText(const Numbers& n) {
 std::string ErrorLine(std::string_view what, std::string_view number, std::string_view name) {
   return "\r\n" + std::string(what) + "    商品编号：" + std::string(number) + "    商品名称：" + std::string(name) +
          "    修复结果：成功";
+}
+
+// The first figure of the grid beyond the amount range, as the refusal
+// names it after `field`; "" when every figure may be stored.
+std::string GridRangeRefusal(std::string_view field, const Numbers& n) {
+  for (const auto& row : n)
+    for (double v : row)
+      if (std::string beyond = text::StoredAmountRefusal(field, {v}); !beyond.empty()) return beyond;
+  return {};
+}
+
+// The stock grids of a goods record with flag 1 "1": each warehouse's 数量
+// grid (and 金额 grid with flag 2) with its totals, then 合计数量 and 合计金额,
+// the sums over the warehouses. Answers the fields to write, or the refusal
+// of the first figure beyond the amount range (nothing of them is written).
+struct StockGrids {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string refused;
+};
+StockGrids RepairStockGrids(const store::RecordView& r, const WarehouseFields& warehouseFields, int k, int c,
+                            bool amountsToo) {
+  StockGrids out;
+  Numbers quantities(std::size_t(k + 1), std::vector<double>(std::size_t(c + 1), 0.0));
+  Numbers amounts = quantities;
+  auto add = [&](Numbers& into, const Numbers& n) {
+    for (std::size_t row = 0; row < n.size(); ++row)
+      for (std::size_t i = 0; i < n[row].size(); ++i) into[row][i] += n[row][i];
+  };
+  // A grid repaired: its totals made; the field written when it exists.
+  auto repaired = [&](const std::string& field, bool write) {
+    Numbers n = NumberGrid(field.empty() ? std::string() : r.Text(field), k, c);
+    if (write) {
+      Total(n, k, c);
+      if (out.refused.empty()) out.refused = GridRangeRefusal(field, n);
+      out.fields.emplace_back(field, GridText(n));
+    }
+    return n;
+  };
+  for (const auto& [q, a] : warehouseFields) {
+    add(quantities, repaired(q, !q.empty()));
+    add(amounts, repaired(a, !a.empty() && amountsToo));
+  }
+  Total(quantities, k, c);
+  Total(amounts, k, c);
+  for (const auto& [field, n] : {std::pair{"合计数量", &quantities}, std::pair{"合计金额", &amounts}}) {
+    if (out.refused.empty()) out.refused = GridRangeRefusal(field, *n);
+    out.fields.emplace_back(field, GridText(*n));
+  }
+  return out;
+}
+
+// One goods record as the file comment says; answers its error lines.
+std::string RepairGoodsRecord(const store::RecordView& r, store::RecordEdit& edit,
+                              const WarehouseFields& warehouseFields) {
+  const std::string number = r.Text("商品编号"), name = r.Text("商品名称");
+  FlagRepair flags = RepairExtensionFlags(r.Text("扩展方式"), number, name);
+  std::string errors = flags.errors;
+  std::vector<std::string> f = text::SplitText(flags.flags, "|");
+  f.resize(8);
+  const std::string header = r.Text("表头");
+  const auto parsed = shell::ParseVariantHeader(header);
+  if (!parsed) {
+    bool changed = !text::Trim(header).empty();
+    for (int i = 0; i < 5; ++i) {
+      changed = changed || f[std::size_t(i)] != "0";
+      f[std::size_t(i)] = "0";
+    }
+    if (changed) errors += ErrorLine("表头错误", number, name);
+    edit.Set("表头", std::string());
+  } else if (f[0] == "1") {
+    const int k = int(parsed->rows.size()), c = int(parsed->columns.size());
+    const char* pictures[3] = {"价格", "总条码", "图片"};
+    for (int i = 0; i < 3; ++i) {
+      if (f[std::size_t(2 + i)] == "1") edit.Set(pictures[i], PadGrid(r.Text(pictures[i]), k, c));
+    }
+    if (!warehouseFields.empty()) {
+      const StockGrids stock = RepairStockGrids(r, warehouseFields, k, c, f[1] == "1");
+      // A total beyond the amount range is never written: the stock grids
+      // stay as they are, and the record is listed.
+      if (!stock.refused.empty()) {
+        errors += "\r\n" + stock.refused + "    商品编号：" + number + "    商品名称：" + name +
+                  "    修复结果：库存数量和金额没有修复，保持原样";
+      } else {
+        for (const auto& [field, value] : stock.fields) edit.Set(field, value);
+      }
+    }
+  }
+  edit.Set("扩展方式", text::JoinTextArray(f, "|"));
+  return errors;
 }
 
 }  // namespace
@@ -180,62 +271,13 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   if (warehousesRead) {
     store::Table goods;
     if (goods.Open(goodsPath, password)) {
-      std::vector<std::pair<std::string, std::string>> warehouseFields;  // 数量, 金额 present in the table
+      WarehouseFields warehouseFields;
       for (const auto& w : warehouses) {
         const std::string q = shell::WarehouseQuantityField(w.code), a = shell::WarehouseAmountField(w.code);
         warehouseFields.emplace_back(goods.FieldPosition(q) >= 1 ? q : "", goods.FieldPosition(a) >= 1 ? a : "");
       }
       const bool written = goods.ReplaceWhere({}, [&](const store::RecordView& r, store::RecordEdit& edit) {
-        const std::string number = r.Text("商品编号"), name = r.Text("商品名称");
-        FlagRepair flags = RepairExtensionFlags(r.Text("扩展方式"), number, name);
-        errors += flags.errors;
-        std::vector<std::string> f = text::SplitText(flags.flags, "|");
-        f.resize(8);
-        const std::string header = r.Text("表头");
-        const auto parsed = shell::ParseVariantHeader(header);
-        if (!parsed) {
-          bool changed = !text::Trim(header).empty();
-          for (int i = 0; i < 5; ++i) {
-            changed = changed || f[std::size_t(i)] != "0";
-            f[std::size_t(i)] = "0";
-          }
-          if (changed) errors += ErrorLine("表头错误", number, name);
-          edit.Set("表头", std::string());
-        } else if (f[0] == "1") {
-          const int k = int(parsed->rows.size()), c = int(parsed->columns.size());
-          const char* pictures[3] = {"价格", "总条码", "图片"};
-          for (int i = 0; i < 3; ++i) {
-            if (f[std::size_t(2 + i)] == "1") edit.Set(pictures[i], PadGrid(r.Text(pictures[i]), k, c));
-          }
-          if (!warehouses.empty()) {
-            Numbers quantities(std::size_t(k + 1), std::vector<double>(std::size_t(c + 1), 0.0));
-            Numbers amounts = quantities;
-            auto add = [&](Numbers& into, const std::string& grid) {
-              const Numbers n = NumberGrid(grid, k, c);
-              for (std::size_t row = 0; row < n.size(); ++row)
-                for (std::size_t i = 0; i < n[row].size(); ++i) into[row][i] += n[row][i];
-            };
-            for (const auto& [q, a] : warehouseFields) {
-              std::string quantity = q.empty() ? std::string() : r.Text(q);
-              std::string amount = a.empty() ? std::string() : r.Text(a);
-              if (!q.empty()) {
-                quantity = RepairQuantityGrid(quantity, k, c);
-                edit.Set(q, quantity);
-              }
-              if (!a.empty() && f[1] == "1") {
-                amount = RepairQuantityGrid(amount, k, c);
-                edit.Set(a, amount);
-              }
-              add(quantities, quantity);
-              add(amounts, amount);
-            }
-            Total(quantities, k, c);
-            Total(amounts, k, c);
-            edit.Set("合计数量", GridText(quantities));
-            edit.Set("合计金额", GridText(amounts));
-          }
-        }
-        edit.Set("扩展方式", text::JoinTextArray(f, "|"));
+        errors += RepairGoodsRecord(r, edit, warehouseFields);
       });
       const bool closed = goods.Close();
       if (!written || !closed) {

@@ -20,7 +20,12 @@
 //   (flag 1) and 金额 grid (flag 2) gets K+1 rows of C+1 cells with row
 //   totals and a totals row; 合计数量 and 合计金额 are the cell-wise sums
 //   over the warehouses. Without warehouses these steps are skipped; a
-//   warehouse field the table lacks reads empty and is not written.
+//   warehouse field the table lacks reads empty and is not written. When a
+//   figure of those grids (a row total, a column total, a sum over the
+//   warehouses) lies beyond the amount range (text::StoredAmountRefusal),
+//   none of the record's stock grids is written: they stay as they were and
+//   the record is listed ("合计金额：金额超出范围（…）    商品编号：…    商品名称：…
+//   修复结果：库存数量和金额没有修复，保持原样"); its flags are still mended.
 #pragma once
 
 #include <string>

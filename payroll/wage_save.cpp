@@ -1,6 +1,8 @@
 // Saving a month's wages. See wage_save.h.
 #include "payroll/wage_save.h"
 
+#include <utility>
+
 #include "payroll/payroll_tables.h"
 #include "payroll/wage_grid.h"
 #include "platform/fs/fs.h"
@@ -19,6 +21,18 @@ namespace {
 
 constexpr std::string_view SavedText = "保持成功";
 constexpr std::string_view FailedText = "保存失败";
+
+// The figures the save writes as amounts: the month's totals into gzjl.edb
+// and the net pay into the voucher. One beyond the amount range refuses the
+// save before anything is written.
+std::string WageTotalsRefusal(const MonthWages& wages) {
+  const std::pair<std::string_view, double> written[] = {
+      {"应发金额", wages.earned}, {"应扣金额", wages.deducted}, {"实发金额", wages.net}};
+  for (const auto& [name, amount] : written)
+    if (std::string beyond = text::StoredAmountRefusal(name, {amount}); !beyond.empty())
+      return beyond + "，不能保存工资";
+  return {};
+}
 
 }  // namespace
 
@@ -141,6 +155,10 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   const WageAccountSet* set = wages.setName.empty() ? nullptr : sets->Find(wages.setName);
   if (!set) {
     result.messages = {shell::Outcome::Failure("请选择帐套", shell::Icon::Error)};
+    return result;
+  }
+  if (const std::string beyond = WageTotalsRefusal(wages); !beyond.empty()) {
+    result.messages = {shell::Outcome::Failure(beyond, shell::Icon::Error)};
     return result;
   }
   const std::string monthText = text::IntToText(wages.month);

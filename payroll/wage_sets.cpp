@@ -87,6 +87,8 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& typed, std::int64_t* savedRecord) {
   WageAccountSet set = typed;
   set.name = text::NormalizeKeyText(typed.name);  // stored as compared
+  // An empty key would name no set: never written, never found.
+  if (set.name.empty()) return shell::Outcome::Failure("帐套名称不能为空", shell::ErrorIcon);
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
   if (!opened) return shell::Outcome::Failure("保存失败：" + opened.error(), shell::ErrorIcon);
   store::Table& t = opened.table();

@@ -65,7 +65,8 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 // become 管理费用 / 工资 (each on its own). `savedRecord`, when given,
 // receives the number of the record written. When no record has the name
 // and damaged records were passed over (one may be the set), refused with
-// "gzzt.edb 有 N 行已损坏，不能保存（请用数据修复）", nothing written.
+// "gzzt.edb 有 N 行已损坏，不能保存（请用数据修复）", nothing written. An empty
+// or blank name is refused ("帐套名称不能为空"), nothing written.
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set,
                            std::int64_t* savedRecord = nullptr);
 // Deletes the set stored in `record` of gzzt.edb and, with `withTables`,

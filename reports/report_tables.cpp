@@ -181,6 +181,8 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
 }
 
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {
+  // No name is no report: never every record without one.
+  if (text::Trim(name).empty()) return shell::Outcome::Failure("请先选择报表");
   const shell::Outcome failed = shell::Outcome::Failure("删除失败");
   const std::string tablePath = ReportTablePath(books.folder);
   const std::string grid = ReportGridPath(name);

@@ -81,7 +81,8 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
 // unit folder under <program folder>\hsk lists the name (one whose bbzt.edb
 // does not read, or holds a damaged record, may list it: the file stays).
 // Refused with nothing changed while bbzt.edb holds a damaged record
-// ("bbzt.edb 有 N 行已损坏，不能删除（请用数据修复）").
+// ("bbzt.edb 有 N 行已损坏，不能删除（请用数据修复）"), and refused with
+// "请先选择报表" for an empty or blank name.
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name);
 
 // The 数据 text of a designed grid: rows 1 to the last, each the texts of all

@@ -22,6 +22,13 @@ std::vector<std::string> Numbers(int from, int to) {
   return items;
 }
 
+// The fields the cells edit, as messages name them.
+const char* const ColumnCaptions[ClaimColumns] = {"月",       "日",       "起点",     "终点",     "飞机车船费",
+                                                  "住宿费",   "杂费",     "途中天数", "途中标准", "途中金额",
+                                                  "住勤天数", "住勤标准", "住勤金额", "小计"};
+
+bool IsAmountColumn(int c) { return c >= 4 && c < ClaimColumns && c != 7 && c != 10; }
+
 // The trailing blank that marked an empty last cell.
 std::string WithoutMarkBlank(std::string cell) { return cell == " " ? std::string() : cell; }
 
@@ -67,14 +74,13 @@ void SetUpClaimGrid(grid::GridModel& g, const ClaimChoices& choices) {
   for (int c : {TravelAmountColumn, StayAmountColumn, SubtotalColumn}) g.SetColumnLocked(c, true);
   // The fields the cells edit: month and day, the places texts, the days
   // whole numbers, every other figure an amount.
-  const char* const captions[ClaimColumns] = {"月",   "日",   "起点", "终点", "飞机车船费", "住宿费", "杂费",
-                                               "途中天数", "途中标准", "途中金额", "住勤天数", "住勤标准", "住勤金额", "小计"};
+  const char* const* captions = ColumnCaptions;
   g.SetColumnField(0, text::FieldKind::Month(captions[0]));
   g.SetColumnField(1, text::FieldKind::Day(captions[1]));
   for (int c : {2, 3}) g.SetColumnField(c, text::FieldKind::Text(captions[c], 40));
   for (int c = 4; c < ClaimColumns; ++c) {
-    g.SetColumnField(c, c == 7 || c == 10 ? text::FieldKind::WholeNumber(captions[c], 0, 9999)
-                                          : text::FieldKind::Amount(captions[c]));
+    g.SetColumnField(c, IsAmountColumn(c) ? text::FieldKind::Amount(captions[c])
+                                          : text::FieldKind::WholeNumber(captions[c], 0, 9999));
   }
   g.SetColumnItems(0, Numbers(1, 12));
   g.SetColumnItems(1, Numbers(1, 31));
@@ -147,6 +153,22 @@ std::string ClaimGridToText(const grid::GridModel& g, std::string_view rowSepara
     rows.push_back(text::JoinTextArray(cells, cellSeparator));
   }
   return text::JoinTextArray(rows, rowSeparator);
+}
+
+std::string ClaimAmountsRefusal(std::string_view gridText) {
+  const std::vector<std::string> rows = text::SplitText(gridText, "&");
+  // Row text 0 is the caption row 1; data rows follow.
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const std::vector<std::string> cells = text::SplitText(rows[k], "!");
+    for (int c = 0; c < ClaimColumns && c < int(cells.size()); ++c) {
+      const std::string cell = text::Trim(cells[std::size_t(c)]);
+      if (!IsAmountColumn(c) || !text::IsNumberText(cell)) continue;
+      const std::string name = "第" + text::IntToText(int(k)) + "行" + ColumnCaptions[c];
+      if (std::string beyond = text::StoredAmountRefusal(name, {text::TextToNumber(cell)}); !beyond.empty())
+        return beyond + "，不能保存";
+    }
+  }
+  return {};
 }
 
 void TextToClaimGrid(grid::GridModel& g, std::string_view text, std::string_view rowSeparator,

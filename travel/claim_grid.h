@@ -68,6 +68,13 @@ bool MakeClaimCellsSafe(grid::GridModel& grid);
 std::string ClaimGridToText(const grid::GridModel& grid, std::string_view rowSeparator,
                             std::string_view cellSeparator);
 
+// What a save of the 内容 text asks before it writes: "" when every figure
+// of an amount column (4-6, 8, 9, 11-13) of a data row is within the amount
+// range; otherwise "第2行小计：金额超出范围（绝对值最大 999,999,999,999.99），
+// 不能保存" for the first one beyond it (data rows counted from 1). A cell
+// that holds no number is not a figure and passes.
+std::string ClaimAmountsRefusal(std::string_view gridText);
+
 // Fills the grid from a 内容 text, keeping its two header rows (merges,
 // bold, centring): row 1 takes the first row text, the data rows follow.
 // Every row text is padded with empty cells or cut to the grid's columns;

@@ -9,6 +9,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "travel/claim_grid.h"
 
 namespace yj::travel {
 
@@ -30,6 +31,9 @@ ClaimNumber ParseClaimNumber(std::string_view typed) {
 
 ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
                               const ConfirmReplace& confirm) {
+  // A figure the table would keep beyond the amount range: nothing is written.
+  if (const std::string beyond = ClaimAmountsRefusal(claim.gridText); !beyond.empty())
+    return {shell::Outcome::Failure(beyond, shell::ErrorIcon)};
   auto sameNumber = [number](const store::RecordView& r) {
     return text::SameNumber(r.Number("编号"), double(number));
   };

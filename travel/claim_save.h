@@ -11,6 +11,9 @@
 // order. While the table holds a damaged record the save is refused with
 // nothing written ("clbx.edb 有 N 行已损坏，不能保存（请用数据修复）"): the
 // record may be an old claim of the number, which would stand beside the new.
+// Nor is anything written when a figure of the claim's amount columns (a
+// product or a 小计 above all) lies beyond the amount range
+// (ClaimAmountsRefusal, claim_grid.h).
 #pragma once
 
 #include <cstdint>

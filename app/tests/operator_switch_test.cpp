@@ -22,8 +22,11 @@
 #include "shell/session/default_operator.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/permissions.h"
+#include "shell/windows/drop_edits_question.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
+#include "travel/windows/travel_window.h"
+#include "uikit/skin_message_box.h"
 
 namespace yj::app {
 namespace {
@@ -160,6 +163,34 @@ TEST_F(OperatorSwitchTest, NoWindowOfThePreviousLoginOutlivesTheSwitch) {
     EXPECT_TRUE(OtherWindowsShown(main).empty()) << Captions(OtherWindowsShown(main));
     EXPECT_TRUE(shell::LoginWindows().empty());
   }
+}
+
+// Typed work stops the switch: 锁定 closes the travel window through its own
+// close, which asks the common question while a claim holds typed edits; 否
+// keeps the window and the login, 是 lets the switch go on.
+TEST_F(OperatorSwitchTest, TypedWorkInAModuleWindowIsDroppedOnlyOnYes) {
+  ASSERT_EQ(m_window->Start(), shell::StartupResult::Running);
+  ASSERT_TRUE(m_defaultLogin.has_value());
+  m_window->RunFunctionButton(9);
+  travel::TravelWindow* claim = travel::TravelWindow::Current();
+  ASSERT_NE(claim, nullptr);
+  claim->SetNumberText("15");
+  const win::Hwnd window = claim->Handle();
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo);
+  m_logins.push_back(LimitedLogin());
+  m_window->SwitchOperator();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, shell::DropEditsQuestion);
+  EXPECT_TRUE(win::IsWindow(window));
+  EXPECT_EQ(m_window->Context().operatorName, shell::DefaultOperatorName());
+  EXPECT_EQ(claim->NumberText(), "15");
+
+  script.Reply(uikit::MsgBoxYes);
+  m_window->SwitchOperator();
+  EXPECT_FALSE(win::IsWindow(window));
+  EXPECT_EQ(m_window->Context().operatorName, "张三");
 }
 
 }  // namespace

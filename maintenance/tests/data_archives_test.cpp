@@ -11,6 +11,7 @@
 
 #include "maintenance/first_run.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
@@ -54,7 +55,7 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
   ASSERT_TRUE(done.ok) << done.message;
   EXPECT_EQ(done.message, "备份完成");
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
-  EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
   const auto before = Data();
 
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
@@ -69,7 +70,7 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
   EXPECT_EQ(after.erase("hsk\\new.txt"), 1u);  // a file the archive does not hold stays
   // cdk.ini comes back as it was when the backup began, but keeps the record
   // of the backups, which still lie where it says.
-  EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
   EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 18:00:00");
   auto expected = before;
@@ -100,6 +101,67 @@ TEST_F(DataArchivesTest, BackupsRefuseAFolderInsideTheDataAndAFailedOneRecordsNo
             "数据导出到" + fs::ShownPath(tooLong) + "失败：不能建立目录（文件名太长）");
 }
 
+// A backup or export folder is judged by where it lands on disk: a relative
+// one inside the program folder, every spelling of a data folder or of a
+// folder the program replaces (qlk, zdbf, lsk) refused with nothing written
+// and nothing recorded. An accepted relative folder is written and recorded
+// inside the program folder, whatever the current folder.
+TEST_F(DataArchivesTest, ATargetIsJudgedByTheFolderItResolvesTo) {
+  const std::string program = fs::FileName(m_folder.Path());
+  const std::string typed[] = {"gzk/bk",
+                               "gzk\\bk",
+                               "./gzk/bk",
+                               ".\\gzk\\bk",
+                               "gzk//bk",
+                               "gzk\\\\bk\\",
+                               "gzk/./bk",
+                               "bk/../gzk/bk",
+                               "qlk",
+                               "qlk/bk",
+                               "zdbf\\bk",
+                               "lsk",
+                               "hsk/ex",
+                               "../" + program + "/gzk/bk",
+                               m_folder.Path() + "//gzk//bk",
+                               m_folder.Path() + "/x/../hsk/ex",
+                               "cdk"};
+  struct Target {
+    const char* name;
+    std::function<shell::Outcome(const std::string&)> run;
+    const char* archive;
+    const char* refusal;
+  };
+  const Target targets[] = {
+      {"backup",
+       [&](const std::string& f) {
+         std::string t;
+         return RunManualBackup(Settings(), Db(), f, t);
+       },
+       "main.yj", "备份目录不能在数据目录之内，请另选一个空白目录"},
+      {"export", [&](const std::string& f) { return RunExport(f, Db()); }, "out.yj",
+       "导出目录不能在数据目录之内，请另选一个空白目录"},
+  };
+  for (const Target& target : targets) {
+    for (const std::string& folder : typed) {
+      SCOPED_TRACE(std::string(target.name) + " " + folder);
+      const shell::Outcome done = target.run(folder);
+      EXPECT_FALSE(done.ok);
+      EXPECT_EQ(done.message, target.refusal);
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)));
+    }
+    EXPECT_FALSE(fs::Exists(Path("gzk\\bk")));
+    EXPECT_FALSE(fs::Exists(Path("qlk")));
+    EXPECT_FALSE(fs::Exists(Path("hsk\\ex")));
+  }
+  EXPECT_EQ(Setting("备份目录", "路径"), "");
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), "bk1/", time).ok);
+  EXPECT_TRUE(fs::FileExists(Path("bk1\\main.yj")));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("bk1")));
+  ASSERT_TRUE(RunExport("./ex1", Db()).ok);
+  EXPECT_TRUE(fs::FileExists(Path("ex1\\out.yj")));
+}
+
 TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
   std::string time;
   ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
@@ -115,7 +177,7 @@ TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
   EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("bk2"), later).ok);  // a damaged table
   EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("out"), later).ok);
   // The record still names the folder and time of the archive that is whole.
-  EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
   EXPECT_EQ(fs::ReadFile(Path("out\\main.yj")), std::optional<std::string>(good));
   EXPECT_FALSE(fs::Exists(Path("bk2\\main.yj")));

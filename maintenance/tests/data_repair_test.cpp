@@ -90,6 +90,54 @@ TEST_F(DataRepairTest, GoodsAreMendedListedAndLoggedAndIndexesRebuilt) {
   EXPECT_EQ(fs::ReadFile(RepairLogPath()), log);
 }
 
+// Totals beyond the amount range are never written: the record's stock
+// grids stay as they were, the record is listed with the figure's field,
+// and its flags are mended all the same.
+TEST_F(DataRepairTest, AStockTotalBeyondTheAmountRangeLeavesTheGridsAndIsListed) {
+  struct Case {
+    const char* what;
+    const char* k1;  // K1金额
+    const char* k2;  // K2金额
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a warehouse's row total", "999999999999.99!0.01", "0", "K1金额"},
+      {"the sum over the warehouses", "600000000000", "600000000000", "合计金额"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      store::Table goods = Open("spk\\spkc.edb");
+      ASSERT_TRUE(goods.GoTo(2));
+      ASSERT_TRUE(goods.Write("K1金额", c.k1));
+      ASSERT_TRUE(goods.Write("K2金额", c.k2));
+      ASSERT_TRUE(goods.Write("K1数量", "1!2!9&3!4!0&0!0!0"));
+      ASSERT_TRUE(goods.Write("扩展方式", "1|1|0|0|0|0|7|0"));
+    }
+    store::CloseAllTables();
+    std::vector<std::string> before;
+    {
+      store::Table goods = Open("spk\\spkc.edb");
+      ASSERT_TRUE(goods.GoTo(2));
+      for (const char* f : {"K1数量", "K1金额", "K2金额", "合计数量", "合计金额"}) before.push_back(goods.Text(f));
+    }
+    store::CloseAllTables();
+    const RepairRun run = RunDataRepair(Db());
+    EXPECT_NE(run.errors.find(std::string(c.field) +
+                              "：金额超出范围（绝对值最大 999,999,999,999.99）    商品编号：SP002" + "    商品名称："),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("修复结果：库存数量和金额没有修复，保持原样"), std::string::npos);
+    store::Table goods = Open("spk\\spkc.edb");
+    ASSERT_TRUE(goods.GoTo(2));
+    std::vector<std::string> after;
+    for (const char* f : {"K1数量", "K1金额", "K2金额", "合计数量", "合计金额"}) after.push_back(goods.Text(f));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(goods.Text("扩展方式"), "1|1|0|0|0|0|0|0");
+    EXPECT_TRUE(goods.Close());
+  }
+}
+
 // A damaged warehouse record cannot be read, and totals made without that
 // warehouse would be written wrong: the goods are not touched, and the
 // repair says why.

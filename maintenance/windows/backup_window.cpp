@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
@@ -192,6 +193,8 @@ void BackupWindow::BackupClicked() {
   c.progress->SetValue(100);
   if (outcome.ok) {
     c.grid->SetCell(2, 2, time);
+    // The box shows the folder the archive went to, as recorded.
+    c.folder->SetText(ReadBackupSettings(m_context.passwords.SettingsPassword()).folder);
     c.status->SetText("备份完成");
     Say("备份完成");
   } else {
@@ -219,7 +222,9 @@ void BackupWindow::RestoreClicked() {
       Say("备份数据不存在", QuestionIcon);
       return;
     }
-    archive = fs::JoinPath(settings.folder, "main.yj");
+    // A folder recorded as typed by an earlier version lies inside the
+    // program folder, where that version wrote it.
+    archive = fs::JoinPath(fs::ResolvedPath(settings.folder), "main.yj");
     time = settings.manualTime;
     names = ManualBackupNames();
   } else {

@@ -5,8 +5,10 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
@@ -73,7 +75,20 @@ void TransferWindow::WireEvents() {
   c.quit->OnClick = [this] {
     if (!m_busy) Form().Close();
   };
+  // Esc is 退出, from a box as from the window itself.
+  c.quit->SetCancel(true);
   Form().OnMayClose = [this] { return !m_busy; };
+  // F1: the manual's page on backing up and moving the data, as the backup
+  // window shows it.
+  Form().OnKeyDown = [this](int key) {
+    if (key == win::VK_ESCAPE) {
+      if (!m_busy) Form().Close();
+      return true;
+    }
+    if (key != win::VK_F1 || !m_context.showHelp) return false;
+    m_context.showHelp(Handle(), "4");
+    return true;
+  };
 }
 
 // Drawn on the skin: the two tabs, which carry the folder boxes of their
@@ -165,7 +180,8 @@ void TransferWindow::ImportClicked() {
     Say("尚未选择文件路径");
     return;
   }
-  const std::string archive = fs::JoinPath(folder, "out.yj");
+  // A relative folder is read inside the program folder, where the export wrote it.
+  const std::string archive = fs::JoinPath(fs::ResolvedPath(folder), "out.yj");
   if (!fs::FileExists(archive)) {
     Say("所选择的目录不正确，请更换");
     return;

@@ -300,6 +300,47 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
   }
 }
 
+// A month's totals beyond the amount range refuse the save before any
+// write: no wage table, no voucher, no copy in lsk. A total just within the
+// range is stored.
+TEST_F(WageSaveTest, TotalsBeyondTheAmountRangeRefuseTheSaveWithNothingWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, const char*>> cells;  // (column, value) of rows 2 and 3; 1-2 earn, 3 deducts
+    std::string refused;                             // "" when the save goes through
+  };
+  const std::string beyond = "：金额超出范围（绝对值最大 999,999,999,999.99），不能保存工资";
+  const Case cases[] = {
+      {"应发", {{1, "999999999999.99"}, {1, "0.01"}}, "应发金额" + beyond},
+      {"应扣", {{3, "999999999999.99"}, {3, "0.01"}}, "应扣金额" + beyond},
+      {"实发", {{1, "999999999999.99"}, {3, "-0.01"}}, "实发金额" + beyond},
+      {"within", {{1, "999999999999.98"}, {1, "0.01"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearWageValues(m_grid, 2);
+    m_grid.SetCellText(2, c.cells[0].first, c.cells[0].second);
+    m_grid.SetCellText(3, c.cells[1].first, c.cells[1].second);
+    RecomputeWageGrid(m_grid, 2);
+    store::CloseAllTables();
+    const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");
+    const std::string vouchersBefore = fs::ReadFile(VoucherPath()).value_or("");
+    const SaveResult r = Save();
+    store::CloseAllTables();
+    if (c.refused.empty()) {
+      EXPECT_TRUE(r.ok);
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].message, c.refused);
+    EXPECT_EQ(r.messages[0].icon, shell::Icon::Error);
+    EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
+    EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == vouchersBefore) << "pz.edb written";
+    EXPECT_TRUE(fs::ListFiles(m_program / "lsk").empty()) << "a copy was taken";
+  }
+}
+
 // A month looked for before a save, and shown, may be a damaged record the
 // lookup passed over: the save adds no second record of it and writes no
 // voucher, and the month is not shown as one without wages. A month found
@@ -460,6 +501,19 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(t.RecordCount(), 1);
   EXPECT_EQ(t.Text(1), "车间");
+}
+
+// A set is saved under its name, never under an empty one.
+TEST_F(PayrollFixture, ASetWithoutANameIsNeverSaved) {
+  for (const char* empty : {"", "   "}) {
+    WageAccountSet set = Set(empty);
+    const shell::Outcome refused = SaveWageSet(m_context, set);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "帐套名称不能为空");
+  }
+  const WageSetList sets = ReadWageSets(m_context);
+  ASSERT_TRUE(sets) << sets.error();
+  EXPECT_TRUE(sets->sets.empty());
 }
 
 TEST_F(PayrollFixture, ADeletionTakesOnlyTheRecordChosenOrSaysWhyNot) {

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "payroll/payroll_tables.h"
-#include "payroll/windows/payroll_windows.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/wage_sets.h"
-#include "platform/forms/form.h"
+#include "payroll/windows/payroll_windows.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/graphics.h"
 #include "platform/forms/fields.h"
+#include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_host.h"
@@ -18,14 +20,13 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/drop_edits_question.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
-#include "shell/books/number_box.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/single_window.h"
-#include "platform/draw/bitmap.h"
-#include "platform/draw/graphics.h"
 #include "uikit/colors.h"
 #include "uikit/control_support.h"
 #include "uikit/draw_text.h"
@@ -97,6 +98,9 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   WireGridEvents();
   CreateDrawnControls();
   ShowFirstData();
+  // Typed wages are never dropped unasked: 否 keeps the window open (and
+  // cancels the operator switch that closes it).
+  Form().OnMayClose = [this] { return MayDropWages(); };
   Form().OnDestroying = [this] {
     m_open = false;
     m_owned.clear();  // the module's other windows close with this one
@@ -170,6 +174,7 @@ void PayrollWindow::CreateDrawnControls() {
 // The current year and month; the first set's table of that month.
 void PayrollWindow::ShowFirstData() {
   Controls& c = *m_controls;
+  MarkUnchanged();  // the grid as it stands before anything is loaded
   const text::DateParts today = text::DateFromSerial(text::Today());
   c.year->SetText(text::IntToText(today.year));
   c.months.SelectedRow(today.month);
@@ -237,6 +242,8 @@ void PayrollWindow::Click(int controlId, uikit::ControlKind kind) {
 
 void PayrollWindow::LoadWageAccountSets() {
   Controls& c = *m_controls;
+  // The window going (its set-design window closes with it) keeps nothing.
+  if (!m_open || !MayDropWages()) return;
   c.sets.ClearRows();
   const WageSetList sets = ReadWageSets(m_context);
   if (!sets) Say(sets.error(), shell::Icon::Error);
@@ -270,17 +277,47 @@ void PayrollWindow::EmptyWageGrid() {
   c.grid.SetRows(2);
   m_earningCount = 0;
   ShowTotals();
+  MarkUnchanged();
+}
+
+std::string PayrollWindow::ShownWages() const {
+  const grid::Grid& g = m_controls->grid;
+  return WageGridHeader(g) + "\n" + WageGridData(g) + "\n" + text::IntToText(m_earningCount);
+}
+
+void PayrollWindow::MarkUnchanged() { m_unchanged = ShownWages(); }
+
+bool PayrollWindow::HasUnsavedEdits() const { return ShownWages() != m_unchanged; }
+
+bool PayrollWindow::MayDropWages(win::Hwnd asker) {
+  return !HasUnsavedEdits() || shell::MayDropEdits(asker ? asker : Handle());
+}
+
+void PayrollWindow::ShowImportedWages(const StoredMonthWages& imported) {
+  GridReplaced();
+  m_earningCount = imported.earningCount;
+  FillWageGrid(m_controls->grid, imported.header, imported.data, m_earningCount);
+  ShowTotals();
 }
 
 void PayrollWindow::SelectSet(int row) {
   Controls& c = *m_controls;
   if (row < 1 || row > c.sets.RowCount()) return;
+  if (!MayDropWages()) {
+    // The list goes back to the set of the table shown.
+    c.sets.SelectedRow(m_shownSet);
+    return;
+  }
   c.sets.SelectedRow(row);
   LoadWageTable(YearText(), text::IntToText(SelectedMonth()));
 }
 
 void PayrollWindow::SelectMonth(int month) {
   if (month < 1 || month > 12) return;
+  if (!MayDropWages()) {
+    m_controls->months.SelectedRow(m_shownMonth);
+    return;
+  }
   m_controls->months.SelectedRow(month);
   LoadWageTable(YearText(), text::IntToText(month));
 }
@@ -320,8 +357,10 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   if (!unreadable.empty()) EmptyWageGrid();
   m_shownYear = YearText();
   m_shownMonth = SelectedMonth();
+  m_shownSet = SelectedSet();
   c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   ShowTotals();
+  MarkUnchanged();
   if (!unreadable.empty()) {
     Say(unreadable, shell::Icon::Error);
     return false;
@@ -393,6 +432,7 @@ void PayrollWindow::SaveClicked() {
   const int day = text::DateFromSerial(text::Today()).day;
   const SaveResult r = SaveMonthWages(
       m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));
+  if (r.ok) MarkUnchanged();
   for (const shell::Outcome& m : r.messages) Say(m);
 }
 

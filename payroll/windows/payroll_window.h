@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "payroll/wage_save.h"
 #include "platform/win/win_types.h"
-#include "uikit/geometry.h"
 #include "shell/windows/window_frame.h"
+#include "uikit/geometry.h"
 
 namespace yj::grid {
 class Grid;
@@ -63,6 +64,21 @@ class PayrollWindow : public shell::WindowFrame {
   // After an edit, fill or row change: the nets and the status line.
   void RefreshWageTotals();
 
+  // The grid differs from the table last loaded or saved: a cell typed, a
+  // fill, an added, deleted or cleared row, an imported month. Loading
+  // another set or month (or the same again), reading the set list again,
+  // an import and closing the window (its close button, 锁定) ask the common
+  // question first; 否 keeps the grid, its edits and the set and month
+  // shown, and cancels the action.
+  bool HasUnsavedEdits() const;
+  // True when nothing typed would be dropped, or the operator answered 是
+  // (asked in a box owned by `asker`, this window when none).
+  bool MayDropWages(win::Hwnd asker = {});
+  // 工资导入: the stored table of another period of the current set takes
+  // the grid's place; the period shown, and so the month 保存 stores, stays
+  // the window's own. Not an unchanged table: 保存 stores it.
+  void ShowImportedWages(const StoredMonthWages& imported);
+
   // Buttons.
   void SaveClicked();
   void DeleteRowClicked();
@@ -100,6 +116,8 @@ class PayrollWindow : public shell::WindowFrame {
   void LayOutStatusLine();
   void EmptyWageGrid();  // no rows, no items
   void GridReplaced();
+  std::string ShownWages() const;  // header, data and split as one text
+  void MarkUnchanged();
 
   PayrollContext m_context;
   std::unique_ptr<Controls> m_controls;
@@ -114,6 +132,8 @@ class PayrollWindow : public shell::WindowFrame {
   // printout's time); the boxes may have changed since.
   std::string m_shownYear;
   int m_shownMonth = 0;
+  int m_shownSet = 0;       // the row of the set list the table shown is of
+  std::string m_unchanged;  // ShownWages() when last loaded or saved
 };
 
 // Opens the window (or brings the open one to the front).

@@ -1,6 +1,7 @@
 // The wage import window. See wage_import_window.h.
 #include "payroll/windows/wage_import_window.h"
 
+#include "payroll/wage_save.h"
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
@@ -24,7 +25,31 @@ WageImportWindow::WageImportWindow(PayrollWindow& payroll)
 
 WageImportWindow::~WageImportWindow() = default;
 
-void WageImportWindow::Import() { m_payroll.LoadWageTable(m_year->Text(), m_month->Text()); }
+void WageImportWindow::Import() {
+  const std::string setName = m_payroll.SelectedSetName();
+  if (m_payroll.SelectedSet() == 0) {
+    Say("请在帐套表中选择一个帐套");
+    return;
+  }
+  const std::string year = m_year->Text(), month = m_month->Text();
+  if (year.empty() || month.empty()) {
+    Say("请填写导入年度和月份");
+    return;
+  }
+  // A table that is there but does not read is said; a period without one
+  // leaves the grid as it was, never empties it under the period shown.
+  const Result<std::optional<StoredMonthWages>> stored = ReadMonthWages(m_payroll.Context(), setName, year, month);
+  if (!stored) {
+    Say(stored.error(), shell::ErrorIcon);
+    return;
+  }
+  if (!stored->has_value()) {
+    Say(year + "年" + month + "月没有帐套 " + setName + " 的工资表，工资表没有改变", shell::InformationIcon);
+    return;
+  }
+  if (!m_payroll.MayDropWages(Handle())) return;
+  m_payroll.ShowImportedWages(**stored);
+}
 
 void OpenWageImportWindow(PayrollWindow& payroll) {
   WageImportWindow window(payroll);

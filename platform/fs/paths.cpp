@@ -10,6 +10,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/text/gbk.h"
 
 namespace yj::fs {
@@ -144,6 +145,18 @@ std::filesystem::path NativePath(std::string_view programPath) {
 std::string ProgramPath(const std::filesystem::path& native) {
   const std::u8string utf8 = native.u8string();
   return text::Utf8ToGbk(std::string(utf8.begin(), utf8.end()));
+}
+
+std::string ResolvedPath(std::string_view path) {
+  std::filesystem::path native = NativePath(path);
+  if (native.is_relative()) native = NativePath(ProgramFolder()) / native;
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(native, ec);
+  // A part the file system cannot look at (a name too long): its steps are
+  // still resolved as written.
+  if (ec) resolved = native.lexically_normal();
+  if (resolved.has_relative_path() && !resolved.has_filename()) resolved = resolved.parent_path();
+  return ProgramPath(resolved);
 }
 
 std::string NativePathUtf8(std::string_view programPath) {

@@ -74,6 +74,26 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   EXPECT_EQ(List().value().size(), 3u);
 }
 
+// A report is deleted by its name, never by an empty one: a record without a
+// name stays, with every other.
+TEST_F(ReportBooksTest, AnEmptyNameDeletesNothing) {
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(ReportTablePath(unit), Password())) << t.LastError();
+    ASSERT_TRUE(t.AddRecord({store::Value(std::string())}));
+    ASSERT_TRUE(t.Close());
+  }
+  for (const char* empty : {"", "  "}) {
+    const shell::Outcome refused = DeleteReport(Books(), empty);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "请先选择报表");
+  }
+  store::Table t;
+  ASSERT_TRUE(t.Open(ReportTablePath(unit), Password())) << t.LastError();
+  EXPECT_EQ(t.RecordCount(), std::int64_t(DefaultReportNames().size() + 1));
+}
+
 // Over the unit's own chart: an account cell naming a detail account the
 // general account does not hold (renamed in the chart since: 零用金 is now
 // 备用金) or a column its multi-column account does not have is named by

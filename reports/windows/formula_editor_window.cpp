@@ -28,6 +28,8 @@ std::vector<std::string> TitlesOf(int kind) {
   }
 }
 
+constexpr std::string_view EditorCaption = "计算公式";
+
 std::string CellWords(int row, int column) {
   return "第" + text::IntToText(row) + "行第" + text::IntToText(column) + "列";
 }
@@ -35,7 +37,7 @@ std::string CellWords(int row, int column) {
 }  // namespace
 
 FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer)
-    : shell::WindowFrame("计算公式窗", "计算公式", 760, 360, forms::FormStyle{}),
+    : shell::WindowFrame("计算公式窗", EditorCaption, 760, 360, forms::FormStyle{}),
       m_context(context),
       m_designer(designer) {
   PlaceWindowControls();
@@ -190,6 +192,8 @@ void FormulaEditorWindow::ShowKind(int kind) {
 void FormulaEditorWindow::LoadFromDesigner() {
   m_loadedRow = m_designer.CursorRow();
   m_loadedColumn = m_designer.CursorColumn();
+  // The caption names the cell the editor shows and its 保存 writes.
+  Form().SetCaption(std::string(EditorCaption) + "（" + CellWords(m_loadedRow, m_loadedColumn) + "）");
   const std::string cell(m_designer.RawText(m_loadedRow, m_loadedColumn));  // "" outside the grid
   const EditorFormula f = LoadCellFormula(cell);
   ShowKind(f.kind);
@@ -216,8 +220,11 @@ EditorFormula FormulaEditorWindow::Current() const {
 }
 
 void FormulaEditorWindow::SaveClicked() {
-  const int row = m_designer.CursorRow(), column = m_designer.CursorColumn();
-  if (!m_designer.IsCell(row, column)) return Say("请先在设计表格中选择单元格");
+  // The cell loaded, never the one the designer's cursor has moved to since:
+  // the formula shown is that cell's.
+  const int row = m_loadedRow, column = m_loadedColumn;
+  if (!m_designer.IsCell(row, column))
+    return Say(CellWords(row, column) + "已不在表格中，请重新选择单元格", shell::ErrorIcon);
   // The chart's details as they stand now: a 明细科目 renamed since the
   // editor opened is named too. A chart that does not open leaves it out.
   const SavedFormula saved = BuildCellFormula(Current(), m_context.accountTable, m_designer.Rows(), m_designer.Columns(),
@@ -234,15 +241,7 @@ void FormulaEditorWindow::SaveClicked() {
     if (uikit::ShowSkinMessageBox(Handle(), text, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
       return;
   }
-  if ((row != m_loadedRow || column != m_loadedColumn) && !m_designer.RawText(row, column).empty()) {
-    const std::string question = "公式读自" + CellWords(m_loadedRow, m_loadedColumn) + "，现在要写入" +
-                                 CellWords(row, column) + "，该格已有内容，确认覆盖吗？";
-    if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
-      return;
-  }
   m_designer.SetCellText(row, column, saved.text);
-  m_loadedRow = row;
-  m_loadedColumn = column;
 }
 
 void FormulaEditorWindow::InsertRowClicked() {

@@ -1,8 +1,10 @@
 // The cell-formula editor: a plain form, not modal, owned by the designer. It
-// works on the designer grid's cursor cell: opens its text as a kind and a
-// table (formula_editing.h), writes the saved text back into the cell under
-// the designer's cursor (asking first when that is another cell that already
-// holds a text), and walks the designer's cells with its arrow buttons.
+// opens the designer grid's cursor cell as a kind and a table
+// (formula_editing.h) and keeps that cell, which its caption names
+// ("计算公式（第2行第3列）"): 保存 writes the saved text back into it, wherever
+// the designer's cursor has gone since, and never into another cell. Opening
+// it again from the designer, or its arrow buttons walking the designer's
+// cells, load the new cursor cell.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 #include "reports/windows/new_report_window.h"
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "reports/report_tables.h"
@@ -27,6 +28,10 @@ void NewReportWindow::PlaceWindowControls() {
        shell::TextFieldKind(ReportDefinitionFields(), "名称", text::FieldKindId::KeyText), &m_name},
       {Button, "按钮1", "创建", 228, 42, 76, 28},
   });
+  // A name past the field's width is refused where it is typed, as a pasted
+  // one is, with the field's limit: 创建 never answers about a name the
+  // operator thinks was replaced.
+  forms::SayRefusedKeys(*m_name);
 }
 
 void NewReportWindow::WireEvents() {

@@ -2,7 +2,9 @@
 // the list already has, or one that cannot name a grid file, is refused with
 // its message; an accepted name is added to bbzt.edb and handed to
 // `onCreated` (the designer appends it to its list). The window stays open
-// after 创建 until the user closes it.
+// after 创建 until the user closes it. A name typed or pasted past the
+// field's width is refused at the box with the field's limit, so the box
+// always shows the name 创建 acts on.
 #pragma once
 
 #include <functional>

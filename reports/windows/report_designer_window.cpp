@@ -296,7 +296,7 @@ void ReportDesignerWindow::CellColoursClicked() { m_cellColours->FillFromSelecti
 void ReportDesignerWindow::PrintSetupClicked() { m_printSetup->Form().Show(); }
 
 void ReportDesignerWindow::PrintPreviewClicked() {
-  if (SelectedName().empty()) return Say("请先选择报表");
+  if (m_shownName.empty()) return Say("请先选择报表");
   m_controls->grid->PrintPreview();
 }
 
@@ -361,6 +361,7 @@ void ReportDesignerWindow::ReportChosen() {
   CloseTitleEditor();
   const std::string name = SelectedName();
   if (name.empty()) return;
+  m_shownName = name;
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
   if (path.empty() || !fs::FileExists(path)) {
@@ -397,7 +398,7 @@ void ReportDesignerWindow::NewClicked() {
 }
 
 void ReportDesignerWindow::SaveClicked() {
-  const std::string name = SelectedName();
+  const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
   grid::Grid& g = *m_controls->grid;
   const shell::Outcome saved = SaveReportDesign(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
@@ -407,7 +408,7 @@ void ReportDesignerWindow::SaveClicked() {
 }
 
 void ReportDesignerWindow::DeleteClicked() {
-  const std::string name = SelectedName();
+  const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.books, name);
@@ -415,19 +416,21 @@ void ReportDesignerWindow::DeleteClicked() {
   // The deleted design must not stay on screen: the report that moves into
   // its place is loaded, or the grid is emptied when it was the last one.
   uikit::SkinListView& list = m_controls->reports;
-  const int row = list.SelectedRow();
+  int row = 1;
+  while (row <= list.RowCount() && list.CellText(row, 1) != name) ++row;
   list.SelectedRow(0);
   list.DeleteRow(row);
   if (row <= list.RowCount()) {
     list.SelectedRow(row);
     ReportChosen();  // the report now in its place
   } else {
+    m_shownName.clear();
     ShowEmptyDesign();
   }
 }
 
 void ReportDesignerWindow::PrintClicked() {
-  const std::string name = SelectedName();
+  const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
   const text::DateParts today = text::DateFromSerial(text::Today());
   const std::string date = text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月" +

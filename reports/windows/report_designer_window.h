@@ -116,6 +116,9 @@ class ReportDesignerWindow : public shell::WindowFrame {
   int m_checkedType = 0;          // the type last set through the menu
   bool m_blockSelection = true;   // 允许选择块
   int m_titleColumn = -1;         // the column 表头框 writes to; -1 none
+  // The report whose design the grid shows: 保存报表, 删除报表 and 打印 act on
+  // it, never on a name found otherwise; "" while none is shown.
+  std::string m_shownName;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

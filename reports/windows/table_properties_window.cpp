@@ -89,6 +89,9 @@ TablePropertiesWindow::TablePropertiesWindow(grid::GridModel& designer)
       {Button, "按钮3", "统一行高", 192, 286, 84, 30},
       {Button, "按钮4", "取消", 282, 286, 84, 30},
   });
+  // The header rows and columns are shown, never written back by 确定: the
+  // boxes take no input that would be ignored.
+  for (forms::Edit* shown : {c.numbers[2], c.numbers[3]}) shown->SetReadOnly(true);
   f.Get<forms::Button>("按钮4")->SetCancel(true);  // Esc is 取消
   shell::OnButtonClick(f, "按钮1", [this] { OkClicked(); });
   shell::OnButtonClick(f, "按钮2", [this] { UniformWidthClicked(); });

@@ -1,6 +1,8 @@
 // The designer's 表格属性 dialog (a plain form, loaded once and then shown and
 // hidden): fills from the designer grid, 确定 applies (the window stays),
 // 统一列宽 / 统一行高 set the uniform sizes, 取消 and the close box hide it.
+// 表头行数 and 表头列数 show the designer's fixed rows and columns read-only:
+// 确定 does not write them back.
 #pragma once
 
 #include <memory>

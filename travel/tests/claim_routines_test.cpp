@@ -430,6 +430,48 @@ TEST(ClaimGrid, FactorsGiveAmountsAndTheSubtotal) {
   EXPECT_EQ(g.MergeAt(1, 4), (grid::CellRange{0, 4, 1, 4}));
 }
 
+// The products and subtotals a claim stores are amounts: one beyond the
+// amount range refuses the save, naming the row and the column, with the
+// table as it was. Figures just within it are stored.
+TEST_F(ClaimTableTest, AFigureBeyondTheAmountRangeRefusesTheSave) {
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
+  struct Cell {
+    int col;
+    const char* text;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> secondRow;  // the first data row holds 10 in 飞机车船费
+    std::string message;
+  };
+  const std::string beyond = "：金额超出范围（绝对值最大 999,999,999,999.99），不能保存";
+  const Case cases[] = {
+      {"小计", {{4, "999999999999.99"}, {6, "0.01"}}, "第2行小计" + beyond},
+      {"途中金额", {{7, "9999"}, {8, "999999999.99"}}, "第2行途中金额" + beyond},
+      {"住勤金额", {{10, "2"}, {11, "-999999999999.99"}}, "第2行住勤金额" + beyond},
+      {"within", {{4, "999999999999.98"}, {6, "0.01"}}, "保存成功"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid::GridModel g;
+    MakeClaimGrid(g);
+    AppendClaimRow(g);
+    AppendClaimRow(g);
+    g.SetCellText(2, 4, "10");
+    for (const Cell& cell : c.secondRow) g.SetCellText(3, cell.col, cell.text);
+    UpdateRowSubtotal(g, 2);
+    UpdateRowSubtotal(g, 3);
+    ClaimToSave claim = Claim("2", "李四");
+    claim.gridText = ClaimGridToText(g, "&", "!");
+    const ClaimSaveResult r = SaveTravelClaim(m_context, claim, {});
+    EXPECT_EQ(r.message, c.message);
+    const std::vector<std::string> stored =
+        c.message == "保存成功" ? std::vector<std::string>{"1:张三", "2:李四"} : std::vector<std::string>{"1:张三"};
+    EXPECT_EQ(Stored(), stored);
+    if (!r.ok) EXPECT_EQ(r.icon, shell::ErrorIcon);
+  }
+}
+
 TEST(ClaimGrid, TextRoundTrips) {
   const std::string caption = "月!日!起!止!!!!天数!标准!金额!天数!标准!金额! ";
   struct Case {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/forms/form.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "travel/claim_query.h"
@@ -45,6 +46,19 @@ TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow&
   });
   shell::OnButtonClick(f, "按钮1", [this] { FindClaimsOfMonth(); });
   m_list->OnDoubleClick = [this] { OpenClaimFromHistory(); };
+  // Return on the date runs 查找; Return on a number in the list brings that
+  // claim, as a double click does.
+  f.Get<forms::Button>("按钮1")->SetDefault(true);
+  const win::Hwnd list = m_list->Handle();
+  win::SetWindowProc(list,
+                     [this, previous = win::GetWindowProc(list)](win::Hwnd h, win::UINT m, win::WPARAM w,
+                                                                 win::LPARAM l) -> win::LRESULT {
+                       if (m == win::WM_KEYDOWN && w == win::VK_RETURN) {
+                         OpenClaimFromHistory();
+                         return 0;
+                       }
+                       return win::CallWindowProc(previous, h, m, w, l);
+                     });
 }
 
 TravelQueryWindow::~TravelQueryWindow() = default;
@@ -73,7 +87,7 @@ void TravelQueryWindow::OpenClaimFromHistory() {
     Say("该单据已不在查询结果中，请重新查找", shell::InformationIcon);
     return;
   }
-  m_travelWindow.ShowStoredClaim(number, **read);
+  (void)m_travelWindow.ShowStoredClaim(number, **read, Handle());
 }
 
 }  // namespace yj::travel

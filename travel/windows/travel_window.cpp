@@ -15,6 +15,7 @@
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/drop_edits_question.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
@@ -212,6 +213,10 @@ TravelWindow::TravelWindow(const TravelContext& context)
   }
   c.viewer->Attach(m_report);
   c.viewer->Start();
+  // Typed work is never dropped unasked: 否 keeps the window open (and
+  // cancels the operator switch that closes it).
+  f.OnMayClose = [this] { return !HasUnsavedEdits() || shell::MayDropEdits(Handle()); };
+  MarkUnchanged();
   LayoutTravelWindow();
   // 9. Redraw every control.
   Skin().RedrawControls();
@@ -271,6 +276,15 @@ void TravelWindow::SetHeader(const ClaimHeader& h) {
   c.advance->SetText(h.advance);
   c.days->SetText(h.days);
 }
+
+std::string TravelWindow::ShownClaim() const {
+  const Controls& c = *m_controls;
+  return NumberText() + "\n" + HeaderToText(CurrentHeader()) + "\n" + ClaimGridToText(c.grid, "&", "!");
+}
+
+void TravelWindow::MarkUnchanged() { m_unchanged = ShownClaim(); }
+
+bool TravelWindow::HasUnsavedEdits() const { return ShownClaim() != m_unchanged; }
 
 std::string TravelWindow::NumberText() const { return m_controls->number->Text(); }
 void TravelWindow::SetNumberText(const std::string& text) { m_controls->number->SetText(text); }
@@ -367,6 +381,7 @@ void TravelWindow::SaveClicked() {
       AddRecent(m_recent.endPlaces, c.grid.CellText(r, 3), "终点", nullptr, 3);
       AddRecent(m_recent.startPlaces, c.grid.CellText(r, 2), "起点", nullptr, 2);
     }
+    MarkUnchanged();
   }
   Say(result);
 }
@@ -396,8 +411,9 @@ void TravelWindow::PrintClicked() {
 
 report::Document TravelWindow::ReportDocument() { return report::Generate(*m_report); }
 
-void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredClaim& claim) {
-  if (!IsOpen()) return;
+bool TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredClaim& claim, win::Hwnd asker) {
+  if (!IsOpen()) return false;
+  if (HasUnsavedEdits() && !shell::MayDropEdits(asker ? asker : Handle())) return false;
   Controls& c = *m_controls;
   TextToClaimGrid(c.grid, claim.content, "&", "!");
   const StoredHeader h = HeaderFromText(claim.header);
@@ -413,6 +429,8 @@ void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredCl
   c.purpose->SetText(h.purpose);
   c.advance->SetText(h.advance);
   c.days->SetText(h.days);  // after the dates: the stored number stands
+  MarkUnchanged();
+  return true;
 }
 
 void OpenTravelWindow(const TravelContext& context) {

@@ -69,7 +69,15 @@ class TravelWindow : public shell::WindowFrame {
   void UpdateRowSubtotal(int row);
 
   // The history window writes a claim back (its number and stored texts).
-  void ShowStoredClaim(const std::string& numberText, const StoredClaim& claim);
+  // Typed edits not yet saved are dropped only when the operator answers 是
+  // to the common question (asked in a box owned by `asker`); false when the
+  // claim shown stays.
+  bool ShowStoredClaim(const std::string& numberText, const StoredClaim& claim, win::Hwnd asker = {});
+
+  // The claim as shown differs from the one loaded, saved or opened empty:
+  // the number, a header box or a cell typed since. Closing the window (its
+  // close button, 锁定) asks the common question first, and 否 keeps it open.
+  bool HasUnsavedEdits() const;
 
   // What the window holds.
   ClaimHeader CurrentHeader() const;
@@ -95,8 +103,13 @@ class TravelWindow : public shell::WindowFrame {
   void AddRecent(std::vector<std::string>& list, const std::string& value, const char* key, forms::ComboBox* combo,
                  int gridColumn);
 
+  // The number, header and grid as one text, to compare with m_unchanged.
+  std::string ShownClaim() const;
+  void MarkUnchanged();
+
   TravelContext m_context;
   RecentLists m_recent;
+  std::string m_unchanged;  // ShownClaim() when last loaded, saved or opened
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<TravelQueryWindow> m_query;
   std::shared_ptr<report::Report> m_report;

@@ -24,12 +24,14 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
-#include "testing/named_control.h"
 #include "testing/local_http_server.h"
+#include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 
@@ -134,6 +136,34 @@ TEST_F(MaintenanceWindowsTest, F1OnTheBackupWindowAsksForTheManualsBackupPage) {
   win::SendMessage(window.Handle(), win::WM_KEYDOWN, win::VK_F1, 0);
   win::SendMessage(window.Handle(), win::WM_KEYDOWN, win::VK_F1 + 1, 0);  // F2: not help
   EXPECT_EQ(pages, std::vector<std::string>{"4"});
+}
+
+// 数据转移 answers the keys the other maintenance windows answer: F1 asks for
+// the manual's page on the data, Esc closes the window, from the window as
+// from its folder box, as 退出 does.
+TEST_F(MaintenanceWindowsTest, TheTransferWindowClosesOnEscAndAsksForHelpOnF1) {
+  MaintenanceContext context = Context();
+  std::vector<std::string> pages;
+  context.showHelp = [&pages](win::Hwnd, std::string_view page) { pages.emplace_back(page); };
+  struct Case {
+    const char* where;
+    std::function<win::Hwnd(TransferWindow&)> target;
+  };
+  const Case cases[] = {
+      {"the window", [](TransferWindow& w) { return w.Handle(); }},
+      {"the export folder box", [](TransferWindow& w) { return Named<forms::Edit>(w, "编辑框1").Handle(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    TransferWindow window(context);
+    window.Form().Show();
+    win::SendMessage(window.Handle(), win::WM_KEYDOWN, win::VK_F1, 0);
+    EXPECT_TRUE(window.IsOpen());
+    win::SendMessage(c.target(window), win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    win::PumpMessages();
+    EXPECT_FALSE(window.IsOpen());
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"4", "4"}));
 }
 
 TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes) {

@@ -34,6 +34,7 @@
 #include "platform/win/window.h"
 #include "shell/session/operator_tables.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/drop_edits_question.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
@@ -289,11 +290,114 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
   ASSERT_TRUE(year && month);
   year->SetText("2020");
   month->SetText("3");
+  m_script.Reply(uikit::MsgBoxYes);  // the filled figures give way
   import.Import();
   EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
-  month->SetText("03");  // exact text: no table, the set's empty one
+  month->SetText("03");  // exact text: no table, said, and the grid stays
+  m_script.Reply(uikit::MsgBoxOk);
   import.Import();
-  EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"张伟", "李娜"}));
+  EXPECT_EQ(Asked().back(), "2020年03月没有帐套 管理人员 的工资表，工资表没有改变");
+  EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
+}
+
+// 工资导入 of a period that holds no wage table (or with an empty year or
+// month) says so and leaves the grid, its figures and the period shown as
+// they were: a 保存 afterwards stores what was typed, never an empty month.
+TEST_F(PayrollWindowTest, AnImportOfAPeriodWithoutWagesSaysSoAndKeepsTheGrid) {
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  Type(w, 2, 1, "1200");
+  const std::string data = WageGridData(g), caption = w.StatusText(3);
+  WageImportWindow import(w);
+  struct Case {
+    const char* year;
+    const char* month;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"2019", "12", "2019年12月没有帐套 管理人员 的工资表，工资表没有改变"},
+      {"2019", "", "请填写导入年度和月份"},
+      {"", "1", "请填写导入年度和月份"},
+  };
+  for (const Case& c : cases) {
+    import.Form().Get<forms::Edit>("年框")->SetText(c.year);
+    import.Form().Get<forms::Edit>("月框")->SetText(c.month);
+    m_script.Reply(uikit::MsgBoxOk);
+    import.Import();
+    EXPECT_EQ(Asked().back(), c.said);
+    EXPECT_EQ(WageGridData(g), data);
+    EXPECT_EQ(w.StatusText(3), caption);
+  }
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  const auto stored = ReadMonthWages(m_context, "管理人员", m_year, text::IntToText(m_month));
+  ASSERT_TRUE(stored.ok() && stored->has_value());
+  EXPECT_EQ((*stored)->data, data);
+}
+
+// Typed wages are never dropped unasked. With a figure typed since the load,
+// closing the window (as 锁定 does, through WM_CLOSE), loading another month
+// or set or the same again, reading the set list again and importing a
+// month ask the common question: 否 keeps the window, the figure and the set
+// and month shown; 是 goes on. After a save nothing is asked.
+TEST_F(PayrollWindowTest, TypedWagesAreDroppedOnlyOnYes) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
+  AddWageTable({"管理人员", "2020", "3", "7!0!0!7&7!0!0!7", "王芳&基本工资!奖金!个人所得税", "2", "7", "0"});
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  const int otherMonth = m_month % 12 + 1;
+  WageImportWindow import(w);
+  import.Form().Get<forms::Edit>("年框")->SetText("2020");
+  import.Form().Get<forms::Edit>("月框")->SetText("3");
+  struct Case {
+    const char* action;
+    std::function<void()> run;
+    std::function<bool()> done;
+  };
+  const Case cases[] = {
+      {"another month", [&] { w.SelectMonth(otherMonth); }, [&] { return w.SelectedMonth() == otherMonth; }},
+      {"another set", [&] { w.SelectSet(2); }, [&] { return w.SelectedSetName() == "销售人员"; }},
+      {"the same set again", [&] { w.SelectSet(1); }, [&] { return g.CellText(2, 1).empty(); }},
+      {"the set list read again", [&] { w.LoadWageAccountSets(); }, [&] { return w.SelectedSet() == 0; }},
+      {"an import", [&] { import.Import(); }, [&] { return WageGridEmployees(g) == std::vector<std::string>{"王芳"}; }},
+      {"close", [&] { win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0); },
+       [&] { return OpenedPayrollWindow() == nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    if (w.HasUnsavedEdits()) m_script.Reply(uikit::MsgBoxYes);
+    w.SelectSet(1);
+    w.SelectMonth(m_month);
+    ASSERT_FALSE(w.HasUnsavedEdits());
+    Type(w, 2, 1, "1200");
+    const std::size_t asked = Asked().size();
+    m_script.Reply(uikit::MsgBoxNo);
+    c.run();
+    ASSERT_EQ(Asked().size(), asked + 1);
+    EXPECT_EQ(Asked().back(), shell::DropEditsQuestion);
+    ASSERT_EQ(OpenedPayrollWindow(), &w);
+    EXPECT_EQ(g.CellText(2, 1), "1200.00");
+    EXPECT_EQ(w.SelectedSetName(), "管理人员");
+    EXPECT_EQ(w.SelectedMonth(), m_month);
+    EXPECT_FALSE(c.done());
+    m_script.Reply(uikit::MsgBoxYes);
+    c.run();
+    win::PumpMessages();
+    EXPECT_TRUE(c.done());
+  }
+}
+
+TEST_F(PayrollWindowTest, AfterASaveClosingAsksNothing) {
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "1200");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  EXPECT_FALSE(w.HasUnsavedEdits());
+  const std::size_t asked = Asked().size();
+  win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
+  win::PumpMessages();
+  EXPECT_EQ(OpenedPayrollWindow(), nullptr);
+  EXPECT_EQ(Asked().size(), asked);
 }
 
 // The auto-fill window acts on the item it names in the table it was opened
@@ -327,6 +431,7 @@ TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
   };
   for (const Case& c : cases) {
     w.SetYearText(m_year);
+    if (w.HasUnsavedEdits()) m_script.Reply(uikit::MsgBoxYes);  // the month imported before
     w.SelectSet(1);
     w.SelectMonth(m_month);
     g.SetCursor(2, 2);

@@ -7,6 +7,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/text/gbk.h"
 
 namespace yj::fs {
@@ -58,6 +59,30 @@ TEST(ProgramPaths, NamesAndExtensions) {
       {ReplaceExtension(Cheng + ".edb", ""), Cheng},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// A typed path is judged by the folder it lands in: relative to the program
+// folder, every spelling of one folder resolves alike, also through a
+// symbolic link.
+TEST(ProgramPaths, ResolvedPathsNameTheFolderOnDisk) {
+  const std::string previous = ProgramFolder();
+  const std::string root = MakeTempFolder("resolve");
+  const std::string program = ProgramPath(std::filesystem::weakly_canonical(NativePath(root)));
+  SetProgramFolder(root);
+  ASSERT_TRUE(CreateFolder(JoinPath(root, "gzk\\" + Cheng)));
+  std::error_code ec;
+  std::filesystem::create_directory_symlink(NativePath(JoinPath(root, "gzk")), NativePath(JoinPath(root, "link")), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const std::string gzk = program + "/gzk";
+  const std::string cases[] = {
+      "gzk",      "./gzk", "gzk/",   "gzk//",        "gzk\\.",       "gzk\\bk\\..",      ".\\gzk",
+      "x/../gzk", "link",  "link/.", root + "\\gzk", root + "//gzk", root + "/x/../gzk", root + "\\link"};
+  for (const std::string& typed : cases) EXPECT_EQ(ResolvedPath(typed), gzk) << typed;
+  EXPECT_EQ(ResolvedPath("gzk\\" + Cheng + "\\bk"), gzk + "/" + Cheng + "/bk");  // 5C stays in its name
+  EXPECT_EQ(ResolvedPath(".."), ParentFolder(program));
+  EXPECT_EQ(ResolvedPath("link/bk"), gzk + "/bk");  // not made yet: resolved all the same
+  SetProgramFolder(previous);
+  EXPECT_TRUE(DeleteFolder(root));
 }
 
 TEST(NativePaths, BothSeparatorsAndUtf8Names) {

@@ -292,7 +292,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 namespace yj::reports {
 namespace {
 
-TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndAsksBeforeOverwriting) {
+TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackIntoTheCellItShows) {
   context.accountTable = {{"银行存款", "真", "yhck", "1"}, {"应收账款", "真", "yszk", "2"}};
   ReportDesignerWindow d(context);
   ClickRow(d, "报表列表", 3);
@@ -381,13 +381,19 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
     e.Form().FindGrid("表2")->EndEdit(false);
   }
 
-  // Saved into another cell that holds a text: asked first; 取消 keeps it.
-  g.SetCursor(1, 3);
-  script.Reply(1);
-  e.SaveClicked();
-  ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_NE(script.Asked()[0].question.text.find("第1行第3列"), std::string::npos);
-  EXPECT_EQ(g.RawText(1, 3), "2|银行存款**+*本年累计*余额*1");
+  // The editor writes into the cell it shows, whichever cell of the
+  // designer holds the cursor at its 保存: its caption names that cell, and
+  // the cell under the cursor, with a text or empty, keeps what it holds.
+  EXPECT_EQ(win::GetWindowText(e.Handle()), "计算公式（第2行第2列）");
+  const std::string formula = "2|银行存款**+*本月合计*贷方*1";
+  for (const auto& [row, column] : {std::pair{1, 3}, std::pair{4, 4}}) {
+    const std::string other(g.RawText(row, column));
+    g.SetCursor(row, column);
+    e.SaveClicked();
+    EXPECT_EQ(g.RawText(row, column), other) << row << "," << column;
+    EXPECT_EQ(g.RawText(2, 2), formula);
+  }
+  EXPECT_TRUE(script.Asked().empty());
 
   // An item with "#" is refused and nothing is written.
   e.Form().FindGrid("表2")->SetCellText(1, 1, "a#b");
@@ -395,7 +401,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   script.Reply(0);
   e.SaveClicked();
   EXPECT_NE(script.Asked().back().question.text.find("含有“#”"), std::string::npos);
-  EXPECT_EQ(g.RawText(2, 2), "2|应收账款**+*本月合计*贷方*1");
+  EXPECT_EQ(g.RawText(2, 2), formula);
 
   // The arrows walk the designer's cells and reload.
   e.MoveClicked(CursorStep::Up);

@@ -4,15 +4,23 @@
 // field's width, and a duplicate or unsafe name is refused.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "ledgers/tests/ledger_fixture.h"
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
+#include "platform/text/field_kind.h"
+#include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "reports/report_tables.h"
 #include "reports/tests/designed_grid.h"
 #include "reports/windows/new_report_window.h"
 #include "reports/windows/range_window.h"
+#include "reports/windows/table_properties_window.h"
 #include "testing/bound_boxes.h"
 
 namespace yj::reports {
@@ -48,11 +56,59 @@ TEST(RangeWindows, CellColoursFillFromTheSelectionAndATypedRangeIsSelected) {
   EXPECT_EQ(g.Selection(), (grid::CellRange{0, 0, 0, 0}));
 }
 
+// 表头行数 and 表头列数 show the designer's fixed rows and columns, which 确定
+// does not write back: the boxes take no typing that would be ignored.
+TEST(TablePropertiesWindows, TheHeaderCountsAreShownReadOnly) {
+  grid::GridModel g;
+  Design(g);
+  TablePropertiesWindow properties(g);
+  properties.Fill();
+  for (const char* name : {"表头行数编辑框", "表头列数编辑框"}) {
+    forms::Edit& box = *properties.Get<forms::Edit>(name);
+    EXPECT_TRUE(box.ReadOnly()) << name;
+    const std::string shown = box.Text();
+    box.SetFocus();
+    QTest::keyClicks(win::WidgetOf(box.Handle()), "9");
+    EXPECT_EQ(box.Text(), shown) << name;
+  }
+  EXPECT_EQ(properties.Get<forms::Edit>("表头行数编辑框")->Text(), text::IntToText(g.FixedRows()));
+  EXPECT_FALSE(properties.Get<forms::Edit>("表格行数编辑框")->ReadOnly());
+}
+
 TEST_F(NewReportWindowTest, TheNewReportNameBoxTakesAtMostItsFieldsWidth) {
   shell::AccountingContext context;
   context.books.folder = unit;
   NewReportWindow w(context, [](const std::string&) {});
   yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框2", ReportDefinitionFields(), "名称"}});
+}
+
+// A name pasted or typed past the field's width is refused at the box with
+// the field's limit, said where the box stands; the box keeps what it
+// showed, and 创建 adds exactly the name shown.
+TEST_F(NewReportWindowTest, ANameTooLongIsRefusedWithTheFieldsLimitAndTheBoxKeepsWhatItShows) {
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  shell::AccountingContext context;
+  context.books.folder = unit;
+  context.books.databasePassword = password;
+  std::vector<std::string> created;
+  NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
+  forms::Edit& box = *w.Get<forms::Edit>("编辑框2");
+  const std::optional<text::FieldKind> kind = forms::FieldOf(box);
+  ASSERT_TRUE(kind.has_value());
+  const std::string limit = text::FieldWidthMessage(*kind);
+  box.SetText("费用表");
+  w.Form().Show();
+  box.SetFocus();
+  draw::TakeFieldMessages();
+  forms::PasteText(box, "一二三四五六七八九十一二三四五六");  // 32 bytes
+  EXPECT_EQ(box.Text(), "费用表");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{limit});
+  box.SetText("一二三四五六七八九十一二三四五");  // 30 bytes: the width
+  QTest::keyClicks(win::WidgetOf(box.Handle()), "a");
+  EXPECT_EQ(box.Text(), "一二三四五六七八九十一二三四五");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{limit});
+  w.CreateClicked();
+  EXPECT_EQ(created, std::vector<std::string>{"一二三四五六七八九十一二三四五"});
 }
 
 TEST_F(NewReportWindowTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsafeOne) {

@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -28,6 +29,7 @@
 #include "platform/store/table.h"
 #include "platform/text/field_kind.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
@@ -35,6 +37,7 @@
 #include "shell/printing/report_templates.h"
 #include "shell/session/password_material.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/drop_edits_question.h"
 #include "shell/windows/launchers.h"
 #include "testing/named_control.h"
 #include "testing/temp_program_folder.h"
@@ -263,7 +266,10 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   ASSERT_NE(list, nullptr);
   const QPoint item = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+  // The emptied window is typed work of its own: dropped on 是.
+  m_script.Reply(uikit::MsgBoxYes);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+  EXPECT_EQ(Asked().back(), shell::DropEditsQuestion);
   EXPECT_EQ(w.NumberText(), "12");
   EXPECT_EQ(w.CurrentHeader().name, "李四");
   EXPECT_EQ(w.CurrentHeader().purpose, "培训");
@@ -285,6 +291,89 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   win::PumpMessages();
   EXPECT_FALSE(win::IsWindow(queryWindow));
   EXPECT_EQ(TravelWindow::Current(), nullptr);
+}
+
+// Typed work is never dropped unasked: closing the window (as 锁定 does,
+// through WM_CLOSE) and bringing a claim back from the history ask the
+// common question while the claim shown differs from the one loaded or
+// saved; 否 keeps the window and what was typed, 是 goes on. Nothing is asked
+// when nothing was typed since.
+TEST_F(TravelWindowTest, TypedWorkIsDroppedOnlyOnYes) {
+  TravelWindow& w = Open();
+  w.SetNumberText("7");
+  Named<forms::ComboBox>(w, "姓名框").SetText("王五");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  ASSERT_EQ(StoredNumbers(), std::vector<std::string>{"7"});
+  const std::size_t asked = Asked().size();
+  StoredClaim stored;
+  stored.header = "2026,5,31,李四,,2026,,5,20,2026,5,22,1,培训,,2";
+  stored.content = "月!日";
+
+  struct Case {
+    const char* what;
+    std::function<void()> typeIt;
+  };
+  const Case typed[] = {
+      {"a header box", [&] { Named<forms::ComboBox>(w, "姓名框").SetText("赵六"); }},
+      {"the number", [&] { w.SetNumberText("8"); }},
+      {"a cell", [&] { TypeInto(w, 2, 4, "35"); }},
+  };
+  for (const Case& c : typed) {
+    SCOPED_TRACE(c.what);
+    Press(w, 1);
+    c.typeIt();
+    const std::string shownNumber = w.NumberText(), shownName = w.CurrentHeader().name;
+    ASSERT_TRUE(w.HasUnsavedEdits());
+    m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+    win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
+    EXPECT_FALSE(w.ShowStoredClaim("9", stored));
+    ASSERT_EQ(TravelWindow::Current(), &w);
+    EXPECT_EQ(w.NumberText(), shownNumber);
+    EXPECT_EQ(w.CurrentHeader().name, shownName);
+    const std::size_t before = asked + 3 * std::size_t(&c - typed);
+    ASSERT_EQ(Asked().size(), before + 2);
+    EXPECT_EQ(Asked().back(), shell::DropEditsQuestion);
+    // 是 loads the claim; then nothing is typed, and nothing is asked.
+    m_script.Reply(uikit::MsgBoxYes);
+    EXPECT_TRUE(w.ShowStoredClaim("9", stored));
+    EXPECT_EQ(w.CurrentHeader().name, "李四");
+    EXPECT_FALSE(w.HasUnsavedEdits());
+    EXPECT_TRUE(w.ShowStoredClaim("9", stored));
+    EXPECT_EQ(Asked().size(), before + 3);
+  }
+  w.SetNumberText("10");
+  m_script.Reply(uikit::MsgBoxYes);
+  win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
+  win::PumpMessages();
+  EXPECT_EQ(TravelWindow::Current(), nullptr);
+  EXPECT_EQ(StoredNumbers(), std::vector<std::string>{"7"});
+}
+
+// Return on a number of the history list brings that claim back, as a
+// double click does; Return on the date runs 查找.
+TEST_F(TravelWindowTest, ReturnInTheHistoryFindsAndOpensAClaim) {
+  TravelWindow& w = Open();
+  for (const char* number : {"3", "4"}) {
+    w.SetNumberText(number);
+    Named<forms::ComboBox>(w, "姓名框").SetText(std::string("员工") + number);
+    m_script.Reply(uikit::MsgBoxOk);
+    Press(w, 4);
+  }
+  ASSERT_EQ(StoredNumbers(), (std::vector<std::string>{"3", "4"}));
+  Press(w, 5);
+  TravelQueryWindow* q = w.QueryWindow();
+  ASSERT_NE(q, nullptr);
+  auto& date = Named<forms::DatePicker>(*q, "日期框1");
+  auto& list = Named<forms::ListBox>(*q, "列表框1");
+  date.SetFocus();
+  win::SendMessage(date.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  ASSERT_EQ(list.ItemCount(), 2);
+  list.SetListIndex(0);
+  list.SetFocus();
+  win::SendMessage(list.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(w.NumberText(), "3");
+  EXPECT_EQ(w.CurrentHeader().name, "员工3");
 }
 
 // A key the claim number refuses is said at the box, as a refused paste is,

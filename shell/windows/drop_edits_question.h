@@ -1,0 +1,20 @@
+// The one question every window asks before it drops typed edits not yet
+// saved: at its close (also when 锁定 closes it), on a click that replaces
+// what it shows, on a reload. 是 drops the edits and the action goes on; 否,
+// Esc and the box closed keep the window and its edits and cancel the
+// action.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win/win_types.h"
+
+namespace yj::shell {
+
+inline constexpr std::string_view DropEditsQuestion = "尚未保存的修改将会丢失，是否放弃修改？";
+
+// Asks DropEditsQuestion (是 / 否) in a skinned box owned by `owner`; true
+// for 是.
+bool MayDropEdits(win::Hwnd owner);
+
+}  // namespace yj::shell
