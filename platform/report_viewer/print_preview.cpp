@@ -13,6 +13,7 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/forms/dialogs.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/ask_path.h"
 #include "platform/report_viewer/print.h"
@@ -20,6 +21,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/window.h"
 
 namespace yj::report {
 
@@ -127,7 +129,20 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal)
   return hwnd;
 }
 
+std::string NoPrintableAreaText(const Printer& printer) {
+  if (printer.SheetWidthCm() - printer.leftMarginCm - printer.rightMarginCm <= 0 ||
+      printer.SheetHeightCm() - printer.topMarginCm - printer.bottomMarginCm <= 0)
+    return "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距";
+  return {};
+}
+
 win::Hwnd PrintPreview(Report& report, bool modal) {
+  if (const std::string refused = NoPrintableAreaText(report.printer); !refused.empty()) {
+    win::EnsureWindowSystem();
+    forms::MessageBox(win::GetActiveWindow(), refused, "打印预览",
+                      win::MB_OK | win::MB_ICONEXCLAMATION);
+    return {};
+  }
   return ShowPrintPreview(std::make_shared<const Document>(Generate(report)), modal);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/report/layout.h"
 #include "platform/report/report_model.h"
@@ -17,7 +18,13 @@ namespace yj::report {
 // call returns when the preview has closed (through the modal seam, so a test
 // script answers it without showing anything) and answers the null handle.
 win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal = false);
-// Runs the report (report_engine.h Generate) and previews what it gives.
+// Runs the report (report_engine.h Generate) and previews what it gives. A
+// page whose margins leave no room to print on (a setting kept from before)
+// is refused with NoPrintableAreaText in a message box, and nothing opens.
 win::Hwnd PrintPreview(Report& report, bool modal = false);
+
+// The refusal of a page whose margins are as wide or as tall as its paper;
+// empty when the page leaves room to print on.
+std::string NoPrintableAreaText(const Printer& printer);
 
 }  // namespace yj::report

@@ -453,6 +453,23 @@ TEST(GridPrintReport, EveryFigurePrintsBesideItsOwnRowsNames) {
   }
 }
 
+// Margins that leave the paper no room to print on (a setting kept from
+// before) are refused with a message, and no preview of blank sheets opens.
+TEST(GridPrintWindow, MarginsWiderThanThePaperAreRefused) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  ASSERT_TRUE(ini::WriteIniString(ini, "上年总账余额", "边距文本", "80,80,15,15,8,5,0,自定义,15.0,20.0"));
+  grid::Grid sheet;
+  FillGrid(sheet, {1, {{"科目", "金额"}, {"现金", "1.00"}}, {120, 90}});
+  sheet.SetGeometry(0, 0, 210, 100);
+  win::ModalScript script;
+  script.Reply(win::IDOK);
+  OpenGridPrintWindow("上年结转数", "", "", "", "", 1, sheet, 0, ini, "上年总账余额");
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距");
+  EXPECT_FALSE(LastGridPrintPreview());
+}
+
 // A title merged over some columns of a data row (报表管理's sheets), or
 // over several rows too, prints whole, once in one box over the printed
 // columns and the rows it covers on each page, with no column or row line

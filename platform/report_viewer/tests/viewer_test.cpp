@@ -204,6 +204,23 @@ TEST_F(ReportViewerTest, PreviewOutlivesTheWindowThatOpenedIt) {
   EXPECT_FALSE(win::IsWindow(preview));
 }
 
+// Margins as wide as the paper leave nothing to print on: refused with a
+// message, and no preview of blank sheets opens.
+TEST(ReportPrinting, APageWithoutPrintableAreaIsRefused) {
+  Report report;
+  testing::LoadSample(report, "sample_summary.txt");
+  report.onFetchRecords = [](Report& r) { testing::FeedSummary(r, testing::SummaryRows()); };
+  EXPECT_EQ(NoPrintableAreaText(report.printer), "");
+  report.printer.leftMarginCm = report.printer.SheetWidthCm() / 2;
+  report.printer.rightMarginCm = report.printer.SheetWidthCm() / 2;
+  win::ModalScript script;
+  script.Reply(win::IDOK);
+  EXPECT_FALSE(win::IsWindow(PrintPreview(report)));
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, NoPrintableAreaText(report.printer));
+  EXPECT_NE(NoPrintableAreaText(report.printer), "");
+}
+
 // Triggers the preview's tool-bar button of that caption.
 void PressPreviewButton(win::Hwnd preview, std::string_view caption) {
   for (QAction* action : win::WidgetOf(preview)->findChildren<QAction*>()) {
