@@ -103,9 +103,10 @@ class PreviewWindow : public QWidget {
 
 }  // namespace
 
-win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal) {
+win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal, win::Hwnd owner) {
   if (!document) return {};
   win::EnsureWindowSystem();
+  if (!owner) owner = win::GetActiveWindow();
   if (modal) {
     win::Question question;
     question.kind = win::QuestionKind::ModalForm;
@@ -114,6 +115,7 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal)
   }
   auto* window = new PreviewWindow(std::move(document));
   const win::Hwnd hwnd = win::AttachWidget(window, "ReportPreview");
+  if (owner && win::IsWindow(owner)) win::SetWindowLong(hwnd, win::GWL_HWNDPARENT, std::intptr_t(owner.value));
   window->show();
   if (modal) {
     QPointer<PreviewWindow> guard(window);
@@ -136,14 +138,14 @@ std::string NoPrintableAreaText(const Printer& printer) {
   return {};
 }
 
-win::Hwnd PrintPreview(Report& report, bool modal) {
+win::Hwnd PrintPreview(Report& report, bool modal, win::Hwnd owner) {
   if (const std::string refused = NoPrintableAreaText(report.printer); !refused.empty()) {
     win::EnsureWindowSystem();
-    forms::MessageBox(win::GetActiveWindow(), refused, "打印预览",
+    forms::MessageBox(owner ? owner : win::GetActiveWindow(), refused, "打印预览",
                       win::MB_OK | win::MB_ICONEXCLAMATION);
     return {};
   }
-  return ShowPrintPreview(std::make_shared<const Document>(Generate(report)), modal);
+  return ShowPrintPreview(std::make_shared<const Document>(Generate(report)), modal, owner);
 }
 
 }  // namespace yj::report
