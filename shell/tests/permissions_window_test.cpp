@@ -292,6 +292,31 @@ TEST_F(PermissionsWindowTest, RenamingAGroupInTheTreeKeepsItsMembersAndRights) {
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+// The operator logged in, renamed in his own group's row and saved, writes
+// under his new name from then on (the name the launcher hands back to the
+// login); a row left without a name is refused, and renaming someone in
+// another group leaves the login's name alone.
+TEST_F(PermissionsWindowTest, RenamingTheOperatorLoggedInMovesTheLoginsName) {
+  m_context.operatorName = "yyy";
+  Run(
+      [](PermissionsWindow& w) {
+        ASSERT_EQ(w.Edit().groupPath, "管理员");
+        Members(w).SetCell(2, 1, "");
+        Click(w, "保存");
+        Members(w).SetCell(2, 1, "管理员甲");
+        Click(w, "保存");
+        Tree(w).Select(w.NodeOfPath("总部\\财务"));
+        Members(w).SetCell(2, 1, "yyy");  // another group's member takes the old name
+        Click(w, "保存");
+      },
+      {Answer(0), Answer(0), Answer(0)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"姓名不能为空", "添加成功", "添加成功"}));
+  EXPECT_EQ(m_context.operatorName, "管理员甲");
+  const OperatorGroupRecord* group = Group("管理员");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"管理员甲"});
+}
+
 TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions) {
   const std::string path = m_folder / "cdk\\ztfl.edb";
   script.Reply(Input("出纳")).Reply(Answer(win::DialogCancelled)).Reply(Answer(1)).Reply(Answer(1));

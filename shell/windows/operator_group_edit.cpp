@@ -62,8 +62,8 @@ OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const Passw
     if (group.groupPath != groupPath) continue;
     ApplyStoredFlags(edit.permissions, group.permissionFlags);
     for (std::size_t i = 0; i < group.members.size(); ++i) {
-      edit.members.push_back(
-          {group.members[i], group.passwordHashes[i], std::nullopt, ParseMemberUnits(group.unitEntries[i])});
+      edit.members.push_back({group.members[i], group.passwordHashes[i], std::nullopt,
+                              ParseMemberUnits(group.unitEntries[i]), group.members[i]});
     }
     return edit;
   }

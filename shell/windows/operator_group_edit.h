@@ -24,6 +24,7 @@ struct MemberEdit {
   std::string passwordHash;                // as stored; kept unless a new password is set
   std::optional<std::string> newPassword;  // set by the window; "" leaves the member without password
   std::vector<UnitRef> units;              // the units the member may log in to
+  std::string loadedName;                  // the name as loaded; "" for a row added since
 };
 
 struct OperatorGroupEdit {
