@@ -55,7 +55,8 @@ struct [[nodiscard]] GroupSaveResult {
 //   1. copies pswd.edb (with .edt) to lsk\lsqx.edb; on failure
 //      "备份文件失败，数据不能保存" (error icon) and nothing is written;
 //   2. no group picked: "请选择分组";
-//   3. refuses a group key longer than its field, a member without a name,
+//   3. refuses a group key longer than its field, a member without a name
+//      (or one of blanks only: "姓名不能为空"),
 //      a name or new password holding "|", "&" or "!", a unit name or code
 //      holding one, and two members of the same name; refuses a table
 //      holding a damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据
