@@ -129,6 +129,27 @@ report::TemplateResult PrepareSummaryReport(report::Report& report, const Summar
   return loaded;
 }
 
+namespace {
+
+// A ledger wider than its paper (many analysis columns, or a narrow page)
+// continues on further pages, each starting again with the date, voucher
+// and summary columns, so every figure stands beside its own row's date and
+// 摘要.
+void RepeatThroughSummary(report::Report& report) {
+  if (!report.detailGrid) return;
+  int titles = 0;
+  for (const report::Column& column : report.detailGrid->columns) {
+    if (!column.visible) continue;
+    ++titles;
+    if (column.name == "摘要") {
+      report.detailGrid->repeatColumns = titles;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 report::TemplateResult PrepareLedgerReport(report::Report& report, const LedgerQuery& query, const LedgerBook& book,
                                            std::string_view organization) {
   const bool debit = accounts::IsDebitSide(query.side);
@@ -138,6 +159,7 @@ report::TemplateResult PrepareLedgerReport(report::Report& report, const LedgerQ
   auto loaded = shell::LoadReportTemplate(report, LedgerTemplateName(which));
   if (!loaded.ok) return loaded;
   SetHeaderItems(report, LedgerHeaderItems(query, book, organization));
+  RepeatThroughSummary(report);
   report.SetParameter("累计借", "0");
   report.SetParameter("累计贷", "0");
   SetCarriedBalance(report, query.side, book.carriedBalanceCents);
@@ -175,19 +197,8 @@ report::TemplateResult PrepareMultiColumnReport(report::Report& report, const Mu
       if (report::Column* column = report.detailGrid->FindColumn("明" + n)) column->visible = used;
   }
   // Many analysis columns with wide figures do not fit the page even
-  // narrowed: they continue on further pages, each starting again with the
-  // date, voucher and summary columns, so its rows can be told apart.
-  if (report.detailGrid) {
-    int titles = 0;
-    for (const report::Column& column : report.detailGrid->columns) {
-      if (!column.visible) continue;
-      ++titles;
-      if (column.name == "摘要") {
-        report.detailGrid->repeatColumns = titles;
-        break;
-      }
-    }
-  }
+  // narrowed: they continue on further pages.
+  RepeatThroughSummary(report);
   SetCarriedBalance(report, query.side, ledger.carriedBalanceCents);
   auto entries = std::make_shared<std::vector<MultiColumnEntry>>(ledger.entries);
   report.onFetchRecords = [entries, side = query.side, carried = ledger.carriedBalanceCents](report::Report& r) {

@@ -611,11 +611,13 @@ TEST_F(MainWindowTest, LeavingTheSwitchGoesThroughTheClosePath) {
 }
 
 // The windows a login opened go before the next login: each through its own
-// close, with the windows it owns; a window that stays open keeps the login
-// as it was, and the login window is not shown.
+// close, with the windows it owns, and so does a window shown after the
+// launch returned (a print preview) that no window owns; a window whose
+// close asks about its unsaved work and hears 否 stays open and keeps the
+// login as it was, and the login window is not shown. A module window left
+// open is owned by the main window, so it stays in front of it.
 TEST_F(MainWindowTest, TheSwitchClosesTheWindowsOfTheLoginOrStaysWhenOneRefuses) {
   auto window = Started();
-  bool mayClose = false;
   std::vector<std::unique_ptr<forms::Form>> forms;
   // A module window with a window of its own, and one that may refuse.
   SetModuleOpener(ModuleWindow::Payroll, [&](LoginContext&, win::Hwnd) {
@@ -625,7 +627,9 @@ TEST_F(MainWindowTest, TheSwitchClosesTheWindowsOfTheLoginOrStaysWhenOneRefuses)
   });
   SetModuleOpener(ModuleWindow::Travel, [&](LoginContext&, win::Hwnd owner) {
     auto& module = forms.emplace_back(std::make_unique<forms::Form>("差旅窗", "差旅", 200, 100));
-    module->OnMayClose = [&mayClose] { return mayClose; };
+    module->OnMayClose = [handle = module->Handle()] {
+      return uikit::ShowSkinMessageBox(handle, "尚未保存的修改将会丢失，是否放弃修改？", 4) == uikit::MsgBoxYes;
+    };
     module->Show(owner);
   });
   window->RunModuleButton(5);
@@ -633,17 +637,30 @@ TEST_F(MainWindowTest, TheSwitchClosesTheWindowsOfTheLoginOrStaysWhenOneRefuses)
   SetModuleOpener(ModuleWindow::Payroll, {});
   SetModuleOpener(ModuleWindow::Travel, {});
   ASSERT_EQ(forms.size(), 3u);
-  EXPECT_EQ(LoginWindows(), (std::vector<win::Hwnd>{forms[0]->Handle(), forms[2]->Handle()}));
+  EXPECT_EQ(win::GetOwner(forms[0]->Handle()), window->Hwnd());
+  EXPECT_EQ(win::GetOwner(forms[2]->Handle()), window->Hwnd());
+  // A preview the travel window opens later, owned by no window.
+  forms::Form& preview = *forms.emplace_back(std::make_unique<forms::Form>("预览窗", "打印预览", 100, 50));
+  preview.Show();
+  EXPECT_EQ(LoginWindows(), (std::vector<win::Hwnd>{forms[0]->Handle(), forms[2]->Handle(), preview.Handle()}));
 
   m_scriptedLogins.push_back(ClerkLogin());
-  window->SwitchOperator();
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxNo);
+    window->SwitchOperator();
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"尚未保存的修改将会丢失，是否放弃修改？"});
+  }
   EXPECT_EQ(m_loginRequests.size(), 1u);
   EXPECT_TRUE(win::IsWindowVisible(window->Hwnd()));
   EXPECT_EQ(window->Context().operatorName, DefaultOperatorName());
-  for (const auto& form : forms) EXPECT_TRUE(form->IsOpen()) << form->Name();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(forms[i]->IsOpen()) << forms[i]->Name();
 
-  mayClose = true;
-  window->SwitchOperator();
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxYes);
+    window->SwitchOperator();
+  }
   EXPECT_EQ(m_loginRequests.size(), 2u);
   EXPECT_EQ(window->Context().operatorName, "张三");
   for (const auto& form : forms) EXPECT_FALSE(form->IsOpen()) << form->Name();

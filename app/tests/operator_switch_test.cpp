@@ -1,7 +1,8 @@
 // The operator switch over the program's real windows: every window the main
-// window opens, opened under the default operator on the sample books, is
-// gone once 锁定 has let an operator of another group in, so none of them
-// can save under the name of the operator who left. The modeless windows
+// window opens, opened under the default operator on the sample books, and
+// every print preview a module window opens after its launch, is gone once
+// 锁定 has let an operator of another group in, so none of them can save,
+// print or export under the name of the operator who left. The modeless windows
 // close at the switch; a modal window takes the main window's input while it
 // is open, so 锁定 cannot be pressed before it has closed.
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@
 
 #include "app/render_folder.h"
 #include "app/startup.h"
+#include "documents/windows/documents_window.h"
+#include "payroll/windows/payroll_window.h"
+#include "personnel/windows/personnel_opener.h"
+#include "personnel/windows/roster_window.h"
 #include "platform/text/gbk.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -103,12 +108,17 @@ TEST_F(OperatorSwitchTest, NoWindowOfThePreviousLoginOutlivesTheSwitch) {
   struct Route {
     const char* window;
     std::function<void(MainWindow&)> open;
+    // Its print command, which opens a preview of its own after the launch.
+    std::function<void()> print = {};
   };
   const Route modeless[] = {
-      {"人事管理", [](MainWindow& w) { w.RunModuleButton(4); }},
-      {"工资管理", [](MainWindow& w) { w.RunModuleButton(5); }},
-      {"财务单据", [](MainWindow& w) { w.RunModuleButton(6); }},
-      {"差旅专管", [](MainWindow& w) { w.RunFunctionButton(9); }},
+      {"人事管理", [](MainWindow& w) { w.RunModuleButton(4); },
+       [] { personnel::OpenedRosterWindow()->ToolbarAction(4); }},
+      {"工资管理", [](MainWindow& w) { w.RunModuleButton(5); }, [] { payroll::OpenedPayrollWindow()->PrintClicked(); }},
+      {"财务单据", [](MainWindow& w) { w.RunModuleButton(6); },
+       [] { documents::DocumentsWindow::Current()->PrintClicked(); }},
+      {"差旅专管", [](MainWindow& w) { w.RunFunctionButton(9); },
+       [] { travel::TravelWindow::Current()->PrintClicked(); }},
       {"数据备份", [](MainWindow& w) { w.CheckMaintenancePermission(1); }},
       {"数据修复", [](MainWindow& w) { w.CheckMaintenancePermission(2); }},
       {"数据清理", [](MainWindow& w) { w.CheckMaintenancePermission(3); }},
@@ -118,9 +128,16 @@ TEST_F(OperatorSwitchTest, NoWindowOfThePreviousLoginOutlivesTheSwitch) {
     SCOPED_TRACE(route.window);
     win::ModalScript script;
     route.open(*m_window);
+    const std::vector<win::Hwnd> launched = OtherWindowsShown(main);
+    ASSERT_FALSE(launched.empty());
+    ASSERT_FALSE(shell::LoginWindows().empty());
+    // The module window stays in front of the main window.
+    EXPECT_EQ(win::GetOwner(shell::LoginWindows().front()), main);
+    if (route.print) {
+      route.print();
+      EXPECT_GT(OtherWindowsShown(main).size(), launched.size()) << "no preview opened";
+    }
     const std::vector<win::Hwnd> opened = OtherWindowsShown(main);
-    ASSERT_FALSE(opened.empty());
-    EXPECT_FALSE(shell::LoginWindows().empty());
 
     m_logins.push_back(LimitedLogin());
     m_window->SwitchOperator();

@@ -2,7 +2,9 @@
 // computations give: the running balance from the carried balance, the
 // month totals and the cumulative rows, in pages written to a PDF.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/text/delimited_text.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "testing/embedded_forms.h"
@@ -77,6 +81,50 @@ TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   const std::string pdf = m_program / "ledger.pdf";
   EXPECT_TRUE(report::ExportPdf(document, pdf).ok);
   EXPECT_TRUE(fs::FileExists(pdf));
+}
+
+// The three-column ledger printed on paper narrower than its columns (the
+// unit's 总账格式 a 15 x 20 cm page, landscape): the pages that continue its
+// rows to the right start again with the date, voucher and 摘要 columns, so
+// every figure stands on the line of its own entry's date and 摘要.
+TEST_F(LedgerReportsTest, ANarrowLedgerRepeatsDatesAndSummaryOnEveryPage) {
+  LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", "真"};
+  LedgerBook book;
+  book.entries = {{2, 4, 1, "二月甲", 100110, 0}, {2, 9, 2, "二月乙", 0, 20220}, {3, 17, 5, "三月丙", 300330, 0}};
+  report::Report report;
+  ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
+  ApplyMarginItems(report, text::SplitText("15,15,15,15,8,5,1,自定义,15.0,20.0", ","), true);
+  const report::Document document = report::Generate(report);
+  ASSERT_GE(document.pages.size(), 2u);
+  const std::pair<std::string, std::string> entries[] = {{"二月甲", "4"}, {"二月乙", "9"}, {"三月丙", "17"}};
+  const std::set<std::string> summaries = {"二月甲", "二月乙", "三月丙", "上月结转", "本月合计", "累    计"};
+  for (int p = 0; p < int(document.pages.size()); ++p) {
+    SCOPED_TRACE(p + 1);
+    // The texts of each line of the page (the same middle height).
+    std::vector<std::pair<double, std::vector<std::string>>> lines;
+    for (const report::LaidItem& item : document.pages[std::size_t(p)].items) {
+      if (item.kind != report::ItemKind::Text || item.text.empty()) continue;
+      const double middle = item.y + item.h / 2;
+      auto line =
+          std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return std::abs(l.first - middle) < 0.05; });
+      if (line == lines.end()) line = lines.insert(lines.end(), {middle, {}});
+      line->second.push_back(item.text);
+    }
+    const auto holds = [](const std::vector<std::string>& line, const std::string& t) {
+      return std::find(line.begin(), line.end(), t) != line.end();
+    };
+    for (const auto& [summary, day] : entries) {
+      const auto line =
+          std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return holds(l.second, summary); });
+      ASSERT_NE(line, lines.end()) << text::GbkToUtf8(summary);
+      EXPECT_TRUE(holds(line->second, day)) << text::GbkToUtf8(summary);
+    }
+    for (const auto& [middle, line] : lines) {
+      if (!holds(line, "￥")) continue;  // a figure's line
+      EXPECT_TRUE(std::any_of(summaries.begin(), summaries.end(), [&](const std::string& s) { return holds(line, s); }))
+          << "a figure without its 摘要 at " << middle;
+    }
+  }
 }
 
 int CountOnPages(const report::Document& document, std::string_view text) {

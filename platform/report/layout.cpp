@@ -129,40 +129,45 @@ class Layouter {
       }
     }
     // Columns wider together than the page column print in runs, each run
-    // on pages of its own; every run after the first starts with the title
-    // columns again, unless they leave no room beside them.
+    // on pages of its own; a run that continues a block of columns past its
+    // title columns starts with those titles again, unless they leave no
+    // room beside them.
     const double room = m_pcWidth - (g.centerView ? 0.0 : std::max(0.0, g.leftCm));
-    std::size_t lead = std::min(static_cast<std::size_t>(std::max(0, g.repeatColumns)), m_cols.size());
-    double leadW = 0;
-    for (std::size_t i = 0; i < lead; ++i) leadW += m_cols[i].w;
-    if (lead > 0 && leadW >= room - Epsilon) {
-      lead = 0;
-      leadW = 0;
-    }
+    const std::vector<std::size_t> blockOf = ShownBlockStarts(g);
+    const std::vector<std::size_t> titlesEnd = ShownTitleEnds(g, blockOf);
+    // The title columns a run starting at shown column i repeats: [from, to).
+    const auto titlesFor = [&](std::size_t i) -> std::pair<std::size_t, std::size_t> {
+      const std::size_t from = blockOf[i];
+      double whole = 0;
+      for (std::size_t k = from; k < titlesEnd[i]; ++k) whole += m_cols[k].w;
+      if (whole >= room - Epsilon) return {from, from};  // the titles alone fill the page column
+      return {from, std::max(from, std::min(i, titlesEnd[i]))};
+    };
     std::size_t start = 0;
     double used = 0;
     for (std::size_t i = 0; i < m_cols.size(); ++i) {
       if (i > start && used + m_cols[i].w > room + Epsilon) {
-        m_slices.emplace_back(start, i);
+        m_slices.push_back({start, i, titlesFor(start)});
         start = i;
-        used = i >= lead ? leadW : 0;  // the first run holds the title columns whole
+        used = 0;
+        const auto [from, to] = titlesFor(i);
+        for (std::size_t k = from; k < to; ++k) used += m_cols[k].w;
       }
       used += m_cols[i].w;
     }
-    if (start < m_cols.size()) m_slices.emplace_back(start, m_cols.size());
+    if (start < m_cols.size()) m_slices.push_back({start, m_cols.size(), titlesFor(start)});
     for (const ColumnGeom& cg : m_cols) m_order.push_back(cg.column->name);
     m_sliceTo = m_cols.size();
     if (m_slice >= 0 && m_slice < static_cast<int>(m_slices.size())) {
-      const auto [from, to] = m_slices[static_cast<std::size_t>(m_slice)];
-      m_sliceFrom = from;
-      m_sliceTo = to;
-      std::vector<ColumnGeom> run;
-      if (from >= lead) {
-        m_leadCount = lead;
-        run.assign(m_cols.begin(), m_cols.begin() + static_cast<std::ptrdiff_t>(lead));
-      }
-      run.insert(run.end(), m_cols.begin() + static_cast<std::ptrdiff_t>(from),
-                 m_cols.begin() + static_cast<std::ptrdiff_t>(to));
+      const Slice& slice = m_slices[static_cast<std::size_t>(m_slice)];
+      m_sliceFrom = slice.from;
+      m_sliceTo = slice.to;
+      m_leadFrom = slice.titles.first;
+      m_leadCount = slice.titles.second - slice.titles.first;
+      std::vector<ColumnGeom> run(m_cols.begin() + static_cast<std::ptrdiff_t>(slice.titles.first),
+                                  m_cols.begin() + static_cast<std::ptrdiff_t>(slice.titles.second));
+      run.insert(run.end(), m_cols.begin() + static_cast<std::ptrdiff_t>(slice.from),
+                 m_cols.begin() + static_cast<std::ptrdiff_t>(slice.to));
       m_cols = std::move(run);
     }
     double x = 0;
@@ -171,6 +176,53 @@ class Layouter {
       x += cg.w;
     }
     m_gridW = x;
+  }
+
+  // Per shown column: the shown index its block of columns starts at (the
+  // grid's title blocks, or one block over every column).
+  std::vector<std::size_t> ShownBlockStarts(const DetailGrid& g) const {
+    std::vector<std::size_t> blockOf(m_cols.size(), 0);
+    std::size_t block = 0;
+    for (std::size_t i = 1; i < m_cols.size(); ++i) {
+      if (std::any_of(g.titleBlocks.begin(), g.titleBlocks.end(),
+                      [&](const DetailGrid::TitleBlock& b) { return BlockStartsAt(g, b, i); }))
+        block = i;
+      blockOf[i] = block;
+    }
+    return blockOf;
+  }
+
+  // True when shown column i is the first shown column at or after the
+  // block's first column.
+  bool BlockStartsAt(const DetailGrid& g, const DetailGrid::TitleBlock& b, std::size_t i) const {
+    const std::size_t index = static_cast<std::size_t>(m_cols[i].column - g.columns.data());
+    if (index < b.first) return false;
+    if (i == 0) return true;
+    const std::size_t before = static_cast<std::size_t>(m_cols[i - 1].column - g.columns.data());
+    return before < b.first;
+  }
+
+  // Per shown column: the shown index its block's title columns end at
+  // (exclusive). Without title blocks, the first `repeatColumns` shown
+  // columns are the titles of the one block.
+  std::vector<std::size_t> ShownTitleEnds(const DetailGrid& g, const std::vector<std::size_t>& blockOf) const {
+    std::vector<std::size_t> ends(m_cols.size(), 0);
+    for (std::size_t i = 0; i < m_cols.size(); ++i) {
+      const std::size_t start = blockOf[i];
+      std::size_t titles = 0;
+      if (g.titleBlocks.empty()) {
+        titles = static_cast<std::size_t>(std::max(0, g.repeatColumns));
+      } else {
+        const std::size_t index = static_cast<std::size_t>(m_cols[start].column - g.columns.data());
+        for (const DetailGrid::TitleBlock& b : g.titleBlocks) {
+          if (b.first <= index) titles = b.titles;  // the last block starting at or before it
+        }
+      }
+      std::size_t end = start;
+      while (end < m_cols.size() && end - start < titles && blockOf[end] == start) ++end;
+      ends[i] = end;
+    }
+    return ends;
   }
 
   // The width a column's content needs on one line in the column's content
@@ -1003,14 +1055,15 @@ class Layouter {
     };
     const std::size_t i = at(first), j = at(last);
     if (i >= m_order.size() || j >= m_order.size() || m_cols.empty()) return;
-    if (std::max(i, j) < m_leadCount) {
-      a = &m_cols[i];
-      b = &m_cols[j];
+    const auto repeated = [&](std::size_t k) { return k >= m_leadFrom && k < m_leadFrom + m_leadCount; };
+    if (repeated(i) && repeated(j)) {
+      a = &m_cols[i - m_leadFrom];
+      b = &m_cols[j - m_leadFrom];
       return;
     }
     if (std::max(i, j) < m_sliceFrom || std::min(i, j) >= m_sliceTo) return;
     const auto clamp = [&](std::size_t k) {
-      return k < m_leadCount ? k : m_leadCount + std::clamp(k, m_sliceFrom, m_sliceTo - 1) - m_sliceFrom;
+      return repeated(k) ? k - m_leadFrom : m_leadCount + std::clamp(k, m_sliceFrom, m_sliceTo - 1) - m_sliceFrom;
     };
     a = &m_cols[clamp(i)];
     b = &m_cols[clamp(j)];
@@ -1162,8 +1215,13 @@ class Layouter {
   int m_slice = -1;
   std::vector<std::string> m_order;  // every shown column's name, left to right
   std::size_t m_sliceFrom = 0, m_sliceTo = 0;  // this run: m_order[from, to)
-  std::size_t m_leadCount = 0;  // title columns repeated before them: m_order[0, lead)
-  std::vector<std::pair<std::size_t, std::size_t>> m_slices;
+  // The title columns repeated before them: m_order[leadFrom, leadFrom + leadCount).
+  std::size_t m_leadFrom = 0, m_leadCount = 0;
+  struct Slice {
+    std::size_t from = 0, to = 0;                // the run's own columns
+    std::pair<std::size_t, std::size_t> titles;  // the title columns it repeats
+  };
+  std::vector<Slice> m_slices;
   int m_recordCount = 0;
   FontSpec m_reportFont, m_gridFont;
 

@@ -288,6 +288,18 @@ struct DetailGrid {
   // of every run that continues the rows to the right, so each page keeps
   // its row titles. Left out when they alone fill the page column.
   int repeatColumns = 0;
+  // A sheet with several sides (a balance sheet's assets and liabilities
+  // side by side): each block begins at column `first` (an index into
+  // `columns`) and its first `titles` shown columns name the rows of the
+  // columns after them up to the next block. A run that continues a block
+  // past its titles starts with that block's titles, so every figure is
+  // printed beside its own row's name. When set, it takes the place of
+  // repeatColumns.
+  struct TitleBlock {
+    std::size_t first = 0;
+    std::size_t titles = 0;
+  };
+  std::vector<TitleBlock> titleBlocks;
   double leftCm = 0;        // offset of the grid in the page column
   // Cells printed as one, the way a merged range of a grid shows: the
   // content of column `first` in record `record` spans the columns up to

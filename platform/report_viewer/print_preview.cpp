@@ -13,6 +13,7 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/forms/dialogs.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/ask_path.h"
 #include "platform/report_viewer/print.h"
@@ -20,6 +21,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/window.h"
 
 namespace yj::report {
 
@@ -101,9 +103,10 @@ class PreviewWindow : public QWidget {
 
 }  // namespace
 
-win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal) {
+win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal, win::Hwnd owner) {
   if (!document) return {};
   win::EnsureWindowSystem();
+  if (!owner) owner = win::GetActiveWindow();
   if (modal) {
     win::Question question;
     question.kind = win::QuestionKind::ModalForm;
@@ -112,6 +115,7 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal)
   }
   auto* window = new PreviewWindow(std::move(document));
   const win::Hwnd hwnd = win::AttachWidget(window, "ReportPreview");
+  if (owner && win::IsWindow(owner)) win::SetWindowLong(hwnd, win::GWL_HWNDPARENT, std::intptr_t(owner.value));
   window->show();
   if (modal) {
     QPointer<PreviewWindow> guard(window);
@@ -127,8 +131,21 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal)
   return hwnd;
 }
 
-win::Hwnd PrintPreview(Report& report, bool modal) {
-  return ShowPrintPreview(std::make_shared<const Document>(Generate(report)), modal);
+std::string NoPrintableAreaText(const Printer& printer) {
+  if (printer.SheetWidthCm() - printer.leftMarginCm - printer.rightMarginCm <= 0 ||
+      printer.SheetHeightCm() - printer.topMarginCm - printer.bottomMarginCm <= 0)
+    return "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距";
+  return {};
+}
+
+win::Hwnd PrintPreview(Report& report, bool modal, win::Hwnd owner) {
+  if (const std::string refused = NoPrintableAreaText(report.printer); !refused.empty()) {
+    win::EnsureWindowSystem();
+    forms::MessageBox(owner ? owner : win::GetActiveWindow(), refused, "打印预览",
+                      win::MB_OK | win::MB_ICONEXCLAMATION);
+    return {};
+  }
+  return ShowPrintPreview(std::make_shared<const Document>(Generate(report)), modal, owner);
 }
 
 }  // namespace yj::report

@@ -1,11 +1,14 @@
-// The print preview: a window of its own, not owned by the window that opens
-// it, so it stays on screen after that window has closed. It shows the sheets
-// of a laid-out document and prints them, exports them to PDF, zooms and
-// pages. It keeps its own copy of the document: later changes of the report
-// do not reach it.
+// The print preview: a window of its own that shows the sheets of a
+// laid-out document and prints them, exports them to PDF, zooms and pages.
+// It is owned by the window it was opened from (the active window, unless
+// the caller names one): it stays in front of that window and closes with
+// it, so a preview never outlives the window, nor the login, that opened
+// it. It keeps its own copy of the document: later changes of the report do
+// not reach it.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/report/layout.h"
 #include "platform/report/report_model.h"
@@ -16,8 +19,15 @@ namespace yj::report {
 // Opens the preview of a document and answers its window. With `modal` the
 // call returns when the preview has closed (through the modal seam, so a test
 // script answers it without showing anything) and answers the null handle.
-win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal = false);
-// Runs the report (report_engine.h Generate) and previews what it gives.
-win::Hwnd PrintPreview(Report& report, bool modal = false);
+// `owner`: the window it belongs to; none named, the active window.
+win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal = false, win::Hwnd owner = {});
+// Runs the report (report_engine.h Generate) and previews what it gives. A
+// page whose margins leave no room to print on (a setting kept from before)
+// is refused with NoPrintableAreaText in a message box, and nothing opens.
+win::Hwnd PrintPreview(Report& report, bool modal = false, win::Hwnd owner = {});
+
+// The refusal of a page whose margins are as wide or as tall as its paper;
+// empty when the page leaves room to print on.
+std::string NoPrintableAreaText(const Printer& printer);
 
 }  // namespace yj::report

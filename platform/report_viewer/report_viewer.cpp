@@ -394,7 +394,9 @@ OutputResult ReportViewer::ExportCsv(std::string_view path) const {
 
 win::Hwnd ReportViewer::PrintPreview() const {
   if (!m_impl->document) return {};
-  return ShowPrintPreview(m_impl->document, false);
+  // The preview belongs to the window the viewer stands in.
+  const win::Hwnd top = m_impl->Alive() && m_impl->widget ? win::HandleOf(m_impl->widget->window()) : win::Hwnd{};
+  return ShowPrintPreview(m_impl->document, false, top);
 }
 
 OutputResult ReportViewer::Print(const PrintOptions& options) const {

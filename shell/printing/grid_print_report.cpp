@@ -89,7 +89,67 @@ void AddMergedSpans(report::DetailGrid& detail, const grid::GridModel& grid, con
   }
 }
 
+// An amount as a grid shows one: digits with a sign, a decimal point or
+// thousands separators, and at least one point or separator (a code, a
+// date's day or a voucher number has neither).
+bool IsAmountText(const std::string& shown) {
+  bool digit = false, mark = false;
+  for (const char ch : shown) {
+    if (ch >= '0' && ch <= '9')
+      digit = true;
+    else if (ch == '.' || ch == ',')
+      mark = true;
+    else if (ch != '-' && ch != '+' && ch != ' ')
+      return false;
+  }
+  return digit && mark;
+}
+
+enum class ColumnRole { Empty, Title, Amount };
+
+// What a column holds in its data rows, passing over cells merged across
+// columns (a caption over the sheet): an amount anywhere makes it a figure
+// column; other texts make it a title column.
+ColumnRole RoleOfColumn(const grid::GridModel& grid, int column) {
+  ColumnRole role = ColumnRole::Empty;
+  for (int row = GridFirstDataRow(grid); row < grid.Rows(); ++row) {
+    const bool spread = std::any_of(grid.Merges().begin(), grid.Merges().end(), [&](const grid::CellRange& m) {
+      return m.left < m.right && m.top <= row && row <= m.bottom && m.left <= column && column <= m.right;
+    });
+    if (spread) continue;
+    const std::string shown = text::RemoveSpaces(grid.CellText(row, column));
+    if (shown.empty()) continue;
+    if (IsAmountText(shown)) return ColumnRole::Amount;
+    role = ColumnRole::Title;
+  }
+  return role;
+}
+
 }  // namespace
+
+std::vector<report::DetailGrid::TitleBlock> GridRowTitleBlocks(const grid::GridModel& grid,
+                                                               const std::vector<int>& printed) {
+  std::vector<report::DetailGrid::TitleBlock> blocks;
+  bool figures = false;  // the current block has figure columns
+  bool leading = false;  // still in the current block's leading title columns
+  for (std::size_t k = 0; k < printed.size(); ++k) {
+    const ColumnRole role = RoleOfColumn(grid, printed[k]);
+    if (k == 0 || (role == ColumnRole::Title && figures)) {
+      blocks.push_back({k, 0});
+      figures = false;
+      leading = true;
+    }
+    if (leading && role == ColumnRole::Title)
+      ++blocks.back().titles;
+    else
+      leading = false;
+    if (role == ColumnRole::Amount) figures = true;
+  }
+  // A sheet without figures (a list of names and codes) is told apart by
+  // its first column.
+  if (blocks.size() == 1 && !figures) blocks.front().titles = std::min<std::size_t>(1, printed.size());
+  return blocks;
+}
 
 std::vector<std::string> GridPrintMarginItems(std::string_view iniPath, std::string_view section) {
   return FitItemCount(ReadMarginItems(iniPath, section, TableMarginDefault), MarginItemCount);
@@ -229,9 +289,12 @@ std::vector<int> BuildReportColumnsFromGrid(report::Report& report, const grid::
 
   // The row titles of a sheet wider than the paper print again on the pages
   // that continue it to the right: the grid's fixed columns that print, or,
-  // when they are hidden (the row numbers), the first column printed (项目).
+  // when it has none that print, the title columns of each side of the sheet.
   const auto fixedPrinted = std::count_if(printed.begin(), printed.end(), [&](int c) { return c < grid.FixedColumns(); });
-  detail.repeatColumns = printed.empty() ? 0 : std::max<int>(1, static_cast<int>(fixedPrinted));
+  if (fixedPrinted > 0)
+    detail.repeatColumns = static_cast<int>(fixedPrinted);
+  else
+    detail.titleBlocks = GridRowTitleBlocks(grid, printed);
 
   AddMergedSpans(detail, grid, printed);
   if (!twoRows) return printed;

@@ -11,8 +11,9 @@
 // number), while the printed titles are the grid's; a merged range of the
 // data rows prints its text across the printed columns it covers; a sheet
 // wider than the paper repeats its row titles (the grid's fixed columns
-// that print, else its first printed column) on the pages that continue it
-// to the right.
+// that print, else the title columns of the side a page continues,
+// GridRowTitleBlocks) on the pages that continue it to the right, so a
+// figure is always printed beside its own row's name.
 //
 // The payslip printer of the payroll module builds its own report with
 // AddReportTextBox, ReadGridHeadings (grid_print_headings.h) and
@@ -94,6 +95,18 @@ void BuildReportTitles(report::Report& report, const GridPrintRequest& request, 
 // The detail grid's fields, columns and column groups from the grid.
 // Answers the grid columns printed, in order (field k shows column k).
 std::vector<int> BuildReportColumnsFromGrid(report::Report& report, const grid::GridModel& grid);
+
+// The title blocks of a grid printed without fixed columns, in printed
+// columns (indices into `printed`): a block begins at the first column and
+// again at each title column that follows a figure column (the liabilities
+// beside the assets of a balance sheet); its leading title columns (codes,
+// names, dates, 摘要) name the rows of its figure columns. A column is a
+// figure column when a data row holds an amount in it (digits with a point
+// or separators), a title column when it holds other texts; cells merged
+// across columns are passed over. A sheet without figures has its first
+// column as titles.
+std::vector<report::DetailGrid::TitleBlock> GridRowTitleBlocks(const grid::GridModel& grid,
+                                                               const std::vector<int>& printed);
 
 // Appends one record per data row of the grid: field k := the text of grid
 // column columns[k] in that row.

@@ -6,10 +6,12 @@
 // examples there for a look (pdftoppm -r 60 -png FILE.pdf NAME).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
-#include <utility>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,10 +23,11 @@
 #include "platform/text/gbk.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/windows/grid_print.h"
 #include "shell/printing/grid_print_headings.h"
-#include "shell/windows/grid_print_preview.h"
 #include "shell/printing/grid_print_report.h"
+#include "shell/windows/grid_print.h"
+#include "shell/windows/grid_print_preview.h"
+#include "testing/golden.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {
@@ -342,6 +345,129 @@ TEST(GridPrintReport, AWideSheetRepeatsItsRowTitlesOnEveryContinuationPage) {
     }
     if (c.fixedColumns == 1) KeepPdf(*r, program.Path(), "wide_sheet_titles");
   }
+}
+
+// The lines of a page: its texts grouped by the line they stand on (the
+// same middle height), each line left to right, lines top to bottom.
+std::vector<Texts> PageLines(const report::Document& doc, int page) {
+  std::vector<std::pair<double, std::vector<const report::LaidItem*>>> lines;
+  for (const report::LaidItem& item : doc.pages[static_cast<std::size_t>(page)].items) {
+    if (item.kind != report::ItemKind::Text || item.text.empty()) continue;
+    const double middle = item.y + item.h / 2;
+    auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return std::abs(l.first - middle) < 0.05; });
+    if (line == lines.end()) line = lines.insert(lines.end(), {middle, {}});
+    line->second.push_back(&item);
+  }
+  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Texts> out;
+  for (auto& [middle, items] : lines) {
+    std::sort(items.begin(), items.end(), [](const auto* a, const auto* b) { return a->x < b->x; });
+    Texts texts;
+    for (const report::LaidItem* item : items) texts.push_back(item->text);
+    out.push_back(std::move(texts));
+  }
+  return out;
+}
+
+// A sheet printed on paper narrower than itself: a figure always stands on
+// the line of its own row's name (and code), whichever page it lands on,
+// never beside another row's name; and every figure is printed. The
+// opening-balance sheet has two sides, each with its own names (上年初始化
+// → 上年结转数); the trial balance one side with codes and names.
+TEST(GridPrintReport, EveryFigurePrintsBesideItsOwnRowsNames) {
+  struct Sheet {
+    const char* what;
+    GridShape shape;
+    std::vector<std::pair<std::string, Texts>> figureRows;  // a figure and the names of its row
+    const char* margins;
+    const char* kept = nullptr;  // the name its pages and PDF are kept under
+  };
+  const GridShape opening{
+      1,
+      {{"资产类科目", "借方额", "贷方额", "余额", "", "负债权益类科目 ", "借方额 ", "贷方额 ", "余额 "},
+       {"现金", "1,001.10", "", "1,001.11", "", "短期借款", "", "2,001.20", "2,001.21"},
+       {"库存商品", "1,405.30", "", "1,405.31", "", "实收资本", "", "4,001.40", "4,001.41"},
+       {"资产合计", "2,406.40", "", "2,406.42", "", "负债权益合计", "", "6,002.60", "6,002.62"}},
+      {180, 100, 100, 100, 10, 180, 100, 100, 100}};
+  const std::vector<std::pair<std::string, Texts>> openingFigures = {
+      {"1,001.10", {"现金"}},     {"1,001.11", {"现金"}},         {"2,001.20", {"短期借款"}},
+      {"2,001.21", {"短期借款"}}, {"1,405.30", {"库存商品"}},     {"1,405.31", {"库存商品"}},
+      {"4,001.40", {"实收资本"}}, {"4,001.41", {"实收资本"}},     {"2,406.40", {"资产合计"}},
+      {"2,406.42", {"资产合计"}}, {"6,002.60", {"负债权益合计"}}, {"6,002.62", {"负债权益合计"}}};
+  const GridShape trial{
+      1,
+      {{"科目代码", "科目名称", "期初借方", "期初贷方", "本期借方", "本期贷方", "期末借方", "期末贷方"},
+       {"1001", "现金", "10.01", "", "20.01", "30.01", "0.01", ""},
+       {"2001", "短期借款", "", "10.02", "20.02", "30.02", "", "20.02"}},
+      {70, 120, 110, 110, 110, 110, 110, 110}};
+  const std::vector<std::pair<std::string, Texts>> trialFigures = {
+      {"10.01", {"1001", "现金"}},    {"20.01", {"1001", "现金"}},     {"30.01", {"1001", "现金"}},
+      {"0.01", {"1001", "现金"}},     {"10.02", {"2001", "短期借款"}}, {"20.02", {"2001", "短期借款"}},
+      {"30.02", {"2001", "短期借款"}}};
+  const Sheet sheets[] = {
+      {"opening balances, 15 x 20 cm landscape", opening, openingFigures, "20,20,15,15,8,5,1,自定义,15.0,20.0",
+       "opening_balances_narrow"},
+      {"opening balances, 12 x 20 cm portrait", opening, openingFigures, "20,20,15,15,8,5,0,自定义,12.0,20.0"},
+      {"trial balance, 12 x 20 cm portrait", trial, trialFigures, "20,20,15,15,8,5,0,自定义,12.0,20.0"},
+  };
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.what);
+    ASSERT_TRUE(ini::WriteIniString(ini, "上年总账余额", "边距文本", sheet.margins));
+    auto g = MakeGrid(sheet.shape);
+    const auto r = BuildGridPrintReport(
+        Request("上年结转数", "", "2025年12月", "", "核算单位：示例公司", 2, g.get(), 1000, ini, "上年总账余额"));
+    const report::Document doc = report::Generate(*r);
+    ASSERT_GE(doc.pages.size(), 2u);
+    std::set<std::string> names;
+    for (const auto& [figure, rowNames] : sheet.figureRows) names.insert(rowNames.begin(), rowNames.end());
+    std::set<std::string> printed;
+    std::string pages;
+    for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+      pages += text::GbkToUtf8("[第" + std::to_string(p + 1) + "页]") + "\n";
+      for (const Texts& line : PageLines(doc, p)) {
+        std::string shown;
+        for (const std::string& t : line) shown += (shown.empty() ? "" : " | ") + text::GbkToUtf8(t);
+        pages += shown + "\n";
+        for (const auto& [figure, rowNames] : sheet.figureRows) {
+          if (std::find(line.begin(), line.end(), figure) == line.end()) continue;
+          printed.insert(figure);
+          for (const std::string& name : rowNames)
+            EXPECT_NE(std::find(line.begin(), line.end(), name), line.end())
+                << "page " << p + 1 << ": " << shown << " lacks " << text::GbkToUtf8(name);
+          for (const std::string& other : names) {
+            if (std::find(rowNames.begin(), rowNames.end(), other) != rowNames.end()) continue;
+            EXPECT_EQ(std::find(line.begin(), line.end(), other), line.end())
+                << "page " << p + 1 << ": " << shown << " names " << text::GbkToUtf8(other);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(printed.size(), sheet.figureRows.size()) << pages;
+    if (sheet.kept) {
+      KeepPdf(*r, program.Path(), sheet.kept);
+      testing::ExpectGolden(std::string(sheet.kept) + "_pages.txt", pages);
+    }
+  }
+}
+
+// Margins that leave the paper no room to print on (a setting kept from
+// before) are refused with a message, and no preview of blank sheets opens.
+TEST(GridPrintWindow, MarginsWiderThanThePaperAreRefused) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  ASSERT_TRUE(ini::WriteIniString(ini, "上年总账余额", "边距文本", "80,80,15,15,8,5,0,自定义,15.0,20.0"));
+  grid::Grid sheet;
+  FillGrid(sheet, {1, {{"科目", "金额"}, {"现金", "1.00"}}, {120, 90}});
+  sheet.SetGeometry(0, 0, 210, 100);
+  win::ModalScript script;
+  script.Reply(win::IDOK);
+  OpenGridPrintWindow("上年结转数", "", "", "", "", 1, sheet, 0, ini, "上年总账余额");
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距");
+  EXPECT_FALSE(LastGridPrintPreview());
 }
 
 // A title merged over some columns of a data row (报表管理's sheets), or

@@ -292,6 +292,83 @@ TEST_F(PermissionsWindowTest, RenamingAGroupInTheTreeKeepsItsMembersAndRights) {
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+// The operator logged in, renamed in his own group's row and saved, writes
+// under his new name from then on (the name the launcher hands back to the
+// login); a row left without a name is refused, and renaming someone in
+// another group leaves the login's name alone.
+TEST_F(PermissionsWindowTest, RenamingTheOperatorLoggedInMovesTheLoginsName) {
+  m_context.operatorName = "yyy";
+  Run(
+      [](PermissionsWindow& w) {
+        ASSERT_EQ(w.Edit().groupPath, "管理员");
+        Members(w).SetCell(2, 1, "");
+        Click(w, "保存");
+        Members(w).SetCell(2, 1, "   ");
+        Click(w, "保存");
+        Members(w).SetCell(2, 1, "管理员甲");
+        Click(w, "保存");
+        Tree(w).Select(w.NodeOfPath("总部\\财务"));
+        Members(w).SetCell(2, 1, "yyy");  // another group's member takes the old name
+        Click(w, "保存");
+      },
+      {Answer(0), Answer(0), Answer(0), Answer(0)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"姓名不能为空", "姓名不能为空", "添加成功", "添加成功"}));
+  EXPECT_EQ(m_context.operatorName, "管理员甲");
+  const OperatorGroupRecord* group = Group("管理员");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"管理员甲"});
+}
+
+// 增减分组 closes by its 关闭 button, by Esc and by the close box; while it
+// holds edits not saved it asks first, and 否 keeps it open with them. An
+// empty name is refused and the item keeps its name.
+TEST_F(PermissionsWindowTest, TheClassificationWindowClosesByEscOrItsButtonAskingAboutUnsavedEdits) {
+  const std::string path = m_folder / "cdk\\ztfl.edb";
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  auto openAndDrive = [&](std::function<void(ClassificationWindow&)> action, std::vector<win::Reply> replies = {}) {
+    script.Drive([action](win::Hwnd) { action(*ClassificationWindow::Current()); });
+    for (const win::Reply& reply : replies) script.Reply(reply);
+    OpenClassificationWindow({}, path, Db(), "登录权限分组");
+    EXPECT_EQ(ClassificationWindow::Current(), nullptr);  // the modal run has ended: the window closed
+  };
+  auto escape = [](ClassificationWindow& c) { QTest::keyClick(win::WidgetOf(Tree(c).Handle()), Qt::Key_Escape); };
+  auto closeButton = [](ClassificationWindow& c) {
+    QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("关闭按钮")->Handle()), Qt::LeftButton);
+  };
+  // Nothing edited: Esc closes at once, and so does 关闭.
+  const auto asked = [&] {
+    std::vector<std::string> texts;
+    for (const auto& q : script.Asked()) {
+      if (q.question.kind != win::QuestionKind::ModalForm) texts.push_back(q.question.text);
+    }
+    return texts;
+  };
+  openAndDrive(escape);
+  openAndDrive(closeButton);
+  EXPECT_TRUE(asked().empty());
+
+  // A rename: an empty name is refused; then Esc asks, 否 keeps the window
+  // and the edit, 关闭 asks again and 是 drops it.
+  openAndDrive(
+      [&](ClassificationWindow& c) {
+        Tree(c).Select(Tree(c).Children(0)[1]);  // 总部
+        c.RenameCurrent();
+        EXPECT_EQ(c.Nodes()[1].title, "总部");
+        c.RenameCurrent();
+        escape(c);
+        ASSERT_TRUE(c.IsOpen());
+        EXPECT_EQ(c.Nodes()[1].title, "本部");
+        closeButton(c);
+      },
+      {Input(""), Answer(win::IDOK), Input("本部"), Answer(win::IDNO), Answer(win::IDYES)});
+  EXPECT_EQ(asked(), (std::vector<std::string>{"请输入名称", "名称不能为空", "请输入名称", question, question}));
+  // Dropped: the tree is as it was.
+  const auto tree = ReadTreeTable(path, Db());
+  ASSERT_TRUE(tree.has_value());
+  EXPECT_EQ(GetTreeNodePath(*tree, 1), "总部");
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
 TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions) {
   const std::string path = m_folder / "cdk\\ztfl.edb";
   script.Reply(Input("出纳")).Reply(Answer(win::DialogCancelled)).Reply(Answer(1)).Reply(Answer(1));

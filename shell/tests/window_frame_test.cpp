@@ -6,6 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
 #include "shell/windows/single_window.h"
@@ -95,6 +96,11 @@ TEST(SingleWindowTest, ASecondOpenRaisesTheOpenWindowAndAClosedOneIsMadeAgain) {
   first.frame.Form().Show();
   EXPECT_EQ(&slot.Open(make), &first);
   EXPECT_EQ(made, 1);
+  // A minimised window comes back to be seen.
+  win::ShowWindow(first.frame.Handle(), win::SW_MINIMIZE);
+  ASSERT_TRUE(win::IsIconic(first.frame.Handle()));
+  EXPECT_EQ(&slot.Open(make), &first);
+  EXPECT_FALSE(win::IsIconic(first.frame.Handle()));
   first.frame.Form().Close();
   EXPECT_EQ(slot.Current(), nullptr);
   Probe& again = slot.Open(make);

@@ -1,8 +1,8 @@
 // Printing what a grid shows through the report engine: OpenGridPrintWindow
 // builds the report of the grid (grid_print_report.h) and opens the
-// engine's print preview, which stays on screen on its own after the call
-// returns. The report object of the last print is kept until the next print
-// begins.
+// engine's print preview, which stays on screen after the call returns,
+// owned by the window it was opened from (it closes with that window). The
+// report object of the last print is kept until the next print begins.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/fs/fs.h"
 #include "platform/win/messages.h"
@@ -33,6 +34,17 @@ std::vector<win::Hwnd>& Launched() {
   return windows;
 }
 
+// The top-level windows there were when the login began (the main window
+// among them); none is known before BeginLoginWindows.
+std::optional<std::vector<win::Hwnd>>& LoginBaseline() {
+  static std::optional<std::vector<win::Hwnd>> baseline;
+  return baseline;
+}
+
+bool Holds(const std::vector<win::Hwnd>& windows, win::Hwnd window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
 void ForgetClosedWindows() {
   std::erase_if(Launched(), [](win::Hwnd window) { return !win::IsWindow(window); });
 }
@@ -40,9 +52,10 @@ void ForgetClosedWindows() {
 // Runs an opener and keeps the windows it left open: the top-level windows
 // that were not there before it ran, but for those one of them owns (they
 // close with their owner). A modal window has closed when its opener
-// returns, so it leaves none.
+// returns, so it leaves none. A window left open without an owner is owned
+// by the main window from then on, so it stays in front of it.
 template <class Open>
-void KeepWindowsLeftOpen(Open&& open) {
+void KeepWindowsLeftOpen(win::Hwnd mainWindow, Open&& open) {
   const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
   std::forward<Open>(open)();
   std::vector<win::Hwnd> opened;
@@ -52,8 +65,10 @@ void KeepWindowsLeftOpen(Open&& open) {
   ForgetClosedWindows();
   for (const win::Hwnd window : opened) {
     const win::Hwnd owner = win::GetOwner(window);
-    if (owner && std::find(opened.begin(), opened.end(), owner) != opened.end()) continue;
-    if (std::find(Launched().begin(), Launched().end(), window) == Launched().end()) Launched().push_back(window);
+    if (owner && Holds(opened, owner)) continue;
+    if (!owner && mainWindow && win::IsWindow(mainWindow) && window != mainWindow)
+      win::SetWindowLong(window, win::GWL_HWNDPARENT, std::intptr_t(mainWindow.value));
+    if (!Holds(Launched(), window)) Launched().push_back(window);
   }
 }
 
@@ -94,7 +109,7 @@ void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWind
   }
   RecoverAndReport(mainWindow, ContextFolders(context));
   LoginContext copy = context;
-  KeepWindowsLeftOpen([&] { opener(copy, mainWindow); });
+  KeepWindowsLeftOpen(mainWindow, [&] { opener(copy, mainWindow); });
 }
 
 }  // namespace
@@ -173,7 +188,7 @@ void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, 
   RecoverAndReport(mainWindow, ContextFolders(context));
   AccountingContext accounting = LoadAccountingContext(context);
   AccountingWindowOpener opener = found->second;  // the opener may replace itself
-  KeepWindowsLeftOpen([&] { opener(accounting, mainWindow); });
+  KeepWindowsLeftOpen(mainWindow, [&] { opener(accounting, mainWindow); });
 }
 
 void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow) {
@@ -219,22 +234,41 @@ void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
     return;
   }
   LoginContext copy = context;
-  KeepWindowsLeftOpen([&] { opener(copy, mainWindow); });
+  KeepWindowsLeftOpen(mainWindow, [&] { opener(copy, mainWindow); });
+  // The window may have renamed the operator logged in, or his group.
   context.permissions = copy.permissions;
+  context.operatorName = copy.operatorName;
+  context.groupName = copy.groupName;
+}
+
+void BeginLoginWindows() {
+  Launched().clear();
+  LoginBaseline() = win::GetTopLevelWindows();
 }
 
 std::vector<win::Hwnd> LoginWindows() {
   ForgetClosedWindows();
-  return Launched();
+  std::vector<win::Hwnd> windows;
+  for (const win::Hwnd window : win::GetTopLevelWindows()) {  // oldest first
+    const bool since = LoginBaseline() && !Holds(*LoginBaseline(), window) && win::IsWindowVisible(window);
+    if (since || Holds(Launched(), window)) windows.push_back(window);
+  }
+  // A window owned by another of them goes with its owner.
+  std::vector<win::Hwnd> unowned;
+  for (const win::Hwnd window : windows) {
+    bool owned = false;
+    for (win::Hwnd owner = win::GetOwner(window); owner && !owned; owner = win::GetOwner(owner))
+      owned = Holds(windows, owner);
+    if (!owned) unowned.push_back(window);
+  }
+  return unowned;
 }
 
 bool CloseLoginWindows() {
-  ForgetClosedWindows();
-  while (!Launched().empty()) {
-    const win::Hwnd newest = Launched().back();
+  for (std::vector<win::Hwnd> open = LoginWindows(); !open.empty(); open = LoginWindows()) {
+    const win::Hwnd newest = open.back();
     win::SendMessage(newest, win::WM_CLOSE, 0, 0);
     if (win::IsWindow(newest)) return false;
-    ForgetClosedWindows();
   }
   return true;
 }

@@ -14,9 +14,11 @@
 // so every button and menu item that reaches a window is tested alike.
 //
 // The windows a launch leaves open (a modeless module window, with the
-// context of the login it was opened under) are the login's: the launchers
-// keep them, and the operator switch closes them all (CloseLoginWindows)
-// before anyone else logs in, so no window acts for an operator who is gone.
+// context of the login it was opened under) are the login's, and so is
+// every window shown after the login began: the launchers keep them, and
+// the operator switch closes them all (CloseLoginWindows) before anyone
+// else logs in, so no window acts for an operator who is gone. A module
+// window left open is owned by the main window, so it stays in front of it.
 #pragma once
 
 #include <functional>
@@ -116,9 +118,13 @@ void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow);
 // left.
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow);
 
-// The top-level windows the launchers opened under the current login and
-// that are still open, oldest first (a window another of them owns goes
-// with its owner and is not listed).
+// A login begins: the windows there are now (the main window) are not its.
+void BeginLoginWindows();
+// The top-level windows of the current login that are still open, oldest
+// first: those the launchers opened, and every window shown since the login
+// began by whatever route (a preview a module window opened after its
+// launch, a window it left without owner); a window another of them owns
+// goes with its owner and is not listed.
 std::vector<win::Hwnd> LoginWindows();
 // Closes the login's windows, newest first, each through its own close
 // (WM_CLOSE: a window may ask about its unsaved work, or refuse). False as

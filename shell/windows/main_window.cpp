@@ -167,11 +167,16 @@ void MainWindow::ApplyLoginResult(const LoginResult& login) {
   // The unit's books are read from here on: a save of them cut short is
   // undone first.
   RecoverAndReport(m_hwnd, {UnitBooksFolder(login.unitCode)});
+  BeginLoginWindows();
   ApplyLogin(m_context, login);
   // The accounts the voucher and ledger windows list lack those of damaged
   // records: said once, at the login.
   if (!m_context.accountTableLeftOut.empty())
     uikit::ShowSkinMessageBox(m_hwnd, m_context.accountTableLeftOut, 0, SystemTitle, uikit::IconWarning);
+  ShowLoginLabels();
+}
+
+void MainWindow::ShowLoginLabels() {
   m_dashboard.LoginInfoLabel().Text("分 组：" + m_context.groupName + "    姓 名：" + m_context.operatorName);
   m_dashboard.UnitLabel().Text("核算单位：" + m_context.unitName);
 }
@@ -282,6 +287,7 @@ void MainWindow::RunFunctionButton(int n) {
     OpenTravelWindow(m_context, m_hwnd);
   } else if (n == 10) {
     OpenPermissionsWindow(m_context, m_hwnd);
+    ShowLoginLabels();  // the operator or his group may have been renamed
   }
 }
 

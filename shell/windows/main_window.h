@@ -127,6 +127,7 @@ class MainWindow {
 
  private:
   void ApplyLoginResult(const LoginResult& login);
+  void ShowLoginLabels();
   LoginWindowRequest MakeLoginRequest(bool atStartup) const;
   win::LRESULT OnMessage(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 

@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/gbk.h"
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
@@ -21,7 +22,8 @@ Outcome ValidateGroup(const OperatorGroupEdit& edit) {
   if (edit.groupPath.size() > GroupKeyWidth) return Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
   std::set<std::string> names;
   for (const auto& member : edit.members) {
-    if (member.name.empty()) return Outcome::Failure("姓名不能为空", WarningIcon);
+    // A name of blanks keys nobody a login could pick.
+    if (text::RemoveSpaces(member.name).empty()) return Outcome::Failure("姓名不能为空", WarningIcon);
     if (Outcome check = ValidateListText(member.name, "姓名"); !check) return check;
     if (member.newPassword) {
       if (Outcome check = ValidateListText(*member.newPassword, "密码"); !check) return check;
@@ -62,8 +64,8 @@ OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const Passw
     if (group.groupPath != groupPath) continue;
     ApplyStoredFlags(edit.permissions, group.permissionFlags);
     for (std::size_t i = 0; i < group.members.size(); ++i) {
-      edit.members.push_back(
-          {group.members[i], group.passwordHashes[i], std::nullopt, ParseMemberUnits(group.unitEntries[i])});
+      edit.members.push_back({group.members[i], group.passwordHashes[i], std::nullopt,
+                              ParseMemberUnits(group.unitEntries[i]), group.members[i]});
     }
     return edit;
   }

@@ -24,6 +24,7 @@ struct MemberEdit {
   std::string passwordHash;                // as stored; kept unless a new password is set
   std::optional<std::string> newPassword;  // set by the window; "" leaves the member without password
   std::vector<UnitRef> units;              // the units the member may log in to
+  std::string loadedName;                  // the name as loaded; "" for a row added since
 };
 
 struct OperatorGroupEdit {
@@ -54,7 +55,8 @@ struct [[nodiscard]] GroupSaveResult {
 //   1. copies pswd.edb (with .edt) to lsk\lsqx.edb; on failure
 //      "备份文件失败，数据不能保存" (error icon) and nothing is written;
 //   2. no group picked: "请选择分组";
-//   3. refuses a group key longer than its field, a member without a name,
+//   3. refuses a group key longer than its field, a member without a name
+//      (or one of blanks only: "姓名不能为空"),
 //      a name or new password holding "|", "&" or "!", a unit name or code
 //      holding one, and two members of the same name; refuses a table
 //      holding a damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据

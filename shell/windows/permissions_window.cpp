@@ -279,6 +279,7 @@ void PermissionsWindow::Save() {
                                                    m_context.editionCode);
   if (result.outcome) {
     m_context.permissions = result.ownPermissions;
+    FollowOwnRename();
     // The saved hashes replace the new passwords.
     if (!m_edit.groupPath.empty()) {
       m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), m_edit.groupPath,
@@ -287,6 +288,19 @@ void PermissionsWindow::Save() {
     }
   }
   Say(result.outcome);
+}
+
+// The operator logged in, renamed in his own group's row, writes under his
+// new name from the save on: the login's name follows the row it was
+// loaded from, not a name typed elsewhere.
+void PermissionsWindow::FollowOwnRename() {
+  if (m_edit.groupPath != m_context.groupName) return;
+  for (const MemberEdit& member : m_edit.members) {
+    if (!member.loadedName.empty() && member.loadedName == m_context.operatorName) {
+      m_context.operatorName = member.name;
+      return;
+    }
+  }
 }
 
 void PermissionsWindow::DeleteUnit() {

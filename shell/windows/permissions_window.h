@@ -68,6 +68,7 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void FillGrids();
   void FillPermissionGrid();
   void ReadMemberNames();
+  void FollowOwnRename();
   int CurrentMember() const;  // index into m_edit.members, -1 none
 
   LoginContext& m_context;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/text/gbk.h"
 #include "platform/win/messages.h"
 #include "shell/session/operator_groups.h"
 #include "shell/windows/control_table.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr unsigned QuestionFlags = win::MB_OKCANCEL | win::MB_ICONQUESTION;
 constexpr unsigned ErrorFlags = win::MB_ICONERROR;
+constexpr unsigned DropFlags = win::MB_YESNO | win::MB_ICONQUESTION;
+constexpr const char* UnsavedEditsQuestion = "尚未保存的修改将会丢失，是否放弃修改？";
 
 }  // namespace
 
@@ -40,16 +44,18 @@ void ClassificationWindow::PlaceFormControls(std::string_view heading) {
   using enum EntryKind;
   forms::Label* separator = nullptr;
   PlaceControls(f, {
-      {Label, "标签2", heading, 16, 12, 298, 24},
-      {TreeBox, "分类设置框", "", 16, 40, 298, 280, {}, &m_tree},
-      {Button, "同级按钮", "添加同级(&S)", 16, 330, 96, 26},
-      {Button, "下级按钮", "添加下级(&Q)", 117, 330, 96, 26},
-      {Button, "删除按钮", "删除(&D)", 218, 330, 96, 26},
-      {Label, "外形框1", "", 16, 366, 298, 1, {}, &separator},
-      {Button, "清空按钮", "清空重填", 117, 378, 96, 28},
-      {Button, "按钮2", "保存(&W)", 218, 378, 96, 28},
-  });
+                       {Label, "标签2", heading, 16, 12, 298, 24},
+                       {TreeBox, "分类设置框", "", 16, 40, 298, 280, {}, &m_tree},
+                       {Button, "同级按钮", "添加同级(&S)", 16, 330, 96, 26},
+                       {Button, "下级按钮", "添加下级(&Q)", 117, 330, 96, 26},
+                       {Button, "删除按钮", "删除(&D)", 218, 330, 96, 26},
+                       {Label, "外形框1", "", 16, 366, 298, 1, {}, &separator},
+                       {Button, "关闭按钮", "关闭(&C)", 16, 378, 96, 28},
+                       {Button, "清空按钮", "清空重填", 117, 378, 96, 28},
+                       {Button, "按钮2", "保存(&W)", 218, 378, 96, 28},
+                   });
   separator->SetBackColour(0xA0A0A0);
+  f.Get<forms::Button>("关闭按钮")->SetCancel(true);  // Esc presses it
 }
 
 void ClassificationWindow::WireEvents() {
@@ -60,6 +66,16 @@ void ClassificationWindow::WireEvents() {
   OnButtonClick(f, "删除按钮", [this] { DeleteClicked(); });
   OnButtonClick(f, "清空按钮", [this] { ClearClicked(); });
   OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
+  OnButtonClick(f, "关闭按钮", [this] { Form().Close(); });
+  Form().OnKeyDown = [this](int key) {
+    if (key != win::VK_ESCAPE) return false;
+    Form().Close();
+    return true;
+  };
+  // Edits not saved are dropped only when the operator says so.
+  Form().OnMayClose = [this] {
+    return !m_edited || forms::MessageBox(Form().Handle(), UnsavedEditsQuestion, "分类设置", DropFlags) == win::IDYES;
+  };
 }
 
 void ClassificationWindow::RememberSavedPaths() {
@@ -97,6 +113,7 @@ void ClassificationWindow::ShowAdded(int added, bool edit, std::string_view refu
     forms::MessageBox(Form().Handle(), refusal, "错误", ErrorFlags);
     return;
   }
+  m_edited = true;
   if (!edit) return;
   m_tree->Select(m_shown.items[std::size_t(added)]);
   RenameCurrent();
@@ -122,10 +139,16 @@ void ClassificationWindow::RenameCurrent() {
   TreeNodeRecord& node = m_shown.nodes[std::size_t(current)];
   const forms::InputResult input = forms::InputBox(Form().Handle(), "请输入名称", "分类名称", node.title);
   if (!input.ok) return;
+  // A group is known by its name: an empty one would key nobody's records.
+  if (text::RemoveSpaces(input.text).empty()) {
+    forms::MessageBox(Form().Handle(), "名称不能为空", "分类设置", ErrorFlags);
+    return;
+  }
   if (Outcome check = ValidateListText(input.text, "名称"); !check) {
     forms::MessageBox(Form().Handle(), check.message, "分类设置", ErrorFlags);
     return;
   }
+  if (node.title != input.text) m_edited = true;
   node.title = input.text;
   m_tree->SetNodeText(m_shown.items[std::size_t(current)], input.text);
 }
@@ -139,6 +162,7 @@ void ClassificationWindow::DeleteClicked() {
   RemoveTreeNode(m_shown.nodes, current);
   m_savedPaths.erase(m_savedPaths.begin() + current,
                      m_savedPaths.begin() + current + std::ptrdiff_t(before - m_shown.nodes.size()));
+  m_edited = true;
   Refill(m_shown.nodes.empty() ? -1 : std::min(current, int(m_shown.nodes.size()) - 1));
 }
 
@@ -146,6 +170,7 @@ void ClassificationWindow::ClearClicked() {
   if (forms::MessageBox(Form().Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != win::IDOK) return;
   m_shown.nodes.clear();
   m_savedPaths.clear();
+  m_edited = true;
   Refill(-1);
 }
 
@@ -160,6 +185,7 @@ void ClassificationWindow::SaveClicked() {
       m_saveHook ? m_saveHook(m_shown.nodes, ChangedPaths()) : SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
   if (saved) {
     RememberSavedPaths();
+    m_edited = false;
     forms::MessageBox(Form().Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
   } else {
     forms::MessageBox(Form().Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",

@@ -1,9 +1,11 @@
 // The classification window (330 x 424): edits a tree table (here the
 // operator groups of ztfl.edb) as a tree and saves it back in one step. The
-// edits stay in memory until 保存; closing drops them without a question;
-// 删除 and 清空重填 ask first. Item texts are given in an input box (double
-// click on an item, or right after 添加同级 and 添加下级 with an item
-// current; 添加同级 with none adds a top-level item and leaves it alone).
+// edits stay in memory until 保存; 关闭, Esc and the window's close button
+// close it, asking "尚未保存的修改将会丢失，是否放弃修改？" first while it
+// holds edits not saved (否 keeps it open with them); 删除 and 清空重填 ask
+// first. Item texts are given in an input box (double click on an item, or
+// right after 添加同级 and 添加下级 with an item current; 添加同级 with none
+// adds a top-level item and leaves it alone); an empty name is refused.
 //
 // A window given a save hook saves through it in place of SaveTreeToTable,
 // with the node paths the edits changed, so records keyed by those paths
@@ -75,6 +77,7 @@ class ClassificationWindow : public WindowFrame, public CurrentWindow<Classifica
   TreeSaveHook m_saveHook;
   // Per node of m_shown.nodes: its path as last saved; none for a new node.
   std::vector<std::optional<std::string>> m_savedPaths;
+  bool m_edited = false;  // edits not saved yet
 };
 
 // Runs the window modally, owned by `owner`; answers when it has closed.

@@ -6,7 +6,7 @@ namespace yj::shell {
 
 void BringWindowToFront(win::Hwnd window) {
   if (!win::IsWindow(window)) return;
-  win::ShowWindow(window, win::SW_SHOW);
+  win::ShowWindow(window, win::IsIconic(window) ? win::SW_RESTORE : win::SW_SHOW);  // a minimised one comes back too
   win::SetForegroundWindow(window);
 }
 

@@ -184,24 +184,52 @@ TEST_F(ReportViewerTest, PrintedColumnsExportAndStop) {
   EXPECT_FALSE(viewer.ExportPdf(testing::OutputFolder() + "/none.pdf").ok);
 }
 
-TEST_F(ReportViewerTest, PreviewOutlivesTheWindowThatOpenedIt) {
+// A preview belongs to the window it was opened from: it stands in front of
+// it and goes with it (the window's login ends, the preview with it), while
+// the viewer left without its window stays harmless.
+TEST_F(ReportViewerTest, PreviewGoesWithTheWindowThatOpenedIt) {
   auto viewer = std::make_unique<ReportViewer>(m_host, 0, 0, 800, 600);
   viewer->Attach(SummaryReport());
   viewer->Start();
   const win::Hwnd preview = viewer->PrintPreview();
   ASSERT_TRUE(win::IsWindow(preview));
-  win::DestroyWindow(m_host);
-  win::PumpMessages();
-  EXPECT_FALSE(win::IsWindow(viewer->Window())) << "the viewer went with its window";
-  viewer->Refresh();  // harmless without its window
-  viewer.reset();
-  ASSERT_TRUE(win::IsWindow(preview));
+  EXPECT_EQ(win::GetOwner(preview), m_host);
   const draw::Bitmap picture = win::RenderWindow(preview);
   ASSERT_FALSE(picture.IsNull());
   EXPECT_TRUE(picture.SavePng(testing::OutputFolder() + "/preview-window.png"));
-  win::DestroyWindow(preview);
+  win::DestroyWindow(m_host);
   win::PumpMessages();
-  EXPECT_FALSE(win::IsWindow(preview));
+  EXPECT_FALSE(win::IsWindow(viewer->Window())) << "the viewer went with its window";
+  EXPECT_FALSE(win::IsWindow(preview)) << "the preview went with its window";
+  viewer->Refresh();  // harmless without its window
+  viewer.reset();
+
+  // A preview opened from code names its window, or belongs to none.
+  const win::Hwnd other = MakeHost();
+  const auto document = std::make_shared<const Document>(Generate(*SummaryReport()));
+  const win::Hwnd owned = ShowPrintPreview(document, false, other);
+  ASSERT_TRUE(win::IsWindow(owned));
+  EXPECT_EQ(win::GetOwner(owned), other);
+  win::DestroyWindow(other);
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(owned));
+}
+
+// Margins as wide as the paper leave nothing to print on: refused with a
+// message, and no preview of blank sheets opens.
+TEST(ReportPrinting, APageWithoutPrintableAreaIsRefused) {
+  Report report;
+  testing::LoadSample(report, "sample_summary.txt");
+  report.onFetchRecords = [](Report& r) { testing::FeedSummary(r, testing::SummaryRows()); };
+  EXPECT_EQ(NoPrintableAreaText(report.printer), "");
+  report.printer.leftMarginCm = report.printer.SheetWidthCm() / 2;
+  report.printer.rightMarginCm = report.printer.SheetWidthCm() / 2;
+  win::ModalScript script;
+  script.Reply(win::IDOK);
+  EXPECT_FALSE(win::IsWindow(PrintPreview(report)));
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, NoPrintableAreaText(report.printer));
+  EXPECT_NE(NoPrintableAreaText(report.printer), "");
 }
 
 // Triggers the preview's tool-bar button of that caption.
