@@ -7,14 +7,11 @@
 #include "platform/forms/form.h"
 #include "platform/text/number_rules.h"
 #include "platform/win/messages.h"
-#include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
 
 bool MayDropUnsavedEdits(win::Hwnd owner, bool unsaved) {
-  if (!unsaved) return true;
-  return uikit::ShowSkinMessageBox(owner, UnsavedEditsQuestion, 4, uikit::DefaultMessageBoxTitle,
-                                   uikit::IconQuestion) == uikit::MsgBoxYes;
+  return !unsaved || uikit::MayDropEdits(owner);
 }
 
 bool AmountBoxChanged(std::string_view typed, std::string_view shown) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/win/win_types.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::forms {
 class Button;
@@ -20,7 +21,7 @@ class Form;
 
 namespace yj::accounts {
 
-inline constexpr std::string_view UnsavedEditsQuestion = "尚未保存的修改将会丢失，是否放弃修改？";
+inline constexpr std::string_view UnsavedEditsQuestion = uikit::DropEditsQuestion;
 
 // True when the window may drop what it shows: nothing is unsaved, or the
 // operator answered 是 to UnsavedEditsQuestion (a skinned box owned by

@@ -27,7 +27,7 @@
 #include "shell/session/default_operator.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/permissions.h"
-#include "shell/windows/drop_edits_question.h"
+#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "travel/windows/travel_window.h"
@@ -199,7 +199,7 @@ TEST_F(OperatorSwitchTest, TypedWorkInAModuleWindowIsDroppedOnlyOnYes) {
   m_logins.push_back(LimitedLogin());
   m_window->SwitchOperator();
   ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_EQ(script.Asked()[0].question.text, shell::DropEditsQuestion);
+  EXPECT_EQ(script.Asked()[0].question.text, uikit::DropEditsQuestion);
   EXPECT_TRUE(win::IsWindow(window));
   EXPECT_EQ(m_window->Context().operatorName, shell::DefaultOperatorName());
   EXPECT_EQ(claim->NumberText(), "15");

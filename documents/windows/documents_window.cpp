@@ -28,7 +28,7 @@
 #include "shell/windows/single_window.h"
 #include "uikit/skin_window.h"
 #include "vouchers/voucher_table.h"
-#include "vouchers/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::documents {
 
@@ -423,7 +423,7 @@ void DocumentsWindow::MarkWorkKept() { m_keptWork = TypedWork(); }
 
 bool DocumentsWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork; }
 
-bool DocumentsWindow::MayDropWork() { return !HasUnsavedEdits() || vouchers::MayDropEdits(Handle()); }
+bool DocumentsWindow::MayDropWork() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
 void DocumentsWindow::TypeChosen() {
   if (m_restoringType) return;

@@ -10,7 +10,7 @@
 // DocumentEntry and shows the outcome in plain message boxes. One documents
 // window at a time (OpenDocumentsWindow raises the open one). Typed work not
 // yet saved is never dropped unasked: the close (also 锁定's) and a type
-// chosen, which empties the boxes, ask DropEditsQuestion first.
+// chosen, which empties the boxes, ask uikit::DropEditsQuestion first.
 #pragma once
 
 #include <memory>

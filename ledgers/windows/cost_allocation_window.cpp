@@ -18,7 +18,7 @@
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
-#include "vouchers/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::ledgers {
 
@@ -63,7 +63,7 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   };
   // Every way of closing (关闭, Esc, the title bar) asks before typed
   // amounts go; 否 keeps the window.
-  f.OnMayClose = [this] { return !HasUnsavedEdits() || vouchers::MayDropEdits(Handle()); };
+  f.OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
 
   const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
   if (!opened) Say(opened);

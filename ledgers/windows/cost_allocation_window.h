@@ -4,7 +4,7 @@
 // the chosen scheme (or checks typed amounts), 保存 checks, corrects and
 // writes the line's row of <account>lspz.edb, 比例编辑 opens the editor,
 // 关闭 (and Esc) closes it. A close that would drop amounts typed or
-// spread since it opened asks first (vouchers::MayDropEdits). The work is
+// spread since it opened asks first (MayDropEdits). The work is
 // cost_allocation.h's and allocation_schemes.h's.
 #pragma once
 

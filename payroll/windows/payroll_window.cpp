@@ -22,7 +22,7 @@
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
-#include "shell/windows/drop_edits_question.h"
+#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
@@ -290,7 +290,7 @@ void PayrollWindow::MarkUnchanged() { m_unchanged = ShownWages(); }
 bool PayrollWindow::HasUnsavedEdits() const { return ShownWages() != m_unchanged; }
 
 bool PayrollWindow::MayDropWages(win::Hwnd asker) {
-  return !HasUnsavedEdits() || shell::MayDropEdits(asker ? asker : Handle());
+  return !HasUnsavedEdits() || uikit::MayDropEdits(asker ? asker : Handle());
 }
 
 void PayrollWindow::ShowImportedWages(const StoredMonthWages& imported) {

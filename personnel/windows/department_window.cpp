@@ -4,7 +4,7 @@
 #include "personnel/department_tree.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/windows/form_menu.h"
-#include "personnel/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -46,7 +46,7 @@ std::vector<shell::TreePathRename> DepartmentWindow::ChangedPaths() const {
   return changed;
 }
 
-bool DepartmentWindow::MayClose() { return !m_edited || AskDropEdits(Handle()); }
+bool DepartmentWindow::MayClose() { return !m_edited || uikit::MayDropEdits(Handle()); }
 
 void DepartmentWindow::PlaceFormControls() {
   using enum shell::EntryKind;

@@ -7,7 +7,7 @@
 #include "personnel/window_sizes.h"
 #include "personnel/windows/form_menu.h"
 #include "personnel/windows/tool_buttons.h"
-#include "personnel/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 #include "personnel/windows/window_looks.h"
 #include "personnel/windows/window_size_window.h"
 #include "platform/forms/controls.h"
@@ -377,7 +377,7 @@ bool RosterEditWindow::HasUnsavedEdits() const {
 
 bool RosterEditWindow::MayDropEdits() {
   if (!HasUnsavedEdits()) return true;
-  return AskDropEdits(Handle());
+  return uikit::MayDropEdits(Handle());
 }
 
 bool RosterEditWindow::FollowRosterRow() {

@@ -64,7 +64,7 @@ class RosterEditWindow : public shell::WindowFrame {
   // change has stored since the card was filled.
   bool HasUnsavedEdits() const;
   // True when nothing typed would be lost, or the operator chose to drop it
-  // (DropEditsQuestion); false keeps the card as it stands.
+  // (uikit::DropEditsQuestion); false keeps the card as it stands.
   bool MayDropEdits();
   // Shows the roster's current row when the card may drop what it holds;
   // false (the card kept) otherwise.

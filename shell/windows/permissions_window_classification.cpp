@@ -11,6 +11,7 @@
 #include "platform/win/messages.h"
 #include "shell/session/operator_groups.h"
 #include "shell/windows/control_table.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::shell {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr unsigned QuestionFlags = win::MB_OKCANCEL | win::MB_ICONQUESTION;
 constexpr unsigned ErrorFlags = win::MB_ICONERROR;
 constexpr unsigned DropFlags = win::MB_YESNO | win::MB_ICONQUESTION;
-constexpr const char* UnsavedEditsQuestion = "尚未保存的修改将会丢失，是否放弃修改？";
+constexpr std::string_view UnsavedEditsQuestion = uikit::DropEditsQuestion;
 
 }  // namespace
 

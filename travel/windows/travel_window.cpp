@@ -15,7 +15,7 @@
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
-#include "shell/windows/drop_edits_question.h"
+#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
@@ -215,7 +215,7 @@ TravelWindow::TravelWindow(const TravelContext& context)
   c.viewer->Start();
   // Typed work is never dropped unasked: 否 keeps the window open (and
   // cancels the operator switch that closes it).
-  f.OnMayClose = [this] { return !HasUnsavedEdits() || shell::MayDropEdits(Handle()); };
+  f.OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
   MarkUnchanged();
   LayoutTravelWindow();
   // 9. Redraw every control.
@@ -413,7 +413,7 @@ report::Document TravelWindow::ReportDocument() { return report::Generate(*m_rep
 
 bool TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredClaim& claim, win::Hwnd asker) {
   if (!IsOpen()) return false;
-  if (HasUnsavedEdits() && !shell::MayDropEdits(asker ? asker : Handle())) return false;
+  if (HasUnsavedEdits() && !uikit::MayDropEdits(asker ? asker : Handle())) return false;
   Controls& c = *m_controls;
   TextToClaimGrid(c.grid, claim.content, "&", "!");
   const StoredHeader h = HeaderFromText(claim.header);

@@ -42,7 +42,7 @@
 #include "vouchers/voucher_print_settings.h"
 #include "vouchers/voucher_table.h"
 #include "vouchers/windows/apportionment.h"
-#include "vouchers/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 #include "vouchers/windows/voucher_print_settings_window.h"
 #include "vouchers/windows/voucher_print_window.h"
 
@@ -453,7 +453,7 @@ void VoucherWindow::MarkWorkKept() { m_keptWork = TypedWork(); }
 
 bool VoucherWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork; }
 
-bool VoucherWindow::MayDropWork() { return !HasUnsavedEdits() || MayDropEdits(Handle()); }
+bool VoucherWindow::MayDropWork() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
 void VoucherWindow::SelectMonth(int month) {
   if (month < 1 || month > 12) return;

@@ -15,7 +15,7 @@
 // written twice; the ftk scratch is emptied when another voucher or month is
 // loaded or a new voucher is started; typed work not yet stored (the lines,
 // 日, 号, 附件, the signatures) is never dropped unasked: the close, a month
-// or voucher chosen from the lists and 新建 ask DropEditsQuestion first.
+// or voucher chosen from the lists and 新建 ask uikit::DropEditsQuestion first.
 #pragma once
 
 #include <memory>
@@ -132,7 +132,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   // What the window shows now is what was loaded, started or stored.
   void MarkWorkKept();
   // True when nothing typed would be lost, or the operator answers 是 to
-  // DropEditsQuestion.
+  // uikit::DropEditsQuestion.
   bool MayDropWork();
   // SelectVoucherRow after its question.
   void ShowVoucherRow(int row);

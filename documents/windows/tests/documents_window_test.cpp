@@ -29,7 +29,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "vouchers/voucher_table.h"
-#include "vouchers/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::documents {
 namespace {
@@ -394,7 +394,7 @@ TEST_F(DocumentsWindowTest, TypedWorkIsDroppedOnlyWhenTheOperatorSaysSo) {
     EXPECT_FALSE(shell::CloseLoginWindows());
     w.Choose("单据类型选择框", 2);
     EXPECT_EQ(Asked(script, 0), (std::vector<std::pair<std::string, int>>(
-                                    2, {std::string(vouchers::DropEditsQuestion), uikit::IconQuestion})));
+                                    2, {std::string(uikit::DropEditsQuestion), uikit::IconQuestion})));
     EXPECT_TRUE(w.IsOpen());
     EXPECT_EQ(w.Form().Get<forms::ComboBox>("单据类型选择框")->ListIndex(), 0);
     EXPECT_EQ(w.Form().Find("实际发生金额")->Text(), "500");

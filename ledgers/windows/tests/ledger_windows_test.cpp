@@ -53,7 +53,7 @@
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "vouchers/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::ledgers {
 namespace {
@@ -724,7 +724,7 @@ TEST_F(LedgerWindowsTest, AllocationClosesByItsCommandEscAndTitleBarAskingOverTy
       if (typed) {
         EXPECT_TRUE(keptOpen);
         EXPECT_EQ(kept, "105");
-        EXPECT_EQ(questions, (std::vector<std::string>(2, std::string(vouchers::DropEditsQuestion))));
+        EXPECT_EQ(questions, (std::vector<std::string>(2, std::string(uikit::DropEditsQuestion))));
       } else {
         EXPECT_TRUE(questions.empty());
       }

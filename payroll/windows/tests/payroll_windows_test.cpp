@@ -34,7 +34,7 @@
 #include "platform/win/window.h"
 #include "shell/session/operator_tables.h"
 #include "shell/tests/window_driving.h"
-#include "shell/windows/drop_edits_question.h"
+#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
@@ -374,7 +374,7 @@ TEST_F(PayrollWindowTest, TypedWagesAreDroppedOnlyOnYes) {
     m_script.Reply(uikit::MsgBoxNo);
     c.run();
     ASSERT_EQ(Asked().size(), asked + 1);
-    EXPECT_EQ(Asked().back(), shell::DropEditsQuestion);
+    EXPECT_EQ(Asked().back(), uikit::DropEditsQuestion);
     ASSERT_EQ(OpenedPayrollWindow(), &w);
     EXPECT_EQ(g.CellText(2, 1), "1200.00");
     EXPECT_EQ(w.SelectedSetName(), "管理人员");

@@ -37,7 +37,7 @@
 #include "shell/printing/report_templates.h"
 #include "shell/session/password_material.h"
 #include "shell/tests/window_driving.h"
-#include "shell/windows/drop_edits_question.h"
+#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/launchers.h"
 #include "testing/named_control.h"
 #include "testing/temp_program_folder.h"
@@ -269,7 +269,7 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   // The emptied window is typed work of its own: dropped on 是.
   m_script.Reply(uikit::MsgBoxYes);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
-  EXPECT_EQ(Asked().back(), shell::DropEditsQuestion);
+  EXPECT_EQ(Asked().back(), uikit::DropEditsQuestion);
   EXPECT_EQ(w.NumberText(), "12");
   EXPECT_EQ(w.CurrentHeader().name, "李四");
   EXPECT_EQ(w.CurrentHeader().purpose, "培训");
@@ -333,7 +333,7 @@ TEST_F(TravelWindowTest, TypedWorkIsDroppedOnlyOnYes) {
     EXPECT_EQ(w.CurrentHeader().name, shownName);
     const std::size_t before = asked + 3 * std::size_t(&c - typed);
     ASSERT_EQ(Asked().size(), before + 2);
-    EXPECT_EQ(Asked().back(), shell::DropEditsQuestion);
+    EXPECT_EQ(Asked().back(), uikit::DropEditsQuestion);
     // 是 loads the claim; then nothing is typed, and nothing is asked.
     m_script.Reply(uikit::MsgBoxYes);
     EXPECT_TRUE(w.ShowStoredClaim("9", stored));

@@ -30,7 +30,7 @@
 #include "vouchers/voucher_table.h"
 #include "vouchers/voucher_templates.h"
 #include "vouchers/windows/apportionment.h"
-#include "vouchers/windows/unsaved_edits.h"
+#include "uikit/unsaved_edits_question.h"
 #include "vouchers/windows/voucher_window.h"
 
 namespace yj::vouchers {
@@ -297,7 +297,7 @@ TEST_F(VoucherWindowTest, TypedWorkIsDroppedOnlyWhenTheOperatorSaysSo) {
       win::ModalScript script;
       script.Reply(answer);
       c.act();
-      EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(DropEditsQuestion)}));
+      EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(uikit::DropEditsQuestion)}));
       if (answer == uikit::MsgBoxYes) {
         EXPECT_TRUE(c.wentOn());
         continue;

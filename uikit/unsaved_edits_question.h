@@ -2,14 +2,14 @@
 // saved: at its close (also when 锁定 closes it), on a click that replaces
 // what it shows, on a reload. 是 drops the edits and the action goes on; 否,
 // Esc and the box closed keep the window and its edits and cancel the
-// action.
+// action. Every window asks it through MayDropEdits, so all of them agree.
 #pragma once
 
 #include <string_view>
 
 #include "platform/win/win_types.h"
 
-namespace yj::shell {
+namespace yj::uikit {
 
 inline constexpr std::string_view DropEditsQuestion = "尚未保存的修改将会丢失，是否放弃修改？";
 
@@ -17,4 +17,4 @@ inline constexpr std::string_view DropEditsQuestion = "尚未保存的修改将�
 // for 是.
 bool MayDropEdits(win::Hwnd owner);
 
-}  // namespace yj::shell
+}  // namespace yj::uikit
