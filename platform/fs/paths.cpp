@@ -146,6 +146,8 @@ std::string ProgramPath(const std::filesystem::path& native) {
   return text::Utf8ToGbk(std::string(utf8.begin(), utf8.end()));
 }
 
+std::string ShownNativePath(const std::filesystem::path& native) { return ShownPath(ProgramPath(native)); }
+
 std::string NativePathUtf8(std::string_view programPath) {
   const std::u8string utf8 = NativePath(programPath).u8string();
   return std::string(utf8.begin(), utf8.end());
