@@ -178,7 +178,7 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
       return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + change.LastError()), ErrorIcon);
   }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
-  return Outcome::Success("导入成功");
+  return Outcome::Success(store::KeptText("导入成功", change));
 }
 
 }  // namespace yj::shell
