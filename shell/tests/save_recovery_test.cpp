@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,21 @@
 namespace yj::shell {
 namespace {
 
+// Runs a change in a child process that stops before its commit without
+// rolling back (no destructor runs), as a kill would: its journal stays.
+void StopBeforeCommit(const std::function<bool(store::ChangeSet&)>& change) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    store::ChangeSet set;
+    ::_exit(change(set) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A save stopped after it renamed sub\d.edb to e.edb and created c.edb: its
 // roll-back deletes c.edb, then cannot rename e.edb back while sub is gone.
 TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
@@ -26,20 +42,11 @@ TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
   const std::string folder = program / "unit";
   ASSERT_TRUE(fs::CreateFolder(folder + "\\sub"));
   ASSERT_TRUE(fs::WriteFile(folder + "\\sub\\d.edb", "d"));
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Stopped before its commit (no destructor runs): the journal stays.
-    store::ChangeSet change;
-    const bool ok = change.Begin(folder) && change.EnlistRename(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
-                    fs::RenameFile(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
-                    change.EnlistNewFile(folder + "\\c.edb") && fs::WriteFile(folder + "\\c.edb", "c");
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  StopBeforeCommit([&](store::ChangeSet& change) {
+    return change.Begin(folder) && change.EnlistRename(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
+           fs::RenameFile(folder + "\\sub\\d.edb", folder + "\\e.edb") && change.EnlistNewFile(folder + "\\c.edb") &&
+           fs::WriteFile(folder + "\\c.edb", "c");
+  });
   ASSERT_TRUE(fs::DeleteFolder(folder + "\\sub"));
 
   const Outcome stopped = RecoverInterruptedSaves({folder});
@@ -68,20 +75,11 @@ TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
   const std::vector<store::FieldSpec> fields{{"摘要", store::FieldType::Text, 20}};
   ASSERT_TRUE(fs::CreateFolder(folder));
   ASSERT_TRUE(store::CreateTable(table, fields));
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Stopped after its first write (no destructor runs): the journal stays.
-    store::ChangeSet change;
+  // Stopped after its first write.
+  StopBeforeCommit([&](store::ChangeSet& change) {
     store::Table t;
-    const bool ok =
-        change.Begin(folder) && t.Open(table) && change.Enlist(t) && t.AddRecord({std::string("half")}) && t.Flush();
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return change.Begin(folder) && t.Open(table) && change.Enlist(t) && t.AddRecord({std::string("half")}) && t.Flush();
+  });
   ASSERT_TRUE(fs::DeleteFile(table));
   ASSERT_TRUE(store::CreateTable(table, fields));  // another table of that name
   const std::string remade = fs::ReadFile(table).value_or("");
@@ -164,18 +162,10 @@ TEST(SaveRecoveryTest, AFailedRollBackNamesItsFilesReadably) {
   const std::string folder = program / "hsk\\账套一";
   ASSERT_TRUE(fs::CreateFolder(folder + "\\凭证"));
   ASSERT_TRUE(fs::WriteFile(folder + "\\凭证\\d.edb", "d"));
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    store::ChangeSet change;
-    const bool ok = change.Begin(folder) && change.EnlistRename(folder + "\\凭证\\d.edb", folder + "\\e.edb") &&
-                    fs::RenameFile(folder + "\\凭证\\d.edb", folder + "\\e.edb");
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  StopBeforeCommit([&](store::ChangeSet& change) {
+    return change.Begin(folder) && change.EnlistRename(folder + "\\凭证\\d.edb", folder + "\\e.edb") &&
+           fs::RenameFile(folder + "\\凭证\\d.edb", folder + "\\e.edb");
+  });
   ASSERT_TRUE(fs::DeleteFolder(folder + "\\凭证"));  // the rename back cannot be made
 
   const Outcome said = RecoverInterruptedSaves({folder});
