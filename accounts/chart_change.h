@@ -119,6 +119,8 @@ class ChartChange {
   // Keeps the change.
   bool Finish();
   const std::string& Error() const { return m_error; }
+  // After Finish: what the commit left to clean up (store::KeptText).
+  const std::string& Leftovers() const { return m_change.Leftovers(); }
 
  private:
   // Enlists the existing table at `path` in the change set.

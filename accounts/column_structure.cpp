@@ -13,6 +13,7 @@
 #include "accounts/unit_table.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
@@ -267,7 +268,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (!change.Finish()) return fail();
   store::DeleteTableFiles(oldTemplate);
   store::DeleteTableFiles(oldLines);
-  return Outcome::Success(acc + "账户创建成功");
+  return Outcome::Success(store::KeptText(acc + "账户创建成功", change.Leftovers()));
 }
 
 }  // namespace yj::accounts

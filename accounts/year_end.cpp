@@ -228,6 +228,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
     return fail(store::RollBackAfterFailure(change, error));
   }
   if (!change.Commit()) return fail(change.LastError());
+  outcome.leftovers = change.Leftovers();
   // The replaced rows are flagged; readers pass over them. Purging them is
   // tidying only: a purge that fails leaves them flagged.
   for (const std::string& path : {generalPath, detailPath}) {
@@ -262,13 +263,13 @@ std::string YearEndMessage(const YearEndOutcome& outcome) {
     case YearEndOutcome::Status::Done:
       break;
   }
-  if (outcome.withoutSide.empty()) return "结转完成";
+  if (outcome.withoutSide.empty()) return store::KeptText("结转完成", outcome.leftovers);
   std::string names;
   for (const AccountPair& pair : outcome.withoutSide) {
     if (!names.empty()) names += "、";
     names += pair.detail.empty() ? pair.general : pair.general + "/" + pair.detail;
   }
-  return "结转完成，以下科目没有余额方向，未结转：" + names;
+  return store::KeptText("结转完成，以下科目没有余额方向，未结转：" + names, outcome.leftovers);
 }
 
 }  // namespace yj::accounts

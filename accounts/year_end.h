@@ -56,6 +56,7 @@ struct YearEndOutcome {
   int generalRows = 0;
   int detailRows = 0;
   std::vector<AccountPair> withoutSide;  // accounts left out for want of a side
+  std::string leftovers;                 // GBK: what the kept change left to clean up (store::KeptText)
 };
 
 // The rows a carry to (year, month) stores in bb.edb (general) and mxbb.edb

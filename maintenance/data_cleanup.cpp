@@ -196,17 +196,18 @@ shell::Outcome RestoreCleanupStore() {
     for (const std::string& path : ListSubFolders(fs::JoinPath(storeFolder, name)))
       savedSubFolders.insert(relativeTo(storeFolder, path));
   }
-  std::vector<std::string> aside;
   const auto move = [&](const std::string& from, const std::string& to) {
     return fs::CreateFolder(fs::ParentFolder(to)) && change.EnlistRename(from, to) && fs::RenameFile(from, to);
+  };
+  // A data file steps aside under AsideSuffix and goes once the restore is
+  // kept: by the commit, or by the recovery after a kill past it.
+  const auto setAside = [&](const std::string& path) {
+    return move(path, path + AsideSuffix) && change.DiscardAfterCommit(path + AsideSuffix);
   };
   const auto moveTree = [&](const std::string& source, const std::string& target) {
     for (const std::string& path : ListFolderFiles(source, {}, true)) {
       const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
-      if (fs::FileExists(to)) {
-        if (!move(to, to + AsideSuffix)) return false;
-        aside.push_back(to + AsideSuffix);
-      }
+      if (fs::FileExists(to) && !setAside(to)) return false;
       if (!move(path, to)) return false;
     }
     return true;
@@ -219,8 +220,7 @@ shell::Outcome RestoreCleanupStore() {
       for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), {}, true)) {
         const std::string relative = relativeTo(programFolder, path);
         if (savedFiles.count(relative) || ClassifyArchivedFile(relative) == ArchivedFile::Transient) continue;
-        if (!move(path, path + AsideSuffix)) return false;
-        aside.push_back(path + AsideSuffix);
+        if (!setAside(path)) return false;
       }
     }
     return true;
@@ -231,7 +231,6 @@ shell::Outcome RestoreCleanupStore() {
     return shell::Outcome::Failure(back ? "恢复失败！数据没有改变。" : "恢复失败！备份数据保存在 lsbf 中。",
                                    shell::ErrorIcon);
   }
-  for (const std::string& path : aside) fs::DeleteFile(path);
   // Folders the saved state lacked, empty now, go too (innermost first).
   for (const std::string& name : savedFolders) {
     const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name));
@@ -240,7 +239,7 @@ shell::Outcome RestoreCleanupStore() {
     }
   }
   fs::DeleteFolder(scratch);
-  return shell::Outcome::Success("恢复成功！");
+  return shell::Outcome::Success(store::KeptText("恢复成功！", change));
 }
 
 shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, std::string_view unitCode,
@@ -288,6 +287,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   // itself fails.
   const std::string unitFolder = fs::ParentFolder(path);
   bool ok;
+  std::string leftovers;
   {
     store::ChangeSet change;
     ok = change.Begin(unitFolder);
@@ -298,6 +298,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     }
     ok = ok && change.Commit();
     if (!ok && (!change.RollBack() || store::HasInterruptedChange(unitFolder))) store::CopyTableFiles(copy, path);
+    leftovers = change.Leftovers();
   }
   if (!ok) return shell::Outcome::Failure(failure, shell::ErrorIcon);
   {
@@ -313,7 +314,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       }
     }
   }
-  return shell::Outcome::Success(success);
+  return shell::Outcome::Success(store::KeptText(success, leftovers));
 }
 
 }  // namespace yj::maintenance

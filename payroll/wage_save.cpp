@@ -231,7 +231,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     if (added && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added->number;
-      result.messages = {shell::Outcome::Success(std::string(SavedText))};
+      result.messages = {shell::Outcome::Success(store::KeptText(SavedText, change))};
       return result;
     }
     cause = "不能写入工资凭证：" + (added ? change.LastError() : added.error());

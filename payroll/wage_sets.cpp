@@ -194,7 +194,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     // readers pass over, and the next purge removes them.
     if (opened.ok()) (void)opened->Purge();
   }
-  return shell::Outcome::Success();
+  return shell::Outcome::Success(store::KeptText("", change));
 }
 
 }  // namespace yj::payroll

@@ -461,7 +461,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   EmptyScratchFolder(s.scratchFolder);
   r.ok = true;
   r.number = number;
-  r.messages.push_back(Outcome::Success(modifying ? "修改成功" : "保存成功"));
+  r.messages.push_back(Outcome::Success(store::KeptText(modifying ? "修改成功" : "保存成功", change)));
   return r;
 }
 
@@ -582,7 +582,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());
   r.ok = true;
   r.number = loaded.number;
-  r.messages.push_back(Outcome::Success("删除成功！"));
+  r.messages.push_back(Outcome::Success(store::KeptText("删除成功！", change)));
   return r;
 }
 

@@ -273,13 +273,14 @@ class CleanupStoreRestoreTest : public ::testing::Test {
 
   // The files of the data folders and of the store with their contents;
   // work files named with "#" are none of them.
-  std::string State() const {
+  // With `withAside`, the data files a restore set aside (#old) too.
+  std::string State(bool withAside = false) const {
     std::string all;
     std::vector<std::string> tops = CleanupRestoreFolders();
     tops.push_back("qlk");
     for (const std::string& top : tops) {
       for (const std::string& path : ListFolderFiles(m_folder / top, {}, true)) {
-        if (path.find('#') != std::string::npos) continue;
+        if (!withAside && path.find('#') != std::string::npos) continue;
         all += path.substr(m_folder.Path().size()) + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
       }
     }
@@ -292,7 +293,7 @@ class CleanupStoreRestoreTest : public ::testing::Test {
 // Killed at every file change and at random moments: once the program starts
 // again, the data folders and the store are both as before the restore or
 // both as after it (the data as the store had them, the store as the data
-// were).
+// were), and no data file it set aside is left once it was kept.
 TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
@@ -301,7 +302,7 @@ TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) 
     const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
     EXPECT_TRUE(recovered.ok) << recovered.message;
   };
-  check.snapshot = [this] { return State(); };
+  check.snapshot = [this] { return State(true); };
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 

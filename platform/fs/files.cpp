@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/fs/file_ops.h"
 #include "platform/fs/fs.h"
@@ -40,12 +41,16 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// The temporary file of a write is "." + the target's name + ".tmp" + the
+// process id + "-" + a counter (IsWriteTemporaryName knows it again).
+constexpr std::string_view TempMark = ".tmp";
+
 // Opens a new temporary file beside `target`; -1 on failure.
 int OpenTempBeside(const stdfs::path& target, stdfs::path& tempPath) {
   static std::atomic<unsigned> counter{0};
   const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder / ("." + target.filename().native() + ".tmp" + std::to_string(::getpid()) + "-" +
+    tempPath = folder / ("." + target.filename().native() + std::string(TempMark) + std::to_string(::getpid()) + "-" +
                          std::to_string(counter.fetch_add(1)));
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -190,6 +195,33 @@ bool DeleteFile(std::string_view path) {
   detail::FileChangeStep();
   if (::unlink(p.c_str()) == 0) return true;
   return errno == ENOENT || errno == ENOTDIR;
+}
+
+bool IsWriteTemporaryName(std::string_view name) {
+  const auto digits = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::size_t mark = name.rfind(TempMark);
+  if (name.size() < 2 || name.front() != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string_view tail = name.substr(mark + TempMark.size());
+  const std::size_t dash = tail.find('-');
+  return dash != std::string_view::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
+std::vector<std::string> RemoveWriteTemporaries(std::string_view folder) {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  // Links are not followed: nothing outside the folder is looked at.
+  stdfs::recursive_directory_iterator it(NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+    const stdfs::file_status status = it->symlink_status(ec);
+    if (ec || !stdfs::is_regular_file(status)) continue;
+    const std::string name = ProgramPath(it->path().filename());
+    if (!IsWriteTemporaryName(name)) continue;
+    detail::FileChangeStep();
+    if (::unlink(it->path().c_str()) == 0) removed.push_back(ProgramPath(it->path()));
+  }
+  return removed;
 }
 
 }  // namespace yj::fs

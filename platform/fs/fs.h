@@ -52,6 +52,15 @@ std::optional<std::string> ReadFile(std::string_view path);
 bool WriteFile(std::string_view path, std::string_view bytes);
 bool AppendFile(std::string_view path, std::string_view bytes);
 
+// Whether `name` (a file name) is that of the temporary file a WriteFile
+// or CopyFile leaves when the program stops before renaming it over its
+// target: "." + the target's name + ".tmp" + digits + "-" + digits.
+bool IsWriteTemporaryName(std::string_view name);
+// Removes every such temporary file in `folder` and its sub-folders (links
+// are not followed); gives the paths removed. For the start-up, before
+// anything writes.
+std::vector<std::string> RemoveWriteTemporaries(std::string_view folder);
+
 // Copies one file, replacing the target; the copy is flushed before true.
 bool CopyFile(std::string_view from, std::string_view to);
 // Renames, replacing the target atomically where the system allows.

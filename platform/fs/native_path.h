@@ -15,6 +15,9 @@ namespace yj::fs {
 std::filesystem::path NativePath(std::string_view programPath);
 // A native path as a program text (GBK), keeping '/' as it stands.
 std::string ProgramPath(const std::filesystem::path& native);
+// A native path as messages show it: a GBK text with the separators of
+// fs::ShownPath, never the native bytes shown through the wrong conversion.
+std::string ShownNativePath(const std::filesystem::path& native);
 // A program text path as the native path in UTF-8: the file name handed to
 // Qt and the other libraries that take UTF-8 names.
 std::string NativePathUtf8(std::string_view programPath);

@@ -159,6 +159,8 @@ std::string ResolvedPath(std::string_view path) {
   return ProgramPath(resolved);
 }
 
+std::string ShownNativePath(const std::filesystem::path& native) { return ShownPath(ProgramPath(native)); }
+
 std::string NativePathUtf8(std::string_view programPath) {
   const std::u8string utf8 = NativePath(programPath).u8string();
   return std::string(utf8.begin(), utf8.end());

@@ -1,6 +1,6 @@
 // The change-set journal: layout, appending, and rolling back.
 //
-// Layout: a 32-byte header (magic "YJCHANGE", version 2, a stamp drawn for
+// Layout: a 32-byte header (magic "YJCHANGE", version 3, a stamp drawn for
 // this journal, checksum of the first 28 bytes), then entries, each: body
 // length (4), checksum of the body seeded with the entry's offset and the
 // stamp (4), body. A body starts with its kind (1 byte):
@@ -15,9 +15,11 @@
 //   6 Done:      number of the entry undone (4; entries count from 0)
 //   7 Discard:   path
 //   8 Committed: nothing
+//   9 Slot:      id (4), position (1: 0 or 1), the slot's bytes (64)
 // Paths: length (2) and bytes; relative to the folder that holds the
-// journal, "/" between names. Version 1 (still read) had no Folder, Done,
-// Discard or Committed entries, no companions byte, and absolute paths.
+// journal, "/" between names. Version 2 (still read) had no Slot entries;
+// version 1 (still read) had no Folder, Done, Discard or Committed entries
+// either, no companions byte, and absolute paths.
 #include "platform/store/change_journal.h"
 
 #include "platform/text/invariant.h"
@@ -39,7 +41,9 @@ namespace yj::store::detail {
 namespace {
 
 constexpr char Magic[8] = {'Y', 'J', 'C', 'H', 'A', 'N', 'G', 'E'};
-constexpr std::uint32_t Version = 2;
+constexpr std::uint32_t Version = 3;
+// Journals of the versions before the Slot entries.
+constexpr std::uint32_t UnslottedVersion = 2;
 constexpr std::uint32_t AbsolutePathsVersion = 1;
 constexpr std::uint32_t HeaderBytes = 32;
 constexpr std::uint32_t EntryHeadBytes = 8;
@@ -61,6 +65,7 @@ enum Kind : unsigned char {
   KindDone = 6,
   KindDiscard = 7,
   KindCommitted = 8,
+  KindSlot = 9,
 };
 
 // The companions of a created file, one bit each (ExistingCompanions).
@@ -162,6 +167,8 @@ struct Entry {
   std::uint8_t existing = 0;                                     // Created
   std::uint64_t device = 0, inode = 0;                           // Folder
   std::uint32_t ordinal = 0;                                     // Done
+  unsigned char position = 0;                                    // Slot
+  const unsigned char* slot = nullptr;                           // Slot (into the journal's bytes)
 };
 
 std::optional<Entry> Decode(const unsigned char* p, std::size_t n, std::uint32_t version) {
@@ -222,6 +229,10 @@ std::optional<Entry> Decode(const unsigned char* p, std::size_t n, std::uint32_t
     case KindCommitted:
       if (v1) return std::nullopt;
       break;
+    case KindSlot:
+      if (version < Version || !r.U32(e.id) || !r.U8(e.position) || e.position > 1 || !(e.slot = r.Bytes(SlotBytes)))
+        return std::nullopt;
+      break;
     default:
       return std::nullopt;
   }
@@ -245,7 +256,7 @@ std::optional<JournalContents> ReadEntries(const StoreFile& f, std::vector<unsig
   if (!f.ReadAt(0, bytes.data(), bytes.size())) return std::nullopt;
   JournalContents c;
   c.version = Get32(bytes.data() + 8);
-  if (std::memcmp(bytes.data(), Magic, 8) != 0 || (c.version != Version && c.version != AbsolutePathsVersion) ||
+  if (std::memcmp(bytes.data(), Magic, 8) != 0 || c.version < AbsolutePathsVersion || c.version > Version ||
       Get32(bytes.data() + 28) != Checksum32(bytes.data(), 28, 0))
     return std::nullopt;
   c.stamp = Get64(bytes.data() + 16);
@@ -276,26 +287,26 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
   const std::filesystem::path written(text);
   if (version == AbsolutePathsVersion) {
     if (!written.is_absolute()) {
-      *why = "修改日志中的路径不完整：" + text;
+      *why = "修改日志中的路径不完整：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
     relative = written.lexically_normal().lexically_relative(folder);
   } else {
     if (written.is_absolute() || written.has_root_name()) {
-      *why = "修改日志中有完整路径：" + text;
+      *why = "修改日志中有完整路径：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
     relative = written;
   }
   if (relative.empty()) {
-    *why = "修改日志中的路径不在它所在的目录中：" + text;
+    *why = "修改日志中的路径不在它所在的目录中：" + fs::ShownNativePath(text);
     return std::nullopt;
   }
   std::filesystem::path at = folder;
   for (const auto& part : relative) {
     const std::string name = part.native();
     if (name.empty() || name == "." || name == ".." || name == "/") {
-      *why = "修改日志中的路径不在它所在的目录中：" + text;
+      *why = "修改日志中的路径不在它所在的目录中：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
     at /= part;
@@ -304,7 +315,7 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
   for (const auto& part : relative) {
     walk /= part;
     if (IsLinkNative(walk)) {
-      *why = "修改日志中的路径经过链接：" + text;
+      *why = "修改日志中的路径经过链接：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
     if (!PathExistsNative(walk)) break;
@@ -315,7 +326,7 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
 // Resolves every path of the journal against `folder`; false with the reason
 // when any leaves it, or the journal names no folder.
 bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::string* why) {
-  if (c.version == Version) {
+  if (c.version != AbsolutePathsVersion) {
     const Entry& first = c.entries.front();
     if (first.kind != KindFolder) {
       *why = "修改日志没有写明它所属的目录";
@@ -375,16 +386,61 @@ std::filesystem::path WhereNow(const std::vector<Entry>& entries, std::uint32_t 
   return where;
 }
 
+// Whether the header slots `now` (both, as on disk) are a state the change
+// left the table in. A slot that does not check out is a write of the
+// change (or of its roll-back) cut short; every other slot is one the
+// table had when it joined or one the change wrote (its Slot entries).
+// Journals before the Slot entries know only the slots of the join: the
+// slot in force must be that one or a later one (an older copy of the
+// table is refused; a newer one cannot be told).
+bool SlotsAreTheChanges(const std::vector<Entry>& entries, const Entry& table, std::uint32_t version,
+                        const unsigned char* now) {
+  const ChangeTableImage& t = table.table;
+  if (version <= UnslottedVersion) {
+    auto inForce = [&](const unsigned char* slots) -> std::optional<std::pair<HeaderSlot, int>> {
+      std::optional<std::pair<HeaderSlot, int>> best;
+      for (int p = 0; p < 2; ++p) {
+        const auto slot = DecodeSlot(slots + p * SlotBytes, t.tableStamp);
+        if (slot && (!best || slot->sequence > best->first.sequence)) best = std::make_pair(*slot, p);
+      }
+      return best;
+    };
+    const auto found = inForce(t.slots.data());
+    const auto current = inForce(now);
+    if (!found) return true;  // nothing to compare with
+    if (!current || current->first.sequence < found->first.sequence) return false;
+    return current->first.sequence > found->first.sequence ||
+           std::memcmp(now + current->second * SlotBytes, t.slots.data() + found->second * SlotBytes, SlotBytes) == 0;
+  }
+  int valid = 0;
+  for (int p = 0; p < 2; ++p) {
+    const unsigned char* slot = now + p * SlotBytes;
+    if (!DecodeSlot(slot, t.tableStamp)) continue;
+    ++valid;
+    bool known = std::memcmp(slot, t.slots.data() + p * SlotBytes, SlotBytes) == 0;
+    for (const Entry& e : entries) {
+      if (known) break;
+      known = e.kind == KindSlot && e.id == table.id && e.position == p && std::memcmp(e.slot, slot, SlotBytes) == 0;
+    }
+    if (!known) return false;
+  }
+  return valid > 0;
+}
+
 // Whether every table the journal still has to put back is the table it
-// found: the same stamp and record length. A folder copied or moved keeps
-// them; a table made anew, another unit's table or a file that is gone does
-// not, and the journal's images would then write over what is not theirs.
-bool TablesAreTheJournals(const std::vector<Entry>& entries, const std::set<std::uint32_t>& done, std::string* why) {
+// found, as the change left it: the same stamp and record length, no
+// shorter than it was (the change only adds), and a header the table had
+// or the change gave it. A folder copied or moved keeps all of that; a
+// table made anew, another unit's table, an older or newer copy of the same
+// table put in its place, or a file that is gone does not, and the
+// journal's images would then write over what is not theirs.
+bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t>& done, std::string* why) {
+  const std::vector<Entry>& entries = c.entries;
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     if (e.kind != KindTable || done.contains(i)) continue;
     const std::filesystem::path where = WhereNow(entries, i, done);
-    const std::string shown = fs::ProgramPath(e.tablePath);
+    const std::string shown = fs::ShownNativePath(e.tablePath);
     if (!FileExistsNative(where)) {
       // A table's own journal settles a rewrite cut short: the roll-back
       // takes it from there.
@@ -394,12 +450,25 @@ bool TablesAreTheJournals(const std::vector<Entry>& entries, const std::set<std:
     }
     StoreFile file;
     std::string error;
-    unsigned char prelude[PreludeBytes];
-    const auto info = file.Open(where, StoreFile::Mode::Read, &error) && file.ReadAt(0, prelude, sizeof prelude)
-                          ? DecodePrelude(prelude, sizeof prelude)
-                          : std::nullopt;
+    unsigned char head[PreludeBytes + 2 * SlotBytes];
+    static_assert(SlotsOffset == PreludeBytes, "the slots follow the prelude");
+    const bool read = file.Open(where, StoreFile::Mode::Read, &error) && file.ReadAt(0, head, sizeof head);
+    const auto info = read ? DecodePrelude(head, PreludeBytes) : std::nullopt;
     if (!info || info->tableStamp != e.table.tableStamp || info->recordBytes != e.table.diskRecordBytes) {
       *why = "表文件不是修改日志记下的那一个：" + shown;
+      return false;
+    }
+    std::uint64_t edt = 0;
+    if (e.table.hasEdt) {
+      StoreFile memo;
+      if (memo.Open(CompanionPath(where, ".edt"), StoreFile::Mode::Read, &error)) edt = memo.Size().value_or(0);
+    }
+    if (file.Size().value_or(0) < e.table.edbLength || (e.table.hasEdt && edt < e.table.edtLength)) {
+      *why = "表文件比修改日志记下的短，已不是中断时的那一份（可能换成了较早的副本）：" + shown;
+      return false;
+    }
+    if (!SlotsAreTheChanges(entries, e, c.version, head + SlotsOffset)) {
+      *why = "表文件的文件头不是修改日志记下的，已不是中断时的那一份（可能换成了其他时候的副本）：" + shown;
       return false;
     }
   }
@@ -411,7 +480,7 @@ bool TablesAreTheJournals(const std::vector<Entry>& entries, const std::set<std:
 std::vector<std::string> NamedFiles(const std::vector<Entry>& entries) {
   std::vector<std::string> files;
   auto add = [&](const std::string& text) {
-    const std::string shown = fs::ProgramPath(text);
+    const std::string shown = fs::ShownNativePath(text);
     if (std::find(files.begin(), files.end(), shown) == files.end()) files.push_back(shown);
   };
   for (const Entry& e : entries) {
@@ -436,18 +505,18 @@ bool TakeInHand(const ChangeTableImage& image, HeldTable& held, std::string* err
   std::string why;
   if (FileExistsNative(image.path)) {
     if (!held.file.Open(image.path, StoreFile::Mode::ReadWrite, &why)) {
-      if (error) *error = "无法写入表文件（" + why + "）：" + image.path.string();
+      if (error) *error = "无法写入表文件（" + why + "）：" + fs::ShownNativePath(image.path);
       return false;
     }
     if (!held.file.Lock(true)) {
-      if (error) *error = "表文件正被其他程序使用：" + image.path.string();
+      if (error) *error = "表文件正被其他程序使用：" + fs::ShownNativePath(image.path);
       return false;
     }
   }
   // A commit of the table cut short is settled first, so the table stands
   // at one of its commits before the change's own images go back.
   if (HasJournal(image.path) && !RecoverTable(image.path, nullptr, &why)) {
-    if (error) *error = why + "：" + image.path.string();
+    if (error) *error = why + "：" + fs::ShownNativePath(image.path);
     return false;
   }
   if (!held.file.IsOpen() && !held.file.Open(image.path, StoreFile::Mode::ReadWrite, &why)) return true;
@@ -482,7 +551,7 @@ bool PutOriginalsBack(HeldTable& held, const Entry& e, bool* acted, std::string*
 bool PutTableBack(HeldTable& held, const ChangeTableImage& t, bool* acted, std::string* error) {
   if (!held.usable) return true;
   auto fail = [&](const std::filesystem::path& p) {
-    if (error) *error = "撤销修改时写入文件失败（" + SystemErrorText() + "）：" + p.string();
+    if (error) *error = "撤销修改时写入文件失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(p);
     return false;
   };
   // The records first (synced), then the slots, then the length: a stop at
@@ -576,7 +645,7 @@ bool RemoveDiscarded(const std::vector<Entry>& entries, std::string* error) {
   for (const Entry& e : entries) {
     if (e.kind != KindDiscard) continue;
     if (!RemoveFile(e.from)) {
-      if (error) *error = "无法删除文件（" + SystemErrorText() + "）：" + e.from.string();
+      if (error) *error = "无法删除文件（" + SystemErrorText() + "）：" + fs::ShownNativePath(e.from);
       return false;
     }
   }
@@ -611,7 +680,7 @@ bool UndoCreatedFile(const std::filesystem::path& file, std::uint8_t existing, b
   for (const auto& p : gone) {
     const bool there = PathExistsNative(p);
     if (there && !RemoveFile(p)) {
-      if (error) *error = "撤销修改时删除文件失败（" + SystemErrorText() + "）：" + p.string();
+      if (error) *error = "撤销修改时删除文件失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(p);
       return false;
     }
     if (there && acted) *acted = true;
@@ -626,7 +695,7 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
   // the rename never happened).
   if (PathExistsNative(from) || !PathExistsNative(to)) return true;
   if (!RenameOver(to, from) || !SyncFolder(from.parent_path()) || !SyncFolder(to.parent_path())) {
-    if (error) *error = "撤销修改时改回文件名失败（" + SystemErrorText() + "）：" + from.string();
+    if (error) *error = "撤销修改时改回文件名失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(from);
     return false;
   }
   if (acted) *acted = true;
@@ -656,7 +725,7 @@ bool ChangeJournalWriter::Relative(const std::filesystem::path& file, std::strin
     if (name.empty() || name == "." || name == "..") inside = false;
   }
   if (!inside) {
-    if (error) *error = "文件不在修改日志所在的目录中：" + file.string();
+    if (error) *error = "文件不在修改日志所在的目录中：" + fs::ShownNativePath(file);
     return false;
   }
   out = relative.generic_string();
@@ -753,6 +822,16 @@ bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& 
   return Append(b.Done(), false, error);
 }
 
+bool ChangeJournalWriter::AppendSlot(std::uint32_t id, int position, const unsigned char* slot, std::string* error) {
+  YJ_INVARIANT(!m_committed, "nothing is journalled after the commit point");
+  YJ_INVARIANT(m_tables.contains(id), "a table's header slots follow its image");
+  Body b(KindSlot);
+  b.U32(id);
+  b.U8(static_cast<unsigned char>(position));
+  b.Bytes(slot, SlotBytes);
+  return Append(b.Done(), false, error);
+}
+
 bool ChangeJournalWriter::AppendOriginals(std::uint32_t id, std::uint32_t diskRecordBytes,
                                           const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                                           std::string* error) {
@@ -800,10 +879,12 @@ bool ChangeJournalWriter::AppendDiscard(const std::filesystem::path& file, std::
   return Append(b.Done(), false, error);
 }
 
-bool ChangeJournalWriter::AppendCommitted(std::string* error) {
+bool ChangeJournalWriter::AppendCommitted(std::string* error, bool* synced) {
   YJ_INVARIANT(!m_committed, "a change has one commit point");
   YJ_INVARIANT(m_lastDone == 0, "a change rolled back is not committed");
-  m_committed = Append(Body(KindCommitted).Done(), true, error);
+  m_committed = Append(Body(KindCommitted).Done(), false, error);
+  const bool durable = m_committed && SyncBeforeWrite(error);
+  if (synced) *synced = durable;
   return m_committed;
 }
 
@@ -815,12 +896,17 @@ bool ChangeJournalWriter::AppendDone(std::uint32_t ordinal, std::string* error) 
   return Append(DoneBody(ordinal), true, error);
 }
 
-bool ChangeJournalWriter::Remove(std::string* error) {
+std::filesystem::path ChangeJournalWriter::Path() const { return ChangeJournalPath(m_folder); }
+
+bool ChangeJournalWriter::Remove(std::string* error, bool* gone) {
+  if (gone) *gone = true;
   if (!m_file.IsOpen()) return true;
   const auto path = ChangeJournalPath(m_folder);
   // Removed while still locked, so no other program takes it up meanwhile.
-  if (!RemoveFile(path) || !SyncFolder(m_folder)) {
-    if (error) *error = "无法删除修改日志（" + SystemErrorText() + "）";
+  const bool removed = RemoveFile(path);
+  if (gone) *gone = removed;
+  if (!removed || !SyncFolder(m_folder)) {
+    if (error) *error = (removed ? "写入目录失败（" : "无法删除修改日志（") + SystemErrorText() + "）";
     m_file.Close();
     return false;
   }
@@ -855,7 +941,7 @@ JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
     // is touched until every path has been found to lie inside the folder
     // and every table it puts back to be the one it found, wherever the
     // folder was copied or moved since.
-    if (!ResolveAll(folder, *contents, &why) || (!committed && !TablesAreTheJournals(entries, done, &why))) {
+    if (!ResolveAll(folder, *contents, &why) || (!committed && !TablesAreTheJournals(*contents, done, &why))) {
       if (!SetAside(folder, path)) return fail(why + "；无法把它改名搁置（" + SystemErrorText() + "）");
       out.refused = true;
       out.text = why;

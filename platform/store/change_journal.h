@@ -8,6 +8,8 @@
 //   - Table: a table as it stood when it joined the change (path, stamp,
 //     record bytes on disk, `.edb` length, both header slots, `.edt` length,
 //     the index files attached to it);
+//   - Slot: a header slot a commit of a table is about to write (so the
+//     table's every state during the change is known by its header);
 //   - Originals: the bytes on disk of records a commit is about to overwrite
 //     in place, each record the first time only;
 //   - Created: a file about to be created, with the companions (`.edt`,
@@ -26,8 +28,10 @@
 // disk, under another name) rolls its journal back where it now lies.
 // Recovery refuses (sets aside, touching nothing) a journal with a path that
 // leaves the folder (`..`, absolute, a link on the way) or a table that is
-// not the one it found (another stamp or record length, or gone): copied
-// into a folder of other tables, or left behind while the tables went on.
+// not the one it found: another stamp or record length, gone, shorter than
+// when it joined, or with a header slot neither found nor written by the
+// change (an older or newer copy of the same table put in its place, the
+// table of a folder copied before and changed since).
 // Journals of version 1 hold absolute paths; they are honoured only when
 // every path lies inside the folder that holds them.
 //
@@ -79,6 +83,11 @@ class ChangeJournalWriter {
   // be written (then nothing guarded by it may be written).
   bool AppendTable(std::uint32_t id, const ChangeTableImage& image, std::string* error);
   bool SyncBeforeWrite(std::string* error);
+  // The header slot a commit of table `id` is about to write at
+  // `position` (0 or 1): the headers the change gives the table are known,
+  // so recovery tells them from those of another copy of the table (not
+  // synced: the table's write waits for SyncBeforeWrite).
+  bool AppendSlot(std::uint32_t id, int position, const unsigned char* slot, std::string* error);
   bool AppendOriginals(std::uint32_t id, std::uint32_t diskRecordBytes,
                        const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                        std::string* error);
@@ -88,8 +97,10 @@ class ChangeJournalWriter {
   // A file to remove once the change is kept (not synced: the Committed
   // entry syncs it).
   bool AppendDiscard(const std::filesystem::path& file, std::string* error);
-  // The commit point of a change with files to discard.
-  bool AppendCommitted(std::string* error);
+  // The commit point of a change with files to discard: the entry is
+  // written (false with `error` when it could not be), then synced (false
+  // in `synced` when the disk did not take the sync).
+  bool AppendCommitted(std::string* error, bool* synced = nullptr);
   // Marks the step journalled as entry `ordinal` undone.
   bool AppendDone(std::uint32_t ordinal, std::string* error);
   // The number of the entry appended last (the Folder entry is 0).
@@ -98,8 +109,12 @@ class ChangeJournalWriter {
   bool Contains(const std::filesystem::path& file) const;
   // Whether anything was journalled (a change that wrote nothing has no file).
   bool Started() const { return m_file.IsOpen(); }
-  // The commit point: the journal is removed and the removal synced.
-  bool Remove(std::string* error);
+  // The commit point: the journal is removed and the removal synced. On a
+  // failure `gone` (when given) tells whether the journal went all the
+  // same (its folder could not be synced).
+  bool Remove(std::string* error, bool* gone = nullptr);
+  // The journal's path.
+  std::filesystem::path Path() const;
   // Lets go of the journal, leaving it on disk for a later roll-back.
   void Abandon() { m_file.Close(); }
 

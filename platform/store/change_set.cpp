@@ -51,6 +51,7 @@ bool ChangeSet::FailRolledBack(std::string text) {
 bool ChangeSet::Begin(std::string_view folder) {
   if (m_active) return Fail("上一次修改尚未完成");
   m_error.clear();
+  m_leftovers.clear();
   m_rollBackError.clear();
   const auto native = Absolute(folder);
   // A journal set aside (refused) leaves the folder as it is; the start-up
@@ -94,7 +95,9 @@ bool ChangeSet::Enlist(const Table& table) {
                         const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                         std::uint32_t diskRecordBytes,
                         std::string* error) { return journal->AppendOriginals(id, diskRecordBytes, records, error); };
-    mark->beforeWrite = [journal = m_journal.get()](std::string* error) { return journal->SyncBeforeWrite(error); };
+    mark->beforeWrite = [journal = m_journal.get(), id](int position, const unsigned char* slot, std::string* error) {
+      return (slot == nullptr || journal->AppendSlot(id, position, slot, error)) && journal->SyncBeforeWrite(error);
+    };
   }
   auto step = std::make_unique<Step>();
   step->mark = std::move(mark);
@@ -156,22 +159,44 @@ bool ChangeSet::Commit() {
   for (const auto& step : m_steps) {
     if (step->kind != Step::Kind::Renamed) continue;
     if (!detail::SyncFolder(step->from.parent_path()) || !detail::SyncFolder(step->to.parent_path()))
-      return FailRolledBack("写入目录失败：" + step->to.string());
+      return FailRolledBack("写入目录失败：" + fs::ShownNativePath(step->to));
   }
   std::string why;
+  // Past the commit point nothing is rolled back: the change is kept, and
+  // what could not be cleaned up after it is said beside the success.
+  std::vector<std::filesystem::path> left;
+  std::string diskError;
   if (!m_discards.empty()) {
     // The commit point of a change with files to discard is its Committed
     // entry: from there on the journal only removes those files, at the
-    // next recovery when this process does not get as far.
-    if (!m_journal->AppendCommitted(&why)) return FailRolledBack(why);
-    bool removed = true;
-    for (const auto& file : m_discards) removed = detail::RemoveFile(file) && removed;
-    if (!removed || !m_journal->Remove(&why)) m_journal->Abandon();
-  } else if (!m_journal->Remove(&why)) {
-    // The journal may come back at the next start and undo the change:
-    // undo it now, so the program and the files agree.
-    return FailRolledBack(why);
+    // next recovery when this process does not get as far. They go only
+    // once the entry is on the disk: a roll-back after a power cut would
+    // need them.
+    bool synced = false;
+    if (!m_journal->AppendCommitted(&why, &synced)) return FailRolledBack(why);
+    if (!synced) {
+      diskError = detail::SystemErrorText();
+      left = m_discards;
+    } else {
+      for (const auto& file : m_discards) {
+        if (detail::RemoveFile(file)) continue;
+        if (diskError.empty()) diskError = detail::SystemErrorText();
+        left.push_back(file);
+      }
+    }
+    if (!left.empty() || !m_journal->Remove(&why)) {
+      if (diskError.empty()) diskError = detail::SystemErrorText();
+      left.push_back(m_journal->Path());
+      m_journal->Abandon();
+    }
+  } else if (bool gone = false; !m_journal->Remove(&why, &gone)) {
+    // A journal still there would undo the change at the next start: undo
+    // it now, so the program and the files agree. One that went while its
+    // folder could not be synced leaves the change kept.
+    if (!gone) return FailRolledBack(why);
+    diskError = detail::SystemErrorText();
   }
+  m_leftovers = LeftoversText(left, diskError);
   for (const auto& step : m_steps) {
     if (step->mark && step->mark->state) step->mark->state->DropMark(step->mark.get());
   }
@@ -244,6 +269,21 @@ bool ChangeSet::RollBack() {
   }
   return true;
 }
+
+std::string ChangeSet::LeftoversText(const std::vector<std::filesystem::path>& left, std::string_view diskError) {
+  if (left.empty() && diskError.empty()) return {};
+  if (left.empty()) return "但磁盘没有确认写入（" + std::string(diskError) + "），请检查磁盘";
+  std::string named;
+  for (const auto& file : left) named += (named.empty() ? "" : "、") + fs::ShownNativePath(file);
+  return named + " 未能删除（" + std::string(diskError) + "），下次启动时清理";
+}
+
+std::string KeptText(std::string_view said, std::string_view leftovers) {
+  if (leftovers.empty()) return std::string(said);
+  return (said.empty() ? std::string("修改已保存") : std::string(said)) + "；" + std::string(leftovers);
+}
+
+std::string KeptText(std::string_view said, const ChangeSet& change) { return KeptText(said, change.Leftovers()); }
 
 std::string RollBackFailedText(std::string_view why) {
   return "保存失败后撤销修改也失败了（" + std::string(why) + "）：表文件仍只写入了一半，下次启动时将自动恢复";

@@ -98,9 +98,13 @@ class ChangeSet {
   // Commit removes it after its commit point, and should the program stop
   // before it has, the next recovery of the folder does.
   [[nodiscard]] bool DiscardAfterCommit(std::string_view path);
-  // Commits every enlisted table and removes the journal. On a failure the
-  // change is rolled back and false returned; LastError() then says also
-  // when that roll-back failed (RollBackFailedText).
+  // Commits every enlisted table and removes the journal. On a failure
+  // before the commit point the change is rolled back and false returned;
+  // LastError() then says also when that roll-back failed
+  // (RollBackFailedText). Past the commit point the change is kept and
+  // Commit is true: what it could not clean up then (a file to discard, the
+  // journal, left for the next start; a folder the disk did not confirm)
+  // is in Leftovers(), which the save says beside its success (KeptText).
   [[nodiscard]] bool Commit();
   // Puts everything back; true when it all went back (the journal is gone).
   // Once the change has ended, false when its roll-back (also the one a
@@ -112,6 +116,10 @@ class ChangeSet {
   const std::string& LastError() const { return m_error; }
   // Why the roll-back failed; empty when none did since Begin.
   const std::string& RollBackError() const { return m_rollBackError; }
+  // After a Commit that succeeded: what was left to clean up past its
+  // commit point ("pz#old.edb、change.ecs 未能删除（磁盘读写错误），下次启动时
+  // 清理"); empty when nothing was.
+  const std::string& Leftovers() const { return m_leftovers; }
 
  private:
   struct Step;
@@ -119,14 +127,25 @@ class ChangeSet {
   // Rolls back after a failed step of Commit; false with `text`, and with
   // RollBackFailedText when the roll-back failed too.
   bool FailRolledBack(std::string text);
+  static std::string LeftoversText(const std::vector<std::filesystem::path>& left, std::string_view diskError);
 
   std::unique_ptr<detail::ChangeJournalWriter> m_journal;
   std::vector<std::unique_ptr<Step>> m_steps;  // in the order they joined
   std::vector<std::filesystem::path> m_discards;
   std::string m_error;
   std::string m_rollBackError;
+  std::string m_leftovers;
   bool m_active = false;
 };
+
+// What a save kept by `change` says: `said` (its success text), and what
+// its commit left to clean up, if anything ("保存成功；… 未能删除（…），下次启动时
+// 清理"). The one text for every caller of Commit.
+std::string KeptText(std::string_view said, const ChangeSet& change);
+// The same with the leftovers text given (ChangeSet::Leftovers), for a
+// caller that says its outcome after the change has gone. An empty `said`
+// becomes "修改已保存".
+std::string KeptText(std::string_view said, std::string_view leftovers);
 
 // What a save says when the roll-back after its failure failed too (`why`:
 // the roll-back's error): its tables stay half written until the next start

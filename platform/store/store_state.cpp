@@ -1015,8 +1015,13 @@ bool TableState::LetChangeSetsJournal(CommitPlan& plan) {
   // journal puts the table back whatever part of this commit reached the
   // disk, so the commit's syncs wait for the change set's commit.
   std::string why;
+  // The slot the commit ends with is journalled first, so a recovery knows
+  // each header this change gave the table from any other copy of it.
+  const std::optional<HeaderSlot> next = NextHeaderSlot(!m_dirty.empty());
+  unsigned char slotBytes[SlotBytes];
+  if (next) EncodeSlot(*next, m_header.tableStamp, slotBytes);
   for (UndoRecord* mark : m_marks) {
-    if (mark->beforeWrite && !mark->beforeWrite(&why)) {
+    if (mark->beforeWrite && !mark->beforeWrite(1 - m_activeSlot, next ? slotBytes : nullptr, &why)) {
       m_error = why + "：" + m_programPath;
       return false;
     }
@@ -1121,16 +1126,22 @@ bool TableState::SyncRecords(const CommitPlan& plan) {
   return true;
 }
 
+std::optional<HeaderSlot> TableState::NextHeaderSlot(bool changedInPlace) const {
+  HeaderSlot next;
+  next.sequence = m_slot.sequence + 1;
+  next.recordCount = m_committed + m_pendingCount;
+  next.changeCounter = m_slot.changeCounter + (changedInPlace ? 1 : 0);
+  if (next.recordCount == m_slot.recordCount && next.changeCounter == m_slot.changeCounter) return std::nullopt;
+  return next;
+}
+
 bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
   YJ_INVARIANT(m_committed == m_slot.recordCount, "the committed records are those the slot in force counts");
   YJ_INVARIANT(m_pending.size() == m_pendingCount * m_header.schema.recordBytes,
                "the held records are the ones counted as added");
-  HeaderSlot next;
-  next.sequence = m_slot.sequence + 1;
-  next.recordCount = m_committed + m_pendingCount;
-  next.changeCounter = m_slot.changeCounter + (plan.numbers.empty() ? 0 : 1);
   const int target = 1 - m_activeSlot;
-  if (next.recordCount != m_slot.recordCount || next.changeCounter != m_slot.changeCounter) {
+  if (const std::optional<HeaderSlot> planned = NextHeaderSlot(!plan.numbers.empty())) {
+    const HeaderSlot& next = *planned;
     // A slot never counts a record the file does not hold whole: the
     // records were written before it.
     YJ_INVARIANT(m_edb.Size().value_or(UINT64_MAX) >= m_header.schema.headerBytes + next.recordCount * plan.disk,

@@ -82,8 +82,10 @@ struct UndoRecord {
                      std::uint32_t diskRecordBytes, std::string* error)>
       journal;
   // When set (a change set's mark), called before a commit writes anything
-  // to the table's files; false stops the commit with nothing written.
-  std::function<bool(std::string* error)> beforeWrite;
+  // to the table's files, with the header slot the commit will write (its
+  // position, 0 or 1, and its bytes; nullptr when it writes none); false
+  // stops the commit with nothing written.
+  std::function<bool(int slotPosition, const unsigned char* slotBytes, std::string* error)> beforeWrite;
 };
 
 class TableState : public MemoSource {
@@ -283,6 +285,9 @@ class TableState : public MemoSource {
   bool SyncRecords(const CommitPlan& plan);
   // The other header slot with the new count and change counter (synced).
   bool WriteNextHeaderSlot(const CommitPlan& plan);
+  // The slot the next commit writes, or nullopt when it leaves the slots
+  // as they are (neither the count nor the change counter moves).
+  std::optional<HeaderSlot> NextHeaderSlot(bool changedInPlace) const;
   void RemoveCommitJournal(const CommitPlan& plan);
   // What the index files must take in; read before the held changes are
   // taken in.

@@ -3,8 +3,11 @@
 #include "platform/store/table_files.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/fs/native_path.h"
+#include "platform/store/change_journal.h"
 #include "platform/store/store_journal.h"
 #include "platform/store/store_state.h"
 #include "platform/store/store_writer.h"
@@ -189,5 +192,40 @@ bool DeleteTableFiles(std::string_view path) {
 }
 
 bool IsTableOpen(std::string_view path) { return detail::TableState::FindOpen(fs::NativePath(path)) != nullptr; }
+
+bool IsWorkFileName(std::string_view name) {
+  // What TableWriter (purges, clears, renames of fields, passwords, copies
+  // and sorts into a table), a durable CopyTableFiles and an index rebuild
+  // write before they rename: "<file>.new" beside the table's files.
+  for (std::string_view kind : {".edb.new", ".edt.new", ".enx.new"}) {
+    if (name.size() > kind.size() && name.substr(name.size() - kind.size()) == kind) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
+  namespace stdfs = std::filesystem;
+  std::vector<std::string> removed;
+  std::error_code ec;
+  // Links are not followed: nothing outside the folder is looked at.
+  stdfs::recursive_directory_iterator it(fs::NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+    const stdfs::file_status status = it->symlink_status(ec);
+    if (ec || !stdfs::is_regular_file(status)) continue;
+    const stdfs::path& file = it->path();
+    if (!IsWorkFileName(fs::ProgramPath(file.filename()))) continue;
+    const stdfs::path work = file.parent_path();
+    // Needed by a table's own journal (its renames are still to be made),
+    // or possibly by a change of the folder not yet undone or set aside.
+    stdfs::path table = file;
+    table.replace_extension();  // "<name>.edb"
+    if (detail::FileExistsNative(detail::JournalPath(table)) ||
+        detail::PathExistsNative(detail::ChangeJournalPath(work)) || detail::HasSetAsideJournal(work) ||
+        detail::TableState::FindOpen(table))
+      continue;
+    if (detail::RemoveFile(file)) removed.push_back(fs::ProgramPath(file));
+  }
+  return removed;
+}
 
 }  // namespace yj::store

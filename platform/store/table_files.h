@@ -61,4 +61,15 @@ bool DeleteTableFiles(std::string_view path);
 // undo mark or change set holding it); such a table is never moved aside.
 bool IsTableOpen(std::string_view path);
 
+// Whether `name` (a file name) is that of a work file a rewrite or a copy
+// of a table writes before renaming it into place: "<name>.edb.new",
+// ".edt.new", ".enx.new".
+bool IsWorkFileName(std::string_view name);
+// Removes the work files in `folder` and its sub-folders that no journal
+// needs any more: left by a rewrite stopped before its own journal named
+// them (a journal beside the table keeps them, as does a change journal of
+// the folder still to be undone or set aside). Gives the paths removed. For
+// the start-up, after the interrupted changes are rolled back.
+std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder);
+
 }  // namespace yj::store

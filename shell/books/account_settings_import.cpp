@@ -278,8 +278,9 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
       return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + change.LastError()), ErrorIcon);
   }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
+  const std::string kept = store::KeptText("导入成功", change);
   const std::string note = plan.Note();
-  return note.empty() ? Outcome::Success("导入成功") : Outcome{true, "导入成功。" + note, WarningIcon};
+  return note.empty() ? Outcome::Success(kept) : Outcome{true, kept + "。" + note, WarningIcon};
 }
 
 }  // namespace yj::shell

@@ -3,6 +3,8 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
+#include "platform/store/table_files.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
@@ -38,7 +40,7 @@ std::string SetAsideJournalText(std::string_view folder, std::string_view why, c
          "。它的修改日志不能在此撤销（" + std::string(why) +
          "），没有据此改动任何文件，已改名为 change.ecs.refused。请用“数据修复”检查这些表，或恢复备份；处理之后删除 "
          "change.ecs.refused，自动备份才会继续：" +
-         std::string(folder);
+         fs::ShownPath(folder);
 }
 
 std::vector<std::string> FoldersWithSetAsideSaves(const std::vector<std::string>& folders) {
@@ -57,7 +59,7 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
     if (!r) {
       // What it undid before it stopped is not said as undone: the journal
       // stays and the change is still half made.
-      failed.push_back("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder);
+      failed.push_back("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + fs::ShownPath(folder));
       continue;
     }
     if (r->refused) refused.push_back(SetAsideJournalText(folder, r->refusal, r->files));
@@ -72,6 +74,30 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
   for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
   if (!failed.empty()) return Outcome::Failure(message, ErrorIcon);
   return {true, message, refused.empty() ? InformationIcon : WarningIcon};
+}
+
+std::vector<std::string> RemoveInterruptedWriteLeftovers() {
+  const std::string program = fs::ProgramFolder();
+  std::vector<std::string> removed = fs::RemoveWriteTemporaries(program);
+  for (std::string& path : store::RemoveUnneededWorkFiles(program)) removed.push_back(std::move(path));
+  // The work folders of changes journalled in the program folder: while a
+  // journal there is to be undone or was set aside, they may be its way
+  // back, and stay.
+  if (store::HasInterruptedChange(program) || store::HasSetAsideChange(program)) return removed;
+  // The clean-up store's new copy half made (its swap never journalled) or
+  // its old copy once the swap was kept; a unit's books half made in the
+  // work folder of an addition that never took them in.
+  for (const std::string& work :
+       {fs::InProgramFolder("qlk.new"), fs::InProgramFolder("qlk.old"), fs::JoinPath(ScratchFolderPath(), "dwxj")}) {
+    if (fs::FolderExists(work) && fs::DeleteFolder(work)) removed.push_back(work);
+  }
+  return removed;
+}
+
+Outcome RecoverAtStartup() {
+  const Outcome recovered = RecoverInterruptedSaves(StartupRecoveryFolders());
+  (void)RemoveInterruptedWriteLeftovers();
+  return recovered;
 }
 
 }  // namespace yj::shell

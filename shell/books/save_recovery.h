@@ -40,6 +40,22 @@ std::vector<std::string> ContextFolders(const LoginContext& context);
 // next opening tries again).
 Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders);
 
+// What the start-up does before anything reads the data: it rolls back the
+// interrupted saves of StartupRecoveryFolders (RecoverInterruptedSaves, whose
+// outcome it gives), then removes what the program's own interrupted writes
+// left inside the program folder (RemoveInterruptedWriteLeftovers).
+Outcome RecoverAtStartup();
+
+// Removes, inside the program folder only and by the exact names their
+// writers give them, what the program's own writes leave when it stops half
+// way: the temporary files of whole-file writes (fs::IsWriteTemporaryName),
+// the work files of table rewrites no journal needs (store::IsWorkFileName),
+// and, while the program folder holds no journal of a change (pending or
+// set aside), the clean-up store's work copies qlk.new and qlk.old and the
+// work folder of unit additions lsk\dwxj. Gives the paths removed. A file a
+// user made under another name is never touched.
+std::vector<std::string> RemoveInterruptedWriteLeftovers();
+
 // The line for a journal set aside in `folder` (`why`: the reason): a save
 // there was left unfinished and its tables (`files`, as the journal names
 // them) may hold half of it; 数据修复 or a backup puts them right, and the

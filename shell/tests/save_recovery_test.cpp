@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -17,6 +20,21 @@
 namespace yj::shell {
 namespace {
 
+// Runs a change in a child process that stops before its commit without
+// rolling back (no destructor runs), as a kill would: its journal stays.
+void StopBeforeCommit(const std::function<bool(store::ChangeSet&)>& change) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    store::ChangeSet set;
+    ::_exit(change(set) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A save stopped after it renamed sub\d.edb to e.edb and created c.edb: its
 // roll-back deletes c.edb, then cannot rename e.edb back while sub is gone.
 TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
@@ -24,20 +42,11 @@ TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
   const std::string folder = program / "unit";
   ASSERT_TRUE(fs::CreateFolder(folder + "\\sub"));
   ASSERT_TRUE(fs::WriteFile(folder + "\\sub\\d.edb", "d"));
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Stopped before its commit (no destructor runs): the journal stays.
-    store::ChangeSet change;
-    const bool ok = change.Begin(folder) && change.EnlistRename(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
-                    fs::RenameFile(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
-                    change.EnlistNewFile(folder + "\\c.edb") && fs::WriteFile(folder + "\\c.edb", "c");
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  StopBeforeCommit([&](store::ChangeSet& change) {
+    return change.Begin(folder) && change.EnlistRename(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
+           fs::RenameFile(folder + "\\sub\\d.edb", folder + "\\e.edb") && change.EnlistNewFile(folder + "\\c.edb") &&
+           fs::WriteFile(folder + "\\c.edb", "c");
+  });
   ASSERT_TRUE(fs::DeleteFolder(folder + "\\sub"));
 
   const Outcome stopped = RecoverInterruptedSaves({folder});
@@ -66,20 +75,11 @@ TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
   const std::vector<store::FieldSpec> fields{{"摘要", store::FieldType::Text, 20}};
   ASSERT_TRUE(fs::CreateFolder(folder));
   ASSERT_TRUE(store::CreateTable(table, fields));
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Stopped after its first write (no destructor runs): the journal stays.
-    store::ChangeSet change;
+  // Stopped after its first write.
+  StopBeforeCommit([&](store::ChangeSet& change) {
     store::Table t;
-    const bool ok =
-        change.Begin(folder) && t.Open(table) && change.Enlist(t) && t.AddRecord({std::string("half")}) && t.Flush();
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return change.Begin(folder) && t.Open(table) && change.Enlist(t) && t.AddRecord({std::string("half")}) && t.Flush();
+  });
   ASSERT_TRUE(fs::DeleteFile(table));
   ASSERT_TRUE(store::CreateTable(table, fields));  // another table of that name
   const std::string remade = fs::ReadFile(table).value_or("");
@@ -93,6 +93,86 @@ TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
   EXPECT_FALSE(store::HasInterruptedChange(folder));
   EXPECT_TRUE(store::HasSetAsideChange(folder));
   EXPECT_EQ(FoldersWithSetAsideSaves({program.Path(), folder}), std::vector<std::string>{folder});
+}
+
+// What the program's own writes leave when they stop half way goes at
+// start-up, each by the name its writer gives it: the temporary files of
+// whole-file writes, the work files of table rewrites no journal needs, the
+// clean-up store's work copies and the work folder of unit additions. A
+// file of a user's under a look-alike name stays, as does a work file a
+// journal still needs, and nothing is looked at through a link out of the
+// program folder.
+TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse) {
+  const yj::testing::TempProgramFolder program;
+  const std::string outside = fs::MakeTempFolder("outside");
+  const std::vector<std::string> left{
+      "rsk\\.vedi.ini.tmp4242-0",   "rsk\\.vedi.ini.new.tmp4242-1", "grf\\.利润表.egd.tmp77-12",
+      "hsk\\1001\\pz.edb.new",      "hsk\\1001\\pz.edt.new",        "hsk\\1001\\abh.enx.new",
+      "qlk.new\\hsk\\1001\\pz.edb", "qlk.old\\hsk\\1001\\pz.edb",   "lsk\\dwxj\\1004\\pz.edb",
+  };
+  const std::vector<std::string> kept{
+      "rsk\\vedi.ini.tmp4242-0",  // no leading dot
+      "rsk\\.vedi.ini.tmp",
+      "rsk\\.vedi.ini.tmp12-x",
+      "rsk\\.tmp1-2",
+      "hsk\\1001\\pz.new",
+      "hsk\\1001\\说明.edb.bak",
+      "hsk\\1001\\pz.edb",
+      "hsk\\1002\\pz.edb.new",  // its table's own journal still needs it
+      "hsk\\1002\\pz.ejn",
+      "hsk\\1003\\t.edb.new",  // beside a journal set aside
+      "hsk\\1003\\change.ecs.refused",
+      "qlk\\hsk\\1001\\pz.edb",
+      "qlk.new2\\a.txt",
+      "lsk\\dwxj2\\a.txt",
+  };
+  for (const auto* files : {&left, &kept}) {
+    for (const std::string& file : *files) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(program / file)));
+      ASSERT_TRUE(fs::WriteFile(program / file, "x"));
+    }
+  }
+  ASSERT_TRUE(fs::WriteFile(outside + "\\.vedi.ini.tmp1-1", "x"));
+  std::filesystem::create_directory_symlink(fs::NativePath(outside), fs::NativePath(program / "link"));
+
+  const Outcome said = RecoverAtStartup();
+  EXPECT_TRUE(said.ok) << said.message;
+  EXPECT_EQ(said.message, "");
+  for (const std::string& file : left) EXPECT_FALSE(fs::Exists(program / file)) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(fs::FileExists(program / file)) << file;
+  for (const char* folder : {"qlk.new", "qlk.old", "lsk\\dwxj"}) EXPECT_FALSE(fs::Exists(program / folder)) << folder;
+  EXPECT_TRUE(fs::FileExists(outside + "\\.vedi.ini.tmp1-1"));
+
+  // While the program folder holds a journal set aside, the work copies may
+  // be the way back to what it names: they stay.
+  ASSERT_TRUE(fs::WriteFile(program / "change.ecs.refused", "x"));
+  ASSERT_TRUE(fs::CreateFolder(program / "qlk.new"));
+  ASSERT_TRUE(fs::WriteFile(program / "rsk\\.vedi.ini.tmp9-9", "x"));
+  (void)RecoverAtStartup();
+  EXPECT_TRUE(fs::FolderExists(program / "qlk.new"));
+  EXPECT_FALSE(fs::Exists(program / "rsk\\.vedi.ini.tmp9-9"));
+  fs::DeleteFolder(outside);
+}
+
+// A roll-back that fails in a folder of Chinese name says the folder and the
+// file it could not put back in readable characters and in the one style
+// messages show paths in, never the native bytes of the name.
+TEST(SaveRecoveryTest, AFailedRollBackNamesItsFilesReadably) {
+  const yj::testing::TempProgramFolder program;
+  const std::string folder = program / "hsk\\账套一";
+  ASSERT_TRUE(fs::CreateFolder(folder + "\\凭证"));
+  ASSERT_TRUE(fs::WriteFile(folder + "\\凭证\\d.edb", "d"));
+  StopBeforeCommit([&](store::ChangeSet& change) {
+    return change.Begin(folder) && change.EnlistRename(folder + "\\凭证\\d.edb", folder + "\\e.edb") &&
+           fs::RenameFile(folder + "\\凭证\\d.edb", folder + "\\e.edb");
+  });
+  ASSERT_TRUE(fs::DeleteFolder(folder + "\\凭证"));  // the rename back cannot be made
+
+  const Outcome said = RecoverInterruptedSaves({folder});
+  EXPECT_FALSE(said.ok);
+  EXPECT_NE(said.message.find(fs::ShownPath(folder + "\\凭证\\d.edb")), std::string::npos) << said.message;
+  const std::string shownFolder = fs::ShownPath(folder);
+  EXPECT_EQ(said.message.substr(said.message.size() - shownFolder.size()), shownFolder) << said.message;
 }
 
 }  // namespace

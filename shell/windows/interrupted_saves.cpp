@@ -5,10 +5,19 @@
 
 namespace yj::shell {
 
-void RecoverAndReport(win::Hwnd owner, const std::vector<std::string>& folders) {
-  const Outcome r = RecoverInterruptedSaves(folders);
+namespace {
+
+void Report(win::Hwnd owner, const Outcome& r) {
   if (r.message.empty()) return;
   uikit::ShowSkinMessageBox(owner, r.message, 0, "系统提示:", r.ok ? uikit::IconInformation : uikit::IconError);
 }
+
+}  // namespace
+
+void RecoverAndReport(win::Hwnd owner, const std::vector<std::string>& folders) {
+  Report(owner, RecoverInterruptedSaves(folders));
+}
+
+void RecoverAndReportAtStartup(win::Hwnd owner) { Report(owner, RecoverAtStartup()); }
 
 }  // namespace yj::shell

@@ -99,7 +99,7 @@ StartupResult MainWindow::Start() {
   // the data: the start-up backup would otherwise archive a half-made change
   // over the last good archive, and the first-run check could take data
   // folders moved aside for missing ones.
-  RecoverAndReport(m_hwnd, StartupRecoveryFolders());
+  RecoverAndReportAtStartup(m_hwnd);
   if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
 

@@ -247,7 +247,7 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
   // they stay flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
   WriteSavedTreeImage(nodes);
-  return Outcome::Success();
+  return Outcome::Success(store::KeptText("", change));
 }
 
 }  // namespace yj::shell

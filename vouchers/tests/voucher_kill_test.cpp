@@ -3,10 +3,12 @@
 // as before the write or as after it, and no voucher key is doubled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "accounts/account_tables.h"
+#include "platform/fs/kill_point.h"
 #include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 #include "vouchers/tests/voucher_fixture.h"
@@ -55,21 +57,21 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
     return VoucherHeader{"2024", "3", "15", std::move(number), "2", "王主管", "李出纳", "赵审核", "张三"};
   }
 
-  bool Run() {
+  bool Run() { return Perform().ok; }
+  WriteResult Perform() {
     LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
-    if (loaded.lines.size() != 2) return false;
+    if (loaded.lines.size() != 2) return {};
     loaded.lines[0].color = "真假";
     switch (GetParam()) {
       case Write::Save:
-        return SaveNewVoucher(m_state, Header("3"), {Typed("管理费用", 30, 0, 1, true), Typed("银行存款", 0, 30, 2)}).ok;
+        return SaveNewVoucher(m_state, Header("3"), {Typed("管理费用", 30, 0, 1, true), Typed("银行存款", 0, 30, 2)});
       case Write::SaveNewSideTable:
-        return SaveNewVoucher(m_state, Header("3"), {Typed("差旅费", 30, 0, 1, true), Typed("银行存款", 0, 30, 2)}).ok;
+        return SaveNewVoucher(m_state, Header("3"), {Typed("差旅费", 30, 0, 1, true), Typed("银行存款", 0, 30, 2)});
       case Write::Modify:
-        return ModifyVoucher(m_state, Header("2"), {Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)}, loaded).ok;
-      case Write::Delete:
-        return DeleteVoucher(m_state, Header("2"), loaded).ok;
+        return ModifyVoucher(m_state, Header("2"), {Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)}, loaded);
+      case Write::Delete: return DeleteVoucher(m_state, Header("2"), loaded);
     }
-    return false;
+    return {};
   }
 
   // Every table of the unit: its live records, and a mark where a voucher
@@ -115,6 +117,54 @@ TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
   EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
+}
+
+// A disk that fails at each of the last file changes of a write (the
+// commit, its commit point and what follows it): a write that fails leaves
+// the unit as before it, now or after the next opening; a write kept past
+// its commit point says its success (naming the disk's failure and what is
+// left for the next start when something is), never a failure that would
+// have the operator enter the voucher again, and the unit reads as after it.
+TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
+  const std::string kept = fs::MakeTempFolder("voucher-before");
+  ASSERT_TRUE(fs::CopyFolderTree(m_program.Path(), kept));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_program.Path()) && fs::CopyFolderTree(kept, m_program.Path()));
+    m_year = LoadYear(m_state.books, 2024);
+    m_month = LoadMonth(m_state.books, 2024, 3);
+  };
+  fs::detail::SetSyncsForTesting(false);  // syncs still count, and fail
+  const std::string before = Snapshot();
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  ASSERT_TRUE(Perform().ok);
+  const auto steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  const std::string after = Snapshot();
+  int keptCount = 0, keptWithNote = 0;
+  for (int k = std::max(1, steps - 25); k <= steps; ++k) {
+    putBack();
+    fs::detail::SetFailPointForTesting(k);
+    const WriteResult r = Perform();
+    fs::detail::SetFailPointForTesting(0);
+    std::string said;
+    for (const shell::Outcome& m : r.messages) said += m.message + "\n";
+    EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok) << k;
+    if (!r.ok) {
+      EXPECT_EQ(Snapshot(), before) << k << ": " << said;
+      continue;
+    }
+    ++keptCount;
+    EXPECT_EQ(said.find("失败"), std::string::npos) << k << ": " << said;
+    if (said.find("；") != std::string::npos) {
+      ++keptWithNote;
+      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << k << ": " << said;
+    }
+    EXPECT_EQ(Snapshot(), after) << k << ": " << said;
+  }
+  fs::detail::SetSyncsForTesting(true);
+  EXPECT_GT(keptCount, 0);
+  EXPECT_GT(keptWithNote, 0);
+  fs::DeleteFolder(kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, VoucherKillTest,

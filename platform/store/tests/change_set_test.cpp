@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 
+#include "platform/fs/kill_point.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/change_set.h"
 #include "platform/store/store_checksum.h"
@@ -65,6 +67,19 @@ class CraftedJournal {
     return Entry(b);
   }
   CraftedJournal& Done(std::uint32_t ordinal) { return Entry(std::string(1, '\x06') + Number(ordinal, 4)); }
+  // Every entry of `journal` (as the program wrote it) but its Slot entries:
+  // the journal as the version before them wrote the same change.
+  CraftedJournal& EntriesOf(const std::string& journal) {
+    for (std::size_t at = 32; at + 8 <= journal.size();) {
+      std::uint32_t length = 0;
+      for (int i = 0; i < 4; ++i)
+        length |= static_cast<std::uint32_t>(static_cast<unsigned char>(journal[at + i])) << (8 * i);
+      const std::string body = journal.substr(at + 8, length);
+      if (body.front() != '\x09') Entry(body);
+      at += 8 + length;
+    }
+    return *this;
+  }
   const std::string& Bytes() const { return m_bytes; }
 
  private:
@@ -411,6 +426,185 @@ TEST_F(ChangeSetTest, AJournalRollsBackInItsFolderCopiedOrMoved) {
   EXPECT_TRUE(there->rolledBack);
   EXPECT_FALSE(there->refused) << there->refusal;
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A table file put back in the place of an enlisted table (an older copy,
+// as a file restored by hand is; a newer one, as a sync tool takes while
+// the program runs; another folder's table of the same name) is not the
+// table the journal found: the recovery sets the journal aside, names the
+// table and touches no file. The table the change left rolls back.
+TEST_F(ChangeSetTest, AJournalIsSetAsideOverAnotherCopyOfItsTable) {
+  const auto filesOf = [this](const std::string& stem) {
+    return std::pair{ReadRaw(stem + ".edb"), ReadRaw(stem + ".edt")};
+  };
+  const auto older = filesOf("a");  // 30 records
+  {
+    Table a;
+    ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+    ASSERT_TRUE(a.AddRecord({31, "加", 1.0, 0.0, "加"}) && a.AddRecord({32, "加", 1.0, 0.0, "加"}) && a.Close());
+  }
+  // The same table two records on, and on one record changed in place
+  // (the change counter moves): copies taken later than the change began.
+  std::vector<std::pair<std::string, std::string>> newer;
+  for (const bool inPlace : {false, true}) {
+    WriteRaw("n.edb", ReadRaw("a.edb"));
+    WriteRaw("n.edt", ReadRaw("a.edt"));
+    Table n;
+    ASSERT_TRUE(n.Open(PathOf("n.edb")));
+    if (inPlace) ASSERT_TRUE(n.GoTo(2) && n.Write("名称", "后来改的"));
+    ASSERT_TRUE(n.AddRecord({33, "后", 1.0, 0.0, "后"}) && n.AddRecord({34, "后", 1.0, 0.0, "后"}) && n.Close());
+    newer.push_back(filesOf("n"));
+  }
+  // Another folder's table of the same name and shape (another stamp).
+  ASSERT_TRUE(CreateTable(PathOf("n.edb"), SimpleFields()));
+  {
+    Table n;
+    ASSERT_TRUE(n.Open(PathOf("n.edb")));
+    for (int i = 1; i <= 32; ++i) ASSERT_TRUE(n.AddRecord({i, "甲" + std::to_string(i), i * 1.5, 0.0, "备注"}));
+    ASSERT_TRUE(n.Close());
+  }
+  const auto otherFolders = filesOf("n");
+  ASSERT_TRUE(DeleteTableFiles(PathOf("n.edb")));
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  const std::string kept = fs::MakeTempFolder("change-mixed");
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path()));
+  };
+  struct Case {
+    const char* what;
+    std::pair<std::string, std::string> files;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"older", older, "短"},
+      {"newer", newer[0], "文件头"},
+      {"newer, changed in place", newer[1], "文件头"},
+      {"another folder's", otherFolders, "不是修改日志记下的那一个"},
+  };
+  for (const Case& c : cases) {
+    putBack();
+    WriteRaw("a.edb", c.files.first);
+    WriteRaw("a.edt", c.files.second);
+    const std::string raw = RawTree(NativeOf(""));
+    const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+    ASSERT_TRUE(r.ok()) << c.what << ": " << r.error();
+    EXPECT_TRUE(r->refused) << c.what;
+    EXPECT_FALSE(r->rolledBack) << c.what;
+    EXPECT_NE(r->refusal.find(c.reason), std::string::npos) << c.what << ": " << r->refusal;
+    EXPECT_NE(r->refusal.find("a.edb"), std::string::npos) << c.what << ": " << r->refusal;
+    std::filesystem::rename(NativeOf("change.ecs.refused"), NativeOf("change.ecs"));
+    EXPECT_EQ(RawTree(NativeOf("")), raw) << c.what;
+  }
+  putBack();
+  const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->rolledBack && !r->refused) << r->refusal;
+  EXPECT_EQ(Snapshot(), before);
+  fs::DeleteFolder(kept);
+}
+
+// A journal the version before header slots were journalled left (a kill
+// of the older program) still rolls its change back; over an older copy of
+// its table it is set aside, as the header it found is newer.
+TEST_F(ChangeSetTest, AJournalOfThePreviousVersionStillRollsBack) {
+  const std::string older = ReadRaw("a.edb"), olderMemo = ReadRaw("a.edt");
+  {
+    Table a;
+    ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+    ASSERT_TRUE(a.AddRecord({31, "加", 1.0, 0.0, "加"}) && a.Close());
+  }
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  const std::string journal = CraftedJournal(2).EntriesOf(ReadRaw("change.ecs")).Bytes();
+  ASSERT_LT(journal.size(), ReadRaw("change.ecs").size());  // it had Slot entries
+  const std::string kept = fs::MakeTempFolder("change-mixed");
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
+  WriteRaw("change.ecs", journal);
+  const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->rolledBack && !r->refused) << r->refusal;
+  EXPECT_EQ(Snapshot(), before);
+
+  CloseAllTables();
+  ASSERT_TRUE(fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path()));
+  WriteRaw("change.ecs", journal);
+  WriteRaw("a.edb", older);
+  WriteRaw("a.edt", olderMemo);
+  const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
+  ASSERT_TRUE(refused.ok()) << refused.error();
+  EXPECT_TRUE(refused->refused);
+  EXPECT_EQ(ReadRaw("a.edb"), older);
+  fs::DeleteFolder(kept);
+}
+
+// A disk that stops taking writes at each file change of a change in turn.
+// Before the commit point the change fails and is undone (now, or by the
+// next recovery); past it the change is kept and Commit succeeds, naming
+// what it could not clean up and the disk's failure, and the next recovery
+// cleans that up without a word. Never "failed" for a change that is kept.
+TEST_F(ChangeSetTest, ADiskFailingPastTheCommitPointKeepsTheChangeAndSaysWhatIsLeft) {
+  const auto plain = [this](ChangeSet& change) {
+    Table a;
+    return change.Begin(m_folder.Path()) && a.Open(PathOf("a.edb"), AOptions()) && change.Enlist(a) && a.GoTo(3) &&
+           a.Write("名称", "改") && a.AddRecord({31, "新", 2.5, 0.0, "新"}) && a.Close() && change.Commit();
+  };
+  const auto withDiscard = [this](ChangeSet& change) { return Change(change); };
+  // Syncs still count as file changes (and fail); the wait for the disk goes.
+  fs::detail::SetSyncsForTesting(false);
+  const std::string kept = fs::MakeTempFolder("change-before");
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path()));
+  };
+  const std::string before = Snapshot();
+  const std::function<bool(ChangeSet&)> routines[] = {plain, withDiscard};
+  for (const auto& routine : routines) {
+    putBack();
+    const std::uint64_t start = yj::testing::FileChangesSoFar();
+    {
+      ChangeSet change;
+      ASSERT_TRUE(routine(change)) << change.LastError();
+      EXPECT_EQ(change.Leftovers(), "");
+      EXPECT_EQ(KeptText("保存成功", change), "保存成功");
+    }
+    const auto steps = static_cast<int>(yj::testing::FileChangesSoFar() - start);
+    const std::string after = Snapshot();
+    int keptCount = 0;
+    // The last steps: the commit's syncs, its commit point and what follows.
+    for (int k = std::max(1, steps - 30); k <= steps; ++k) {
+      putBack();
+      bool ok = false;
+      std::string said;
+      fs::detail::SetFailPointForTesting(k);
+      {
+        ChangeSet change;  // a change given up rolls back as it goes, on the failing disk too
+        ok = routine(change);
+        said = KeptText("保存成功", change);
+      }
+      fs::detail::SetFailPointForTesting(0);
+      if (!ok) {
+        EXPECT_EQ(said, "保存成功") << k;  // no leftovers of a change not kept
+      } else {
+        ++keptCount;
+        EXPECT_EQ(said.rfind("保存成功；", 0), 0u) << k << ": " << said;
+        EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << k << ": " << said;
+        if (HasInterruptedChange(m_folder.Path()))
+          EXPECT_NE(said.find("change.ecs 未能删除（磁盘读写错误），下次启动时清理"), std::string::npos)
+              << k << ": " << said;
+      }
+      const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+      ASSERT_TRUE(r.ok()) << k << ": " << r.error();
+      if (ok) EXPECT_FALSE(r->rolledBack) << k;
+      EXPECT_EQ(Snapshot(), ok ? after : before) << k << (ok ? ": kept" : ": failed");
+    }
+    EXPECT_GT(keptCount, 0);
+  }
+  fs::DeleteFolder(kept);
+  fs::detail::SetSyncsForTesting(true);
 }
 
 // A recovery killed after its last undo, before it removed the journal,
