@@ -214,7 +214,7 @@ int MessageBox(win::Hwnd owner, std::string_view text, std::string_view title, s
     QObject::connect(button, &QPushButton::clicked, box, [code, result] { *result = code; });
     const std::size_t defaultIndex = (flags & 0x200) ? 2 : (flags & 0x100) ? 1 : 0;
     if (i == defaultIndex) box->setDefaultButton(button);
-    if (code == q.closedCode && q.closedCode != win::IDNO) box->setEscapeButton(button);
+    if (code == q.closedCode) box->setEscapeButton(button);  // Esc gives the cancelling answer
   }
   const int answer = RunDialog(box, owner, *result);
   win::Reply reply;

@@ -3,16 +3,24 @@
 // of "closed" when nobody is there.
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
+#include "platform/draw/field_messages.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/system.h"
@@ -51,6 +59,36 @@ TEST(Dialogs, NobodyThereAnswersClosed) {
   EXPECT_EQ(win::UnscriptedQuestions().size(), std::size(cases));
   EXPECT_FALSE(InputBox({}, "请输入单位名称", "新建").ok);
   EXPECT_FALSE(OpenFileDialog({}, "打开", "表格文件|*.egd").has_value());
+}
+
+// Esc in the real box gives the cancelling answer: 否 where the set has
+// no 取消, so "是否关闭程序?" is never answered "not 否" by a key.
+TEST(Dialogs, EscGivesTheCancellingAnswer) {
+  Form owner("主窗", "主窗", 300, 200);
+  owner.Show();
+  struct Case {
+    std::uint32_t flags;
+    int answer;
+  };
+  const Case cases[] = {
+      {win::MB_OK, win::IDOK},
+      {win::MB_OKCANCEL, win::IDCANCEL},
+      {win::MB_YESNO, win::IDNO},
+      {win::MB_YESNOCANCEL, win::IDCANCEL},
+      {win::MB_RETRYCANCEL, win::IDCANCEL},
+      {win::MB_ABORTRETRYIGNORE, win::IDABORT},
+  };
+  for (const Case& c : cases) {
+    win::ModalScript script;
+    script.Drive([](win::Hwnd box) {
+      QWidget* widget = win::WidgetOf(box);
+      ASSERT_NE(widget, nullptr);
+      QTest::keyClick(widget, Qt::Key_Escape);
+      win::PumpMessages();
+    });
+    EXPECT_EQ(MessageBox(owner.Handle(), "是否关闭程序?", "提示", c.flags | win::MB_ICONQUESTION), c.answer) << c.flags;
+    EXPECT_TRUE(script.Asked()[0].shown);
+  }
 }
 
 TEST(Dialogs, ADrivenMessageBoxAnswersItsButton) {
