@@ -8,6 +8,7 @@
 
 #include "accounts/windows/account_editor_window.h"
 #include "accounts/windows/chart_window.h"
+#include "app/render_commands.h"
 #include "app/render_folder.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -62,6 +63,8 @@ void RegisterAccountsRenderables() {
     w.Form().Show();  // the editor shows beside it
     if (accounts::AccountEditorWindow* editor = w.Editor()) editor->Form().Hide();
     w.ChartGrid().ShowCell(w.ChartGrid().CursorRow(), 0);
+    // The menu opens it modally, with its first-level editor beside it.
+    SetRenderLauncher(w.Handle(), [rendered] { accounts::OpenChartOfAccountsWindow(rendered->context); });
     return win::Renderable{w.Handle(), rendered};
   });
   win::RegisterRenderable("account-editor", "一级科目编辑窗口", [] {

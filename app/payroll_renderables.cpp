@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/render_commands.h"
 #include "app/render_folder.h"
 #include "app/render_scene.h"
-#include "samplebooks/pristine_tree.h"
 #include "payroll/windows/auto_fill_window.h"
 #include "payroll/windows/employee_filter_window.h"
 #include "payroll/windows/payroll_opener.h"
@@ -23,6 +23,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/session/login_context.h"
 
 namespace yj::app {
@@ -86,6 +87,8 @@ void RegisterPayrollRenderables() {
     r.window = std::make_unique<SetDesignWindow>(*r.payroll);
     r.window->ShowSet(0);
     r.window->Form().Show();
+    AddRenderCommand(r.window->Handle(), "新建帐套",
+                     [w = r.window.get()] { w->Form().template Get<forms::Button>("按钮8")->Press(); });
     return r.window->Form().Handle();
   });
   RegisterScene<Rendered<WageImportWindow>>("wage-import", "工资导入", [](auto& r) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render_commands.h"
 #include "app/render_folder.h"
 #include "app/render_scene.h"
 #include "personnel/personnel_tables.h"
@@ -100,6 +101,7 @@ void RegisterPersonnelRenderables() {
   RegisterScene<Rendered<BirthdayWindow>>("birthdays", "生日唤醒（今天生日的职工）", [](auto& r) {
     r.window = std::make_unique<BirthdayWindow>(r.Context(), win::Hwnd{});
     r.window->Form().Show();
+    AddRenderCommand(r.window->Handle(), "出生年月名称链接", [w = r.window.get()] { w->LinkClicked(); });
     return r.window->Form().Handle();
   });
   RegisterScene<Rendered<RosterDesignWindow>>("roster-design", "人事栏目设计", [](auto& r) {
@@ -147,11 +149,13 @@ void RegisterPersonnelRenderables() {
   RegisterScene<Rendered<DepartmentWindow>>("departments", "部门分类", [](auto& r) {
     r.window = std::make_unique<DepartmentWindow>(r.Context());
     r.window->Form().Show();
+    AddRenderCommand(r.window->Handle(), "修改部门名称", [w = r.window.get()] { w->Rename(); });
     return r.window->Form().Handle();
   });
   RegisterScene<Rendered<OptionalItemsWindow>>("optional-items", "人事可选项目设置", [](auto& r) {
     r.window = std::make_unique<OptionalItemsWindow>(r.Context());
     r.window->Form().Show();
+    AddRenderCommand(r.window->Handle(), "添加可选内容", [w = r.window.get()] { w->AddValue(); });
     return r.window->Form().Handle();
   });
   RegisterScene<Rendered<WindowSizeWindow>>("window-size", "窗口显示调整（人事登记卡窗口的大小与缩放）", [](auto& r) {

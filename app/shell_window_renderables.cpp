@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/render_commands.h"
 #include "app/render_folder.h"
-#include "samplebooks/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -15,19 +15,20 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/windows/account_settings_import_window.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/unit_books.h"
 #include "shell/session/login_context.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/windows/account_settings_import_window.h"
 #include "shell/windows/login_window.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
-#include "shell/books/unit_books.h"
 #include "shell/windows/units_window.h"
 #include "shell/windows/wait_popup.h"
-#include "shell/session/operator_groups.h"
-#include "shell/session/operator_tables.h"
 
 namespace yj::app {
 
@@ -92,12 +93,14 @@ void RegisterShellWindowRenderables() {
       if (names.ItemCount() > 0) names.SetListIndex(0);
     }
     w.Form().Show();
+    AddRenderCommand(w.Handle(), "修改密码", [&w] { w.ChangePassword(); });
     return win::Renderable{w.Handle(), rendered};
   });
   win::RegisterRenderable("permissions", "操作员权限设置窗口（分组树、姓名表、核算单位表、权限表）", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::PermissionsWindow>>();
     rendered->window = std::make_unique<shell::PermissionsWindow>(rendered->context);
     rendered->window->Form().Show();
+    AddRenderCommand(rendered->window->Handle(), "设置密码", [w = rendered->window.get()] { w->SetMemberPassword(); });
     return win::Renderable{rendered->window->Handle(), rendered};
   });
   win::RegisterRenderable("units", "核算单位设置窗口", [] {
@@ -141,6 +144,8 @@ void RegisterShellWindowRenderables() {
         fs::JoinPath(fs::InProgramFolder(shell::SystemFolderName), shell::GroupTreeTableName),
         rendered->context.passwords.DatabasePassword(), "登录权限分组");
     rendered->window->Form().Show();
+    AddRenderCommand(rendered->window->Form().Handle(), "重命名分类",
+                     [w = rendered->window.get()] { w->RenameCurrent(); });
     return win::Renderable{rendered->window->Form().Handle(), rendered};
   });
 }

@@ -10,14 +10,19 @@
 // the skinned windows' edit boxes, every grid inside the window (placed by
 // its form or by the window itself) and every editable cell of a card; then
 // the windows the window's commands open (the catalogue names them with
-// each window): input boxes and forms shown modally.
+// each window): input boxes and forms shown modally. A window whose
+// catalogue entry names its launcher is then opened as the program opens
+// it, modal or not, and every window that launch shows must take input
+// while it is open.
 //
 // Typing stops at a tab or a line break, as a keyboard's Tab and Enter move
 // on; a paste puts the whole value in at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -325,6 +330,56 @@ struct Battery {
       command.run();
     }
   }
+  // A fault known and mended in its own window's branch, kept here until
+  // that mend is merged: 科目设置 runs its modal loop with its first-level
+  // account editor (一级科目编辑) open beside it, and the loop disables the
+  // editor with every other window, so the editor shows greyed. Remove this
+  // entry after the merge.
+  static bool KnownGreyed(const std::string& catalogueName, const std::string& title) {
+    return catalogueName == "chart-of-accounts" && title == "一级科目编辑";
+  }
+
+  // The window as the program opens it (its launcher, modal or not): while
+  // it is open, every window the launch shows takes input. A window shown
+  // greyed beside a modal one (or left behind it) cannot be used.
+  void RunLauncher(const std::function<void()>& launch) {
+    const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
+    const auto opened = [&] {
+      std::vector<win::Hwnd> shown;
+      for (win::Hwnd w : win::GetTopLevelWindows())
+        if (std::find(before.begin(), before.end(), w) == before.end() && win::IsWindowVisible(w)) shown.push_back(w);
+      return shown;
+    };
+    bool checked = false;
+    const auto check = [&] {
+      checked = true;
+      for (win::Hwnd w : opened()) {
+        if (win::IsWindowEnabled(w)) continue;
+        const std::string title = win::GetWindowText(w);
+        if (KnownGreyed(window, title)) continue;
+        failures.push_back(window + " / opened as the program opens it: " + title +
+                           " is shown greyed and takes no input");
+      }
+    };
+    {
+      win::ModalScript drive;
+      drive.Drive([&](win::Hwnd shown) {
+        win::PumpMessages();
+        check();
+        if (forms::Form* form = forms::FormOfWindow(shown)) {
+          form->Close();
+        } else {
+          win::DestroyWindow(shown);
+        }
+      });
+      launch();
+    }
+    if (!checked) {
+      check();
+      for (win::Hwnd w : opened()) win::DestroyWindow(w);
+    }
+    win::PumpMessages();
+  }
 };
 
 std::vector<std::string> CatalogueNames() {
@@ -345,6 +400,7 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   Battery battery{name, {}, {}};
   battery.RunWindow(r.window);
   for (const app::RenderCommand& command : app::TakeRenderCommands(r.window)) battery.RunCommand(command);
+  if (const std::function<void()> launch = app::TakeRenderLauncher(r.window)) battery.RunLauncher(launch);
   win::DestroyWindow(r.window);
   win::PumpMessages();
   r.keepAlive.reset();

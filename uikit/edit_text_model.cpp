@@ -73,7 +73,7 @@ EditTextModel::Outcome EditTextModel::InsertChars(std::string_view chars, bool p
         text::InsertIntoField(*m_field, std::string_view(m_text).substr(0, from), chars,
                               std::string_view(m_text).substr(to), pasted);
     if (!r) {
-      if (pasted) m_message = r.error();
+      m_message = r.error();  // said where the typist looks, typed or pasted
       const bool full = m_field->widthBytes > 0 && r.error() == text::FieldWidthMessage(*m_field);
       return full ? Outcome::Full : Outcome::Refused;
     }
@@ -105,6 +105,7 @@ EditTextModel::Outcome EditTextModel::DeleteRange(int from, int to) {
 }
 
 EditTextModel::Outcome EditTextModel::TypeByte(unsigned char byte) {
+  m_message.clear();
   if (m_mode == EditInputMode::ReadOnly) {
     m_pendingLead = 0;
     return Outcome::Unchanged;
@@ -130,6 +131,14 @@ EditTextModel::Outcome EditTextModel::TypeByte(unsigned char byte) {
   if (byte >= 0x80 && !takesDoubleByte) return Outcome::Refused;
   const char one = static_cast<char>(byte);
   return InsertChars(std::string_view(&one, 1));
+}
+
+EditTextModel::Outcome EditTextModel::RefuseCharacterWithoutGbk(char32_t character) {
+  m_pendingLead = 0;
+  m_message.clear();
+  if (m_mode == EditInputMode::ReadOnly) return Outcome::Unchanged;
+  m_message = text::NoGbkFormMessage(m_field ? *m_field : text::FieldKind::Text("", 0), character);
+  return Outcome::Refused;
 }
 
 EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {

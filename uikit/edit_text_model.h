@@ -66,11 +66,13 @@ class EditTextModel {
   int LengthLimit() const { return m_limit; }
   void SetLengthLimit(int bytes) { m_limit = bytes < 0 ? 0 : bytes; }
   // The field the box edits (platform/text/field_kind.h): with one, typing
-  // and pasting go through its rule; a paste it refuses, or cuts to the
-  // width, leaves the field's message in LastMessage().
+  // and pasting go through its rule; a typed character or a paste it
+  // refuses, or a paste it cuts to the width, leaves the field's message in
+  // LastMessage().
   void SetField(const text::FieldKind& kind) { m_field = kind; }
   const std::optional<text::FieldKind>& Field() const { return m_field; }
-  // The message of the last refused or cut paste; empty when none.
+  // The message of the last refused key or refused or cut paste; empty when
+  // none.
   const std::string& LastMessage() const { return m_message; }
   // The lead byte waiting for its trail byte; 0 when none.
   int PendingLeadByte() const { return m_pendingLead; }
@@ -83,6 +85,9 @@ class EditTextModel {
   // is dropped, and the characters go in one by one at the caret, as if
   // typed (the mode filters); stops at the first character that does not fit.
   Outcome Paste(std::string_view text);
+  // A character the window system could not give in GBK (it has no GBK
+  // form): refused, its code named in LastMessage().
+  Outcome RefuseCharacterWithoutGbk(char32_t character);
   Outcome Backspace();
   Outcome DeleteForward();
 

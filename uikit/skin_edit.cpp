@@ -237,6 +237,12 @@ void SkinEdit::AfterEdit(const ControlMessage& message, EditTextModel::Outcome o
   Repaint(message);
 }
 
+void SkinEdit::SayLastMessage(const ControlMessage& message) {
+  if (m_model.LastMessage().empty()) return;
+  const RectF r = Rect();
+  win::ShowFieldMessage(message.window, int(r.left), int(r.top + r.height), m_model.LastMessage());
+}
+
 void SkinEdit::KeyCommand(const ControlMessage& message, int key) {
   using Outcome = EditTextModel::Outcome;
   Outcome outcome = Outcome::Unchanged;
@@ -246,14 +252,15 @@ void SkinEdit::KeyCommand(const ControlMessage& message, int key) {
     case 'C':
       if (auto text = m_model.Copy()) win::SetClipboardText(*text);
       return;
-    case 'V':
-      outcome = m_model.Paste(win::GetClipboardText());
-      if (!m_model.LastMessage().empty()) {
-        // A refused or cut paste says the field's message under the box.
-        const RectF r = Rect();
-        win::ShowFieldMessage(message.window, int(r.left), int(r.top + r.height), m_model.LastMessage());
-      }
+    case 'V': {
+      // A clipboard text with a character GBK cannot hold is refused whole,
+      // naming it, never pasted with '?' in its place.
+      const text::GbkConversion clipboard = win::GetClipboardTextReporting();
+      outcome =
+          clipboard.missing != 0 ? m_model.RefuseCharacterWithoutGbk(clipboard.missing) : m_model.Paste(clipboard.text);
+      SayLastMessage(message);
       break;
+    }
     case 'X':
       if (auto text = m_model.Cut()) {
         win::SetClipboardText(*text);
@@ -304,8 +311,16 @@ win::LRESULT SkinEdit::HandleMessage(const ControlMessage& message) {
         KeyCommand(message, int(message.wParam));
       } else {
         const EditTextModel::Outcome outcome = m_model.TypeByte(static_cast<unsigned char>(message.wParam & 0xFF));
+        SayLastMessage(message);  // a refused key is said, not dropped unseen
         if (outcome != EditTextModel::Outcome::Unchanged || message.wParam == 8) AfterEdit(message, outcome);
       }
+      return 0;
+    case win::WM_UNICHAR:
+      // A typed character without a GBK form (the window system sends it
+      // in place of WM_CHAR): refused and named.
+      if (disabled || message.wParam == win::UNICODE_NOCHAR) return 0;
+      m_model.RefuseCharacterWithoutGbk(static_cast<char32_t>(message.wParam));
+      SayLastMessage(message);
       return 0;
     case win::WM_LBUTTONDBLCLK:
       if (!disabled) m_doubleClicked = true;

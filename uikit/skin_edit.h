@@ -81,6 +81,9 @@ class SkinEdit : public SkinControl {
   void Paint(int windowIndex, int controlIndex, int direct);
   void Repaint(const ControlMessage& message);
   void KeyCommand(const ControlMessage& message, int key);
+  // Says the model's last message (a refused key, a refused or cut paste)
+  // under the box, where the typist looks.
+  void SayLastMessage(const ControlMessage& message);
   // After an edit or a caret move: caret in view, shown, and the box painted.
   void AfterEdit(const ControlMessage& message, EditTextModel::Outcome outcome);
   void StartBlink(const ControlMessage& message);

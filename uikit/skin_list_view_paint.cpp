@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/draw/cell_string.h"
 #include "uikit/draw_shapes.h"
 #include "uikit/draw_text.h"
 #include "uikit/presentation.h"
@@ -260,11 +261,18 @@ void SkinListView::Paint(int windowIndex, int controlIndex, int direct) {
           const std::string& cell = std::size_t(c) <= r.texts.size() ? r.texts[std::size_t(c - 1)] : std::string();
           if (!cell.empty() && col.width > 4) {
             const RectF box{x + 2, y + 2, float(col.width - 4), cellHeight - 4};
+            // The one cell-text rule: a figure whole (in the cell's margins
+            // when it needs them) or as marks, never "1,234,5…"; a text cut
+            // after a whole character.
+            const RectF whole{x, y, float(col.width), cellHeight};
+            const draw::LaidCellString laid = draw::LayCellString(m_font, cell, box, whole, draw::CellKind::Unknown);
             clip.ClipTo(m_rowsRect);
-            g->SetClip(box, draw::CombineMode::Intersect);
-            text.color = r.textColor != 0 ? r.textColor : m_textColor;
-            text.alignment = col.alignment;
-            DrawTextInRect(box, *g, cell, m_font, text);
+            g->SetClip(laid.box, draw::CombineMode::Intersect);
+            TextOptions cellText = text;
+            cellText.trimming = 0;
+            cellText.color = r.textColor != 0 ? r.textColor : m_textColor;
+            cellText.alignment = col.alignment;
+            DrawTextInRect(laid.box, *g, laid.text, m_font, cellText);
           }
           x += float(col.width + 1);
         }

@@ -59,11 +59,19 @@ std::vector<MessageBoxButton> MessageBoxButtons(int set) {
   }
 }
 
+int MessageBoxClosedAnswer(int set) {
+  switch (set) {
+    case 2: return MsgBoxAbort;
+    case 4: return MsgBoxNo;
+    default: return MsgBoxCancel;
+  }
+}
+
 // One open box: its window object, label, buttons and result.
 class MessageBoxWindow {
  public:
-  MessageBoxWindow(win::Hwnd owner, int iconCode, bool modal = true)
-      : m_owner(owner), m_iconCode(iconCode), m_modal(modal) {}
+  MessageBoxWindow(win::Hwnd owner, int iconCode, bool modal = true, int closedAnswer = MsgBoxCancel)
+      : m_owner(owner), m_iconCode(iconCode), m_modal(modal), m_result(closedAnswer) {}
   ~MessageBoxWindow() {
     if (win::IsWindow(m_hwnd)) win::DestroyWindow(m_hwnd);
   }
@@ -91,7 +99,7 @@ class MessageBoxWindow {
   SkinWindow m_window;
   SkinLabel m_label;
   SkinButton m_buttons[3];
-  int m_result = MsgBoxCancel;
+  int m_result;  // the set's closed answer until a button is pressed
 };
 
 void MessageBoxWindow::Paint(draw::Graphics& g, int w, int h) {
@@ -258,7 +266,8 @@ int SplitIcon(int buttons, int icon) { return icon != 0 ? icon : (buttons & ~0xF
 }  // namespace
 
 BuiltMessageBox BuildSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxOptions& options) {
-  auto box = std::make_shared<MessageBoxWindow>(owner, SplitIcon(options.buttons, options.icon));
+  auto box = std::make_shared<MessageBoxWindow>(owner, SplitIcon(options.buttons, options.icon), true,
+                                                MessageBoxClosedAnswer(options.buttons & 0xF));
   if (!box->Build(text, options, options.buttons & 0xF)) return {};
   return BuiltMessageBox{box->Hwnd(), box};
 }
@@ -273,13 +282,13 @@ int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxO
   question.text = std::string(text);
   question.buttons = set;
   question.icon = iconCode;
-  question.closedCode = MsgBoxCancel;
+  question.closedCode = MessageBoxClosedAnswer(set);
   if (std::optional<win::Reply> reply = win::BeginQuestion(question)) return reply->code;
 
-  MessageBoxWindow box(owner, iconCode);
+  MessageBoxWindow box(owner, iconCode, true, question.closedCode);
   if (!box.Build(text, options, set)) {
-    win::EndQuestion(ReplyOf(MsgBoxCancel));
-    return MsgBoxCancel;
+    win::EndQuestion(ReplyOf(question.closedCode));
+    return question.closedCode;
   }
   if (iconCode != 0 && options.beep) win::MessageBeep(std::uint32_t(iconCode));
   // Modal to the program: while the box is open only it takes input. Every

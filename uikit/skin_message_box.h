@@ -8,8 +8,10 @@
 //   0 确认   1 确认 取消   2 忽略 重试 放弃   3 是 否 取消   4 是 否
 //   5 重试 取消   6..15 no button.
 // The rightmost button has the focus, so Enter at once answers it.
-// Results: 确认 0, 取消 1, 放弃 2, 重试 3, 忽略 4, 是 5, 否 6; closing without a
-// button (Esc, the close button, the system close command) answers 1.
+// Results: 确认 0, 取消 1, 放弃 2, 重试 3, 忽略 4, 是 5, 否 6. Closing without a
+// button (Esc, the close button, the system close command) gives the set's
+// cancelling answer (MessageBoxClosedAnswer): 否 for 是 否, 放弃 for 忽略 重试
+// 放弃, and 1 (取消) for every other set, so Esc on "是否关闭程序?" is 否.
 // Icons (16 error, 32 question, 48 warning, 64 information, 128 success):
 // the icon argument, or else the bits of `buttons` above the low four; the
 // icon code is also the beep.
@@ -91,5 +93,7 @@ struct MessageBoxButton {
   int code;
 };
 std::vector<MessageBoxButton> MessageBoxButtons(int set);
+// What closing the box without a button answers for a button set.
+int MessageBoxClosedAnswer(int set);
 
 }  // namespace yj::uikit

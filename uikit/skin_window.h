@@ -144,6 +144,8 @@ class SkinWindow {
   void OnKeyDown(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam);
   void OnKeyUp(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam);
   void OnChar(win::Hwnd hwnd, win::WPARAM character, win::LPARAM lParam);
+  // A typed character without a GBK form, for the focused control to refuse.
+  void OnUniChar(win::Hwnd hwnd, win::WPARAM character);
   void OnSysKeyDown(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam);
   // Records (character != 0) or removes (0) the mnemonic of a control;
   // answers 0 when a removal finds nothing, else 1.

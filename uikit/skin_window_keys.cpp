@@ -184,6 +184,14 @@ void SkinWindow::OnChar(win::Hwnd hwnd, win::WPARAM character, win::LPARAM lPara
   if (index != 0) SendControlMessage(windowIndex, index, hwnd, win::WM_CHAR, character, lParam, 1);
 }
 
+void SkinWindow::OnUniChar(win::Hwnd hwnd, win::WPARAM character) {
+  const int windowIndex = m_state.windowIndex;
+  if (!IsValidWindowIndex(windowIndex, m_state.focusIndex, true)) return;
+  if (KeyboardInChildWindow(hwnd)) return;
+  const int index = CurrentIndexOf(ObjectAt(m_state.focusIndex));
+  if (index != 0) SendControlMessage(windowIndex, index, hwnd, win::WM_UNICHAR, character, 0, 1);
+}
+
 void SkinWindow::OnSysKeyDown(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam) {
   const int code = static_cast<int>(key);
   if (!IsCharacterKey(code)) return;

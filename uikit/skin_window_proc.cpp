@@ -135,6 +135,7 @@ win::LRESULT SkinWindow::HandleMessage(win::Hwnd hwnd, win::UINT message, win::W
     case win::WM_CHAR:
       OnChar(hwnd, wParam, lParam);
       break;
+    case win::WM_UNICHAR: OnUniChar(hwnd, wParam); break;
     case win::WM_SYSKEYDOWN:
       OnSysKeyDown(hwnd, wParam, lParam);
       break;

@@ -95,9 +95,11 @@ QString ToQString(std::string_view gbk) {
   return QString(reinterpret_cast<const QChar*>(utf16.data()), static_cast<qsizetype>(utf16.size()));
 }
 
-std::string FromQString(const QString& text) {
-  return text::Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<std::size_t>(text.size())));
+std::string FromQString(const QString& text) { return FromQStringReporting(text).text; }
+
+text::GbkConversion FromQStringReporting(const QString& text) {
+  return text::Utf16ToGbkReporting(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace yj::draw

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/draw/qt_bridge.h"
+
 namespace yj::draw {
 
 namespace {
@@ -76,9 +78,41 @@ bool IsFigureText(QStringView t) {
   return i == n;
 }
 
+bool ShowsAsFigure(CellKind kind, QStringView text) {
+  switch (kind) {
+    case CellKind::Figure: return std::any_of(text.begin(), text.end(), IsAsciiDigit);
+    case CellKind::Text: return false;
+    default: return IsFigureText(text);
+  }
+}
+
+namespace {
+
+// A one-line text cut after its last whole character that fits `width`
+// (a surrogate pair is one character).
+QString CutToWidth(const QFontMetricsF& metrics, const QString& text, qreal width) {
+  qsizetype fits = 0;
+  for (qsizetype end = 0; end < text.size();) {
+    qsizetype next = end + 1;
+    if (text[end].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate()) ++next;
+    if (metrics.horizontalAdvance(text.left(next)) > width + Slack) break;
+    fits = end = next;
+  }
+  return text.left(fits);
+}
+
+}  // namespace
+
 LaidCellText LayCellText(const QFontMetricsF& metrics, const QRectF& inner, const QRectF& outer, const QString& text,
                          bool figure) {
-  if (!figure) return {text, inner, false};
+  if (!figure) {
+    // Room for one line only: a text wider than the box loses the
+    // characters that do not fit whole, never half of one.
+    const bool oneLine = inner.height() < 2 * metrics.lineSpacing() && !text.contains(QLatin1Char('\n'));
+    if (oneLine && metrics.horizontalAdvance(text) > inner.width() + Slack)
+      return {CutToWidth(metrics, text, inner.width()), inner, false};
+    return {text, inner, false};
+  }
   const qreal need = metrics.horizontalAdvance(text);
   if (need <= inner.width() + Slack) return {text, inner, false};
   if (need <= outer.width() + Slack) {
@@ -92,11 +126,27 @@ LaidCellText LayCellText(const QFontMetricsF& metrics, const QRectF& inner, cons
 }
 
 void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
+                  CellKind kind) {
+  DrawCellText(painter, inner, outer, flags, text, ShowsAsFigure(kind, text));
+}
+
+void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
                   bool figure) {
   const QFontMetricsF metrics =
       painter.device() ? QFontMetricsF(painter.font(), painter.device()) : QFontMetricsF(painter.font());
   const LaidCellText laid = LayCellText(metrics, inner, outer, text, figure);
   painter.drawText(laid.box, flags, laid.text);
+}
+
+LaidCellString LayCellString(const Font& font, std::string_view gbk, const RectF& inner, const RectF& outer,
+                             CellKind kind) {
+  const QString text = ToQString(gbk);
+  const QFontMetricsF metrics(QtFont(font));
+  const LaidCellText laid =
+      LayCellText(metrics, QRectF(inner.left, inner.top, inner.width, inner.height),
+                  QRectF(outer.left, outer.top, outer.width, outer.height), text, ShowsAsFigure(kind, text));
+  const RectF box{float(laid.box.left()), float(laid.box.top()), float(laid.box.width()), float(laid.box.height())};
+  return {laid.text == text ? std::string(gbk) : FromQString(laid.text), box, laid.marked};
 }
 
 }  // namespace yj::draw

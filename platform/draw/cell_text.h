@@ -3,17 +3,27 @@
 // cells, report fields; on screen, in the preview, on the printer and in a
 // PDF alike).
 //
+// Whether a cell's text is a figure is decided by the kind of its field:
+// only a cell of a number field (a number or currency column, a card cell
+// bound to a number field) shows a figure. A code, an account number, an
+// identity card or a telephone number is text, however many digits it has.
+// Only where nothing tells the kind does the look of the text decide.
+//
 // A figure is shown whole or not at all. A figure that fits its box lies in
 // it as its alignment says; one that is wider than the box but fits the
 // cell's outer box (the margins included) lies in the outer box; one wider
 // than that shows as '#' marks across the box, as many as fit (at least
-// one), so a cut figure such as "34.50" for 1,234.50 is never drawn. Any
-// other text lies in the box as Qt lays it and the caller's clip cuts it.
+// one), so a cut figure such as "34.50" for 1,234.50 is never drawn. A text
+// that has room for one line only and is wider than its box is cut after
+// its last whole character that fits, so no half character is drawn; a
+// text with room for more lines wraps as Qt lays it.
 #pragma once
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
+
+#include "platform/draw/cell_string.h"
 
 class QFontMetricsF;
 class QPainter;
@@ -28,6 +38,9 @@ namespace yj::draw {
 // "RMB1,234,567.89", "(999999.99)", "-12.5%" are figures; "2026-12-01",
 // "1001-01", "第1页" and "" are not.
 bool IsFigureText(QStringView text);
+
+// Whether a cell of the kind shows `text` as a figure.
+bool ShowsAsFigure(CellKind kind, QStringView text);
 
 // The text to draw and the box to draw it in (see the top of the file).
 // `inner` is the box the text aligns in, `outer` the box the caller clips
@@ -45,5 +58,7 @@ LaidCellText LayCellText(const QFontMetricsF& metrics, const QRectF& inner, cons
 // sets the clip to `outer` (or wider).
 void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
                   bool figure);
+void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
+                  CellKind kind);
 
 }  // namespace yj::draw

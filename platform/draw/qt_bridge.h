@@ -19,6 +19,7 @@
 #include "platform/draw/bitmap.h"
 #include "platform/draw/font.h"
 #include "platform/draw/path.h"
+#include "platform/text/gbk.h"
 
 namespace yj::draw {
 
@@ -40,8 +41,11 @@ QFont QtFont(const Font& font);
 // asked for by a Windows face name ("宋体") finds the mapped face. Idempotent.
 void InstallFontSubstitutions();
 
-// GBK program text <-> QString.
+// GBK program text <-> QString. FromQString writes '?' for a character
+// without a GBK form; what a user typed or pasted is converted with
+// FromQStringReporting, which names that character so the box can refuse it.
 QString ToQString(std::string_view gbk);
 std::string FromQString(const QString& text);
+text::GbkConversion FromQStringReporting(const QString& text);
 
 }  // namespace yj::draw

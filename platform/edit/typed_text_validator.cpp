@@ -54,8 +54,15 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
   const bool pasted = put.size() > (put[0].isHighSurrogate() ? 2 : 1);
   const QString before = input.left(inserted.head);
   const QString after = input.mid(inserted.end);
+  // A character without a GBK form is refused and named, typed or pasted:
+  // it would be stored as '?'.
+  const text::GbkConversion gbk = draw::FromQStringReporting(put);
+  if (gbk.missing != 0) {
+    SayFieldMessage(parent(), text::NoGbkFormMessage(Kind(), gbk.missing));
+    return Invalid;
+  }
   const text::FieldInsertion r =
-      text::InsertIntoField(Kind(), draw::FromQString(before), draw::FromQString(put), draw::FromQString(after), pasted);
+      text::InsertIntoField(Kind(), draw::FromQString(before), gbk.text, draw::FromQString(after), pasted);
   if (!r) {
     lastRefusal = r.error();
     if (pasted || sayTypedRefusals) SayFieldMessage(parent(), r.error());

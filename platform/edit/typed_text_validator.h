@@ -7,9 +7,11 @@
 // `text::InsertIntoField` decides what goes in. An insertion of more than one
 // character (a paste, a drop, an input method's phrase) counts as a paste. A
 // refused paste, and a paste cut to the field's width, are said at the box
-// (a tip under it, kept for tests by field_messages.h); a refused typed key
-// is simply not taken, or said as well where the box asks for it. A deletion is always taken. A text the program sets
-// is taken as it stands.
+// (a tip under it, kept for tests by field_messages.h), and so is a refused
+// typed key: the typist sees why the key did not go in. A character without
+// a GBK form is refused and named, typed or pasted (it would be stored as
+// '?'). A deletion is always taken. A text the program sets is taken as it
+// stands.
 //
 // A box without a declared kind takes a one-line text (of `FieldWidth()`
 // bytes when a width was given).
@@ -32,9 +34,9 @@ class TypedTextValidator : public QValidator {
   int maxBytes = 0;
   // Set while the program sets the editor's text.
   bool settingFromProgram = false;
-  // A refused typed key is said as a refused paste is (a box whose keys
-  // would otherwise drop unseen and join the characters around them).
-  bool sayTypedRefusals = false;
+  // A refused typed key is said as a refused paste is, so a key never drops
+  // unseen (a 13th digit, a third decimal).
+  bool sayTypedRefusals = true;
   // The field's message of the last insertion refused since the owner
   // cleared it ("" when none): a cell editor tells it as its edit ends, so
   // a text that lost a key is not taken for what was typed.

@@ -2,15 +2,16 @@
 #include <QtCore/QDate>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QInputMethodEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
 #include <QtGui/QTextCursor>
 #include <QtGui/QValidator>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtGui/QClipboard>
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -113,7 +114,17 @@ class MultiLineBox : public QPlainTextEdit {
   text::FieldKind field = text::FieldKind::Memo("");
   bool declared = false;
 
+  // A character without a GBK form, typed or pasted, is refused and named:
+  // it would be stored as '?'.
+  bool RefusedWithoutGbk(const QString& put) {
+    const text::GbkConversion gbk = draw::FromQStringReporting(put);
+    if (gbk.missing == 0) return false;
+    edit::SayFieldMessage(this, text::NoGbkFormMessage(field, gbk.missing));
+    return true;
+  }
+
   void PasteGbk(const QString& pasted) {
+    if (RefusedWithoutGbk(pasted)) return;
     QTextCursor cursor = textCursor();
     const QString all = toPlainText();
     const QString before = all.left(cursor.selectionStart());
@@ -132,6 +143,14 @@ class MultiLineBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override {
     if (!source || !source->hasText()) return;
     PasteGbk(source->text());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (RefusedWithoutGbk(e->text())) return;
+    QPlainTextEdit::keyPressEvent(e);
+  }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    if (RefusedWithoutGbk(e->commitString())) e->setCommitString({});
+    QPlainTextEdit::inputMethodEvent(e);
   }
 };
 

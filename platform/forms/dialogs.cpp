@@ -214,7 +214,7 @@ int MessageBox(win::Hwnd owner, std::string_view text, std::string_view title, s
     QObject::connect(button, &QPushButton::clicked, box, [code, result] { *result = code; });
     const std::size_t defaultIndex = (flags & 0x200) ? 2 : (flags & 0x100) ? 1 : 0;
     if (i == defaultIndex) box->setDefaultButton(button);
-    if (code == q.closedCode && q.closedCode != win::IDNO) box->setEscapeButton(button);
+    if (code == q.closedCode) box->setEscapeButton(button);  // Esc gives the cancelling answer
   }
   const int answer = RunDialog(box, owner, *result);
   win::Reply reply;
@@ -231,14 +231,36 @@ std::optional<text::FieldKind>& LastField() {
   return field;
 }
 
+// An answer as its field reads it: the text to store, or the field's
+// message (a control character or a line break named, a number out of its
+// range with the range).
+text::FieldReading ReadAnswer(const text::FieldKind& field, const text::GbkConversion& answer) {
+  if (answer.missing != 0) {
+    text::FieldReading refused;
+    refused.error = text::NoGbkFormMessage(field, answer.missing);
+    return refused;
+  }
+  return text::ReadField(field, answer.text);
+}
+
+// The input box. Typing and pasting follow the field's rule; 确定 on an
+// answer the field does not hold says the field's message and leaves the
+// box open with the answer in it, so nothing typed is lost. A scripted
+// answer is read the same way: refused with the message, the box then
+// answering as cancelled.
 InputResult AskInput(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
-                     bool masked, const std::optional<text::FieldKind>& field) {
+                     bool masked, const text::FieldKind& field) {
   win::Question q = MakeQuestion(win::QuestionKind::InputBox, owner, title, prompt);
   q.defaultText = std::string(defaultText);
   LastField() = field;
   if (auto reply = win::BeginQuestion(q)) {
     if (reply->code != win::DialogAccepted) return {};
-    return {true, reply->text};
+    const text::FieldReading reading = ReadAnswer(field, {reply->text, 0});
+    if (!reading.ok) {
+      MessageBox(owner, reading.error, title, win::MB_ICONEXCLAMATION);
+      return {};
+    }
+    return {true, reading.stored};
   }
   detail::StartForms();
   auto* dialog = new QDialog;
@@ -248,12 +270,13 @@ InputResult AskInput(win::Hwnd owner, std::string_view prompt, std::string_view 
   label->setWordWrap(true);
   auto* edit = new QLineEdit(Q(defaultText));
   if (masked) edit->setEchoMode(QLineEdit::Password);
-  if (field) {
-    auto* validator = new edit::TypedTextValidator;
-    validator->field = field;
-    validator->setParent(edit);
-    edit->setValidator(validator);
-  }
+  auto* validator = new edit::TypedTextValidator;
+  validator->field = field;
+  validator->setParent(edit);
+  validator->settingFromProgram = true;
+  edit->setValidator(validator);
+  edit->setText(Q(defaultText));
+  validator->settingFromProgram = false;
   edit->selectAll();
   auto* buttons = new QDialogButtonBox;
   QPushButton* ok = buttons->addButton(Q("确定"), QDialogButtonBox::AcceptRole);
@@ -265,9 +288,16 @@ InputResult AskInput(win::Hwnd owner, std::string_view prompt, std::string_view 
   dialog->resize(360, dialog->sizeHint().height());
   auto state = std::make_shared<win::Reply>();
   state->code = win::DialogCancelled;
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, edit, state] {
+  const std::string boxTitle(title);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, edit, state, field, boxTitle] {
+    const text::FieldReading reading = ReadAnswer(field, draw::FromQStringReporting(edit->text()));
+    if (!reading.ok) {
+      MessageBox(win::HandleOf(dialog), reading.error, boxTitle, win::MB_ICONEXCLAMATION);
+      edit->setFocus();
+      return;
+    }
     state->code = win::DialogAccepted;
-    state->text = G(edit->text());
+    state->text = reading.stored;
     dialog->accept();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -284,21 +314,15 @@ InputResult AskInput(win::Hwnd owner, std::string_view prompt, std::string_view 
 
 InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
                      bool masked) {
-  return AskInput(owner, prompt, title, defaultText, masked, std::nullopt);
+  return AskInput(owner, prompt, title, defaultText, masked, PlainInputField());
 }
 
 InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
                      const text::FieldKind& field) {
-  InputResult answer = AskInput(owner, prompt, title, defaultText, false, field);
-  if (!answer.ok) return answer;
-  const text::FieldReading reading = text::ReadField(field, answer.text);
-  if (!reading.ok) {
-    MessageBox(owner, reading.error, title, win::MB_ICONEXCLAMATION);
-    return {};
-  }
-  answer.text = reading.stored;
-  return answer;
+  return AskInput(owner, prompt, title, defaultText, false, field);
 }
+
+text::FieldKind PlainInputField() { return text::FieldKind::Text("", 0); }
 
 std::optional<text::FieldKind> LastInputBoxField() { return LastField(); }
 

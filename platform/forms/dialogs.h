@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/forms/control.h"
+#include "platform/text/field_kind.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/win_types.h"
 
@@ -27,8 +28,13 @@ struct InputResult {
   std::string text;  // empty when cancelled
 };
 // `masked`: the input shows one bullet per character typed (passwords).
+// A box that names no field (field_input_box.h) takes a one-line text
+// (PlainInputField): typing and pasting follow that field's rule, and an
+// answer with a control character or a line break is refused with a message
+// naming it, as a character without a GBK form is; nothing is stored as '?'.
 InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title,
                      std::string_view defaultText = {}, bool masked = false);
+text::FieldKind PlainInputField();
 
 // Filters as "描述|*.ext|描述|*.a;*.b". nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,

@@ -2,11 +2,12 @@
 // declared field kind (platform/text/field_kind.h), for the commands that ask
 // for one number or text and store it.
 //
-// Typing and pasting follow the field's rule, and an answer the field does
-// not hold is refused with the field's message in a message box titled as
-// the input box, the box then answering as cancelled. A scripted answer
-// (modal_seam.h) is read the same way, so a test sees the refusal as a user
-// would.
+// Typing and pasting follow the field's rule (a refused key is said under
+// the box), and 确定 on an answer the field does not hold (a whole number
+// beyond its range, a control character) says the field's message in a
+// message box titled as the input box and leaves the box open with the
+// answer. A scripted answer (modal_seam.h) is read the same way: refused
+// with the message, the box then answering as cancelled.
 #pragma once
 
 #include <optional>
@@ -21,7 +22,7 @@ InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view 
                      const text::FieldKind& field);
 
 // For tests that go over every box: the field the last input box asked
-// declared; nullopt when it declared none (a plain InputBox).
+// declared (PlainInputField for a plain InputBox).
 std::optional<text::FieldKind> LastInputBoxField();
 
 }  // namespace yj::forms

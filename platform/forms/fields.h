@@ -35,7 +35,8 @@ class Form;
 Edit& SetField(Edit& box, const text::FieldKind& kind);
 // A typed key the box's field refuses is said under the box, as a refused
 // paste is, rather than dropped unseen (a number whose refused point would
-// join the digits around it into another number).
+// join the digits around it into another number). Every box does so now;
+// this states it where a window wants it read.
 Edit& SayRefusedKeys(Edit& box);
 // A drop-down list has no edit part and takes none.
 ComboBox& SetField(ComboBox& box, const text::FieldKind& kind);

@@ -13,11 +13,15 @@
 // a line feed and a carriage return are written as \\, \n and \r; the trail
 // byte of a double-byte character is never escaped (it may be 0x5C).
 #include <QtGui/QFont>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 
 #include <sstream>
 
+#include "platform/draw/cell_text.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/forms/table_control.h"
@@ -62,6 +66,35 @@ class Table : public QTableWidget {
       setItem(row - 1, column - 1, it);
     }
     return it;
+  }
+};
+
+// Cells draw their texts through the one cell-text rule (cell_text.h), as
+// the grids do: a figure too wide for its column shows marks, never
+// "1,234,5…"; a text is cut after a whole character. The table does not
+// know its columns' fields, so the look of a text decides.
+class CellTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);  // background, selection, focus
+    if (text.isEmpty()) return;
+    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    painter->save();
+    painter->setFont(opt.font);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(opt.rect);
+    const int flags = static_cast<int>(opt.displayAlignment) |
+                      (text.contains(QLatin1Char('\n')) ? Qt::TextWordWrap : Qt::TextSingleLine);
+    draw::DrawCellText(*painter, QRectF(box), QRectF(opt.rect), flags, text, draw::CellKind::Unknown);
+    painter->restore();
   }
 };
 
@@ -129,6 +162,7 @@ int AlignOf(const QTableWidgetItem* item) {
 TableControl::TableControl(Form& form, std::string name)
     : Control(form, std::move(name), ControlKind::TableControl) {
   auto* table = new Table;
+  table->setItemDelegate(new CellTextDelegate(table));
   table->horizontalHeader()->hide();
   table->verticalHeader()->hide();
   table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -62,8 +62,8 @@ std::vector<int> CardRowEdges(const CardModel& m, double pxPerUnit) {
   return edges;
 }
 
-void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, int lastRow,
-               bool onScreen) {
+void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, int lastRow, bool onScreen,
+               const CardCellFields& fields) {
   const std::vector<int> xs = CardColumnEdges(m, pxPerUnit);
   const std::vector<int> ys = CardRowEdges(m, pxPerUnit);
   if (firstRow < 1 || lastRow > m.Rows() || lastRow < firstRow) return;
@@ -105,8 +105,13 @@ void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, 
         if (cell.kind == CardCellKind::Picture) flags = Qt::AlignCenter | Qt::TextWordWrap;
         const int pad = std::max(1, static_cast<int>(std::lround(3 * fontScale)));
         const QString text = draw::ToQString(cell.text);
-        const bool figure = cell.kind != CardCellKind::Picture && draw::IsFigureText(text);
-        draw::DrawCellText(p, box.adjusted(pad, 0, -pad, 0), box, flags, text, figure);
+        draw::CellKind kind = draw::CellKind::Unknown;
+        if (cell.kind == CardCellKind::Picture) {
+          kind = draw::CellKind::Text;
+        } else if (const std::optional<text::FieldKind> field = fields ? fields(a.top, a.left) : std::nullopt) {
+          kind = field->IsNumber() ? draw::CellKind::Figure : draw::CellKind::Text;
+        }
+        draw::DrawCellText(p, box.adjusted(pad, 0, -pad, 0), box, flags, text, kind);
       }
     }
   }
@@ -268,7 +273,7 @@ void CardView::paintEvent(QPaintEvent*) {
   p.fillRect(viewport()->rect(), QColor(Qt::white));
   if (m_model.Rows() == 0) return;
   p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-  PaintCard(p, m_model, PxPerUnit(), 1, m_model.Rows(), true);
+  PaintCard(p, m_model, PxPerUnit(), 1, m_model.Rows(), true, m_editorFields);
 }
 
 void CardView::resizeEvent(QResizeEvent* e) {

@@ -35,8 +35,12 @@ std::vector<int> CardRowEdges(const CardModel& m, double pxPerUnit);
 // Paints rows first..last of the card with its top-left at (0, 0) of the
 // painter, row `first` at y 0. On screen the input-mark tint and the current
 // cell show; on paper neither does.
-void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, int lastRow,
-               bool onScreen);
+// `fields` gives the field a cell is bound to where the card knows it: a
+// cell of a number field shows a figure (marks when too narrow), any other
+// cell a text (an account number is cut as text, never shown as marks).
+using CardCellFields = std::function<std::optional<text::FieldKind>(int row, int col)>;
+void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, int lastRow, bool onScreen,
+               const CardCellFields& fields = {});
 
 bool PrintCardOnto(const CardModel& m, QPagedPaintDevice& device, QPainter& painter);
 int CountCardPages(const CardModel& m, double widthDev, double heightDev, double dpi);

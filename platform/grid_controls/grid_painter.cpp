@@ -48,6 +48,15 @@ Band ColumnBand(const GridModel& m, int first, int last, int start) {
 
 namespace {
 
+// What a column tells of its cells' texts: a number or currency column, or
+// a declared number field, holds figures; a declared text, code or date
+// field holds texts; an undeclared text column tells nothing.
+draw::CellKind CellKindOf(ColumnType type, const std::optional<text::FieldKind>& field) {
+  if (type == ColumnType::Number || type == ColumnType::Currency) return draw::CellKind::Figure;
+  if (field) return field->IsNumber() ? draw::CellKind::Figure : draw::CellKind::Text;
+  return draw::CellKind::Unknown;
+}
+
 // Colours as the print colour mode wants them.
 QColor Mode(QColor c, int mode, bool isText) {
   if (mode == 2) {
@@ -204,8 +213,11 @@ class CellPainter {
     } else {
       QString text = draw::ToQString(m_m.CellText(row, col));
       // Whether the cell shows a figure is judged before the prefix, which
-      // may be any text the column was given.
-      const bool figure = draw::IsFigureText(text);
+      // may be any text the column was given: by the column's type or its
+      // declared field (a code or an account number in a text column is
+      // text), by the look of the text where the column tells nothing.
+      const draw::CellKind cellKind = fixed ? draw::CellKind::Unknown : CellKindOf(spec.type, m_m.ColumnField(col));
+      const bool figure = draw::ShowsAsFigure(cellKind, text);
       if (!fixed && spec.type == ColumnType::Currency && !text.isEmpty() &&
           text::IsNumberText(raw)) {
         text = CurrencyPrefix(spec) + text;

@@ -50,16 +50,33 @@ ParsedLine ParseLine(std::string_view line) {
   return parsed;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// A control character other than a tab (a line break among them): no
+// section, key or value holds one. Trail bytes are never below 0x40.
+bool HasControlCharacter(std::string_view s) {
+  for (char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+// The text written after "=": the value itself, or the value in double
+// quotes where the reader would otherwise change it (outer blanks trimmed,
+// a pair of quotes taken off), so every value reads back as written.
+std::string StoredValue(std::string_view value) {
+  const std::string stored(value);
+  if (Unquote(text::Trim(stored)) == stored) return stored;
+  return "\"" + stored + "\"";
+}
 
 bool ValidSection(std::string_view section) {
   const std::string name = text::Trim(section);
-  return !name.empty() && !HasLineBreak(name) && text::Find(name, "]") == std::string::npos;
+  return !name.empty() && !HasControlCharacter(name) && text::Find(name, "]") == std::string::npos;
 }
 
 bool ValidKey(std::string_view key) {
   const std::string name = text::Trim(key);
-  return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string::npos && name.front() != '[' &&
+  return !name.empty() && !HasControlCharacter(name) && name.find('=') == std::string::npos && name.front() != '[' &&
          name.front() != ';';
 }
 
@@ -157,16 +174,17 @@ std::string IniDocument::Get(std::string_view section, std::string_view key, std
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-  if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
+  if (!ValidSection(section) || !ValidKey(key) || HasControlCharacter(value)) return false;
+  const std::string stored = StoredValue(value);
   const auto range = FindSection(section);
   if (!range) {
     m_lines.push_back("[" + text::Trim(section) + "]");
-    m_lines.push_back(text::Trim(key) + "=" + std::string(value));
+    m_lines.push_back(text::Trim(key) + "=" + stored);
     return true;
   }
   if (const auto line = FindKeyLine(*range, key)) {
     std::string& raw = m_lines[*line];
-    raw = raw.substr(0, ParseLine(raw).equals) + "=" + std::string(value);
+    raw = raw.substr(0, ParseLine(raw).equals) + "=" + stored;
     return true;
   }
   std::size_t at = range->header + 1;
@@ -176,7 +194,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
       break;
     }
   }
-  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), text::Trim(key) + "=" + std::string(value));
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), text::Trim(key) + "=" + stored);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The field kinds and their one rule. See field_kind.h.
 #include "platform/text/field_kind.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -121,6 +122,17 @@ std::optional<double> ReadDateText(std::string_view text) {
   return serial;
 }
 
+// The digits of a whole number's magnitude (0 has one).
+std::size_t DigitCount(std::int64_t value) {
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::size_t digits = 1;
+  while (magnitude >= 10) {
+    magnitude /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
 bool IsCodeCharacter(char c) { return IsDigit(c) || IsAsciiLetter(c) || c == '-' || c == '_' || c == '.'; }
 
 // Whether a text typed so far can still become a number: optional minus
@@ -147,19 +159,17 @@ bool MayBecome(const FieldKind& kind, std::string_view s) {
       return MayBecomeDecimal(s, true, 2, 12);
     case FieldKindId::WholeNumber:
     case FieldKindId::Decimal: {
+      // Digits are taken up to as many as the range's widest end has: a
+      // value beyond the range stays as typed and is refused with the range
+      // when the edit ends, never shortened under the typist's hands.
       const bool decimal = kind.id == FieldKindId::Decimal;
-      if (!MayBecomeDecimal(s, kind.min < 0, decimal ? kind.decimals : 0, 18)) return false;
-      if (!s.empty() && s.front() == '+') return false;
-      const bool negative = !s.empty() && s.front() == '-';
-      const double value = TextToNumber(s);
-      return negative ? value >= static_cast<double>(kind.min) : value <= static_cast<double>(kind.max);
+      const std::size_t widest = std::max(DigitCount(kind.min), DigitCount(kind.max));
+      if (!MayBecomeDecimal(s, kind.min < 0, decimal ? kind.decimals : 0, widest)) return false;
+      return s.empty() || s.front() != '+';
     }
-    case FieldKindId::Year:
-      return AllDigits(s) && s.size() <= 4 && (s.empty() || s.front() != '0') && (s.size() < 4 || ReadYear(s).ok);
+    case FieldKindId::Year: return AllDigits(s) && s.size() <= 4 && (s.empty() || s.front() != '0');
     case FieldKindId::Month:
-      return AllDigits(s) && s.size() <= 2 && (s.size() < 2 || ReadMonth(s).ok);
-    case FieldKindId::Day:
-      return AllDigits(s) && s.size() <= 2 && (s.size() < 2 || ReadWholeNumber(s, 1, 31).ok);
+    case FieldKindId::Day: return AllDigits(s) && s.size() <= 2;
     case FieldKindId::Date: {
       if (s.size() > 10) return false;
       for (char c : s)
@@ -310,6 +320,28 @@ std::string FieldWidthMessage(const FieldKind& kind) {
   return WithCaption(kind, "最多 " + IntToText(kind.widthBytes) + " 个字节");
 }
 
+std::string ControlCharacterRefusal(const FieldKind& kind, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (IsLeadByte(byte)) {
+      ++i;  // a trail byte is never a control character
+      continue;
+    }
+    if (!IsControlCharacter(byte)) continue;
+    if (kind.id == FieldKindId::Memo && (byte == '\n' || byte == '\r')) continue;
+    if (byte == '\r' || byte == '\n') return WithCaption(kind, "不能含有换行符");
+    if (byte == '\t') return WithCaption(kind, "不能含有制表符");
+    static const char hex[] = "0123456789ABCDEF";
+    const std::string code = {'0', 'x', hex[byte >> 4], hex[byte & 0xF]};
+    return WithCaption(kind, "不能含有控制字符 " + code);
+  }
+  return {};
+}
+
+std::string NoGbkFormMessage(const FieldKind& kind, char32_t character) {
+  return WithCaption(kind, "字符 " + CharacterCodeName(character) + " 不是 GBK 字符，不能输入");
+}
+
 std::string CommittedFieldText(const FieldKind& kind, std::string_view text) {
   if (kind.id == FieldKindId::KeyText) return NormalizeKeyText(text);
   return std::string(text);
@@ -359,12 +391,9 @@ FieldReading ReadField(const FieldKind& kind, std::string_view text) {
   }
   std::string stored = CommittedFieldText(kind, text);
   if (kind.id == FieldKindId::Code) stored = std::string(TrimOuterBlanks(HalfWidthAscii(text)));
-  for (char c : stored) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsControlCharacter(byte) && !(kind.id == FieldKindId::Memo && (c == '\n' || c == '\r'))) {
-      r.error = WithCaption(kind, "不能含有控制字符");
-      return r;
-    }
+  if (std::string refusal = ControlCharacterRefusal(kind, stored); !refusal.empty()) {
+    r.error = std::move(refusal);
+    return r;
   }
   if (kind.id == FieldKindId::Code && !MayBecome(kind, stored)) {
     r.error = NotAValue(kind, stored);

@@ -126,5 +126,14 @@ std::string HalfWidthAscii(std::string_view text);
 std::optional<std::string> StepField(const FieldKind& kind, std::string_view text, int steps);
 // "摘要：最多 60 个字节".
 std::string FieldWidthMessage(const FieldKind& kind);
+// The one check of the characters a text never holds, whatever box it came
+// through: a control character (a memo's line breaks aside). A name, a key
+// or an INI value never holds one. The message names which character
+// ("名称：不能含有换行符", "不能含有制表符", "不能含有控制字符 0x01");
+// empty when the text holds none.
+std::string ControlCharacterRefusal(const FieldKind& kind, std::string_view text);
+// "名称：字符 U+D55C 不是 GBK 字符，不能输入": a character a box was given
+// that has no GBK form (text::Utf16ToGbkReporting), said instead of storing '?'.
+std::string NoGbkFormMessage(const FieldKind& kind, char32_t character);
 
 }  // namespace yj::text

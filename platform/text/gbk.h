@@ -20,6 +20,18 @@ std::string Utf8ToGbk(std::string_view utf8);
 std::u16string GbkToUtf16(std::string_view gbk);
 std::string Utf16ToGbk(std::u16string_view utf16);
 
+// What a user put in, in GBK, and the first character of it that has no GBK
+// form (0 when every one has one; that character stands as '?' in `text`).
+// Every box and cell converts its input with this and refuses the input when
+// `missing` is set: a character outside GBK is never stored as '?'.
+struct GbkConversion {
+  std::string text;
+  char32_t missing = 0;
+};
+GbkConversion Utf16ToGbkReporting(std::u16string_view utf16);
+// "U+D55C": how a message names a character that GBK cannot show.
+std::string CharacterCodeName(char32_t c);
+
 constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // The largest character boundary at or before byte position pos (pos is

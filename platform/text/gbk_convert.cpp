@@ -62,8 +62,8 @@ const Tables& GetTables() {
   return tables;
 }
 
-// Appends the GBK form of one code point, or '?'.
-void AppendGbk(std::string& out, char32_t c, const Tables& t) {
+// Appends the GBK form of one code point, or '?' (answering false).
+bool AppendGbk(std::string& out, char32_t c, const Tables& t) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x10000 && t.toGbk[c] != 0) {
@@ -71,7 +71,9 @@ void AppendGbk(std::string& out, char32_t c, const Tables& t) {
     out += static_cast<char>(t.toGbk[c] & 0xFF);
   } else {
     out += '?';
+    return false;
   }
+  return true;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -176,19 +178,29 @@ std::u16string GbkToUtf16(std::string_view gbk) {
   return out;
 }
 
-std::string Utf16ToGbk(std::u16string_view utf16) {
+std::string Utf16ToGbk(std::u16string_view utf16) { return Utf16ToGbkReporting(utf16).text; }
+
+GbkConversion Utf16ToGbkReporting(std::u16string_view utf16) {
   const Tables& t = GetTables();
-  std::string out;
-  out.reserve(utf16.size() * 2);
+  GbkConversion out;
+  out.text.reserve(utf16.size() * 2);
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     char32_t c = utf16[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-      ++i;  // a pair: a character outside the BMP, never GBK
-      c = 0x10000;
+      // A pair: a character outside the BMP, never GBK.
+      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+      ++i;
     }
-    AppendGbk(out, c, t);
+    if (!AppendGbk(out.text, c, t) && out.missing == 0) out.missing = c;
   }
   return out;
+}
+
+std::string CharacterCodeName(char32_t c) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (char32_t v = c; v != 0 || hex.size() < 4; v >>= 4) hex.insert(hex.begin(), digits[v & 0xF]);
+  return "U+" + hex;
 }
 
 }  // namespace yj::text

@@ -7,8 +7,10 @@
 // Text input: a key's text and an input method's committed text reach the
 // window as WM_CHAR messages of GBK bytes. A double-byte character arrives as
 // two WM_CHAR messages, lead byte then trail byte, sent one right after the
-// other in the same call, so nothing can come between them. A character
-// without a GBK form arrives as '?'.
+// other in the same call, so nothing can come between them. A text with a
+// character without a GBK form sends no WM_CHAR at all but one WM_UNICHAR
+// naming that character, so a box refuses it and says so instead of taking
+// a '?'.
 #include <QtCore/QObject>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QInputMethodEvent>
@@ -112,21 +114,21 @@ LPARAM KeyLParam(const QKeyEvent& e, int vk, bool up) {
   return static_cast<LPARAM>(l);
 }
 
-// The bytes a key types, as the classic TranslateMessage makes them.
-std::string CharBytesOf(const QKeyEvent& e) {
+// The text a key types, as the classic TranslateMessage makes it.
+QString CharTextOf(const QKeyEvent& e) {
   const Qt::KeyboardModifiers m = e.modifiers();
   const int key = e.key();
   if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>(key - Qt::Key_A + 1));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar(static_cast<char16_t>(key - Qt::Key_A + 1)));
     return {};
   }
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return "\r";
-    case Qt::Key_Escape: return "\x1b";
-    case Qt::Key_Backspace: return "\b";
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return "\t";
+    case Qt::Key_Backtab: return QStringLiteral("\t");
     default: break;
   }
   QString text = e.text();
@@ -134,7 +136,19 @@ std::string CharBytesOf(const QKeyEvent& e) {
   for (QChar c : text) {
     if (c.unicode() >= 0x20 && c.unicode() != 0x7F) printable.append(c);
   }
-  return draw::FromQString(printable);
+  return printable;
+}
+
+// Sends a typed or committed text: its GBK bytes as WM_CHAR (or WM_SYSCHAR),
+// or, when a character of it has no GBK form, one WM_UNICHAR naming it.
+template <class SendFn>
+void SendTypedText(const QString& typed, UINT charMessage, LPARAM l, SendFn send) {
+  const text::GbkConversion gbk = draw::FromQStringReporting(typed);
+  if (gbk.missing != 0) {
+    send(WM_UNICHAR, static_cast<WPARAM>(gbk.missing), l);
+    return;
+  }
+  for (unsigned char b : gbk.text) send(charMessage, b, l);
 }
 
 void SetKey(int vk, bool down) {
@@ -319,18 +333,16 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
         Send(sent, hwnd, message, static_cast<WPARAM>(vk), KeyLParam(e, vk, up));
       }
       if (!up) {
-        const std::string bytes = CharBytesOf(e);
-        const LPARAM l = KeyLParam(e, vk, false);
-        for (unsigned char b : bytes) Send(sent, hwnd, sys ? WM_SYSCHAR : WM_CHAR, b, l);
+        SendTypedText(CharTextOf(e), sys ? WM_SYSCHAR : WM_CHAR, KeyLParam(e, vk, false),
+                      [&](UINT m, WPARAM w, LPARAM l) { Send(sent, hwnd, m, w, l); });
       }
       return Finish(sent);
     }
     case QEvent::InputMethod: {
       auto& e = static_cast<QInputMethodEvent&>(event);
       if (e.commitString().isEmpty()) return false;
-      const std::string bytes = draw::FromQString(e.commitString());
       Sent sent;
-      for (unsigned char b : bytes) Send(sent, hwnd, WM_CHAR, b, 1);
+      SendTypedText(e.commitString(), WM_CHAR, 1, [&](UINT m, WPARAM w, LPARAM l) { Send(sent, hwnd, m, w, l); });
       return Finish(sent);
     }
     case QEvent::Resize:

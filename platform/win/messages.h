@@ -50,6 +50,10 @@ inline constexpr std::uint32_t WM_CHAR = 0x0102;
 inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 inline constexpr std::uint32_t WM_SYSCHAR = 0x0106;
+// A typed character without a GBK form: wParam is its code point (the
+// character messages carry GBK bytes, which cannot hold it).
+inline constexpr std::uint32_t WM_UNICHAR = 0x0109;
+inline constexpr std::uint32_t UNICODE_NOCHAR = 0xFFFF;
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr std::uint32_t WM_TIMER = 0x0113;

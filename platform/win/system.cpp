@@ -73,9 +73,11 @@ bool SetClipboardText(std::string_view gbk) {
   return true;
 }
 
-std::string GetClipboardText() {
+std::string GetClipboardText() { return GetClipboardTextReporting().text; }
+
+text::GbkConversion GetClipboardTextReporting() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  return clipboard ? draw::FromQString(clipboard->text()) : std::string();
+  return clipboard ? draw::FromQStringReporting(clipboard->text()) : text::GbkConversion{};
 }
 
 }  // namespace yj::win

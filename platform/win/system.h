@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/gbk.h"
 #include "platform/win/win_types.h"
 
 namespace yj::win {
@@ -33,8 +34,11 @@ void MessageBeep(std::uint32_t type);
 std::vector<std::uint32_t> RecordedBeeps();
 void ClearRecordedBeeps();
 
-// The clipboard's text (GBK); empty when it holds none.
+// The clipboard's text (GBK); empty when it holds none. A paste reads it with
+// GetClipboardTextReporting, which names a character without a GBK form
+// (GetClipboardText writes '?' for it).
 bool SetClipboardText(std::string_view gbk);
 std::string GetClipboardText();
+text::GbkConversion GetClipboardTextReporting();
 
 }  // namespace yj::win

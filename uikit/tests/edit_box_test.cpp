@@ -4,6 +4,9 @@
 // scrolling and the caret blink.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QtGui/QClipboard>
 #include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
 
@@ -252,9 +255,58 @@ TEST(EditBox, ARefusedPasteShowsTheFieldsMessageUnderTheBox) {
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said[0].rfind("借方：", 0), 0u);
   EXPECT_EQ(win::ShownFieldMessage(), said[0]);
-  // Typing a letter is not taken, and not said.
+  // A typed letter is not taken, and said where the typist looks, so no
+  // key drops unseen.
   QTest::keyClicks(f.form.Widget(), "x");
   EXPECT_EQ(f.edit.Text(), "42");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"借方：只能是数字，最多两位小数"});
+  EXPECT_EQ(win::ShownFieldMessage(), "借方：只能是数字，最多两位小数");
+}
+
+// A character without a GBK form, typed, committed by an input method or
+// pasted, is refused and named under the box; the box never holds a '?'
+// for it, so a password is exactly what was typed or nothing.
+TEST(EditBox, ACharacterOutsideGbkIsRefusedAndNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(EditFixture&)> put;
+    std::string message;
+  };
+  const auto type = [](const char16_t* text) {
+    return [text](EditFixture& f) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(text));
+      QApplication::sendEvent(f.form.Widget(), &press);
+    };
+  };
+  const Case cases[] = {
+      {"typed", type(u"한"), "名称：字符 U+D55C 不是 GBK 字符，不能输入"},
+      {"committed",
+       [](EditFixture& f) {
+         QInputMethodEvent e;
+         e.setCommitString(QString::fromUtf16(u"工资😀"));
+         QApplication::sendEvent(f.form.Widget(), &e);
+       },
+       "名称：字符 U+1F600 不是 GBK 字符，不能输入"},
+      {"pasted",
+       [](EditFixture& f) {
+         QApplication::clipboard()->setText(QString::fromUtf16(u"b한c"));
+         f.form.Key(Qt::Key_V, Qt::ControlModifier);
+       },
+       "名称：字符 U+D55C 不是 GBK 字符，不能输入"},
+  };
+  for (const Case& c : cases) {
+    for (const bool password : {false, true}) {
+      EditOptions options;
+      if (password) options.mode = EditInputMode::Password;
+      EditFixture f(options);
+      f.edit.SetField(text::FieldKind::Text("名称", 0));
+      QTest::keyClicks(f.form.Widget(), "a");
+      draw::TakeFieldMessages();
+      c.put(f);
+      EXPECT_EQ(f.edit.Text(), "a") << c.what;
+      EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{c.message}) << c.what;
+    }
+  }
 }
 
 // The wheel over a number box steps it within its field's range.

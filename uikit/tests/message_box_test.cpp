@@ -131,7 +131,9 @@ TEST(MessageBox, EveryButtonAnswersItsCodeAndTheOwnerIsDisabledMeanwhile) {
   }
 }
 
-TEST(MessageBox, ClosingWithoutAButtonAnswersOne) {
+// Closing without a button is the set's cancelling answer: Esc on
+// "是否关闭程序?" is 否, never a "not 否" that its caller takes for 是.
+TEST(MessageBox, ClosingWithoutAButtonGivesTheCancellingAnswer) {
   ControlForm owner;
   // Esc, the title-bar close button, Alt+F4.
   const std::vector<std::function<void(win::Hwnd)>> ways = {
@@ -147,12 +149,21 @@ TEST(MessageBox, ClosingWithoutAButtonAnswersOne) {
       },
       [](win::Hwnd box) { Key(box, Qt::Key_F4, Qt::AltModifier); },
   };
-  for (std::size_t i = 0; i < ways.size(); ++i) {
-    win::ModalScript script;
-    script.Drive(ways[i]);
-    EXPECT_EQ(ShowSkinMessageBox(owner.hwnd, "是否关闭程序?", 4), MsgBoxCancel) << i;
-    EXPECT_TRUE(win::IsWindowEnabled(owner.hwnd)) << i;
-    EXPECT_EQ(script.Unexpected(), 0u);
+  struct Case {
+    int set;
+    int answer;
+  };
+  const Case cases[] = {{0, MsgBoxCancel}, {1, MsgBoxCancel}, {2, MsgBoxAbort},
+                        {3, MsgBoxCancel}, {4, MsgBoxNo},     {5, MsgBoxCancel}};
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      win::ModalScript script;
+      script.Drive(ways[i]);
+      EXPECT_EQ(ShowSkinMessageBox(owner.hwnd, "是否关闭程序?", c.set), c.answer) << c.set << " " << i;
+      EXPECT_TRUE(win::IsWindowEnabled(owner.hwnd)) << i;
+      EXPECT_EQ(script.Unexpected(), 0u);
+      EXPECT_EQ(script.Asked().front().question.closedCode, c.answer);
+    }
   }
 }
 

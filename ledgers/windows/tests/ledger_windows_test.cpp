@@ -968,10 +968,10 @@ TEST_F(LedgerWindowsTest, SchemeRatiosTakeOnlyPercentages) {
     bool said;
   } cases[] = {
       {"a1x", true, "", true},        // refused whole, and said
-      {"a1x", false, "1", false},     // the letters are not taken
+      {"a1x", false, "1", true},      // the letters are not taken, and said
       {"12.7", true, "12.7", false},  // one percentage
       {"100.5", true, "", true},      // beyond 100
-      {"-5", false, "5", false},      // no sign in a percentage
+      {"-5", false, "5", true},       // no sign in a percentage, and said
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.put);

@@ -1,5 +1,6 @@
 // Laying a text into a cell: a figure is drawn whole inside its box or as
-// '#' marks, never with digits cut away; other texts lie as they are.
+// '#' marks, never with digits cut away; other texts are cut after a whole
+// character; the field's kind decides which is which.
 #include <gtest/gtest.h>
 
 #include <QtGui/QFontMetricsF>
@@ -110,14 +111,69 @@ TEST(CellText, AFigureWiderThanItsBoxShowsMarksNeverACutFigure) {
   }
 }
 
-TEST(CellText, TextsThatAreNoFiguresLieAsTheyAre) {
+// The field decides, not the look of the text: a bank account, an identity
+// card number or a code in a text field is text; "1,234.50元" in a number
+// field is a figure. Only where no field is known does the look decide.
+TEST(CellText, TheFieldsKindDecidesWhatIsAFigure) {
+  struct Case {
+    CellKind kind;
+    const char* text;
+    bool figure;
+  };
+  const Case cases[] = {
+      {CellKind::Text, "6222747119326121234567890123", false},
+      {CellKind::Text, "CL0001", false},
+      {CellKind::Text, "13800138000", false},
+      {CellKind::Text, "1,234.50", false},
+      {CellKind::Figure, "1,234.50元", true},
+      {CellKind::Figure, "合计1,234.50", true},
+      {CellKind::Figure, "合计", false},
+      {CellKind::Figure, "", false},
+      {CellKind::Unknown, "1,234.50", true},
+      {CellKind::Unknown, "收款单据", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShowsAsFigure(c.kind, ToQString(c.text)), c.figure) << c.text;
+}
+
+// A text with room for one line that is wider than its box loses the
+// characters that do not fit whole: no half character is ever drawn. A
+// text that fits, or a box with room for more lines, lies as it is.
+TEST(CellText, ATextWiderThanItsBoxIsCutAfterAWholeCharacter) {
   const QFontMetricsF metrics(Song12());
-  const QString text = ToQString("应收款合计");
-  const QRectF inner(10, 0, 20, 20);
-  const LaidCellText laid = LayCellText(metrics, inner, inner, text, false);
-  EXPECT_EQ(laid.text, text);
-  EXPECT_EQ(laid.box, inner);
-  EXPECT_FALSE(laid.marked);
+  const qreal han = metrics.horizontalAdvance(ToQString("收"));
+  const qreal line = metrics.lineSpacing();
+  struct Case {
+    const char* text;
+    qreal widthChars;  // the box's width, in characters of 收's width
+    qreal heightLines;
+    const char* laid;
+  };
+  const Case cases[] = {
+      {"应收款合计", 2.5, 1, "应收"},
+      {"应收款合计", 5, 1, "应收款合计"},
+      {"应收款合计", 2.5, 3, "应收款合计"},  // it wraps
+      {"6222747119326121234567890123", 2.5, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    const QString text = ToQString(c.text);
+    const QRectF inner(10, 0, han * c.widthChars, line * c.heightLines);
+    const LaidCellText laid = LayCellText(metrics, inner, inner.adjusted(-3, 0, 3, 0), text, false);
+    EXPECT_FALSE(laid.marked) << c.text;
+    EXPECT_EQ(laid.box, inner) << c.text;
+    if (c.heightLines < 2) EXPECT_LE(metrics.horizontalAdvance(laid.text), inner.width() + 0.5) << c.text;
+    EXPECT_TRUE(text.startsWith(laid.text)) << c.text;
+    if (c.laid) {
+      EXPECT_EQ(laid.text, ToQString(c.laid)) << c.text;
+    } else {
+      // As many digits as fit whole, and the next one would not.
+      EXPECT_GT(metrics.horizontalAdvance(text.left(laid.text.size() + 1)), inner.width() + 0.5) << c.text;
+    }
+  }
+  // The same rule for the skinned controls, on GBK texts.
+  const Font song = Font::Create("宋体", 16, 0);
+  const LaidCellString laid = LayCellString(song, "应收款合计", RectF{10, 0, float(han * 2.5), float(line)},
+                                            RectF{7, 0, float(han * 2.5 + 6), float(line)}, CellKind::Text);
+  EXPECT_EQ(laid.text, "应收");
 }
 
 }  // namespace

@@ -3,16 +3,24 @@
 // of "closed" when nobody is there.
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
+#include "platform/draw/field_messages.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/system.h"
@@ -51,6 +59,36 @@ TEST(Dialogs, NobodyThereAnswersClosed) {
   EXPECT_EQ(win::UnscriptedQuestions().size(), std::size(cases));
   EXPECT_FALSE(InputBox({}, "请输入单位名称", "新建").ok);
   EXPECT_FALSE(OpenFileDialog({}, "打开", "表格文件|*.egd").has_value());
+}
+
+// Esc in the real box gives the cancelling answer: 否 where the set has
+// no 取消, so "是否关闭程序?" is never answered "not 否" by a key.
+TEST(Dialogs, EscGivesTheCancellingAnswer) {
+  Form owner("主窗", "主窗", 300, 200);
+  owner.Show();
+  struct Case {
+    std::uint32_t flags;
+    int answer;
+  };
+  const Case cases[] = {
+      {win::MB_OK, win::IDOK},
+      {win::MB_OKCANCEL, win::IDCANCEL},
+      {win::MB_YESNO, win::IDNO},
+      {win::MB_YESNOCANCEL, win::IDCANCEL},
+      {win::MB_RETRYCANCEL, win::IDCANCEL},
+      {win::MB_ABORTRETRYIGNORE, win::IDABORT},
+  };
+  for (const Case& c : cases) {
+    win::ModalScript script;
+    script.Drive([](win::Hwnd box) {
+      QWidget* widget = win::WidgetOf(box);
+      ASSERT_NE(widget, nullptr);
+      QTest::keyClick(widget, Qt::Key_Escape);
+      win::PumpMessages();
+    });
+    EXPECT_EQ(MessageBox(owner.Handle(), "是否关闭程序?", "提示", c.flags | win::MB_ICONQUESTION), c.answer) << c.flags;
+    EXPECT_TRUE(script.Asked()[0].shown);
+  }
 }
 
 TEST(Dialogs, ADrivenMessageBoxAnswersItsButton) {
@@ -186,6 +224,141 @@ TEST(Dialogs, InputBoxScriptedAndDriven) {
   EXPECT_EQ(driven.text, "示例公司");
   EXPECT_EQ(script.Asked()[0].question.defaultText, "1001");
   EXPECT_EQ(script.Asked()[2].reply.text, "示例公司");
+}
+
+// Every input box declares a field; one that names none takes a one-line
+// text. An answer with a control character or a line break (a pasted
+// spreadsheet cell, a name with a TAB) is refused with a message naming
+// which, never handed to the caller to store in a table or an INI file.
+TEST(Dialogs, APlainInputBoxRefusesControlCharactersNamingWhich) {
+  struct Case {
+    std::string answer;
+    bool masked;
+    std::string message;  // empty: taken as typed
+  };
+  const Case cases[] = {
+      {"工资\t二\x01组\x07\r\n三", false, "不能含有制表符"},
+      {"工资\r\n三", false, "不能含有换行符"},
+      {"工资二\x01组", false, "不能含有控制字符 0x01"},
+      {"pass\x07", true, "不能含有控制字符 0x07"},
+      {"  工资 二组 ", false, ""},
+      {"a?b", true, ""},
+  };
+  for (const Case& c : cases) {
+    win::ModalScript script;
+    script.Reply(win::DialogAccepted, c.answer).Reply(win::IDOK);
+    const InputResult r = InputBox({}, "填写帐套名称", "新建工资帐套", {}, c.masked);
+    ASSERT_TRUE(LastInputBoxField().has_value());
+    EXPECT_EQ(*LastInputBoxField(), PlainInputField());
+    if (c.message.empty()) {
+      EXPECT_TRUE(r.ok) << c.answer;
+      EXPECT_EQ(r.text, c.answer);
+      EXPECT_EQ(script.Asked().size(), 1u);
+      continue;
+    }
+    EXPECT_FALSE(r.ok) << c.answer;
+    EXPECT_EQ(r.text, "");
+    ASSERT_EQ(script.Asked().size(), 2u) << c.answer;
+    EXPECT_EQ(script.Asked()[1].question.kind, win::QuestionKind::MessageBox);
+    EXPECT_EQ(script.Asked()[1].question.text, c.message);
+    EXPECT_EQ(script.Asked()[1].question.title, "新建工资帐套");
+  }
+}
+
+// Keys that type `text`, one character (a surrogate pair together) each, as
+// a keyboard layout delivers them.
+void TypeKeys(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
+    QApplication::sendEvent(widget, &press);
+    i += n;
+  }
+}
+
+// What a typist puts into the real box: a character without a GBK form is
+// refused where it is typed or pasted, with a message naming it, and never
+// reaches the answer as '?'; a control character pasted becomes what the
+// box shows (a tab a space) and the answer is what it shows.
+TEST(Dialogs, TheInputBoxRefusesCharactersOutsideGbkWhereTheyAreTyped) {
+  struct Case {
+    const char* what;
+    bool masked;
+    QString typed;
+    QString pasted;
+    std::string answer;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a Korean letter typed into a password",
+       true,
+       QString::fromUtf16(u"a한b"),
+       {},
+       "ab",
+       "字符 U+D55C 不是 GBK 字符，不能输入"},
+      {"an emoji pasted after a name", false, QString::fromUtf16(u"工资"), QString::fromUtf16(u"😀"), "工资",
+       "字符 U+1F600 不是 GBK 字符，不能输入"},
+      {"a spreadsheet cell pasted", false, {}, QString::fromUtf16(u"工资\t二\x01组\x07\r\n三"), "工资 二组 三", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw::TakeFieldMessages();
+    win::ModalScript script;
+    script.Drive([&](win::Hwnd box) {
+      const QList<QLineEdit*> edits = win::WidgetOf(box)->findChildren<QLineEdit*>();
+      ASSERT_EQ(edits.size(), 1);
+      QLineEdit* edit = edits.front();
+      edit->setFocus();
+      TypeKeys(edit, c.typed);
+      if (!c.pasted.isEmpty()) {
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+      }
+      EXPECT_TRUE(PressDialogButton(box, "确定"));
+    });
+    const InputResult r = InputBox({}, "请输入修改密码", "修改密码", {}, c.masked);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, c.answer);
+    const std::vector<std::string> said = draw::TakeFieldMessages();
+    if (c.message.empty()) {
+      EXPECT_TRUE(said.empty());
+    } else {
+      EXPECT_EQ(said, std::vector<std::string>{c.message});
+    }
+  }
+}
+
+// A key the box's field refuses is said where the typist looks; a whole
+// number beyond its range stays as typed and 确定 says the range, leaving
+// the box open with the answer, so nothing typed is lost or changed.
+TEST(Dialogs, AFieldInputBoxSaysRefusedKeysAndTheRangeAtEnter) {
+  draw::TakeFieldMessages();
+  win::ModalScript script;
+  std::string shownAfterRefusal;
+  bool openAfterRefusal = false;
+  script
+      .Drive([&](win::Hwnd box) {
+        QLineEdit* edit = win::WidgetOf(box)->findChildren<QLineEdit*>().front();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "1x1");
+        EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"小数位数：必须是 0 到 10 之间的整数"});
+        EXPECT_TRUE(PressDialogButton(box, "确定"));
+        shownAfterRefusal = draw::FromQString(edit->text());
+        openAfterRefusal = win::IsWindow(box);
+        edit->selectAll();
+        QTest::keyClicks(edit, "2");
+        EXPECT_TRUE(PressDialogButton(box, "确定"));
+      })
+      .Reply(win::IDOK);
+  const InputResult r =
+      InputBox({}, "小数位数(0-10):", "置单元格小数位数", "2", text::FieldKind::WholeNumber("小数位数", 0, 10));
+  EXPECT_EQ(shownAfterRefusal, "11");
+  EXPECT_TRUE(openAfterRefusal);
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, "小数位数：必须是 0 到 10 之间的整数");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "2");
 }
 
 TEST(Dialogs, NestedBoxesFromADrivenBox) {

@@ -9,6 +9,7 @@
 #include "platform/draw/cell_text.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/grid_controls/grid_painter.h"
+#include "platform/text/field_kind.h"
 
 namespace yj::grid {
 namespace {
@@ -73,6 +74,44 @@ TEST(GridPaint, AFigureWiderThanItsColumnShowsMarksNotItsLastDigits) {
     GridModel marks;
     OneCell(marks, ColumnType::Text, draw::FromQString(laid.text));
     for (int mode : {1, 3}) EXPECT_EQ(Paint(figure, mode), Paint(marks, mode)) << "colour mode " << mode;
+  }
+}
+
+// The column's field decides: an account number in a column declared as a
+// text or a code is text (cut, never marks); a column declared as an amount
+// shows its figures whole or as marks, whatever words stand around them.
+TEST(GridPaint, AColumnsDeclaredFieldDecidesBetweenFigureAndText) {
+  struct Case {
+    text::FieldKind field;
+    const char* raw;
+    bool marked;
+  };
+  const Case cases[] = {
+      {text::FieldKind::Text("银行帐号", 40), "6222747119326121234567890123", false},
+      {text::FieldKind::Code("编号", 20), "CL000100020003000400", false},
+      {text::FieldKind::Amount("金额"), "1234567890.12", true},
+      {text::FieldKind::Amount("金额"), "合计1,234,567.50", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    GridModel declared;
+    OneCell(declared, ColumnType::Text, c.raw);
+    declared.SetColumnField(0, c.field);
+    const QImage painted = Paint(declared, 1);
+    const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(GridFont(declared.FontName(0, 0), declared.FontSize(0, 0), 0), &probe);
+    const int margin = declared.Margin(0, 0);
+    const QRectF cell(20, 0, Width, declared.RowHeight(0));
+    const QString text = draw::ToQString(c.raw);
+    const draw::LaidCellText laid = draw::LayCellText(
+        metrics, cell.adjusted(margin, 0, -margin, 0), cell, text,
+        draw::ShowsAsFigure(c.field.IsNumber() ? draw::CellKind::Figure : draw::CellKind::Text, text));
+    EXPECT_EQ(laid.marked, c.marked);
+    // Painted as the rule laid it: the marks, or the characters that fit.
+    GridModel expected;
+    OneCell(expected, ColumnType::Text, draw::FromQString(laid.text));
+    expected.SetColumnField(0, text::FieldKind::Text("", 0));
+    EXPECT_EQ(painted, Paint(expected, 1));
   }
 }
 

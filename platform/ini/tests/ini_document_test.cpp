@@ -102,7 +102,7 @@ TEST(IniDocumentWrite, ChangesOnlyTheLineItMust) {
       {"new key in an empty section", "[A]\r\n[B]\r\n", "A", "c", "3", "[A]\r\nc=3\r\n[B]\r\n"},
       {"new section at the end", "[A]\r\na=1\r\n", "皮肤", "主窗", "skin\\bk\\3.jpg",
        "[A]\r\na=1\r\n[皮肤]\r\n主窗=skin\\bk\\3.jpg\r\n"},
-      {"names trimmed", "", " A ", " k ", " v ", "[A]\r\nk= v \r\n"},
+      {"names trimmed, a value with outer blanks quoted", "", " A ", " k ", " v ", "[A]\r\nk=\" v \"\r\n"},
       {"LF lines come back as CR LF", "[A]\nk=1\nz=2", "A", "k", "9", "[A]\r\nk=9\r\nz=2\r\n"},
       // The header's trail byte is "]"; 癮 is a new key, not 癆 in other case.
       {"GBK names", "[癩]\r\n癆=1\r\n", "癩", "癮", "2", "[癩]\r\n癆=1\r\n癮=2\r\n"},
@@ -125,6 +125,53 @@ TEST(IniDocumentWrite, WrittenValuesReadBack) {
   EXPECT_EQ(IniDocument(doc.Text()).Text(), doc.Text());
 }
 
+// Whatever value a caller writes, the file keeps its sections and keys and
+// the value reads back exactly as written, or the write is refused and the
+// file stays as it was: a value never carries a line break or a text that
+// a reader takes for a header or another item.
+TEST(IniDocumentWrite, AValueReadsBackExactlyOrIsRefused) {
+  struct Case {
+    const char* what;
+    std::string value;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a header after a line break", "工资\r\n[B]\r\nk=9", false},
+      {"a lone LF", "a\nb", false},
+      {"a lone CR", "a\rb", false},
+      {"control characters", "工资二\x01组\x07", false},
+      {"DEL", "a\x7F", false},
+      {"a header as the value", "[B]", true},
+      {"an item as the value", "k=9", true},
+      {"a comment as the value", ";k=9", true},
+      {"outer blanks", "  工资  ", true},
+      {"outer tabs", "\t工资\t", true},
+      {"a pair of quotes", "\"q\"", true},
+      {"single quotes", "'q'", true},
+      {"a quote at one end only", "\"q", true},
+      {"two quotes", "\"\"", true},
+      {"an inner tab", "a\tb", true},
+      {"a trail byte ]", "癩]", true},
+      {"empty", "", true},
+  };
+  const std::string before = "[A]\r\nk=1\r\nz=2\r\n[B]\r\nk=3\r\n";
+  for (const Case& c : cases) {
+    IniDocument doc(before);
+    const bool written = doc.Set("A", "k", c.value);
+    EXPECT_EQ(written, c.written) << c.what;
+    const IniDocument read(doc.Text());
+    if (!written) {
+      EXPECT_EQ(doc.Text(), before) << c.what;
+      continue;
+    }
+    EXPECT_EQ(read.Get("A", "k"), c.value) << c.what;
+    EXPECT_EQ(read.Get("A", "z"), "2") << c.what;
+    EXPECT_EQ(read.Get("B", "k"), "3") << c.what;
+    EXPECT_EQ(read.SectionNames(), (std::vector<std::string>{"A", "B"})) << c.what;
+    EXPECT_EQ(read.KeyNames("A"), (std::vector<std::string>{"k", "z"})) << c.what;
+  }
+}
+
 TEST(IniDocumentWrite, RefusesTextsThatWouldBreakTheLines) {
   struct Case {
     const char* section;
@@ -132,9 +179,9 @@ TEST(IniDocumentWrite, RefusesTextsThatWouldBreakTheLines) {
     const char* value;
   };
   const Case cases[] = {
-      {"", "k", "v"},    {"  ", "k", "v"},     {"A", "", "v"},         {"A", " ", "v"},
-      {"A", "k=x", "v"}, {"A", "[k]", "v"},    {"A", ";k", "v"},       {"a]b", "k", "v"},
-      {"A\r\n", "k", "v"}, {"A", "k\nx", "v"}, {"A", "k", "v\r\n[B]"}, {"A", "k", "v\nx=1"},
+      {"", "k", "v"},         {"  ", "k", "v"},     {"A", "", "v"},      {"A", " ", "v"},     {"A", "k=x", "v"},
+      {"A", "[k]", "v"},      {"A", ";k", "v"},     {"a]b", "k", "v"},   {"A\r\n", "k", "v"}, {"A", "k\nx", "v"},
+      {"A", "k", "v\r\n[B]"}, {"A", "k", "v\nx=1"}, {"A\x01", "k", "v"}, {"A", "k\x07", "v"}, {"A", "k", "v\x01"},
   };
   const std::string before = "[A]\r\nk=1\r\n";
   for (const auto& c : cases) {

@@ -44,21 +44,27 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
       {"a whole number beyond its range", number, "", "99999999999", "", true, false, "",
        "号：必须是 1 到 99999 之间的整数"},
       {"a decimal in a whole number", number, "", "12.7", "", true, false, "", "号：必须是 1 到 99999 之间的整数"},
-      {"a typed point in a whole number", number, "12", ".", "", false, false, "",
-       "号：必须是 1 到 99999 之间的整数"},
+      {"a typed point in a whole number", number, "12", ".", "", false, false, "", "号：必须是 1 到 99999 之间的整数"},
       {"a sixth digit typed", number, "99999", "9", "", false, false, "", "号：必须是 1 到 99999 之间的整数"},
-      {"month 13", month, "1", "3", "", false, false, "", "月：必须是 1 到 12 之间的整数"},
+      // A value beyond the range keeps what was typed, so the typist sees
+      // it, and is refused with the range when the edit ends (below).
+      {"month 13 stays as typed", month, "1", "3", "", false, true, "3", ""},
+      {"a third digit of a month", month, "13", "1", "", false, false, "", "月：必须是 1 到 12 之间的整数"},
+      {"a pasted month 13 is refused whole", month, "", "13", "", true, false, "", "月：必须是 1 到 12 之间的整数"},
+      {"11 in a box of 0 to 10 stays as typed", FieldKind::WholeNumber("小数位数", 0, 10), "1", "1", "", false, true,
+       "1", ""},
       {"month 0 on the way to 05", month, "", "0", "", false, true, "0", ""},
       {"year 1x", year, "1", "x", "", false, false, "", "年：必须是 1900 到 9999 之间的整数"},
       {"a pasted code too long is refused, never cut", code, "", std::string(30, '1'), "", true, false, "",
        "代码：最多 15 个字节"},
       {"a code with a blank inside", code, "", "10 01", "", true, false, "",
        "代码：只能是字母、数字和 - _ .，不能有空格"},
-      {"a key text pasted with outer blanks and full-width digits", key, "", " １０００１ ", "", true, true, "10001", ""},
+      {"a key text pasted with outer blanks and full-width digits", key, "", " １０００１ ", "", true, true, "10001",
+       ""},
       {"a key text longer than its width is refused", key, "", std::string(11, '1'), "", true, false, "",
        "档案编号：最多 10 个字节"},
-      {"a pasted tab and line break become spaces", summary, "", "收\t款\r\n第二行\a\b", "", true, true,
-       "收 款 第二行", ""},
+      {"a pasted tab and line break become spaces", summary, "", "收\t款\r\n第二行\a\b", "", true, true, "收 款 第二行",
+       ""},
       {"a paste beyond the width is cut with a notice", summary, "", sixty + "bbb", "", true, true, sixty,
        "摘要：最多 60 个字节"},
       {"a paste is cut before a character that would not fit", summary, std::string(57, 'x'), "收款", "", true, true,
@@ -84,13 +90,41 @@ TEST(FieldKind, APasteThatDoesNotFitAtAllIsRefused) {
   EXPECT_EQ(r.error(), "摘要：最多 60 个字节");
 }
 
+// A name, a key or an INI value never holds a control character: the save
+// refuses it and the message names which one, after the field's caption.
+TEST(FieldKind, TheSaveRefusesControlCharactersNamingWhich) {
+  struct Case {
+    FieldKind kind;
+    std::string text;
+    std::string error;  // empty: taken as it stands
+  };
+  const Case cases[] = {
+      {FieldKind::Text("摘要", 0), "a\tb", "摘要：不能含有制表符"},
+      {FieldKind::Text("", 0), "工资\r\n三", "不能含有换行符"},
+      {FieldKind::KeyText("帐套名称", 20), "工资二\x01组", "帐套名称：不能含有控制字符 0x01"},
+      {FieldKind::Text("名称", 0), "组\x07", "名称：不能含有控制字符 0x07"},
+      {FieldKind::Text("名称", 0), "a\x7F", "名称：不能含有控制字符 0x7F"},
+      {FieldKind::Memo("备注"), "第一行\r\n第二行", ""},
+      {FieldKind::Memo("备注"), "第一行\b", "备注：不能含有控制字符 0x08"},
+      // 誠 is D5 5C and 發 B0 6C: trail bytes are no control characters.
+      {FieldKind::Text("名称", 0), "\xD5\x5C\xB0\x6C", ""},
+  };
+  for (const Case& c : cases) {
+    const FieldReading r = ReadField(c.kind, c.text);
+    EXPECT_EQ(r.ok, c.error.empty()) << c.text;
+    EXPECT_EQ(r.error, c.error) << c.text;
+    EXPECT_EQ(ControlCharacterRefusal(c.kind, c.text), c.error) << c.text;
+  }
+}
+
 TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
+  EXPECT_EQ(ReadField(FieldKind::Month("月"), "13").error, "月：必须是 1 到 12 之间的整数");
+  EXPECT_EQ(ReadField(FieldKind::WholeNumber("小数位数", 0, 10), "11").error, "小数位数：必须是 0 到 10 之间的整数");
   EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "1234.5").ok);
   EXPECT_EQ(ReadField(FieldKind::Amount("金额"), "ab1.234").error, "金额：只能是数字，最多两位小数");
   EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "").empty);
   EXPECT_EQ(ReadField(FieldKind::KeyText("档案编号", 10), " １０００１ ").stored, "10001");
   EXPECT_EQ(ReadField(FieldKind::Text("摘要", 4), "收款了").error, "摘要：最多 4 个字节");
-  EXPECT_EQ(ReadField(FieldKind::Text("摘要", 0), "a\tb").error, "摘要：不能含有控制字符");
   for (const char* date : {"19850301", "1985-03-01", "1985/3/1", "1985.3.1"}) {
     const FieldReading r = ReadField(FieldKind::Date("出生年月"), date);
     EXPECT_TRUE(r.ok) << date;

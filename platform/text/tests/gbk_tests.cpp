@@ -36,6 +36,31 @@ TEST(GbkConvert, CharactersWithoutGbkFormBecomeQuestionMarks) {
   EXPECT_EQ(Utf16ToGbk(std::u16string(1, u'\xD800') + u"x"), "?x");  // a lone surrogate
 }
 
+// What a user put in reports the first character GBK cannot hold, so a box
+// refuses it instead of storing '?'.
+TEST(GbkConvert, InputConversionNamesTheFirstCharacterWithoutGbkForm) {
+  struct Case {
+    std::u16string utf16;
+    std::string gbk;
+    char32_t missing;
+  };
+  const Case cases[] = {
+      {u"a한b", "a?b", 0xD55C},
+      {u"工资\U0001F600", "工资?", 0x1F600},
+      {u"工资?", "工资?", 0},  // a question mark typed is a question mark
+      {std::u16string(1, u'\xD800') + u"x", "?x", 0xD800},
+      {u"砚霁\U0001F600한", "砚霁??", 0x1F600},
+  };
+  for (const Case& c : cases) {
+    const GbkConversion r = Utf16ToGbkReporting(c.utf16);
+    EXPECT_EQ(r.text, c.gbk);
+    EXPECT_EQ(r.missing, c.missing);
+  }
+  EXPECT_EQ(CharacterCodeName(0xD55C), "U+D55C");
+  EXPECT_EQ(CharacterCodeName(0x1F600), "U+1F600");
+  EXPECT_EQ(CharacterCodeName(0x7), "U+0007");
+}
+
 TEST(GbkConvert, InvalidInputNeverStopsTheConversion) {
   EXPECT_EQ(GbkToUtf16("a\x80" "b\xFF"), u"a\uFFFDb\uFFFD");
   EXPECT_EQ(GbkToUtf16("a\xB0"), u"a\uFFFD");          // a lone lead byte at the end
