@@ -330,15 +330,6 @@ struct Battery {
       command.run();
     }
   }
-  // A fault known and mended in its own window's branch, kept here until
-  // that mend is merged: 科目设置 runs its modal loop with its first-level
-  // account editor (一级科目编辑) open beside it, and the loop disables the
-  // editor with every other window, so the editor shows greyed. Remove this
-  // entry after the merge.
-  static bool KnownGreyed(const std::string& catalogueName, const std::string& title) {
-    return catalogueName == "chart-of-accounts" && title == "一级科目编辑";
-  }
-
   // The window as the program opens it (its launcher, modal or not): while
   // it is open, every window the launch shows takes input. A window shown
   // greyed beside a modal one (or left behind it) cannot be used.
@@ -356,7 +347,6 @@ struct Battery {
       for (win::Hwnd w : opened()) {
         if (win::IsWindowEnabled(w)) continue;
         const std::string title = win::GetWindowText(w);
-        if (KnownGreyed(window, title)) continue;
         failures.push_back(window + " / opened as the program opens it: " + title +
                            " is shown greyed and takes no input");
       }
