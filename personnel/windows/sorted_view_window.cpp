@@ -4,6 +4,7 @@
 #include "personnel/roster_report.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/win/messages.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
@@ -30,6 +31,12 @@ SortedViewWindow::SortedViewWindow(PersonnelContext& context)
   m_viewer->Attach(MakeSortedViewReport(m_context));
   m_viewer->Start();
   f.OnResize = [this](int width, int height) { Layout(width, height); };
+  // Esc closes the view as its frame's close does.
+  f.OnKeyDown = [this](int key) {
+    if (key != win::VK_ESCAPE) return false;
+    Form().Close();
+    return true;
+  };
   // It opens maximised (to the work area).
   shell::ToggleMaximizeToWorkArea(f.Handle());
 }
