@@ -141,14 +141,17 @@ QString CharTextOf(const QKeyEvent& e) {
 
 // Sends a typed or committed text: its GBK bytes as WM_CHAR (or WM_SYSCHAR),
 // or, when a character of it has no GBK form, one WM_UNICHAR naming it.
+// True when the text was refused so: the event is then spent, and no parent
+// widget may be handed it again (the refusal would be said twice).
 template <class SendFn>
-void SendTypedText(const QString& typed, UINT charMessage, LPARAM l, SendFn send) {
+bool SendTypedText(const QString& typed, UINT charMessage, LPARAM l, SendFn send) {
   const text::GbkConversion gbk = draw::FromQStringReporting(typed);
   if (gbk.missing != 0) {
     send(WM_UNICHAR, static_cast<WPARAM>(gbk.missing), l);
-    return;
+    return true;
   }
   for (unsigned char b : gbk.text) send(charMessage, b, l);
+  return false;
 }
 
 void SetKey(int vk, bool down) {
@@ -332,18 +335,20 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
         const UINT message = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
         Send(sent, hwnd, message, static_cast<WPARAM>(vk), KeyLParam(e, vk, up));
       }
+      bool refused = false;
       if (!up) {
-        SendTypedText(CharTextOf(e), sys ? WM_SYSCHAR : WM_CHAR, KeyLParam(e, vk, false),
-                      [&](UINT m, WPARAM w, LPARAM l) { Send(sent, hwnd, m, w, l); });
+        refused = SendTypedText(CharTextOf(e), sys ? WM_SYSCHAR : WM_CHAR, KeyLParam(e, vk, false),
+                                [&](UINT m, WPARAM w, LPARAM l) { Send(sent, hwnd, m, w, l); });
       }
-      return Finish(sent);
+      return Finish(sent) || refused;
     }
     case QEvent::InputMethod: {
       auto& e = static_cast<QInputMethodEvent&>(event);
       if (e.commitString().isEmpty()) return false;
       Sent sent;
-      SendTypedText(e.commitString(), WM_CHAR, 1, [&](UINT m, WPARAM w, LPARAM l) { Send(sent, hwnd, m, w, l); });
-      return Finish(sent);
+      const bool refused =
+          SendTypedText(e.commitString(), WM_CHAR, 1, [&](UINT m, WPARAM w, LPARAM l) { Send(sent, hwnd, m, w, l); });
+      return Finish(sent) || refused;
     }
     case QEvent::Resize:
     case QEvent::Move:
