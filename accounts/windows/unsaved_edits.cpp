@@ -10,9 +10,7 @@
 
 namespace yj::accounts {
 
-bool MayDropUnsavedEdits(win::Hwnd owner, bool unsaved) {
-  return !unsaved || uikit::MayDropEdits(owner);
-}
+bool MayDropUnsavedEdits(win::Hwnd owner, bool unsaved) { return !unsaved || uikit::MayDropEdits(owner); }
 
 bool AmountBoxChanged(std::string_view typed, std::string_view shown) {
   if (typed.empty() || typed == shown) return false;

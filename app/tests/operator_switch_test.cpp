@@ -27,11 +27,11 @@
 #include "shell/session/default_operator.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/permissions.h"
-#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "travel/windows/travel_window.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::app {
 namespace {

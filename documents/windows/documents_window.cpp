@@ -27,8 +27,8 @@
 #include "shell/windows/field_width.h"
 #include "shell/windows/single_window.h"
 #include "uikit/skin_window.h"
-#include "vouchers/voucher_table.h"
 #include "uikit/unsaved_edits_question.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::documents {
 

@@ -22,7 +22,6 @@
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
-#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
@@ -37,6 +36,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::payroll {
 

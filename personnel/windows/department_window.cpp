@@ -4,7 +4,6 @@
 #include "personnel/department_tree.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/windows/form_menu.h"
-#include "uikit/unsaved_edits_question.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -15,6 +14,7 @@
 #include "shell/books/book_tables.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 

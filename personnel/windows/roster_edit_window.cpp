@@ -7,7 +7,6 @@
 #include "personnel/window_sizes.h"
 #include "personnel/windows/form_menu.h"
 #include "personnel/windows/tool_buttons.h"
-#include "uikit/unsaved_edits_question.h"
 #include "personnel/windows/window_looks.h"
 #include "personnel/windows/window_size_window.h"
 #include "platform/forms/controls.h"
@@ -33,6 +32,7 @@
 #include "uikit/skin_picture.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 

@@ -15,7 +15,6 @@
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
-#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
@@ -28,6 +27,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::travel {
 

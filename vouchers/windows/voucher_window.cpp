@@ -37,12 +37,12 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_print.h"
 #include "vouchers/voucher_print_settings.h"
 #include "vouchers/voucher_table.h"
 #include "vouchers/windows/apportionment.h"
-#include "uikit/unsaved_edits_question.h"
 #include "vouchers/windows/voucher_print_settings_window.h"
 #include "vouchers/windows/voucher_print_window.h"
 

@@ -28,8 +28,8 @@
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "vouchers/voucher_table.h"
 #include "uikit/unsaved_edits_question.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::documents {
 namespace {

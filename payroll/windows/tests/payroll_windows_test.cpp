@@ -34,13 +34,13 @@
 #include "platform/win/window.h"
 #include "shell/session/operator_tables.h"
 #include "shell/tests/window_driving.h"
-#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::payroll {
 namespace {

@@ -37,7 +37,6 @@
 #include "shell/printing/report_templates.h"
 #include "shell/session/password_material.h"
 #include "shell/tests/window_driving.h"
-#include "uikit/unsaved_edits_question.h"
 #include "shell/windows/launchers.h"
 #include "testing/named_control.h"
 #include "testing/temp_program_folder.h"
@@ -49,6 +48,7 @@
 #include "travel/windows/travel_window.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::travel {
 namespace {

@@ -25,12 +25,12 @@
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
 #include "vouchers/voucher_templates.h"
 #include "vouchers/windows/apportionment.h"
-#include "uikit/unsaved_edits_question.h"
 #include "vouchers/windows/voucher_window.h"
 
 namespace yj::vouchers {
