@@ -97,14 +97,8 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
       if (!written) return given(error);
     }
   }
-  {
-    shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword);
-    if (!opened) return given(opened.error());
-    bool written = change.Enlist(*opened) && shell::ReplaceTreeRecords(*opened, nodes);
-    const std::string error = opened->LastError();
-    written = opened->Close() && written;
-    if (!written) return given(error);
-  }
+  if (const Status written = shell::ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written)
+    return given(written.error);
   if (!change.Commit()) return shell::Outcome::Failure(change.LastError() + "\r\n" + failed, shell::ErrorIcon);
   // The old nodes go once the change is kept; flagged ones a failed purge
   // leaves are passed over by every reader.

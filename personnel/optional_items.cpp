@@ -112,14 +112,8 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
         store::RollBackAfterFailure(change, why.empty() ? failed.message : why + "\r\n" + failed.message),
         shell::ErrorIcon);
   };
-  {
-    shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword);
-    if (!opened) return given(opened.error());
-    bool written = change.Enlist(*opened) && shell::ReplaceTreeRecords(*opened, catalogue);
-    const std::string error = opened->LastError();
-    written = opened->Close() && written;
-    if (!written) return given(error);
-  }
+  if (const Status written = shell::ReplaceTreeInChange(change, treePath, databasePassword, catalogue); !written)
+    return given(written.error);
   // The INI: the new text under a work name, the old file steps aside, the
   // new one takes its name; the old one goes once the change is kept.
   if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return given({});

@@ -2,6 +2,7 @@
 #include "shell/books/tree_nodes.h"
 
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/books/book_tables.h"
@@ -146,6 +147,16 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
 
 bool ReplaceTreeRecords(store::Table& table, const TreeNodes& nodes) {
   return table.DeleteWhere([](const store::RecordView&) { return true; }) && AddTreeRecords(table, nodes);
+}
+
+Status ReplaceTreeInChange(store::ChangeSet& change, std::string_view path, const PasswordEntry& databasePassword,
+                           const TreeNodes& nodes) {
+  BookTable opened = OpenBookTable(path, databasePassword);
+  if (!opened) return Status::Failed(opened.error());
+  bool written = change.Enlist(*opened) && ReplaceTreeRecords(*opened, nodes);
+  const std::string error = opened->LastError();
+  written = opened->Close() && written;
+  return written ? Status::Ok() : Status::Failed(error);
 }
 
 void WriteSavedTreeImage(const TreeNodes& nodes, std::string_view imagePath) {

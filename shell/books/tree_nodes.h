@@ -24,10 +24,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
 namespace yj::store {
+class ChangeSet;
 class Table;
 }  // namespace yj::store
 
@@ -84,6 +86,12 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
 // the new tree once the change is kept and as the old one when it is rolled
 // back. The caller purges the flagged records after the commit.
 [[nodiscard]] bool ReplaceTreeRecords(store::Table& table, const TreeNodes& nodes);
+// The tree table at `path` opened, joined to `change`, given the nodes
+// (ReplaceTreeRecords) and closed: Ok when all went, else failed with the
+// opening's or the table's own error (empty when the table gave none). The
+// caller rolls `change` back on a failure and purges after the commit.
+[[nodiscard]] Status ReplaceTreeInChange(store::ChangeSet& change, std::string_view path,
+                                         const PasswordEntry& databasePassword, const TreeNodes& nodes);
 // The image SaveTreeToTable leaves after a save, to `imagePath` (lsk\ggfl.dat
 // of the program folder when empty).
 void WriteSavedTreeImage(const TreeNodes& nodes, std::string_view imagePath = {});

@@ -231,16 +231,10 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
     renamed = opened->Close() && renamed;
     if (!renamed) return Abandon(change, Outcome::Failure("操作员分组改名失败", ErrorIcon));
   }
-  {
-    BookTable opened = OpenBookTable(treePath, databasePassword);
-    if (!opened) return Abandon(change, Outcome::Failure(opened.error(), ErrorIcon));
-    bool written = change.Enlist(*opened) && ReplaceTreeRecords(*opened, nodes);
-    std::string error = opened->LastError();
-    written = opened->Close() && written;
-    if (!written) {
-      if (error.empty()) error = store::LastStoreError();
-      return Abandon(change, Outcome::Failure(error.empty() ? std::string("保存失败") : error, ErrorIcon));
-    }
+  if (Status written = ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written) {
+    if (written.error.empty()) written.error = store::LastStoreError();
+    return Abandon(change,
+                   Outcome::Failure(written.error.empty() ? std::string("保存失败") : written.error, ErrorIcon));
   }
   if (!change.Commit()) return Outcome::Failure(change.LastError(), ErrorIcon);
   // The old nodes are purged once the change is kept; should the purge fail,
