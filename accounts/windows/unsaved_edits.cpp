@@ -3,10 +3,10 @@
 
 #include <utility>
 
+#include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/text/number_rules.h"
-#include "platform/win/messages.h"
 
 namespace yj::accounts {
 
@@ -21,14 +21,7 @@ bool AmountBoxChanged(std::string_view typed, std::string_view shown) {
 void GiveCloseCommand(forms::Form& form, forms::Button& quit, std::function<bool()> unsaved) {
   quit.OnClick = [&form] { form.Close(); };
   quit.SetCancel(true);  // Esc in a control presses it
-  std::function<bool(int)> keys = std::move(form.OnKeyDown);
-  form.OnKeyDown = [&form, keys = std::move(keys)](int key) {
-    if (key == win::VK_ESCAPE) {
-      form.Close();
-      return true;
-    }
-    return keys ? keys(key) : false;
-  };
+  forms::CloseOnEscape(form);
   form.OnMayClose = [&form, unsaved = std::move(unsaved)] { return MayDropUnsavedEdits(form.Handle(), unsaved()); };
 }
 

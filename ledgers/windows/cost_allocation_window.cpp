@@ -7,13 +7,13 @@
 #include "accounts/windows/unsaved_edits.h"
 #include "ledgers/allocation_schemes.h"
 #include "ledgers/ledger_tables.h"
+#include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
@@ -56,11 +56,7 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   shell::OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
   shell::OnButtonClick(f, "关闭按钮", [this] { CloseClicked(); });
   f.Get<forms::Button>("关闭按钮")->SetCancel(true);  // Esc is 关闭
-  f.OnKeyDown = [this](int key) {
-    if (key != win::VK_ESCAPE) return false;
-    CloseClicked();
-    return true;
-  };
+  forms::CloseOnEscape(f);
   // Every way of closing (关闭, Esc, the title bar) asks before typed
   // amounts go; 否 keeps the window.
   f.OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };

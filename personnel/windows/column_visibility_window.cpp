@@ -1,9 +1,9 @@
 // The column-visibility window. See column_visibility_window.h.
 #include "personnel/windows/column_visibility_window.h"
 
+#include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
@@ -23,11 +23,7 @@ ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context)
   shell::OnButtonClick(Form(), "保存按钮", [this] { SaveClicked(); });
   m_all->OnClick = [this] { SelectAllClicked(); };
   // Esc closes it as its frame's close does, keeping what is stored.
-  Form().OnKeyDown = [this](int key) {
-    if (key != win::VK_ESCAPE) return false;
-    Form().Close();
-    return true;
-  };
+  forms::CloseOnEscape(Form());
   ShowColumns();
 }
 

@@ -2,10 +2,10 @@
 #include "personnel/windows/sorted_view_window.h"
 
 #include "personnel/roster_report.h"
+#include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/report_viewer/report_viewer.h"
-#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/window_sizing.h"
@@ -32,11 +32,7 @@ SortedViewWindow::SortedViewWindow(PersonnelContext& context)
   m_viewer->Start();
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   // Esc closes the view as its frame's close does.
-  f.OnKeyDown = [this](int key) {
-    if (key != win::VK_ESCAPE) return false;
-    Form().Close();
-    return true;
-  };
+  forms::CloseOnEscape(f);
   // It opens maximised (to the work area).
   shell::ToggleMaximizeToWorkArea(f.Handle());
 }

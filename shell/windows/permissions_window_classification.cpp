@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -68,11 +69,7 @@ void ClassificationWindow::WireEvents() {
   OnButtonClick(f, "清空按钮", [this] { ClearClicked(); });
   OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
   OnButtonClick(f, "关闭按钮", [this] { Form().Close(); });
-  Form().OnKeyDown = [this](int key) {
-    if (key != win::VK_ESCAPE) return false;
-    Form().Close();
-    return true;
-  };
+  forms::CloseOnEscape(Form());
   // Edits not saved are dropped only when the operator says so.
   Form().OnMayClose = [this] {
     return !m_edited || forms::MessageBox(Form().Handle(), UnsavedEditsQuestion, "分类设置", DropFlags) == win::IDYES;
