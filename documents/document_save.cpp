@@ -29,12 +29,6 @@ namespace {
 using shell::ErrorIcon;
 using shell::Outcome;
 
-SaveResult Refused(std::string text, shell::Icon icon) {
-  SaveResult r;
-  r.messages.push_back(Outcome::Failure(std::move(text), icon));
-  return r;
-}
-
 // Whether the chart table `table` lists `detail` under the general account
 // `account`; the reason when the table does not open (a chart that does not
 // read never says an account is missing), and the table's damaged records

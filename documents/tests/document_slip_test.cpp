@@ -148,8 +148,9 @@ TEST(DocumentSlip, TheLargestAmountInWordsFitsItsBoxOnEveryForm) {
     const report::Document d = report::Generate(r);
     const std::string pdf = folder / (std::to_string(static_cast<int>(SlipFormOf(type))) + ".pdf");
     ASSERT_TRUE(report::ExportPdf(d, pdf).ok);
-    if (const char* out = std::getenv("YANJI_SLIP_PDF_FOLDER"))
+    if (const char* out = std::getenv("YANJI_SLIP_PDF_FOLDER")) {
       EXPECT_TRUE(report::ExportPdf(d, std::string(out) + "/largest-" + fs::FileName(pdf)).ok);
+    }
     const std::vector<PdfWord> words = PdfWordsOfFirstPage(pdf, fs::ReplaceExtension(pdf, ".html"));
     int boxes = 0;
     for (const report::LaidPage& page : d.pages) {

@@ -111,7 +111,9 @@ TEST_F(LoginTest, ADamagedAdministratorRecordNamesTheWayBackThatNeedsNoLogin) {
       ASSERT_TRUE(WriteEncryptedIniValue(m_folder / "cdk.ini", DecipherPassword(m_material.SettingsPassword()),
                                          "备份目录", "路径", backupFolder));
     }
-    if (c.archived) ASSERT_TRUE(fs::WriteFile(fs::JoinPath(backupFolder, "main.yj"), "PK"));
+    if (c.archived) {
+      ASSERT_TRUE(fs::WriteFile(fs::JoinPath(backupFolder, "main.yj"), "PK"));
+    }
 
     std::int64_t damaged = 0;
     const OperatorGroups listed = ReadOperatorGroupTable(table, Db(), damaged);

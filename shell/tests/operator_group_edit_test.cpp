@@ -41,7 +41,7 @@ TEST_F(GroupEditTest, LoadShowsMembersAndFlagsByPosition) {
 TEST_F(GroupEditTest, SaveReplacesEveryRecordOfTheGroupAndKeepsOrMakesHashes) {
   OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
   edit.members[0].newPassword = "新的";
-  edit.members.push_back({"丙", "", std::nullopt, {}});  // added row: no password, no unit
+  edit.members.push_back({"丙", "", std::nullopt, {}, ""});  // added row: no password, no unit
   SetAllPermissionFlags(edit.permissions, true);
   const GroupSaveResult saved = Save(edit);
   ASSERT_TRUE(saved.outcome.ok) << saved.outcome.message;
@@ -71,16 +71,16 @@ TEST_F(GroupEditTest, RefusedEditsWriteNothing) {
   };
   const std::vector<UnitRef> unit = {{"总部", "1001"}};
   const Case cases[] = {
-      {"no group", {"", {{"甲", "", std::nullopt, unit}}, {}, {}}, "请选择分组"},
-      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit}}, {}, {}}, "姓名中不能含有 | & ! 字符"},
-      {"bang in a password", {"销售", {{"甲", "", "a!b", unit}}, {}, {}}, "密码中不能含有 | & ! 字符"},
+      {"no group", {"", {{"甲", "", std::nullopt, unit, ""}}, {}, {}}, "请选择分组"},
+      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit, ""}}, {}, {}}, "姓名中不能含有 | & ! 字符"},
+      {"bang in a password", {"销售", {{"甲", "", "a!b", unit, ""}}, {}, {}}, "密码中不能含有 | & ! 字符"},
       {"ampersand in a unit name",
-       {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}}}, {}, {}},
+       {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}, ""}}, {}, {}},
        "单位名称中不能含有 | & ! 字符"},
       {"duplicate member",
-       {"销售", {{"甲", "", std::nullopt, unit}, {"甲", "", std::nullopt, unit}}, {}, {}},
+       {"销售", {{"甲", "", std::nullopt, unit, ""}, {"甲", "", std::nullopt, unit, ""}}, {}, {}},
        "同一分组中不能有重名的操作员：甲"},
-      {"empty name", {"销售", {{"", "", std::nullopt, unit}}, {}, {}}, "姓名不能为空"},
+      {"empty name", {"销售", {{"", "", std::nullopt, unit, ""}}, {}, {}}, "姓名不能为空"},
       {"key too long", {std::string(31, 'g'), {}, {}, {}}, "分组名称过长，请缩短分组名称"},
   };
   for (const Case& c : cases) {

@@ -468,7 +468,9 @@ TEST_F(ClaimTableTest, AFigureBeyondTheAmountRangeRefusesTheSave) {
     const std::vector<std::string> stored =
         c.message == "保存成功" ? std::vector<std::string>{"1:张三", "2:李四"} : std::vector<std::string>{"1:张三"};
     EXPECT_EQ(Stored(), stored);
-    if (!r.ok) EXPECT_EQ(r.icon, shell::ErrorIcon);
+    if (!r.ok) {
+      EXPECT_EQ(r.icon, shell::ErrorIcon);
+    }
   }
 }
 

@@ -160,7 +160,9 @@ TEST(CellText, ATextWiderThanItsBoxIsCutAfterAWholeCharacter) {
     const LaidCellText laid = LayCellText(metrics, inner, inner.adjusted(-3, 0, 3, 0), text, false);
     EXPECT_FALSE(laid.marked) << c.text;
     EXPECT_EQ(laid.box, inner) << c.text;
-    if (c.heightLines < 2) EXPECT_LE(metrics.horizontalAdvance(laid.text), inner.width() + 0.5) << c.text;
+    if (c.heightLines < 2) {
+      EXPECT_LE(metrics.horizontalAdvance(laid.text), inner.width() + 0.5) << c.text;
+    }
     EXPECT_TRUE(text.startsWith(laid.text)) << c.text;
     if (c.laid) {
       EXPECT_EQ(laid.text, ToQString(c.laid)) << c.text;

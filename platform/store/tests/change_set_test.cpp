@@ -451,7 +451,9 @@ TEST_F(ChangeSetTest, AJournalIsSetAsideOverAnotherCopyOfItsTable) {
     WriteRaw("n.edt", ReadRaw("a.edt"));
     Table n;
     ASSERT_TRUE(n.Open(PathOf("n.edb")));
-    if (inPlace) ASSERT_TRUE(n.GoTo(2) && n.Write("名称", "后来改的"));
+    if (inPlace) {
+      ASSERT_TRUE(n.GoTo(2) && n.Write("名称", "后来改的"));
+    }
     ASSERT_TRUE(n.AddRecord({33, "后", 1.0, 0.0, "后"}) && n.AddRecord({34, "后", 1.0, 0.0, "后"}) && n.Close());
     newer.push_back(filesOf("n"));
   }
@@ -592,13 +594,16 @@ TEST_F(ChangeSetTest, ADiskFailingPastTheCommitPointKeepsTheChangeAndSaysWhatIsL
         ++keptCount;
         EXPECT_EQ(said.rfind("保存成功；", 0), 0u) << k << ": " << said;
         EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << k << ": " << said;
-        if (HasInterruptedChange(m_folder.Path()))
+        if (HasInterruptedChange(m_folder.Path())) {
           EXPECT_NE(said.find("change.ecs 未能删除（磁盘读写错误），下次启动时清理"), std::string::npos)
               << k << ": " << said;
+        }
       }
       const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
       ASSERT_TRUE(r.ok()) << k << ": " << r.error();
-      if (ok) EXPECT_FALSE(r->rolledBack) << k;
+      if (ok) {
+        EXPECT_FALSE(r->rolledBack) << k;
+      }
       EXPECT_EQ(Snapshot(), ok ? after : before) << k << (ok ? ": kept" : ": failed");
     }
     EXPECT_GT(keptCount, 0);
