@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "accounts/account_tables.h"
-#include "platform/fs/kill_point.h"
 #include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_save.h"
@@ -119,52 +119,25 @@ TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {
   EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
 }
 
-// A disk that fails at each of the last file changes of a write (the
-// commit, its commit point and what follows it): a write that fails leaves
-// the unit as before it, now or after the next opening; a write kept past
-// its commit point says its success (naming the disk's failure and what is
-// left for the next start when something is), never a failure that would
-// have the operator enter the voucher again, and the unit reads as after it.
+// A disk that fails at each of the last file changes of a write: a write
+// kept past its commit point says its success, never a failure that would
+// have the operator enter the voucher again (testing/disk_failure.h).
 TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
-  const std::string kept = fs::MakeTempFolder("voucher-before");
-  ASSERT_TRUE(fs::CopyFolderTree(m_program.Path(), kept));
-  const auto putBack = [&] {
-    store::CloseAllTables();
-    ASSERT_TRUE(fs::DeleteFolder(m_program.Path()) && fs::CopyFolderTree(kept, m_program.Path()));
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] {
+    const WriteResult r = Perform();
+    yj::testing::RoutineEnd end{r.ok, ""};
+    for (const shell::Outcome& m : r.messages) end.said += m.message + "\n";
+    return end;
+  };
+  check.reload = [this] {
     m_year = LoadYear(m_state.books, 2024);
     m_month = LoadMonth(m_state.books, 2024, 3);
   };
-  fs::detail::SetSyncsForTesting(false);  // syncs still count, and fail
-  const std::string before = Snapshot();
-  const std::uint64_t start = fs::detail::FileChangesForTesting();
-  ASSERT_TRUE(Perform().ok);
-  const auto steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
-  const std::string after = Snapshot();
-  int keptCount = 0, keptWithNote = 0;
-  for (int k = std::max(1, steps - 25); k <= steps; ++k) {
-    putBack();
-    fs::detail::SetFailPointForTesting(k);
-    const WriteResult r = Perform();
-    fs::detail::SetFailPointForTesting(0);
-    std::string said;
-    for (const shell::Outcome& m : r.messages) said += m.message + "\n";
-    EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok) << k;
-    if (!r.ok) {
-      EXPECT_EQ(Snapshot(), before) << k << ": " << said;
-      continue;
-    }
-    ++keptCount;
-    EXPECT_EQ(said.find("失败"), std::string::npos) << k << ": " << said;
-    if (said.find("；") != std::string::npos) {
-      ++keptWithNote;
-      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << k << ": " << said;
-    }
-    EXPECT_EQ(Snapshot(), after) << k << ": " << said;
-  }
-  fs::detail::SetSyncsForTesting(true);
-  EXPECT_GT(keptCount, 0);
-  EXPECT_GT(keptWithNote, 0);
-  fs::DeleteFolder(kept);
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok); };
+  check.snapshot = [this] { return Snapshot(); };
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, VoucherKillTest,

@@ -1,0 +1,57 @@
+// A disk that stops taking writes at each of the last file changes of a
+// routine (its commit, the commit point and what follows it), one run per
+// step, on a copy of the folder put back before every run. A run that fails
+// leaves the folder as before it, now or after the program's recovery; a run
+// kept past its commit point says it succeeded, naming the disk's failure
+// and what is left for the next start when something is, never a failure
+// that would have the operator enter the same work again; and the folder
+// reads as after it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yj::testing {
+
+struct RoutineEnd {
+  bool ok = false;
+  std::string said;  // every message the routine gave, one per line
+};
+
+struct DiskFailureCheck {
+  // The folder tree the routine changes (a program text path).
+  std::string folder;
+  // The routine on the folder as it stands.
+  std::function<RoutineEnd()> routine;
+  // Reads again what the routine works from, after the folder was put back
+  // (a fixture's loaded state); may be empty.
+  std::function<void()> reload;
+  // What the program does when it opens the folder again.
+  std::function<void()> recover;
+  // Every table's live records, as the program reads them.
+  std::function<std::string()> snapshot;
+  // How many of the last file changes the disk fails at, one run each.
+  int lastSteps = 25;
+  // The words a kept routine says (its success text), looked for at the start
+  // of what it said; empty when it need not be checked.
+  std::string success;
+};
+
+struct DiskFailureOutcome {
+  int steps = 0;                    // file changes of one uninterrupted run
+  int failed = 0;                   // runs that failed and left the folder as before
+  int kept = 0;                     // runs kept past the commit point
+  int keptWithNote = 0;             // of those, the runs that named something left
+  std::vector<std::string> faults;  // one line per run that broke a rule
+  std::string error;                // the harness itself could not run
+};
+
+DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check);
+
+// The checks every disk-failure test makes of its outcome: the harness ran,
+// some run was kept with a note (the disk failed past the commit point) and
+// no run broke a rule.
+void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out);
+
+}  // namespace yj::testing
