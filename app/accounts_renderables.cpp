@@ -64,8 +64,8 @@ void RegisterAccountsRenderables() {
     if (accounts::AccountEditorWindow* editor = w.Editor()) editor->Form().Hide();
     w.ChartGrid().ShowCell(w.ChartGrid().CursorRow(), 0);
     // The menu opens it modally, with its first-level editor beside it.
-    SetRenderLauncher(w.Handle(), [rendered] { accounts::OpenChartOfAccountsWindow(rendered->context); });
-    return win::Renderable{w.Handle(), rendered};
+    return win::Renderable{w.Handle(), rendered,
+                           [rendered] { accounts::OpenChartOfAccountsWindow(rendered->context); }};
   });
   win::RegisterRenderable("account-editor", "一级科目编辑窗口", [] {
     auto rendered = std::make_shared<RenderedChart>();

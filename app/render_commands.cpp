@@ -18,11 +18,6 @@ std::vector<WindowCommand>& Commands() {
   return commands;
 }
 
-std::vector<std::pair<win::Hwnd, std::function<void()>>>& Launchers() {
-  static std::vector<std::pair<win::Hwnd, std::function<void()>>> launchers;
-  return launchers;
-}
-
 }  // namespace
 
 void AddRenderCommand(win::Hwnd window, std::string name, std::function<void()> run) {
@@ -36,19 +31,6 @@ std::vector<RenderCommand> TakeRenderCommands(win::Hwnd window) {
     if (c.window == window) taken.push_back(std::move(c.command));
   }
   std::erase_if(all, [&](const WindowCommand& c) { return c.window == window; });
-  return taken;
-}
-
-void SetRenderLauncher(win::Hwnd window, std::function<void()> open) {
-  std::erase_if(Launchers(), [&](const auto& l) { return l.first == window; });
-  Launchers().emplace_back(window, std::move(open));
-}
-
-std::function<void()> TakeRenderLauncher(win::Hwnd window) {
-  std::function<void()> taken;
-  for (auto& [hwnd, open] : Launchers())
-    if (hwnd == window) taken = std::move(open);
-  std::erase_if(Launchers(), [&](const auto& l) { return l.first == window; });
   return taken;
 }
 

@@ -22,12 +22,4 @@ void AddRenderCommand(win::Hwnd window, std::string name, std::function<void()> 
 // handle may name another window later).
 std::vector<RenderCommand> TakeRenderCommands(win::Hwnd window);
 
-// How the program opens the catalogue window: its launcher, modal or not,
-// as the menu runs it. Tests open the window through it and check that every
-// window it shows takes input while it is open (a window left greyed beside
-// a modal one cannot be used).
-void SetRenderLauncher(win::Hwnd window, std::function<void()> open);
-// The launcher set for `window`, taken out of the list; empty when none.
-std::function<void()> TakeRenderLauncher(win::Hwnd window);
-
 }  // namespace yj::app

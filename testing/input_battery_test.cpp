@@ -390,7 +390,7 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   Battery battery{name, {}, {}};
   battery.RunWindow(r.window);
   for (const app::RenderCommand& command : app::TakeRenderCommands(r.window)) battery.RunCommand(command);
-  if (const std::function<void()> launch = app::TakeRenderLauncher(r.window)) battery.RunLauncher(launch);
+  if (r.launch) battery.RunLauncher(r.launch);
   win::DestroyWindow(r.window);
   win::PumpMessages();
   r.keepAlive.reset();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text/result.h"
@@ -28,8 +29,22 @@ namespace yj::win {
 draw::Bitmap RenderWindow(Hwnd hwnd);
 
 struct Renderable {
-  Hwnd window;                       // the window to render
+  Renderable() = default;
+  Renderable(Hwnd w, std::shared_ptr<void> alive, std::function<void()> opens = {}, std::string none = {})
+      : window(w), keepAlive(std::move(alive)), launch(std::move(opens)), noLauncher(std::move(none)) {}
+
+  Hwnd window{};                     // the window to render
   std::shared_ptr<void> keepAlive;   // whatever must live while it renders
+  // How the program opens the window: the routine its menu, button or
+  // launcher calls (modal or not), on the same data. Tests open the window
+  // through it and check that every window it shows takes input while it is
+  // open (a window left greyed beside a modal one cannot be used). A
+  // rendering ignores it.
+  std::function<void()> launch;
+  // Why `launch` is empty: the program has no routine that opens this window
+  // (a demo of the toolkit) or it is only part of another window's launch
+  // (GBK or ASCII, for the test's message).
+  std::string noLauncher;
 };
 using RenderFactory = std::function<Renderable()>;
 
