@@ -29,6 +29,18 @@ using detail::WidgetOf;
 
 namespace {
 
+// The window a modal form without an owner was opened from: the active
+// window, or, when the desktop has made none active (a click the window
+// manager kept), the newest shown window that takes input.
+win::Hwnd OpenerOf(win::Hwnd form) {
+  if (const win::Hwnd active = win::GetActiveWindow(); active && active != form) return active;
+  const std::vector<win::Hwnd> windows = win::GetTopLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (*it != form && win::IsWindowVisible(*it) && win::IsWindowEnabled(*it)) return *it;
+  }
+  return {};
+}
+
 constexpr const char* FormClass = "YjForm";
 constexpr const char* FormProp = "yj_form";
 constexpr int StatusBarHeight = 22;
@@ -382,7 +394,7 @@ int Form::ShowModal(win::Hwnd owner) {
   // with its caption buttons, also when no owner was named) is disabled,
   // and exactly those are given back afterwards. Hidden windows are left
   // alone: a dialog built ahead and shown from inside this form works.
-  const win::Hwnd opener = owner ? owner : win::GetActiveWindow();
+  const win::Hwnd opener = owner ? owner : OpenerOf(m_handle);
   const std::vector<win::Hwnd> disabled = win::DisableWindowsForModal(m_handle, owner);
   // Kept in front of the window it was opened from: a form opened without
   // an owner (and not owned already) is owned by its opener while it shows.

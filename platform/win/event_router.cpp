@@ -369,7 +369,21 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
       Dispatch(hwnd, WM_SHOWWINDOW, 0, 0);
       return false;
     case QEvent::WindowActivate:
-      if (widget.isWindow()) Dispatch(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+      if (!widget.isWindow()) return false;
+      if (!widget.isEnabled()) {
+        // As on Windows, a window that a modal one disabled does not come
+        // forward by itself (a click on it, the desktop's window list): the
+        // modal window comes forward instead, so it never hides behind the
+        // window it blocks.
+        if (const Hwnd modal = InnermostModalWindow(); modal && modal != hwnd) {
+          PostTask([modal] {
+            if (IsWindow(modal) && IsWindowVisible(modal)) SetForegroundWindow(modal);
+          });
+        }
+      } else {
+        RaiseOwnedWindowsOver(hwnd);
+      }
+      Dispatch(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
       return false;
     case QEvent::WindowDeactivate:
       if (widget.isWindow()) Dispatch(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);

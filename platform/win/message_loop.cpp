@@ -146,6 +146,14 @@ void EndLoopsWaitingFor(Hwnd hwnd) {
   }
 }
 
+Hwnd InnermostModalWindow() {
+  for (auto it = L().frames.rbegin(); it != L().frames.rend(); ++it) {
+    const Hwnd window = (*it)->waitFor;
+    if (!(*it)->done && window && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window)) return window;
+  }
+  return {};
+}
+
 }  // namespace detail
 
 bool NoPersonPresent() {

@@ -96,6 +96,14 @@ std::uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modi
 // Loops and queue (message_loop.cpp).
 void EndLoopsWaitingFor(Hwnd hwnd);
 void NoteEventSeen();
+// The window the innermost modal loop waits for, shown and enabled; none
+// outside a loop (or when no loop's window shows).
+Hwnd InnermostModalWindow();
+
+// Window order (window_manager.cpp): the shown windows `owner` owns are
+// raised over it, as an owner's windows stay in front of it on Windows,
+// also where the desktop was not told of the owner before they were shown.
+void RaiseOwnedWindowsOver(Hwnd owner);
 
 // Timers (timers.cpp).
 void KillWindowTimers(Hwnd hwnd);

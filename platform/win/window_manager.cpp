@@ -195,6 +195,12 @@ void RaiseOwnedWindows(Hwnd owner) {
   }
 }
 
+}  // namespace
+
+void detail::RaiseOwnedWindowsOver(Hwnd owner) { RaiseOwnedWindows(owner); }
+
+namespace {
+
 MinMaxInfo AskMinMax(Hwnd hwnd) {
   const Rect work = GetWorkArea();
   MinMaxInfo info;

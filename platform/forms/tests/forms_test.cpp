@@ -836,6 +836,30 @@ TEST(Forms, AModalFormWithoutOwnerBlocksEveryOtherWindow) {
   EXPECT_FALSE(win::IsWindowEnabled(hidden.Handle()));
 }
 
+// A window a modal form blocks, brought forward by the desktop (a click on
+// it, the window list), does not hide the modal form behind it: the modal
+// form comes forward and takes input, as on Windows, so the user is never
+// left with a greyed window and nothing to answer.
+TEST(Forms, AWindowAModalFormBlocksBringsTheFormForwardWhenActivated) {
+  Form opener("主窗", "主窗", 600, 400);
+  opener.Show();
+  win::PumpMessages();
+  win::ModalScript script;
+  Form dialog("凭证窗", "电子凭证", 300, 200);
+  win::Hwnd ownerWhileShown{}, activeAfter{};
+  script.Drive([&](win::Hwnd shown) {
+    ownerWhileShown = win::GetOwner(shown);
+    win::SetForegroundWindow(opener.Handle());  // as the window manager does on a click
+    win::PumpMessages();
+    win::PumpMessages();
+    activeAfter = win::GetActiveWindow();
+    dialog.Close(1);
+  });
+  EXPECT_EQ(dialog.ShowModal(), 1);
+  EXPECT_EQ(ownerWhileShown, opener.Handle());
+  EXPECT_EQ(activeAfter, dialog.Handle());
+}
+
 // A dialog built ahead and kept hidden (the report designer's 表格属性 and
 // 单元格颜色) and shown from inside a modal form works: the modal form
 // disabled only the windows shown and enabled when it opened, so the dialog
