@@ -375,9 +375,12 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
         // forward by itself (a click on it, the desktop's window list): the
         // modal window comes forward instead, so it never hides behind the
         // window it blocks.
-        if (const Hwnd modal = InnermostModalWindow(); modal && modal != hwnd) {
+        // Each modal window comes over the one it was opened from (a
+        // question over the window that asks it), the innermost active.
+        if (const std::vector<Hwnd> modal = ShownModalWindows(); !modal.empty() && modal.back() != hwnd) {
           PostTask([modal] {
-            if (IsWindow(modal) && IsWindowVisible(modal)) SetForegroundWindow(modal);
+            for (const Hwnd window : modal)
+              if (IsWindow(window) && IsWindowVisible(window)) SetForegroundWindow(window);
           });
         }
       } else {

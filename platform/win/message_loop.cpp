@@ -146,12 +146,13 @@ void EndLoopsWaitingFor(Hwnd hwnd) {
   }
 }
 
-Hwnd InnermostModalWindow() {
-  for (auto it = L().frames.rbegin(); it != L().frames.rend(); ++it) {
-    const Hwnd window = (*it)->waitFor;
-    if (!(*it)->done && window && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window)) return window;
+std::vector<Hwnd> ShownModalWindows() {
+  std::vector<Hwnd> shown;
+  for (const LoopFrame* frame : L().frames) {
+    const Hwnd window = frame->waitFor;
+    if (!frame->done && window && IsWindow(window) && IsWindowVisible(window)) shown.push_back(window);
   }
-  return {};
+  return shown;
 }
 
 }  // namespace detail

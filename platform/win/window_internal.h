@@ -96,9 +96,9 @@ std::uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modi
 // Loops and queue (message_loop.cpp).
 void EndLoopsWaitingFor(Hwnd hwnd);
 void NoteEventSeen();
-// The window the innermost modal loop waits for, shown and enabled; none
-// outside a loop (or when no loop's window shows).
-Hwnd InnermostModalWindow();
+// The windows the modal loops running now wait for, outermost first, those
+// shown only; empty outside a loop.
+std::vector<Hwnd> ShownModalWindows();
 
 // Window order (window_manager.cpp): the shown windows `owner` owns are
 // raised over it, as an owner's windows stay in front of it on Windows,
