@@ -72,7 +72,9 @@ void RegisterBalancesRenderables() {
     auto rendered = std::make_shared<RenderedBalances>();
     accounts::OpeningBalanceWindow& w = rendered->Open();
     w.Form().Show();
-    return win::Renderable{w.Handle(), rendered};
+    // The menu's 上年初始化 opens it modally.
+    return win::Renderable{w.Handle(), rendered,
+                           [rendered] { accounts::OpenOpeningBalanceWindow(rendered->context, {}); }};
   });
   win::RegisterRenderable("opening-balances-detail", "上年初始化窗口（明细科目余额）", [] {
     auto rendered = std::make_shared<RenderedBalances>();
@@ -92,13 +94,17 @@ void RegisterBalancesRenderables() {
       w.DetailLineChosen(0);
     }
     w.Form().Show();
-    return win::Renderable{w.Handle(), rendered};
+    // The same window, opened on its first tab.
+    return win::Renderable{w.Handle(), rendered,
+                           [rendered] { accounts::OpenOpeningBalanceWindow(rendered->context, {}); }};
   });
   win::RegisterRenderable("year-end", "年末余额结转窗口", [] {
     auto rendered = std::make_shared<RenderedBalances>();
     rendered->yearEnd = std::make_unique<accounts::YearEndCarryForwardWindow>(rendered->context);
     rendered->yearEnd->Form().Show();
-    return win::Renderable{rendered->yearEnd->Handle(), rendered};
+    // The account summary's 年末结转 opens it modally.
+    return win::Renderable{rendered->yearEnd->Handle(), rendered,
+                           [rendered] { accounts::OpenYearEndCarryForwardWindow(rendered->context); }};
   });
 }
 
