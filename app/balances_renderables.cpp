@@ -8,16 +8,17 @@
 #include "accounts/windows/opening_balance_window.h"
 #include "accounts/windows/year_end_window.h"
 #include "app/render_folder.h"
-#include "samplebooks/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/store/table.h"
 #include "platform/win/render.h"
+#include "samplebooks/sample_books.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/book_tables.h"
-#include "shell/session/login_context.h"
 #include "shell/books/table_access.h"
+#include "shell/session/guarded_routines.h"
+#include "shell/session/login_context.h"
 
 namespace yj::app {
 
@@ -36,6 +37,7 @@ struct RenderedBalances {
     login.passwords = folder.Passwords();
     login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示例单位";
+    login.permissions = shell::DefaultGroupPermissions();  // the default operator's: the year-end carry is granted
     context = shell::LoadAccountingContext(login);
     // The period of the sample's opening rows (first-run setup moves them).
     shell::BookTable opened =
