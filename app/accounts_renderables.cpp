@@ -72,7 +72,10 @@ void RegisterAccountsRenderables() {
     accounts::ChartOfAccountsWindow& w = rendered->Open();
     w.Form().Show();  // the editor shows beside the chart, as the program opens it
     accounts::AccountEditorWindow* editor = w.Editor();
-    return win::Renderable{editor ? editor->Handle() : w.Handle(), rendered};
+    return win::Renderable{editor ? editor->Handle() : w.Handle(),
+                           rendered,
+                           {},
+                           "opened with chart-of-accounts by OpenChartOfAccountsWindow"};
   });
 }
 

@@ -8,16 +8,17 @@
 #include "accounts/windows/opening_balance_window.h"
 #include "accounts/windows/year_end_window.h"
 #include "app/render_folder.h"
-#include "samplebooks/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/store/table.h"
 #include "platform/win/render.h"
+#include "samplebooks/sample_books.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/book_tables.h"
-#include "shell/session/login_context.h"
 #include "shell/books/table_access.h"
+#include "shell/session/guarded_routines.h"
+#include "shell/session/login_context.h"
 
 namespace yj::app {
 
@@ -36,6 +37,7 @@ struct RenderedBalances {
     login.passwords = folder.Passwords();
     login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示例单位";
+    login.permissions = shell::DefaultGroupPermissions();  // the default operator's: the year-end carry is granted
     context = shell::LoadAccountingContext(login);
     // The period of the sample's opening rows (first-run setup moves them).
     shell::BookTable opened =
@@ -72,7 +74,9 @@ void RegisterBalancesRenderables() {
     auto rendered = std::make_shared<RenderedBalances>();
     accounts::OpeningBalanceWindow& w = rendered->Open();
     w.Form().Show();
-    return win::Renderable{w.Handle(), rendered};
+    // The menu's 上年初始化 opens it modally.
+    return win::Renderable{w.Handle(), rendered,
+                           [rendered] { accounts::OpenOpeningBalanceWindow(rendered->context, {}); }};
   });
   win::RegisterRenderable("opening-balances-detail", "上年初始化窗口（明细科目余额）", [] {
     auto rendered = std::make_shared<RenderedBalances>();
@@ -92,13 +96,17 @@ void RegisterBalancesRenderables() {
       w.DetailLineChosen(0);
     }
     w.Form().Show();
-    return win::Renderable{w.Handle(), rendered};
+    // The same window, opened on its first tab.
+    return win::Renderable{w.Handle(), rendered,
+                           [rendered] { accounts::OpenOpeningBalanceWindow(rendered->context, {}); }};
   });
   win::RegisterRenderable("year-end", "年末余额结转窗口", [] {
     auto rendered = std::make_shared<RenderedBalances>();
     rendered->yearEnd = std::make_unique<accounts::YearEndCarryForwardWindow>(rendered->context);
     rendered->yearEnd->Form().Show();
-    return win::Renderable{rendered->yearEnd->Handle(), rendered};
+    // The account summary's 年末结转 opens it modally.
+    return win::Renderable{rendered->yearEnd->Handle(), rendered,
+                           [rendered] { accounts::OpenYearEndCarryForwardWindow(rendered->context); }};
   });
 }
 

@@ -87,7 +87,8 @@ void RegisterLedgerWindowRenderables() {
     w.MonthChosen();
     w.ComputeClicked();
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The menu's 科目汇总表 opens it modally.
+    return win::Renderable{w.Handle(), r, [r] { ledgers::OpenAccountSummaryWindow({}, r->context); }};
   });
   auto ledger = [](ledgers::LedgerKind kind, const char* account, bool detail) {
     auto r = std::make_shared<Rendered<ledgers::LedgerWindow>>();
@@ -101,7 +102,8 @@ void RegisterLedgerWindowRenderables() {
     w.SelectAccount(account);
     if (detail) w.SelectDetailAccount(1);
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The menu's 总分类账 and 三栏明细账 open it modally.
+    return win::Renderable{w.Handle(), r, [r, kind] { ledgers::OpenLedgerWindow({}, r->context, kind); }};
   };
   win::RegisterRenderable("general-ledger", "总分类账窗口", [ledger] {
     return ledger(ledgers::LedgerKind::General, "银行存款", false);
@@ -120,7 +122,8 @@ void RegisterLedgerWindowRenderables() {
     SetBox(w, "终止月框", month);
     w.SelectFirstAccount();
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The menu's 多栏帐薄打印 opens it modally.
+    return win::Renderable{w.Handle(), r, [r] { ledgers::OpenMultiColumnLedgerWindow({}, r->context); }};
   });
   // The auxiliary reports on the sample period, on page `page`, with
   // `show` run on the window before it is shown.
@@ -135,7 +138,8 @@ void RegisterLedgerWindowRenderables() {
     if (auto* pages = w.Get<forms::TabFrame>("报表选择夹")) pages->SetCurrentIndex(page);
     show(w);
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The menu's 辅助报表 opens it modally.
+    return win::Renderable{w.Handle(), r, [r] { ledgers::OpenAuxiliaryReportsWindow({}, r->context); }};
   };
   win::RegisterRenderable("auxiliary-reports", "辅助报表窗口（试算平衡表与往来明细报表）", [auxiliary] {
     return auxiliary(1, [](ledgers::AuxiliaryReportsWindow& w) {
@@ -167,7 +171,9 @@ void RegisterLedgerWindowRenderables() {
     if (schemes && schemes->ItemCount() > 1) schemes->SetListIndex(1);
     w.ApplyClicked();
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The voucher window's 分摊 opens it modally on the line's scratch table.
+    return win::Renderable{w.Handle(), r,
+                           [r, line, scratch] { ledgers::OpenCostAllocationWindow({}, r->context, line, scratch); }};
   });
   win::RegisterRenderable("allocation-schemes", "编辑分配方案窗口", [] {
     auto r = std::make_shared<Rendered<ledgers::AllocationSchemeWindow>>();
@@ -176,7 +182,8 @@ void RegisterLedgerWindowRenderables() {
     auto* schemes = w.Get<forms::ListBox>("列表框1");
     if (schemes && schemes->ItemCount() > 0) schemes->SetListIndex(0);
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The cost allocation window's 比例编辑 opens it modally.
+    return win::Renderable{w.Handle(), r, [r] { ledgers::OpenAllocationSchemeWindow({}, r->context, "管理费用"); }};
   });
 }
 

@@ -4,6 +4,7 @@
 // the sample vouchers.
 #include "app/reports_renderables.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -131,7 +132,8 @@ void RegisterReportWindowRenderables() {
     w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
     w.SelectReport(1);
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The menu's 报表管理 opens it modally.
+    return win::Renderable{w.Handle(), r, [r] { reports::OpenReportManagerWindow({}, r->context); }};
   });
   win::RegisterRenderable("report-designer", "报表编辑窗口（示范报表的设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -150,7 +152,8 @@ void RegisterReportWindowRenderables() {
         {"置单元格小数位数", 601}, {"边距", 603}, {"加线条", 709}, {"货币前缀 自定义", 304}};
     for (const auto& [name, item] : items)
       AddRenderCommand(w->Handle(), name, [w, item = item] { w->RunMenuItem(item); });
-    return win::Renderable{r->window->Handle(), r};
+    // The menu's 报表编辑 opens it modally, over the work area.
+    return win::Renderable{r->window->Handle(), r, [r] { reports::OpenReportDesignerWindow({}, r->context); }};
   });
   win::RegisterRenderable("formula-editor", "计算公式窗口（报表设计中一个科目计算单元格）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -169,7 +172,8 @@ void RegisterReportWindowRenderables() {
     r->window->OpenFormulaEditorAtCursor();
     reports::FormulaEditorWindow& e = *r->window->Editor();
     e.Get<forms::Edit>("查询框")->SetText("y");
-    return win::Renderable{e.Form().Handle(), r};
+    // A double click on a cell of the designer (or its 计算公式 button) shows it beside the designer.
+    return win::Renderable{e.Form().Handle(), r, [r] { r->window->OpenFormulaEditorAtCursor(); }};
   });
   win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -181,7 +185,9 @@ void RegisterReportWindowRenderables() {
     r->window->SelectReport(1);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->TablePropertiesClicked();
-    return win::Renderable{r->window->TableProperties().Form().Handle(), r};
+    // The designer's 总体设置 button shows it beside the designer.
+    return win::Renderable{r->window->TableProperties().Form().Handle(), r,
+                           [r] { r->window->TablePropertiesClicked(); }};
   });
   win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -198,7 +204,8 @@ void RegisterReportWindowRenderables() {
     setup.bottom = 150;
     r->window->PrintSetup().SetValues(setup);
     r->window->PrintSetupClicked();
-    return win::Renderable{r->window->PrintSetup().Form().Handle(), r};
+    // The designer's print menu shows it beside the designer.
+    return win::Renderable{r->window->PrintSetup().Form().Handle(), r, [r] { r->window->PrintSetupClicked(); }};
   });
   auto range = [](bool colours) {
     auto r = std::make_shared<RenderedRange>();
@@ -212,7 +219,11 @@ void RegisterReportWindowRenderables() {
       for (int i = 0; i < 4; ++i) r->window->Get<forms::Edit>(boxes[i])->SetText(i < 2 ? "2" : "6");
       r->window->Form().Show();
     }
-    return win::Renderable{r->window->Form().Handle(), r};
+    // The designer's 选择 opens the range window modally over its grid; its
+    // 表格颜色 fills its colours window from the selection and shows it.
+    std::function<void()> launch = [r] { reports::OpenRangeWindow({}, *r->grid); };
+    if (colours) launch = [r] { r->window->FillFromSelection(); };
+    return win::Renderable{r->window->Form().Handle(), r, std::move(launch)};
   };
   win::RegisterRenderable("report-range", "选择窗口（报表设计）", [range] { return range(false); });
   win::RegisterRenderable("report-cell-colours", "单元格颜色窗口（报表设计）", [range] { return range(true); });
@@ -223,7 +234,9 @@ void RegisterReportWindowRenderables() {
     r->window = std::make_unique<reports::NewReportWindow>(r->context, nullptr);
     r->window->Get<forms::Edit>("编辑框2")->SetText("管理费用明细表");
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    // The designer's 新建报表 opens it modally.
+    return win::Renderable{r->window->Handle(), r,
+                           [r] { reports::OpenNewReportWindow({}, r->context, [](const std::string&) {}); }};
   });
 }
 

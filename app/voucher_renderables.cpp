@@ -59,14 +59,19 @@ void RegisterVoucherRenderables() {
     r->window = std::make_unique<vouchers::VoucherWindow>(r->context);
     vouchers::VoucherWindow& w = *r->window;
     w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+    // The menu's 电子凭证 opens it modally.
+    return win::Renderable{w.Handle(), r, [r] { vouchers::OpenVoucherWindow(r->context); }};
   });
   win::RegisterRenderable("voucher-print-settings", "凭证打印设置（打印设置）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintSettingsWindow>>();
-    r->window = std::make_unique<vouchers::VoucherPrintSettingsWindow>(
-        r->context.books.TablePath(shell::UnitSettingsFileName), std::string(vouchers::VoucherPrintSection));
+    const std::string settings = r->context.books.TablePath(shell::UnitSettingsFileName);
+    r->window =
+        std::make_unique<vouchers::VoucherPrintSettingsWindow>(settings, std::string(vouchers::VoucherPrintSection));
     r->window->Form().Show();
-    return win::Renderable{r->window->Form().Handle(), r};
+    // The voucher window's 设置 opens it modally.
+    return win::Renderable{r->window->Form().Handle(), r, [r, settings] {
+                             vouchers::OpenVoucherPrintSetupWindow(settings, vouchers::VoucherPrintSection);
+                           }};
   });
   win::RegisterRenderable("voucher-print-query", "凭证打印（选择打印、全部连打）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintWindow>>();
@@ -79,7 +84,12 @@ void RegisterVoucherRenderables() {
     w.SetBoxes(text::FormatDate(text::Today(), "yyyy"), month, month);
     w.QueryClicked();
     w.Form().Show();
-    return win::Renderable{w.Form().Handle(), r};
+    // The voucher window's 连打 opens it modally.
+    return win::Renderable{
+        w.Form().Handle(), r, [r] {
+          const shell::AccountingContext& c = r->context;
+          vouchers::OpenVoucherPrintWindow({c.books, c.books.TablePath(shell::UnitSettingsFileName)}, {});
+        }};
   });
 }
 

@@ -332,7 +332,8 @@ struct Battery {
   }
   // The window as the program opens it (its launcher, modal or not): while
   // it is open, every window the launch shows takes input. A window shown
-  // greyed beside a modal one (or left behind it) cannot be used.
+  // greyed beside a modal one (or left behind it) cannot be used. A launch
+  // that opens no window but a message fails too.
   void RunLauncher(const std::function<void()>& launch) {
     const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
     const auto opened = [&] {
@@ -363,6 +364,15 @@ struct Battery {
         }
       });
       launch();
+      // A launch that only says something (a refusal, a failure) and shows
+      // no window has not opened the window at all.
+      const std::vector<win::AskedQuestion>& asked = drive.Asked();
+      const bool formShown = std::any_of(asked.begin(), asked.end(), [](const win::AskedQuestion& q) {
+        return q.question.kind == win::QuestionKind::ModalForm;
+      });
+      if (!asked.empty() && !formShown && opened().empty())
+        failures.push_back(window + " / opened as the program opens it: no window opens, only the message \"" +
+                           asked.front().question.text + "\"");
     }
     if (!checked) {
       check();
