@@ -447,7 +447,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   }
   fs::DeleteFolder(staging);
   fs::DeleteFolder(aside);
-  return shell::Outcome::Success(request.successText);
+  return shell::Outcome::Success(store::KeptText(request.successText, change));
 }
 
 }  // namespace yj::maintenance

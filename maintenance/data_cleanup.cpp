@@ -163,7 +163,8 @@ shell::Outcome RestoreCleanupStore() {
   // store as they were.
   const std::string journalFolder = fs::ProgramFolder();
   store::ChangeSet change;
-  if (!change.Begin(journalFolder)) return shell::Outcome::Failure("恢复失败！" + change.LastError(), shell::ErrorIcon);
+  if (!change.Begin(journalFolder))
+    return shell::Outcome::Failure("恢复失败：" + change.LastError() + "。数据没有改变。", shell::ErrorIcon);
   // Old files left by a restore that was kept but not tidied up.
   for (const std::string& name : CleanupRestoreFolders()) {
     for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), std::string("*") + AsideSuffix, true))
@@ -196,8 +197,16 @@ shell::Outcome RestoreCleanupStore() {
     for (const std::string& path : ListSubFolders(fs::JoinPath(storeFolder, name)))
       savedSubFolders.insert(relativeTo(storeFolder, path));
   }
+  std::string why;  // a failed move's own reason (a journal's is the change's)
   const auto move = [&](const std::string& from, const std::string& to) {
-    return fs::CreateFolder(fs::ParentFolder(to)) && change.EnlistRename(from, to) && fs::RenameFile(from, to);
+    if (!fs::CreateFolder(fs::ParentFolder(to))) {
+      why = "不能建立目录 " + fs::ShownPath(fs::ParentFolder(to));
+      return false;
+    }
+    if (!change.EnlistRename(from, to)) return false;
+    if (fs::RenameFile(from, to)) return true;
+    why = "不能移动 " + fs::ShownPath(from);
+    return false;
   };
   // A data file steps aside under AsideSuffix and goes once the restore is
   // kept: by the commit, or by the recovery after a kill past it.
@@ -227,8 +236,11 @@ shell::Outcome RestoreCleanupStore() {
   };
   if (!moveTree(storeFolder, programFolder) || !setAsideUnsaved() || !moveTree(scratch, storeFolder) ||
       !change.Commit()) {
+    // Said as the restore of an archive says it: what failed, then where
+    // the data are.
+    const std::string failed = store::FailureWithReason(change, "恢复失败", why);
     const bool back = change.RollBack() && !store::HasInterruptedChange(journalFolder);
-    return shell::Outcome::Failure(back ? "恢复失败！数据没有改变。" : "恢复失败！备份数据保存在 lsbf 中。",
+    return shell::Outcome::Failure(failed + (back ? "。数据没有改变。" : "。备份数据保存在 lsbf 中。"),
                                    shell::ErrorIcon);
   }
   // Folders the saved state lacked, empty now, go too (innermost first).
@@ -260,6 +272,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   // no line; an empty table) writes nothing, so the safety copy of the last
   // run that did delete stays.
   if (byRange && first > last) return shell::Outcome::Success(success);
+  std::int64_t deleting = 0;  // the live lines the run deletes
   {
     store::Table table;
     if (table.Open(path, password)) {
@@ -269,10 +282,11 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       if (!all) return shell::Outcome::Failure(failure + "：" + all.error, shell::ErrorIcon);
       if (all.damagedRecords > 0)
         return shell::DamagedRecordsRefusal(path, all.damagedRecords, byRange ? "不能删除" : "不能清理");
-      const store::Found held = byRange ? table.FindFirst(inRange) : store::Found{};
+      const store::Counted held = byRange ? table.Count(inRange) : all;
       // Lines that could not be read are never taken for none to delete.
-      if (byRange && !held) return shell::Outcome::Failure(failure + "：" + held.error, shell::ErrorIcon);
-      const bool nothing = byRange ? held.record == 0 : table.RecordCount() == 0;
+      if (!held) return shell::Outcome::Failure(failure + "：" + held.error, shell::ErrorIcon);
+      deleting = held.count;
+      const bool nothing = byRange ? deleting == 0 : table.RecordCount() == 0;
       (void)table.Close();  // nothing written yet
       if (nothing) return shell::Outcome::Success(success);
     }
@@ -286,21 +300,26 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   // line; the safety copy goes back over the table only when that roll-back
   // itself fails.
   const std::string unitFolder = fs::ParentFolder(path);
-  bool ok;
+  bool kept;
+  std::string failed;  // what a deletion that was not kept says
   std::string leftovers;
   {
     store::ChangeSet change;
-    ok = change.Begin(unitFolder);
-    if (ok) {
+    kept = change.Begin(unitFolder);
+    if (kept) {
       store::Table table;
-      ok = table.Open(path, password) && change.Enlist(table) &&
-           table.DeleteWhere(byRange ? inRange : [](const store::RecordView&) { return true; }) && table.Close();
+      kept = table.Open(path, password) && change.Enlist(table) &&
+             table.DeleteWhere(byRange ? inRange : [](const store::RecordView&) { return true; }) && table.Close();
     }
-    ok = ok && change.Commit();
-    if (!ok && (!change.RollBack() || store::HasInterruptedChange(unitFolder))) store::CopyTableFiles(copy, path);
+    kept = kept && change.Commit();
+    if (!kept) {
+      failed = store::FailureWithReason(change, failure);
+      if ((!change.RollBack() || store::HasInterruptedChange(unitFolder)) && !store::CopyTableFiles(copy, path))
+        failed = store::RollBackFailedText(failed, change.RollBackError());
+    }
     leftovers = change.Leftovers();
   }
-  if (!ok) return shell::Outcome::Failure(failure, shell::ErrorIcon);
+  if (!kept) return shell::Outcome::Failure(failed, shell::ErrorIcon);
   {
     store::Table table;
     if (table.Open(path, password)) {
@@ -314,7 +333,11 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       }
     }
   }
-  return shell::Outcome::Success(store::KeptText(success, leftovers));
+  // Beside what is left for the next start, the run says what it did delete,
+  // so that nobody takes the note for a deletion that did not happen.
+  if (leftovers.empty()) return shell::Outcome::Success(success);
+  return shell::Outcome::Success(
+      store::KeptText(success + "：已删除 " + std::to_string(deleting) + " 条凭证纪录", leftovers));
 }
 
 }  // namespace yj::maintenance

@@ -67,7 +67,10 @@ shell::Outcome RestoreCleanupStore();
 // first copied to lsk\pzbf.edb; the lines are then flagged as one change
 // set of the unit folder and purged after its commit, so a failure or a
 // kill leaves every line (the copy goes back only when the roll-back
-// itself fails). A run
+// itself fails), and the failure says its reason ("清理失败：…"). A run
+// kept past its commit point with something left for the next start says
+// its success, how many lines it deleted and what is left ("清理成功：已删除
+// N 条凭证纪录；change.ecs 未能删除（磁盘读写错误），下次启动时清理"). A run
 // that deletes nothing (no line in the range, a reversed range, an empty
 // table) says so as a success and writes nothing, so lsk\pzbf.edb keeps the
 // lines of the last run that deleted some. While pz.edb holds a damaged line

@@ -35,6 +35,8 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
   if (!end.ok) {
     ++out.failed;
     if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but the folder is not as before");
+    if (check.failureNamesTheDisk && end.said.find("磁盘读写错误") == std::string::npos)
+      out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     return;
   }
   ++out.kept;

@@ -1,8 +1,9 @@
 // A disk that stops taking writes at each of the last file changes of a
 // routine (its commit, the commit point and what follows it), one run per
 // step, on a copy of the folder put back before every run. A run that fails
-// leaves the folder as before it, now or after the program's recovery; a run
-// kept past its commit point says it succeeded, naming the disk's failure
+// leaves the folder as before it, now or after the program's recovery (and,
+// when asked, says the disk's failure as its reason); a run kept past its
+// commit point says it succeeded, naming the disk's failure
 // and what is left for the next start when something is, never a failure
 // that would have the operator enter the same work again; and the folder
 // reads as after it.
@@ -36,6 +37,10 @@ struct DiskFailureCheck {
   // The words a kept routine says (its success text), looked for at the start
   // of what it said; empty when it need not be checked.
   std::string success;
+  // Whether a run that fails must say the disk's failure ("磁盘读写错误") as
+  // its reason, not a bare failure nor another reason that would send the
+  // operator looking for a fault that is not there.
+  bool failureNamesTheDisk = false;
 };
 
 struct DiskFailureOutcome {

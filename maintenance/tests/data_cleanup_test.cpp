@@ -21,6 +21,7 @@
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
 
@@ -254,6 +255,57 @@ TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
   }
 }
 
+// A disk that fails at each of the last file changes of a voucher clean-up:
+// a run kept past its commit point says its success and how many lines it
+// deleted beside what it left for the next start, never 清理失败 (the
+// operator would clean again); a run that failed before it names the disk
+// and leaves every line.
+using DataCleanupKillTest = DataCleanupTest;
+
+TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDeleted) {
+  const double today = text::Today();
+  struct Case {
+    const char* what;
+    VoucherCleanup kind;
+    double from, to;
+    const char* success;
+  };
+  const Case cases[] = {
+      {"by date range", VoucherCleanup::ByDateRange, today - 40, today + 40, "删除成功"},
+      {"everything", VoucherCleanup::All, 0, 0, "清理成功"},
+  };
+  const std::string unitFolder = Path("hsk\\1001");
+  const std::string lines = std::to_string(Count("hsk\\1001\\pz.edb"));
+  // Each case starts from the lines as they are now (the check leaves the
+  // unit as its last run did).
+  const std::string unitNow = Path("unit-now");
+  ASSERT_TRUE(fs::CopyFolderTree(unitFolder, unitNow));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(unitFolder) && fs::CopyFolderTree(unitNow, unitFolder));
+    std::vector<std::string> notes;  // what each run kept with a note said
+    yj::testing::DiskFailureCheck check;
+    check.folder = unitFolder;
+    check.routine = [&] {
+      store::DeleteTableFiles(Path("lsk\\pzbf.edb"));  // every run makes the same file changes
+      const shell::Outcome done = CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to);
+      if (done.ok && done.message != c.success) notes.push_back(done.message);
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    check.recover = [&] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves({unitFolder});
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
+    check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
+    check.success = c.success;
+    check.failureNamesTheDisk = true;
+    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+    for (const std::string& note : notes)
+      EXPECT_EQ(note.rfind(std::string(c.success) + "：已删除 " + lines + " 条凭证纪录；", 0), 0u) << note;
+  }
+}
+
 // 清理库恢复 on a small program folder of plain files: the data as they are
 // now, and the store qlk as the last clean-up left it.
 class CleanupStoreRestoreTest : public ::testing::Test {
@@ -306,6 +358,29 @@ TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) 
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 
+// A disk that fails at each of the last file changes of the restore: kept
+// past its commit point it says 恢复成功！ with what it left for the next
+// start (a second restore would switch the data back); failed before it, it
+// names the disk and leaves the data and the store as they were.
+using CleanupStoreRestoreKillTest = CleanupStoreRestoreTest;
+
+TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [] {
+    const shell::Outcome done = RestoreCleanupStore();
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] { return State(true); };
+  check.success = "恢复成功！";
+  check.failureNamesTheDisk = true;
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
 // The store is the way back from a blank or demo database: the copy taken
 // first replaces the store in one change set, so a kill at any moment of a
 // blank database leaves, after the next start, the store as it was or the
@@ -345,7 +420,8 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   const std::string before = State();
   const shell::Outcome failed = RestoreCleanupStore();
   EXPECT_FALSE(failed.ok);
-  EXPECT_EQ(failed.message, "恢复失败！数据没有改变。");
+  // It says why: the place is taken.
+  EXPECT_EQ(failed.message, "恢复失败：文件已存在：" + m_folder / "rsk\\档案" + "。数据没有改变。");
   EXPECT_EQ(State(), before);
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "rsk\\档案"));
   const shell::Outcome restored = RestoreCleanupStore();

@@ -15,8 +15,9 @@
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/session/encrypted_ini.h"
 #include "shell/books/save_recovery.h"
+#include "shell/session/encrypted_ini.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::maintenance {
@@ -77,19 +78,23 @@ class RestoreKillTest : public testing::SeededFolderTest {
     for (const auto& [k, v] : all) s += k + "=" + v + "\n";
     return s;
   }
-};
 
-TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheArchiveHasIt) {
+  // The restore of the manual backup and the import of the export.
   struct Case {
     const char* what;
     RestoreRequest request;
   };
-  const std::vector<Case> cases{
-      {"restore of a manual backup",
-       {Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}}},
-      {"import of an export", {Path("out\\e\\out.yj"), ExportNames(), Db(), Settings(), "导入成功", "导入失败", {}}},
-  };
-  for (const Case& c : cases) {
+  std::vector<Case> Cases() const {
+    return {
+        {"restore of a manual backup",
+         {Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}}},
+        {"import of an export", {Path("out\\e\\out.yj"), ExportNames(), Db(), Settings(), "导入成功", "导入失败", {}}},
+    };
+  }
+};
+
+TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheArchiveHasIt) {
+  for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
     yj::testing::KillCheck check;
     check.folder = m_folder.Path();
@@ -101,6 +106,31 @@ TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheA
     check.snapshot = [this] { return Snapshot(); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  }
+}
+
+// A disk that fails at each of the last file changes of a restore or an
+// import: one kept past its commit point says its success with what it left
+// for the next start, never 恢复失败 (the operator would restore again over
+// the data restored); one that failed before it names the disk and leaves
+// the data as they were.
+TEST_F(RestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&c] {
+      const shell::Outcome done = RestoreArchive(c.request);
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    check.recover = [] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
+    check.snapshot = [this] { return Snapshot(); };
+    check.success = c.request.successText;
+    check.failureNamesTheDisk = true;
+    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
 }
 

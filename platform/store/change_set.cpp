@@ -10,6 +10,7 @@
 #include "platform/fs/native_path.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/store_state.h"
+#include "platform/store/table.h"
 #include "platform/store/table_impl.h"
 
 namespace yj::store {
@@ -300,6 +301,14 @@ std::string RollBackFailedText(std::string failure, std::string_view why) {
 std::string RollBackAfterFailure(ChangeSet& change, std::string failure) {
   if (change.RollBack()) return failure;
   return RollBackFailedText(std::move(failure), change.RollBackError());
+}
+
+std::string FailureWithReason(const ChangeSet& change, std::string_view failure, std::string_view why) {
+  std::string reason(why);
+  if (reason.empty()) reason = change.LastError();
+  if (reason.empty()) reason = LastStoreError();
+  if (reason.empty()) return std::string(failure);
+  return std::string(failure) + "：" + reason;
 }
 
 std::string ChangeFolderFor(const std::vector<std::string>& folders) {

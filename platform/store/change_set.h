@@ -162,6 +162,13 @@ std::string RollBackFailedText(std::string failure, std::string_view why);
 // for an empty `failure`).
 [[nodiscard]] std::string RollBackAfterFailure(ChangeSet& change, std::string failure = {});
 
+// What a save whose change failed says before its roll-back: `failure`,
+// then "：" and why (`why` when the failed step gave its own text, else the
+// change's LastError, else the table store's LastStoreError), so a failing
+// disk is named ("保存失败：写入表文件失败（磁盘读写错误）…"); `failure` alone
+// when no reason is known.
+std::string FailureWithReason(const ChangeSet& change, std::string_view failure, std::string_view why = {});
+
 // ok: nothing was left unfinished, it was rolled back, or its journal was
 // refused and set aside; failed: the roll-back could not be done now (the
 // error says why; what it undid before it stopped is no roll-back, since the

@@ -126,14 +126,32 @@ std::string AfterUndone(bool undone, std::string_view message) {
   return text;
 }
 
-// Renames a folder as a step of `change`.
-bool MoveFolder(store::ChangeSet& change, const std::string& from, const std::string& to) {
-  return change.EnlistRename(from, to) && fs::RenameFile(from, to);
+// Renames a folder as a step of `change`; `why` says a failure.
+bool MoveFolder(store::ChangeSet& change, const std::string& from, const std::string& to, std::string& why) {
+  if (!change.EnlistRename(from, to)) return false;
+  if (fs::RenameFile(from, to)) return true;
+  why = "不能移动目录：" + from;
+  return false;
 }
 
-bool ClearTable(const std::string& path, const std::string& password) {
+// What a unit change that failed says, with its reason, once rolled back.
+std::string UnitChangeFailure(store::ChangeSet& change, std::string_view failure, std::string_view why) {
+  return store::RollBackAfterFailure(change, store::FailureWithReason(change, failure, why));
+}
+
+// Empties a table; false with `why`, the error of the step that failed
+// first (a close after a failed write would only say the table is broken).
+bool ClearTable(const std::string& path, const std::string& password, std::string& why) {
   store::Table table;
-  return table.Open(path, password) && table.Clear() && table.Close();
+  if (!table.Open(path, password)) {
+    why = store::LastStoreError();
+    return false;
+  }
+  const bool cleared = table.Clear();
+  why = table.LastError();
+  if (table.Close() && cleared) return true;
+  if (cleared) why = store::LastStoreError();
+  return false;
 }
 
 // Empties the tables of a new unit folder: the listed books first (a table
@@ -141,18 +159,24 @@ bool ClearTable(const std::string& path, const std::string& password) {
 // copy that still holds records. The template is the sample unit, so any
 // table it carries with rows (the account summary, tables added later)
 // holds sample figures that a new unit must not start with.
-bool EmptyUnitTables(std::string_view folder, const std::string& password) {
+bool EmptyUnitTables(std::string_view folder, const std::string& password, std::string& why) {
   for (const auto& name : text::SplitText(EmptiedUnitTables, "|")) {
     const std::string path = fs::JoinPath(folder, name + ".edb");
-    if (fs::FileExists(path) && !ClearTable(path, password)) return false;
+    if (fs::FileExists(path) && !ClearTable(path, password, why)) return false;
   }
   for (const auto& name : fs::ListFiles(folder, "*.edb")) {
     const std::string path = fs::JoinPath(folder, name);
     store::Table table;
-    if (!table.Open(path, password)) return false;
+    if (!table.Open(path, password)) {
+      why = store::LastStoreError();
+      return false;
+    }
     const bool holdsRecords = table.RecordCount() > 0;
-    if (!table.Close()) return false;
-    if (holdsRecords && !ClearTable(path, password)) return false;
+    if (!table.Close()) {
+      why = store::LastStoreError();
+      return false;
+    }
+    if (holdsRecords && !ClearTable(path, password, why)) return false;
   }
   return true;
 }
@@ -278,15 +302,23 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   // books. A work folder left by an add cut short goes first.
   const std::string password = DecipherPassword(databasePassword);
   const std::string staging = fs::JoinPath(fs::JoinPath(ScratchFolderPath(), "dwxj"), codeText);
-  if (!fs::DeleteFolder(staging) || !CopyVerified(templateFolder, staging) || !EmptyUnitTables(staging, password)) {
+  if (!fs::DeleteFolder(staging) || !CopyVerified(templateFolder, staging)) {
     fs::DeleteFolder(staging);
     return Outcome::Failure("添加失败", ErrorIcon);
   }
+  if (std::string why; !EmptyUnitTables(staging, password, why)) {
+    fs::DeleteFolder(staging);
+    return Outcome::Failure(why.empty() ? std::string("添加失败") : "添加失败：" + why, ErrorIcon);
+  }
   store::ChangeSet change;
+  std::string why;
   const bool added = [&] {
-    if (!change.Begin(UnitChangeFolder()) || !MoveFolder(change, staging, folder)) return false;
+    if (!change.Begin(UnitChangeFolder()) || !MoveFolder(change, staging, folder, why)) return false;
     BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-    if (!opened) return false;
+    if (!opened) {
+      why = opened.error();
+      return false;
+    }
     store::Table& table = *opened;
     return change.Enlist(table) &&
            table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) &&
@@ -295,11 +327,11 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   if (!added) {
     // A roll-back that fails keeps its journal (and says so): the next
     // start finishes it.
-    std::string failure = store::RollBackAfterFailure(change, "添加失败");
+    std::string failure = UnitChangeFailure(change, "添加失败", why);
     fs::DeleteFolder(staging);
     return Outcome::Failure(std::move(failure), ErrorIcon);
   }
-  return Outcome::Success();
+  return Outcome::Success(store::KeptText("", change));
 }
 
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, const PasswordEntry& databasePassword,
@@ -345,10 +377,14 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   if (!copies.Take(UnitDbPath()) || !copies.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
   const double oldCode = original->code;
   store::ChangeSet change;
+  std::string why;
   const bool changed = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
     BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-    if (!opened) return false;
+    if (!opened) {
+      why = opened.error();
+      return false;
+    }
     store::Table& table = *opened;
     if (!change.Enlist(table) || !table.GoTo(recordNumber) ||
         !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
@@ -357,13 +393,13 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}))
       return false;
     // The books move with one rename: never a copy half made or half gone.
-    if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder)) return false;
+    if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder, why)) return false;
     return change.Commit();
   }();
   // A failed change is rolled back; should that fail, its journal stays
   // and the next start (or the next change here) finishes it.
-  if (!changed) return Outcome::Failure(store::RollBackAfterFailure(change, std::string(ModifyFailedMessage)));
-  return Outcome::Success(AfterUndone(undone, "修改成功"));
+  if (!changed) return Outcome::Failure(UnitChangeFailure(change, ModifyFailedMessage, why));
+  return Outcome::Success(AfterUndone(undone, store::KeptText("修改成功", change)));
 }
 
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
@@ -396,24 +432,28 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
     return Outcome::Failure("数据备份失败", ErrorIcon);
 
   store::ChangeSet change;
+  std::string why;
   const bool deleted = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
     BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-    if (!opened) return false;
+    if (!opened) {
+      why = opened.error();
+      return false;
+    }
     store::Table& table = *opened;
     const bool flagged = change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
       return text::SameNumber(r.Number("单位代码"), code);
     });
     if (!table.Close() || !flagged) return false;
     if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt)) return false;
-    if (hasFolder && !MoveFolder(change, folder, safety)) return false;
+    if (hasFolder && !MoveFolder(change, folder, safety, why)) return false;
     return change.Commit();
   }();
-  if (!deleted) return Outcome::Failure(store::RollBackAfterFailure(change, "操作失败"), ErrorIcon);
+  if (!deleted) return Outcome::Failure(UnitChangeFailure(change, "操作失败", why), ErrorIcon);
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.
   if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) (void)opened->Purge();
-  return Outcome::Success(AfterUndone(undone, {}));
+  return Outcome::Success(AfterUndone(undone, store::KeptText("", change)));
 }
 
 }  // namespace yj::shell

@@ -108,7 +108,11 @@ Outcome ValidateUnitInput(const UnitInput& input);
 // 保存: refuses duplicates ("单位代码或名称重复，请修改") and a code whose folder
 // already exists; makes the folder from the template unit, verifies the
 // copy, empties the twelve tables, then adds the record. Any failure removes
-// the new folder and answers "添加失败" (error icon). No message on success.
+// the new folder and answers "添加失败" (error icon), with its reason when
+// one is known ("添加失败：写入表文件失败（磁盘读写错误）…"). No message on
+// success, unless the change was kept with something left for the next
+// start (store::KeptText: "修改已保存；… 未能删除（…），下次启动时清理"), as
+// for 修改 and 删除.
 Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databasePassword);
 
 // 修改 of the unit at `recordNumber`: "代码或名称重复，请修改" when another unit
@@ -117,9 +121,10 @@ Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databa
 // pswd.edb to lsk, then, as one change set, rewrites the record, carries the
 // name and code into the operators' unit lists and, for a new code, renames
 // the books folder hsk\<old> to hsk\<new>. Answers "修改成功", or "修改失败"
-// with the tables and the folder as they were (the lsk copies go back only
-// when the change set cannot be rolled back); UnitNotFoundMessage when no
-// record is at `recordNumber` (checked after the duplicates).
+// (with its reason when one is known, "修改失败：…") with the tables and
+// the folder as they were (the lsk copies go back only when the change set
+// cannot be rolled back); UnitNotFoundMessage when no record is at
+// `recordNumber` (checked after the duplicates).
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode);
 
@@ -130,8 +135,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, 
 // record, removes the unit from the operators' lists and moves the books
 // folder to lsk\dwbf\<code>, where it stays as the safety copy (replacing
 // an older one); the record is purged after. On a failure "操作失败" (error
-// icon), the tables and the folder are as they were (the lsk copies go back
-// only when the change set cannot be rolled back).
+// icon; with its reason when one is known, "操作失败：…"), the tables and
+// the folder are as they were (the lsk copies go back only when the change
+// set cannot be rolled back).
 // A record number that names no unit does nothing (failure, no message).
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode);

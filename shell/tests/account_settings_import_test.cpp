@@ -19,6 +19,7 @@
 #include "shell/tests/window_driving.h"
 #include "shell/windows/account_settings_import_window.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 #include "uikit/skin_message_box.h"
 
@@ -84,6 +85,19 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
     std::map<std::string, std::optional<std::string>> files;
     for (const char* name : UnitFiles) files[name] = fs::ReadFile(m_folder / ("hsk\\" + code + "\\" + name));
     return files;
+  }
+
+  // Every file of the current unit, and every table with its live records.
+  std::string UnitSnapshot() const {
+    std::string all;
+    for (const std::string& name : fs::ListFiles(m_current)) {
+      all += name + "\n";
+      if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
+      // A table that does not open shows as its error, never as no records.
+      const BookTable opened = OpenBookTable(fs::JoinPath(m_current, name), Password());
+      all += opened ? yj::testing::LiveRecords(opened.table()) : opened.error();
+    }
+    return all;
   }
 
   std::string m_current;
@@ -302,19 +316,32 @@ TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
     const Outcome recovered = RecoverInterruptedSaves({m_current});
     EXPECT_TRUE(recovered.ok) << recovered.message;
   };
-  check.snapshot = [&] {
-    // Every file of the unit, and every table with its live records.
-    std::string all;
-    for (const std::string& name : fs::ListFiles(m_current)) {
-      all += name + "\n";
-      if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
-      // A table that does not open shows as its error, never as no records.
-      const BookTable opened = OpenBookTable(fs::JoinPath(m_current, name), Password());
-      all += opened ? yj::testing::LiveRecords(opened.table()) : opened.error();
-    }
-    return all;
-  };
+  check.snapshot = [&] { return UnitSnapshot(); };
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
+// A disk that fails at each of the last file changes of the import: an
+// import kept past its commit point says 导入成功 with what it left for the
+// next start, and one that failed before it names the disk and leaves the
+// unit's own chart.
+using AccountSettingsImportKillTest = AccountSettingsImportTest;
+
+TEST_F(AccountSettingsImportKillTest, ADiskFailingPastTheCommitPointSaysTheImportWasKept) {
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_current;
+  check.routine = [&] {
+    const Outcome imported = ImportAccountSettings("1002", Books(m_current));
+    return yj::testing::RoutineEnd{imported.ok, imported.message};
+  };
+  check.recover = [&] {
+    const Outcome recovered = RecoverInterruptedSaves({m_current});
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [&] { return UnitSnapshot(); };
+  check.success = "导入成功";
+  check.failureNamesTheDisk = true;
+  check.lastSteps = 80;  // every step: the copies that fail before the commit too
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
 TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {

@@ -13,6 +13,7 @@
 #include "shell/books/accounting_units.h"
 #include "shell/books/save_recovery.h"
 #include "shell/tests/operator_fixture.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::shell {
@@ -153,6 +154,49 @@ TEST_F(UnitKillTest, EveryKillOfAnAdditionARecodeOrADeletionLeavesTheUnitWholeBe
     check.snapshot = [this] { return Snapshot(); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  }
+}
+
+// A disk that fails at each of the last file changes of an addition, a
+// recode or a deletion: a change kept past its commit point says its success
+// with what it left for the next start, never a failure (the operator would
+// add the unit again, or delete another); one that failed before it names
+// the disk and leaves the unit whole as before.
+TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
+  struct Case {
+    const char* what;
+    std::function<Outcome()> routine;
+    const char* success;
+  };
+  const std::vector<Case> cases{
+      {"add 1007",
+       [this] {
+         return CreateAccountingUnit({"1007", "北部", "北址", "丙", "456"}, Db());
+       },
+       ""},
+      {"recode 1002 to 1003",
+       [this] {
+         return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001");
+       },
+       "修改成功"},
+      {"delete 1002", [this] { return DeleteAccountingUnit(2, Db(), "1001"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&c] {
+      const Outcome done = c.routine();
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    check.recover = [] {
+      const Outcome recovered = RecoverInterruptedSaves(SharedDataFolders());
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
+    check.snapshot = [this] { return Snapshot(); };
+    check.success = c.success;
+    check.failureNamesTheDisk = true;
+    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
 }
 

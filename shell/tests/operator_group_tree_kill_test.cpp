@@ -14,6 +14,7 @@
 #include "shell/session/operator_tables.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/windows/operator_group_edit.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::shell {
@@ -115,6 +116,51 @@ TEST_F(GroupTreeSaveTest, EveryKillLeavesTheTreeAndTheGroupsBothBeforeOrBothAfte
   check.snapshot = [this] { return Snapshot(); };
   check.randomKills = 10;
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
+// A disk that fails at each of the last file changes of the save: a save
+// kept past its commit point says so with what it left for the next start,
+// and one that failed before it names the disk and leaves the tree and the
+// groups as they were.
+using GroupTreeSaveKillTest = GroupTreeSaveTest;
+
+TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheTreeWasKept) {
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    const Outcome saved = SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务2", 1}, {"销售", 1}}),
+                                                OperatorDbPath(), Db(), {{"财务", "财务2"}});
+    return yj::testing::RoutineEnd{saved.ok, saved.message};
+  };
+  check.recover = [] {
+    const Outcome recovered = RecoverInterruptedSaves(SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] { return Snapshot(); };
+  check.failureNamesTheDisk = true;
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
+// The same of one group's save (its record replaced in pswd.edb): kept, it
+// says 添加成功 with its note, never 添加失败 (the operator would add the
+// members again).
+TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheGroupWasKept) {
+  OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "财务");
+  edit.members.push_back({"赵六", "", std::nullopt, {}, ""});
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    const GroupSaveResult saved = SaveOperatorGroup(edit, OperatorDbPath(), Db(), "管理员");
+    return yj::testing::RoutineEnd{saved.outcome.ok, saved.outcome.message};
+  };
+  check.recover = [] {
+    const Outcome recovered = RecoverInterruptedSaves(SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] { return Snapshot(); };
+  check.success = "添加成功";
+  check.failureNamesTheDisk = true;
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
 }  // namespace

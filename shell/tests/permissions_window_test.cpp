@@ -413,5 +413,26 @@ TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+// A save kept past its commit point with something left for the next start
+// (the disk failed as the journal went) shows what it said, the note
+// included, in place of 完成 alone.
+TEST_F(PermissionsWindowTest, ClassificationWindowShowsWhatAKeptSaveLeftForTheNextStart) {
+  const std::string path = m_folder / "cdk\\ztfl.edb";
+  const std::string kept = "修改已保存；change.ecs 未能删除（磁盘读写错误），下次启动时清理";
+  const TreeSaveHook save = [&](const TreeNodes&, const std::vector<TreePathRename>&) {
+    return Outcome::Success(kept);
+  };
+  script.Reply(Input("出纳")).Reply(Answer(1));
+  {
+    ClassificationWindow c(path, Db(), "登录权限分组", save);
+    c.SiblingClicked();
+    c.SaveClicked();
+  }
+  std::vector<std::string> asked;
+  for (const auto& q : script.Asked()) asked.push_back(q.question.text);
+  EXPECT_EQ(asked, (std::vector<std::string>{"请输入名称", kept}));
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
 }  // namespace
 }  // namespace yj::shell

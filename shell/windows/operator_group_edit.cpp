@@ -110,11 +110,16 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   // The group's old record goes and its new one comes as one change of the
   // operator table's folder: a failure or a kill leaves the table as it was.
   const auto isGroup = [&](const store::RecordView& r) { return r.Text("分组") == edit.groupPath; };
+  // A failure says its reason (a failing disk named), once rolled back.
   store::ChangeSet change;
-  if (!change.Begin(fs::ParentFolder(operatorDbPath))) return finish(Outcome::Failure("添加失败", ErrorIcon));
+  const auto failed = [&](std::string_view why) {
+    return finish(Outcome::Failure(
+        store::RollBackAfterFailure(change, store::FailureWithReason(change, "添加失败", why)), ErrorIcon));
+  };
+  if (!change.Begin(fs::ParentFolder(operatorDbPath))) return failed({});
   {
     BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-    if (!opened) return finish(Outcome::Failure(store::RollBackAfterFailure(change, "添加失败"), ErrorIcon));
+    if (!opened) return failed(opened.error());
     store::Table& table = *opened;
     std::string reserved;
     if (table.GoFirst()) reserved = table.Bytes("备用");
@@ -122,13 +127,12 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
                  table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
                                   permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
     added = table.Close() && added;
-    if (!added || !change.Commit())
-      return finish(Outcome::Failure(store::RollBackAfterFailure(change, "添加失败"), ErrorIcon));
+    if (!added || !change.Commit()) return failed({});
   }
   // The old record is purged once the change is kept; should the purge fail,
   // it stays flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened->Purge();
-  return finish(Outcome::Success("添加成功"));
+  return finish(Outcome::Success(store::KeptText("添加成功", change)));
 }
 
 namespace {

@@ -62,9 +62,10 @@ struct [[nodiscard]] GroupSaveResult {
 //      holding a damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据
 //      修复）"), which may be one of the group's records;
 //   4. marks deleted every record of the group, adds the new record (备用
-//      taken from the table's first record) and purges: "添加成功"; when the
-//      add fails, "添加失败" (error icon) and the group's old records are
-//      undeleted.
+//      taken from the table's first record) and purges: "添加成功" (with
+//      what the change left for the next start, store::KeptText); when the
+//      add fails, "添加失败" with its reason ("添加失败：…", error icon) and
+//      the group's old records are undeleted.
 // Then reloads the permissions of `loggedInGroup`, not of the saved group,
 // so an administrator who edits another group keeps his own rights.
 GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_view operatorDbPath,

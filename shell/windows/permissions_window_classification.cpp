@@ -184,7 +184,10 @@ void ClassificationWindow::SaveClicked() {
   if (saved) {
     RememberSavedPaths();
     m_edited = false;
-    forms::MessageBox(Form().Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
+    // A save kept with something left for the next start says so in its
+    // text (store::KeptText), which 完成 alone would hide.
+    forms::MessageBox(Form().Handle(), saved.message.empty() ? std::string("完成") : saved.message, "分类设置",
+                      win::MB_ICONQUESTION);
   } else {
     forms::MessageBox(Form().Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",
                       ErrorFlags);
