@@ -41,6 +41,12 @@ struct WindowRecord {
   bool trackLeave = false;
   bool destroying = false;
   bool zoomed = false;       // maximised by this layer (frameless windows)
+  // Shown to the desktop: ShowWindow returned with the window shown (a
+  // window's own show handler runs before the desktop has it).
+  bool onDesktop = false;
+  // Shown while its owner was not on the desktop yet: the desktop could not
+  // place it in front of the owner, so it is shown again when the owner is.
+  bool shownBeforeOwner = false;
   QRect normalGeometry;      // geometry before the maximise
   QSize reportedSize{-1, -1};
   QPoint reportedPos{INT32_MIN, INT32_MIN};

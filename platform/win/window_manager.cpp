@@ -69,7 +69,14 @@ void ApplyWindowFlags(WindowRecord& record, bool reshow) {
   if (record.style & WS_CHILD) {
     flags = Qt::Widget;
   } else {
-    flags = (record.exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+    // A window with an owner is a dialog to the desktop: only those does it
+    // keep in front of the window they belong to (WM_TRANSIENT_FOR is given
+    // to dialogs, tools and popups alone).
+    if (record.exStyle & WS_EX_TOOLWINDOW) {
+      flags = Qt::Tool;
+    } else {
+      flags = record.owner ? Qt::Dialog : Qt::Window;
+    }
     if ((record.style & WS_CAPTION) != WS_CAPTION) {
       flags |= Qt::FramelessWindowHint;
     } else {
@@ -181,6 +188,26 @@ void SetTransientParent(WindowRecord& record) {
   if (!ownerWidget->windowHandle()) return;
   if (!widget->windowHandle()) widget->winId();
   if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
+}
+
+// The windows `owner` owns that were shown before it (a window its own show
+// handler opens beside it) are shown again now that the owner is on the
+// desktop, which then places them in front of it; they keep the input focus
+// where it is.
+void ShowAgainOverOwner(Hwnd owner) {
+  for (const Hwnd owned : GetTopLevelWindows()) {
+    WindowRecord* record = Find(owned);
+    if (!record || record->owner != owner || !record->shownBeforeOwner) continue;
+    record->shownBeforeOwner = false;
+    QWidget* widget = record->widget;
+    if (!widget || !widget->isVisible()) continue;
+    widget->hide();
+    if (!Find(owned) || !record->widget) continue;
+    SetTransientParent(*record);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget->show();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
 }
 
 // As on Windows, the shown windows a window owns stay in front of it: a
@@ -542,6 +569,10 @@ std::intptr_t SetWindowLong(Hwnd hwnd, int index, std::intptr_t value) {
       if (!(record->style & WS_CHILD)) {
         const Hwnd owner{static_cast<std::uint32_t>(value)};
         record->owner = (IsWindow(owner) && owner != hwnd) ? owner : Hwnd{};
+        // The kind is settled before the window shows; a shown window keeps
+        // its kind (a new one would mean showing it again) and is raised
+        // over its owner whenever the owner comes forward.
+        if (record->widget && !record->widget->isVisible()) ApplyWindowFlags(*record, false);
         if (record->widget && record->widget->isVisible()) SetTransientParent(*record);
       }
       break;
@@ -662,8 +693,18 @@ bool ShowWindow(Hwnd hwnd, int command) {
       break;
   }
   if (WindowRecord* r = Find(hwnd)) detail::ReportGeometry(*r);
-  if (topLevel && command != SW_HIDE && record->owner) SetTransientParent(*record);
-  if (topLevel && command != SW_HIDE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) RaiseOwnedWindows(hwnd);
+  record = Find(hwnd);
+  if (!record || !record->widget) return wasVisible;
+  if (topLevel && command != SW_HIDE && record->owner) {
+    SetTransientParent(*record);
+    const WindowRecord* owner = Find(record->owner);
+    if (!wasVisible && owner && !owner->onDesktop) record->shownBeforeOwner = true;
+  }
+  record->onDesktop = topLevel && record->widget->isVisible();
+  if (topLevel && command != SW_HIDE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) {
+    ShowAgainOverOwner(hwnd);
+    RaiseOwnedWindows(hwnd);
+  }
   return wasVisible;
 }
 

@@ -223,24 +223,49 @@ TEST(Messages, CloseDestroysOnlyThroughDefWindowProc) {
   EXPECT_EQ(rec.Messages(), (std::vector<UINT>{WM_CLOSE, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
-// A window shown over its owner tells the window system so (a transient
-// parent: WM_TRANSIENT_FOR on X11), so that a window manager keeps it in
-// front of its owner, whether it was shown before or after the owner.
+// A window shown over its owner tells the window system so, so that a
+// window manager keeps it in front of its owner: it is a dialog (X11 gives
+// WM_TRANSIENT_FOR to dialogs, tools and popups alone) with the owner as its
+// transient parent, whether the owner was named at its making or later, but
+// before it shows. A window shown while its owner is not on the desktop yet
+// (opened by the owner's own show handler) is shown again once the owner
+// is, as the desktop places a transient only against a shown owner.
 TEST(Messages, AnOwnedWindowIsShownAsItsOwnersTransient) {
+  Recorder rec;
+  rec.noisy = {WM_PAINT, WM_SETCURSOR, WM_GETMINMAXINFO, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS};
   testing::RegisterRecordingClass("RecordingWindow");
   Hwnd top = CreateWindowEx(0, "RecordingWindow", "top", WS_POPUP, 0, 0, 100, 100, {});
   Hwnd owned = CreateWindowEx(0, "RecordingWindow", "owned", WS_POPUP, 0, 0, 10, 10, top);
+  Hwnd later = CreateWindowEx(0, "RecordingWindow", "later", WS_POPUP, 0, 0, 10, 10, {});
+  EXPECT_EQ(WidgetOf(later)->windowType(), Qt::Window);
+  SetWindowLong(later, GWL_HWNDPARENT, static_cast<std::intptr_t>(top.value));
   ShowWindow(top, SW_SHOW);
   ShowWindow(owned, SW_SHOW);
-  ASSERT_NE(WidgetOf(owned)->windowHandle(), nullptr);
-  EXPECT_EQ(WidgetOf(owned)->windowHandle()->transientParent(), WidgetOf(top)->windowHandle());
+  ShowWindow(later, SW_SHOW);
+  for (const Hwnd h : {owned, later}) {
+    EXPECT_EQ(WidgetOf(h)->windowType(), Qt::Dialog);
+    ASSERT_NE(WidgetOf(h)->windowHandle(), nullptr);
+    EXPECT_EQ(WidgetOf(h)->windowHandle()->transientParent(), WidgetOf(top)->windowHandle());
+  }
+  EXPECT_EQ(WidgetOf(top)->windowType(), Qt::Window);
   Hwnd early = CreateWindowEx(0, "RecordingWindow", "early", WS_POPUP, 0, 0, 10, 10, top);
+  SetProp(early, "recorder", reinterpret_cast<std::intptr_t>(&rec));
   ShowWindow(top, SW_HIDE);
   ShowWindow(early, SW_SHOW);  // shown while its owner is hidden
+  rec.log.clear();
   ShowWindow(top, SW_SHOW);
   ASSERT_NE(WidgetOf(early)->windowHandle(), nullptr);
   EXPECT_EQ(WidgetOf(early)->windowHandle()->transientParent(), WidgetOf(top)->windowHandle());
+  std::vector<WPARAM> shows;
+  for (const testing::Message& m : rec.log)
+    if (m.hwnd == early && m.message == WM_SHOWWINDOW) shows.push_back(m.wParam);
+  EXPECT_EQ(shows, (std::vector<WPARAM>{0, 1}));
+  EXPECT_TRUE(IsWindowVisible(early));
+  rec.log.clear();
+  ShowWindow(top, SW_SHOW);  // once only
+  EXPECT_TRUE(rec.log.empty());
   DestroyWindow(top);
+  DestroyWindow(later);
 }
 
 TEST(Messages, DestroyReachesOwnedWindowsThenChildren) {
