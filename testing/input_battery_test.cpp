@@ -332,7 +332,9 @@ struct Battery {
   }
   // The window as the program opens it (its launcher, modal or not): while
   // it is open, every window the launch shows takes input. A window shown
-  // greyed beside a modal one (or left behind it) cannot be used.
+  // greyed beside a modal one (or left behind it) cannot be used; a launch
+  // that shows no window (a refusal said in a box in its place) opens
+  // nothing for the user.
   void RunLauncher(const std::function<void()>& launch) {
     const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
     const auto opened = [&] {
@@ -341,9 +343,7 @@ struct Battery {
         if (std::find(before.begin(), before.end(), w) == before.end() && win::IsWindowVisible(w)) shown.push_back(w);
       return shown;
     };
-    bool checked = false;
     const auto check = [&] {
-      checked = true;
       for (win::Hwnd w : opened()) {
         if (win::IsWindowEnabled(w)) continue;
         const std::string title = win::GetWindowText(w);
@@ -351,11 +351,14 @@ struct Battery {
                            " is shown greyed and takes no input");
       }
     };
+    bool shownAny = false;  // a window of the program, not a box that answers in its place
+    std::string said;
     {
       win::ModalScript drive;
       drive.Drive([&](win::Hwnd shown) {
         win::PumpMessages();
         check();
+        shownAny = shownAny || drive.Asked().back().question.kind == win::QuestionKind::ModalForm;
         if (forms::Form* form = forms::FormOfWindow(shown)) {
           form->Close();
         } else {
@@ -363,12 +366,17 @@ struct Battery {
         }
       });
       launch();
+      for (const win::AskedQuestion& asked : drive.Asked()) said += " \"" + asked.question.text + "\"";
     }
-    if (!checked) {
-      check();
-      for (win::Hwnd w : opened()) win::DestroyWindow(w);
+    // What stays open once the launch is back (a window not modal, or one
+    // shown after a box the launch asked first).
+    check();
+    for (win::Hwnd w : opened()) {
+      shownAny = true;
+      win::DestroyWindow(w);
     }
     win::PumpMessages();
+    if (!shownAny) failures.push_back(window + " / opened as the program opens it: no window shows; asked:" + said);
   }
 };
 
@@ -396,6 +404,21 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   r.keepAlive.reset();
   for (const std::string& f : battery.failures) ADD_FAILURE() << f;
   for (const std::string& c : battery.undeclared) ADD_FAILURE() << name << " / " << c << ": declares no field kind";
+}
+
+// Every catalogue window says how the program opens it (its launch) or why
+// nothing does: a window without either is never tried as the user meets it,
+// and a fault of its launch (a window greyed beside a modal one) goes unseen.
+TEST(InputBatteryCatalogue, EveryWindowSaysHowTheProgramOpensIt) {
+  for (const std::string& name : CatalogueNames()) {
+    win::ModalScript script;  // every question answered as closed, none waits
+    win::Renderable r = win::BuildRenderable(name);
+    const bool said = r.launch || !r.noLauncher.empty();
+    win::DestroyWindow(r.window);
+    win::PumpMessages();
+    r = {};
+    EXPECT_TRUE(said) << name << ": names neither the routine the program opens it with nor why there is none";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, InputBattery, ::testing::ValuesIn(CatalogueNames()),
