@@ -333,9 +333,10 @@ struct Battery {
   // The window as the program opens it (its launcher, modal or not): while
   // it is open, every window the launch shows takes input. A window shown
   // greyed beside a modal one (or left behind it) cannot be used; a launch
-  // that shows no window (a refusal said in a box in its place) opens
-  // nothing for the user.
-  void RunLauncher(const std::function<void()>& launch) {
+  // that shows no window (a refusal said in a box in its place), or not the
+  // window drawn (its caption `caption`), opens something else than the
+  // user is meant to meet.
+  void RunLauncher(const std::function<void()>& launch, const std::string& caption) {
     const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
     const auto opened = [&] {
       std::vector<win::Hwnd> shown;
@@ -343,10 +344,12 @@ struct Battery {
         if (std::find(before.begin(), before.end(), w) == before.end() && win::IsWindowVisible(w)) shown.push_back(w);
       return shown;
     };
+    std::vector<std::string> captions;  // of every window the launch showed
     const auto check = [&] {
       for (win::Hwnd w : opened()) {
-        if (win::IsWindowEnabled(w)) continue;
         const std::string title = win::GetWindowText(w);
+        if (std::find(captions.begin(), captions.end(), title) == captions.end()) captions.push_back(title);
+        if (win::IsWindowEnabled(w)) continue;
         failures.push_back(window + " / opened as the program opens it: " + title +
                            " is shown greyed and takes no input");
       }
@@ -376,7 +379,14 @@ struct Battery {
       win::DestroyWindow(w);
     }
     win::PumpMessages();
-    if (!shownAny) failures.push_back(window + " / opened as the program opens it: no window shows; asked:" + said);
+    if (!shownAny) {
+      failures.push_back(window + " / opened as the program opens it: no window shows; asked:" + said);
+    } else if (std::find(captions.begin(), captions.end(), caption) == captions.end()) {
+      std::string shown;
+      for (const std::string& c : captions) shown += " \"" + c + "\"";
+      failures.push_back(window + " / opened as the program opens it: \"" + caption +
+                         "\" is not among the windows shown:" + shown);
+    }
   }
 };
 
@@ -398,7 +408,7 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   Battery battery{name, {}, {}};
   battery.RunWindow(r.window);
   for (const app::RenderCommand& command : app::TakeRenderCommands(r.window)) battery.RunCommand(command);
-  if (r.launch) battery.RunLauncher(r.launch);
+  if (r.launch) battery.RunLauncher(r.launch, win::GetWindowText(r.window));
   win::DestroyWindow(r.window);
   win::PumpMessages();
   r.keepAlive.reset();
