@@ -45,6 +45,12 @@ struct Rendered {
     payroll = std::make_unique<payroll::PayrollWindow>(payroll::MakePayrollContext(login));
     payroll->Form().Show();
   }
+  // The window over the payroll window, made on it and shown.
+  win::Hwnd ShowWindow() {
+    window = std::make_unique<Window>(*payroll);
+    window->Form().Show();
+    return window->Form().Handle();
+  }
   ~Rendered() {
     window.reset();
     payroll.reset();
@@ -78,12 +84,7 @@ void RegisterPayrollRenderables() {
       },
       [](auto& r) { r.payroll->StatisticsClicked(); });
   RegisterScene<Rendered<PayslipWindow>>(
-      "payslips", "工资条打印（示范帐套的本月工资条）",
-      [](auto& r) {
-        r.window = std::make_unique<PayslipWindow>(*r.payroll);
-        r.window->Form().Show();
-        return r.window->Form().Handle();
-      },
+      "payslips", "工资条打印（示范帐套的本月工资条）", [](auto& r) { return r.ShowWindow(); },
       [](auto& r) { r.payroll->PayslipsClicked(); });
   RegisterScene<Rendered<AutoFillWindow>>(
       "wage-autofill", "自动填列数据（奖金列）",
@@ -138,12 +139,7 @@ void RegisterPayrollRenderables() {
         ChooseEmployees(r.payroll->Context(), r.payroll->Handle(), list);
       });
   RegisterScene<Rendered<EmployeeFilterWindow>>(
-      "employee-adder", "职工筛选器（向工资表添加职工）",
-      [](auto& r) {
-        r.window = std::make_unique<EmployeeFilterWindow>(*r.payroll);
-        r.window->Form().Show();
-        return r.window->Form().Handle();
-      },
+      "employee-adder", "职工筛选器（向工资表添加职工）", [](auto& r) { return r.ShowWindow(); },
       [](auto& r) { r.payroll->AddRowClicked(); });
 }
 

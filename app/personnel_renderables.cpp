@@ -67,7 +67,25 @@ struct Rendered {
     win::PumpMessages();
   }
   personnel::PersonnelContext& Context() { return roster->Context(); }
+  // The window over the roster, made on the module's context and shown;
+  // with the command of its own that the battery runs, when one is named.
+  win::Hwnd ShowWindow(const char* commandName = nullptr, void (Window::*command)() = nullptr) {
+    window = std::make_unique<Window>(Context());
+    window->Form().Show();
+    if (commandName) AddRenderCommand(window->Handle(), commandName, [w = window.get(), command] { (w->*command)(); });
+    return window->Form().Handle();
+  }
 };
+
+// The card of the roster's first employee, as 修改 opens it.
+template <class Scene>
+win::Hwnd ShowFirstEmployeeCard(Scene& r) {
+  r.roster->Viewer().SetCurrentRow(0);
+  r.Context().rosterEditIsNew = false;
+  r.window = std::make_unique<personnel::RosterEditWindow>(r.Context());
+  r.window->Form().Show();
+  return r.window->Handle();
+}
 
 }  // namespace
 
@@ -104,12 +122,7 @@ void RegisterPersonnelRenderables() {
       },
       [](auto& r) { r.roster->ToolbarAction(7); });
   RegisterScene<Rendered<ColumnVisibilityWindow>>(
-      "roster-columns", "表格列显示与否设置",
-      [](auto& r) {
-        r.window = std::make_unique<ColumnVisibilityWindow>(r.Context());
-        r.window->Form().Show();
-        return r.window->Form().Handle();
-      },
+      "roster-columns", "表格列显示与否设置", [](auto& r) { return r.ShowWindow(); },
       [](auto& r) { r.roster->ToolbarAction(8); });
   RegisterScene<Rendered<BirthdayWindow>>(
       "birthdays", "生日唤醒（今天生日的职工）",
@@ -121,22 +134,10 @@ void RegisterPersonnelRenderables() {
       },
       [](auto& r) { r.roster->OpenSettingWindow(5); });
   RegisterScene<Rendered<RosterDesignWindow>>(
-      "roster-design", "人事栏目设计",
-      [](auto& r) {
-        r.window = std::make_unique<RosterDesignWindow>(r.Context());
-        r.window->Form().Show();
-        return r.window->Form().Handle();
-      },
+      "roster-design", "人事栏目设计", [](auto& r) { return r.ShowWindow(); },
       [](auto& r) { r.roster->OpenSettingWindow(1); });
   RegisterScene<Rendered<RosterEditWindow>>(
-      "roster-edit", "花名册编辑（人事登记卡上的一名职工）",
-      [](auto& r) {
-        r.roster->Viewer().SetCurrentRow(0);
-        r.Context().rosterEditIsNew = false;
-        r.window = std::make_unique<RosterEditWindow>(r.Context());
-        r.window->Form().Show();
-        return r.window->Handle();
-      },
+      "roster-edit", "花名册编辑（人事登记卡上的一名职工）", [](auto& r) { return ShowFirstEmployeeCard(r); },
       [](auto& r) { r.roster->ToolbarAction(2); });
   // The card as a design may make it: the label 小灵通号码 bound to the
   // number field 应收款, so its value cell takes a number.
@@ -158,38 +159,18 @@ void RegisterPersonnelRenderables() {
           layers.reference = reference.Content();
           if (!SaveCardLayers(folder, layers).ok) return win::Hwnd{};
         }
-        r.roster->Viewer().SetCurrentRow(0);
-        r.Context().rosterEditIsNew = false;
-        r.window = std::make_unique<RosterEditWindow>(r.Context());
-        r.window->Form().Show();
-        return r.window->Handle();
+        return ShowFirstEmployeeCard(r);
       },
       [](auto& r) { r.roster->ToolbarAction(2); });
   RegisterScene<Rendered<CardDesignWindow>>(
-      "card-design", "人事登记卡设计",
-      [](auto& r) {
-        r.window = std::make_unique<CardDesignWindow>(r.Context());
-        r.window->Form().Show();
-        return r.window->Form().Handle();
-      },
+      "card-design", "人事登记卡设计", [](auto& r) { return r.ShowWindow(); },
       [](auto& r) { r.roster->OpenSettingWindow(2); });
   RegisterScene<Rendered<DepartmentWindow>>(
-      "departments", "部门分类",
-      [](auto& r) {
-        r.window = std::make_unique<DepartmentWindow>(r.Context());
-        r.window->Form().Show();
-        AddRenderCommand(r.window->Handle(), "修改部门名称", [w = r.window.get()] { w->Rename(); });
-        return r.window->Form().Handle();
-      },
+      "departments", "部门分类", [](auto& r) { return r.ShowWindow("修改部门名称", &DepartmentWindow::Rename); },
       [](auto& r) { r.roster->OpenSettingWindow(3); });
   RegisterScene<Rendered<OptionalItemsWindow>>(
       "optional-items", "人事可选项目设置",
-      [](auto& r) {
-        r.window = std::make_unique<OptionalItemsWindow>(r.Context());
-        r.window->Form().Show();
-        AddRenderCommand(r.window->Handle(), "添加可选内容", [w = r.window.get()] { w->AddValue(); });
-        return r.window->Form().Handle();
-      },
+      [](auto& r) { return r.ShowWindow("添加可选内容", &OptionalItemsWindow::AddValue); },
       [](auto& r) { r.roster->OpenSettingWindow(4); });
   RegisterScene<Rendered<WindowSizeWindow>>(
       "window-size", "窗口显示调整（人事登记卡窗口的大小与缩放）",
