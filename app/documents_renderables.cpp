@@ -75,7 +75,12 @@ void RegisterDocumentsRenderables() {
   win::RegisterRenderable("documents-window", "财务单据窗口（开好的一张收货款）", [] {
     auto rendered = std::make_shared<RenderedDocuments>();
     documents::DocumentsWindow& w = OpenSample(*rendered);
-    return win::Renderable{w.Handle(), rendered};
+    // The main window's 财务单据 opens it; the launch opens it anew in place of
+    // the one drawn (a second launch would only raise that one).
+    return win::Renderable{w.Handle(), rendered, [rendered] {
+                             documents::CloseDocumentsWindow();
+                             documents::OpenDocumentsWindow(rendered->folder->Launch());
+                           }};
   });
   win::RegisterRenderable("documents-form", "财务单据的三联收据（打印预览）", [] {
     auto rendered = std::make_shared<RenderedDocuments>();
@@ -84,7 +89,7 @@ void RegisterDocumentsRenderables() {
     rendered->preview = std::shared_ptr<void>(nullptr, [preview](void*) {
       if (win::IsWindow(preview)) win::DestroyWindow(preview);
     });
-    return win::Renderable{preview, rendered};
+    return win::Renderable{preview, rendered, {}, "财务单据窗口的打印按钮打开的打印预览"};
   });
 }
 

@@ -47,19 +47,19 @@ void RegisterMaintenanceRenderables() {
     r->window = std::make_unique<maintenance::BackupWindow>(r->context);
     r->window->Get<forms::TableControl>("高级表格1")->SetCell(3, 3, "√");
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    return win::Renderable{r->window->Handle(), r, [r] { maintenance::OpenBackupWindow(r->context); }};
   });
   win::RegisterRenderable("transfer", "数据转移窗口（导出页）", [] {
     auto r = std::make_shared<Rendered<maintenance::TransferWindow>>();
     r->window = std::make_unique<maintenance::TransferWindow>(r->context);
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    return win::Renderable{r->window->Handle(), r, [r] { maintenance::OpenTransferWindow(r->context); }};
   });
   win::RegisterRenderable("cleanup", "数据清理窗口（数据初始化页）", [] {
     auto r = std::make_shared<Rendered<maintenance::CleanupWindow>>();
     r->window = std::make_unique<maintenance::CleanupWindow>(r->context);
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    return win::Renderable{r->window->Handle(), r, [r] { maintenance::OpenCleanupWindow(r->context); }};
   });
   win::RegisterRenderable("cleanup-vouchers", "数据清理窗口（清理凭证纪录页）", [] {
     auto r = std::make_shared<Rendered<maintenance::CleanupWindow>>();
@@ -67,13 +67,13 @@ void RegisterMaintenanceRenderables() {
     r->window->ShowPage(1);
     r->window->Get<forms::RadioButton>("单选框5")->SetChecked(true);
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    return win::Renderable{r->window->Handle(), r, [r] { maintenance::OpenCleanupWindow(r->context); }};
   });
   win::RegisterRenderable("repair", "数据修复窗口", [] {
     auto r = std::make_shared<Rendered<maintenance::RepairWindow>>();
     r->window = std::make_unique<maintenance::RepairWindow>(r->context);
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    return win::Renderable{r->window->Handle(), r, [r] { maintenance::OpenRepairWindow(r->context); }};
   });
   win::RegisterRenderable("manual-download", "说明书下载窗口", [] {
     auto r = std::make_shared<Rendered<maintenance::ManualDownloadWindow>>();
@@ -81,7 +81,9 @@ void RegisterMaintenanceRenderables() {
     values.mainCaption = r->context.mainCaption;
     r->window = std::make_unique<maintenance::ManualDownloadWindow>(values);
     r->window->Form().Show();
-    return win::Renderable{r->window->Handle(), r};
+    // Help for a missing manual opens it modally; it waits for 下载更新 here,
+    // where the program starts the download at once.
+    return win::Renderable{r->window->Handle(), r, [values] { maintenance::RunManualDownloadWindow(values); }};
   });
 }
 

@@ -34,10 +34,10 @@ namespace {
 template <class Window>
 struct Rendered {
   RenderFolder folder;  // always fresh: the sample books of unit 1001 as at first run
+  shell::LoginContext login;
   std::unique_ptr<payroll::PayrollWindow> payroll;
   std::unique_ptr<Window> window;
   Rendered() {
-    shell::LoginContext login;
     login.passwords = folder.Passwords();
     login.unitCode = maintenance::SampleUnitCode;
     login.operatorName = "系统管理员";
@@ -45,9 +45,16 @@ struct Rendered {
     payroll = std::make_unique<payroll::PayrollWindow>(payroll::MakePayrollContext(login));
     payroll->Form().Show();
   }
+  // The window over the payroll window, made on it and shown.
+  win::Hwnd ShowWindow() {
+    window = std::make_unique<Window>(*payroll);
+    window->Form().Show();
+    return window->Form().Handle();
+  }
   ~Rendered() {
     window.reset();
     payroll.reset();
+    payroll::ClosePayrollWindow();  // the one a launch opened
     win::PumpMessages();
   }
 };
@@ -56,63 +63,84 @@ struct Rendered {
 
 void RegisterPayrollRenderables() {
   using namespace payroll;
-  RegisterScene<Rendered<NoWindow>>("payroll", "工资管理窗口（示范帐套的本月工资表）", [](auto& r) {
-    r.payroll->WageGrid().SetCursor(2, 1);
-    return r.payroll->Handle();
-  });
-  RegisterScene<Rendered<StatisticsWindow>>("wage-statistics", "工资统计（示范帐套的单帐套累计）", [](auto& r) {
-    r.window = std::make_unique<StatisticsWindow>(*r.payroll);
-    const text::DateParts today = text::DateFromSerial(text::Today());
-    r.window->SetPeriod({today.year - 1, 1, today.year, 12});
-    const forms::Form& f = r.window->Form();
-    f.Get<forms::ListBox>("帐套框")->SetListIndex(0);
-    r.window->OneSet();
-    r.window->Form().Show();
-    return r.window->Form().Handle();
-  });
-  RegisterScene<Rendered<PayslipWindow>>("payslips", "工资条打印（示范帐套的本月工资条）", [](auto& r) {
-    r.window = std::make_unique<PayslipWindow>(*r.payroll);
-    r.window->Form().Show();
-    return r.window->Form().Handle();
-  });
-  RegisterScene<Rendered<AutoFillWindow>>("wage-autofill", "自动填列数据（奖金列）", [](auto& r) {
-    r.window = std::make_unique<AutoFillWindow>(*r.payroll, 3);
-    const forms::Form& f = r.window->Form();
-    f.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
-    f.Get<forms::Edit>("金额编辑框")->SetText("100");
-    r.window->Form().Show();
-    return r.window->Form().Handle();
-  });
-  RegisterScene<Rendered<SetDesignWindow>>("wage-set-design", "帐套设计（示范工资帐套）", [](auto& r) {
-    r.window = std::make_unique<SetDesignWindow>(*r.payroll);
-    r.window->ShowSet(0);
-    r.window->Form().Show();
-    AddRenderCommand(r.window->Handle(), "新建帐套",
-                     [w = r.window.get()] { w->Form().template Get<forms::Button>("按钮8")->Press(); });
-    return r.window->Form().Handle();
-  });
-  RegisterScene<Rendered<WageImportWindow>>("wage-import", "工资导入", [](auto& r) {
-    r.window = std::make_unique<WageImportWindow>(*r.payroll);
-    const forms::Form& f = r.window->Form();
-    f.Get<forms::Edit>("年框")->SetText(text::IntToText(text::DateFromSerial(text::Today()).year));
-    f.Get<forms::Edit>("月框")->SetText("1");
-    r.window->Form().Show();
-    return r.window->Form().Handle();
-  });
-  RegisterScene<Rendered<EmployeeFilterWindow>>("employee-chooser", "职工筛选器（帐套的职工选择）", [](auto& r) {
-    const WageSetList sets = ReadWageSets(r.payroll->Context());
-    EmployeeList list;
-    if (const WageAccountSet* set = sets ? sets->Find(r.payroll->SelectedSetName()) : nullptr)
-      list = {set->employees, set->numbers};
-    r.window = std::make_unique<EmployeeFilterWindow>(r.payroll->Context(), list);
-    r.window->Form().Show();
-    return r.window->Form().Handle();
-  });
-  RegisterScene<Rendered<EmployeeFilterWindow>>("employee-adder", "职工筛选器（向工资表添加职工）", [](auto& r) {
-    r.window = std::make_unique<EmployeeFilterWindow>(*r.payroll);
-    r.window->Form().Show();
-    return r.window->Form().Handle();
-  });
+  RegisterScene<Rendered<NoWindow>>(
+      "payroll", "工资管理窗口（示范帐套的本月工资表）",
+      [](auto& r) {
+        r.payroll->WageGrid().SetCursor(2, 1);
+        return r.payroll->Handle();
+      },
+      [](auto& r) { OpenPayrollModule(r.login); });
+  RegisterScene<Rendered<StatisticsWindow>>(
+      "wage-statistics", "工资统计（示范帐套的单帐套累计）",
+      [](auto& r) {
+        r.window = std::make_unique<StatisticsWindow>(*r.payroll);
+        const text::DateParts today = text::DateFromSerial(text::Today());
+        r.window->SetPeriod({today.year - 1, 1, today.year, 12});
+        const forms::Form& f = r.window->Form();
+        f.Get<forms::ListBox>("帐套框")->SetListIndex(0);
+        r.window->OneSet();
+        r.window->Form().Show();
+        return r.window->Form().Handle();
+      },
+      [](auto& r) { r.payroll->StatisticsClicked(); });
+  RegisterScene<Rendered<PayslipWindow>>(
+      "payslips", "工资条打印（示范帐套的本月工资条）", [](auto& r) { return r.ShowWindow(); },
+      [](auto& r) { r.payroll->PayslipsClicked(); });
+  RegisterScene<Rendered<AutoFillWindow>>(
+      "wage-autofill", "自动填列数据（奖金列）",
+      [](auto& r) {
+        r.window = std::make_unique<AutoFillWindow>(*r.payroll, 3);
+        const forms::Form& f = r.window->Form();
+        f.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
+        f.Get<forms::Edit>("金额编辑框")->SetText("100");
+        r.window->Form().Show();
+        return r.window->Form().Handle();
+      },
+      [](auto& r) {
+        r.payroll->WageGrid().SetCursor(2, 3);  // 自动填数 fills the column of the cursor
+        r.payroll->AutoFillClicked();
+      });
+  RegisterScene<Rendered<SetDesignWindow>>(
+      "wage-set-design", "帐套设计（示范工资帐套）",
+      [](auto& r) {
+        r.window = std::make_unique<SetDesignWindow>(*r.payroll);
+        r.window->ShowSet(0);
+        r.window->Form().Show();
+        AddRenderCommand(r.window->Handle(), "新建帐套",
+                         [w = r.window.get()] { w->Form().template Get<forms::Button>("按钮8")->Press(); });
+        return r.window->Form().Handle();
+      },
+      [](auto& r) { r.payroll->SetDesignClicked(); });
+  RegisterScene<Rendered<WageImportWindow>>(
+      "wage-import", "工资导入",
+      [](auto& r) {
+        r.window = std::make_unique<WageImportWindow>(*r.payroll);
+        const forms::Form& f = r.window->Form();
+        f.Get<forms::Edit>("年框")->SetText(text::IntToText(text::DateFromSerial(text::Today()).year));
+        f.Get<forms::Edit>("月框")->SetText("1");
+        r.window->Form().Show();
+        return r.window->Form().Handle();
+      },
+      [](auto& r) { r.payroll->ImportClicked(); });
+  RegisterScene<Rendered<EmployeeFilterWindow>>(
+      "employee-chooser", "职工筛选器（帐套的职工选择）",
+      [](auto& r) {
+        const WageSetList sets = ReadWageSets(r.payroll->Context());
+        EmployeeList list;
+        if (const WageAccountSet* set = sets ? sets->Find(r.payroll->SelectedSetName()) : nullptr)
+          list = {set->employees, set->numbers};
+        r.window = std::make_unique<EmployeeFilterWindow>(r.payroll->Context(), list);
+        r.window->Form().Show();
+        return r.window->Form().Handle();
+      },
+      [](auto& r) {
+        // 帐套设计's 编辑 and 工资统计's 职工 ask for the employees through it.
+        EmployeeList list;
+        ChooseEmployees(r.payroll->Context(), r.payroll->Handle(), list);
+      });
+  RegisterScene<Rendered<EmployeeFilterWindow>>(
+      "employee-adder", "职工筛选器（向工资表添加职工）", [](auto& r) { return r.ShowWindow(); },
+      [](auto& r) { r.payroll->AddRowClicked(); });
 }
 
 }  // namespace yj::app

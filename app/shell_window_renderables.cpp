@@ -21,6 +21,7 @@
 #include "shell/session/login_context.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
 #include "shell/windows/account_settings_import_window.h"
 #include "shell/windows/login_window.h"
 #include "shell/windows/main_window.h"
@@ -53,6 +54,9 @@ shell::LoginContext DefaultContext(const RenderFolder& folder) {
   if (!groups.empty()) {
     context.groupName = groups.front().groupPath;
     if (!groups.front().members.empty()) context.operatorName = groups.front().members.front();
+    // The group's rights, as the login loads them.
+    context.permissions =
+        shell::LoadGroupPermissions(context.operatorDbPath, folder.Passwords().DatabasePassword(), context.groupName);
   }
   context.unitCode = maintenance::SampleUnitCode;
   return context;
@@ -72,8 +76,17 @@ template <class Window>
 struct RenderedWindow {
   RenderFolder folder{OperatorsAndUnits()};
   shell::LoginContext context = DefaultContext(folder);
+  // The permissions window whose buttons open the window, for those it opens.
+  std::unique_ptr<shell::PermissionsWindow> permissions;
   std::unique_ptr<Window> window;
-  ~RenderedWindow() { window.reset(); }
+  ~RenderedWindow() {
+    window.reset();
+    permissions.reset();
+  }
+  void OpenPermissions() {
+    permissions = std::make_unique<shell::PermissionsWindow>(context);
+    permissions->Form().Show();
+  }
 };
 
 }  // namespace
@@ -94,29 +107,34 @@ void RegisterShellWindowRenderables() {
     }
     w.Form().Show();
     AddRenderCommand(w.Handle(), "修改密码", [&w] { w.ChangePassword(); });
-    return win::Renderable{w.Handle(), rendered};
+    return win::Renderable{w.Handle(), rendered, [rendered] {
+                             shell::LoginWindowValues values = rendered->values;
+                             shell::RunUnitLoginWindow(values);
+                           }};
   });
   win::RegisterRenderable("permissions", "操作员权限设置窗口（分组树、姓名表、核算单位表、权限表）", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::PermissionsWindow>>();
     rendered->window = std::make_unique<shell::PermissionsWindow>(rendered->context);
     rendered->window->Form().Show();
     AddRenderCommand(rendered->window->Handle(), "设置密码", [w = rendered->window.get()] { w->SetMemberPassword(); });
-    return win::Renderable{rendered->window->Handle(), rendered};
+    return win::Renderable{rendered->window->Handle(), rendered,
+                           [rendered] { shell::OpenPermissionsWindow(win::Hwnd{}, rendered->context); }};
   });
   win::RegisterRenderable("units", "核算单位设置窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::UnitsWindow>>();
+    rendered->OpenPermissions();
     rendered->window = std::make_unique<shell::UnitsWindow>(rendered->context);
     shell::UnitsWindow& w = *rendered->window;
     auto& grid = *w.Form().Get<forms::TableControl>("核算单位表格");
     if (grid.Rows() >= 2) grid.SetCurrent(2, 1);
     w.Form().Show();
-    return win::Renderable{w.Handle(), rendered};
+    return win::Renderable{w.Handle(), rendered, [rendered] { rendered->permissions->OpenUnits(); }};
   });
   win::RegisterRenderable("wait-popup", "等待条（长时间计算时显示）", [] {
     auto rendered = std::make_shared<RenderedWaitPopup>();
     rendered->marker.Raise();
     rendered->popup = shell::ShowWaitPopup(rendered->marker, {});
-    return win::Renderable{rendered->popup, rendered};
+    return win::Renderable{rendered->popup, rendered, [rendered] { shell::ShowWaitPopup(rendered->marker, {}); }};
   });
   win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
@@ -127,26 +145,33 @@ void RegisterShellWindowRenderables() {
     auto& units = *w.Form().Get<forms::ListBox>("核算单位列表");
     if (units.ItemCount() > 0) units.SetListIndex(0);
     w.Form().Show();
-    return win::Renderable{w.Handle(), rendered};
+    // The chart of accounts' 导入 opens it over the chart.
+    return win::Renderable{w.Handle(), rendered, [rendered] {
+                             shell::OpenAccountSettingsImportWindow(win::Hwnd{},
+                                                                    shell::UnitBooksFromLogin(rendered->context));
+                           }};
   });
   win::RegisterRenderable("unit-import", "导入可核算单位窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::UnitImportWindow>>();
+    rendered->OpenPermissions();
     rendered->window = std::make_unique<shell::UnitImportWindow>(rendered->context.passwords.DatabasePassword());
     shell::UnitImportWindow& w = *rendered->window;
     auto& choices = *w.Form().Get<forms::ListBox>("选择列表框1");
     if (choices.ItemCount() > 0) choices.SetChecked(0, true);
     w.Form().Show();
-    return win::Renderable{w.Form().Handle(), rendered};
+    return win::Renderable{w.Form().Handle(), rendered, [rendered] { rendered->permissions->ImportUnits(); }};
   });
   win::RegisterRenderable("classification", "分类设置窗口（登录权限分组）", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::ClassificationWindow>>();
+    rendered->OpenPermissions();
     rendered->window = std::make_unique<shell::ClassificationWindow>(
         fs::JoinPath(fs::InProgramFolder(shell::SystemFolderName), shell::GroupTreeTableName),
         rendered->context.passwords.DatabasePassword(), "登录权限分组");
     rendered->window->Form().Show();
     AddRenderCommand(rendered->window->Form().Handle(), "重命名分类",
                      [w = rendered->window.get()] { w->RenameCurrent(); });
-    return win::Renderable{rendered->window->Form().Handle(), rendered};
+    return win::Renderable{rendered->window->Form().Handle(), rendered,
+                           [rendered] { rendered->permissions->EditGroupTree(); }};
   });
 }
 

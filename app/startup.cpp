@@ -109,7 +109,8 @@ void RegisterMainWindowRenderable() {
     services.instanceName += "-render";  // a running program does not stop a render
     rendered->window = std::make_unique<shell::MainWindow>(std::move(services));
     rendered->window->Start();
-    return win::Renderable{rendered->window->Hwnd(), rendered};
+    return win::Renderable{
+        rendered->window->Hwnd(), rendered, {}, "程序启动时建立（app/main.cpp），与此处同样建立并启动主窗口"};
   });
 }
 

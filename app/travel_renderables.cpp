@@ -90,7 +90,12 @@ void RegisterTravelRenderables() {
     travel::TravelWindow& w = *travel::TravelWindow::Current();
     TypeSampleClaim(w);
     win::MoveWindow(w.Handle(), 50, 50, 1024, 640);
-    return win::Renderable{w.Handle(), rendered};
+    // The main window's 差旅专管 opens it; the launch opens it anew in place of
+    // the one drawn (a second launch would only raise that one).
+    return win::Renderable{w.Handle(), rendered, [rendered] {
+                             travel::CloseTravelWindow();
+                             travel::OpenTravelWindow(rendered->folder->Context());
+                           }};
   });
   win::RegisterRenderable("travel-query", "差旅费查询窗口（查找本月的报销单）", [] {
     auto rendered = std::make_shared<RenderedTravel>();
@@ -109,7 +114,13 @@ void RegisterTravelRenderables() {
     q.Get<forms::DatePicker>("日期框1")->SetValue({2026, 3, 20});
     q.FindClaimsOfMonth();
     q.Get<forms::ListBox>("列表框1")->SetListIndex(0);
-    return win::Renderable{q.Handle(), rendered};
+    // The travel window's 查询 opens it; the launch opens it anew in place of
+    // the one drawn (a second press would only raise that one).
+    return win::Renderable{q.Handle(), rendered, [] {
+                             travel::TravelWindow& travel = *travel::TravelWindow::Current();
+                             if (travel::TravelQueryWindow* open = travel.QueryWindow()) open->Form().Close();
+                             travel.QueryClicked();
+                           }};
   });
   win::RegisterRenderable("travel-report", "差旅费报销单（打印预览，第一张纸）", [] {
     auto rendered = std::make_shared<RenderedTravel>();
@@ -121,7 +132,7 @@ void RegisterTravelRenderables() {
     rendered->window = std::shared_ptr<void>(nullptr, [preview](void*) {
       if (win::IsWindow(preview)) win::DestroyWindow(preview);
     });
-    return win::Renderable{preview, rendered};
+    return win::Renderable{preview, rendered, {}, "差旅费窗口的打印按钮打开的打印预览"};
   });
 }
 

@@ -332,9 +332,11 @@ struct Battery {
   }
   // The window as the program opens it (its launcher, modal or not): while
   // it is open, every window the launch shows takes input. A window shown
-  // greyed beside a modal one (or left behind it) cannot be used. A launch
-  // that opens no window but a message fails too.
-  void RunLauncher(const std::function<void()>& launch) {
+  // greyed beside a modal one (or left behind it) cannot be used; a launch
+  // that shows no window (a refusal said in a box in its place), or not the
+  // window drawn (its caption `caption`), opens something else than the
+  // user is meant to meet.
+  void RunLauncher(const std::function<void()>& launch, const std::string& caption) {
     const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
     const auto opened = [&] {
       std::vector<win::Hwnd> shown;
@@ -342,21 +344,24 @@ struct Battery {
         if (std::find(before.begin(), before.end(), w) == before.end() && win::IsWindowVisible(w)) shown.push_back(w);
       return shown;
     };
-    bool checked = false;
+    std::vector<std::string> captions;  // of every window the launch showed
     const auto check = [&] {
-      checked = true;
       for (win::Hwnd w : opened()) {
-        if (win::IsWindowEnabled(w)) continue;
         const std::string title = win::GetWindowText(w);
+        if (std::find(captions.begin(), captions.end(), title) == captions.end()) captions.push_back(title);
+        if (win::IsWindowEnabled(w)) continue;
         failures.push_back(window + " / opened as the program opens it: " + title +
                            " is shown greyed and takes no input");
       }
     };
+    bool shownAny = false;  // a window of the program, not a box that answers in its place
+    std::string said;
     {
       win::ModalScript drive;
       drive.Drive([&](win::Hwnd shown) {
         win::PumpMessages();
         check();
+        shownAny = shownAny || drive.Asked().back().question.kind == win::QuestionKind::ModalForm;
         if (forms::Form* form = forms::FormOfWindow(shown)) {
           form->Close();
         } else {
@@ -364,21 +369,24 @@ struct Battery {
         }
       });
       launch();
-      // A launch that only says something (a refusal, a failure) and shows
-      // no window has not opened the window at all.
-      const std::vector<win::AskedQuestion>& asked = drive.Asked();
-      const bool formShown = std::any_of(asked.begin(), asked.end(), [](const win::AskedQuestion& q) {
-        return q.question.kind == win::QuestionKind::ModalForm;
-      });
-      if (!asked.empty() && !formShown && opened().empty())
-        failures.push_back(window + " / opened as the program opens it: no window opens, only the message \"" +
-                           asked.front().question.text + "\"");
+      for (const win::AskedQuestion& asked : drive.Asked()) said += " \"" + asked.question.text + "\"";
     }
-    if (!checked) {
-      check();
-      for (win::Hwnd w : opened()) win::DestroyWindow(w);
+    // What stays open once the launch is back (a window not modal, or one
+    // shown after a box the launch asked first).
+    check();
+    for (win::Hwnd w : opened()) {
+      shownAny = true;
+      win::DestroyWindow(w);
     }
     win::PumpMessages();
+    if (!shownAny) {
+      failures.push_back(window + " / opened as the program opens it: no window shows; asked:" + said);
+    } else if (std::find(captions.begin(), captions.end(), caption) == captions.end()) {
+      std::string shown;
+      for (const std::string& c : captions) shown += " \"" + c + "\"";
+      failures.push_back(window + " / opened as the program opens it: \"" + caption +
+                         "\" is not among the windows shown:" + shown);
+    }
   }
 };
 
@@ -400,12 +408,27 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   Battery battery{name, {}, {}};
   battery.RunWindow(r.window);
   for (const app::RenderCommand& command : app::TakeRenderCommands(r.window)) battery.RunCommand(command);
-  if (r.launch) battery.RunLauncher(r.launch);
+  if (r.launch) battery.RunLauncher(r.launch, win::GetWindowText(r.window));
   win::DestroyWindow(r.window);
   win::PumpMessages();
   r.keepAlive.reset();
   for (const std::string& f : battery.failures) ADD_FAILURE() << f;
   for (const std::string& c : battery.undeclared) ADD_FAILURE() << name << " / " << c << ": declares no field kind";
+}
+
+// Every catalogue window says how the program opens it (its launch) or why
+// nothing does: a window without either is never tried as the user meets it,
+// and a fault of its launch (a window greyed beside a modal one) goes unseen.
+TEST(InputBatteryCatalogue, EveryWindowSaysHowTheProgramOpensIt) {
+  for (const std::string& name : CatalogueNames()) {
+    win::ModalScript script;  // every question answered as closed, none waits
+    win::Renderable r = win::BuildRenderable(name);
+    const bool said = r.launch || !r.noLauncher.empty();
+    win::DestroyWindow(r.window);
+    win::PumpMessages();
+    r = {};
+    EXPECT_TRUE(said) << name << ": names neither the routine the program opens it with nor why there is none";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, InputBattery, ::testing::ValuesIn(CatalogueNames()),

@@ -227,7 +227,8 @@ void RegisterControlRenderables() {
   win::RegisterRenderable("controls-gallery", "窗口控件一览（按钮、复选框、图标按钮、标签、编辑框、列表、标签页、图片）",
                           [] {
                             BuiltGallery built = BuildControlsGallery();
-                            return win::Renderable{built.hwnd, built.gallery};
+                            return win::Renderable{
+                                built.hwnd, built.gallery, {}, "a demo of the toolkit's skinned controls"};
                           });
   win::RegisterRenderable("message-box", "提示框（是 否 取消，问号图标）", [] {
     MessageBoxOptions options;
@@ -235,7 +236,8 @@ void RegisterControlRenderables() {
     options.icon = IconQuestion;
     options.title = "系统提示:";
     BuiltMessageBox built = BuildSkinMessageBox({}, "当前凭证尚未保存，是否保存后退出？", options);
-    return win::Renderable{built.hwnd, built.box};
+    return win::Renderable{
+        built.hwnd, built.box, {}, "a question box: every window asks through ShowSkinMessageBox, which tests answer"};
   });
 }
 

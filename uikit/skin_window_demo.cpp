@@ -114,7 +114,7 @@ void RegisterSkinWindowRenderables() {
     demo->skin.ApplySkin(demo->hwnd, settings);
     demo->panel.Create(demo->hwnd, RectF{40, 200, 220, 60}, "窗口内的控件");
     win::ShowWindow(demo->hwnd, win::SW_SHOW);
-    return win::Renderable{demo->hwnd, demo};
+    return win::Renderable{demo->hwnd, demo, {}, "a demo of the toolkit's skinned window"};
   });
 }
 

@@ -62,7 +62,7 @@ void RegisterFormsRenderables() {
   win::RegisterRenderable("forms-demo", "标准控件示例窗（打印设置）", [] {
     std::shared_ptr<Form> form = BuildDemoForm();
     form->Show();
-    return win::Renderable{form->Handle(), form};
+    return win::Renderable{form->Handle(), form, {}, "a demo of the toolkit's standard controls"};
   });
 }
 

@@ -242,6 +242,7 @@ void RegisterGridRenderables() {
     win::Renderable r;
     r.window = win::AttachWidget(gallery->window->widget, "YjGridGallery");
     r.keepAlive = gallery;
+    r.noLauncher = "a demo of the toolkit's grid and card";
     return r;
   });
 }

@@ -59,7 +59,8 @@ std::shared_ptr<Report> DemoReport() {
 void RegisterReportRenderables() {
   win::RegisterRenderable("report-preview", "报表打印预览", [] {
     auto report = DemoReport();
-    return win::Renderable{PrintPreview(*report), nullptr};
+    // A window's print button opens its report's preview through this routine.
+    return win::Renderable{PrintPreview(*report), report, [report] { PrintPreview(*report); }};
   });
   win::RegisterRenderable("report-viewer", "嵌有报表显示器的窗口", [] {
     win::RegisterClass(win::WindowClass{"ReportDemoHost", {}, win::CS_DBLCLKS});
@@ -68,7 +69,7 @@ void RegisterReportRenderables() {
     viewer->Attach(DemoReport());
     viewer->Start();
     viewer->SetCurrentRow(1);
-    return win::Renderable{host, viewer};
+    return win::Renderable{host, viewer, {}, "a demo of the toolkit's report viewer"};
   });
 }
 
