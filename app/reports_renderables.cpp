@@ -173,7 +173,7 @@ void RegisterReportWindowRenderables() {
     reports::FormulaEditorWindow& e = *r->window->Editor();
     e.Get<forms::Edit>("查询框")->SetText("y");
     // A double click on a cell of the designer (or its 计算公式 button) shows it beside the designer.
-    return win::Renderable{e.Form().Handle(), r, [r] { r->window->OpenFormulaEditorAtCursor(); }};
+    return win::Renderable{e.Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
   });
   win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -186,8 +186,7 @@ void RegisterReportWindowRenderables() {
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->TablePropertiesClicked();
     // The designer's 总体设置 button shows it beside the designer.
-    return win::Renderable{r->window->TableProperties().Form().Handle(), r,
-                           [r] { r->window->TablePropertiesClicked(); }};
+    return win::Renderable{r->window->TableProperties().Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
   });
   win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -205,7 +204,7 @@ void RegisterReportWindowRenderables() {
     r->window->PrintSetup().SetValues(setup);
     r->window->PrintSetupClicked();
     // The designer's print menu shows it beside the designer.
-    return win::Renderable{r->window->PrintSetup().Form().Handle(), r, [r] { r->window->PrintSetupClicked(); }};
+    return win::Renderable{r->window->PrintSetup().Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
   });
   auto range = [](bool colours) {
     auto r = std::make_shared<RenderedRange>();
@@ -221,9 +220,8 @@ void RegisterReportWindowRenderables() {
     }
     // The designer's 选择 opens the range window modally over its grid; its
     // 表格颜色 fills its colours window from the selection and shows it.
-    std::function<void()> launch = [r] { reports::OpenRangeWindow({}, *r->grid); };
-    if (colours) launch = [r] { r->window->FillFromSelection(); };
-    return win::Renderable{r->window->Form().Handle(), r, std::move(launch)};
+    if (colours) return win::Renderable{r->window->Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
+    return win::Renderable{r->window->Form().Handle(), r, [r] { reports::OpenRangeWindow({}, *r->grid); }};
   };
   win::RegisterRenderable("report-range", "选择窗口（报表设计）", [range] { return range(false); });
   win::RegisterRenderable("report-cell-colours", "单元格颜色窗口（报表设计）", [range] { return range(true); });
