@@ -134,7 +134,7 @@ TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
 // while the documents window, opened by its launcher, stays open: the
 // 制单人 box (printed on the form) shows his new name, and the voucher of
 // the receipt saved next is made (制单) under it, never under the name
-// pswd.edb no longer holds.
+// pswd.edb no longer holds. A name typed in the box is not his to follow.
 TEST_F(DocumentsWindowTest, ADocumentSavedAfterTheOperatorLoggedInIsRenamedCarriesHisNewName) {
   shell::LoginContext login;
   shell::testing::LogInTheOneOperator(login, m_material, "管理员", "管理员");
@@ -165,6 +165,11 @@ TEST_F(DocumentsWindowTest, ADocumentSavedAfterTheOperatorLoggedInIsRenamedCarri
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
   for (const auto& line : lines) EXPECT_EQ(line.maker, "李会计");
+
+  // A name typed in the box in place of his stays through the next rename.
+  w->SetBox("制单人框", "王出纳");
+  shell::testing::RenameTheOperatorLoggedIn(login, "赵会计");
+  EXPECT_EQ(w->Form().Find("制单人框")->Text(), "王出纳");
 }
 
 TEST_F(DocumentsWindowTest, AnAmountOutsideTheRuleIsRefusedBeforeIssueOrSave) {
