@@ -237,7 +237,9 @@ void DressControls(DocumentsWindow::Controls& c) {
 DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
     : shell::WindowFrame("财务单据窗", DocumentsWindowCaption, WindowWidth, WindowHeight, DocumentsStyle()),
       m_launch(launch),
-      m_controls(std::make_unique<Controls>()) {
+      m_controls(std::make_unique<Controls>()),
+      m_operatorFollower(m_launch.context.books.operatorName,
+                         [this](const std::string& from, const std::string& to) { FollowOperatorRename(from, to); }) {
   win::MoveWindow(Handle(), 50, 50, WindowWidth, WindowHeight);
   PlaceHeaderAndPanels(Form(), *m_controls);
   PlaceSignaturesAndButtons(Form(), *m_controls, m_launch.context.makeVouchers != 0);
@@ -287,6 +289,15 @@ void DocumentsWindow::ShowFirstData() {
   c.type->SetTooltip("这是操作的第一步，选择其中某一项");
   c.issue->SetTooltip("在选择和填列全部数据后进行操作");
   c.number->SetTooltip("系统自动填写不能手动填写");
+}
+
+// The operator logged in was renamed: the 制单人 box that shows his old
+// name shows the new one (a name typed in its place stays), and so does
+// the live form.
+void DocumentsWindow::FollowOperatorRename(const std::string& oldName, const std::string& newName) {
+  if (m_controls->preparer->Text() != oldName) return;
+  m_controls->preparer->SetText(newName);
+  RefreshSlip();
 }
 
 // The type, the partner, the fund and balance choices, the date boxes and

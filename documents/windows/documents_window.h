@@ -20,6 +20,7 @@
 #include "documents/document_entry.h"
 #include "documents/document_lists.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -93,6 +94,7 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   std::vector<std::string> TypedWork() const;
   void MarkWorkKept();
   bool MayDropWork();
+  void FollowOperatorRename(const std::string& oldName, const std::string& newName);
 
   DocumentsLaunch m_launch;
   std::unique_ptr<Controls> m_controls;
@@ -102,6 +104,10 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   std::vector<std::string> m_keptWork;  // TypedWork() when last opened, reset by a type or saved
   int m_typeIndex = -1;                 // the type the boxes belong to
   bool m_restoringType = false;         // the type list is set back after a refused choice
+  // The operator, 制单 of the document's voucher, follows a rename of the
+  // operator logged in while the window is open; so does the 制单人 box
+  // while it shows his name (FollowOperatorRename).
+  shell::FollowOperatorRenames m_operatorFollower;
 };
 
 }  // namespace yj::documents

@@ -19,6 +19,7 @@
 #include "payroll/payroll_context.h"
 #include "payroll/wage_save.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/window_frame.h"
 #include "uikit/geometry.h"
 
@@ -134,6 +135,9 @@ class PayrollWindow : public shell::WindowFrame {
   int m_shownMonth = 0;
   int m_shownSet = 0;       // the row of the set list the table shown is of
   std::string m_unchanged;  // ShownWages() when last loaded or saved
+  // The operator, 制单 of the wage voucher, follows a rename of the operator
+  // logged in while the window is open.
+  shell::FollowOperatorRenames m_operatorFollower{m_context.books.operatorName};
 };
 
 // Opens the window (or brings the open one to the front).

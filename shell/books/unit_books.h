@@ -26,6 +26,9 @@ struct UnitBooks {
   std::string folder;  // program folder + "\hsk\" + unit code
   PasswordEntry databasePassword;
   std::string organizationName;
+  // The operator at work. A window that stays open and writes under this
+  // name follows a rename of the operator logged in
+  // (shell::FollowOperatorRenames, shell/session/operator_renames.h).
   std::string operatorName;
 
   // folder + "\" + table, for a table or file of the catalogue.

@@ -1,7 +1,8 @@
 // The login context: what the login leaves behind for the whole program, in
 // one struct. Launchers copy it (or the values they need) into the module
 // they open; a module window keeps its copy, so only windows opened after an
-// operator switch see the new operator, unit and permissions.
+// operator switch see the new operator, unit and permissions (a rename of
+// the operator logged in reaches the windows open too: operator_renames.h).
 #pragma once
 
 #include <string>

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/interrupted_saves.h"
 #include "shell/windows/routine_guard.h"
 #include "uikit/skin_message_box.h"
@@ -235,10 +237,12 @@ void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
   }
   LoginContext copy = context;
   KeepWindowsLeftOpen(mainWindow, [&] { opener(copy, mainWindow); });
-  // The window may have renamed the operator logged in, or his group.
+  // The window may have renamed the operator logged in, or his group; the
+  // windows already open write under his new name too.
   context.permissions = copy.permissions;
-  context.operatorName = copy.operatorName;
+  const std::string oldName = std::exchange(context.operatorName, copy.operatorName);
   context.groupName = copy.groupName;
+  AnnounceOperatorRenamed(oldName, context.operatorName);
 }
 
 void BeginLoginWindows() {

@@ -1,6 +1,7 @@
 // The module launchers of the main window. A launcher copies the values its
 // module needs out of the login context (the module keeps its own copy, so a
-// window already open keeps what it was given) and opens the module's window.
+// window already open keeps what it was given, but for a rename of the
+// operator logged in, which it follows) and opens the module's window.
 //
 // The shell knows no module: each module connects its windows by installing
 // openers (SetModuleOpener; an accounting window by its name,
@@ -114,8 +115,10 @@ void OpenBackupWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenRepairWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenCleanupWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow);
-// Modal; afterwards the context's permission lists are those the window
-// left.
+// Modal; afterwards the context's permission lists, operator name and group
+// are those the window left. A rename of the operator logged in is
+// announced (shell::AnnounceOperatorRenamed), so the windows already open
+// write under the new name.
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow);
 
 // A login begins: the windows there are now (the main window) are not its.

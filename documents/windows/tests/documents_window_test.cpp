@@ -14,6 +14,7 @@
 #include "documents/document_slip.h"
 #include "documents/document_tables.h"
 #include "documents/tests/document_fixture.h"
+#include "documents/windows/documents_install.h"
 #include "documents/windows/documents_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
@@ -23,6 +24,7 @@
 #include "platform/win/qt_window.h"
 #include "shell/session/login_context.h"
 #include "shell/session/permissions.h"
+#include "shell/tests/operator_rename_driving.h"
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"
@@ -126,6 +128,48 @@ TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(Lines()[0].account, "现金");
   EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
+}
+
+// The operator logged in is renamed in the operators and permissions window
+// while the documents window, opened by its launcher, stays open: the
+// 制单人 box (printed on the form) shows his new name, and the voucher of
+// the receipt saved next is made (制单) under it, never under the name
+// pswd.edb no longer holds. A name typed in the box is not his to follow.
+TEST_F(DocumentsWindowTest, ADocumentSavedAfterTheOperatorLoggedInIsRenamedCarriesHisNewName) {
+  shell::LoginContext login;
+  shell::testing::LogInTheOneOperator(login, m_material, "管理员", "管理员");
+  login.unitFolder = Unit("");
+  login.customerFolder = m_program / "khk";
+  login.personnelFolder = m_program / "rsk";
+  InstallDocuments();
+  win::ModalScript script;
+  for (int i = 0; i < 12; ++i) script.Reply(1);  // every box answered with OK
+  shell::OpenDocumentsWindow(login, {});
+  DocumentsWindow* w = DocumentsWindow::Current();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Form().Find("制单人框")->Text(), "管理员");
+
+  shell::testing::RenameTheOperatorLoggedIn(login, "李会计");
+  EXPECT_EQ(w->Form().Find("制单人框")->Text(), "李会计");
+  w->SetBox("年编辑框", "2024");
+  w->SetBox("月编辑框", "3");
+  w->SetBox("日编辑框", "7");
+  w->Choose("单据类型选择框", 0);
+  w->SetBox("实际发生金额", "500");
+  w->SetBox("单位名称框", "东方商行");
+  w->Choose("组合框6", 0);
+  w->IssueClicked();
+  const std::size_t atSave = script.Asked().size();
+  w->SaveClicked();
+  EXPECT_EQ(Asked(script, atSave), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) EXPECT_EQ(line.maker, "李会计");
+
+  // A name typed in the box in place of his stays through the next rename.
+  w->SetBox("制单人框", "王出纳");
+  shell::testing::RenameTheOperatorLoggedIn(login, "赵会计");
+  EXPECT_EQ(w->Form().Find("制单人框")->Text(), "王出纳");
 }
 
 TEST_F(DocumentsWindowTest, AnAmountOutsideTheRuleIsRefusedBeforeIssueOrSave) {

@@ -15,6 +15,7 @@
 #include "payroll/wage_save.h"
 #include "payroll/windows/auto_fill_window.h"
 #include "payroll/windows/employee_filter_window.h"
+#include "payroll/windows/payroll_install.h"
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/set_design_window.h"
 #include "payroll/windows/statistics_window.h"
@@ -33,6 +34,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
 #include "shell/session/operator_tables.h"
+#include "shell/tests/operator_rename_driving.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
@@ -140,6 +142,29 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   EXPECT_EQ(g.CellText(2, 1), "");
   w.SelectMonth(m_month);
   EXPECT_EQ(g.CellText(2, 4), "0.30");
+}
+
+// The operator logged in is renamed in the operators and permissions window
+// while the payroll window, opened by its launcher, stays open: the wage
+// voucher of the month saved next is made (制单) under his new name, never
+// the name pswd.edb no longer holds.
+TEST_F(PayrollWindowTest, TheWageVoucherSavedAfterTheOperatorLoggedInIsRenamedCarriesHisNewName) {
+  shell::LoginContext login;
+  shell::testing::LogInTheOneOperator(login, m_material, "管理员", m_context.books.operatorName);
+  login.unitFolder = m_context.books.folder;
+  InstallPayroll();
+  shell::OpenPayrollWindow(login, {});
+  PayrollWindow* w = OpenedPayrollWindow();
+  ASSERT_NE(w, nullptr);
+
+  shell::testing::RenameTheOperatorLoggedIn(login, "李会计");
+  Type(*w, 2, 1, "100");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w->SaveClicked();
+  EXPECT_EQ(Asked().back(), "保持成功");
+  const auto lines = VoucherLines();
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) EXPECT_EQ(line.maker, "李会计");
 }
 
 TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) {

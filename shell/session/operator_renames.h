@@ -1,0 +1,48 @@
+// Renames of the operator logged in, told to the windows already open.
+//
+// A module window keeps its own copy of the operator's name, taken from the
+// login context when it opened, and stamps it on what it writes (制单 of a
+// wage voucher, 制单人 of a document and its voucher). When the operators
+// and permissions window renames the operator logged in, its launcher
+// announces the rename here, and every name followed by a live
+// FollowOperatorRenames that equals the old name takes the new one, so the
+// window goes on writing under the name pswd.edb now holds. A name that is
+// not the old one is left alone: a window never takes a rename that is not
+// its operator's.
+//
+// Announcements run on the user-interface thread. A follower registers when
+// it is made and leaves when it is destroyed; it is neither copied nor
+// moved, so it lives as a member of its window, declared after the name it
+// follows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace yj::shell {
+
+// The operator logged in as `oldName` is called `newName` from now on: every
+// followed name equal to `oldName` becomes `newName`, then its follower's
+// `followed` runs. Nothing happens when the names are equal or `oldName` is
+// empty.
+void AnnounceOperatorRenamed(std::string_view oldName, std::string_view newName);
+
+class FollowOperatorRenames {
+ public:
+  // Runs after the followed name took a rename, with the old and new names
+  // (to show the new name where the window showed the old one).
+  using Followed = std::function<void(const std::string& oldName, const std::string& newName)>;
+
+  explicit FollowOperatorRenames(std::string& name, Followed followed = {});
+  ~FollowOperatorRenames();
+  FollowOperatorRenames(const FollowOperatorRenames&) = delete;
+  FollowOperatorRenames& operator=(const FollowOperatorRenames&) = delete;
+
+ private:
+  friend void AnnounceOperatorRenamed(std::string_view oldName, std::string_view newName);
+  std::string& m_name;
+  Followed m_followed;
+};
+
+}  // namespace yj::shell
