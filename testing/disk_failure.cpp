@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
@@ -14,6 +15,9 @@
 namespace yj::testing {
 
 namespace {
+
+// What the store says of a disk that stops taking writes (EIO).
+constexpr std::string_view DiskFailureText = "磁盘读写错误";
 
 // Syncs count as file changes (and fail) without waiting for the disk, for
 // as long as the check runs.
@@ -35,6 +39,8 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
   if (!end.ok) {
     ++out.failed;
     if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but the folder is not as before");
+    if (end.said.find(DiskFailureText) == std::string::npos)
+      out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     return;
   }
   ++out.kept;
@@ -43,7 +49,7 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
     out.faults.push_back(at + "kept but did not begin with \"" + check.success + "\": " + end.said);
   if (end.said.find("；") != std::string::npos) {
     ++out.keptWithNote;
-    if (end.said.find("磁盘读写错误") == std::string::npos)
+    if (end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "named something left without the disk's failure: " + end.said);
   }
   if (now != after) out.faults.push_back(at + "kept (" + end.said + ") but the folder is not as after it");

@@ -1,7 +1,9 @@
 // A disk that stops taking writes at each of the last file changes of a
 // routine (its commit, the commit point and what follows it), one run per
 // step, on a copy of the folder put back before every run. A run that fails
-// leaves the folder as before it, now or after the program's recovery; a run
+// leaves the folder as before it, now or after the program's recovery, and
+// names the disk's failure (never another reason, which would send the
+// operator looking for a fault that is not there); a run
 // kept past its commit point says it succeeded, naming the disk's failure
 // and what is left for the next start when something is, never a failure
 // that would have the operator enter the same work again; and the folder
