@@ -21,10 +21,12 @@
 #include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/fs/kill_point.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/viewer.h"
+#include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -32,6 +34,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
+#include "shell/books/save_recovery.h"
 #include "shell/session/operator_tables.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/grid_print.h"
@@ -574,6 +577,35 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   store::Table tables;
   ASSERT_TRUE(tables.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(tables.RecordCount(), 1);  // the wage tables stay
+}
+
+// A disk failing from each file change of a deletion on, in turn, through
+// the window: each deletion that fails names the disk and leaves the set
+// (once the next start has recovered the folder); the first one kept, where
+// the disk failed right past its commit point, is said as kept with the
+// disk's failure, never passed over in silence.
+TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
+  AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
+  PayrollWindow& w = Open();
+  for (int k = 1; k < 100; ++k) {
+    SetDesignWindow design(w);
+    design.ShowSet(0);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    fs::detail::SetFailPointForTesting(k);
+    design.DeleteSet();
+    fs::detail::SetFailPointForTesting(0);
+    store::CloseAllTables();
+    ASSERT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok) << k;
+    const std::string said = script.Asked().size() > 2 ? script.Asked()[2].question.text : "";
+    if (ReadWageSets(m_context)->sets.empty()) {
+      EXPECT_EQ(said.rfind("修改已保存；", 0), 0u) << k << ": " << said;
+      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
+      return;
+    }
+    EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << k << ": " << said;
+  }
+  ADD_FAILURE() << "no deletion was kept";
 }
 
 // A set of the list shows the set of the record it was read from, so the
