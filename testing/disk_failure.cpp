@@ -105,4 +105,26 @@ void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out) {
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
 }
 
+void ExpectTheFirstKeptRunSaidAsKept(const std::function<RoutineEnd()>& routine, const std::function<void()>& recover,
+                                     const std::function<bool()>& kept, const std::string& success) {
+  FastSyncs syncs;
+  for (int k = 1; k <= 1000; ++k) {
+    fs::detail::SetFailPointForTesting(k);
+    const RoutineEnd end = routine();
+    fs::detail::SetFailPointForTesting(0);
+    store::CloseAllTables();
+    recover();
+    if (!kept()) {
+      EXPECT_FALSE(end.ok) << "step " << k << " said it was kept: " << end.said;
+      EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
+      continue;
+    }
+    EXPECT_TRUE(end.ok) << "step " << k << ": " << end.said;
+    EXPECT_EQ(end.said.rfind(success + "；", 0), 0u) << "step " << k << ": " << end.said;
+    EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
+    return;
+  }
+  ADD_FAILURE() << "no run was kept";
+}
+
 }  // namespace yj::testing

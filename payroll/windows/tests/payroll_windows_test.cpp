@@ -21,7 +21,6 @@
 #include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/fs/kill_point.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
@@ -40,6 +39,7 @@
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -587,25 +587,19 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
 TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   PayrollWindow& w = Open();
-  for (int k = 1; k < 100; ++k) {
+  const auto remove = [&] {
     SetDesignWindow design(w);
     design.ShowSet(0);
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-    fs::detail::SetFailPointForTesting(k);
     design.DeleteSet();
-    fs::detail::SetFailPointForTesting(0);
-    store::CloseAllTables();
-    ASSERT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok) << k;
-    const std::string said = script.Asked().size() > 2 ? script.Asked()[2].question.text : "";
-    if (ReadWageSets(m_context)->sets.empty()) {
-      EXPECT_EQ(said.rfind("修改已保存；", 0), 0u) << k << ": " << said;
-      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
-      return;
-    }
-    EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << k << ": " << said;
-  }
-  ADD_FAILURE() << "no deletion was kept";
+    const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
+    return yj::testing::RoutineEnd{list != nullptr && list->ItemCount() == 0,
+                                   script.Asked().size() > 2 ? script.Asked()[2].question.text : ""};
+  };
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(
+      remove, [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok); },
+      [this] { return ReadWageSets(m_context)->sets.empty(); }, "修改已保存");
 }
 
 // A set of the list shows the set of the record it was read from, so the
