@@ -24,9 +24,11 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "shell/books/save_recovery.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
+#include "testing/disk_failure.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -183,6 +185,27 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   w.Press("删除");
   EXPECT_EQ(Asked(script), std::vector<std::string>{"发现该科目已制作凭证，不能删除"});
   EXPECT_EQ(w.Get<forms::ListBox>("三栏框")->ItemCount(), 2);
+}
+
+// A detail account added as the disk fails from each file change on, in
+// turn: each add that fails names the disk; the first kept, where the disk
+// failed right past its commit point, is said as kept with the disk's
+// failure (never passed over in silence) and stands in the list.
+TEST_F(ChartWindowTest, AnAddTheDiskFailedPastItsCommitPointIsSaidAsKept) {
+  ChartOfAccountsWindow& w = *m_window;
+  const auto add = [&] {
+    Select("现金");
+    w.Get<forms::Edit>("编辑框8")->SetText("备用金");
+    win::ModalScript script;
+    w.Press("保存");
+    const std::vector<std::string> asked = Asked(script);
+    return yj::testing::RoutineEnd{Items(*w.Get<forms::ListBox>("三栏框")) == std::vector<std::string>{"备用金"},
+                                   asked.empty() ? "" : asked[0]};
+  };
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(
+      add, [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.books.folder}).ok); },
+      [this] { return LoadThreeColumnDetails(m_context, "现金", m_leftOut).value() == std::vector<std::string>{"备用金"}; },
+      "修改已保存");
 }
 
 TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
