@@ -105,22 +105,22 @@ void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out) {
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
 }
 
-void ExpectTheFirstKeptRunSaidAsKept(const std::function<RoutineEnd()>& routine, const std::function<void()>& recover,
-                                     const std::function<bool()>& kept, const std::string& success) {
+void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
   FastSyncs syncs;
   for (int k = 1; k <= 1000; ++k) {
+    if (check.prepare) check.prepare();
     fs::detail::SetFailPointForTesting(k);
-    const RoutineEnd end = routine();
+    const RoutineEnd end = check.routine();
     fs::detail::SetFailPointForTesting(0);
     store::CloseAllTables();
-    recover();
-    if (!kept()) {
+    check.recover();
+    if (!check.kept()) {
       EXPECT_FALSE(end.ok) << "step " << k << " said it was kept: " << end.said;
       EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
       continue;
     }
     EXPECT_TRUE(end.ok) << "step " << k << ": " << end.said;
-    EXPECT_EQ(end.said.rfind(success + "；", 0), 0u) << "step " << k << ": " << end.said;
+    EXPECT_EQ(end.said.rfind(check.success + "；", 0), 0u) << "step " << k << ": " << end.said;
     EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
     return;
   }

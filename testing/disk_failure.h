@@ -56,15 +56,23 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check);
 // no run broke a rule.
 void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out);
 
-// The disk failing from the 1st, 2nd, … file change of `routine` on, one
-// run each, with the program's recovery (`recover`) after each, until a run
-// is kept (`kept`, asked after the recovery). A failed run leaves the folder
-// as before, so the next run starts from it; each must name the disk's
-// failure. The first kept run is the one the disk failed right past its
-// commit point: its words must begin with `success` and name the disk's
-// failure beside it. For a window's handler, where the folder copies of
-// FailTheDiskPastTheCommit would be read by nothing.
-void ExpectTheFirstKeptRunSaidAsKept(const std::function<RoutineEnd()>& routine, const std::function<void()>& recover,
-                                     const std::function<bool()>& kept, const std::string& success);
+// The disk failing from the 1st, 2nd, … file change of a routine on, one
+// run each, with the program's recovery after each, until a run is kept. A
+// failed run leaves the folder as before, so the next run starts from it;
+// each must name the disk's failure. The first kept run is the one the disk
+// failed right past its commit point: its words must begin with the success
+// text and name the disk's failure beside it. For a window's handler, where
+// the folder copies of FailTheDiskPastTheCommit would be read by nothing.
+struct FirstKeptRunCheck {
+  // Before each run, on a sound disk (a window opened, a row chosen); may be empty.
+  std::function<void()> prepare;
+  std::function<RoutineEnd()> routine;
+  // What the program does when it opens the folder again.
+  std::function<void()> recover;
+  // Whether the change is kept, asked after the recovery.
+  std::function<bool()> kept;
+  std::string success;
+};
+void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check);
 
 }  // namespace yj::testing

@@ -193,19 +193,24 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
 // failure (never passed over in silence) and stands in the list.
 TEST_F(ChartWindowTest, AnAddTheDiskFailedPastItsCommitPointIsSaidAsKept) {
   ChartOfAccountsWindow& w = *m_window;
-  const auto add = [&] {
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] {
     Select("现金");
     w.Get<forms::Edit>("编辑框8")->SetText("备用金");
+  };
+  check.routine = [&] {
     win::ModalScript script;
     w.Press("保存");
     const std::vector<std::string> asked = Asked(script);
     return yj::testing::RoutineEnd{Items(*w.Get<forms::ListBox>("三栏框")) == std::vector<std::string>{"备用金"},
                                    asked.empty() ? "" : asked[0]};
   };
-  yj::testing::ExpectTheFirstKeptRunSaidAsKept(
-      add, [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.books.folder}).ok); },
-      [this] { return LoadThreeColumnDetails(m_context, "现金", m_leftOut).value() == std::vector<std::string>{"备用金"}; },
-      "修改已保存");
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.books.folder}).ok); };
+  check.kept = [this] {
+    return LoadThreeColumnDetails(m_context, "现金", m_leftOut).value() == std::vector<std::string>{"备用金"};
+  };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
 }
 
 TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {

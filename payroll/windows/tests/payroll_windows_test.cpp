@@ -3,6 +3,7 @@
 // 是, the auto-fill window, wage import and set design.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -587,19 +588,24 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
 TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   PayrollWindow& w = Open();
-  const auto remove = [&] {
-    SetDesignWindow design(w);
-    design.ShowSet(0);
+  std::unique_ptr<SetDesignWindow> design;
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] {
+    design = std::make_unique<SetDesignWindow>(w);
+    design->ShowSet(0);
+  };
+  check.routine = [&] {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-    design.DeleteSet();
-    const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
+    design->DeleteSet();
+    const forms::ListBox* list = design->Form().Get<forms::ListBox>("结构列表");
     return yj::testing::RoutineEnd{list != nullptr && list->ItemCount() == 0,
                                    script.Asked().size() > 2 ? script.Asked()[2].question.text : ""};
   };
-  yj::testing::ExpectTheFirstKeptRunSaidAsKept(
-      remove, [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok); },
-      [this] { return ReadWageSets(m_context)->sets.empty(); }, "修改已保存");
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok); };
+  check.kept = [this] { return ReadWageSets(m_context)->sets.empty(); };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
 }
 
 // A set of the list shows the set of the record it was read from, so the
