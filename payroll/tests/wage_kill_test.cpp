@@ -5,6 +5,7 @@
 // doubled.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -66,21 +67,28 @@ class WageKillTest : public PayrollFixture {
     return all;
   }
 
+  enum class Step { FirstSave, SavedAgain, SetDeleted };
+  // Each step in turn, with a second set stored beside 管理人员: a new month;
+  // the month saved again (its record rewritten in place and its voucher
+  // replaced); the set deleted with its wage tables.
+  void ForEachStep(const std::function<void(Step)>& check) {
+    ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
+    for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
+      SCOPED_TRACE(static_cast<int>(step));
+      if (step == Step::SavedAgain) {
+        ASSERT_TRUE(Save().ok);
+        m_grid.SetCellText(2, 1, "100");
+        RecomputeWageGrid(m_grid, 2);
+      }
+      check(step);
+    }
+  }
+
   grid::GridModel m_grid;
 };
 
-// A new month; a month saved again (its record rewritten in place and its
-// voucher replaced); a set deleted with its wage tables.
 TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChange) {
-  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
-  enum class Step { FirstSave, SavedAgain, SetDeleted };
-  for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
-    SCOPED_TRACE(static_cast<int>(step));
-    if (step == Step::SavedAgain) {
-      ASSERT_TRUE(Save().ok);
-      m_grid.SetCellText(2, 1, "100");
-      RecomputeWageGrid(m_grid, 2);
-    }
+  ForEachStep([this](Step step) {
     yj::testing::KillCheck check;
     check.folder = m_program.Path();
     check.routine = [this, step] { return step != Step::SetDeleted ? Save().ok : DeleteSet("管理人员").ok; };
@@ -89,23 +97,14 @@ TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChan
     const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
     EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
-  }
+  });
 }
 
-// A disk that fails at each of the last file changes of a new month's save,
-// a month saved again and a set deleted: a failed run leaves the tables and
-// vouchers as before and names the disk; a run kept past its commit point
-// says so, with what is left for the next start.
+// A disk that fails at each file change of each step: a failed run leaves
+// the tables and vouchers as before and names the disk; a run kept past its
+// commit point says so, with what is left for the next start.
 TEST_F(WageKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
-  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
-  enum class Step { FirstSave, SavedAgain, SetDeleted };
-  for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
-    SCOPED_TRACE(static_cast<int>(step));
-    if (step == Step::SavedAgain) {
-      ASSERT_TRUE(Save().ok);
-      m_grid.SetCellText(2, 1, "100");
-      RecomputeWageGrid(m_grid, 2);
-    }
+  ForEachStep([this](Step step) {
     yj::testing::DiskFailureCheck check;
     check.folder = m_program.Path();
     check.routine = [this, step] {
@@ -123,7 +122,7 @@ TEST_F(WageKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
     check.lastSteps = 100;  // every file change, the purge after the deletion's commit too
     if (step != Step::SetDeleted) check.success = "保持成功";
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
-  }
+  });
 }
 
 }  // namespace
