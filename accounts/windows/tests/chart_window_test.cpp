@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "accounts/account_tables.h"
@@ -208,6 +209,36 @@ TEST_F(ChartWindowTest, AnAddTheDiskFailedPastItsCommitPointIsSaidAsKept) {
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.books.folder}).ok); };
   check.kept = [this] {
     return LoadThreeColumnDetails(m_context, "现金", m_leftOut).value() == std::vector<std::string>{"备用金"};
+  };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
+}
+
+// The editor's deletion of a first-level account likewise: the first kept
+// as the disk fails past its commit point is said as kept.
+TEST_F(ChartWindowTest, TheEditorSaysADeletionTheDiskFailedPastItsCommitPointAsKept) {
+  ChartOfAccountsWindow& w = *m_window;
+  AccountEditorWindow& e = *w.Editor();
+  e.SetInput({"研发支出", "yfzc", "5301", "真", AccountKind::Plain});
+  e.SaveClicked();
+  const int rows = w.ChartGrid().Rows();
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] { Select("研发支出"); };
+  check.routine = [&] {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    e.DeleteClicked();
+    const std::vector<std::string> asked = Asked(script);
+    return yj::testing::RoutineEnd{w.ChartGrid().Rows() == rows - 1, asked.size() > 1 ? asked[1] : ""};
+  };
+  check.recover = [this] {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(m_context.books.folder);
+    EXPECT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
+  };
+  check.kept = [this] {
+    const std::vector<ChartRow> left = LoadChartRows(m_context, m_leftOut).value();
+    return std::none_of(left.begin(), left.end(), [](const ChartRow& r) { return r.name == "研发支出"; });
   };
   check.success = "修改已保存";
   yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
