@@ -233,4 +233,8 @@ bool ChartChange::Finish() {
   return true;
 }
 
+shell::Outcome ChartChange::Kept(std::string_view said) const {
+  return shell::Outcome::Success(store::KeptText(said, Leftovers()));
+}
+
 }  // namespace yj::accounts

@@ -121,6 +121,11 @@ class ChartChange {
   const std::string& Error() const { return m_error; }
   // After Finish: what the commit left to clean up (store::KeptText).
   const std::string& Leftovers() const { return m_change.Leftovers(); }
+  // After Finish: the success to say, `said` and beside it what the commit
+  // left for the next start (a kept change whose journal the disk did not
+  // let go is said as kept, never passed over); nothing for an empty `said`
+  // when nothing was left.
+  shell::Outcome Kept(std::string_view said = {}) const;
 
  private:
   // Enlists the existing table at `path` in the change set.

@@ -13,7 +13,6 @@
 #include "accounts/unit_table.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
-#include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
@@ -268,7 +267,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (!change.Finish()) return fail();
   store::DeleteTableFiles(oldTemplate);
   store::DeleteTableFiles(oldLines);
-  return Outcome::Success(store::KeptText(acc + "账户创建成功", change.Leftovers()));
+  return change.Kept(acc + "账户创建成功");
 }
 
 }  // namespace yj::accounts

@@ -90,7 +90,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
     return change.Fail("添加失败");
   }
   if (!change.Finish()) return change.Fail("添加失败");
-  return Outcome::Success();
+  return change.Kept();
 }
 
 Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
@@ -159,7 +159,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
     if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
   }
   if (!change.Finish()) return change.Fail("修改失败");
-  return Outcome::Success();
+  return change.Kept();
 }
 
 Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
@@ -270,7 +270,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   }
   if (!change.Finish()) return change.Fail("删除失败");
   if (kindBecamePlain) *kindBecamePlain = lastOne;
-  return Outcome::Success();
+  return change.Kept();
 }
 
 Outcome AddColumn(const shell::AccountingContext& context, std::string_view account, std::string_view direction,

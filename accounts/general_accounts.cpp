@@ -160,7 +160,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     }
     if (!change.Step(GeneralAccountTableName)) return change.Fail("修改失败");
   }
-  if (!renamed) return change.Finish() ? Outcome::Success() : change.Fail("修改失败");
+  if (!renamed) return change.Finish() ? change.Kept() : change.Fail("修改失败");
 
   for (std::string_view table : RenamedTables) {
     if (!change.Rename(table, tableRename)) return change.Fail("修改失败");
@@ -189,7 +189,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   }
   // A failed finish has put the files back with the change set already.
   if (!change.Finish()) return change.Fail("修改失败");
-  return Outcome::Success();
+  return change.Kept();
 }
 
 Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::string_view name,
@@ -261,7 +261,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     if (!change.Step(tableName)) return change.Fail("删除失败");
   }
   if (!change.Finish()) return change.Fail("删除失败");
-  return Outcome::Success();
+  return change.Kept();
 }
 
 }  // namespace yj::accounts

@@ -363,7 +363,7 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
 
   if (!change.Commit()) return failed(change.LastError());
   result.saved = true;
-  result.messages.push_back(Outcome::Success(p.statementsMode ? "保存成功" : "保存完成"));
+  result.messages.push_back(Outcome::Success(store::KeptText(p.statementsMode ? "保存成功" : "保存完成", change)));
   return result;
 }
 

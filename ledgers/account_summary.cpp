@@ -310,16 +310,22 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   }
   // The rows go in as one change of the unit folder: a failure or a kill
   // half way leaves zzk.edb as it was.
+  // A failure says why (the disk's failure, most often).
   store::ChangeSet change;
-  bool ok = change.Begin(fs::ParentFolder(zzkPath));
-  if (ok) {
-    shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    ok = opened.ok() && change.Enlist(opened.table()) && AddSummaryRows(opened.table(), computed.rows, year, month, number);
-    ok = opened.ok() && opened->Close() && ok;
+  std::string why;
+  if (!change.Begin(fs::ParentFolder(zzkPath))) {
+    why = change.LastError();
+  } else if (shell::BookTable opened = shell::OpenBookTable(zzkPath, password); !opened.ok()) {
+    why = opened.error();
+  } else if (!change.Enlist(opened.table())) {
+    why = change.LastError();
+  } else if (!AddSummaryRows(opened.table(), computed.rows, year, month, number) || !opened->Close()) {
+    why = opened->LastError();
+  } else if (!change.Commit()) {
+    why = change.LastError();
   }
-  if (!ok || !change.Commit())
-    return Outcome::Failure(store::RollBackAfterFailure(change, "保存失败"), shell::ErrorIcon);
-  return Outcome::Success("保存成功");
+  if (!why.empty()) return Outcome::Failure(store::RollBackAfterFailure(change, "保存失败：" + why), shell::ErrorIcon);
+  return Outcome::Success(store::KeptText("保存成功", change));
 }
 
 Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,

@@ -2,6 +2,7 @@
 #include "payroll/wage_sets.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/store/change_set.h"
 #include "payroll/payroll_tables.h"
@@ -162,28 +163,28 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   if (!change.Begin(context.payrollFolder))
     return shell::Outcome::Failure("删除失败：" + change.LastError(), shell::ErrorIcon);
   std::string cause;
-  const bool setDeleted = [&] {
-    shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
+  // One table enlisted, changed and closed; `cause` says the first failure,
+  // the closing one too (where the change reaches the disk).
+  const auto changeTable = [&](const std::string& path, const std::function<bool(store::Table&)>& write) {
+    shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
     if (!opened) {
       cause = opened.error();
       return false;
     }
     store::Table& t = opened.table();
-    bool ok = change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
+    const bool ok = change.Enlist(t) && write(t);
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
-    return t.Close() && ok;
-  }();
-  const bool tablesDeleted = !setDeleted || !withTables || [&] {
-    shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
-    if (!opened) {
-      cause = opened.error();
+    if (!t.Close()) {
+      if (ok) cause = t.LastError();
       return false;
     }
-    store::Table& t = opened.table();
-    bool ok = change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(set_field::Name) == name; });
-    if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
-    return t.Close() && ok;
-  }();
+    return ok;
+  };
+  const bool setDeleted =
+      changeTable(context.WageSetPath(), [&](store::Table& t) { return t.GoTo(record) && t.MarkDeleted(); });
+  const bool tablesDeleted = !setDeleted || !withTables || changeTable(context.WageTablePath(), [&](store::Table& t) {
+    return t.DeleteWhere([&](const store::RecordView& r) { return r.Text(set_field::Name) == name; });
+  });
   if (!setDeleted || !tablesDeleted || !change.Commit()) {
     if (cause.empty()) cause = change.LastError();
     return shell::Outcome::Failure(store::RollBackAfterFailure(change, "删除失败：" + cause), shell::ErrorIcon);

@@ -91,10 +91,11 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
       auto update = [&](const store::RecordView& record, store::RecordEdit& edit) {
         edit.Set(position, store::Value(RenamedDepartment(renames, record.Text(position))));
       };
-      bool written = change.Enlist(roster) && roster.ReplaceWhere(test, update);
+      if (!change.Enlist(roster)) return given(change.LastError());
+      const bool replaced = roster.ReplaceWhere(test, update);
       const std::string error = roster.LastError();
-      written = roster.Close() && written;
-      if (!written) return given(error);
+      // The closing is where the records reach the disk: its failure is said too.
+      if (!roster.Close() || !replaced) return given(replaced ? roster.LastError() : error);
     }
   }
   if (const Status written = shell::ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written)
@@ -104,7 +105,7 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
   // leaves are passed over by every reader.
   if (shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
   shell::WriteSavedTreeImage(nodes, imagePath);
-  return shell::Outcome::Success("保存完成！");
+  return shell::Outcome::Success(store::KeptText("保存完成！", change));
 }
 
 }  // namespace yj::personnel

@@ -127,7 +127,7 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
   // leaves are passed over by every reader.
   if (shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
   shell::WriteSavedTreeImage(catalogue, imagePath);
-  return shell::Outcome::Success("保存完成！");
+  return shell::Outcome::Success(store::KeptText("保存完成！", change));
 }
 
 std::vector<std::string> ReadOptionalItems(std::string_view iniPath, std::string_view column) {

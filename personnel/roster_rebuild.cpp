@@ -289,10 +289,10 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
                        ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
   if (!written || !change.Commit()) {
-    result.outcome = Failed(store::RollBackAfterFailure(change, "无法写入" + iniPath));
+    result.outcome = Failed(store::RollBackAfterFailure(change, written ? change.LastError() : "无法写入" + iniPath));
     return result;
   }
-  result.outcome = shell::Outcome::Success("保存成功！");
+  result.outcome = shell::Outcome::Success(store::KeptText("保存成功！", change));
   result.outcome.icon = shell::InformationIcon;
   return result;
 }

@@ -1,12 +1,15 @@
 // The report list bbzt.edb and the grid files of its names. See report_tables.h.
 #include "reports/report_tables.h"
 
+#include <cerrno>
+
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/system_errors.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 
@@ -50,6 +53,14 @@ bool MoveGridAside(store::ChangeSet& change, const std::string& grid) {
   const std::string aside = grid + ".old";
   return fs::DeleteFile(aside) && change.EnlistRename(grid, aside) && fs::RenameFile(grid, aside) &&
          change.DiscardAfterCommit(aside);
+}
+
+// Why a step of `change` failed: the change's own error, else the system's
+// when it gave one since errno was cleared (a grid file written, moved or
+// its folder made), else nothing.
+std::string StepError(const store::ChangeSet& change) {
+  if (!change.LastError().empty()) return change.LastError();
+  return errno != 0 ? text::SystemErrorText(errno) : std::string();
 }
 
 }  // namespace
@@ -140,11 +151,16 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   if (gridPath.empty()) return failed;
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
   store::ChangeSet change;
-  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(gridPath), books.folder}))) return failed;
+  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(gridPath), books.folder})))
+    return shell::Outcome::Failure("保存失败：" + change.LastError());
   // Every failure below rolls the change back, and says so when that fails too.
   const auto given = [&](shell::Outcome outcome) {
     outcome.message = store::RollBackAfterFailure(change, std::move(outcome.message));
     return outcome;
+  };
+  // A write that failed says why (the disk's failure, most often).
+  const auto unwritten = [&](const std::string& why) {
+    return given(shell::Outcome::Failure(why.empty() ? failed.message : failed.message + "：" + why));
   };
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
@@ -159,25 +175,28 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   if (writeGrid) {
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
-    if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return given(failed);
+    errno = 0;
+    if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return unwritten(StepError(change));
     if (fs::FileExists(gridPath)) {
-      if (!MoveGridAside(change, gridPath)) return given(failed);
+      if (!MoveGridAside(change, gridPath)) return unwritten(StepError(change));
     }
-    if (!change.EnlistNewFile(gridPath) || !writeGrid(gridPath)) return given(failed);
+    if (!change.EnlistNewFile(gridPath)) return unwritten(change.LastError());
+    errno = 0;
+    if (!writeGrid(gridPath)) return unwritten(StepError(change));
   }
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return given(failed);
+    if (!opened) return unwritten(opened.error());
     store::Table& table = opened.table();
-    if (!change.Enlist(table)) return given(failed);
+    if (!change.Enlist(table)) return unwritten(change.LastError());
     const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
-    if (!table.Close() || !replaced) return given(failed);
+    if (!table.Close() || !replaced) return unwritten(table.LastError());
   }
-  if (!change.Commit()) return given(failed);
+  if (!change.Commit()) return unwritten(change.LastError());
   // Tidying only: should it fail, the dead values stay until the next time.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
     static_cast<void>(opened->CompactMemoFile());
-  return shell::Outcome::Success("保存成功");
+  return shell::Outcome::Success(store::KeptText("保存成功", change));
 }
 
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {
@@ -201,25 +220,31 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
       !grid.empty() && fs::FileExists(grid) && !ListedElsewhere(books.folder, books.databasePassword, name);
   store::ChangeSet change;
   if (!change.Begin(gridGoes ? store::ChangeFolderFor({fs::ParentFolder(grid), books.folder}) : books.folder))
-    return failed;
-  // Every failure below rolls the change back, and says so when that fails too.
-  const auto given = [&] { return shell::Outcome::Failure(store::RollBackAfterFailure(change, failed.message)); };
+    return shell::Outcome::Failure("删除失败：" + change.LastError());
+  // Every failure below rolls the change back, says why and says so when
+  // the roll-back fails too.
+  const auto given = [&](const std::string& why) {
+    return shell::Outcome::Failure(
+        store::RollBackAfterFailure(change, why.empty() ? failed.message : failed.message + "：" + why));
+  };
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return given();
+    if (!opened) return given(opened.error());
     store::Table& table = opened.table();
-    const bool deleted =
-        change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); });
-    if (!table.Close() || !deleted) return given();
+    if (!change.Enlist(table)) return given(change.LastError());
+    const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); });
+    if (!table.Close() || !deleted) return given(table.LastError());
   }
   if (gridGoes) {
-    if (!MoveGridAside(change, grid)) return given();
+    errno = 0;
+    if (!MoveGridAside(change, grid)) return given(StepError(change));
   }
-  if (!change.Commit()) return given();
+  if (!change.Commit()) return given(change.LastError());
   // Tidying only: flagged rows a failed purge leaves are passed over.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
     static_cast<void>(opened->Purge());
-  return shell::Outcome::Success();
+  // Nothing to say unless the commit left something for the next start.
+  return shell::Outcome::Success(store::KeptText("", change));
 }
 
 std::string GridCellsToText(const text::GridTextSource& grid, std::string_view rowSeparator,

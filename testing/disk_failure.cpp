@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
@@ -14,6 +15,9 @@
 namespace yj::testing {
 
 namespace {
+
+// What the store says of a disk that stops taking writes (EIO).
+constexpr std::string_view DiskFailureText = "磁盘读写错误";
 
 // Syncs count as file changes (and fail) without waiting for the disk, for
 // as long as the check runs.
@@ -35,7 +39,7 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
   if (!end.ok) {
     ++out.failed;
     if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but the folder is not as before");
-    if (check.failureNamesTheDisk && end.said.find("磁盘读写错误") == std::string::npos)
+    if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     return;
   }
@@ -45,7 +49,7 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
     out.faults.push_back(at + "kept but did not begin with \"" + check.success + "\": " + end.said);
   if (end.said.find("；") != std::string::npos) {
     ++out.keptWithNote;
-    if (end.said.find("磁盘读写错误") == std::string::npos)
+    if (end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "named something left without the disk's failure: " + end.said);
   }
   if (now != after) out.faults.push_back(at + "kept (" + end.said + ") but the folder is not as after it");
@@ -99,6 +103,28 @@ void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out) {
               out.keptWithNote);
   EXPECT_GT(out.keptWithNote, 0) << "no failure past the commit point was tried";
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
+}
+
+void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
+  FastSyncs syncs;
+  for (int k = 1; k <= 1000; ++k) {
+    if (check.prepare) check.prepare();
+    fs::detail::SetFailPointForTesting(k);
+    const RoutineEnd end = check.routine();
+    fs::detail::SetFailPointForTesting(0);
+    store::CloseAllTables();
+    check.recover();
+    if (!check.kept()) {
+      EXPECT_FALSE(end.ok) << "step " << k << " said it was kept: " << end.said;
+      EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
+      continue;
+    }
+    EXPECT_TRUE(end.ok) << "step " << k << ": " << end.said;
+    EXPECT_EQ(end.said.rfind(check.success + "；", 0), 0u) << "step " << k << ": " << end.said;
+    EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
+    return;
+  }
+  ADD_FAILURE() << "no run was kept";
 }
 
 }  // namespace yj::testing

@@ -1,9 +1,10 @@
 // A disk that stops taking writes at each of the last file changes of a
 // routine (its commit, the commit point and what follows it), one run per
 // step, on a copy of the folder put back before every run. A run that fails
-// leaves the folder as before it, now or after the program's recovery (and,
-// when asked, says the disk's failure as its reason); a run kept past its
-// commit point says it succeeded, naming the disk's failure
+// leaves the folder as before it, now or after the program's recovery, and
+// names the disk's failure (never another reason, which would send the
+// operator looking for a fault that is not there); a run
+// kept past its commit point says it succeeded, naming the disk's failure
 // and what is left for the next start when something is, never a failure
 // that would have the operator enter the same work again; and the folder
 // reads as after it.
@@ -39,8 +40,9 @@ struct DiskFailureCheck {
   std::string success;
   // Whether a run that fails must say the disk's failure ("磁盘读写错误") as
   // its reason, not a bare failure nor another reason that would send the
-  // operator looking for a fault that is not there.
-  bool failureNamesTheDisk = false;
+  // operator looking for a fault that is not there (off only where the
+  // reason is said by a window the check does not see).
+  bool failureNamesTheDisk = true;
 };
 
 struct DiskFailureOutcome {
@@ -58,5 +60,24 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check);
 // some run was kept with a note (the disk failed past the commit point) and
 // no run broke a rule.
 void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out);
+
+// The disk failing from the 1st, 2nd, … file change of a routine on, one
+// run each, with the program's recovery after each, until a run is kept. A
+// failed run leaves the folder as before, so the next run starts from it;
+// each must name the disk's failure. The first kept run is the one the disk
+// failed right past its commit point: its words must begin with the success
+// text and name the disk's failure beside it. For a window's handler, where
+// the folder copies of FailTheDiskPastTheCommit would be read by nothing.
+struct FirstKeptRunCheck {
+  // Before each run, on a sound disk (a window opened, a row chosen); may be empty.
+  std::function<void()> prepare;
+  std::function<RoutineEnd()> routine;
+  // What the program does when it opens the folder again.
+  std::function<void()> recover;
+  // Whether the change is kept, asked after the recovery.
+  std::function<bool()> kept;
+  std::string success;
+};
+void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check);
 
 }  // namespace yj::testing

@@ -17,6 +17,7 @@
 #include "platform/fs/kill_point.h"
 #include "platform/store/change_set.h"
 #include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::accounts {
@@ -26,6 +27,7 @@ struct Change {
   const char* name;
   std::function<void(const shell::AccountingContext&)> prepare;  // in the test, before the kills
   std::function<shell::Outcome(const shell::AccountingContext&)> say;
+  const char* success = "";  // what the change says when kept, before what is left
 };
 
 class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInterface<Change> {
@@ -44,6 +46,13 @@ class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInte
     }
     return all;
   }
+  void Recover() {
+    // A rename the wage sets follow journals in the program folder.
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(m_context.books.folder);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+    EXPECT_TRUE(recovered) << recovered.message;
+  }
 };
 
 TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
@@ -52,13 +61,7 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] { return change.say(m_context).ok; };
-  check.recover = [this] {
-    // A rename the wage sets follow journals in the program folder.
-    std::vector<std::string> folders = shell::SharedDataFolders();
-    folders.push_back(m_context.books.folder);
-    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
-    EXPECT_TRUE(recovered) << recovered.message;
-  };
+  check.recover = [this] { Recover(); };
   check.snapshot = [this] { return UnitState(); };
   check.randomKills = 10;
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
@@ -108,6 +111,26 @@ TEST_P(ChartKillTest, AFailedRollBackIsSaidBesideTheFailure) {
   fs::DeleteFolder(kept);
 }
 
+// A disk that fails at each of the last file changes of the change: a
+// failed change leaves the unit as before and names the disk; one kept past
+// its commit point says so (its success, if it has one, first) with what is
+// left for the next start, and never a failure.
+TEST_P(ChartKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
+  const Change& change = GetParam();
+  if (change.prepare) change.prepare(m_context);
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    const shell::Outcome said = change.say(m_context);
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  check.recover = [this] { Recover(); };
+  check.snapshot = [this] { return UnitState(); };
+  check.lastSteps = 200;  // every file change, the purges after the commit too
+  check.success = change.success;
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
 const Change Changes[] = {
     {"RenameGeneral",
      {},
@@ -140,13 +163,15 @@ const Change Changes[] = {
      [](const shell::AccountingContext& c) -> shell::Outcome {
        return SaveMultiColumnStructure(c, "管理费用", {"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}, "真",
                                        [](const std::string&) { return true; });
-     }},
+     },
+     "管理费用账户创建成功"},
     // A first structure: new tables, and the account becomes multi-column.
     {"FirstStructure",
      {},
      [](const shell::AccountingContext& c) -> shell::Outcome {
        return SaveMultiColumnStructure(c, "现金", {"零钱", "备用金"}, "真", {});
-     }},
+     },
+     "现金账户创建成功"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChartKillTest, ::testing::ValuesIn(Changes),

@@ -175,10 +175,8 @@ void AccountEditorWindow::ModifyClicked() {
   const std::string oldName = m_chart.ChartGrid().CellText(row, 0);
   const shell::Outcome outcome =
       m_chart.RunLongChange([&] { return ModifyGeneralAccount(m_chart.Context(), oldName, input); });
-  if (!outcome) {
-    Say(outcome);
-    return;
-  }
+  Say(outcome);  // a failure, or a change kept with something left for the next start
+  if (!outcome) return;
   m_chart.WriteRow(row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number,
                          AccountKindText(input.kind)});
   // The tables follow a rename; the report formulas are texts the designer
@@ -195,10 +193,8 @@ void AccountEditorWindow::DeleteClicked() {
                                 uikit::IconQuestion) != uikit::MsgBoxOk)
     return;
   const shell::Outcome outcome = m_chart.RunLongChange([&] { return DeleteGeneralAccount(m_chart.Context(), name); });
-  if (!outcome) {
-    Say(outcome);
-    return;
-  }
+  Say(outcome);
+  if (!outcome) return;
   m_chart.RemoveRow(row);
   m_chart.ClearLists();
   m_name->SetText("");

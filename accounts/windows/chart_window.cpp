@@ -384,10 +384,8 @@ void ChartOfAccountsWindow::SaveDetailClicked() {
   const std::string account = SelectedAccount();
   const std::string name = m_detailBox->Text();
   const shell::Outcome outcome = AddThreeColumnDetail(m_context, account, SelectedDirection(), name);
-  if (!outcome) {
-    Say(outcome);
-    return;
-  }
+  Say(outcome);  // a failure, or a change kept with something left for the next start
+  if (!outcome) return;
   m_details->AddItem(name);
   m_detailBox->SetText("");
   m_detailBox->SetFocus();
@@ -404,10 +402,8 @@ void ChartOfAccountsWindow::RenameDetailClicked() {
   const std::string direction = SelectedDirection();
   const shell::Outcome outcome =
       RunLongChange([&] { return RenameThreeColumnDetail(m_context, account, direction, oldName, newName); });
-  if (!outcome) {
-    Say(outcome);
-    return;
-  }
+  Say(outcome);
+  if (!outcome) return;
   m_details->SetItem(item, newName);
   m_detailBox->SetText("");
   m_detailBox->SetFocus();
@@ -420,10 +416,8 @@ void ChartOfAccountsWindow::DeleteDetailClicked() {
   bool plain = false;
   const shell::Outcome outcome = RunLongChange(
       [&] { return DeleteThreeColumnDetail(m_context, SelectedAccount(), m_details->Item(item), &plain); });
-  if (!outcome) {
-    Say(outcome);
-    return;
-  }
+  Say(outcome);
+  if (!outcome) return;
   m_details->RemoveItem(item);
   if (plain && row != 0) m_grid->SetCellText(row, 4, "1");
 }

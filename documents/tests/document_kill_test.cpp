@@ -10,6 +10,7 @@
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
 #include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::documents {
@@ -39,31 +40,57 @@ class DocumentKillTest : public DocumentFixture, public ::testing::WithParamInte
     }
     return all;
   }
-};
 
-TEST_P(DocumentKillTest, EveryKillLeavesTheTablesBeforeOrAfterTheSave) {
-  m_context.makeVouchers = GetParam();
-  yj::testing::KillCheck check;
-  check.folder = m_program.Path();
-  check.routine = [this] {
+  // A payment to 华北纸业, which both modes save.
+  SaveResult Save() {
     DocumentEntry e = Receipt();
     e.typeText = "付货款";
     e.number = "FH240307t2";
     e.partner = "华北纸业";
     e.partnerCode = "G01";
     e.amount = "300";
-    return SaveDocument(m_context, e).saved;
-  };
-  check.recover = [this] {
+    return SaveDocument(m_context, e);
+  }
+  void Recover() {
     std::vector<std::string> folders = shell::SharedDataFolders();
     folders.push_back(Unit(""));
     const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
     EXPECT_TRUE(recovered.ok) << recovered.message;
-  };
+  }
+};
+
+TEST_P(DocumentKillTest, EveryKillLeavesTheTablesBeforeOrAfterTheSave) {
+  m_context.makeVouchers = GetParam();
+  yj::testing::KillCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] { return Save().saved; };
+  check.recover = [this] { Recover(); };
   check.snapshot = [this] { return Snapshot(); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
   EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
+}
+
+// A disk that fails at each file change of the save: one that fails leaves
+// every table as before and names the disk (never "数据库尚未建立" or another
+// reason); one kept past its commit point says its success with what is left
+// for the next start, never 保存失败, which would have the document entered
+// twice.
+TEST_P(DocumentKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
+  m_context.makeVouchers = GetParam();
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] {
+    const SaveResult r = Save();
+    yj::testing::RoutineEnd end{r.saved, ""};
+    for (const shell::Outcome& m : r.messages) end.said += m.message + "\n";
+    return end;
+  };
+  check.recover = [this] { Recover(); };
+  check.snapshot = [this] { return Snapshot(); };
+  check.lastSteps = 300;  // every file change
+  check.success = GetParam() ? "保存完成" : "保存成功";
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
 // 1: the voucher and the document; 0: the statements mode, which also

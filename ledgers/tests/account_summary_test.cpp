@@ -8,6 +8,9 @@
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 #include "testing/posting_books.h"
 
 namespace yj::ledgers {
@@ -364,6 +367,32 @@ TEST(AccountSummaryOfPostings, TheRangeCountsItsLinesOnly) {
       EXPECT_EQ(s.firstDay + "-" + s.lastDay, c.days);
     }
   }
+}
+
+class AccountSummaryKillTest : public AccountSummaryTest {};
+
+// A disk that fails at each file change of a summary's save: one that fails
+// leaves zzk.edb as before and names the disk; one kept past its commit
+// point says 保存成功 with what is left for the next start, never 保存失败,
+// which would have the summary saved again under another number.
+TEST_F(AccountSummaryKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
+  const SummaryBoxes boxes = Boxes("1", "4", "7");
+  const SummaryComputation computed = ComputeAccountSummary(Books(), boxes, 5);
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [&] {
+    const shell::Outcome said = SaveAccountSummary(zzkPath, password, computed, boxes);
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({unit}).ok); };
+  check.snapshot = [this] {
+    store::Table t;
+    if (!t.Open(zzkPath, Password())) return "cannot open: " + t.LastError();
+    return yj::testing::LiveRecords(t);
+  };
+  check.lastSteps = 100;  // every file change
+  check.success = "保存成功";
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // doubled.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::payroll {
@@ -29,6 +31,20 @@ class WageKillTest : public PayrollFixture {
     RecomputeWageGrid(m_grid, 2);
   }
   SaveResult Save() { return SaveMonthWages(m_context, MonthWagesFromGrid(m_grid, 2, "2026", 12, "管理人员", 12)); }
+
+  shell::Outcome DeleteSet(std::string_view name) {
+    const WageSetList sets = ReadWageSets(m_context);
+    if (!sets) return shell::Outcome::Failure(sets.error());
+    for (const StoredWageSet& set : sets->sets)
+      if (set.set.name == name) return DeleteWageSet(m_context, set.record, set.set.name, true);
+    return shell::Outcome::Failure("no set " + std::string(name));
+  }
+  void Recover() {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(m_context.books.folder);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  }
 
   std::string Snapshot() const {
     std::string all;
@@ -51,42 +67,62 @@ class WageKillTest : public PayrollFixture {
     return all;
   }
 
+  enum class Step { FirstSave, SavedAgain, SetDeleted };
+  // Each step in turn, with a second set stored beside 管理人员: a new month;
+  // the month saved again (its record rewritten in place and its voucher
+  // replaced); the set deleted with its wage tables.
+  void ForEachStep(const std::function<void(Step)>& check) {
+    ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
+    for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
+      SCOPED_TRACE(static_cast<int>(step));
+      if (step == Step::SavedAgain) {
+        ASSERT_TRUE(Save().ok);
+        m_grid.SetCellText(2, 1, "100");
+        RecomputeWageGrid(m_grid, 2);
+      }
+      check(step);
+    }
+  }
+
   grid::GridModel m_grid;
 };
 
-// A new month; a month saved again (its record rewritten in place and its
-// voucher replaced); a set deleted with its wage tables.
 TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChange) {
-  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
-  enum class Step { FirstSave, SavedAgain, SetDeleted };
-  for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
-    SCOPED_TRACE(static_cast<int>(step));
-    if (step == Step::SavedAgain) {
-      ASSERT_TRUE(Save().ok);
-      m_grid.SetCellText(2, 1, "100");
-      RecomputeWageGrid(m_grid, 2);
-    }
+  ForEachStep([this](Step step) {
     yj::testing::KillCheck check;
     check.folder = m_program.Path();
-    check.routine = [this, step] {
-      if (step != Step::SetDeleted) return Save().ok;
-      const WageSetList sets = ReadWageSets(m_context);
-      if (!sets) return false;
-      for (const StoredWageSet& set : sets->sets)
-        if (set.set.name == "管理人员") return DeleteWageSet(m_context, set.record, set.set.name, true).ok;
-      return false;
-    };
-    check.recover = [this] {
-      std::vector<std::string> folders = shell::SharedDataFolders();
-      folders.push_back(m_context.books.folder);
-      const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
-      EXPECT_TRUE(recovered.ok) << recovered.message;
-    };
+    check.routine = [this, step] { return step != Step::SetDeleted ? Save().ok : DeleteSet("管理人员").ok; };
+    check.recover = [this] { Recover(); };
     check.snapshot = [this] { return Snapshot(); };
     const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
     EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
-  }
+  });
+}
+
+// A disk that fails at each file change of each step: a failed run leaves
+// the tables and vouchers as before and names the disk; a run kept past its
+// commit point says so, with what is left for the next start.
+TEST_F(WageKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
+  ForEachStep([this](Step step) {
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_program.Path();
+    check.routine = [this, step] {
+      if (step == Step::SetDeleted) {
+        const shell::Outcome deleted = DeleteSet("管理人员");
+        return yj::testing::RoutineEnd{deleted.ok, deleted.message};
+      }
+      const SaveResult saved = Save();
+      yj::testing::RoutineEnd end{saved.ok, ""};
+      for (const shell::Outcome& m : saved.messages) end.said += m.message + "\n";
+      return end;
+    };
+    check.recover = [this] { Recover(); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.lastSteps = 100;  // every file change, the purge after the deletion's commit too
+    if (step != Step::SetDeleted) check.success = "保持成功";
+    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+  });
 }
 
 }  // namespace

@@ -248,10 +248,8 @@ void SetDesignWindow::DeleteSet() {
     // A stored set: exactly the record the list item was read from.
     const bool withTables = uikit::ShowSkinMessageBox(Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
-    if (!done.ok) {
-      Say(done);
-      return;
-    }
+    Say(done);  // a failure, or a deletion kept with something left for the next start
+    if (!done.ok) return;
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   }
   m_sets->RemoveItem(at);

@@ -6,6 +6,8 @@
 // the roster's 部门 paths of the renamed branches).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "personnel/department_tree.h"
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
@@ -16,6 +18,7 @@
 #include "platform/text/delimited_text.h"
 #include "platform/text/number_text.h"
 #include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::personnel {
@@ -38,16 +41,11 @@ void RecoverSaves() {
   EXPECT_TRUE(recovered.ok) << recovered.message;
 }
 
-TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
-  AddEmployee("1", "甲", "总部", {{"性别", store::Value("男")}, {"个人简历", store::Value("很长的简历")}});
-  AddEmployee("2", "乙", "总部\\财务部", {{"性别", store::Value("女")}});
-  RosterDesign design = ReadRosterDesign(Folder());
-  design.columns.insert(design.columns.begin() + 1, {"新栏目", 10, "8"});
-  yj::testing::KillCheck check;
-  check.folder = m_folder.Path();
-  check.routine = [&] { return RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome.ok; };
-  check.recover = RecoverSaves;
-  check.snapshot = [&] {
+class RosterKillTest : public PersonnelTest {
+ protected:
+  // The design, the roster's fields and records, and the files a kept
+  // rebuild set aside.
+  std::string RosterState() {
     std::string all = fs::ReadFile(PersonnelIniPath(Folder())).value_or("no design") + "\n";
     // The files that stepped aside go with the kept change, also when the
     // program stopped before it removed them.
@@ -57,31 +55,69 @@ TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
     if (!t.IsOpen()) return all + "cannot open: " + t.LastError();
     for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";
     return all + "\n" + yj::testing::LiveRecords(t);
-  };
-  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
-  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
-}
-
-TEST_F(PersonnelTest, EveryKillOfTheReadyMadeValuesSaveLeavesTheOldOrTheNewTreeAndEntries) {
-  const std::string tree = fs::JoinPath(Folder(), OptionalItemTableName);
-  const shell::TreeNodes catalogue =
-      TreeOf({{"籍贯", 1}, {"北京", 2}, {"上海", 2}, {"婚况", 1}, {"已婚", 2}, {"未婚", 2}});
-  const std::string image = Path("lsk\\ggfl.dat");
-  ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
-  yj::testing::KillCheck check;
-  check.folder = m_folder.Path();
-  check.routine = [&] {
-    return SaveOptionalItemCatalogue(tree, PersonnelIniPath(Folder()), Db(), catalogue, image).ok;
-  };
-  check.recover = RecoverSaves;
-  check.snapshot = [&] {
+  }
+  // The ready-made values' tree and entries.
+  std::string ReadyMadeState(const std::string& tree) {
     std::string all;
     for (const char* column : {"籍贯", "婚况"})
       all += std::string(column) + "=" +
              text::JoinTextArray(ReadOptionalItems(PersonnelIniPath(Folder()), column), "&") + "\n";
     if (fs::FileExists(PersonnelIniPath(Folder()) + ".old")) all += "vedi.ini.old left\n";
     return all + TreeText(tree, Db());
+  }
+  // The department tree and every employee's 部门.
+  std::string DepartmentState(const std::string& tree) {
+    std::string all = TreeText(tree, Db()) + "\n";
+    const RosterEmployees read = ReadRosterEmployees(Folder(), Db(), m_leftOut);
+    if (!read) return all + "cannot read the roster: " + read.error();
+    for (const auto& e : *read) all += e.number + "=" + e.department + " ";
+    return all;
+  }
+  RosterDesign NewDesign() {
+    AddEmployee("1", "甲", "总部", {{"性别", store::Value("男")}, {"个人简历", store::Value("很长的简历")}});
+    AddEmployee("2", "乙", "总部\\财务部", {{"性别", store::Value("女")}});
+    RosterDesign design = ReadRosterDesign(Folder());
+    design.columns.insert(design.columns.begin() + 1, {"新栏目", 10, "8"});
+    return design;
+  }
+  static shell::TreeNodes Catalogue() {
+    return TreeOf({{"籍贯", 1}, {"北京", 2}, {"上海", 2}, {"婚况", 1}, {"已婚", 2}, {"未婚", 2}});
+  }
+  // 办公室 renamed 财务一组 and 财务部 deleted (its employee keeps the path).
+  void DepartmentChange(shell::TreeNodes& nodes, std::vector<shell::TreePathRename>& renames) {
+    AddEmployee("10000", "甲", "集团总部\\办公室");
+    AddEmployee("10001", "乙", "集团总部\\办公室\\文秘");
+    AddEmployee("10006", "丁", "集团总部\\财务部");
+    nodes = TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"财务部", 2}});
+    ASSERT_TRUE(shell::SaveTreeToTable(fs::JoinPath(Folder(), DepartmentTableName), Db(), nodes).ok);
+    nodes[1].title = "财务一组";
+    nodes.erase(nodes.begin() + 3);
+    renames = {{"集团总部\\办公室", "集团总部\\财务一组"}, {"集团总部\\办公室\\文秘", "集团总部\\财务一组\\文秘"}};
+  }
+};
+
+TEST_F(RosterKillTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
+  const RosterDesign design = NewDesign();
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] { return RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome.ok; };
+  check.recover = RecoverSaves;
+  check.snapshot = [this] { return RosterState(); };
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+}
+
+TEST_F(RosterKillTest, EveryKillOfTheReadyMadeValuesSaveLeavesTheOldOrTheNewTreeAndEntries) {
+  const std::string tree = fs::JoinPath(Folder(), OptionalItemTableName);
+  const std::string image = Path("lsk\\ggfl.dat");
+  ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    return SaveOptionalItemCatalogue(tree, PersonnelIniPath(Folder()), Db(), Catalogue(), image).ok;
   };
+  check.recover = RecoverSaves;
+  check.snapshot = [&] { return ReadyMadeState(tree); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   EXPECT_NE(out.before, out.after);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
@@ -89,32 +125,65 @@ TEST_F(PersonnelTest, EveryKillOfTheReadyMadeValuesSaveLeavesTheOldOrTheNewTreeA
 
 // 办公室 renamed 财务一组 and 财务部 deleted: rsbm.edb and the 部门 of the
 // employees under 办公室 are both as before or both as after.
-TEST_F(PersonnelTest, EveryKillOfADepartmentTreeSaveLeavesTheOldOrTheNewTreeAndRoster) {
-  AddEmployee("10000", "甲", "集团总部\\办公室");
-  AddEmployee("10001", "乙", "集团总部\\办公室\\文秘");
-  AddEmployee("10006", "丁", "集团总部\\财务部");
+TEST_F(RosterKillTest, EveryKillOfADepartmentTreeSaveLeavesTheOldOrTheNewTreeAndRoster) {
   const std::string tree = fs::JoinPath(Folder(), DepartmentTableName);
-  shell::TreeNodes nodes = TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"财务部", 2}});
-  ASSERT_TRUE(shell::SaveTreeToTable(tree, Db(), nodes).ok);
-  nodes[1].title = "财务一组";
-  nodes.erase(nodes.begin() + 3);  // its employee keeps the path
-  const std::vector<shell::TreePathRename> renames = {{"集团总部\\办公室", "集团总部\\财务一组"},
-                                                      {"集团总部\\办公室\\文秘", "集团总部\\财务一组\\文秘"}};
+  shell::TreeNodes nodes;
+  std::vector<shell::TreePathRename> renames;
+  DepartmentChange(nodes, renames);
   ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] { return SaveDepartmentTree(tree, Roster(), Db(), nodes, renames, Path("lsk\\cmfl.dat")).ok; };
   check.recover = RecoverSaves;
-  check.snapshot = [&] {
-    std::string all = TreeText(tree, Db()) + "\n";
-    const RosterEmployees read = ReadRosterEmployees(Folder(), Db(), m_leftOut);
-    if (!read) return all + "cannot read the roster: " + read.error();
-    for (const auto& e : *read) all += e.number + "=" + e.department + " ";
-    return all;
-  };
+  check.snapshot = [&] { return DepartmentState(tree); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   EXPECT_NE(out.before, out.after);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+}
+
+// A disk that fails at each file change of the rebuild, the ready-made
+// values' 保存 and the department tree's 保存: one that fails leaves the
+// folder as before and names the disk; one kept past its commit point says
+// its success with what is left for the next start, never a failure.
+TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
+  const auto said = [](const shell::Outcome& o) { return yj::testing::RoutineEnd{o.ok, o.message}; };
+  const std::string items = fs::JoinPath(Folder(), OptionalItemTableName);
+  const std::string departments = fs::JoinPath(Folder(), DepartmentTableName);
+  ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
+  const RosterDesign design = NewDesign();
+  shell::TreeNodes nodes;
+  std::vector<shell::TreePathRename> renames;
+  DepartmentChange(nodes, renames);
+  struct Case {
+    const char* name;
+    std::function<yj::testing::RoutineEnd()> routine;
+    std::function<std::string()> snapshot;
+    const char* success;
+  };
+  const Case cases[] = {
+      {"rebuild", [&] { return said(RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome); },
+       [this] { return RosterState(); }, "保存成功！"},
+      {"ready-made values",
+       [&] {
+         return said(
+             SaveOptionalItemCatalogue(items, PersonnelIniPath(Folder()), Db(), Catalogue(), Path("lsk\\ggfl.dat")));
+       },
+       [&] { return ReadyMadeState(items); }, "保存完成！"},
+      {"department tree",
+       [&] { return said(SaveDepartmentTree(departments, Roster(), Db(), nodes, renames, Path("lsk\\cmfl.dat"))); },
+       [&] { return DepartmentState(departments); }, "保存完成！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = c.routine;
+    check.recover = RecoverSaves;
+    check.snapshot = c.snapshot;
+    check.lastSteps = 300;  // every file change, the tidying after the commit too
+    check.success = c.success;
+    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+  }
 }
 
 }  // namespace

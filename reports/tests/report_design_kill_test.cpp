@@ -5,11 +5,14 @@
 // the grid file go together.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "reports/report_tables.h"
 #include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::reports {
@@ -41,7 +44,21 @@ class ReportDesignSaveTest : public ::testing::Test, protected LedgerFixture {
     if (!t.Open(unit + "\\bbzt.edb", Password())) return all + "cannot open: " + t.LastError();
     return all + yj::testing::LiveRecords(t);
   }
+  // The design, and a grid file left aside.
+  std::string Snapshot() const {
+    std::string all = Design();
+    if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
+    return all;
+  }
+  void Recover() {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(unit);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  }
 };
+
+class ReportDesignKillTest : public ReportDesignSaveTest {};
 
 TEST_F(ReportDesignSaveTest, ADesignSavedTenTimesStaysWithinTwiceItsSize) {
   ASSERT_TRUE(Save(Cells('0', 200'000)));
@@ -71,17 +88,8 @@ TEST_F(ReportDesignSaveTest, EveryKillLeavesTheOldOrTheNewDesign) {
   yj::testing::KillCheck check;
   check.folder = m_program.Path();
   check.routine = [this] { return Save(Cells('b', 3000)).ok; };
-  check.recover = [this] {
-    std::vector<std::string> folders = shell::SharedDataFolders();
-    folders.push_back(unit);
-    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
-    EXPECT_TRUE(recovered.ok) << recovered.message;
-  };
-  check.snapshot = [this] {
-    std::string all = Design();
-    if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
-    return all;
-  };
+  check.recover = [this] { Recover(); };
+  check.snapshot = [this] { return Snapshot(); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }
@@ -91,21 +99,41 @@ TEST_F(ReportDesignSaveTest, EveryKillOfADeletionLeavesTheReportWithItsDesignOrN
   yj::testing::KillCheck check;
   check.folder = m_program.Path();
   check.routine = [this] { return DeleteReport(Books(), "利润表").ok; };
-  check.recover = [this] {
-    std::vector<std::string> folders = shell::SharedDataFolders();
-    folders.push_back(unit);
-    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
-    EXPECT_TRUE(recovered.ok) << recovered.message;
-  };
-  check.snapshot = [this] {
-    std::string all = Design();
-    if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
-    return all;
-  };
+  check.recover = [this] { Recover(); };
+  check.snapshot = [this] { return Snapshot(); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   EXPECT_EQ(out.after.rfind("no grid\n", 0), 0u) << out.after;
   EXPECT_EQ(out.after.find("利润表"), std::string::npos) << out.after;
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+}
+
+// A disk that fails at each file change of a save and of a deletion: one
+// that fails leaves the design as before and names the disk; one kept past
+// its commit point says so with what is left for the next start, never a
+// failure that would have the operator design the report again.
+TEST_F(ReportDesignKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
+  ASSERT_TRUE(Save(Cells('a', 3000)));
+  struct Case {
+    const char* name;
+    std::function<shell::Outcome()> change;
+    const char* success;
+  };
+  const Case cases[] = {{"save", [this] { return Save(Cells('b', 3000)); }, "保存成功"},
+                        {"delete", [this] { return DeleteReport(Books(), "利润表"); }, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_program.Path();
+    check.routine = [&c] {
+      const shell::Outcome said = c.change();
+      return yj::testing::RoutineEnd{said.ok, said.message};
+    };
+    check.recover = [this] { Recover(); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.lastSteps = 200;  // every file change, the tidying after the commit too
+    check.success = c.success;
+    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+  }
 }
 
 }  // namespace

@@ -413,6 +413,7 @@ void ReportDesignerWindow::DeleteClicked() {
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.books, name);
   if (!deleted) return Say(deleted.message, deleted.icon != shell::NoIcon ? deleted.icon : shell::ErrorIcon);
+  Say(deleted);  // a deletion kept with something left for the next start says so
   // The deleted design must not stay on screen: the report that moves into
   // its place is loaded, or the grid is emptied when it was the last one.
   uikit::SkinListView& list = m_controls->reports;

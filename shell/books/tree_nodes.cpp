@@ -154,8 +154,12 @@ Status ReplaceTreeInChange(store::ChangeSet& change, std::string_view path, cons
   BookTable opened = OpenBookTable(path, databasePassword);
   if (!opened) return Status::Failed(opened.error());
   bool written = change.Enlist(*opened) && ReplaceTreeRecords(*opened, nodes);
-  const std::string error = opened->LastError();
-  written = opened->Close() && written;
+  std::string error = written ? std::string() : change.LastError().empty() ? opened->LastError() : change.LastError();
+  // The closing is where the records reach the disk: its failure is said too.
+  if (!opened->Close() && written) {
+    written = false;
+    error = opened->LastError();
+  }
   return written ? Status::Ok() : Status::Failed(error);
 }
 

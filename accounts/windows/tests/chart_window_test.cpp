@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "accounts/account_tables.h"
@@ -24,9 +25,11 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "shell/books/save_recovery.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
+#include "testing/disk_failure.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -183,6 +186,62 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   w.Press("删除");
   EXPECT_EQ(Asked(script), std::vector<std::string>{"发现该科目已制作凭证，不能删除"});
   EXPECT_EQ(w.Get<forms::ListBox>("三栏框")->ItemCount(), 2);
+}
+
+// A detail account added as the disk fails from each file change on, in
+// turn: each add that fails names the disk; the first kept, where the disk
+// failed right past its commit point, is said as kept with the disk's
+// failure (never passed over in silence) and stands in the list.
+TEST_F(ChartWindowTest, AnAddTheDiskFailedPastItsCommitPointIsSaidAsKept) {
+  ChartOfAccountsWindow& w = *m_window;
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] {
+    Select("现金");
+    w.Get<forms::Edit>("编辑框8")->SetText("备用金");
+  };
+  check.routine = [&] {
+    win::ModalScript script;
+    w.Press("保存");
+    const std::vector<std::string> asked = Asked(script);
+    return yj::testing::RoutineEnd{Items(*w.Get<forms::ListBox>("三栏框")) == std::vector<std::string>{"备用金"},
+                                   asked.empty() ? "" : asked[0]};
+  };
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.books.folder}).ok); };
+  check.kept = [this] {
+    return LoadThreeColumnDetails(m_context, "现金", m_leftOut).value() == std::vector<std::string>{"备用金"};
+  };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
+}
+
+// The editor's deletion of a first-level account likewise: the first kept
+// as the disk fails past its commit point is said as kept.
+TEST_F(ChartWindowTest, TheEditorSaysADeletionTheDiskFailedPastItsCommitPointAsKept) {
+  ChartOfAccountsWindow& w = *m_window;
+  AccountEditorWindow& e = *w.Editor();
+  e.SetInput({"研发支出", "yfzc", "5301", "真", AccountKind::Plain});
+  e.SaveClicked();
+  const int rows = w.ChartGrid().Rows();
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] { Select("研发支出"); };
+  check.routine = [&] {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    e.DeleteClicked();
+    const std::vector<std::string> asked = Asked(script);
+    return yj::testing::RoutineEnd{w.ChartGrid().Rows() == rows - 1, asked.size() > 1 ? asked[1] : ""};
+  };
+  check.recover = [this] {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(m_context.books.folder);
+    EXPECT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
+  };
+  check.kept = [this] {
+    const std::vector<ChartRow> left = LoadChartRows(m_context, m_leftOut).value();
+    return std::none_of(left.begin(), left.end(), [](const ChartRow& r) { return r.name == "研发支出"; });
+  };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
 }
 
 TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {

@@ -3,6 +3,7 @@
 // 是, the auto-fill window, wage import and set design.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/viewer.h"
+#include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -33,12 +35,14 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
+#include "shell/books/save_recovery.h"
 #include "shell/session/operator_tables.h"
 #include "shell/tests/operator_rename_driving.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -599,6 +603,34 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   store::Table tables;
   ASSERT_TRUE(tables.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(tables.RecordCount(), 1);  // the wage tables stay
+}
+
+// A disk failing from each file change of a deletion on, in turn, through
+// the window: each deletion that fails names the disk and leaves the set
+// (once the next start has recovered the folder); the first one kept, where
+// the disk failed right past its commit point, is said as kept with the
+// disk's failure, never passed over in silence.
+TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
+  AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
+  PayrollWindow& w = Open();
+  std::unique_ptr<SetDesignWindow> design;
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] {
+    design = std::make_unique<SetDesignWindow>(w);
+    design->ShowSet(0);
+  };
+  check.routine = [&] {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    design->DeleteSet();
+    const forms::ListBox* list = design->Form().Get<forms::ListBox>("结构列表");
+    return yj::testing::RoutineEnd{list != nullptr && list->ItemCount() == 0,
+                                   script.Asked().size() > 2 ? script.Asked()[2].question.text : ""};
+  };
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok); };
+  check.kept = [this] { return ReadWageSets(m_context)->sets.empty(); };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
 }
 
 // A set of the list shows the set of the record it was read from, so the

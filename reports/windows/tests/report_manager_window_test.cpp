@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
@@ -25,8 +26,10 @@
 #include "platform/win/window.h"
 #include "reports/report_tables.h"
 #include "reports/windows/report_manager_window.h"
+#include "shell/books/save_recovery.h"
 #include "shell/windows/grid_print.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_picture.h"
 
@@ -798,6 +801,39 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
   EXPECT_EQ(g.RawText(1, 1), "");
   EXPECT_EQ(g.RawText(1, 0), "1");
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+}
+
+// A deletion as the disk fails from each file change on, in turn: each
+// that fails names the disk and keeps the report; the first kept, where the
+// disk failed right past its commit point, is said as kept with the disk's
+// failure, never passed over in silence.
+TEST_F(ReportManagerWindowTest, ADeletionTheDiskFailedPastItsCommitPointIsSaidAsKept) {
+  std::unique_ptr<ReportDesignerWindow> d;
+  yj::testing::FirstKeptRunCheck check;
+  check.prepare = [&] {
+    d.reset();
+    d = std::make_unique<ReportDesignerWindow>(context);
+    ClickRow(*d, "报表列表", 3);  // 利润表
+  };
+  check.routine = [&] {
+    win::ModalScript asked;
+    asked.Reply(0);
+    d->DeleteClicked();
+    return yj::testing::RoutineEnd{testing::SkinListRows(d->Handle(), "报表列表").size() == 3,
+                                   asked.Asked().size() > 1 ? asked.Asked()[1].question.text : ""};
+  };
+  check.recover = [this] {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(unit);
+    EXPECT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
+  };
+  check.kept = [this] {
+    std::string leftOut;
+    const ReportNames names = LoadReportList(context.books, leftOut);
+    return names && names->size() == 3;
+  };
+  check.success = "修改已保存";
+  yj::testing::ExpectTheFirstKeptRunSaidAsKept(check);
 }
 
 TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
