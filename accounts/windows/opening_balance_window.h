@@ -52,13 +52,17 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   forms::Edit& Box(const std::string& name);
   forms::ListBox& List(const std::string& name);
   // An amount typed into a box of tab 1 or 2 and not yet stored with 添加.
+  // A click that would fill the boxes of a tab over such an amount (another
+  // grid row, ↑ / ↓, another detail line or account, 打开 of tab 2) asks
+  // first; 否 keeps the amounts and the row, line or account they belong to.
   bool HasUnsavedEdits() const;
 
   // Tab 1.
   void FirstSourceClicked(BalanceSource source);  // 上总单选框 / 本总单选框
   void OpenFirstLevel();                          // 打开 (按钮9)
   void ResetFirstLevel();                         // 重新设置 (按钮12)
-  void ShowGridRow();                             // the cursor moved
+  void GridRowChosen();                           // the cursor moved
+  void ShowGridRow();                             // the boxes filled from the cursor row
   void MoveCursor(int step);                      // ↑ / ↓
   void StoreFirstLevel(bool assetSide);           // 添加 (按钮6 / 按钮7)
   void PrintClicked();                            // 打印 (按钮20)
@@ -68,6 +72,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void OpenDetailAccounts();                       // 打开 (按钮15)
   void ShowDetailBalances();                       // an account of 总账列表框 chosen
   void DetailLineChosen(int index);                // an item of one of the four lists
+  void ShowDetailLine(int index);                  // the lists and the entry on line `index`
   void SumDetailBalances();                        // 合计 (按钮13)
   void StoreDetail();                              // 添加修改 (按钮19)
   // Tab 3.
@@ -95,6 +100,10 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void ShowPartnerLists();
   forms::RadioButton& Radio(const std::string& name);
   void ResetGrid();
+  // The amounts typed on tab 1 against grid row `row`, on tab 2 against
+  // detail line `line`.
+  bool FirstTabEdited(int row) const;
+  bool DetailTabEdited(int line) const;
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
 
   shell::AccountingContext& m_context;
@@ -106,6 +115,9 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   std::optional<Period> m_detailPeriod;  // the period the detail lines show
   std::vector<std::string> m_detailSides;  // DetailAccountDirections
   bool m_keepingStep = false;  // the four detail lists are being put in step
+  int m_shownRow = -1;         // the grid row the boxes of tab 1 were filled from
+  int m_shownLine = -1;        // the detail line the entry of tab 2 was filled from
+  int m_shownGeneral = -1;     // the account of 总账列表框 whose lines are listed
 };
 
 // Accounting window type 10.

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/windows/opening_balance_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
-#include "samplebooks/sample_books.h"
+#include "accounts/windows/opening_balance_window.h"
+#include "accounts/windows/tests/cell_click.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -18,6 +18,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
+#include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
@@ -374,6 +375,77 @@ TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsThe
   EXPECT_EQ(g.CellText(cash, 2), "100.00");
   w.Press("按钮9");
   EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), storedDebit);
+}
+
+// Amounts typed and not stored go only after the question: a click on
+// another grid row or ↓ (tab 1), another detail line or account (tab 2)
+// each ask; 否 keeps the amounts and the row, line or account they were
+// typed for, 是 shows the one clicked. Nothing is stored.
+TEST_F(OpeningBalanceWindowTest, AmountsTypedAreAskedAboutBeforeAnotherRowOrLineReplacesThem) {
+  using testing_support::ClickCell;
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  OpeningBalanceWindow& w = *m_window;
+  w.Form().Show();
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
+  const int cash = RowOf(0, "现金"), bank = RowOf(0, "银行存款");
+  const std::string cashDebit = g.CellText(cash, 1);
+  ClickCell(g, cash, 0);
+  ASSERT_EQ(w.Box("编辑框31").Text(), cashDebit);
+  w.Box("编辑框31").SelectAll();
+  w.Box("编辑框31").TypeText("123");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  ClickCell(g, bank, 0);
+  EXPECT_EQ(g.CursorRow(), cash);
+  w.Press("按钮24");  // ↓
+  EXPECT_EQ(g.CursorRow(), cash);
+  EXPECT_EQ(w.Box("编辑框31").Text(), "123");
+  script.Reply(uikit::MsgBoxYes);
+  ClickCell(g, bank, 0);
+  EXPECT_EQ(g.CursorRow(), bank);
+  EXPECT_EQ(w.Box("编辑框31").Text(), g.CellText(bank, 1));
+
+  Click("上明单选框");
+  Period("编辑框11", "编辑框12", 2010, 12);
+  w.Press("按钮15");
+  forms::ListBox& generals = w.List("总账列表框");
+  int receivable = -1;
+  for (int i = 0; i < generals.ItemCount(); ++i)
+    if (generals.Item(i) == "应收账款") receivable = i;
+  ASSERT_GE(receivable, 0);
+  ASSERT_GE(generals.ItemCount(), 2);
+  generals.SetListIndex(receivable);
+  ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
+  const std::string firstLine = w.List("明细列表框").Item(0);
+  const std::string firstDebit = w.List("借方列表框").Item(0);
+  w.List("明细列表框").SetListIndex(0);
+  w.Box("编辑框51").SelectAll();
+  w.Box("编辑框51").TypeText("7");
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  w.List("借方列表框").SetListIndex(1);
+  for (const char* list : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"})
+    EXPECT_EQ(w.List(list).ListIndex(), 0) << list;
+  generals.SetListIndex(receivable == 0 ? 1 : 0);
+  EXPECT_EQ(generals.ListIndex(), receivable);
+  EXPECT_EQ(w.List("明细列表框").Item(0), firstLine);
+  EXPECT_EQ(w.Box("编辑框51").Text(), "7");
+  script.Reply(uikit::MsgBoxYes);
+  w.List("明细列表框").SetListIndex(1);
+  EXPECT_EQ(w.Form().Get<forms::Label>("标签35")->Text(), w.List("明细列表框").Item(1));
+  EXPECT_EQ(w.Box("编辑框51").Text(), w.List("借方列表框").Item(1));
+
+  ASSERT_EQ(script.Asked().size(), 6u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
+  // Nothing typed was stored.
+  w.Press("按钮9");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), cashDebit);
+  w.Press("按钮15");
+  generals.SetListIndex(receivable);
+  EXPECT_EQ(w.List("借方列表框").Item(0), firstDebit);
 }
 
 TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {
