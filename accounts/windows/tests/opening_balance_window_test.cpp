@@ -55,6 +55,22 @@ class OpeningBalanceWindowTest : public testing::ChartTest {
     button->SetChecked(true);
     button->OnClick();
   }
+  // Tab 2 opened on 2010-12 with 应收账款 chosen: its item of 总账列表框,
+  // -1 when the list lacks it.
+  int ShowReceivableDetails() {
+    Click("上明单选框");
+    Period("编辑框11", "编辑框12", 2010, 12);
+    EXPECT_TRUE(Press("按钮15").empty());
+    forms::ListBox& generals = m_window->List("总账列表框");
+    EXPECT_GE(generals.ItemCount(), 2);
+    for (int i = 0; i < generals.ItemCount(); ++i) {
+      if (generals.Item(i) != "应收账款") continue;
+      generals.SetListIndex(i);
+      m_window->ShowDetailBalances();
+      return i;
+    }
+    return -1;
+  }
 
   std::unique_ptr<OpeningBalanceWindow> m_window;
 };
@@ -273,17 +289,9 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
 // another account (or one whose lines cannot be shown) empties the entry.
 TEST_F(OpeningBalanceWindowTest, TabTwoEntryAndTotalFollowTheAccountShown) {
   OpeningBalanceWindow& w = *m_window;
-  Click("上明单选框");
-  Period("编辑框11", "编辑框12", 2010, 12);
-  EXPECT_TRUE(Press("按钮15").empty());
   forms::ListBox& generals = w.List("总账列表框");
-  int receivable = -1;
-  for (int i = 0; i < generals.ItemCount(); ++i)
-    if (generals.Item(i) == "应收账款") receivable = i;
+  const int receivable = ShowReceivableDetails();
   ASSERT_GE(receivable, 0);
-  ASSERT_GE(generals.ItemCount(), 2);
-  generals.SetListIndex(receivable);
-  w.ShowDetailBalances();
   ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
   forms::Label& label = *w.Form().Get<forms::Label>("标签35");
   w.DetailLineChosen(0);
@@ -409,16 +417,9 @@ TEST_F(OpeningBalanceWindowTest, AmountsTypedAreAskedAboutBeforeAnotherRowOrLine
   EXPECT_EQ(g.CursorRow(), bank);
   EXPECT_EQ(w.Box("编辑框31").Text(), g.CellText(bank, 1));
 
-  Click("上明单选框");
-  Period("编辑框11", "编辑框12", 2010, 12);
-  w.Press("按钮15");
   forms::ListBox& generals = w.List("总账列表框");
-  int receivable = -1;
-  for (int i = 0; i < generals.ItemCount(); ++i)
-    if (generals.Item(i) == "应收账款") receivable = i;
+  const int receivable = ShowReceivableDetails();
   ASSERT_GE(receivable, 0);
-  ASSERT_GE(generals.ItemCount(), 2);
-  generals.SetListIndex(receivable);
   ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
   const std::string firstLine = w.List("明细列表框").Item(0);
   const std::string firstDebit = w.List("借方列表框").Item(0);
