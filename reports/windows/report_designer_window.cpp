@@ -317,9 +317,9 @@ void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   if (!m_editor) {
     m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
     m_editor->OnDesignerCursorMoved = [this] { ShowCellStatus(); };
-  } else {
+  } else if (m_editor->MayDropEdits()) {
     m_editor->LoadFromDesigner();
-  }
+  }  // 否: the editor shows again with its formula, still on its own cell
   m_editor->Form().Show(Handle());
 }
 

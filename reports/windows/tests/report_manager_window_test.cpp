@@ -407,8 +407,18 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   EXPECT_NE(script.Asked().back().question.text.find("含有“#”"), std::string::npos);
   EXPECT_EQ(g.RawText(2, 2), formula);
 
-  // The arrows walk the designer's cells and reload.
+  // The arrows walk the designer's cells and reload; over the refused
+  // formula still shown they ask first: 否 stays, 是 goes on.
+  script.Reply(uikit::MsgBoxNo);
   e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(g.CursorRow(), 2);
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 1), "a#b");
+  script.Reply(uikit::MsgBoxNo);
+  d.OpenFormulaEditorAtCursor();  // opened again from the designer: asked the same
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 1), "a#b");
+  script.Reply(uikit::MsgBoxYes);
+  e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(script.Asked().back().question.text, "尚未保存的修改将会丢失，是否放弃修改？");
   EXPECT_EQ(g.CursorRow(), 1);
   EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 0), "银行存款");
   e.MoveClicked(CursorStep::Up);
