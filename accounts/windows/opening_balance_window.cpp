@@ -77,6 +77,7 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
   GiveCloseCommand(Form(), *Form().Get<forms::Button>("按钮退出"), [this] { return HasUnsavedEdits(); });
   ResetGrid();
   ShowPartnerLists();
+  KeepPartnerShown();
   // The partner tab is reached from the detail tab, never by its own tab.
   m_tabs->SetPageVisible(2, false);
   m_tabs->SetCurrentIndex(0);
@@ -104,7 +105,8 @@ void OpeningBalanceWindow::WireEvents() {
 // differs from the figure of the row (tab 1) or the detail line (tab 2) it
 // was filled from. An emptied box keeps the stored figure, so it is no edit.
 bool OpeningBalanceWindow::HasUnsavedEdits() const {
-  return FirstTabEdited(m_grid->CursorRow()) || DetailTabEdited(Form().Get<forms::ListBox>("明细列表框")->ListIndex());
+  return FirstTabEdited(m_grid->CursorRow()) || PartnerEdited() ||
+         DetailTabEdited(Form().Get<forms::ListBox>("明细列表框")->ListIndex());
 }
 
 bool OpeningBalanceWindow::FirstTabEdited(int row) const {
@@ -737,8 +739,33 @@ std::string Chosen(forms::ListBox& list) { return list.ListIndex() < 0 ? std::st
 
 }  // namespace
 
+bool OpeningBalanceWindow::PartnerEdited() const {
+  for (std::size_t i = 0; i < std::size(PartnerBoxes); ++i)
+    if (i >= m_shownPartner.size() || Form().Get<forms::Edit>(PartnerBoxes[i])->Text() != m_shownPartner[i])
+      return true;
+  return false;
+}
+
+void OpeningBalanceWindow::KeepPartnerShown() {
+  m_shownPartner.clear();
+  for (const char* name : PartnerBoxes) m_shownPartner.push_back(Box(name).Text());
+  m_shownPartnerAccount = List("往来列表").ListIndex();
+  m_shownPartnerItem = List("往来明细表框").ListIndex();
+}
+
+bool OpeningBalanceWindow::MayDropPartner() {
+  if (MayDropUnsavedEdits(Handle(), PartnerEdited())) return true;
+  m_keepingPartner = true;
+  List("往来列表").SetListIndex(m_shownPartnerAccount);
+  List("往来明细表框").SetListIndex(m_shownPartnerItem);
+  m_keepingPartner = false;
+  return false;
+}
+
 void OpeningBalanceWindow::PartnerAccountChosen() {
+  if (m_keepingPartner || !MayDropPartner()) return;
   ClearPartnerBoxes(Form());
+  KeepPartnerShown();
   forms::ListBox& partners = List("往来明细表框");
   partners.Clear();
   const std::string account = Chosen(List("往来列表"));
@@ -754,7 +781,9 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
 }
 
 void OpeningBalanceWindow::PartnerChosen() {
+  if (m_keepingPartner || !MayDropPartner()) return;
   ClearPartnerBoxes(Form());
+  KeepPartnerShown();
   const PartnerSearch found = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
   if (!found) {
     Say(found.error());
@@ -762,6 +791,7 @@ void OpeningBalanceWindow::PartnerChosen() {
   }
   if (!*found) return;
   for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((**found)[std::size_t(PartnerBoxFields[i])]);
+  KeepPartnerShown();
 }
 
 void OpeningBalanceWindow::AddPartnerAccount() {
@@ -807,7 +837,9 @@ void OpeningBalanceWindow::SavePartnerClicked() {
     return;
   }
   if (*stored && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
-  Say(SavePartner(m_context, record).message);
+  const shell::Outcome saved = SavePartner(m_context, record);
+  if (saved) KeepPartnerShown();
+  Say(saved.message);
 }
 
 void OpeningBalanceWindow::DeletePartnerClicked() {
@@ -852,6 +884,9 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
     return;
   }
   const PartnerRecord& record = **found;
+  if (!MayDropPartner()) return;
+  ClearPartnerBoxes(Form());
+  KeepPartnerShown();
   // The found pair is selected in both lists, so a later 保存 writes to it.
   forms::ListBox& accounts = List("往来列表");
   for (int i = 0; i < accounts.ItemCount(); ++i) {
@@ -864,6 +899,7 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
     break;
   }
   for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText(record[std::size_t(PartnerBoxFields[i])]);
+  KeepPartnerShown();
 }
 
 void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner) {

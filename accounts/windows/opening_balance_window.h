@@ -51,10 +51,11 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void Press(const std::string& name);
   forms::Edit& Box(const std::string& name);
   forms::ListBox& List(const std::string& name);
-  // An amount typed into a box of tab 1 or 2 and not yet stored with 添加.
-  // A click that would fill the boxes of a tab over such an amount (another
-  // grid row, ↑ / ↓, another detail line or account, 打开 of tab 2) asks
-  // first; 否 keeps the amounts and the row, line or account they belong to.
+  // An amount typed into a box of tab 1 or 2 and not yet stored with 添加,
+  // or partner details typed on tab 3 and not saved. A click that would
+  // fill the boxes of a tab over them (another grid row, ↑ / ↓, another
+  // detail line or account, 打开 of tab 2, another partner or a query's find)
+  // asks first; 否 keeps them and the row, line or pair they belong to.
   bool HasUnsavedEdits() const;
 
   // Tab 1.
@@ -104,6 +105,12 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // detail line `line`.
   bool FirstTabEdited(int row) const;
   bool DetailTabEdited(int line) const;
+  // The partner boxes differ from what they were filled with or saved.
+  bool PartnerEdited() const;
+  void KeepPartnerShown();
+  // Asks before the partner boxes are filled over edits; on 否 puts both
+  // partner lists back on the pair the boxes show and answers false.
+  bool MayDropPartner();
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
 
   shell::AccountingContext& m_context;
@@ -118,6 +125,9 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   int m_shownRow = -1;         // the grid row the boxes of tab 1 were filled from
   int m_shownLine = -1;        // the detail line the entry of tab 2 was filled from
   int m_shownGeneral = -1;     // the account of 总账列表框 whose lines are listed
+  std::vector<std::string> m_shownPartner;                  // the partner boxes as filled or saved
+  int m_shownPartnerAccount = -1, m_shownPartnerItem = -1;  // the pair of 往来列表 / 往来明细表框 they show
+  bool m_keepingPartner = false;                            // the partner lists are being put back
 };
 
 // Accounting window type 10.

@@ -466,5 +466,43 @@ TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQu
   EXPECT_EQ(Press("按钮16"), std::vector<std::string>{"请选择单位名称名称"});
 }
 
+// Partner details typed and not saved go only after the question: another
+// partner, another account or a query's find each ask; 否 keeps the boxes
+// and the pair they belong to, 是 shows the partner chosen.
+TEST_F(OpeningBalanceWindowTest, PartnerDetailsTypedAreAskedAboutBeforeAnotherPartnerReplacesThem) {
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  OpeningBalanceWindow& w = *m_window;
+  auto& field1 = *w.Form().Get<forms::ComboBox>("组合框1");
+  field1.SetListIndex(field1.FindItem("联系人"));
+  w.Box("编辑框26").SetText("孙强");
+  EXPECT_TRUE(Press("按钮17").empty());
+  forms::ListBox& accounts = w.List("往来列表");
+  forms::ListBox& partners = w.List("往来明细表框");
+  const int account = accounts.ListIndex(), partner = partners.ListIndex();
+  ASSERT_GE(partner, 0);
+  ASSERT_GE(partners.ItemCount(), 2);
+  const int otherPartner = partner == 0 ? 1 : 0;
+  w.Box("编辑框15").SelectAll();
+  w.Box("编辑框15").TypeText("K777");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  partners.SetListIndex(otherPartner);
+  EXPECT_EQ(partners.ListIndex(), partner);
+  accounts.SetListIndex(-1);
+  EXPECT_EQ(accounts.ListIndex(), account);
+  w.Press("按钮17");  // the same query again
+  EXPECT_EQ(w.Box("编辑框15").Text(), "K777");
+  EXPECT_EQ(partners.Item(partners.ListIndex()), "北方机电公司");
+
+  script.Reply(uikit::MsgBoxYes);
+  partners.SetListIndex(otherPartner);
+  EXPECT_EQ(partners.ListIndex(), otherPartner);
+  EXPECT_NE(w.Box("编辑框15").Text(), "K777");
+  ASSERT_EQ(script.Asked().size(), 4u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
+  EXPECT_EQ(CountWhere("dwxx.edb", "单位编码", "K777"), 0);
+}
+
 }  // namespace
 }  // namespace yj::accounts
