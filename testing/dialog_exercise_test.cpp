@@ -32,6 +32,7 @@
 #include "platform/win/window.h"
 #include "testing/dialog_exercise.h"
 #include "testing/skin_controls.h"
+#include "uikit/skin_message_box.h"
 
 namespace yj {
 namespace {
@@ -47,6 +48,9 @@ struct CatalogueDialog {
   const char* name;         // the catalogue's name of the dialog
   const char* closeButton;  // its own closing command ("" none)
   bool closesOnEscape = true;
+  // The key typed is unsaved work: each close asks whether to drop it, and
+  // 是 lets it close.
+  bool asksBeforeDroppingTyping = false;
 };
 
 // The skinned dialogs close by their 退出 where they have one and by the ×
@@ -55,7 +59,7 @@ struct CatalogueDialog {
 // dialogs with a cancel command close on it.
 const std::vector<CatalogueDialog>& Dialogs() {
   static const std::vector<CatalogueDialog> dialogs = {
-      {"account-editor", "", false},
+      {"account-editor", "", false, true},
       {"wage-statistics", "", false},
       {"payslips", "", false},
       {"wage-autofill", "", false},
@@ -109,6 +113,10 @@ class CatalogueDialogs : public ::testing::TestWithParam<CatalogueDialog> {
 TEST_P(CatalogueDialogs, OpensTakesInputAndClosesEveryWayLeavingItsOwnerWorking) {
   const CatalogueDialog& d = GetParam();
   win::ModalScript script;  // a question the dialog asks is answered as closed
+  if (d.asksBeforeDroppingTyping) {
+    const int ways = (*d.closeButton != '\0') + int(d.closesOnEscape) + 1;
+    for (int i = 0; i < ways; ++i) script.Reply(uikit::MsgBoxYes);
+  }
   win::Renderable scene;
   testing::DialogCommand command;
   command.name = d.name;

@@ -3,6 +3,7 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/windows/chart_window.h"
+#include "accounts/windows/unsaved_edits.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/win/window.h"
@@ -44,6 +45,7 @@ AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart)
       m_chart(chart) {
   PlaceFormControls();
   WireEvents();
+  KeepShown(0);
 }
 
 // The three boxes, bound to the fields of the general-account table they
@@ -91,9 +93,23 @@ void AccountEditorWindow::WireEvents() {
   shell::OnButtonClick(f, "按钮5", [this] { PrintClicked(); });
   m_asset->OnClick = [this] { SideClicked(); };
   m_liability->OnClick = [this] { SideClicked(); };
+  Form().OnMayClose = [this] { return MayDropEdits(); };
 }
 
-AccountEditorWindow::~AccountEditorWindow() = default;
+AccountEditorWindow::~AccountEditorWindow() { Form().OnMayClose = nullptr; }
+
+void AccountEditorWindow::KeepShown(int row) {
+  m_shownRow = row;
+  m_shown = Input();
+}
+
+bool AccountEditorWindow::HasUnsavedEdits() const {
+  const GeneralAccountInput typed = Input();
+  return typed.name != m_shown.name || typed.shortcut != m_shown.shortcut || typed.number != m_shown.number ||
+         typed.direction != m_shown.direction || typed.kind != m_shown.kind;
+}
+
+bool AccountEditorWindow::MayDropEdits() { return MayDropUnsavedEdits(Handle(), HasUnsavedEdits()); }
 
 void AccountEditorWindow::Show(win::Hwnd owner) {
   // Beside the chart window, on its right.
@@ -125,6 +141,7 @@ void AccountEditorWindow::Fill(int row) {
   const std::string kind = g.CellText(row, 4);
   m_threeColumn->SetChecked(kind == AccountKindText(AccountKind::ThreeColumn));
   m_multiColumn->SetChecked(kind == AccountKindText(AccountKind::MultiColumn));
+  KeepShown(row);
 }
 
 GeneralAccountInput AccountEditorWindow::Input() const {
@@ -164,6 +181,7 @@ void AccountEditorWindow::SaveClicked() {
   m_number->SetText("");
   m_chart.ChartGrid().SetCursor(m_chart.ChartGrid().Rows() - 1, 0);
   m_chart.ChartGrid().ShowCell(m_chart.ChartGrid().Rows() - 1, 0);
+  KeepShown(m_chart.ChartGrid().Rows() - 1);
   m_name->SetFocus();
 }
 
@@ -181,6 +199,7 @@ void AccountEditorWindow::ModifyClicked() {
                          AccountKindText(input.kind)});
   // The tables follow a rename; the report formulas are texts the designer
   // keeps as written, so the operator is told to correct them there.
+  KeepShown(row);
   if (oldName != input.name) Say(RenamedAccountNote(oldName));
   m_name->SetFocus();
 }
@@ -199,6 +218,7 @@ void AccountEditorWindow::DeleteClicked() {
   m_chart.ClearLists();
   m_name->SetText("");
   m_shortcut->SetText("");
+  KeepShown(0);
 }
 
 void AccountEditorWindow::PrintClicked() {

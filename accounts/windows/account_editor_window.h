@@ -3,7 +3,10 @@
 // list of its own: it reads the account under the chart grid's cursor and
 // keeps the grid in step after every change. 保存 adds, 修改 modifies (a
 // rename reaches every table that keys on the name), 删除 deletes after a
-// question, 打印 previews 一级科目设置表.
+// question, 打印 previews 一级科目设置表. What is typed into the boxes and not
+// yet saved goes only after the question "尚未保存的修改将会丢失，是否放弃修改？":
+// at the editor's close, the chart's close (锁定 too) and a click on another
+// chart row; 否 keeps the boxes and the chart's cursor on the row they show.
 #pragma once
 
 #include <memory>
@@ -36,6 +39,12 @@ class AccountEditorWindow : public shell::WindowFrame {
   void Fill(int row);
   GeneralAccountInput Input() const;
   void SetInput(const GeneralAccountInput& input);
+  // The chart row the boxes were filled from (0 for none) and whether they
+  // now hold something else, typed and not saved.
+  int ShownRow() const { return m_shownRow; }
+  bool HasUnsavedEdits() const;
+  // True when nothing is unsaved or the operator answered 是 to the question.
+  bool MayDropEdits();
 
   // Handlers.
   void SaveClicked();    // 保存 (按钮1)
@@ -47,6 +56,8 @@ class AccountEditorWindow : public shell::WindowFrame {
  private:
   void PlaceFormControls();
   void WireEvents();
+  // What the boxes show now is what the window holds as saved, from `row`.
+  void KeepShown(int row);
 
   ChartOfAccountsWindow& m_chart;
   forms::Edit* m_number = nullptr;    // 编号框
@@ -56,6 +67,8 @@ class AccountEditorWindow : public shell::WindowFrame {
   forms::RadioButton* m_liability = nullptr;  // 单选框2 负债权益类
   forms::RadioButton* m_threeColumn = nullptr;  // 三栏框
   forms::RadioButton* m_multiColumn = nullptr;  // 多栏框
+  int m_shownRow = 0;
+  GeneralAccountInput m_shown;  // the boxes as filled or last saved
 };
 
 // The grid printed by 打印: the chart grid without its hidden 属性 column.

@@ -86,9 +86,15 @@ ChartOfAccountsWindow::ChartOfAccountsWindow(shell::AccountingContext& context)
   LoadFirstLevelAccounts();
   m_editor = std::make_unique<AccountEditorWindow>(*this);
   m_editorWaitsForWindow = true;
+  // The editor goes with the chart (its close, 锁定): typed boxes are asked
+  // about first.
+  Form().OnMayClose = [this] { return !Editor() || Editor()->MayDropEdits(); };
 }
 
-ChartOfAccountsWindow::~ChartOfAccountsWindow() { m_editor.reset(); }
+ChartOfAccountsWindow::~ChartOfAccountsWindow() {
+  Form().OnMayClose = nullptr;
+  m_editor.reset();
+}
 
 grid::Grid& ChartOfAccountsWindow::ChartGrid() const { return *m_grid; }
 
@@ -295,8 +301,15 @@ std::vector<std::string> ChartOfAccountsWindow::ListedColumns() const {
 }
 
 void ChartOfAccountsWindow::ShowAccountDetails() {
-  ClearLists();
   const int row = SelectedRow();
+  // Another row would refill the editor over what is typed there: 否 keeps
+  // the cursor on the row shown until now.
+  if (AccountEditorWindow* editor = Editor(); editor && row != editor->ShownRow() && !editor->MayDropEdits()) {
+    m_grid->SetCursor(m_shownRow, m_grid->CursorColumn());
+    return;
+  }
+  m_shownRow = row;
+  ClearLists();
   if (row == 0) return;
   // The direction of the selected account, whether the editor is open or not.
   m_context.accountSideText = DirectionOfFundType(m_grid->CellText(row, 2));

@@ -117,6 +117,7 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   forms::Edit* m_findShortcut = nullptr;
   std::unique_ptr<AccountEditorWindow> m_editor;
   bool m_editorWaitsForWindow = false;  // made with the window, shown when it first shows
+  int m_shownRow = 0;                   // the row whose lists (and editor) show, 0 none
 };
 
 }  // namespace yj::accounts

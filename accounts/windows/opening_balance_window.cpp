@@ -77,6 +77,7 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
   GiveCloseCommand(Form(), *Form().Get<forms::Button>("按钮退出"), [this] { return HasUnsavedEdits(); });
   ResetGrid();
   ShowPartnerLists();
+  KeepPartnerShown();
   // The partner tab is reached from the detail tab, never by its own tab.
   m_tabs->SetPageVisible(2, false);
   m_tabs->SetCurrentIndex(0);
@@ -104,13 +105,20 @@ void OpeningBalanceWindow::WireEvents() {
 // differs from the figure of the row (tab 1) or the detail line (tab 2) it
 // was filled from. An emptied box keeps the stored figure, so it is no edit.
 bool OpeningBalanceWindow::HasUnsavedEdits() const {
-  const int row = m_grid->CursorRow();
+  return FirstTabEdited(m_grid->CursorRow()) || PartnerEdited() ||
+         DetailTabEdited(Form().Get<forms::ListBox>("明细列表框")->ListIndex());
+}
+
+bool OpeningBalanceWindow::FirstTabEdited(int row) const {
   const bool rowShown = row >= 1 && row < m_grid->Rows();
   for (const auto& [box, column] : {std::pair{"编辑框31", 1}, {"编辑框32", 2}, {"编辑框34", 6}, {"编辑框35", 7}}) {
     if (AmountBoxChanged(Form().Get<forms::Edit>(box)->Text(), rowShown ? m_grid->CellText(row, column) : ""))
       return true;
   }
-  const int line = Form().Get<forms::ListBox>("明细列表框")->ListIndex();
+  return false;
+}
+
+bool OpeningBalanceWindow::DetailTabEdited(int line) const {
   for (const auto& [box, list] : {std::pair{"编辑框51", "借方列表框"}, {"编辑框52", "贷方列表框"}}) {
     const forms::ListBox& items = *Form().Get<forms::ListBox>(list);
     const std::string shown = line >= 0 && line < items.ItemCount() ? items.Item(line) : "";
@@ -172,7 +180,7 @@ void OpeningBalanceWindow::PlaceFirstTab() {
 }
 
 void OpeningBalanceWindow::WireFirstTab() {
-  m_grid->Events().cursorMoved = [this](int, int) { ShowGridRow(); };
+  m_grid->Events().cursorMoved = [this](int, int) { GridRowChosen(); };
   shell::OnButtonClick(Form(), "按钮12", [this] { ResetFirstLevel(); });
   shell::OnButtonClick(Form(), "按钮9", [this] { OpenFirstLevel(); });
   shell::OnButtonClick(Form(), "按钮21", [this] { PrintSetupClicked(); });
@@ -286,9 +294,21 @@ void OpeningBalanceWindow::ResetFirstLevel() {
   OpenFirstLevel();
 }
 
+// 否 to the question puts the cursor back on the row the amounts were
+// typed for.
+void OpeningBalanceWindow::GridRowChosen() {
+  const int row = m_grid->CursorRow();
+  if (row != m_shownRow && !MayDropUnsavedEdits(Handle(), FirstTabEdited(m_shownRow))) {
+    if (m_shownRow >= 0 && m_shownRow < m_grid->Rows()) m_grid->SetCursor(m_shownRow, m_grid->CursorColumn());
+    return;
+  }
+  ShowGridRow();
+}
+
 void OpeningBalanceWindow::ShowGridRow() {
   const int row = m_grid->CursorRow();
   if (row < 0 || row >= m_grid->Rows()) return;
+  m_shownRow = row;
   const std::pair<const char*, int> boxes[] = {{"编辑框31", 1}, {"编辑框32", 2}, {"编辑框6", 3},
                                                {"编辑框34", 6}, {"编辑框35", 7}, {"编辑框7", 8}};
   for (const auto& [name, column] : boxes) Box(name).SetText(m_grid->CellText(row, column));
@@ -299,6 +319,7 @@ void OpeningBalanceWindow::ShowGridRow() {
 void OpeningBalanceWindow::MoveCursor(int step) {
   const int row = m_grid->CursorRow();
   if (row < 0) return;
+  if (!MayDropUnsavedEdits(Handle(), FirstTabEdited(row))) return;
   if (step < 0 && row > 1) m_grid->SetCursor(row - 1, 0);
   if (step > 0 && row < m_grid->Rows() - 1) m_grid->SetCursor(row + 1, 0);
   ShowGridRow();
@@ -439,6 +460,7 @@ void OpeningBalanceWindow::WireDetailTab() {
 }
 
 void OpeningBalanceWindow::ClearDetailEntry() {
+  m_shownLine = -1;
   Form().Get<forms::Label>("标签35")->SetText(DetailEntryCaption);
   for (const char* name : {"编辑框51", "编辑框52", "编辑框53", "合计编辑框"}) Box(name).SetText("");
 }
@@ -446,6 +468,7 @@ void OpeningBalanceWindow::ClearDetailEntry() {
 void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
+  m_shownGeneral = -1;
   ClearDetailEntry();
   const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框"
                                                                                                : "本明单选框");
@@ -467,6 +490,8 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
     Say("请选择设置数据类型");
     return;
   }
+  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) return;
+  m_shownGeneral = -1;
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
   m_detailPeriod.reset();
@@ -487,7 +512,15 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
 void OpeningBalanceWindow::ShowDetailBalances() {
   forms::ListBox& generals = List("总账列表框");
   const int index = generals.ListIndex();
-  if (index < 0) return;
+  if (m_keepingStep || index < 0) return;
+  // 否 to the question keeps the account, its lines and the amounts typed.
+  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+    m_keepingStep = true;
+    generals.SetListIndex(m_shownGeneral);
+    m_keepingStep = false;
+    return;
+  }
+  m_shownGeneral = index;
   // The lines, the entry and 合计 of the account shown until now go first,
   // also when the new account's lines cannot be shown.
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
@@ -522,8 +555,21 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   if (!sheet.leftOut.Empty()) Say(DamagedRecordsText(sheet.leftOut, "未计入"), shell::WarningIcon);
 }
 
+// 否 to the question keeps the line the amounts were typed for.
 void OpeningBalanceWindow::DetailLineChosen(int index) {
   if (m_keepingStep || index < 0) return;
+  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+    m_keepingStep = true;
+    for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"})
+      List(name).SetListIndex(m_shownLine);
+    m_keepingStep = false;
+    return;
+  }
+  ShowDetailLine(index);
+}
+
+void OpeningBalanceWindow::ShowDetailLine(int index) {
+  m_shownLine = index;
   m_keepingStep = true;
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) {
     if (List(name).ListIndex() != index && index < List(name).ItemCount()) List(name).SetListIndex(index);
@@ -590,7 +636,7 @@ void OpeningBalanceWindow::StoreDetail() {
   List("贷方列表框").SetItem(index, text::MoneyText(credit));
   List("余额列表框").SetItem(index, text::MoneyText(balance));
   SumDetailBalances();  // 合计 follows the stored figure
-  if (index + 1 < details.ItemCount()) DetailLineChosen(index + 1);
+  if (index + 1 < details.ItemCount()) ShowDetailLine(index + 1);
   Box("编辑框51").SetText("");
   Box("编辑框52").SetText("");
   Box("编辑框53").SetText("");
@@ -693,8 +739,33 @@ std::string Chosen(forms::ListBox& list) { return list.ListIndex() < 0 ? std::st
 
 }  // namespace
 
+bool OpeningBalanceWindow::PartnerEdited() const {
+  for (std::size_t i = 0; i < std::size(PartnerBoxes); ++i)
+    if (i >= m_shownPartner.size() || Form().Get<forms::Edit>(PartnerBoxes[i])->Text() != m_shownPartner[i])
+      return true;
+  return false;
+}
+
+void OpeningBalanceWindow::KeepPartnerShown() {
+  m_shownPartner.clear();
+  for (const char* name : PartnerBoxes) m_shownPartner.push_back(Box(name).Text());
+  m_shownPartnerAccount = List("往来列表").ListIndex();
+  m_shownPartnerItem = List("往来明细表框").ListIndex();
+}
+
+bool OpeningBalanceWindow::MayDropPartner() {
+  if (MayDropUnsavedEdits(Handle(), PartnerEdited())) return true;
+  m_keepingPartner = true;
+  List("往来列表").SetListIndex(m_shownPartnerAccount);
+  List("往来明细表框").SetListIndex(m_shownPartnerItem);
+  m_keepingPartner = false;
+  return false;
+}
+
 void OpeningBalanceWindow::PartnerAccountChosen() {
+  if (m_keepingPartner || !MayDropPartner()) return;
   ClearPartnerBoxes(Form());
+  KeepPartnerShown();
   forms::ListBox& partners = List("往来明细表框");
   partners.Clear();
   const std::string account = Chosen(List("往来列表"));
@@ -710,7 +781,9 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
 }
 
 void OpeningBalanceWindow::PartnerChosen() {
+  if (m_keepingPartner || !MayDropPartner()) return;
   ClearPartnerBoxes(Form());
+  KeepPartnerShown();
   const PartnerSearch found = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
   if (!found) {
     Say(found.error());
@@ -718,6 +791,7 @@ void OpeningBalanceWindow::PartnerChosen() {
   }
   if (!*found) return;
   for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((**found)[std::size_t(PartnerBoxFields[i])]);
+  KeepPartnerShown();
 }
 
 void OpeningBalanceWindow::AddPartnerAccount() {
@@ -763,7 +837,9 @@ void OpeningBalanceWindow::SavePartnerClicked() {
     return;
   }
   if (*stored && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
-  Say(SavePartner(m_context, record).message);
+  const shell::Outcome saved = SavePartner(m_context, record);
+  if (saved) KeepPartnerShown();
+  Say(saved.message);
 }
 
 void OpeningBalanceWindow::DeletePartnerClicked() {
@@ -808,6 +884,9 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
     return;
   }
   const PartnerRecord& record = **found;
+  if (!MayDropPartner()) return;
+  ClearPartnerBoxes(Form());
+  KeepPartnerShown();
   // The found pair is selected in both lists, so a later 保存 writes to it.
   forms::ListBox& accounts = List("往来列表");
   for (int i = 0; i < accounts.ItemCount(); ++i) {
@@ -820,6 +899,7 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
     break;
   }
   for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText(record[std::size_t(PartnerBoxFields[i])]);
+  KeepPartnerShown();
 }
 
 void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner) {

@@ -51,14 +51,19 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void Press(const std::string& name);
   forms::Edit& Box(const std::string& name);
   forms::ListBox& List(const std::string& name);
-  // An amount typed into a box of tab 1 or 2 and not yet stored with 添加.
+  // An amount typed into a box of tab 1 or 2 and not yet stored with 添加,
+  // or partner details typed on tab 3 and not saved. A click that would
+  // fill the boxes of a tab over them (another grid row, ↑ / ↓, another
+  // detail line or account, 打开 of tab 2, another partner or a query's find)
+  // asks first; 否 keeps them and the row, line or pair they belong to.
   bool HasUnsavedEdits() const;
 
   // Tab 1.
   void FirstSourceClicked(BalanceSource source);  // 上总单选框 / 本总单选框
   void OpenFirstLevel();                          // 打开 (按钮9)
   void ResetFirstLevel();                         // 重新设置 (按钮12)
-  void ShowGridRow();                             // the cursor moved
+  void GridRowChosen();                           // the cursor moved
+  void ShowGridRow();                             // the boxes filled from the cursor row
   void MoveCursor(int step);                      // ↑ / ↓
   void StoreFirstLevel(bool assetSide);           // 添加 (按钮6 / 按钮7)
   void PrintClicked();                            // 打印 (按钮20)
@@ -68,6 +73,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void OpenDetailAccounts();                       // 打开 (按钮15)
   void ShowDetailBalances();                       // an account of 总账列表框 chosen
   void DetailLineChosen(int index);                // an item of one of the four lists
+  void ShowDetailLine(int index);                  // the lists and the entry on line `index`
   void SumDetailBalances();                        // 合计 (按钮13)
   void StoreDetail();                              // 添加修改 (按钮19)
   // Tab 3.
@@ -95,6 +101,16 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void ShowPartnerLists();
   forms::RadioButton& Radio(const std::string& name);
   void ResetGrid();
+  // The amounts typed on tab 1 against grid row `row`, on tab 2 against
+  // detail line `line`.
+  bool FirstTabEdited(int row) const;
+  bool DetailTabEdited(int line) const;
+  // The partner boxes differ from what they were filled with or saved.
+  bool PartnerEdited() const;
+  void KeepPartnerShown();
+  // Asks before the partner boxes are filled over edits; on 否 puts both
+  // partner lists back on the pair the boxes show and answers false.
+  bool MayDropPartner();
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
 
   shell::AccountingContext& m_context;
@@ -106,6 +122,12 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   std::optional<Period> m_detailPeriod;  // the period the detail lines show
   std::vector<std::string> m_detailSides;  // DetailAccountDirections
   bool m_keepingStep = false;  // the four detail lists are being put in step
+  int m_shownRow = -1;         // the grid row the boxes of tab 1 were filled from
+  int m_shownLine = -1;        // the detail line the entry of tab 2 was filled from
+  int m_shownGeneral = -1;     // the account of 总账列表框 whose lines are listed
+  std::vector<std::string> m_shownPartner;                  // the partner boxes as filled or saved
+  int m_shownPartnerAccount = -1, m_shownPartnerItem = -1;  // the pair of 往来列表 / 往来明细表框 they show
+  bool m_keepingPartner = false;                            // the partner lists are being put back
 };
 
 // Accounting window type 10.

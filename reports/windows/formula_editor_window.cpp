@@ -12,6 +12,7 @@
 #include "platform/text/number_text.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::reports {
 
@@ -198,13 +199,22 @@ void FormulaEditorWindow::LoadFromDesigner() {
   const EditorFormula f = LoadCellFormula(cell);
   ShowKind(f.kind);
   m_fixed->SetText(f.fixedText);
-  if (f.kind == 1) return;
-  const int width = m_table->Columns();
-  if (!f.rows.empty()) m_table->SetRows(static_cast<int>(f.rows.size()) + 1);
-  for (std::size_t r = 0; r < f.rows.size(); ++r)
-    for (int c = 0; c < width && c < static_cast<int>(f.rows[r].size()); ++c)
-      m_table->SetCellText(static_cast<int>(r) + 1, c, f.rows[r][std::size_t(c)]);
+  if (f.kind != 1) {
+    const int width = m_table->Columns();
+    if (!f.rows.empty()) m_table->SetRows(static_cast<int>(f.rows.size()) + 1);
+    for (std::size_t r = 0; r < f.rows.size(); ++r)
+      for (int c = 0; c < width && c < static_cast<int>(f.rows[r].size()); ++c)
+        m_table->SetCellText(static_cast<int>(r) + 1, c, f.rows[r][std::size_t(c)]);
+  }
+  m_kept = Current();
 }
+
+bool FormulaEditorWindow::HasUnsavedEdits() const {
+  const EditorFormula shown = Current();
+  return shown.kind != m_kept.kind || shown.fixedText != m_kept.fixedText || shown.rows != m_kept.rows;
+}
+
+bool FormulaEditorWindow::MayDropEdits() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
 EditorFormula FormulaEditorWindow::Current() const {
   EditorFormula f;
@@ -242,6 +252,7 @@ void FormulaEditorWindow::SaveClicked() {
       return;
   }
   m_designer.SetCellText(row, column, saved.text);
+  m_kept = Current();
 }
 
 void FormulaEditorWindow::InsertRowClicked() {
@@ -271,6 +282,7 @@ void FormulaEditorWindow::ClearCellClicked() {
 }
 
 void FormulaEditorWindow::MoveClicked(CursorStep step) {
+  if (!MayDropEdits()) return;
   const auto [row, column] = StepDesignerCursor(m_designer.CursorRow(), m_designer.CursorColumn(), step,
                                                 m_designer.Rows(), m_designer.Columns());
   if (m_designer.IsCell(row, column)) m_designer.SetCursor(row, column);

@@ -4,7 +4,9 @@
 // ("计算公式（第2行第3列）"): 保存 writes the saved text back into it, wherever
 // the designer's cursor has gone since, and never into another cell. Opening
 // it again from the designer, or its arrow buttons walking the designer's
-// cells, load the new cursor cell.
+// cells, load the new cursor cell; over a formula changed and not saved they
+// first ask "尚未保存的修改将会丢失，是否放弃修改？", and 否 keeps the formula
+// and its cell.
 #pragma once
 
 #include <functional>
@@ -41,6 +43,10 @@ class FormulaEditorWindow : public shell::WindowFrame {
   // The kind list's choice (1..4): shows its editor.
   void ShowKind(int kind);
   EditorFormula Current() const;
+  // Whether the formula shown differs from the one loaded or last saved.
+  bool HasUnsavedEdits() const;
+  // True when nothing is unsaved or the operator answered 是 to the question.
+  bool MayDropEdits();
   void SaveClicked();
   void InsertRowClicked();
   void DeleteRowClicked();
@@ -75,6 +81,7 @@ class FormulaEditorWindow : public shell::WindowFrame {
   forms::Button* m_rowButtons[2] = {};  // 插入行, 删除行
   int m_shownKind = 2;
   int m_loadedRow = -1, m_loadedColumn = -1;
+  EditorFormula m_kept;  // the formula as loaded or last saved
   std::vector<shell::AccountTableRow> m_foundRows;
   std::string m_excludedBefore;  // an 排除行 cell's text before its last change
 };

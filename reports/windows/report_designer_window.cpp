@@ -15,14 +15,14 @@
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "reports/designer_editing.h"
+#include "reports/report_tables.h"
 #include "reports/table_import.h"
 #include "reports/windows/formula_editor_window.h"
+#include "reports/windows/new_report_window.h"
 #include "reports/windows/print_setup_window.h"
 #include "reports/windows/range_window.h"
-#include "reports/windows/table_properties_window.h"
-#include "reports/windows/new_report_window.h"
 #include "reports/windows/report_skin.h"
-#include "reports/report_tables.h"
+#include "reports/windows/table_properties_window.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/window_sizing.h"
@@ -33,6 +33,7 @@
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::reports {
 
@@ -91,6 +92,10 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   CreateDrawnControls();
   FillReportList();
   Layout(f.Width(), f.Height());
+  KeepShownDesign();
+  // The close box, the close and 锁定 closing the login's windows ask before
+  // a design not saved goes.
+  f.OnMayClose = [this] { return MayDropDesign(); };
 }
 
 // The title editor comes after the grid, so it lies above the heading cell
@@ -218,13 +223,14 @@ void ReportDesignerWindow::CloseTitleEditor() {
 void ReportDesignerWindow::OpenDatabaseClicked() {
   CloseTitleEditor();
   const auto path = forms::OpenFileDialog(Handle(), "打开数据库", "数据库文件(*.edb)|*.edb|所有文件(*.*)|*.*");
-  if (!path) return;
+  if (!path || !MayDropDesign()) return;
   const shell::Outcome imported = ImportTableIntoGrid(*m_controls->grid, *path, [this]() -> std::optional<std::string> {
     const forms::InputResult input = forms::InputBox(Handle(), "您打开的数据库有密码？", "输入数据库密码", "", true);
     if (!input.ok) return std::nullopt;
     return input.text;
   });
   if (!imported.message.empty()) Say(imported.message, shell::ErrorIcon);
+  KeepShownDesign();
   ShowCellStatus();
 }
 
@@ -252,14 +258,16 @@ void ReportDesignerWindow::NewFileClicked() {
   grid::Grid& g = *m_controls->grid;
   g.Clear();
   NumberGridRows(g);
+  KeepShownDesign();
   ShowCellStatus();
 }
 
 void ReportDesignerWindow::OpenFileClicked() {
   const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
-  if (!path) return;
+  if (!path || !MayDropDesign()) return;
   CloseTitleEditor();
   if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", shell::ErrorIcon);
+  KeepShownDesign();
   ShowCellStatus();
 }
 
@@ -282,6 +290,7 @@ void ReportDesignerWindow::PrintToPrinterClicked(std::string_view pdfPath) {
 }
 
 ReportDesignerWindow::~ReportDesignerWindow() {
+  Form().OnMayClose = nullptr;
   m_editor.reset();
   m_properties.reset();
   m_printSetup.reset();
@@ -308,9 +317,9 @@ void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   if (!m_editor) {
     m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
     m_editor->OnDesignerCursorMoved = [this] { ShowCellStatus(); };
-  } else {
+  } else if (m_editor->MayDropEdits()) {
     m_editor->LoadFromDesigner();
-  }
+  }  // 否: the editor shows again with its formula, still on its own cell
   m_editor->Form().Show(Handle());
 }
 
@@ -356,7 +365,32 @@ void ReportDesignerWindow::FillReportList() {
   if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
 }
 
+// A click on a report's row loads its design over the one shown; 否 to the
+// question keeps the design shown, its edits and its row chosen.
 void ReportDesignerWindow::ReportChosen() {
+  if (SelectedName().empty()) return;
+  if (!MayDropDesign()) {
+    uikit::SkinListView& list = m_controls->reports;
+    int row = list.RowCount();
+    while (row >= 1 && (m_shownName.empty() || list.CellText(row, 1) != m_shownName)) --row;
+    list.SelectedRow(row);
+    return;
+  }
+  LoadChosenReport();
+}
+
+bool ReportDesignerWindow::HasUnsavedEdits() const {
+  // Every print writes its settings into the grid: they are no edit.
+  grid::GridContent shown = m_controls->grid->Content();
+  shown.print = m_keptDesign.print;
+  return !(shown == m_keptDesign);
+}
+
+bool ReportDesignerWindow::MayDropDesign() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
+
+void ReportDesignerWindow::KeepShownDesign() { m_keptDesign = m_controls->grid->Content(); }
+
+void ReportDesignerWindow::LoadChosenReport() {
   // The title box belongs to the design shown until now.
   CloseTitleEditor();
   const std::string name = SelectedName();
@@ -376,6 +410,7 @@ void ReportDesignerWindow::ReportChosen() {
   }
   NumberGridRows(g);
   g.SetAllowEdit(true);
+  KeepShownDesign();
   ShowCellStatus();
 }
 
@@ -390,6 +425,7 @@ void ReportDesignerWindow::ShowEmptyDesign() {
   g.SetColumnWidth(0, RowNumberColumnWidthPx);
   NumberGridRows(g);
   g.SetAllowEdit(true);
+  KeepShownDesign();
   ShowCellStatus();
 }
 
@@ -403,6 +439,7 @@ void ReportDesignerWindow::SaveClicked() {
   grid::Grid& g = *m_controls->grid;
   const shell::Outcome saved = SaveReportDesign(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
                                                 [&g](const std::string& gridPath) { return g.Save(gridPath).ok; });
+  if (saved) KeepShownDesign();
   // A refusal keeps its own (warning) icon; any other failure is an error.
   Say(saved.message, saved ? shell::NoIcon : saved.icon != shell::NoIcon ? saved.icon : shell::ErrorIcon);
 }
@@ -423,7 +460,7 @@ void ReportDesignerWindow::DeleteClicked() {
   list.DeleteRow(row);
   if (row <= list.RowCount()) {
     list.SelectedRow(row);
-    ReportChosen();  // the report now in its place
+    LoadChosenReport();  // the report now in its place
   } else {
     m_shownName.clear();
     ShowEmptyDesign();

@@ -6,12 +6,16 @@
 // bbzt.edb's 数据; deleting asks first (取消 确认). Its controls: 会计设置表
 // (the design grid), 标签1 (the status) and 表头框 on the form; drawn on the
 // skin, the list 报表列表 and the report and grid buttons, found by caption.
+// A design with edits not saved goes only after the question "尚未保存的修改
+// 将会丢失，是否放弃修改？" (a click on another report, a table or grid file
+// opened over it, the close); 否 keeps the design and its edits.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/grid/grid_model.h"
 #include "platform/win/menu.h"
 #include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
@@ -30,7 +34,7 @@ class ReportDesignerWindow : public shell::WindowFrame {
   ~ReportDesignerWindow();
 
   void FillReportList();
-  void ReportChosen();   // loads the chosen report's design
+  void ReportChosen();   // loads the chosen report's design, asking first when the shown one has edits
   void NewClicked();     // the new-report window
   void SaveClicked();
   void DeleteClicked();
@@ -92,6 +96,9 @@ class ReportDesignerWindow : public shell::WindowFrame {
   void HeaderClicked(int row, int column);
   // Chooses row `row` (from 1) of the report list as a click on it does.
   bool SelectReport(int row);
+  // Whether the design shown differs from the design as loaded or saved
+  // (its print settings aside).
+  bool HasUnsavedEdits() const;
 
  private:
   void PlaceWindowControls();
@@ -102,6 +109,12 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // An empty 2 × 2 design, numbered, the status showing no cursor.
   void ShowEmptyDesign();
   void CloseTitleEditor();
+  void LoadChosenReport();
+  // The design shown becomes the one the window holds as saved.
+  void KeepShownDesign();
+  // True when nothing is unsaved or the operator answered 是 to the
+  // question before the design's edits are dropped.
+  bool MayDropDesign();
   std::string SelectedName() const;
   // The save dialog with `filter` and the grid saved to the chosen file;
   // false when cancelled or the save failed.
@@ -119,6 +132,7 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // The report whose design the grid shows: 保存报表, 删除报表 and 打印 act on
   // it, never on a name found otherwise; "" while none is shown.
   std::string m_shownName;
+  grid::GridContent m_keptDesign;  // the design as loaded or last saved
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

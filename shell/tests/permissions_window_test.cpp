@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -14,10 +18,13 @@
 #include "shell/session/login.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/launchers.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
 #include "testing/damaged_records.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::shell {
 namespace {
@@ -29,6 +36,32 @@ forms::TableControl& Units(PermissionsWindow& w) { return testing::Named<forms::
 forms::TableControl& Permissions(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "权限表"); }
 forms::ListBox& Choices(UnitImportWindow& w) { return testing::Named<forms::ListBox>(w, "选择列表框1"); }
 
+QTableWidget& TableWidget(forms::TableControl& table) {
+  return *qobject_cast<QTableWidget*>(win::WidgetOf(table.Handle()));
+}
+
+// A person's typing into a cell: a click on it, the keys (the first one opens
+// the cell's editor), Enter.
+void TypeIntoCell(forms::TableControl& control, int row, int column, const QString& typed) {
+  QTableWidget& table = TableWidget(control);
+  const QRect cell = table.visualRect(table.model()->index(row - 1, column - 1));
+  QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::keyClick(&table, typed.at(0).toLatin1());
+  QLineEdit* editor = nullptr;  // the open one: an editor closed before may linger until deleted
+  for (QLineEdit* box : table.viewport()->findChildren<QLineEdit*>())
+    if (box->isVisible()) editor = box;
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, typed.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the view commits what Enter ends after the key
+}
+
+void DoubleClickCell(forms::TableControl& control, int row, int column) {
+  QTableWidget& table = TableWidget(control);
+  const QRect cell = table.visualRect(table.model()->index(row - 1, column - 1));
+  QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+}
 
 using testing::Answer;
 using testing::ClickAt;
@@ -290,6 +323,95 @@ TEST_F(PermissionsWindowTest, RenamingAGroupInTheTreeKeepsItsMembersAndRights) {
   EXPECT_EQ(m_context.groupName, "系统管理员");
   EXPECT_TRUE(CheckPermission(m_context.permissions, Permission::Administrator));
   EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// Edits not saved go only after the question: the window's close, 锁定
+// closing the login's windows and a click on another group each ask; 否
+// keeps the window, the group picked and the edit, 是 drops the edit and
+// goes on. Nothing is written either way.
+TEST_F(PermissionsWindowTest, EditsNotSavedAreAskedAboutBeforeACloseOrAnotherGroupDropsThem) {
+  struct Case {
+    const char* what;
+    std::function<void(PermissionsWindow&)> edit;
+    std::vector<win::Reply> editReplies;            // the questions the edit itself asks
+    std::function<bool(PermissionsWindow&)> shown;  // the edit is on screen
+  };
+  const std::vector<Case> cases = {
+      {"a name typed",
+       [](PermissionsWindow& w) { TypeIntoCell(Members(w), 2, 1, "Li"); },
+       {},
+       [](PermissionsWindow& w) { return Members(w).Cell(2, 1) == "Li" && w.Edit().members[0].name == "Li"; }},
+      {"a password set",
+       [](PermissionsWindow& w) {
+         Members(w).SetCurrent(2, 1);
+         Click(w, "设置密码");
+       },
+       {Input("pw"), Input("pw")},
+       [](PermissionsWindow& w) { return Members(w).Cell(2, 2) == "已更改"; }},
+      {"a unit removed",
+       [](PermissionsWindow& w) {
+         Units(w).SetCurrent(3, 1);
+         Click(w, "删除");
+       },
+       {Answer(uikit::MsgBoxOk)},
+       [](PermissionsWindow& w) { return Units(w).Rows() == 2; }},
+      {"a member added",
+       [](PermissionsWindow& w) { Click(w, "添加行"); },
+       {},
+       [](PermissionsWindow& w) { return Members(w).Rows() == 3; }},
+      {"a right granted",
+       [](PermissionsWindow& w) { DoubleClickCell(Permissions(w), 3, 2); },
+       {},
+       [](PermissionsWindow& w) { return Permissions(w).Cell(3, 2) == "√"; }},
+  };
+  const OperatorGroupRecord before = *Group("总部\\财务");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::ModalScript caseScript;
+    caseScript.Drive([&c](win::Hwnd) {
+      PermissionsWindow& w = *PermissionsWindow::Current();
+      const int shownGroup = w.NodeOfPath("总部\\财务");
+      Tree(w).Select(shownGroup);  // nothing edited yet: no question
+      ASSERT_EQ(w.Edit().groupPath, "总部\\财务");
+      c.edit(w);
+      ASSERT_TRUE(c.shown(w));
+      // 否 at the close, at 锁定 and on another group: all stays.
+      w.Form().Close();
+      EXPECT_TRUE(w.IsOpen());
+      EXPECT_FALSE(CloseLoginWindows());
+      EXPECT_TRUE(w.IsOpen());
+      Tree(w).Select(w.NodeOfPath("管理员"));
+      EXPECT_EQ(w.Edit().groupPath, "总部\\财务");
+      EXPECT_EQ(Tree(w).Selected(), shownGroup);
+      EXPECT_TRUE(c.shown(w));
+      // 是 on another group shows it; back again, the group is as stored.
+      Tree(w).Select(w.NodeOfPath("管理员"));
+      EXPECT_EQ(w.Edit().groupPath, "管理员");
+      Tree(w).Select(shownGroup);
+      EXPECT_FALSE(c.shown(w));
+      // 是 at the close drops the edit made again.
+      c.edit(w);
+      w.Form().Close();
+    });
+    for (const win::Reply& reply : c.editReplies) caseScript.Reply(reply);
+    for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxNo, uikit::MsgBoxNo, uikit::MsgBoxYes})
+      caseScript.Reply(Answer(answer));
+    for (const win::Reply& reply : c.editReplies) caseScript.Reply(reply);
+    caseScript.Reply(Answer(uikit::MsgBoxYes));
+    BeginLoginWindows();
+    OpenPermissionsWindow({}, m_context);
+    EXPECT_EQ(PermissionsWindow::Current(), nullptr);
+    std::size_t asked = 0;
+    for (const auto& q : caseScript.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
+    EXPECT_EQ(asked, 5u);
+    EXPECT_EQ(caseScript.Unexpected(), 0u);
+    const OperatorGroupRecord* after = Group("总部\\财务");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->members, before.members);
+    EXPECT_EQ(after->passwordHashes, before.passwordHashes);
+    EXPECT_EQ(after->unitEntries, before.unitEntries);
+    EXPECT_EQ(after->permissionFlags, before.permissionFlags);
+  }
 }
 
 // The operator logged in, renamed in his own group's row and saved, writes

@@ -1,15 +1,16 @@
 // The operators and permissions window. See permissions_window.h.
 #include "shell/windows/permissions_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "shell/windows/login_window_skin.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/login_window_skin.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
 #include "shell/windows/units_window.h"
@@ -19,6 +20,7 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::shell {
 
@@ -52,6 +54,20 @@ void SetHeader(forms::TableControl& table, std::initializer_list<const char*> ca
     table.SetLocked(1, column, true);
     ++column;
   }
+}
+
+// Whether the group as edited differs from the group as loaded: a member
+// added, removed or renamed, a new password, a unit added or removed, a
+// right granted or taken.
+bool GroupEdited(const OperatorGroupEdit& edited, const OperatorGroupEdit& loaded) {
+  const auto sameMember = [](const MemberEdit& a, const MemberEdit& b) {
+    return a.name == b.name && a.newPassword == b.newPassword && a.units == b.units && a.passwordHash == b.passwordHash;
+  };
+  const auto sameRight = [](const PermissionRow& a, const PermissionRow& b) { return a.granted == b.granted; };
+  return !std::equal(edited.members.begin(), edited.members.end(), loaded.members.begin(), loaded.members.end(),
+                     sameMember) ||
+         !std::equal(edited.permissions.begin(), edited.permissions.end(), loaded.permissions.begin(),
+                     loaded.permissions.end(), sameRight);
 }
 
 std::string PasswordCellText(const MemberEdit& member) {
@@ -142,6 +158,7 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   c.rights->SetColumnWidth(2, 48);
 
   m_edit.permissions = BuildPermissionGrid(m_context.editionCode);
+  m_loaded = m_edit;
   FillPermissionGrid();
   FillTree();
   // Item 0 is picked at once: shown when it is a group (a leaf).
@@ -167,9 +184,19 @@ void PermissionsWindow::WireEvents() {
   c.members->OnCurrentChanged = [this](int, int) { ShowMemberUnits(); };
   c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
   c.rights->OnDoubleClick = [this] { TogglePermission(); };
+  // Every close (the close box, 锁定 closing the login's windows) asks
+  // before it drops the group's edits.
+  Form().OnMayClose = [this] { return MayDropEdits(); };
 }
 
-PermissionsWindow::~PermissionsWindow() = default;
+PermissionsWindow::~PermissionsWindow() { Form().OnMayClose = nullptr; }
+
+bool PermissionsWindow::HasUnsavedEdits() {
+  ReadMemberNames();
+  return GroupEdited(m_edit, m_loaded);
+}
+
+bool PermissionsWindow::MayDropEdits() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
 std::pair<int, int> PermissionsWindow::ButtonCentre(const std::string& caption) const {
   for (int i = 0; i < ButtonCount; ++i) {
@@ -199,8 +226,21 @@ void PermissionsWindow::TreeItemSelected(int node) {
   // Only a leaf item with a text is a group.
   if (index < 0 || TreeNodeHasChildren(m_groups.nodes, index) || m_groups.nodes[std::size_t(index)].title.empty())
     return;
-  m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
-                             GetTreeNodePath(m_groups.nodes, index), m_context.editionCode);
+  const std::string path = GetTreeNodePath(m_groups.nodes, index);
+  // The group shown, picked again (or picked back after 否), stays as it is.
+  if (path == m_edit.groupPath) return;
+  // 否 keeps the group shown, its edits and its item picked in the tree.
+  if (!MayDropEdits()) {
+    m_controls->tree->Select(NodeOfPath(m_edit.groupPath));
+    return;
+  }
+  LoadGroup(path);
+}
+
+void PermissionsWindow::LoadGroup(const std::string& path) {
+  m_edit =
+      LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), path, m_context.editionCode);
+  m_loaded = m_edit;
   FillGrids();
   if (!m_edit.leftOut.empty()) Say(m_edit.leftOut, WarningIcon);
 }
@@ -284,6 +324,7 @@ void PermissionsWindow::Save() {
     if (!m_edit.groupPath.empty()) {
       m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), m_edit.groupPath,
                                  m_context.editionCode);
+      m_loaded = m_edit;
       FillGrids();
     }
   }

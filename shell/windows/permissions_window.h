@@ -7,7 +7,10 @@
 // password is set, and 设置密码 asks for a new one twice, masked; the save
 // stores its salted hash. Removing a member or a unit asks first. Saving
 // reloads the logged-in operator's own group permissions, never the edited
-// group's. The window wears the main window's picture. Tests reach its
+// group's. Edits not saved (a name typed, a password set, a unit or a right
+// changed) are asked about before a close or a click on another group drops
+// them ("尚未保存的修改将会丢失，是否放弃修改？"; 否 keeps the window, the
+// group and its edits). The window wears the main window's picture. Tests reach its
 // controls by name: 一级分类框 (the group tree), 姓名表, 单位表 and 权限表 (row
 // 1 the header of each).
 #pragma once
@@ -50,6 +53,9 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void DeleteMemberRow();
   void SetMemberPassword();
   void TogglePermission();
+  // Whether the names, passwords, units or rights shown differ from the
+  // group as loaded or last saved.
+  bool HasUnsavedEdits();
 
   // For tests.
   const OperatorGroupEdit& Edit() const { return m_edit; }
@@ -65,6 +71,10 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void WireEvents();
   static std::string GroupTreePath();
   void FillTree();
+  void LoadGroup(const std::string& path);
+  // True when nothing is unsaved or the operator answered 是 to the
+  // question before edits are dropped.
+  bool MayDropEdits();
   void FillGrids();
   void FillPermissionGrid();
   void ReadMemberNames();
@@ -75,6 +85,7 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   std::unique_ptr<Controls> m_controls;
   TreeBoxItems m_groups;  // the group tree as 一级分类框 shows it
   OperatorGroupEdit m_edit;
+  OperatorGroupEdit m_loaded;  // the group as loaded or last saved
 };
 
 }  // namespace yj::shell

@@ -14,6 +14,7 @@
 #include "accounts/windows/account_editor_window.h"
 #include "accounts/windows/accounts_install.h"
 #include "accounts/windows/chart_window.h"
+#include "accounts/windows/tests/cell_click.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -317,6 +318,57 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   EXPECT_EQ(script.Asked()[1].question.owner, e.Handle());
 }
 
+// Boxes typed in the editor and not saved go only after the question: a
+// click on another chart row, the editor's close and the chart's close (the
+// editor goes with it) each ask; 否 keeps the boxes and the cursor on the
+// row they show, 是 fills the boxes from the row clicked. Nothing is stored.
+TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) {
+  using testing_support::ClickCell;
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_NE(w.Editor(), nullptr);
+  AccountEditorWindow& e = *w.Editor();
+  grid::Grid& g = w.ChartGrid();
+  const int cash = Select("现金"), bank = Select("银行存款");
+  const std::string bankShortcut = g.CellText(bank, 1);
+  ClickCell(g, cash, 0);  // nothing typed: no question
+  EXPECT_EQ(e.Input().name, "现金");
+  ClickCell(g, bank, 0);
+  ASSERT_EQ(e.Input().name, "银行存款");
+  forms::Edit& shortcut = *e.Get<forms::Edit>("快捷框");
+  shortcut.SelectAll();
+  shortcut.TypeText("yh");
+  ASSERT_EQ(e.Input().shortcut, "yh");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  ClickCell(g, cash, 0);
+  EXPECT_EQ(g.CursorRow(), bank);
+  e.Form().Close();
+  EXPECT_TRUE(e.IsOpen());
+  win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(w.IsOpen());
+  EXPECT_EQ(e.Input().name, "银行存款");
+  EXPECT_EQ(e.Input().shortcut, "yh");
+
+  script.Reply(uikit::MsgBoxYes);
+  ClickCell(g, cash, 0);
+  EXPECT_EQ(g.CursorRow(), cash);
+  EXPECT_EQ(e.Input().name, "现金");
+  EXPECT_EQ(e.Input().shortcut, g.CellText(cash, 1));
+  shortcut.SelectAll();
+  shortcut.TypeText("xx");
+  script.Reply(uikit::MsgBoxYes);
+  e.Form().Close();
+  EXPECT_EQ(w.Editor(), nullptr);
+  ASSERT_EQ(script.Asked().size(), 5u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
+  EXPECT_EQ(g.CellText(bank, 1), bankShortcut);
+  for (const ChartRow& row : LoadChartRows(m_context, m_leftOut).value())
+    if (row.name == "银行存款") EXPECT_EQ(row.shortcut, bankShortcut);
+}
+
 TEST_F(ChartWindowTest, PrintPreviewsTheChartWithoutItsHiddenColumnAndWritesAPdf) {
   ChartOfAccountsWindow& w = *m_window;
   w.Editor()->PrintClicked();
@@ -387,6 +439,8 @@ TEST_F(ChartWindowTest, TheEditorBesideTheLaunchedChartTakesInputAndShowsEachRow
     QTest::mouseClick(WidgetNamed(*e, "多栏框"), Qt::LeftButton, {}, QPoint(6, 6));
     EXPECT_EQ(e->Input().kind, AccountKind::MultiColumn);
 
+    // The first row clicked would drop what is typed: asked, 是 goes on.
+    script.Reply(uikit::MsgBoxYes);
     struct Case {
       const char* account;
       AccountKind shown;

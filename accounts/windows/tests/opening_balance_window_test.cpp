@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/windows/opening_balance_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
-#include "samplebooks/sample_books.h"
+#include "accounts/windows/opening_balance_window.h"
+#include "accounts/windows/tests/cell_click.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -18,6 +18,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
+#include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
@@ -53,6 +54,22 @@ class OpeningBalanceWindowTest : public testing::ChartTest {
     auto* button = m_window->Form().Get<forms::RadioButton>(radio);
     button->SetChecked(true);
     button->OnClick();
+  }
+  // Tab 2 opened on 2010-12 with 应收账款 chosen: its item of 总账列表框,
+  // -1 when the list lacks it.
+  int ShowReceivableDetails() {
+    Click("上明单选框");
+    Period("编辑框11", "编辑框12", 2010, 12);
+    EXPECT_TRUE(Press("按钮15").empty());
+    forms::ListBox& generals = m_window->List("总账列表框");
+    EXPECT_GE(generals.ItemCount(), 2);
+    for (int i = 0; i < generals.ItemCount(); ++i) {
+      if (generals.Item(i) != "应收账款") continue;
+      generals.SetListIndex(i);
+      m_window->ShowDetailBalances();
+      return i;
+    }
+    return -1;
   }
 
   std::unique_ptr<OpeningBalanceWindow> m_window;
@@ -272,17 +289,9 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
 // another account (or one whose lines cannot be shown) empties the entry.
 TEST_F(OpeningBalanceWindowTest, TabTwoEntryAndTotalFollowTheAccountShown) {
   OpeningBalanceWindow& w = *m_window;
-  Click("上明单选框");
-  Period("编辑框11", "编辑框12", 2010, 12);
-  EXPECT_TRUE(Press("按钮15").empty());
   forms::ListBox& generals = w.List("总账列表框");
-  int receivable = -1;
-  for (int i = 0; i < generals.ItemCount(); ++i)
-    if (generals.Item(i) == "应收账款") receivable = i;
+  const int receivable = ShowReceivableDetails();
   ASSERT_GE(receivable, 0);
-  ASSERT_GE(generals.ItemCount(), 2);
-  generals.SetListIndex(receivable);
-  w.ShowDetailBalances();
   ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
   forms::Label& label = *w.Form().Get<forms::Label>("标签35");
   w.DetailLineChosen(0);
@@ -376,6 +385,70 @@ TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsThe
   EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), storedDebit);
 }
 
+// Amounts typed and not stored go only after the question: a click on
+// another grid row or ↓ (tab 1), another detail line or account (tab 2)
+// each ask; 否 keeps the amounts and the row, line or account they were
+// typed for, 是 shows the one clicked. Nothing is stored.
+TEST_F(OpeningBalanceWindowTest, AmountsTypedAreAskedAboutBeforeAnotherRowOrLineReplacesThem) {
+  using testing_support::ClickCell;
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  OpeningBalanceWindow& w = *m_window;
+  w.Form().Show();
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
+  const int cash = RowOf(0, "现金"), bank = RowOf(0, "银行存款");
+  const std::string cashDebit = g.CellText(cash, 1);
+  ClickCell(g, cash, 0);
+  ASSERT_EQ(w.Box("编辑框31").Text(), cashDebit);
+  w.Box("编辑框31").SelectAll();
+  w.Box("编辑框31").TypeText("123");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  ClickCell(g, bank, 0);
+  EXPECT_EQ(g.CursorRow(), cash);
+  w.Press("按钮24");  // ↓
+  EXPECT_EQ(g.CursorRow(), cash);
+  EXPECT_EQ(w.Box("编辑框31").Text(), "123");
+  script.Reply(uikit::MsgBoxYes);
+  ClickCell(g, bank, 0);
+  EXPECT_EQ(g.CursorRow(), bank);
+  EXPECT_EQ(w.Box("编辑框31").Text(), g.CellText(bank, 1));
+
+  forms::ListBox& generals = w.List("总账列表框");
+  const int receivable = ShowReceivableDetails();
+  ASSERT_GE(receivable, 0);
+  ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
+  const std::string firstLine = w.List("明细列表框").Item(0);
+  const std::string firstDebit = w.List("借方列表框").Item(0);
+  w.List("明细列表框").SetListIndex(0);
+  w.Box("编辑框51").SelectAll();
+  w.Box("编辑框51").TypeText("7");
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  w.List("借方列表框").SetListIndex(1);
+  for (const char* list : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"})
+    EXPECT_EQ(w.List(list).ListIndex(), 0) << list;
+  generals.SetListIndex(receivable == 0 ? 1 : 0);
+  EXPECT_EQ(generals.ListIndex(), receivable);
+  EXPECT_EQ(w.List("明细列表框").Item(0), firstLine);
+  EXPECT_EQ(w.Box("编辑框51").Text(), "7");
+  script.Reply(uikit::MsgBoxYes);
+  w.List("明细列表框").SetListIndex(1);
+  EXPECT_EQ(w.Form().Get<forms::Label>("标签35")->Text(), w.List("明细列表框").Item(1));
+  EXPECT_EQ(w.Box("编辑框51").Text(), w.List("借方列表框").Item(1));
+
+  ASSERT_EQ(script.Asked().size(), 6u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
+  // Nothing typed was stored.
+  w.Press("按钮9");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), cashDebit);
+  w.Press("按钮15");
+  generals.SetListIndex(receivable);
+  EXPECT_EQ(w.List("借方列表框").Item(0), firstDebit);
+}
+
 TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {
   OpeningBalanceWindow& w = *m_window;
   auto& field1 = *w.Form().Get<forms::ComboBox>("组合框1");
@@ -391,6 +464,44 @@ TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQu
   EXPECT_EQ(CountWhere("dwxx.edb", "单位编码", "K009"), 1);
   w.List("往来明细表框").SetListIndex(-1);
   EXPECT_EQ(Press("按钮16"), std::vector<std::string>{"请选择单位名称名称"});
+}
+
+// Partner details typed and not saved go only after the question: another
+// partner, another account or a query's find each ask; 否 keeps the boxes
+// and the pair they belong to, 是 shows the partner chosen.
+TEST_F(OpeningBalanceWindowTest, PartnerDetailsTypedAreAskedAboutBeforeAnotherPartnerReplacesThem) {
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  OpeningBalanceWindow& w = *m_window;
+  auto& field1 = *w.Form().Get<forms::ComboBox>("组合框1");
+  field1.SetListIndex(field1.FindItem("联系人"));
+  w.Box("编辑框26").SetText("孙强");
+  EXPECT_TRUE(Press("按钮17").empty());
+  forms::ListBox& accounts = w.List("往来列表");
+  forms::ListBox& partners = w.List("往来明细表框");
+  const int account = accounts.ListIndex(), partner = partners.ListIndex();
+  ASSERT_GE(partner, 0);
+  ASSERT_GE(partners.ItemCount(), 2);
+  const int otherPartner = partner == 0 ? 1 : 0;
+  w.Box("编辑框15").SelectAll();
+  w.Box("编辑框15").TypeText("K777");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  partners.SetListIndex(otherPartner);
+  EXPECT_EQ(partners.ListIndex(), partner);
+  accounts.SetListIndex(-1);
+  EXPECT_EQ(accounts.ListIndex(), account);
+  w.Press("按钮17");  // the same query again
+  EXPECT_EQ(w.Box("编辑框15").Text(), "K777");
+  EXPECT_EQ(partners.Item(partners.ListIndex()), "北方机电公司");
+
+  script.Reply(uikit::MsgBoxYes);
+  partners.SetListIndex(otherPartner);
+  EXPECT_EQ(partners.ListIndex(), otherPartner);
+  EXPECT_NE(w.Box("编辑框15").Text(), "K777");
+  ASSERT_EQ(script.Asked().size(), 4u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
+  EXPECT_EQ(CountWhere("dwxx.edb", "单位编码", "K777"), 0);
 }
 
 }  // namespace

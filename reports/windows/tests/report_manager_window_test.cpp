@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include <QtWidgets/QApplication>
+
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/field_input_box.h"
@@ -31,6 +33,8 @@
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
 #include "testing/skin_controls.h"
+#include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
 
 namespace yj::reports {
@@ -406,8 +410,18 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   EXPECT_NE(script.Asked().back().question.text.find("含有“#”"), std::string::npos);
   EXPECT_EQ(g.RawText(2, 2), formula);
 
-  // The arrows walk the designer's cells and reload.
+  // The arrows walk the designer's cells and reload; over the refused
+  // formula still shown they ask first: 否 stays, 是 goes on.
+  script.Reply(uikit::MsgBoxNo);
   e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(g.CursorRow(), 2);
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 1), "a#b");
+  script.Reply(uikit::MsgBoxNo);
+  d.OpenFormulaEditorAtCursor();  // opened again from the designer: asked the same
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 1), "a#b");
+  script.Reply(uikit::MsgBoxYes);
+  e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(script.Asked().back().question.text, "尚未保存的修改将会丢失，是否放弃修改？");
   EXPECT_EQ(g.CursorRow(), 1);
   EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 0), "银行存款");
   e.MoveClicked(CursorStep::Up);
@@ -490,6 +504,68 @@ TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenames
   g.Events().headerClick(0, 1);
   EXPECT_EQ(box.Text(), firstTitle);
   EXPECT_EQ(g.RawText(0, 2), "期末数");
+}
+
+// A person's typing into a design cell: the cursor put there, the keys to
+// whatever holds the focus (the first opens the cell's editor), Enter.
+void TypeIntoCell(ReportDesignerWindow& d, grid::Grid& g, int row, int column, const char* ascii) {
+  if (!win::IsWindowVisible(d.Handle())) d.Form().Show();
+  g.SetCursor(row, column);
+  g.SetFocus();
+  for (const char* p = ascii; *p; ++p) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : grid::GridWidget(g), *p);
+  }
+  QWidget* target = QApplication::focusWidget();
+  QTest::keyClick(target ? target : grid::GridWidget(g), Qt::Key_Return);
+}
+
+// A design with edits not saved goes only after the question: a click on a
+// report's row (another or its own) and the close each ask; 否 keeps the
+// design, its edits and its row, 是 loads the report clicked. A saved
+// design goes without a question.
+TEST_F(ReportManagerWindowTest, TheDesignerAsksBeforeAReportClickOrTheCloseDropsItsEdits) {
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  ReportDesignerWindow d(context);
+  uikit::SkinListView& list = *testing::SkinListCalled(d.Handle(), "报表列表");
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  ClickRow(d, "报表列表", 2);
+  ClickRow(d, "报表列表", 3);  // 利润表; nothing typed, nothing asked
+  EXPECT_TRUE(script.Asked().empty());
+  TypeIntoCell(d, g, 2, 1, "xyz");
+  ASSERT_EQ(g.RawText(2, 1), "xyz");
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  ClickRow(d, "报表列表", 2);
+  EXPECT_EQ(list.SelectedRow(), 3);
+  ClickRow(d, "报表列表", 3);
+  win::SendMessage(d.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(d.IsOpen());
+  EXPECT_EQ(list.SelectedRow(), 3);
+  EXPECT_EQ(g.RawText(2, 1), "xyz");
+
+  script.Reply(uikit::MsgBoxYes);
+  ClickRow(d, "报表列表", 2);
+  EXPECT_EQ(list.SelectedRow(), 2);
+  ClickRow(d, "报表列表", 3);
+  EXPECT_EQ(g.RawText(2, 1), "应收账款");  // as stored
+  ASSERT_EQ(script.Asked().size(), 4u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
+
+  // Saved, the design goes at once; typed again, the close asks and 是 closes.
+  TypeIntoCell(d, g, 2, 1, "xyz");
+  script.Reply(0);
+  d.SaveClicked();
+  ClickRow(d, "报表列表", 2);
+  ClickRow(d, "报表列表", 3);
+  EXPECT_EQ(g.RawText(2, 1), "xyz");
+  ASSERT_EQ(script.Asked().size(), 5u);
+  TypeIntoCell(d, g, 1, 1, "abc");
+  script.Reply(uikit::MsgBoxYes);
+  win::SendMessage(d.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_FALSE(d.IsOpen());
+  ASSERT_EQ(script.Asked().size(), 6u);
+  EXPECT_EQ(script.Asked().back().question.text, question);
+  EXPECT_EQ(script.Unexpected(), 0u);
 }
 
 }  // namespace
