@@ -365,8 +365,11 @@ TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) 
   ASSERT_EQ(script.Asked().size(), 5u);
   for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
   EXPECT_EQ(g.CellText(bank, 1), bankShortcut);
-  for (const ChartRow& row : LoadChartRows(m_context, m_leftOut).value())
-    if (row.name == "银行存款") EXPECT_EQ(row.shortcut, bankShortcut);
+  for (const ChartRow& row : LoadChartRows(m_context, m_leftOut).value()) {
+    if (row.name == "银行存款") {
+      EXPECT_EQ(row.shortcut, bankShortcut);
+    }
+  }
 }
 
 TEST_F(ChartWindowTest, PrintPreviewsTheChartWithoutItsHiddenColumnAndWritesAPdf) {
