@@ -38,6 +38,11 @@ namespace yj::app {
 
 namespace {
 
+// Why the designer's side windows carry no launch of their own.
+constexpr const char* BesideTheDesigner =
+    "shown beside the report designer by its own button; tried inside the modal designer by "
+    "EveryDesignerDialogWorksInsideTheModalDesigner";
+
 // Always a fresh folder, with the report manager's attachment forms.
 struct ReportRenderFolder : RenderFolder {
   ReportRenderFolder() { reports::WriteAttachmentTemplates(); }
@@ -173,7 +178,7 @@ void RegisterReportWindowRenderables() {
     reports::FormulaEditorWindow& e = *r->window->Editor();
     e.Get<forms::Edit>("查询框")->SetText("y");
     // A double click on a cell of the designer (or its 计算公式 button) shows it beside the designer.
-    return win::Renderable{e.Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
+    return win::Renderable{e.Form().Handle(), r, {}, BesideTheDesigner};
   });
   win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -186,7 +191,7 @@ void RegisterReportWindowRenderables() {
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->TablePropertiesClicked();
     // The designer's 总体设置 button shows it beside the designer.
-    return win::Renderable{r->window->TableProperties().Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
+    return win::Renderable{r->window->TableProperties().Form().Handle(), r, {}, BesideTheDesigner};
   });
   win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
@@ -204,7 +209,7 @@ void RegisterReportWindowRenderables() {
     r->window->PrintSetup().SetValues(setup);
     r->window->PrintSetupClicked();
     // The designer's print menu shows it beside the designer.
-    return win::Renderable{r->window->PrintSetup().Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
+    return win::Renderable{r->window->PrintSetup().Form().Handle(), r, {}, BesideTheDesigner};
   });
   auto range = [](bool colours) {
     auto r = std::make_shared<RenderedRange>();
@@ -220,7 +225,7 @@ void RegisterReportWindowRenderables() {
     }
     // The designer's 选择 opens the range window modally over its grid; its
     // 表格颜色 fills its colours window from the selection and shows it.
-    if (colours) return win::Renderable{r->window->Form().Handle(), r, {}, "shown beside the report designer by its own button; tried inside the modal designer by EveryDesignerDialogWorksInsideTheModalDesigner"};
+    if (colours) return win::Renderable{r->window->Form().Handle(), r, {}, BesideTheDesigner};
     return win::Renderable{r->window->Form().Handle(), r, [r] { reports::OpenRangeWindow({}, *r->grid); }};
   };
   win::RegisterRenderable("report-range", "选择窗口（报表设计）", [range] { return range(false); });
