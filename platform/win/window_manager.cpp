@@ -100,7 +100,15 @@ void ApplyWindowFlags(WindowRecord& record, bool reshow) {
       widget->setAttribute(Qt::WA_NoSystemBackground, false);
     }
   }
-  if (reshow && visible && !widget->isVisible()) widget->show();
+  if (reshow && visible && !widget->isVisible()) {
+    // Shown again in its new kind: an owned one in front of its owner.
+    const WindowRecord* owner = record.owner ? Find(record.owner) : nullptr;
+    if (owner && owner->widget && owner->widget->window()->windowHandle()) {
+      widget->winId();
+      if (QWindow* window = widget->windowHandle()) window->setTransientParent(owner->widget->window()->windowHandle());
+    }
+    widget->show();
+  }
 }
 
 void OnWidgetGone(std::uint32_t handle) {
@@ -569,10 +577,11 @@ std::intptr_t SetWindowLong(Hwnd hwnd, int index, std::intptr_t value) {
       if (!(record->style & WS_CHILD)) {
         const Hwnd owner{static_cast<std::uint32_t>(value)};
         record->owner = (IsWindow(owner) && owner != hwnd) ? owner : Hwnd{};
-        // The kind is settled before the window shows; a shown window keeps
-        // its kind (a new one would mean showing it again) and is raised
-        // over its owner whenever the owner comes forward.
-        if (record->widget && !record->widget->isVisible()) ApplyWindowFlags(*record, false);
+        // The kind (a dialog of its owner, or a window of its own) goes to
+        // the desktop with the window's showing: a window shown already (one
+        // the launcher adopts once it is open) is shown again in its new
+        // kind, once, so a window manager keeps it in front of its owner.
+        if (record->widget) ApplyWindowFlags(*record, true);
         if (record->widget && record->widget->isVisible()) SetTransientParent(*record);
       }
       break;

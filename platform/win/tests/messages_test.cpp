@@ -264,6 +264,16 @@ TEST(Messages, AnOwnedWindowIsShownAsItsOwnersTransient) {
   rec.log.clear();
   ShowWindow(top, SW_SHOW);  // once only
   EXPECT_TRUE(rec.log.empty());
+  // A window shown on its own and adopted by an owner afterwards (a module
+  // window the launcher adopts) is shown again as the owner's dialog.
+  Hwnd adopted = CreateWindowEx(0, "RecordingWindow", "adopted", WS_POPUP, 0, 0, 10, 10, {});
+  ShowWindow(adopted, SW_SHOW);
+  EXPECT_EQ(WidgetOf(adopted)->windowType(), Qt::Window);
+  SetWindowLong(adopted, GWL_HWNDPARENT, static_cast<std::intptr_t>(top.value));
+  EXPECT_EQ(WidgetOf(adopted)->windowType(), Qt::Dialog);
+  EXPECT_TRUE(IsWindowVisible(adopted));
+  ASSERT_NE(WidgetOf(adopted)->windowHandle(), nullptr);
+  EXPECT_EQ(WidgetOf(adopted)->windowHandle()->transientParent(), WidgetOf(top)->windowHandle());
   DestroyWindow(top);
   DestroyWindow(later);
 }
