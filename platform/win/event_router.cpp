@@ -373,10 +373,9 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
       if (!widget.isEnabled()) {
         // As on Windows, a window that a modal one disabled does not come
         // forward by itself (a click on it, the desktop's window list): the
-        // modal window comes forward instead, so it never hides behind the
-        // window it blocks.
-        // Each modal window comes over the one it was opened from (a
-        // question over the window that asks it), the innermost active.
+        // modal windows come forward instead, each over the one it was
+        // opened from (a question over the window that asks it), the
+        // innermost active, so none hides behind the window it blocks.
         if (const std::vector<Hwnd> modal = ShownModalWindows(); !modal.empty() && modal.back() != hwnd) {
           PostTask([modal] {
             for (const Hwnd window : modal)

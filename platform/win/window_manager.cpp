@@ -24,6 +24,10 @@ using detail::Find;
 using detail::S;
 using detail::WindowRecord;
 
+namespace {
+void SetTransientParent(WindowRecord& record);
+}  // namespace
+
 namespace detail {
 
 State& S() {
@@ -101,12 +105,7 @@ void ApplyWindowFlags(WindowRecord& record, bool reshow) {
     }
   }
   if (reshow && visible && !widget->isVisible()) {
-    // Shown again in its new kind: an owned one in front of its owner.
-    const WindowRecord* owner = record.owner ? Find(record.owner) : nullptr;
-    if (owner && owner->widget && owner->widget->window()->windowHandle()) {
-      widget->winId();
-      if (QWindow* window = widget->windowHandle()) window->setTransientParent(owner->widget->window()->windowHandle());
-    }
+    SetTransientParent(record);  // shown again in its new kind: an owned one in front of its owner
     widget->show();
   }
 }
@@ -218,10 +217,12 @@ void ShowAgainOverOwner(Hwnd owner) {
   }
 }
 
+}  // namespace
+
 // As on Windows, the shown windows a window owns stay in front of it: a
 // window shown after the ones it owns (the chart of accounts after its
 // editor, opened while the chart was being built) brings them back over it.
-void RaiseOwnedWindows(Hwnd owner) {
+void detail::RaiseOwnedWindowsOver(Hwnd owner) {
   for (const Hwnd owned : GetTopLevelWindows()) {
     WindowRecord* record = Find(owned);
     if (!record || record->owner != owner || !record->widget || !record->widget->isVisible()) continue;
@@ -229,10 +230,6 @@ void RaiseOwnedWindows(Hwnd owner) {
     record->widget->raise();
   }
 }
-
-}  // namespace
-
-void detail::RaiseOwnedWindowsOver(Hwnd owner) { RaiseOwnedWindows(owner); }
 
 namespace {
 
@@ -712,7 +709,7 @@ bool ShowWindow(Hwnd hwnd, int command) {
   record->onDesktop = topLevel && record->widget->isVisible();
   if (topLevel && command != SW_HIDE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) {
     ShowAgainOverOwner(hwnd);
-    RaiseOwnedWindows(hwnd);
+    detail::RaiseOwnedWindowsOver(hwnd);
   }
   return wasVisible;
 }
