@@ -155,8 +155,11 @@ std::string ClaimGridToText(const grid::GridModel& g, std::string_view rowSepara
   return text::JoinTextArray(rows, rowSeparator);
 }
 
-std::string ClaimAmountsRefusal(std::string_view gridText) {
+std::string ClaimAmountsRefusal(std::string_view gridText, std::string_view advanceText) {
   const std::vector<std::string> rows = text::SplitText(gridText, "&");
+  // The claim's total and the refund are summed in whole cents, as the
+  // printed form shows them; a subtotal beyond the range is named first.
+  std::int64_t totalCents = 0;
   // Row text 0 is the caption row 1; data rows follow.
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const std::vector<std::string> cells = text::SplitText(rows[k], "!");
@@ -165,8 +168,17 @@ std::string ClaimAmountsRefusal(std::string_view gridText) {
       if (!IsAmountColumn(c) || !text::IsNumberText(cell)) continue;
       const std::string name = "第" + text::IntToText(int(k)) + "行" + ColumnCaptions[c];
       if (std::string beyond = text::StoredAmountRefusal(name, {text::TextToNumber(cell)}); !beyond.empty())
-        return beyond + "，不能保存";
+        return beyond;
+      if (c == SubtotalColumn) totalCents += text::MoneyCents(text::TextToNumber(cell)).value_or(0);
     }
+  }
+  const double total = text::CentsAmount(totalCents);
+  if (std::string beyond = text::StoredAmountRefusal("总计金额", {total}); !beyond.empty()) return beyond;
+  const std::string advance = text::Trim(advanceText);
+  if (text::IsNumberText(advance)) {
+    const std::optional<std::int64_t> advanceCents = text::MoneyCents(text::TextToNumber(advance));
+    const double refund = advanceCents ? text::CentsAmount(*advanceCents - totalCents) : text::TextToNumber(advance);
+    if (std::string beyond = text::StoredAmountRefusal("应退（补）", {refund}); !beyond.empty()) return beyond;
   }
   return {};
 }

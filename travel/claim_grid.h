@@ -68,12 +68,16 @@ bool MakeClaimCellsSafe(grid::GridModel& grid);
 std::string ClaimGridToText(const grid::GridModel& grid, std::string_view rowSeparator,
                             std::string_view cellSeparator);
 
-// What a save of the 内容 text asks before it writes: "" when every figure
-// of an amount column (4-6, 8, 9, 11-13) of a data row is within the amount
-// range; otherwise "第2行小计：金额超出范围（绝对值最大 999,999,999,999.99），
-// 不能保存" for the first one beyond it (data rows counted from 1). A cell
-// that holds no number is not a figure and passes.
-std::string ClaimAmountsRefusal(std::string_view gridText);
+// What a save or a print of a claim asks first: "" when every figure of an
+// amount column (4-6, 8, 9, 11-13) of a data row, the claim's total (the sum
+// of 小计, the form's 总计金额) and the refund (预支 less the total, the
+// form's 应退（补）) are within the amount range; otherwise
+// "第2行小计：金额超出范围（绝对值最大 999,999,999,999.99）" for the first
+// one beyond it (data rows counted from 1), or "总计金额：…" / "应退（补）：…",
+// for the caller to follow with what it refuses. Rows each within the range
+// can add up beyond it. A cell that holds no number is not a figure and
+// passes; so does an advance that is no number (its own box says so).
+std::string ClaimAmountsRefusal(std::string_view gridText, std::string_view advanceText);
 
 // Fills the grid from a 内容 text, keeping its two header rows (merges,
 // bold, centring): row 1 takes the first row text, the data rows follow.

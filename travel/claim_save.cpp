@@ -32,8 +32,8 @@ ClaimNumber ParseClaimNumber(std::string_view typed) {
 ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
                               const ConfirmReplace& confirm) {
   // A figure the table would keep beyond the amount range: nothing is written.
-  if (const std::string beyond = ClaimAmountsRefusal(claim.gridText); !beyond.empty())
-    return {shell::Outcome::Failure(beyond, shell::ErrorIcon)};
+  if (const std::string beyond = ClaimAmountsRefusal(claim.gridText, claim.header.advance); !beyond.empty())
+    return {shell::Outcome::Failure(beyond + "，不能保存", shell::ErrorIcon)};
   auto sameNumber = [number](const store::RecordView& r) {
     return text::SameNumber(r.Number("编号"), double(number));
   };

@@ -430,9 +430,11 @@ TEST(ClaimGrid, FactorsGiveAmountsAndTheSubtotal) {
   EXPECT_EQ(g.MergeAt(1, 4), (grid::CellRange{0, 4, 1, 4}));
 }
 
-// The products and subtotals a claim stores are amounts: one beyond the
-// amount range refuses the save, naming the row and the column, with the
-// table as it was. Figures just within it are stored.
+// The products and subtotals a claim stores are amounts, and so are the
+// total and the refund its form prints: one beyond the amount range refuses
+// the save, naming the row and the column (or the total, or the refund),
+// with the table as it was. Rows each within the range can add up beyond
+// it. Figures just within it are stored.
 TEST_F(ClaimTableTest, AFigureBeyondTheAmountRangeRefusesTheSave) {
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
   struct Cell {
@@ -443,13 +445,16 @@ TEST_F(ClaimTableTest, AFigureBeyondTheAmountRangeRefusesTheSave) {
     const char* what;
     std::vector<Cell> secondRow;  // the first data row holds 10 in 飞机车船费
     std::string message;
+    std::string advance = {};
   };
   const std::string beyond = "：金额超出范围（绝对值最大 999,999,999,999.99），不能保存";
   const Case cases[] = {
       {"小计", {{4, "999999999999.99"}, {6, "0.01"}}, "第2行小计" + beyond},
       {"途中金额", {{7, "9999"}, {8, "999999999.99"}}, "第2行途中金额" + beyond},
       {"住勤金额", {{10, "2"}, {11, "-999999999999.99"}}, "第2行住勤金额" + beyond},
-      {"within", {{4, "999999999999.98"}, {6, "0.01"}}, "保存成功"},
+      {"总计金额", {{4, "999999999990.00"}}, "总计金额" + beyond},
+      {"应退（补）", {{4, "0.01"}}, "应退（补）" + beyond, "-999999999999.99"},
+      {"within", {{4, "999999999989.98"}, {6, "0.01"}}, "保存成功", "0.01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -463,6 +468,7 @@ TEST_F(ClaimTableTest, AFigureBeyondTheAmountRangeRefusesTheSave) {
     UpdateRowSubtotal(g, 3);
     ClaimToSave claim = Claim("2", "李四");
     claim.gridText = ClaimGridToText(g, "&", "!");
+    claim.header.advance = c.advance;
     const ClaimSaveResult r = SaveTravelClaim(m_context, claim, {});
     EXPECT_EQ(r.message, c.message);
     const std::vector<std::string> stored =

@@ -405,6 +405,14 @@ void TravelWindow::QueryClicked() {
 
 void TravelWindow::PrintClicked() {
   if (!m_report) return;
+  // The form prints the total, its capitals and the refund: figures beyond
+  // the amount range would print as marks with no capitals.
+  Controls& c = *m_controls;
+  if (const std::string beyond = ClaimAmountsRefusal(ClaimGridToText(c.grid, "&", "!"), c.advance->Text());
+      !beyond.empty()) {
+    Say(beyond + "，不能打印", shell::ErrorIcon);
+    return;
+  }
   m_controls->viewer->Refresh();
   report::PrintPreview(*m_report, false);
 }

@@ -376,8 +376,9 @@ TEST_F(TravelWindowTest, ReturnInTheHistoryFindsAndOpensAClaim) {
   EXPECT_EQ(w.CurrentHeader().name, "员工3");
 }
 
-// A key the claim number refuses is said at the box, as a refused paste is,
-// rather than dropped unseen so that "1.5" becomes claim 15 without a word.
+// A key the claim number refuses is said at the box, as a refused paste is.
+// A typed point is not refused alone: "1.5" never becomes claim 15; it stays
+// as typed and the save refuses it.
 TEST_F(TravelWindowTest, TheClaimNumberSaysARefusedKeyAsItSaysARefusedPaste) {
   TravelWindow& w = Open();
   auto& number = Named<forms::Edit>(w, "编辑框1");
@@ -394,7 +395,10 @@ TEST_F(TravelWindowTest, TheClaimNumberSaysARefusedKeyAsItSaysARefusedPaste) {
     std::vector<std::string> said;
   } cases[] = {
       {"15", false, "15", {}},
-      {"1.", false, "1", {refusal}},
+      // A typed point stays with what follows it, refused when the claim is
+      // saved: dropping the point alone would turn 1.5 into 15.
+      {"1.", false, "1.", {}},
+      {"1.5", false, "1.5", {}},
       {"a", false, "", {refusal}},
       {"1.5", true, "", {refusal}},
   };
@@ -408,6 +412,12 @@ TEST_F(TravelWindowTest, TheClaimNumberSaysARefusedKeyAsItSaysARefusedPaste) {
     EXPECT_EQ(number.Text(), c.shown) << c.keys;
     EXPECT_EQ(draw::TakeFieldMessages(), c.said) << c.keys;
   }
+  number.SetText("");
+  QTest::keyClicks(box, "1.5");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "编号只能是大于0的整数");
+  EXPECT_TRUE(StoredNumbers().empty());
 }
 
 TEST_F(TravelWindowTest, TripDaysFollowTheDates) {
@@ -469,6 +479,28 @@ TEST_F(TravelWindowTest, ThePrintedFormShowsTheClaimAsItStands) {
   const auto texts = report::PageTexts(d, 0);
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("王五")), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("壹拾贰元整")), texts.end());
+}
+
+// Two rows each within the amount range add up beyond it: the form's total,
+// its capitals and the refund would print as marks and blanks, so both the
+// print and the save refuse, naming the total, and nothing is stored.
+TEST_F(TravelWindowTest, ATotalBeyondTheAmountRangeIsNeitherPrintedNorSaved) {
+  TravelWindow& w = Open();
+  w.SetNumberText("8");
+  Press(w, 1);
+  Press(w, 1);
+  TypeInto(w, 2, 4, "600000000000");
+  TypeInto(w, 3, 4, "600000000000");
+  ASSERT_EQ(w.ClaimGrid().CellText(3, 13), "600000000000.00");
+  const std::string beyond = "总计金额：金额超出范围（绝对值最大 999,999,999,999.99），";
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 6);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_EQ(Asked().back(), beyond + "不能打印");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), beyond + "不能保存");
+  EXPECT_TRUE(StoredNumbers().empty());
 }
 
 TEST(HistoryWindow, OpensBesideTheClaimInsideTheWorkArea) {
