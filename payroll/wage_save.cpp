@@ -1,13 +1,16 @@
 // Saving a month's wages. See wage_save.h.
 #include "payroll/wage_save.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "payroll/payroll_tables.h"
 #include "payroll/wage_grid.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
@@ -22,16 +25,38 @@ namespace {
 constexpr std::string_view SavedText = "保持成功";
 constexpr std::string_view FailedText = "保存失败";
 
-// The figures the save writes as amounts: the month's totals into gzjl.edb
-// and the net pay into the voucher. One beyond the amount range refuses the
-// save before anything is written.
+// The figures the save writes as amounts: every cell of the month's text
+// (each employee's items and net pay, the 累计 row), the month's totals into
+// gzjl.edb and the net pay into the voucher. One beyond the amount range
+// refuses the save before anything is written: an employee's net pay can lie
+// beyond it although every item lies within. The employees' rows are named
+// first, then the totals, then the 累计 row.
+std::string MonthRowRefusal(const WageMonthText& month, std::size_t row) {
+  std::vector<std::string_view> cells;
+  month.RowCells(row, cells);
+  for (std::size_t col = 0; col < cells.size(); ++col) {
+    const std::string cell = text::Trim(cells[col]);
+    if (!text::IsNumberText(cell)) continue;
+    const std::string who = row < month.names.size() ? std::string(month.names[row]) : std::string("累计");
+    const std::string item = col < month.items.size() ? month.items[col] : std::string("合计");
+    if (std::string beyond = text::StoredAmountRefusal(who + "的" + item, {text::TextToNumber(cell)});
+        !beyond.empty())
+      return beyond + "，不能保存工资";
+  }
+  return {};
+}
+
 std::string WageTotalsRefusal(const MonthWages& wages) {
+  WageMonthText month;
+  ReadWageMonthText(wages.header, wages.data, wages.earningCount, month);
+  for (std::size_t row = 0; row < month.names.size(); ++row)
+    if (std::string beyond = MonthRowRefusal(month, row); !beyond.empty()) return beyond;
   const std::pair<std::string_view, double> written[] = {
       {"应发金额", wages.earned}, {"应扣金额", wages.deducted}, {"实发金额", wages.net}};
   for (const auto& [name, amount] : written)
     if (std::string beyond = text::StoredAmountRefusal(name, {amount}); !beyond.empty())
       return beyond + "，不能保存工资";
-  return {};
+  return MonthRowRefusal(month, month.names.size());
 }
 
 }  // namespace

@@ -43,10 +43,11 @@ struct MonthWages {
 
 // What the save shows, in order: "保持成功"; or "数据备份失败：<why>" then
 // "保存失败"; or "保存失败：<why>" (the table or the voucher that failed and
-// the store's text); or, before anything is written, a total beyond the
-// amount range: "应发金额：金额超出范围（绝对值最大 999,999,999,999.99），不能
-// 保存工资" (应扣金额, 实发金额 likewise). A failure's boxes carry the error
-// icon.
+// the store's text); or, before anything is written, a figure beyond the
+// amount range: a cell of the month ("张三的合计：金额超出范围（绝对值最大
+// 999,999,999,999.99），不能保存工资", the 累计 row named 累计) or a total
+// ("应发金额：…", 应扣金额, 实发金额 likewise). A failure's boxes carry the
+// error icon.
 struct [[nodiscard]] SaveResult {
   bool ok = false;
   std::vector<shell::Outcome> messages;

@@ -314,6 +314,8 @@ TEST_F(WageSaveTest, TotalsBeyondTheAmountRangeRefuseTheSaveWithNothingWritten) 
       {"应发", {{1, "999999999999.99"}, {1, "0.01"}}, "应发金额" + beyond},
       {"应扣", {{3, "999999999999.99"}, {3, "0.01"}}, "应扣金额" + beyond},
       {"实发", {{1, "999999999999.99"}, {3, "-0.01"}}, "实发金额" + beyond},
+      // One employee's net pay beyond the range, the month's totals within.
+      {"一人实发", {{1, "999999999999.99"}, {1, "-999999999999.99"}, {3, "-0.01"}}, "@的合计" + beyond},
       {"within", {{1, "999999999999.98"}, {1, "0.01"}}, ""},
   };
   for (const Case& c : cases) {
@@ -321,6 +323,8 @@ TEST_F(WageSaveTest, TotalsBeyondTheAmountRangeRefuseTheSaveWithNothingWritten) 
     ClearWageValues(m_grid, 2);
     m_grid.SetCellText(2, c.cells[0].first, c.cells[0].second);
     m_grid.SetCellText(3, c.cells[1].first, c.cells[1].second);
+    // A third figure lands on the first employee's row.
+    if (c.cells.size() > 2) m_grid.SetCellText(2, c.cells[2].first, c.cells[2].second);
     RecomputeWageGrid(m_grid, 2);
     store::CloseAllTables();
     const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");
@@ -333,7 +337,9 @@ TEST_F(WageSaveTest, TotalsBeyondTheAmountRangeRefuseTheSaveWithNothingWritten) 
     }
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].message, c.refused);
+    std::string refused = c.refused;
+    if (refused.starts_with("@")) refused = m_grid.CellText(2, 0) + refused.substr(1);
+    EXPECT_EQ(r.messages[0].message, refused);
     EXPECT_EQ(r.messages[0].icon, shell::Icon::Error);
     EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
     EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == vouchersBefore) << "pz.edb written";
