@@ -130,11 +130,43 @@ void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, i
   DrawCellText(painter, inner, outer, flags, text, ShowsAsFigure(kind, text));
 }
 
+QString WrapCellText(const QFontMetricsF& metrics, const QRectF& inner, const QString& text) {
+  const qreal line = metrics.lineSpacing();
+  if (text.contains(QLatin1Char('\n')) || line <= 0 || inner.height() < 2 * line ||
+      metrics.horizontalAdvance(text) <= inner.width() + Slack)
+    return text;
+  const int lines = static_cast<int>((inner.height() + Slack) / line);
+  QString wrapped;
+  QString rest = text;
+  for (int n = 0; n < lines && !rest.isEmpty(); ++n) {
+    QString piece = CutToWidth(metrics, rest, inner.width());
+    if (piece.isEmpty()) {
+      // Not even one character fits the width: it stands alone on its line.
+      const qsizetype one = rest[0].isHighSurrogate() && rest.size() > 1 ? 2 : 1;
+      piece = rest.left(one);
+    }
+    if (!wrapped.isEmpty()) wrapped += QLatin1Char('\n');
+    wrapped += piece;
+    rest = rest.mid(piece.size());
+  }
+  return wrapped;
+}
+
 void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
                   bool figure) {
   const QFontMetricsF metrics =
       painter.device() ? QFontMetricsF(painter.font(), painter.device()) : QFontMetricsF(painter.font());
   const LaidCellText laid = LayCellText(metrics, inner, outer, text, figure);
+  // A text the caller lays on one line in a box with room for more (a
+  // heading over two rows) would run past its box and be cut through a
+  // character: it breaks at whole characters onto the lines the box has.
+  if (!figure && !laid.marked && !(flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere))) {
+    const QString wrapped = WrapCellText(metrics, laid.box, laid.text);
+    if (wrapped.contains(QLatin1Char('\n'))) {
+      painter.drawText(laid.box, flags & ~Qt::TextSingleLine, wrapped);
+      return;
+    }
+  }
   painter.drawText(laid.box, flags, laid.text);
 }
 

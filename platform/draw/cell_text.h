@@ -53,7 +53,15 @@ struct LaidCellText {
 LaidCellText LayCellText(const QFontMetricsF& metrics, const QRectF& inner, const QRectF& outer, const QString& text,
                          bool figure);
 
-// Draws `text` with the painter's font and pen as LayCellText lays it out;
+// A text without line breaks, wider than `inner` and in a box with room for
+// two lines or more, broken after its last whole character that fits on
+// each line, as many lines as the box holds (a character wider than the box
+// stands alone on its line); any other text as it is.
+QString WrapCellText(const QFontMetricsF& metrics, const QRectF& inner, const QString& text);
+
+// Draws `text` with the painter's font and pen as LayCellText lays it out
+// (a text laid on one line in a box with room for more breaks onto the
+// lines the box has, as WrapCellText breaks it);
 // the painter's metrics are those of its font on its device. The caller
 // sets the clip to `outer` (or wider).
 void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,

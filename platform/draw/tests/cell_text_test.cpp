@@ -178,5 +178,36 @@ TEST(CellText, ATextWiderThanItsBoxIsCutAfterAWholeCharacter) {
   EXPECT_EQ(laid.text, "应收");
 }
 
+// A heading laid on one line in a box two or more lines tall breaks at
+// whole characters onto the lines the box has, so no character runs past
+// the box and is cut through by its border; a text that fits, or one with
+// its own line breaks, stays as it is.
+TEST(CellText, AOneLineTextInATallBoxBreaksAtWholeCharacters) {
+  const QFontMetricsF metrics(Song12());
+  const qreal han = metrics.horizontalAdvance(ToQString("收"));
+  const qreal line = metrics.lineSpacing();
+  struct Case {
+    const char* text;
+    qreal widthChars;
+    qreal heightLines;
+    const char* laid;
+  };
+  const Case cases[] = {
+      {"档案编号", 3.5, 2, "档案编\n号"},
+      {"应收款合计", 2.5, 2, "应收\n款合"},  // as many lines as the box holds
+      {"应收款合计", 2.5, 3, "应收\n款合\n计"},
+      {"应收款合计", 5, 2, "应收款合计"},  // it fits
+      {"应收款合计", 2.5, 1, "应收款合计"},  // one line: LayCellText cuts it
+      {"应收\n款合计", 2.5, 3, "应收\n款合计"},  // its own breaks
+      {"收", 0.5, 2, "收"},  // wider than the box: alone on its line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QRectF inner(10, 0, han * c.widthChars, line * c.heightLines);
+    const QString wrapped = WrapCellText(metrics, inner, ToQString(c.text));
+    EXPECT_EQ(wrapped, ToQString(c.laid));
+  }
+}
+
 }  // namespace
 }  // namespace yj::draw
