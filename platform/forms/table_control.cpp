@@ -214,7 +214,10 @@ void TableControl::SetColumnWidth(int column, int widthPx) {
   Table* t = TableOf(*this);
   if (!t || column < 1 || column > t->columnCount()) return;
   t->widths[static_cast<std::size_t>(column - 1)] = std::max(0, widthPx);
-  t->setColumnWidth(column - 1, t->Scaled(widthPx));
+  // A width of 0 hides the column, as the system's tables do: Qt would keep
+  // a sliver of it at its least section size, showing its values cut.
+  t->setColumnHidden(column - 1, widthPx <= 0);
+  if (widthPx > 0) t->setColumnWidth(column - 1, t->Scaled(widthPx));
 }
 int TableControl::ColumnWidth(int column) const {
   Table* t = TableOf(*this);

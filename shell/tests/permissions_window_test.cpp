@@ -15,6 +15,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
+#include "platform/win/window.h"
 #include "shell/session/login.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
@@ -127,6 +128,19 @@ TEST_F(PermissionsWindowTest, TheGroupTreeSaysTheDamagedRecordsItLeftOut) {
   yj::testing::DamageRecordOnDisk(m_folder / "cdk\\ztfl.edb", 3, true);
   Run([](PermissionsWindow& w) { EXPECT_EQ(Tree(w).NodeCount(), 2); }, {Answer(0)});
   EXPECT_EQ(Messages(), (std::vector<std::string>{"ztfl.edb 有 1 行已损坏，未列出（请用数据修复）"}));
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// The units table joins each unit's name to its code in a column of width
+// 0: the column is hidden whole, never shown as a sliver with its code
+// cut to marks ("##" for 1001) and its heading to one character.
+TEST_F(PermissionsWindowTest, TheUnitCodeColumnOfWidthZeroIsHiddenWhole) {
+  Run([](PermissionsWindow& w) {
+    QTableWidget& units = TableWidget(Units(w));
+    EXPECT_FALSE(units.isColumnHidden(0));
+    EXPECT_TRUE(units.isColumnHidden(1));
+    EXPECT_EQ(Units(w).ColumnWidth(2), 0);
+  });
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
@@ -274,6 +288,8 @@ TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {
   });
   script.Drive([](win::Hwnd) {
     ClassificationWindow& c = *ClassificationWindow::Current();
+    // The desktop names the window by its title, never by the program.
+    EXPECT_EQ(win::GetWindowText(c.Handle()), "登录权限分组");
     ASSERT_EQ(c.Nodes().size(), 3u);
     Tree(c).Select(Tree(c).Children(0)[1]);  // 总部
     QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("删除按钮")->Handle()), Qt::LeftButton);  // 取消

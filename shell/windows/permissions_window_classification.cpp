@@ -27,7 +27,7 @@ constexpr std::string_view UnsavedEditsQuestion = uikit::DropEditsQuestion;
 
 ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
                                            TreeSaveHook saveHook)
-    : WindowFrame("分类设置窗", "", 330, 424, forms::FormStyle{}),
+    : WindowFrame("分类设置窗", title, 330, 424, forms::FormStyle{}),
       m_tablePath(std::move(tablePath)),
       m_password(std::move(password)),
       m_saveHook(std::move(saveHook)) {
