@@ -162,9 +162,12 @@ bool MayBecome(const FieldKind& kind, std::string_view s) {
       // Digits are taken up to as many as the range's widest end has: a
       // value beyond the range stays as typed and is refused with the range
       // when the edit ends, never shortened under the typist's hands.
+      // A point typed into a whole number stays too, with what follows it,
+      // and the whole is refused when the edit ends: dropping the point
+      // alone would turn 1.5 into 15 under the typist's hands.
       const bool decimal = kind.id == FieldKindId::Decimal;
       const std::size_t widest = std::max(DigitCount(kind.min), DigitCount(kind.max));
-      if (!MayBecomeDecimal(s, kind.min < 0, decimal ? kind.decimals : 0, widest)) return false;
+      if (!MayBecomeDecimal(s, kind.min < 0, decimal ? kind.decimals : int(widest), widest)) return false;
       return s.empty() || s.front() != '+';
     }
     case FieldKindId::Year: return AllDigits(s) && s.size() <= 4 && (s.empty() || s.front() != '0');

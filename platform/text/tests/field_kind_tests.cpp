@@ -44,7 +44,10 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
       {"a whole number beyond its range", number, "", "99999999999", "", true, false, "",
        "号：必须是 1 到 99999 之间的整数"},
       {"a decimal in a whole number", number, "", "12.7", "", true, false, "", "号：必须是 1 到 99999 之间的整数"},
-      {"a typed point in a whole number", number, "12", ".", "", false, false, "", "号：必须是 1 到 99999 之间的整数"},
+      // A point typed into a whole number stays, and so does the digit after
+      // it: 1.5 never becomes 15. The edit's end refuses it (below).
+      {"a typed point in a whole number stays as typed", number, "1", ".", "", false, true, ".", ""},
+      {"a digit after the point stays", number, "1.", "5", "", false, true, "5", ""},
       {"a sixth digit typed", number, "99999", "9", "", false, false, "", "号：必须是 1 到 99999 之间的整数"},
       // A value beyond the range keeps what was typed, so the typist sees
       // it, and is refused with the range when the edit ends (below).
@@ -120,6 +123,8 @@ TEST(FieldKind, TheSaveRefusesControlCharactersNamingWhich) {
 TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
   EXPECT_EQ(ReadField(FieldKind::Month("月"), "13").error, "月：必须是 1 到 12 之间的整数");
   EXPECT_EQ(ReadField(FieldKind::WholeNumber("小数位数", 0, 10), "11").error, "小数位数：必须是 0 到 10 之间的整数");
+  EXPECT_EQ(ReadField(FieldKind::WholeNumber("单据编号", 1, 2147483647), "1.5").error,
+            "单据编号：必须是 1 到 2147483647 之间的整数");
   EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "1234.5").ok);
   EXPECT_EQ(ReadField(FieldKind::Amount("金额"), "ab1.234").error, "金额：只能是数字，最多两位小数");
   EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "").empty);
