@@ -120,6 +120,7 @@ void BackupWindow::ShowFirstData() {
     g.SetCell(1, i + 1, headers[i]);
     g.SetCellBold(1, i + 1, true);
     g.SetCellAlignment(1, i + 1, 1);
+    g.SetLocked(1, i + 1, true);  // a heading takes no typing
     g.SetColumnWidth(i + 1, 456 * percents[i] / 100);
   }
   const BackupSettings settings = ReadBackupSettings(m_context.passwords.SettingsPassword());

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTableWidget>
 
 #include <functional>
 #include <memory>
@@ -27,6 +30,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
@@ -98,6 +102,29 @@ TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
   EXPECT_EQ(texts[1], "备份完成");
   EXPECT_EQ(texts[2].rfind("数据将要还原到", 0), 0u);
   EXPECT_EQ(texts[4], "恢复成功");
+}
+
+// The keys a person uses in the backups table (Home, Up to the headings,
+// Space and Enter on a cell) never open an editor over a heading or the
+// names and times: the table shows what it showed.
+TEST_F(MaintenanceWindowsTest, KeysInTheBackupsTableLeaveItsHeadingsAndRows) {
+  BackupWindow window(Context());
+  window.Form().Show();
+  forms::TableControl& grid = Named<forms::TableControl>(window, "高级表格1");
+  QTableWidget& table = *qobject_cast<QTableWidget*>(win::WidgetOf(grid.Handle()));
+  table.setFocus();
+  table.setCurrentCell(1, 0);
+  for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return, Qt::Key_X, Qt::Key_Return,
+                            Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Space,
+                            Qt::Key_Return}) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &table;
+    QTest::keyClick(target, key);
+    QApplication::processEvents();
+  }
+  const char* const headings[3] = {"备份名称", "备份时间", "从中恢复"};
+  for (int column = 1; column <= 3; ++column) EXPECT_EQ(grid.Cell(1, column), headings[column - 1]) << column;
+  EXPECT_EQ(grid.Cell(2, 1), "上次手动备份");
+  EXPECT_EQ(grid.Cell(3, 1), "今天首次登陆自动备份");
 }
 
 TEST_F(MaintenanceWindowsTest, EveryWindowWearsTheMainPictureWithOnlyItsCloseButton) {
