@@ -14,6 +14,8 @@
 #include "shell/windows/permissions_window_unit_import.h"
 #include "shell/windows/units_window.h"
 #include "testing/damaged_records.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::shell {
 namespace {
@@ -123,7 +125,42 @@ TEST_F(UnitsWindowTest, BoxesTakeNoMoreThanTheirFieldsKeep) {
     ClickAt(w.Handle(), 571, 420);  // the name box: 单位名称 is 40 bytes
     QTest::keyClicks(win::WidgetOf(w.Handle()), QString(45, QChar('n')));
     EXPECT_EQ(w.Input().name, std::string(40, 'n'));
-  });
+  }, {Answer(uikit::MsgBoxYes)});  // the close drops what was typed
+}
+
+// What is typed into the boxes is dropped only when the operator says so:
+// a row click, 新建 and the close ask; 否 keeps the boxes, and the cursor
+// goes back to the row they belong to; 是 goes on. Nothing is stored.
+TEST_F(UnitsWindowTest, TypedWorkIsDroppedOnlyAfterTheQuestion) {
+  Run(
+      [](UnitsWindow& w) {
+        Grid(w).SetCurrent(2, 1);
+        ASSERT_EQ(w.Input().name, "总部");
+        ClickAt(w.Handle(), 571, 420);  // the name box
+        QTest::keyClick(win::WidgetOf(w.Handle()), Qt::Key_End);
+        QTest::keyClicks(win::WidgetOf(w.Handle()), "x");
+        ASSERT_EQ(w.Input().name, "总部x");
+        Grid(w).SetCurrent(3, 1);  // 否
+        EXPECT_EQ(Grid(w).CurrentRow(), 2);
+        EXPECT_EQ(w.Input().name, "总部x");
+        Click(w, "新建");  // 否
+        EXPECT_EQ(w.Input().name, "总部x");
+        EXPECT_EQ(w.Input().code, "1001");
+        w.Form().Close();  // 否: the window stays
+        EXPECT_TRUE(w.IsOpen());
+        Grid(w).SetCurrent(3, 1);  // 是
+        EXPECT_EQ(w.Input().name, "分部");
+        ClickAt(w.Handle(), 571, 420);
+        QTest::keyClicks(win::WidgetOf(w.Handle()), "y");
+        Click(w, "新建");  // 是
+        EXPECT_EQ(w.Input().name, "");
+      },
+      {Answer(uikit::MsgBoxNo), Answer(uikit::MsgBoxNo), Answer(uikit::MsgBoxNo), Answer(uikit::MsgBoxYes),
+       Answer(uikit::MsgBoxYes)});
+  int asked = 0;
+  for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
+  EXPECT_EQ(asked, 5);
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址", "1002:分部:地址"}));
 }
 
 TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {

@@ -14,6 +14,7 @@
 #include "uikit/skin_edit.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 #include "uikit/skin_window.h"
 
 namespace yj::shell {
@@ -55,6 +56,9 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
   Controls& c = *m_controls;
   PlaceControls(f, {{EntryKind::TableControl, "核算单位表格", "", 20, 80, GridWidth, 300, {}, &c.grid}});
   c.grid->OnCurrentChanged = [this](int, int) { RowChosen(); };
+  // Every close (the close box, 锁定 closing the login's windows) asks
+  // before it drops what was typed into the boxes and not saved.
+  f.OnMayClose = [this] { return MayDropEdits(); };
 
   ApplySkin(UnitsLook());
   OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
@@ -121,7 +125,7 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
   Reload();
 }
 
-UnitsWindow::~UnitsWindow() = default;
+UnitsWindow::~UnitsWindow() { Form().OnMayClose = nullptr; }
 
 std::pair<int, int> UnitsWindow::ButtonCentre(const std::string& caption) const {
   for (int i = 0; i < ButtonCount; ++i) {
@@ -144,7 +148,17 @@ void UnitsWindow::SetInput(const UnitInput& input) {
   e[2].Text(input.legalRepresentative);
   e[3].Text(input.phone);
   e[4].Text(input.address);
+  // What the boxes show now is what the window counts as not typed.
+  m_shown = Input();
 }
+
+bool UnitsWindow::HasUnsavedEdits() {
+  const UnitInput now = Input();
+  return now.code != m_shown.code || now.name != m_shown.name || now.address != m_shown.address ||
+         now.legalRepresentative != m_shown.legalRepresentative || now.phone != m_shown.phone;
+}
+
+bool UnitsWindow::MayDropEdits() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
 // The grid is rebuilt from the table after every change, so row r + 2 is
 // always m_units[r]. A unit table that does not open is said, and the grid
@@ -157,6 +171,9 @@ void UnitsWindow::Reload() {
   if (read) m_units = std::move(read).value();
   else Say(read.error(), ErrorIcon);
   forms::TableControl& grid = *m_controls->grid;
+  // Rebuilding the rows moves no unit into the boxes: they keep what the
+  // handler that reloads put there.
+  m_returning = true;
   grid.SetSize(int(m_units.size()) + 1, 5);
   for (std::size_t i = 0; i < m_units.size(); ++i) {
     const AccountingUnit& u = m_units[i];
@@ -167,6 +184,8 @@ void UnitsWindow::Reload() {
       grid.SetLocked(r, column + 1, true);
     }
   }
+  m_returning = false;
+  m_shownRow = grid.CurrentRow();
   if (damaged > 0) Say(DamagedRecordsText(UnitDbPath(), damaged, "未列出"), WarningIcon);
 }
 
@@ -176,17 +195,36 @@ int UnitsWindow::CurrentUnit() const {
 }
 
 void UnitsWindow::RowChosen() {
+  if (m_returning) return;
+  forms::TableControl& grid = *m_controls->grid;
+  const int row = grid.CurrentRow();
   const int index = CurrentUnit();
   if (index < 0) return;
+  // A row click replaces the boxes: typed work goes only when the operator
+  // says so; 否 puts the cursor back on the row the boxes belong to.
+  if (!MayDropEdits()) {
+    m_returning = true;
+    if (row != m_shownRow && m_shownRow >= 2 && m_shownRow <= grid.Rows())
+      grid.SetCurrent(m_shownRow, grid.CurrentColumn());
+    m_returning = false;
+    return;
+  }
   const AccountingUnit& u = m_units[std::size_t(index)];
   SetInput(UnitInput{u.CodeText(), u.name, u.address, u.legalRepresentative, u.phone});
+  m_shownRow = row;
 }
 
-void UnitsWindow::NewClicked() { SetInput(UnitInput{}); }
+void UnitsWindow::NewClicked() {
+  if (!MayDropEdits()) return;
+  SetInput(UnitInput{});
+}
 
 void UnitsWindow::SaveClicked() {
   const Outcome outcome = CreateAccountingUnit(Input(), m_context.passwords.DatabasePassword());
-  if (outcome) Reload();
+  if (outcome) {
+    Reload();
+    m_shown = Input();  // stored: no longer typed work
+  }
   Say(outcome);
 }
 
@@ -197,7 +235,11 @@ void UnitsWindow::ModifyClicked() {
   const Outcome outcome = ModifyAccountingUnit(m_units[std::size_t(index)].recordNumber, Input(),
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
+  if (outcome) m_shown = Input();  // stored: no longer typed work
+  m_returning = true;  // the boxes stay as they are while the cursor returns to the row
   if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
+  m_returning = false;
+  m_shownRow = m_controls->grid->CurrentRow();
   Say(outcome);
   if (!outcome && outcome.message == UnitNotFoundMessage) Say(Outcome::Failure(std::string(ModifyFailedMessage)));
 }

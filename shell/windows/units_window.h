@@ -51,10 +51,19 @@ class UnitsWindow : public WindowFrame, public CurrentWindow<UnitsWindow> {
  private:
   void Reload();
   int CurrentUnit() const;  // index into m_units, -1 none
+  // Whether the boxes differ from what the window last put in them (a unit
+  // shown, emptied by 新建, or stored by 保存 or 修改).
+  bool HasUnsavedEdits();
+  // True when nothing typed would be lost, or the operator says 是 to the
+  // one question about dropping it.
+  bool MayDropEdits();
 
   const LoginContext& m_context;
   std::unique_ptr<Controls> m_controls;
   std::vector<AccountingUnit> m_units;
+  UnitInput m_shown;      // what the boxes held when the window last filled them
+  int m_shownRow = -1;    // the grid row whose unit the boxes show, -1 none
+  bool m_returning = false;  // the cursor is being put back: no question, no fill
 };
 
 }  // namespace yj::shell
