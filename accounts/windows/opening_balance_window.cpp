@@ -215,7 +215,21 @@ void OpeningBalanceWindow::ResetGrid() {
   g.SetAlignment({0, 0, 0, 8}, static_cast<int>(grid::HAlign::Center));
 }
 
+// The kind of figures the radios of a tab choose: 否 to the question about
+// amounts typed and not stored keeps the kind the sheet shows, its radio
+// checked again.
+void OpeningBalanceWindow::KeepSourceRadios(const char* carried, const char* handKept, BalanceSource shown) {
+  if (shown == BalanceSource::None) return;
+  Form().Get<forms::RadioButton>(carried)->SetChecked(shown == BalanceSource::CarriedForward);
+  Form().Get<forms::RadioButton>(handKept)->SetChecked(shown == BalanceSource::HandKept);
+}
+
 void OpeningBalanceWindow::FirstSourceClicked(BalanceSource source) {
+  // The sheet with its typed amounts goes: only when the operator says so.
+  if (m_firstPeriod && !MayDropUnsavedEdits(Handle(), FirstTabEdited(m_shownRow))) {
+    KeepSourceRadios("上总单选框", "本总单选框", m_firstSource);
+    return;
+  }
   const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上总单选框"
                                                                                                : "本总单选框");
   if (button && button->Checked()) {
@@ -466,6 +480,10 @@ void OpeningBalanceWindow::ClearDetailEntry() {
 }
 
 void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
+  if (m_detailPeriod && !MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+    KeepSourceRadios("上明单选框", "本明单选框", m_detailSource);
+    return;
+  }
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
   m_shownGeneral = -1;

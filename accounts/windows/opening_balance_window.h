@@ -104,6 +104,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // The amounts typed on tab 1 against grid row `row`, on tab 2 against
   // detail line `line`.
   bool FirstTabEdited(int row) const;
+  void KeepSourceRadios(const char* carried, const char* handKept, BalanceSource shown);
   bool DetailTabEdited(int line) const;
   // The partner boxes differ from what they were filled with or saved.
   bool PartnerEdited() const;

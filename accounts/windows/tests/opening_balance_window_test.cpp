@@ -22,6 +22,7 @@
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::accounts {
 namespace {
@@ -447,6 +448,50 @@ TEST_F(OpeningBalanceWindowTest, AmountsTypedAreAskedAboutBeforeAnotherRowOrLine
   w.Press("按钮15");
   generals.SetListIndex(receivable);
   EXPECT_EQ(w.List("借方列表框").Item(0), firstDebit);
+}
+
+// The radios that choose the kind of figures (上年结转数 or 本年元月-上月累计)
+// empty the sheet of their tab: with an amount typed and not stored they ask
+// first; 否 keeps the sheet, the amount and the radio of the figures shown.
+TEST_F(OpeningBalanceWindowTest, TheKindRadiosAskBeforeTheyDropTypedAmounts) {
+  using testing_support::ClickCell;
+  OpeningBalanceWindow& w = *m_window;
+  w.Form().Show();
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
+  const int rows = g.Rows();
+  ASSERT_GT(rows, 1);
+  ClickCell(g, RowOf(0, "现金"), 0);
+  w.Box("编辑框31").SelectAll();
+  w.Box("编辑框31").TypeText("123");
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo);
+  Click("本总单选框");
+  EXPECT_TRUE(w.Form().Get<forms::RadioButton>("上总单选框")->Checked());
+  EXPECT_FALSE(w.Form().Get<forms::RadioButton>("本总单选框")->Checked());
+  EXPECT_EQ(g.Rows(), rows);
+  EXPECT_EQ(w.Box("编辑框31").Text(), "123");
+  EXPECT_EQ(w.Box("编辑框4").Text(), std::to_string(maintenance::SampleYear - 1));
+
+  const int receivable = ShowReceivableDetails();
+  ASSERT_GE(receivable, 0);
+  const int lines = w.List("明细列表框").ItemCount();
+  ASSERT_GE(lines, 1);
+  w.List("明细列表框").SetListIndex(0);
+  w.Box("编辑框51").SelectAll();
+  w.Box("编辑框51").TypeText("7");
+  script.Reply(uikit::MsgBoxNo);
+  Click("本明单选框");
+  EXPECT_TRUE(w.Form().Get<forms::RadioButton>("上明单选框")->Checked());
+  EXPECT_EQ(w.List("明细列表框").ItemCount(), lines);
+  EXPECT_EQ(w.Box("编辑框51").Text(), "7");
+  script.Reply(uikit::MsgBoxYes);
+  Click("本明单选框");
+  EXPECT_EQ(w.List("明细列表框").ItemCount(), 0);
+  ASSERT_EQ(script.Asked().size(), 3u);
+  for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, uikit::DropEditsQuestion);
 }
 
 TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {
