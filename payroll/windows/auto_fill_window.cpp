@@ -11,6 +11,7 @@
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::payroll {
 
@@ -26,7 +27,10 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
   WireEvents();
   ShowFirstData();
   // Another table in the payroll window: this window's item is not in it.
-  m_watch = m_payroll.WatchGridReplaced([this] { Form().Close(); });
+  m_watch = m_payroll.WatchGridReplaced([this] { CloseItself(); });
+  // The close box and Esc drop an amount typed and not filled in only when
+  // the operator says so.
+  Form().OnMayClose = [this] { return m_closingItself || m_amount->Text().empty() || uikit::MayDropEdits(Handle()); };
 }
 
 void AutoFillWindow::PlaceFormControls() {
@@ -59,7 +63,17 @@ void AutoFillWindow::ShowFirstData() {
   m_amount->SetFocus();
 }
 
-AutoFillWindow::~AutoFillWindow() { m_payroll.UnwatchGridReplaced(m_watch); }
+AutoFillWindow::~AutoFillWindow() {
+  Form().OnMayClose = nullptr;
+  m_payroll.UnwatchGridReplaced(m_watch);
+}
+
+// A close the window makes itself: its amount was filled in, or its table or
+// item is gone (and it said so).
+void AutoFillWindow::CloseItself() {
+  m_closingItself = true;
+  Form().Close();
+}
 
 void AutoFillWindow::ShowItem() { m_itemBox->SetText(m_item.title); }
 
@@ -73,7 +87,7 @@ int AutoFillWindow::BoundColumn() {
   Say(sameTable ? "工资表中已没有项目“" + m_item.title + "”，没有填列"
                 : "工资表已不是" + m_setName + m_yearText + "年" + text::IntToText(m_month) + "月的工资表，没有填列“" +
                       m_item.title + "”。请重新自动填数");
-  Form().Close();
+  CloseItself();
   return -1;
 }
 
@@ -99,7 +113,7 @@ void AutoFillWindow::Fill() {
   m_payroll.RefreshWageTotals();
   const int next = column + 1;
   if (next >= g.Columns() - 1) {
-    Form().Close();
+    CloseItself();
     return;
   }
   m_item = WageItemOf(g, next);
@@ -144,7 +158,7 @@ void AutoFillWindow::FillCommission(int column) {
   }
   WriteWageColumn(g, column, values, m_payroll.EarningCount());
   m_payroll.RefreshWageTotals();
-  Form().Close();
+  CloseItself();
 }
 
 void OpenAutoFillWindow(PayrollWindow& payroll, int column) {

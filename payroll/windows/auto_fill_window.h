@@ -50,7 +50,9 @@ class AutoFillWindow : public shell::WindowFrame {
   int BoundColumn();
   void FillCommission(int column);
   void ShowItem();
+  void CloseItself();
   PayrollWindow& m_payroll;
+  bool m_closingItself = false;
   WageItemName m_item;
   // What the payroll window showed when this window took the item.
   std::string m_setName, m_yearText;

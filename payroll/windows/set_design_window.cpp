@@ -19,6 +19,7 @@
 #include "shell/windows/field_width.h"
 #include "shell/session/login_context.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::payroll {
 
@@ -72,6 +73,9 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   if (!accountsLeftOut.empty()) Say(accountsLeftOut, shell::WarningIcon);
   WireEvents();
   ReloadSets(0);
+  // Every close (the close box, 锁定 closing the login's windows) asks
+  // before it drops a set changed and not saved.
+  f.OnMayClose = [this] { return MayDropEdits(); };
   f.OnDestroying = [this] {
     if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   };
@@ -97,9 +101,24 @@ void SetDesignWindow::WireEvents() {
 }
 
 SetDesignWindow::~SetDesignWindow() {
+  Form().OnMayClose = nullptr;
   // The window goes while the members its destroy handler reads still stand.
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
+
+void SetDesignWindow::MarkShown() {
+  m_shownIndex = m_sets->ListIndex();
+  m_shown = Current();
+}
+
+bool SetDesignWindow::HasUnsavedEdits() const {
+  if (m_shownIndex < 0) return false;
+  const WageAccountSet now = Current();
+  return now.employees != m_shown.employees || now.numbers != m_shown.numbers || now.earnings != m_shown.earnings ||
+         now.deductions != m_shown.deductions || now.account != m_shown.account || now.detail != m_shown.detail;
+}
+
+bool SetDesignWindow::MayDropEdits() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
 std::string SetDesignWindow::StatusText(int section) const { return m_status->PanelText(section); }
 
@@ -118,7 +137,15 @@ void SetDesignWindow::ShowLists() {
 }
 
 void SetDesignWindow::ShowSet(int index) {
-  if (index < 0 || index >= m_sets->ItemCount()) return;
+  if (m_keeping || index < 0 || index >= m_sets->ItemCount()) return;
+  // Another set replaces the items, employees and accounts shown: changes
+  // not saved go only when the operator says so; 否 keeps the set chosen.
+  if (index != m_shownIndex && !MayDropEdits()) {
+    m_keeping = true;
+    m_sets->SetListIndex(m_shownIndex);
+    m_keeping = false;
+    return;
+  }
   // A table that does not read shows no set: the boxes and the choice stay
   // as they were, never blank items that a save would store as the set's.
   const WageSetList sets = ReadWageSets(m_payroll.Context());
@@ -136,11 +163,14 @@ void SetDesignWindow::ShowSet(int index) {
   if (record > 0 && found == sets->sets.end()) {
     Say(shell::Outcome::Failure("帐套“" + m_sets->Item(index) + "”已不在帐套表中，帐套列表已重新读取。",
                                 shell::Icon::Error));
+    m_keeping = true;
     ReloadSets(0);
+    m_keeping = false;
     m_earningItems.clear();
     m_deductionItems.clear();
     m_chosen = {};
     ShowLists();
+    MarkShown();
     return;
   }
   m_sets->SetListIndex(index);
@@ -153,6 +183,7 @@ void SetDesignWindow::ShowSet(int index) {
   m_earningEntry->SetText("");
   m_deductionEntry->SetText("");
   ShowLists();
+  MarkShown();
 }
 
 bool SetDesignWindow::NewSet(const std::string& typed) {
@@ -165,6 +196,8 @@ bool SetDesignWindow::NewSet(const std::string& typed) {
     Say(refused);
     return false;
   }
+  if (!MayDropEdits()) return false;
+  m_keeping = true;
   m_sets->AddItem(name);
   m_records.push_back(0);
   m_sets->SetListIndex(m_sets->ItemCount() - 1);
@@ -174,6 +207,8 @@ bool SetDesignWindow::NewSet(const std::string& typed) {
   m_earningEntry->SetText("");
   m_deductionEntry->SetText("");
   ShowLists();
+  m_keeping = false;
+  MarkShown();
   return true;
 }
 
@@ -230,7 +265,10 @@ void SetDesignWindow::SaveSet() {
   if (done.ok) {
     m_saved = true;
     // The list shows the set as stored, in the store's order.
+    m_keeping = true;
     ReloadSets(record, at);
+    m_keeping = false;
+    MarkShown();
   }
   Say(done);
 }
@@ -252,14 +290,17 @@ void SetDesignWindow::DeleteSet() {
     if (!done.ok) return;
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   }
+  m_keeping = true;  // the set is gone with what was changed in it
   m_sets->RemoveItem(at);
   m_records.erase(m_records.begin() + at);
   // Record numbers after the deleted one have moved.
   if (record > 0) ReloadSets(0);
+  m_keeping = false;
   m_earningItems.clear();
   m_deductionItems.clear();
   m_chosen = {};
   ShowLists();
+  MarkShown();
 }
 
 void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {

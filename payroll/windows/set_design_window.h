@@ -48,6 +48,12 @@ class SetDesignWindow : public shell::WindowFrame {
   // saved; selects the set of `selectRecord`. `savedItem` is the list item
   // just saved (no longer an unsaved name), -1 for none.
   void ReloadSets(std::int64_t selectRecord, int savedItem = -1);
+  // The set as the window last showed or stored it, and its list item.
+  void MarkShown();
+  // Items, employees or accounts changed since then and not saved.
+  bool HasUnsavedEdits() const;
+  // True when nothing would be lost, or the operator says 是 to dropping it.
+  bool MayDropEdits();
   PayrollWindow& m_payroll;
   forms::ListBox* m_sets = nullptr;
   forms::ComboBox* m_account = nullptr;
@@ -62,6 +68,9 @@ class SetDesignWindow : public shell::WindowFrame {
   EmployeeList m_chosen;
   std::vector<std::int64_t> m_records;  // per set-list item: its gzzt.edb record, 0 never saved
   bool m_saved = false;
+  WageAccountSet m_shown;   // see MarkShown
+  int m_shownIndex = -1;    // the set list item shown, -1 none
+  bool m_keeping = false;   // the list is being set by the window itself
 };
 
 }  // namespace yj::payroll

@@ -329,6 +329,25 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
   EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
 }
 
+// An amount typed into the auto-fill window and not filled in goes at its
+// close only when the operator says so; the window's own close after the
+// last item asks nothing.
+TEST_F(PayrollWindowTest, TheAutoFillCloseAsksBeforeItDropsATypedAmount) {
+  PayrollWindow& w = Open();
+  w.WageGrid().SetCursor(2, 1);
+  AutoFillWindow fill(w, 1);
+  fill.Form().Get<forms::Edit>("金额编辑框")->SetText("500");
+  m_script.Reply(uikit::MsgBoxNo);
+  fill.Form().Close();
+  EXPECT_TRUE(fill.IsOpen());
+  EXPECT_EQ(fill.Form().Get<forms::Edit>("金额编辑框")->Text(), "500");
+  m_script.Reply(uikit::MsgBoxYes);
+  fill.Form().Close();
+  EXPECT_FALSE(fill.IsOpen());
+  ASSERT_EQ(Asked().size(), 2u);
+  EXPECT_EQ(Asked()[0], uikit::DropEditsQuestion);
+}
+
 // 工资导入 of a period that holds no wage table (or with an empty year or
 // month) says so and leaves the grid, its figures and the period shown as
 // they were: a 保存 afterwards stores what was typed, never an empty month.
@@ -513,6 +532,40 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
   EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+// Items added or removed, employees and accounts chosen, and not saved, go
+// only when the operator says so: at 新建帐套, at a click on another set and
+// at the close. 否 keeps the set shown with its changes; nothing is stored.
+TEST_F(PayrollWindowTest, ASetChangedAndNotSavedIsDroppedOnlyAfterTheQuestion) {
+  PayrollWindow& w = Open();
+  const std::vector<std::string> storedEarnings = ReadWageSets(m_context)->sets[0].set.earnings;
+  SetDesignWindow design(w);
+  forms::ListBox& sets = *design.Form().Get<forms::ListBox>("结构列表");
+  design.ShowSet(0);
+  design.EntryBox(true).SetText("补贴");
+  design.AddItem(true);
+  m_script.Reply(uikit::MsgBoxNo);
+  EXPECT_FALSE(design.NewSet("车间"));
+  EXPECT_EQ(sets.ItemCount(), 1);
+  EXPECT_EQ(design.Current().earnings.back(), "补贴");
+  m_script.Reply(uikit::MsgBoxYes);
+  ASSERT_TRUE(design.NewSet("车间"));
+  design.EntryBox(false).SetText("罚款");
+  design.AddItem(false);
+  m_script.Reply(uikit::MsgBoxNo);
+  sets.SetListIndex(0);  // the click on 管理人员: 否
+  EXPECT_EQ(sets.ListIndex(), 1);
+  EXPECT_EQ(design.Current().name, "车间");
+  EXPECT_EQ(design.Current().deductions, std::vector<std::string>{"罚款"});
+  m_script.Reply(uikit::MsgBoxNo);
+  design.Form().Close();
+  EXPECT_TRUE(design.IsOpen());
+  int asked = 0;
+  for (const std::string& text : Asked()) asked += text == uikit::DropEditsQuestion ? 1 : 0;
+  EXPECT_EQ(asked, 4);
+  ASSERT_EQ(ReadWageSets(m_context)->sets.size(), 1u);
+  EXPECT_EQ(ReadWageSets(m_context)->sets[0].set.earnings, storedEarnings);
 }
 
 // A set's design is written to gzzt.edb alone: each stored month keeps its
