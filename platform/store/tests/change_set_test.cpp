@@ -17,6 +17,7 @@
 #include "platform/store/change_set.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
+#include "platform/store/store_journal.h"
 #include "platform/store/table_files.h"
 #include "platform/store/tests/store_test_support.h"
 #include "platform/store/undo_mark.h"
@@ -611,6 +612,28 @@ TEST_F(ChangeSetTest, ADiskFailingPastTheCommitPointKeepsTheChangeAndSaysWhatIsL
   }
   fs::DeleteFolder(kept);
   fs::detail::SetSyncsForTesting(true);
+}
+
+// A rewrite's work file is needed only while the journal beside its table
+// names it among the renames still to be made: beside an empty or torn
+// journal (a purge killed as it began its journal, past the change's
+// commit) it goes at the first start, not at the second.
+TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesIt) {
+  WriteRaw("a.edb.new", "new");
+  // A replace journal whose first rename the disk refused: it names the work file.
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 1);
+  std::string why;
+  EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
+                                    {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+  EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
+  EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")));
+  for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
+    WriteRaw("a.edb.new", "new");
+    WriteRaw("a.ejn", journal);
+    EXPECT_EQ(RemoveUnneededWorkFiles(m_folder.Path()).size(), 1u) << journal;
+    EXPECT_FALSE(fs::FileExists(PathOf("a.edb.new"))) << journal;
+  }
 }
 
 // A disk that refuses one call (another program's lock, a scanner) and then
