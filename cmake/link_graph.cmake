@@ -2,31 +2,67 @@
 # Writes the link graph as CMake knows it, from the given targets down: one
 # line "target -> dependency" for every library a target links, read from
 # LINK_LIBRARIES (what the target itself links) and INTERFACE_LINK_LIBRARIES
-# (what it hands on to whoever links it, $<LINK_ONLY:...> included). Names
-# inside other generator expressions count as linked whatever the condition,
-# so the graph holds every library a build could link. A name that is no
-# target here (a plain library, an imported target found in a subfolder)
-# stays a leaf under its own name. Runs at the end of the configure step,
-# when every target is defined; the rule checks read the file it writes
-# instead of the binaries, whose NEEDED entries a linker that drops unused
-# libraries (--as-needed) leaves out.
+# (what it hands on to whoever links it, $<LINK_ONLY:...> included), and the
+# libraries its link options name (LINK_OPTIONS, INTERFACE_LINK_OPTIONS:
+# -l<name>, also after -Wl, or LINKER:, and library files). Names inside
+# generator expressions count as linked whatever the condition
+# ($<$<CONFIG:Release>:Qt6::Widgets>, $<$<BOOL:1>:platform_forms>), so the
+# graph holds every library a build could link. A name that is no target
+# here (a plain library, an imported target found in a subfolder) stays a
+# leaf under its own name. Runs at the end of the configure step, when every
+# target is defined; the rule checks read the file it writes instead of the
+# binaries, whose NEEDED entries a linker that drops unused libraries
+# (--as-needed) leaves out.
+
+# The parts of a link entry between the punctuation of generator
+# expressions, LINKER:/SHELL: prefixes and -Wl, lists ($ < > : , ; and
+# blanks), the "::" of a namespaced name kept.
+function(yanji_link_entry_parts entry out)
+  string(REPLACE "::" "%NS%" text "${entry}")
+  string(REGEX REPLACE "[$<>:,; \t]+" ";" parts "${text}")
+  list(TRANSFORM parts REPLACE "%NS%" "::")
+  list(REMOVE_ITEM parts "")
+  set(${out} "${parts}" PARENT_SCOPE)
+endfunction()
+
+# The libraries a link option names: -l<name> (also "-l" "<name>") and
+# library files.
+function(yanji_link_option_names option out)
+  yanji_link_entry_parts("${option}" parts)
+  set(names)
+  set(after_l FALSE)
+  foreach(part IN LISTS parts)
+    if(after_l)
+      list(APPEND names "-l${part}")
+      set(after_l FALSE)
+    elseif(part STREQUAL "-l")
+      set(after_l TRUE)
+    elseif(part MATCHES "^-l." OR part MATCHES "[.](so|a)([.][0-9]+)*$")
+      list(APPEND names "${part}")
+    endif()
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
 
 # The names an entry of a link property may stand for.
 function(yanji_link_entry_names entry out)
   if(entry MATCHES "^\\$<")
-    # Every name inside the expression: ::, -, . and + belong to names.
-    string(REGEX MATCHALL "[A-Za-z0-9_.+:-]+" candidates "${entry}")
+    # Every name inside the expression, whatever its condition.
+    yanji_link_entry_parts("${entry}" candidates)
     set(names)
     foreach(candidate IN LISTS candidates)
       if(candidate MATCHES "^(LINK_ONLY|CONFIG|BOOL|NOT|AND|OR|TARGET_NAME_IF_EXISTS|COMPILE_LANGUAGE|LINK_LANGUAGE|PLATFORM_ID|CXX_COMPILER_ID|STREQUAL|IN_LIST|BUILD_INTERFACE|INSTALL_INTERFACE|TARGET_OBJECTS|DEVICE_LINK|HOST_LINK)$")
         continue()
       endif()
-      if(TARGET "${candidate}" OR candidate MATCHES "::|^-l|\\.(so|a)")
+      if(TARGET "${candidate}" OR candidate MATCHES "::|^-l|[.](so|a)")
         list(APPEND names "${candidate}")
       endif()
     endforeach()
     set(${out} "${names}" PARENT_SCOPE)
-  elseif(entry MATCHES "^-Wl|^-framework$|^debug$|^optimized$|^general$")
+  elseif(entry MATCHES "^-Wl")
+    yanji_link_option_names("${entry}" names)
+    set(${out} "${names}" PARENT_SCOPE)
+  elseif(entry MATCHES "^-framework$|^debug$|^optimized$|^general$")
     set(${out} "" PARENT_SCOPE)
   else()
     set(${out} "${entry}" PARENT_SCOPE)
@@ -65,12 +101,29 @@ function(yanji_write_link_graph file)
     if(handed)
       list(APPEND entries ${handed})
     endif()
+    set(options)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
+      get_target_property(own_options "${name}" LINK_OPTIONS)
+      if(own_options)
+        list(APPEND options ${own_options})
+      endif()
+    endif()
+    get_target_property(handed_options "${name}" INTERFACE_LINK_OPTIONS)
+    if(handed_options)
+      list(APPEND options ${handed_options})
+    endif()
+    set(deps)
     foreach(entry IN LISTS entries)
       yanji_link_entry_names("${entry}" names)
-      foreach(dep IN LISTS names)
-        list(APPEND lines "${name} -> ${dep}")
-        list(APPEND pending "${dep}")
-      endforeach()
+      list(APPEND deps ${names})
+    endforeach()
+    foreach(option IN LISTS options)
+      yanji_link_option_names("${option}" names)
+      list(APPEND deps ${names})
+    endforeach()
+    foreach(dep IN LISTS deps)
+      list(APPEND lines "${name} -> ${dep}")
+      list(APPEND pending "${dep}")
     endforeach()
   endwhile()
   list(REMOVE_DUPLICATES lines)

@@ -55,6 +55,10 @@ add_test(NAME rules.NoRuleLibraryLinksQtWidgets
 add_test(NAME rules.WidgetsCheckFailsOnAPlantedLink
          COMMAND ${CMAKE_COMMAND} ${widgets_check} -DCHECK=${PROJECT_SOURCE_DIR}/cmake/check_no_qt_widgets.cmake
                  -DSCRATCH=${PROJECT_BINARY_DIR}/rules/planted -P ${PROJECT_SOURCE_DIR}/scripts/tests/plant_widgets_link.cmake)
+add_test(NAME rules.LinkGraphSeesEveryWayToLinkWidgets
+         COMMAND ${CMAKE_COMMAND} -DGRAPH_SCRIPT=${PROJECT_SOURCE_DIR}/cmake/link_graph.cmake
+                 -DCHECK=${PROJECT_SOURCE_DIR}/cmake/check_no_qt_widgets.cmake
+                 -DSCRATCH=${PROJECT_BINARY_DIR}/rules/planted_links -P ${PROJECT_SOURCE_DIR}/scripts/tests/plant_link_entries.cmake)
 
 add_test(NAME rules.ChangedLinesFollowTheLayout COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-format.sh
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
@@ -72,6 +76,7 @@ add_test(NAME rules.KillTestNameCheckFindsAPlantedName
          COMMAND ${python} ${PROJECT_SOURCE_DIR}/scripts/tests/kill_test_names_test.py "${yanji_apart_pattern}")
 set_property(TEST rules.KillTestsAreNamedToRunApart rules.KillTestNameCheckFindsAPlantedName PROPERTY LABELS rules)
 set_property(TEST rules.NoFunctionOverOneHundredFiftyLines rules.LongFunctionCheckFindsPlantedBodies
-             rules.NoRuleLibraryLinksQtWidgets rules.WidgetsCheckFailsOnAPlantedLink rules.ChangedLinesFollowTheLayout
+             rules.NoRuleLibraryLinksQtWidgets rules.WidgetsCheckFailsOnAPlantedLink rules.LinkGraphSeesEveryWayToLinkWidgets
+             rules.ChangedLinesFollowTheLayout
              rules.FormatCheckFailsWhereItShould PROPERTY LABELS rules)
 set_property(TEST rules.ChangedLinesFollowTheLayout APPEND PROPERTY LABELS apart)

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
+#include "platform/fs/native_path.h"
 #include "platform/store/table.h"
 
 namespace yj::testing {
@@ -55,6 +59,152 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
   if (now != after) out.faults.push_back(at + "kept (" + end.said + ") but the folder is not as after it");
 }
 
+using fs::detail::FileOp;
+
+constexpr FileOp OnceKinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
+constexpr int KindCount = static_cast<int>(FileOp::Count);
+
+const char* KindName(FileOp op) {
+  switch (op) {
+    case FileOp::Write: return "write";
+    case FileOp::Sync: return "sync";
+    case FileOp::Rename: return "rename";
+    case FileOp::Remove: return "remove";
+    case FileOp::Create: return "create";
+    case FileOp::Count: break;
+  }
+  return "?";
+}
+
+struct OpCounts {
+  std::uint64_t of[KindCount] = {};
+  static OpCounts Now() {
+    OpCounts c;
+    for (FileOp op : OnceKinds) c.of[static_cast<int>(op)] = fs::detail::FileOpsForTesting(op);
+    return c;
+  }
+};
+
+// The calls of one kind the disk fails at, one run each: every one, or
+// `budget` of them, the last third of it on the last calls (the commit and
+// what follows it) and the rest spread evenly over the calls before.
+std::vector<int> CallsToFail(int calls, int budget) {
+  std::vector<int> at;
+  if (calls <= budget) {
+    for (int k = 1; k <= calls; ++k) at.push_back(k);
+    return at;
+  }
+  const int tail = std::max(1, budget / 3);
+  const int spread = budget - tail;
+  for (int i = 0; i < spread; ++i) at.push_back(1 + i * (calls - tail) / spread);
+  for (int k = calls - tail + 1; k <= calls; ++k) at.push_back(k);
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  return at;
+}
+
+// The files of the folder tree whose name `match` takes (links not followed).
+std::vector<std::string> FilesIn(const std::string& folder, bool (*match)(const std::string&)) {
+  namespace stdfs = std::filesystem;
+  std::vector<std::string> found;
+  std::error_code ec;
+  stdfs::recursive_directory_iterator it(fs::NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!stdfs::is_regular_file(it->symlink_status(ec))) continue;
+    if (match(it->path().filename().native())) found.push_back(fs::ProgramPath(it->path()));
+  }
+  return found;
+}
+
+bool IsTable(const std::string& name) { return name.size() > 4 && name.ends_with(".edb"); }
+bool IsChangeJournal(const std::string& name) { return name == "change.ecs"; }
+bool IsSetAside(const std::string& name) { return name.starts_with("change.ecs.refused"); }
+bool IsAnyJournal(const std::string& name) { return IsChangeJournal(name) || name.ends_with(".ejn"); }
+
+std::string Joined(const std::vector<std::string>& paths) {
+  std::string all;
+  for (const std::string& p : paths) all += (all.empty() ? "" : ", ") + p;
+  return all;
+}
+
+// The first open of every table after the next start: each settles the
+// journal beside it (an enciphered table settles it before it asks for
+// its password).
+void OpenEveryTable(const std::string& folder) {
+  for (const std::string& path : FilesIn(folder, IsTable)) {
+    store::Table table;
+    (void)table.Open(path);
+  }
+  store::CloseAllTables();
+}
+
+struct OnceRun {
+  FileOp op;
+  int call = 0;
+  int calls = 0;
+  RoutineEnd end;
+  std::vector<std::string> journalsLeft;  // change journals right after the routine
+};
+
+void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::string& before, const std::string& after,
+               DiskFailureOutcome& out) {
+  const std::string at = std::string("one failed ") + KindName(run.op) + " at call " + std::to_string(run.call) +
+                         " of " + std::to_string(run.calls) + ": ";
+  const std::string now = check.snapshot();
+  const RoutineEnd& end = run.end;
+  if (!end.ok) {
+    if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but a table is not as before");
+    if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
+      out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
+    if (!run.journalsLeft.empty())
+      out.faults.push_back(at + "failed (" + end.said + ") and left a change journal for the next start to undo: " +
+                           Joined(run.journalsLeft));
+  } else {
+    if (end.said.find("失败") != std::string::npos) out.faults.push_back(at + "kept but said a failure: " + end.said);
+    if (!check.success.empty() && end.said.rfind(check.success, 0) != 0)
+      out.faults.push_back(at + "kept but did not begin with \"" + check.success + "\": " + end.said);
+    if (end.said.find("；") != std::string::npos && end.said.find(DiskFailureText) == std::string::npos)
+      out.faults.push_back(at + "named something left without the disk's failure: " + end.said);
+    if (now != after) out.faults.push_back(at + "said done (" + end.said + ") but a table is not as after it");
+  }
+  if (const auto aside = FilesIn(check.folder, IsSetAside); !aside.empty())
+    out.faults.push_back(at + "the next start set a journal aside: " + Joined(aside));
+  if (const auto left = FilesIn(check.folder, IsAnyJournal); !left.empty())
+    out.faults.push_back(at + "a journal outlived the next start and the open of every table: " + Joined(left));
+}
+
+// The disk failing once at each call of each kind (or a spread of them),
+// then working again; see disk_failure.h.
+void FailOnceAtEachCall(const DiskFailureCheck& check, const OpCounts& calls, const std::function<bool()>& putBack,
+                        const std::string& before, const std::string& after, DiskFailureOutcome& out) {
+  const char* full = std::getenv("YANJI_DISK_FAILURE_FULL");
+  const bool every = full != nullptr && std::string_view(full) == "1";
+  int total = 0;
+  for (FileOp op : OnceKinds) total += static_cast<int>(calls.of[static_cast<int>(op)]);
+  out.onceCalls = total;
+  if (check.onceRuns <= 0 || total == 0) return;
+  for (FileOp op : OnceKinds) {
+    const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
+    // Each kind gets its share of the runs, and at least a few.
+    const int budget = every ? n : std::max(std::min(n, 4), check.onceRuns * n / total);
+    for (const int call : CallsToFail(n, budget)) {
+      if (!putBack()) {
+        out.error = "cannot put back " + check.folder;
+        return;
+      }
+      OnceRun run{op, call, n, {}, {}};
+      fs::detail::FailOnceForTesting(op, call);
+      run.end = check.routine();
+      fs::detail::FailOnceForTesting(op, 0);
+      run.journalsLeft = FilesIn(check.folder, IsChangeJournal);
+      store::CloseAllTables();
+      check.recover();
+      OpenEveryTable(check.folder);
+      JudgeOnce(check, run, before, after, out);
+      ++out.onceRun;
+    }
+  }
+}
+
 }  // namespace
 
 DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
@@ -73,8 +223,11 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
   FastSyncs syncs;
   const std::string before = check.snapshot();
   const std::uint64_t start = fs::detail::FileChangesForTesting();
+  const OpCounts opsBefore = OpCounts::Now();
   const RoutineEnd whole = check.routine();
   out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  OpCounts calls = OpCounts::Now();
+  for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
   const std::string after = check.snapshot();
   if (!whole.ok) out.error = "the routine failed on a sound disk: " + whole.said;
   if (before == after && out.error.empty()) out.error = "the routine changed nothing the snapshot shows";
@@ -90,6 +243,7 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
     check.recover();
     Judge(check, k, end, before, after, out);
   }
+  if (out.error.empty()) FailOnceAtEachCall(check, calls, putBack, before, after, out);
   fs::DeleteFolder(kept);
   return out;
 }
@@ -99,8 +253,8 @@ void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out) {
     ADD_FAILURE() << out.error;
     return;
   }
-  std::printf("disk failures: %d steps, %d failed, %d kept (%d with a note)\n", out.steps, out.failed, out.kept,
-              out.keptWithNote);
+  std::printf("disk failures: %d steps, %d failed, %d kept (%d with a note); failed once at %d of %d calls\n",
+              out.steps, out.failed, out.kept, out.keptWithNote, out.onceRun, out.onceCalls);
   EXPECT_GT(out.keptWithNote, 0) << "no failure past the commit point was tried";
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
 }

@@ -1,6 +1,8 @@
+// Two disks, each on a copy of the folder put back before every run.
+//
 // A disk that stops taking writes at each of the last file changes of a
 // routine (its commit, the commit point and what follows it), one run per
-// step, on a copy of the folder put back before every run. A run that fails
+// step. A run that fails
 // leaves the folder as before it, now or after the program's recovery, and
 // names the disk's failure (never another reason, which would send the
 // operator looking for a fault that is not there); a run
@@ -8,6 +10,15 @@
 // and what is left for the next start when something is, never a failure
 // that would have the operator enter the same work again; and the folder
 // reads as after it.
+//
+// A disk that refuses one call and then works again (a lock another
+// program holds, a scanner or an indexer refuses a deletion or a rename
+// exactly so): one run per call of each kind (write, sync, rename, remove,
+// create) the routine makes, each followed by the next start and an open of
+// every table of the folder. A run that failed leaves every table as before
+// and names the disk; a run said done leaves every table as after; and the
+// next start raises no alarm: a failure leaves no change journal for it to
+// undo, and no journal is set aside.
 #pragma once
 
 #include <functional>
@@ -43,6 +54,11 @@ struct DiskFailureCheck {
   // operator looking for a fault that is not there (off only where the
   // reason is said by a window the check does not see).
   bool failureNamesTheDisk = true;
+  // The runs of the disk failing once: at most this many, spread over the
+  // calls of each kind, the last ones (the commit and what follows it)
+  // always among them; every call with YANJI_DISK_FAILURE_FULL=1 in the
+  // environment; 0 none.
+  int onceRuns = 0;
 };
 
 struct DiskFailureOutcome {
@@ -50,10 +66,14 @@ struct DiskFailureOutcome {
   int failed = 0;                   // runs that failed and left the folder as before
   int kept = 0;                     // runs kept past the commit point
   int keptWithNote = 0;             // of those, the runs that named something left
+  int onceCalls = 0;                // calls a one-time failure could hit (every kind)
+  int onceRun = 0;                  // of those, the ones run with the failure
   std::vector<std::string> faults;  // one line per run that broke a rule
   std::string error;                // the harness itself could not run
 };
 
+// Both disks: the disk failing from each of the last steps on, then the
+// disk failing once at each call.
 DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check);
 
 // The checks every disk-failure test makes of its outcome: the harness ran,

@@ -70,13 +70,16 @@ void SyncFolderOf(const stdfs::path& target) {
 // Writes a temporary file with `fill`, flushes it and renames it over target.
 template <typename Fill>
 bool ReplaceFile(const stdfs::path& target, Fill fill) {
+  using detail::FileOp;
   stdfs::path tempPath;
+  if (detail::FileOpFails(FileOp::Create)) return false;
   const int fd = OpenTempBeside(target, tempPath);
   if (fd < 0) return false;
-  bool ok = fill(fd) && (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
+  bool ok = !detail::FileOpFails(FileOp::Write) && fill(fd) && !detail::FileOpFails(FileOp::Sync) &&
+            (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) detail::FileChangeStep();  // a kill here leaves the target as it was
-  if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
+  if (ok) ok = !detail::FileOpFails(FileOp::Rename) && ::rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(tempPath.c_str());
     return false;
@@ -169,6 +172,7 @@ bool WriteFile(std::string_view path, std::string_view bytes) {
 bool AppendFile(std::string_view path, std::string_view bytes) {
   const stdfs::path p = NativePath(path);
   detail::FileChangeStep();
+  if (detail::FileOpFails(detail::FileOp::Write)) return false;
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
@@ -181,6 +185,7 @@ bool CopyFile(std::string_view from, std::string_view to) { return CopyNativeFil
 bool RenameFile(std::string_view from, std::string_view to) {
   const stdfs::path a = NativePath(from), b = NativePath(to);
   detail::FileChangeStep();
+  if (detail::FileOpFails(detail::FileOp::Rename)) return false;
   if (::rename(a.c_str(), b.c_str()) == 0) {
     SyncFolderOf(b);
     return true;
@@ -193,6 +198,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
 bool DeleteFile(std::string_view path) {
   const stdfs::path p = NativePath(path);
   detail::FileChangeStep();
+  if (detail::FileOpFails(detail::FileOp::Remove)) return false;
   if (::unlink(p.c_str()) == 0) return true;
   return errno == ENOENT || errno == ENOTDIR;
 }

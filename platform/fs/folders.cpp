@@ -118,7 +118,7 @@ void RemoveTree(const stdfs::path& p) {
     for (const stdfs::path& entry : entries) RemoveTree(entry);
   }
   detail::FileChangeStep();
-  stdfs::remove(p, ec);
+  if (!detail::FileOpFails(detail::FileOp::Remove)) stdfs::remove(p, ec);
 }
 
 }  // namespace
@@ -135,6 +135,10 @@ bool CreateFolder(std::string_view path) {
   if (stdfs::is_directory(p, ec)) return true;
   detail::FileChangeStep();
   std::error_code made;
+  if (detail::FileOpFails(detail::FileOp::Create)) {
+    t_folderError = text::SystemErrorText(EIO);
+    return false;
+  }
   stdfs::create_directories(p, made);
   if (stdfs::is_directory(p, ec)) return true;
   // A path whose part is a file fails without a system error: say that too.

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace yj::fs::detail {
@@ -13,6 +14,8 @@ bool g_killTears = false;
 std::uint64_t g_fileChanges = 0;
 std::uint64_t g_failFrom = 0;  // the count from which file changes fail (0: none do)
 bool g_syncs = true;
+std::uint64_t g_ops[static_cast<int>(FileOp::Count)] = {};
+std::uint64_t g_failOnce[static_cast<int>(FileOp::Count)] = {};  // the count that fails (0: none)
 
 }  // namespace
 
@@ -40,6 +43,21 @@ void SetFailPointForTesting(std::int64_t countdown) {
 }
 
 bool FileChangeFails() { return g_failFrom != 0 && g_fileChanges >= g_failFrom; }
+
+bool FileOpFails(FileOp op) {
+  const int kind = static_cast<int>(op);
+  if (++g_ops[kind] != g_failOnce[kind]) return false;
+  g_failOnce[kind] = 0;
+  errno = EIO;
+  return true;
+}
+
+void FailOnceForTesting(FileOp op, std::int64_t nth) {
+  const int kind = static_cast<int>(op);
+  g_failOnce[kind] = nth > 0 ? g_ops[kind] + static_cast<std::uint64_t>(nth) : 0;
+}
+
+std::uint64_t FileOpsForTesting(FileOp op) { return g_ops[static_cast<int>(op)]; }
 
 bool SyncsReachTheDisk() { return g_syncs; }
 

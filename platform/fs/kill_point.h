@@ -30,6 +30,17 @@ void SetFailPointForTesting(std::int64_t countdown);
 // Whether the file change counted last is to fail.
 bool FileChangeFails();
 
+// The kinds of file operation a disk may refuse once.
+enum class FileOp { Write, Sync, Rename, Remove, Create, Count };
+// Counts one operation of its kind; true (errno set to EIO) when it is the
+// one the test asked to fail. Every other call, before and after, works: a
+// disk (or a lock held by another program, a scanner) that refuses one call.
+bool FileOpFails(FileOp op);
+// The `nth` next operation of kind `op` fails, once (0 turns it off).
+void FailOnceForTesting(FileOp op, std::int64_t nth);
+// The operations of kind `op` made so far by this process.
+std::uint64_t FileOpsForTesting(FileOp op);
+
 // Whether a sync (fsync, fdatasync) is passed to the system. The kill
 // tests turn syncs off: a killed process loses nothing a sync would have
 // kept (the written bytes are in the system's cache), so a sync changes no

@@ -907,11 +907,29 @@ bool ChangeJournalWriter::Remove(std::string* error, bool* gone) {
   if (gone) *gone = removed;
   if (!removed || !SyncFolder(m_folder)) {
     if (error) *error = (removed ? "写入目录失败（" : "无法删除修改日志（") + SystemErrorText() + "）";
-    m_file.Close();
+    if (removed) m_file.Close();
     return false;
   }
   m_file.Close();
   return true;
+}
+
+bool ChangeJournalWriter::Dispose(std::string* error) {
+  if (!m_file.IsOpen()) return true;
+  const auto path = ChangeJournalPath(m_folder);
+  if (RemoveFile(path)) {
+    // Every step is marked done: a journal a power cut brings back finds
+    // nothing to undo.
+    m_file.Close();
+    SyncFolder(m_folder);
+    return true;
+  }
+  const std::string why = SystemErrorText();
+  const unsigned char blank[8] = {};
+  const bool inert = m_file.WriteAt(0, blank, sizeof blank) && m_file.Sync();
+  m_file.Close();
+  if (!inert && error) *error = "无法删除修改日志（" + why + "）";
+  return inert;
 }
 
 JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
@@ -1009,7 +1027,7 @@ JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
       }
     }
   }
-  if (!RemoveFile(path) || !SyncFolder(folder)) return fail("无法删除修改日志（" + SystemErrorText() + "）");
+  if (!DisposeJournal(path) || !SyncFolder(folder)) return fail("无法删除修改日志（" + SystemErrorText() + "）");
   return out;
 }
 

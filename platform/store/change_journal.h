@@ -111,8 +111,13 @@ class ChangeJournalWriter {
   bool Started() const { return m_file.IsOpen(); }
   // The commit point: the journal is removed and the removal synced. On a
   // failure `gone` (when given) tells whether the journal went all the
-  // same (its folder could not be synced).
+  // same (its folder could not be synced); a journal still there stays
+  // open, so the roll-back that follows marks its steps in it.
   bool Remove(std::string* error, bool* gone = nullptr);
+  // After a roll-back that undid every step: the journal is removed, or,
+  // when the disk refuses that, overwritten so it no longer checks out (the
+  // next look at the folder deletes it without a word). False when neither.
+  bool Dispose(std::string* error);
   // The journal's path.
   std::filesystem::path Path() const;
   // Lets go of the journal, leaving it on disk for a later roll-back.

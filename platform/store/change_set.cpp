@@ -160,7 +160,7 @@ bool ChangeSet::Commit() {
   for (const auto& step : m_steps) {
     if (step->kind != Step::Kind::Renamed) continue;
     if (!detail::SyncFolder(step->from.parent_path()) || !detail::SyncFolder(step->to.parent_path()))
-      return FailRolledBack("写入目录失败：" + fs::ShownNativePath(step->to));
+      return FailRolledBack("写入目录失败（" + detail::SystemErrorText() + "）：" + fs::ShownNativePath(step->to));
   }
   std::string why;
   // Past the commit point nothing is rolled back: the change is kept, and
@@ -264,7 +264,7 @@ bool ChangeSet::RollBack() {
     m_rollBackError = m_error;
     return detail::StoreFail(m_error);
   }
-  if (!m_journal->Remove(&why)) {
+  if (!m_journal->Dispose(&why)) {
     m_rollBackError = why;
     return Fail(why);
   }

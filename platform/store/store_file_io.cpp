@@ -24,8 +24,10 @@ namespace {
 // (platform/fs kill points), so a crash test kills at each in turn.
 bool KillPointReached() { return fs::detail::FileChangeKillPoint(); }
 
-// A file change the test's fail point refuses (after its kill point).
-bool Refused() {
+// A file change the test's fail point refuses (after its kill point), or
+// the one call of its kind a test fails once.
+bool Refused(fs::detail::FileOp op) {
+  if (fs::detail::FileOpFails(op)) return true;
   if (!fs::detail::FileChangeFails()) return false;
   errno = EIO;
   return true;
@@ -68,6 +70,10 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
+  }
+  if ((flags & O_CREAT) != 0 && fs::detail::FileOpFails(fs::detail::FileOp::Create)) {
+    if (error) *error = SystemErrorText();
+    return false;
   }
   do {
     m_fd = ::open(path.c_str(), flags, 0644);
@@ -121,7 +127,7 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
     }
     KillNow();
   }
-  if (Refused()) return false;
+  if (Refused(fs::detail::FileOp::Write)) return false;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::pwrite(m_fd, p + done, size - done, static_cast<off_t>(offset + done));
@@ -141,7 +147,7 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
 bool StoreFile::Sync() {
   if (m_fd < 0) return false;
   if (KillPointReached()) KillNow();
-  if (Refused()) return false;
+  if (Refused(fs::detail::FileOp::Sync)) return false;
   if (!fs::detail::SyncsReachTheDisk()) return true;
   int rc;
   do {
@@ -153,7 +159,7 @@ bool StoreFile::Sync() {
 bool StoreFile::Truncate(std::uint64_t size) {
   if (m_fd < 0) return false;
   if (KillPointReached()) KillNow();
-  if (Refused()) return false;
+  if (Refused(fs::detail::FileOp::Write)) return false;
   int rc;
   do {
     rc = ::ftruncate(m_fd, static_cast<off_t>(size));
@@ -186,7 +192,7 @@ std::string SystemErrorText() { return text::SystemErrorText(errno); }
 
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();
-  if (Refused()) return false;
+  if (Refused(fs::detail::FileOp::Sync)) return false;
   if (!fs::detail::SyncsReachTheDisk()) return true;
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -201,13 +207,13 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (KillPointReached()) KillNow();
-  if (Refused()) return false;
+  if (Refused(fs::detail::FileOp::Rename)) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
   if (KillPointReached()) KillNow();
-  if (Refused()) return false;
+  if (Refused(fs::detail::FileOp::Remove)) return false;
   if (::unlink(path.c_str()) == 0) return true;
   return errno == ENOENT;
 }

@@ -8,7 +8,9 @@
 // names (native file names in the table's folder).
 #include "platform/store/store_journal.h"
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_file_io.h"
@@ -140,7 +142,32 @@ std::optional<std::vector<ReplaceStep>> DecodeSteps(const std::vector<unsigned c
   return steps;
 }
 
-bool Rollback(const std::filesystem::path& tablePath, const ReadJournal& j, std::string* error) {
+// The highest sequence among the valid header slots of `slots` (both, as on disk).
+std::optional<std::uint64_t> NewestSequence(const unsigned char* slots, std::uint64_t tableStamp) {
+  std::optional<std::uint64_t> newest;
+  for (int p = 0; p < 2; ++p) {
+    const auto slot = DecodeSlot(slots + p * SlotBytes, tableStamp);
+    if (slot && (!newest || slot->sequence > *newest)) newest = slot->sequence;
+  }
+  return newest;
+}
+
+// Whether the commit the rollback journal was written for got as far as its
+// header slot: a valid slot newer than both the journal saved. A commit
+// writes that slot (the next sequence) only once every record it changed is
+// written, and it is the one write of the sequence, so the journal is a
+// leftover of a finished commit (its removal failed, or a power cut brought
+// it back) and must not undo it.
+bool CommitFinished(const StoreFile& f, const ReadJournal& j) {
+  unsigned char now[2 * SlotBytes];
+  if (!f.ReadAt(SlotsOffset, now, sizeof now)) return false;
+  const auto saved = NewestSequence(j.body.data(), j.stamp);
+  const auto current = NewestSequence(now, j.stamp);
+  return saved && current && *current > *saved;
+}
+
+bool Rollback(const std::filesystem::path& tablePath, const ReadJournal& j, JournalSettling settling, bool* acted,
+              std::string* error) {
   StoreFile f;
   if (!f.Open(tablePath, StoreFile::Mode::ReadWrite, error)) {
     if (error) *error = "无法恢复表文件：" + *error;
@@ -151,6 +178,8 @@ bool Rollback(const std::filesystem::path& tablePath, const ReadJournal& j, std:
   if (!info || info->tableStamp != j.stamp || info->recordBytes != j.recordBytes) return true;  // stale journal
   const std::size_t entry = 8 + static_cast<std::size_t>(j.recordBytes);
   if (j.body.size() < 2 * SlotBytes || (j.body.size() - 2 * SlotBytes) % entry != 0) return true;
+  if (settling == JournalSettling::KeepFinishedCommit && CommitFinished(f, j)) return true;
+  *acted = true;
   // Only records that were in the file are ever saved: an entry past its end
   // is not from this table and is left alone.
   const std::uint64_t fileSize = f.Size().value_or(0);
@@ -227,8 +256,21 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
   const auto journal = JournalPath(tablePath);
   if (!WriteJournal(journal, JournalHeader(KindReplace, 0, 0, body.size()), body, 0, error)) return false;
   if (!ApplySteps(tablePath.parent_path(), steps, false, error)) return false;
-  RemoveFile(journal);
+  // Done: a journal that stays (both its removal and its overwrite refused)
+  // only repeats these steps, which find them made.
+  DisposeJournal(journal);
   return true;
+}
+
+bool DisposeJournal(const std::filesystem::path& journal) {
+  if (RemoveFile(journal)) return true;
+  const int removal = errno;
+  StoreFile f;
+  std::string ignored;
+  const unsigned char blank[8] = {};
+  const bool inert = f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
+  errno = removal;  // what the caller says is why the removal failed
+  return inert;
 }
 
 bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }
@@ -254,14 +296,16 @@ std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath
   return names;
 }
 
-bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error) {
+bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error,
+                  JournalSettling settling) {
   if (recovered) *recovered = false;
   const auto journal = JournalPath(tablePath);
   if (!FileExistsNative(journal)) return true;
   const auto j = Read(journal);
   if (j && j->kind == KindRollback) {
-    if (!Rollback(tablePath, *j, error)) return false;
-    if (recovered) *recovered = true;
+    bool acted = false;
+    if (!Rollback(tablePath, *j, settling, &acted, error)) return false;
+    if (recovered) *recovered = acted;
   } else if (j && j->kind == KindReplace) {
     const auto steps = DecodeSteps(j->body);
     if (steps) {
@@ -269,7 +313,7 @@ bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::
       if (recovered) *recovered = true;
     }
   }
-  if (!RemoveFile(journal)) {
+  if (!DisposeJournal(journal)) {
     if (error) *error = "无法删除日志文件：" + SystemErrorText();
     return false;
   }

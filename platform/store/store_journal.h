@@ -52,10 +52,22 @@ struct ReplaceStep {
 bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<ReplaceStep>& steps,
                   std::string* error);
 
+// How a rollback journal is settled. At an open, one whose commit reached
+// its header slot (the commit point of a table) is a leftover of that
+// finished commit and goes without undoing it; after a commit that failed,
+// the journal puts the table back whatever the commit wrote.
+enum class JournalSettling { KeepFinishedCommit, UndoCommit };
+
 // Finishes or undoes what a journal beside the table records, then deletes
 // it. True when there was nothing to do or recovery succeeded; `recovered`
 // tells whether anything was done.
-bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error);
+bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error,
+                  JournalSettling settling = JournalSettling::KeepFinishedCommit);
+// Makes a journal whose work is done unable to act again: removed, or, when
+// the disk refuses the removal, its header overwritten and synced, so it no
+// longer checks out and the next look at it deletes it unread. False (errno
+// of the removal) when neither could be done.
+bool DisposeJournal(const std::filesystem::path& journal);
 bool HasJournal(const std::filesystem::path& tablePath);
 
 // What an open says of a table whose journal it may not settle.

@@ -952,7 +952,7 @@ bool TableState::CommitIfLarge() { return HeldBytes() < LargeHeldBytes || Commit
 
 void TableState::RollBackAfterFailedCommit() {
   std::string why;
-  if (!RecoverTable(m_native, nullptr, &why)) m_broken = true;
+  if (!RecoverTable(m_native, nullptr, &why, JournalSettling::UndoCommit)) m_broken = true;
   InvalidateCache();
 }
 
@@ -1159,10 +1159,11 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
 
 void TableState::RemoveCommitJournal(const CommitPlan& plan) {
   if (!plan.journaled) return;
-  // Durable removal: a journal coming back after a power cut would undo
-  // this commit (leaving the table consistent, but older).
-  RemoveFile(JournalPath(m_native));
-  SyncFolder(m_native.parent_path());
+  // The commit is done: its header slot is written. The journal goes (or is
+  // overwritten when the disk refuses its removal); one that stays all the
+  // same, or comes back after a power cut, finds that slot at the next open
+  // and is deleted without undoing the commit (RecoverTable).
+  if (DisposeJournal(JournalPath(m_native))) SyncFolder(m_native.parent_path());
 }
 
 void TableState::NoteIndexChanges(CommitPlan& plan) {

@@ -211,7 +211,10 @@ bool TableState::RestoreMark(UndoRecord& mark) {
     i = e;
   }
   if (!m_edb.WriteAt(SlotsOffset, mark.slots.data(), mark.slots.size()) || !m_edb.Sync()) return fail(journaled);
-  RemoveFile(JournalPath(m_native));
+  // The journal holds the state before the restore: left able to act, it
+  // would undo the restore at the next open. Removed, or overwritten when
+  // the disk refuses that, or the restore fails and puts the table back.
+  if (!DisposeJournal(JournalPath(m_native))) return fail(journaled);
   SyncFolder(m_native.parent_path());
   m_slot = mark.slot;
   m_activeSlot = mark.activeSlot;

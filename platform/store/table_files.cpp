@@ -2,6 +2,7 @@
 // delete.
 #include "platform/store/table_files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -215,11 +216,14 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
     const stdfs::path& file = it->path();
     if (!IsWorkFileName(fs::ProgramPath(file.filename()))) continue;
     const stdfs::path work = file.parent_path();
-    // Needed by a table's own journal (its renames are still to be made),
-    // or possibly by a change of the folder not yet undone or set aside.
+    // Needed by a table's own journal that names it (its renames are still
+    // to be made; a torn or emptied journal, or a rollback journal, names
+    // none), or possibly by a change of the folder not yet undone or set
+    // aside.
     stdfs::path table = file;
     table.replace_extension();  // "<name>.edb"
-    if (detail::FileExistsNative(detail::JournalPath(table)) ||
+    const std::vector<std::string> named = detail::JournalFileNames(table);
+    if (std::find(named.begin(), named.end(), file.filename().native()) != named.end() ||
         detail::PathExistsNative(detail::ChangeJournalPath(work)) || detail::HasSetAsideJournal(work) ||
         detail::TableState::FindOpen(table))
       continue;

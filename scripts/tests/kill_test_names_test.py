@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The check that tests of the kill harness are named to run apart fails on
-a planted test of the harness named otherwise, and on a tree with none.
+a planted test of the harness named otherwise (calling the harness itself or
+reaching it through a helper of its file or of a header it includes), and on
+a tree with none.
 
 Run by CTest (rules.KillTestNameCheckFindsAPlantedName):
     python3 scripts/tests/kill_test_names_test.py PATTERN"""
@@ -20,6 +22,34 @@ KILL_TEST = '''TEST_F({suite}, {name}) {{
 }}
 '''
 PLAIN_TEST = 'TEST({suite}, {name}) {{\n  EXPECT_TRUE(true);\n}}\n'
+# A fixture whose method runs the harness through a free helper, which
+# calls another: the test's body names neither the harness nor the first
+# helper's callee.
+HELPERS = '''namespace {
+yj::testing::KillOutcome RunKills(const yj::testing::KillCheck& check) {
+  return yj::testing::KillAtEveryStep(check);
+}
+void KillEachStep(const yj::testing::KillCheck& check) {
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(RunKills(check));
+}
+// Not a helper of the harness: it only mentions KillAtEveryStep( here.
+int CountLines() { return 3; }
+}  // namespace
+class VoucherSaveTest : public ::testing::Test {
+ protected:
+  void ForEachVoucher(int n) const {
+    for (int i = 0; i < n; ++i) KillEachStep(Check(i));
+  }
+};
+'''
+THROUGH_HELPER = '''TEST_F(VoucherSaveTest, {name}) {{
+  ForEachVoucher(2);
+}}
+'''
+CALLS_PLAIN_HELPER = '''TEST_F(VoucherSaveTest, CountsTheLines) {
+  for (int i : {1, 2}) EXPECT_EQ(CountLines(), 3);
+}
+'''
 
 
 class TheNameCheck(unittest.TestCase):
@@ -42,6 +72,17 @@ class TheNameCheck(unittest.TestCase):
             ('a kill test named otherwise', {'vouchers/tests/a.cpp': kill + plain + planted}, 1,
              'VoucherSaveTest.EveryStepLeavesTheUnitBeforeOrAfter runs the kill harness'),
             ('no kill test at all', {'vouchers/tests/a.cpp': plain}, 1, 'no test of the kill harness'),
+            ('a kill test through helpers of its file', {
+                'vouchers/tests/a.cpp': kill + HELPERS + THROUGH_HELPER.format(name='EveryStepLeavesTheUnit')}, 1,
+             'VoucherSaveTest.EveryStepLeavesTheUnit runs the kill harness'),
+            ('a kill test through a helper of a header it includes', {
+                'vouchers/tests/fixture.h': HELPERS,
+                'vouchers/tests/a.cpp': '#include "vouchers/tests/fixture.h"\n' + kill +
+                THROUGH_HELPER.format(name='EveryStepLeavesTheUnit')}, 1,
+             'VoucherSaveTest.EveryStepLeavesTheUnit runs the kill harness'),
+            ('a helper test named to run apart, one calling a plain helper', {
+                'vouchers/tests/a.cpp': HELPERS + THROUGH_HELPER.format(name='EveryKillLeavesTheUnit') +
+                CALLS_PLAIN_HELPER}, 0, 'the 1 tests of the kill harness'),
         ]
         for what, files, status, said in cases:
             with self.subTest(what):

@@ -109,6 +109,7 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
       "rsk\\.vedi.ini.tmp4242-0",   "rsk\\.vedi.ini.new.tmp4242-1", "grf\\.利润表.egd.tmp77-12",
       "hsk\\1001\\pz.edb.new",      "hsk\\1001\\pz.edt.new",        "hsk\\1001\\abh.enx.new",
       "qlk.new\\hsk\\1001\\pz.edb", "qlk.old\\hsk\\1001\\pz.edb",   "lsk\\dwxj\\1004\\pz.edb",
+      "hsk\\1002\\pz.edb.new",  // beside a journal that names no rename (a torn one)
   };
   const std::vector<std::string> kept{
       "rsk\\vedi.ini.tmp4242-0",  // no leading dot
@@ -118,8 +119,7 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
       "hsk\\1001\\pz.new",
       "hsk\\1001\\说明.edb.bak",
       "hsk\\1001\\pz.edb",
-      "hsk\\1002\\pz.edb.new",  // its table's own journal still needs it
-      "hsk\\1002\\pz.ejn",
+      "hsk\\1002\\pz.ejn",  // settled when its table opens
       "hsk\\1003\\t.edb.new",  // beside a journal set aside
       "hsk\\1003\\change.ecs.refused",
       "qlk\\hsk\\1001\\pz.edb",

@@ -17,9 +17,11 @@
 #include "platform/store/change_set.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
+#include "platform/store/store_journal.h"
 #include "platform/store/table_files.h"
 #include "platform/store/tests/store_test_support.h"
 #include "platform/store/undo_mark.h"
+#include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
 namespace yj::store::testing {
@@ -610,6 +612,87 @@ TEST_F(ChangeSetTest, ADiskFailingPastTheCommitPointKeepsTheChangeAndSaysWhatIsL
   }
   fs::DeleteFolder(kept);
   fs::detail::SetSyncsForTesting(true);
+}
+
+// A rewrite's work file is needed only while the journal beside its table
+// names it among the renames still to be made: beside an empty or torn
+// journal (a purge killed as it began its journal, past the change's
+// commit) it goes at the first start, not at the second.
+TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesIt) {
+  WriteRaw("a.edb.new", "new");
+  // A replace journal whose first rename the disk refused: it names the work file.
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 1);
+  std::string why;
+  EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
+                                    {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+  EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
+  EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")));
+  for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
+    WriteRaw("a.edb.new", "new");
+    WriteRaw("a.ejn", journal);
+    EXPECT_EQ(RemoveUnneededWorkFiles(m_folder.Path()).size(), 1u) << journal;
+    EXPECT_FALSE(fs::FileExists(PathOf("a.edb.new"))) << journal;
+  }
+}
+
+// A disk that refuses one call (another program's lock, a scanner) and then
+// works again, at every call of every kind of a table's commit and of two
+// changes: a commit or change said done is every table after it at the next
+// open, one said failed every table before it, naming the disk, and nothing
+// is left for the next start to undo or set aside. A commit's journal whose
+// removal is refused once never undoes the commit at the next open.
+TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
+  // One table under an undo mark, put back when its commit fails.
+  const auto inPlace = [this] {
+    Table a;
+    UndoMark mark;
+    if (!a.Open(PathOf("a.edb"), AOptions()) || !mark.Take(a)) return yj::testing::RoutineEnd{false, LastStoreError()};
+    const bool ok =
+        a.GoTo(1) && a.Write("名称", "改一") && a.AddRecord({31, "新", 2.5, 0.0, "新"}) && a.Flush() && a.Close();
+    if (ok) {
+      mark.Release();
+      return yj::testing::RoutineEnd{true, "保存成功"};
+    }
+    const std::string why = "保存失败：" + a.LastError();
+    return yj::testing::RoutineEnd{false, mark.Restore() ? why : why + "；撤销也失败了"};
+  };
+  const auto changed = [](const std::function<bool(ChangeSet&)>& routine) {
+    return [routine] {
+      ChangeSet change;
+      const bool ok = routine(change);
+      return yj::testing::RoutineEnd{ok, ok ? KeptText("保存成功", change) : FailureWithReason(change, "保存失败", "")};
+    };
+  };
+  const auto plain = [this](ChangeSet& change) {
+    Table a, b;
+    return change.Begin(m_folder.Path()) && a.Open(PathOf("a.edb"), AOptions()) && change.Enlist(a) && a.GoTo(3) &&
+           a.Write("名称", "改") && a.AddRecord({31, "新", 2.5, 0.0, "新"}) && a.Close() &&
+           b.Open(PathOf("b.edb"), Password) && change.Enlist(b) && b.GoTo(2) && b.Write("名称", "乙改") &&
+           b.Close() && change.Commit();
+  };
+  const auto whole = [this](ChangeSet& change) { return Change(change); };
+  const std::pair<const char*, std::function<yj::testing::RoutineEnd()>> routines[] = {
+      {"a table's commit", inPlace}, {"a change of two tables", changed(plain)}, {"the whole change", changed(whole)}};
+  for (const auto& [what, routine] : routines) {
+    SCOPED_TRACE(what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = routine;
+    check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.lastSteps = 0;      // the disk failing from a step on is the test above
+    check.onceRuns = 100000;  // every call
+    check.success = "保存成功";
+    // The whole change's own renames go through platform/fs, which gives
+    // no reason; the store's failures name the disk.
+    check.failureNamesTheDisk = std::string_view(what) != "the whole change";
+    const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+    ASSERT_EQ(out.error, "");
+    EXPECT_EQ(out.onceRun, out.onceCalls);
+    EXPECT_GT(out.onceRun, 10);
+    for (const std::string& fault : out.faults) ADD_FAILURE() << fault;
+  }
 }
 
 // A recovery killed after its last undo, before it removed the journal,
