@@ -403,9 +403,12 @@ void ReportDesignerWindow::LoadChosenReport() {
     return;
   } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
     // The grid must not keep another report's design under this name, where
-    // 保存报表 would write it over this report's file.
-    ShowEmptyDesign();
-    Say("报表格式文件" + path + "不能读取：" + loaded.error, shell::ErrorIcon);
+    // 保存报表 would write it over this report's file. The cells bbzt.edb
+    // keeps for the report are shown where it keeps them.
+    const bool shown = ShowStoredCells(name);
+    Say("报表格式文件" + path + "不能读取：" + loaded.error +
+            (shown ? "\n已显示报表目录bbzt.edb中保存的单元格内容（格式未能恢复）" : ""),
+        shell::ErrorIcon);
     return;
   }
   NumberGridRows(g);
@@ -429,6 +432,25 @@ void ReportDesignerWindow::ShowEmptyDesign() {
   ShowCellStatus();
 }
 
+bool ReportDesignerWindow::ShowStoredCells(const std::string& name) {
+  ShowEmptyDesign();
+  const StoredCells stored = LoadStoredCells(m_context.books, name);
+  if (!stored || stored->empty()) return false;
+  grid::Grid& g = *m_controls->grid;
+  std::size_t columns = 2;
+  for (const auto& row : *stored) columns = std::max(columns, row.size());
+  g.SetRows(static_cast<int>(stored->size()) + 1);
+  g.SetColumns(static_cast<int>(columns));
+  for (int c = 1; c < g.Columns(); ++c) g.SetColumnWidth(c, NewColumnWidthPx);
+  for (std::size_t r = 0; r < stored->size(); ++r)
+    for (std::size_t c = 0; c < (*stored)[r].size(); ++c)
+      g.SetCellText(static_cast<int>(r) + 1, static_cast<int>(c), (*stored)[r][c]);
+  NumberGridRows(g);
+  KeepShownDesign();
+  ShowCellStatus();
+  return true;
+}
+
 void ReportDesignerWindow::NewClicked() {
   OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) { m_controls->reports.InsertRow(std::nullopt, name); });
 }
@@ -436,9 +458,21 @@ void ReportDesignerWindow::NewClicked() {
 void ReportDesignerWindow::SaveClicked() {
   const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
+  // A stored design that does not read is replaced only when the operator
+  // says so, and stays aside.
+  DamagedDesign damaged = DamagedDesign::Refuse;
+  if (const std::optional<std::string> unreadable = UnreadableDesign(name)) {
+    const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" + *unreadable +
+                                 "\n保存将以当前表格替换它，损坏的文件另存为" + DamagedDesignAsidePath(name) +
+                                 "\n是否保存？";
+    if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+      return;
+    damaged = DamagedDesign::KeepAside;
+  }
   grid::Grid& g = *m_controls->grid;
-  const shell::Outcome saved = SaveReportDesign(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
-                                                [&g](const std::string& gridPath) { return g.Save(gridPath).ok; });
+  const shell::Outcome saved = SaveReportDesign(
+      m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
+      [&g](const std::string& gridPath) { return g.Save(gridPath).ok; }, damaged);
   if (saved) KeepShownDesign();
   // A refusal keeps its own (warning) icon; any other failure is an error.
   Say(saved.message, saved ? shell::NoIcon : saved.icon != shell::NoIcon ? saved.icon : shell::ErrorIcon);

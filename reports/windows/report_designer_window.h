@@ -9,6 +9,9 @@
 // A design with edits not saved goes only after the question "尚未保存的修改
 // 将会丢失，是否放弃修改？" (a click on another report, a table or grid file
 // opened over it, the close); 否 keeps the design and its edits.
+// A design whose grid file does not read is shown empty, or with the cells
+// bbzt.edb keeps for it; 保存报表 then asks before the damaged file is
+// replaced, and keeps it aside.
 #pragma once
 
 #include <memory>
@@ -109,6 +112,9 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // An empty 2 × 2 design, numbered, the status showing no cursor.
   void ShowEmptyDesign();
   void CloseTitleEditor();
+  // The cells bbzt.edb keeps for `name`, shown in place of a grid file that
+  // does not read; false when it keeps none.
+  bool ShowStoredCells(const std::string& name);
   void LoadChosenReport();
   // The design shown becomes the one the window holds as saved.
   void KeepShownDesign();
