@@ -224,6 +224,7 @@ void ReportDesignerWindow::OpenDatabaseClicked() {
   CloseTitleEditor();
   const auto path = forms::OpenFileDialog(Handle(), "打开数据库", "数据库文件(*.edb)|*.edb|所有文件(*.*)|*.*");
   if (!path || !MayDropDesign()) return;
+  DesignReplaced();
   const shell::Outcome imported = ImportTableIntoGrid(*m_controls->grid, *path, [this]() -> std::optional<std::string> {
     const forms::InputResult input = forms::InputBox(Handle(), "您打开的数据库有密码？", "输入数据库密码", "", true);
     if (!input.ok) return std::nullopt;
@@ -249,12 +250,15 @@ bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
 }
 
 void ReportDesignerWindow::NewFileClicked() {
+  // The question below is about the grid: a formula typed in the editor is
+  // asked about first.
+  if (EditorHoldsUnsavedFormula() && !m_editor->MayDropEdits()) return;
   const int answer =
       forms::MessageBox(Handle(), "是否保存当前表格?", "询问", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
   if (answer == win::IDCANCEL) return;
   // A cancelled or failed save keeps the grid: clearing it would lose the design.
   if (answer == win::IDYES && !SaveGridAs(GridFileFilter)) return;
-  CloseTitleEditor();
+  DesignReplaced();
   grid::Grid& g = *m_controls->grid;
   g.Clear();
   NumberGridRows(g);
@@ -265,7 +269,7 @@ void ReportDesignerWindow::NewFileClicked() {
 void ReportDesignerWindow::OpenFileClicked() {
   const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
   if (!path || !MayDropDesign()) return;
-  CloseTitleEditor();
+  DesignReplaced();
   if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", shell::ErrorIcon);
   KeepShownDesign();
   ShowCellStatus();
@@ -314,8 +318,9 @@ void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
 void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   grid::Grid& g = *m_controls->grid;
   if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return Say("请将光标放置对应单元格中");
+  if (m_editor && !m_editor->IsOpen()) m_editor.reset();  // closed by its close box
   if (!m_editor) {
-    m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
+    m_editor = std::make_unique<FormulaEditorWindow>(m_context, g, [this] { return m_designSerial; });
     m_editor->OnDesignerCursorMoved = [this] { ShowCellStatus(); };
   } else if (m_editor->MayDropEdits()) {
     m_editor->LoadFromDesigner();
@@ -386,15 +391,33 @@ bool ReportDesignerWindow::HasUnsavedEdits() const {
   return !(shown == m_keptDesign);
 }
 
-bool ReportDesignerWindow::MayDropDesign() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
+FormulaEditorWindow* ReportDesignerWindow::Editor() {
+  return m_editor && m_editor->IsOpen() ? m_editor.get() : nullptr;
+}
+
+bool ReportDesignerWindow::EditorHoldsUnsavedFormula() const {
+  return m_editor && m_editor->IsOpen() && m_editor->HasUnsavedEdits();
+}
+
+bool ReportDesignerWindow::MayDropDesign() {
+  return (!HasUnsavedEdits() && !EditorHoldsUnsavedFormula()) || uikit::MayDropEdits(Handle());
+}
+
+void ReportDesignerWindow::DesignReplaced() {
+  ++m_designSerial;
+  CloseTitleEditor();
+  m_editor.reset();
+  // 表格属性 shows the counts and sizes of the design it was filled from.
+  if (m_properties) m_properties->Form().Hide();
+}
 
 void ReportDesignerWindow::KeepShownDesign() { m_keptDesign = m_controls->grid->Content(); }
 
 void ReportDesignerWindow::LoadChosenReport() {
-  // The title box belongs to the design shown until now.
-  CloseTitleEditor();
   const std::string name = SelectedName();
   if (name.empty()) return;
+  // The title box and the formula editor belong to the design shown until now.
+  DesignReplaced();
   m_shownName = name;
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
@@ -418,7 +441,7 @@ void ReportDesignerWindow::LoadChosenReport() {
 }
 
 void ReportDesignerWindow::ShowEmptyDesign() {
-  CloseTitleEditor();
+  DesignReplaced();
   grid::Grid& g = *m_controls->grid;
   g.ReplaceContent(grid::GridContent{});
   g.SetColumns(2);
