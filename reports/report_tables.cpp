@@ -4,11 +4,13 @@
 #include <cerrno>
 
 #include "platform/fs/fs.h"
+#include "platform/grid/grid_file.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
 #include "platform/text/system_errors.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
@@ -143,8 +145,43 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   return shell::Outcome::Success();
 }
 
+std::optional<std::string> UnreadableDesign(std::string_view name) {
+  const std::string path = ReportGridPath(name);
+  if (path.empty() || !fs::FileExists(path)) return std::nullopt;
+  grid::GridContent content;
+  const grid::FileResult loaded = grid::LoadGridFile(path, content);
+  if (loaded.ok) return std::nullopt;
+  return loaded.error.empty() ? std::string("表格文件已损坏") : loaded.error;
+}
+
+std::string DamagedDesignAsidePath(std::string_view name) {
+  const std::string grid = ReportGridPath(name);
+  if (grid.empty()) return {};
+  for (int n = 1;; ++n) {
+    const std::string aside = grid + ".损坏" + (n == 1 ? std::string() : text::IntToText(n));
+    if (!fs::FileExists(aside)) return aside;
+  }
+}
+
+StoredCells LoadStoredCells(const shell::UnitBooks& books, std::string_view name) {
+  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
+  if (!opened) return StoredCells::Failed(opened.error());
+  std::string data;
+  const store::Found stored = opened->FindFirst([&](const store::RecordView& r) {
+    if (!SameName(r, name)) return false;
+    data = r.Text("数据");
+    return true;
+  });
+  if (!stored) return StoredCells::Failed(stored.error);
+  if (stored.record == 0) return StoredCells::Failed("报表目录bbzt.edb中没有" + std::string(name));
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& row : text::SplitText(data, "&")) rows.push_back(text::SplitText(row, "!"));
+  return StoredCells::Ok(std::move(rows));
+}
+
 shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view name, std::string_view cells,
-                                const std::function<bool(const std::string& gridPath)>& writeGrid) {
+                                const std::function<bool(const std::string& gridPath)>& writeGrid,
+                                DamagedDesign damaged) {
   const shell::Outcome failed = shell::Outcome::Failure("保存失败");
   const std::string gridPath = ReportGridPath(name);
   const std::string tablePath = ReportTablePath(books.folder);
@@ -172,12 +209,22 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
     if (std::optional<shell::Outcome> refused = RefusedOverDamaged(opened.table(), "不能保存")) return given(*refused);
     if (stored.record == 0) return given(failed);
   }
+  std::string keptAside;  // where a damaged grid file now stays
   if (writeGrid) {
+    // A stored design that does not read is the only copy of its formats
+    // (and of cells 数据 may have lost): never written over unasked.
+    const std::optional<std::string> unreadable = UnreadableDesign(name);
+    if (unreadable && damaged == DamagedDesign::Refuse)
+      return given(shell::Outcome::Failure("报表格式文件" + gridPath + "不能读取：" + *unreadable + "，没有保存"));
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
     errno = 0;
     if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return unwritten(StepError(change));
-    if (fs::FileExists(gridPath)) {
+    if (unreadable) {
+      keptAside = DamagedDesignAsidePath(name);
+      if (!change.EnlistRename(gridPath, keptAside) || !fs::RenameFile(gridPath, keptAside))
+        return unwritten(StepError(change));
+    } else if (fs::FileExists(gridPath)) {
       if (!MoveGridAside(change, gridPath)) return unwritten(StepError(change));
     }
     if (!change.EnlistNewFile(gridPath)) return unwritten(change.LastError());
@@ -196,7 +243,8 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   // Tidying only: should it fail, the dead values stay until the next time.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
     static_cast<void>(opened->CompactMemoFile());
-  return shell::Outcome::Success(store::KeptText("保存成功", change));
+  const std::string said = keptAside.empty() ? "保存成功" : "保存成功，损坏的格式文件已另存为" + keptAside;
+  return shell::Outcome::Success(store::KeptText(said, change));
 }
 
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {

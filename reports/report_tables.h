@@ -73,8 +73,30 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 // table does not open, or a write fails; refused with nothing written while
 // bbzt.edb holds a damaged record ("bbzt.edb 有 N 行已损坏，不能保存（请用数据
 // 修复）"): the record may bear the name.
+//
+// A stored grid file that does not read (damaged) is never written over
+// unasked: with DamagedDesign::Refuse the save is refused with nothing
+// written ("报表格式文件… 不能读取：…，没有保存"); with KeepAside the
+// damaged file is renamed to DamagedDesignAsidePath as a step of the change
+// and stays there (the success names it).
+enum class DamagedDesign { Refuse, KeepAside };
 shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view name, std::string_view cells,
-                                const std::function<bool(const std::string& gridPath)>& writeGrid = {});
+                                const std::function<bool(const std::string& gridPath)>& writeGrid = {},
+                                DamagedDesign damaged = DamagedDesign::Refuse);
+
+// Why the name's stored grid file does not read; nullopt when it reads or
+// there is none.
+std::optional<std::string> UnreadableDesign(std::string_view name);
+// Where a damaged grid file of the name is kept aside: the first of
+// "<grid>.损坏", "<grid>.损坏2", ... where nothing is.
+std::string DamagedDesignAsidePath(std::string_view name);
+
+// The cells that 保存报表 kept in 数据 of the name's first record (the
+// inverse of GridCellsToText with "&" and "!": rows from 1, each its cells
+// from column 0, exactly as stored); empty when 数据 is empty. Fails when the
+// table does not open or read, or no record bears the name.
+using StoredCells = Result<std::vector<std::vector<std::string>>>;
+StoredCells LoadStoredCells(const shell::UnitBooks& books, std::string_view name);
 
 // Deletes every record of the name and packs the table ("删除失败" when that
 // fails; the grid file then stays). The grid file goes only when no other

@@ -9,6 +9,8 @@
 
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/fs/fs.h"
+#include "platform/grid/grid_file.h"
+#include "platform/grid/grid_model.h"
 #include "platform/store/table.h"
 #include "reports/report_tables.h"
 #include "shell/books/save_recovery.h"
@@ -30,9 +32,18 @@ class ReportDesignSaveTest : public ::testing::Test, protected LedgerFixture {
     while (cells.size() < bytes) cells += std::string("资产!") + mark + "!1000&";
     return cells;
   }
+  // A grid file holding `cells` in one cell: a stored design must read as
+  // one, or the next save refuses to write over it.
+  static std::string Grid(const std::string& cells) {
+    grid::GridModel g;
+    g.SetRows(1);
+    g.SetColumns(1);
+    g.SetCellText(0, 0, cells);
+    return grid::GridToBytes(g.Content());
+  }
   shell::Outcome Save(const std::string& cells) {
     return SaveReportDesign(Books(), "利润表", cells,
-                            [&cells](const std::string& path) { return fs::WriteFile(path, "grid:" + cells); });
+                            [&cells](const std::string& path) { return fs::WriteFile(path, Grid(cells)); });
   }
   std::int64_t MemoFileBytes() const {
     return static_cast<std::int64_t>(fs::ReadFile(unit + "\\bbzt.edt").value_or("").size());
@@ -68,7 +79,7 @@ TEST_F(ReportDesignSaveTest, ADesignSavedTenTimesStaysWithinTwiceItsSize) {
     EXPECT_LE(MemoFileBytes(), 2 * once) << "after save " << mark;
   }
   const std::string design = Design();
-  EXPECT_EQ(design.rfind("grid:" + Cells('9', 200'000) + "\n", 0), 0u);
+  EXPECT_EQ(design.rfind(Grid(Cells('9', 200'000)) + "\n", 0), 0u);
   EXPECT_NE(design.find("|" + Cells('9', 200'000) + "|"), std::string::npos);
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old"));
 }

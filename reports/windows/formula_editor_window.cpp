@@ -37,13 +37,16 @@ std::string CellWords(int row, int column) {
 
 }  // namespace
 
-FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer)
+FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer,
+                                         std::function<std::uint64_t()> designShown)
     : shell::WindowFrame("计算公式窗", EditorCaption, 760, 360, forms::FormStyle{}),
       m_context(context),
-      m_designer(designer) {
+      m_designer(designer),
+      m_designShown(std::move(designShown)) {
   PlaceWindowControls();
   WireEvents();
   LoadFromDesigner();
+  Form().OnMayClose = [this] { return MayDropEdits(); };
 }
 
 void FormulaEditorWindow::PlaceWindowControls() {
@@ -80,7 +83,7 @@ void FormulaEditorWindow::PlaceWindowControls() {
 
 void FormulaEditorWindow::WireEvents() {
   forms::Form& f = Form();
-  m_kind->OnSelect = [this] { ShowKind(m_kind->ListIndex() + 1); };
+  m_kind->OnSelect = [this] { KindChosen(); };
   m_details->OnSelect = [this] { DetailChosen(); };
   m_details->OnDoubleClick = [this] { m_details->SetVisible(false); };
   forms::CloseOnLeavingKeys(*m_details, [this](forms::LeavingKey key) {
@@ -113,7 +116,7 @@ void FormulaEditorWindow::WireEvents() {
   shell::OnButtonClick(f, "按钮6", [this] { MoveClicked(CursorStep::Right); });
 }
 
-FormulaEditorWindow::~FormulaEditorWindow() = default;
+FormulaEditorWindow::~FormulaEditorWindow() { Form().OnMayClose = nullptr; }
 
 void FormulaEditorWindow::TableCursorMoved() {
   const int r = m_table->CursorRow(), c = m_table->CursorColumn();
@@ -141,6 +144,24 @@ void FormulaEditorWindow::DetailChosen() {
   if (index < 0 || r < 1) return;
   m_table->SetCellText(r, 1, m_details->Item(index));
   m_details->SetVisible(false);
+}
+
+std::vector<std::vector<std::string>> FormulaEditorWindow::TableRows() const { return Current().rows; }
+
+bool FormulaEditorWindow::TableHoldsTypedWork() const {
+  if (m_shownKind == 1) return false;  // 编辑框1 keeps its text under every kind
+  const std::vector<std::vector<std::string>> rows = TableRows();
+  return rows != m_emptyRows && !(m_kept.kind == m_shownKind && rows == m_kept.rows);
+}
+
+void FormulaEditorWindow::KindChosen() {
+  const int chosen = m_kind->ListIndex() + 1;
+  if (chosen == m_shownKind) return;
+  if (TableHoldsTypedWork() && !uikit::MayDropEdits(Handle())) {
+    m_kind->SetListIndex(m_shownKind - 1);  // 否: the kind and its table stay
+    return;
+  }
+  ShowKind(chosen);
 }
 
 void FormulaEditorWindow::ShowKind(int kind) {
@@ -188,6 +209,7 @@ void FormulaEditorWindow::ShowKind(int kind) {
     }
   }
   m_table->SetAllowEdit(true);
+  m_emptyRows = TableRows();
 }
 
 void FormulaEditorWindow::LoadFromDesigner() {
@@ -196,6 +218,8 @@ void FormulaEditorWindow::LoadFromDesigner() {
   // The caption names the cell the editor shows and its 保存 writes.
   Form().SetCaption(std::string(EditorCaption) + "（" + CellWords(m_loadedRow, m_loadedColumn) + "）");
   const std::string cell(m_designer.RawText(m_loadedRow, m_loadedColumn));  // "" outside the grid
+  m_loadedDesign = m_designShown ? m_designShown() : 0;
+  m_cellText = cell;
   const EditorFormula f = LoadCellFormula(cell);
   ShowKind(f.kind);
   m_fixed->SetText(f.fixedText);
@@ -233,8 +257,12 @@ void FormulaEditorWindow::SaveClicked() {
   // The cell loaded, never the one the designer's cursor has moved to since:
   // the formula shown is that cell's.
   const int row = m_loadedRow, column = m_loadedColumn;
+  if (m_designShown && m_designShown() != m_loadedDesign)
+    return Say("计算公式打开时的报表已不在报表编辑中，没有保存；请在报表中重新打开计算公式", shell::ErrorIcon);
   if (!m_designer.IsCell(row, column))
     return Say(CellWords(row, column) + "已不在表格中，请重新选择单元格", shell::ErrorIcon);
+  if (m_designer.RawText(row, column) != m_cellText)
+    return Say(CellWords(row, column) + "的内容在计算公式打开后已改变，没有保存；请重新打开计算公式", shell::ErrorIcon);
   // The chart's details as they stand now: a 明细科目 renamed since the
   // editor opened is named too. A chart that does not open leaves it out.
   const SavedFormula saved = BuildCellFormula(Current(), m_context.accountTable, m_designer.Rows(), m_designer.Columns(),
@@ -252,6 +280,7 @@ void FormulaEditorWindow::SaveClicked() {
       return;
   }
   m_designer.SetCellText(row, column, saved.text);
+  m_cellText = m_designer.RawText(row, column);
   m_kept = Current();
 }
 

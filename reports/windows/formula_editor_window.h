@@ -6,12 +6,19 @@
 // it again from the designer, or its arrow buttons walking the designer's
 // cells, load the new cursor cell; over a formula changed and not saved they
 // first ask "尚未保存的修改将会丢失，是否放弃修改？", and 否 keeps the formula
-// and its cell.
+// and its cell. The same question comes before its close box or a change of
+// kind drops a formula typed and not saved.
+// The editor belongs to the design it was opened on: its 保存 refuses once
+// the designer shows another design (the designer closes it then), and
+// refuses a cell whose text changed since the editor read or wrote it (rows
+// inserted or deleted above it, text typed into it in the designer).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reports/formula_editing.h"
 #include "shell/books/accounting_context.h"
@@ -35,13 +42,19 @@ namespace yj::reports {
 // 删除行.
 class FormulaEditorWindow : public shell::WindowFrame {
  public:
-  FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer);
+  // `designShown` answers which design the designer shows (a number that
+  // changes whenever another design takes its grid).
+  FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer,
+                      std::function<std::uint64_t()> designShown = {});
   ~FormulaEditorWindow();
 
   // Reads the designer's cursor cell into the editor.
   void LoadFromDesigner();
   // The kind list's choice (1..4): shows its editor.
   void ShowKind(int kind);
+  // A kind chosen in the list by the operator: over a table typed and not
+  // saved it asks first, and 否 keeps the kind and the table.
+  void KindChosen();
   EditorFormula Current() const;
   // Whether the formula shown differs from the one loaded or last saved.
   bool HasUnsavedEdits() const;
@@ -69,9 +82,17 @@ class FormulaEditorWindow : public shell::WindowFrame {
  private:
   void PlaceWindowControls();
   void WireEvents();
+  // Whether the table of the kind shown holds what the operator typed: it
+  // differs from the table as loaded or saved and from an empty one.
+  bool TableHoldsTypedWork() const;
+  std::vector<std::vector<std::string>> TableRows() const;
 
   const shell::AccountingContext& m_context;
   grid::GridModel& m_designer;
+  std::function<std::uint64_t()> m_designShown;
+  std::uint64_t m_loadedDesign = 0;                   // the design the loaded cell belongs to
+  std::string m_cellText;                             // the loaded cell's text as read or last written
+  std::vector<std::vector<std::string>> m_emptyRows;  // the table of the kind shown, as ShowKind made it
   forms::ComboBox* m_kind = nullptr;
   forms::Edit* m_fixed = nullptr;
   forms::Edit* m_search = nullptr;

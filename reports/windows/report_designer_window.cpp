@@ -224,6 +224,7 @@ void ReportDesignerWindow::OpenDatabaseClicked() {
   CloseTitleEditor();
   const auto path = forms::OpenFileDialog(Handle(), "打开数据库", "数据库文件(*.edb)|*.edb|所有文件(*.*)|*.*");
   if (!path || !MayDropDesign()) return;
+  DesignReplaced();
   const shell::Outcome imported = ImportTableIntoGrid(*m_controls->grid, *path, [this]() -> std::optional<std::string> {
     const forms::InputResult input = forms::InputBox(Handle(), "您打开的数据库有密码？", "输入数据库密码", "", true);
     if (!input.ok) return std::nullopt;
@@ -249,12 +250,15 @@ bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
 }
 
 void ReportDesignerWindow::NewFileClicked() {
+  // The question below is about the grid: a formula typed in the editor is
+  // asked about first.
+  if (EditorHoldsUnsavedFormula() && !m_editor->MayDropEdits()) return;
   const int answer =
       forms::MessageBox(Handle(), "是否保存当前表格?", "询问", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
   if (answer == win::IDCANCEL) return;
   // A cancelled or failed save keeps the grid: clearing it would lose the design.
   if (answer == win::IDYES && !SaveGridAs(GridFileFilter)) return;
-  CloseTitleEditor();
+  DesignReplaced();
   grid::Grid& g = *m_controls->grid;
   g.Clear();
   NumberGridRows(g);
@@ -265,7 +269,7 @@ void ReportDesignerWindow::NewFileClicked() {
 void ReportDesignerWindow::OpenFileClicked() {
   const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
   if (!path || !MayDropDesign()) return;
-  CloseTitleEditor();
+  DesignReplaced();
   if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", shell::ErrorIcon);
   KeepShownDesign();
   ShowCellStatus();
@@ -314,8 +318,9 @@ void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
 void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   grid::Grid& g = *m_controls->grid;
   if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return Say("请将光标放置对应单元格中");
+  if (m_editor && !m_editor->IsOpen()) m_editor.reset();  // closed by its close box
   if (!m_editor) {
-    m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
+    m_editor = std::make_unique<FormulaEditorWindow>(m_context, g, [this] { return m_designSerial; });
     m_editor->OnDesignerCursorMoved = [this] { ShowCellStatus(); };
   } else if (m_editor->MayDropEdits()) {
     m_editor->LoadFromDesigner();
@@ -386,15 +391,33 @@ bool ReportDesignerWindow::HasUnsavedEdits() const {
   return !(shown == m_keptDesign);
 }
 
-bool ReportDesignerWindow::MayDropDesign() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
+FormulaEditorWindow* ReportDesignerWindow::Editor() {
+  return m_editor && m_editor->IsOpen() ? m_editor.get() : nullptr;
+}
+
+bool ReportDesignerWindow::EditorHoldsUnsavedFormula() const {
+  return m_editor && m_editor->IsOpen() && m_editor->HasUnsavedEdits();
+}
+
+bool ReportDesignerWindow::MayDropDesign() {
+  return (!HasUnsavedEdits() && !EditorHoldsUnsavedFormula()) || uikit::MayDropEdits(Handle());
+}
+
+void ReportDesignerWindow::DesignReplaced() {
+  ++m_designSerial;
+  CloseTitleEditor();
+  m_editor.reset();
+  // 表格属性 shows the counts and sizes of the design it was filled from.
+  if (m_properties) m_properties->Form().Hide();
+}
 
 void ReportDesignerWindow::KeepShownDesign() { m_keptDesign = m_controls->grid->Content(); }
 
 void ReportDesignerWindow::LoadChosenReport() {
-  // The title box belongs to the design shown until now.
-  CloseTitleEditor();
   const std::string name = SelectedName();
   if (name.empty()) return;
+  // The title box and the formula editor belong to the design shown until now.
+  DesignReplaced();
   m_shownName = name;
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
@@ -403,9 +426,12 @@ void ReportDesignerWindow::LoadChosenReport() {
     return;
   } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
     // The grid must not keep another report's design under this name, where
-    // 保存报表 would write it over this report's file.
-    ShowEmptyDesign();
-    Say("报表格式文件" + path + "不能读取：" + loaded.error, shell::ErrorIcon);
+    // 保存报表 would write it over this report's file. The cells bbzt.edb
+    // keeps for the report are shown where it keeps them.
+    const bool shown = ShowStoredCells(name);
+    Say("报表格式文件" + path + "不能读取：" + loaded.error +
+            (shown ? "\n已显示报表目录bbzt.edb中保存的单元格内容（格式未能恢复）" : ""),
+        shell::ErrorIcon);
     return;
   }
   NumberGridRows(g);
@@ -415,7 +441,7 @@ void ReportDesignerWindow::LoadChosenReport() {
 }
 
 void ReportDesignerWindow::ShowEmptyDesign() {
-  CloseTitleEditor();
+  DesignReplaced();
   grid::Grid& g = *m_controls->grid;
   g.ReplaceContent(grid::GridContent{});
   g.SetColumns(2);
@@ -429,6 +455,25 @@ void ReportDesignerWindow::ShowEmptyDesign() {
   ShowCellStatus();
 }
 
+bool ReportDesignerWindow::ShowStoredCells(const std::string& name) {
+  ShowEmptyDesign();
+  const StoredCells stored = LoadStoredCells(m_context.books, name);
+  if (!stored || stored->empty()) return false;
+  grid::Grid& g = *m_controls->grid;
+  std::size_t columns = 2;
+  for (const auto& row : *stored) columns = std::max(columns, row.size());
+  g.SetRows(static_cast<int>(stored->size()) + 1);
+  g.SetColumns(static_cast<int>(columns));
+  for (int c = 1; c < g.Columns(); ++c) g.SetColumnWidth(c, NewColumnWidthPx);
+  for (std::size_t r = 0; r < stored->size(); ++r)
+    for (std::size_t c = 0; c < (*stored)[r].size(); ++c)
+      g.SetCellText(static_cast<int>(r) + 1, static_cast<int>(c), (*stored)[r][c]);
+  NumberGridRows(g);
+  KeepShownDesign();
+  ShowCellStatus();
+  return true;
+}
+
 void ReportDesignerWindow::NewClicked() {
   OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) { m_controls->reports.InsertRow(std::nullopt, name); });
 }
@@ -436,9 +481,21 @@ void ReportDesignerWindow::NewClicked() {
 void ReportDesignerWindow::SaveClicked() {
   const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
+  // A stored design that does not read is replaced only when the operator
+  // says so, and stays aside.
+  DamagedDesign damaged = DamagedDesign::Refuse;
+  if (const std::optional<std::string> unreadable = UnreadableDesign(name)) {
+    const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" + *unreadable +
+                                 "\n保存将以当前表格替换它，损坏的文件另存为" + DamagedDesignAsidePath(name) +
+                                 "\n是否保存？";
+    if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+      return;
+    damaged = DamagedDesign::KeepAside;
+  }
   grid::Grid& g = *m_controls->grid;
-  const shell::Outcome saved = SaveReportDesign(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
-                                                [&g](const std::string& gridPath) { return g.Save(gridPath).ok; });
+  const shell::Outcome saved = SaveReportDesign(
+      m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
+      [&g](const std::string& gridPath) { return g.Save(gridPath).ok; }, damaged);
   if (saved) KeepShownDesign();
   // A refusal keeps its own (warning) icon; any other failure is an error.
   Say(saved.message, saved ? shell::NoIcon : saved.icon != shell::NoIcon ? saved.icon : shell::ErrorIcon);

@@ -8,9 +8,15 @@
 // skin, the list 报表列表 and the report and grid buttons, found by caption.
 // A design with edits not saved goes only after the question "尚未保存的修改
 // 将会丢失，是否放弃修改？" (a click on another report, a table or grid file
-// opened over it, the close); 否 keeps the design and its edits.
+// opened over it, the close); 否 keeps the design and its edits. A formula
+// typed in the formula editor and not saved counts as such an edit: the
+// editor belongs to the design it was opened on and closes with it.
+// A design whose grid file does not read is shown empty, or with the cells
+// bbzt.edb keeps for it; 保存报表 then asks before the damaged file is
+// replaced, and keeps it aside.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,10 +49,11 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // 总体设置, 添加行, 添加列, 删除行, 删除列, 清空.
   void GridButton(int n);
   // A double-click in the grid (or 计算公式): the formula editor on the
-  // cursor cell, opened once and owned by this window; without a cursor
-  // cell it says where to put the cursor.
+  // cursor cell, owned by this window until the design it shows is
+  // replaced; without a cursor cell it says where to put the cursor.
   void OpenFormulaEditorAtCursor();
-  FormulaEditorWindow* Editor() { return m_editor.get(); }
+  // The open formula editor; nullptr when none is open.
+  FormulaEditorWindow* Editor();
   // 总体设置: the 表格属性 dialog, loaded once with the designer.
   void TablePropertiesClicked();
   TablePropertiesWindow& TableProperties() { return *m_properties; }
@@ -109,11 +116,20 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // An empty 2 × 2 design, numbered, the status showing no cursor.
   void ShowEmptyDesign();
   void CloseTitleEditor();
+  // Another design takes the grid (a report loaded, a file opened, the grid
+  // emptied): the formula editor closes, and the side windows filled from
+  // the design go, so nothing loaded from one design is written into
+  // another.
+  void DesignReplaced();
+  // The cells bbzt.edb keeps for `name`, shown in place of a grid file that
+  // does not read; false when it keeps none.
+  bool ShowStoredCells(const std::string& name);
+  bool EditorHoldsUnsavedFormula() const;
   void LoadChosenReport();
   // The design shown becomes the one the window holds as saved.
   void KeepShownDesign();
-  // True when nothing is unsaved or the operator answered 是 to the
-  // question before the design's edits are dropped.
+  // True when nothing is unsaved (the design, the formula editor's formula)
+  // or the operator answered 是 to the question before they are dropped.
   bool MayDropDesign();
   std::string SelectedName() const;
   // The save dialog with `filter` and the grid saved to the chosen file;
@@ -133,6 +149,9 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // it, never on a name found otherwise; "" while none is shown.
   std::string m_shownName;
   grid::GridContent m_keptDesign;  // the design as loaded or last saved
+  // Counts the designs the grid has shown: the formula editor's 保存 writes
+  // only into the design it was opened on.
+  std::uint64_t m_designSerial = 0;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

@@ -36,6 +36,7 @@
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::reports {
 namespace {
@@ -1252,8 +1253,12 @@ TEST_F(ReportManagerWindowTest, EveryDesignerDialogWorksInsideTheModalDesigner) 
   };
   std::vector<std::string> failures{"not run"};
   script.Drive([&](win::Hwnd) { failures = testing::ExerciseDialogs(commands); });
+  // The "7" typed into the formula editor is typed work: its close box asks first.
+  script.Reply(uikit::MsgBoxYes);
   d.Form().ShowModal();
   EXPECT_EQ(failures, std::vector<std::string>{});
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, uikit::DropEditsQuestion);
 }
 
 }  // namespace
