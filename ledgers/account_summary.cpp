@@ -359,6 +359,10 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   return Outcome::Success("修改成功");
 }
 
+std::string DeleteSummaryQuestion(double number) {
+  return "将要删除汇" + text::NumberToText(number) + "号汇总，请确认。";
+}
+
 Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
                              double month, double number) {
   // A missing zzk.edb holds no summary to delete.
@@ -425,6 +429,9 @@ SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first) {
   boxes.first = parts[0];
   boxes.last = parts[1];
   for (int i = 0; i < 4; ++i) boxes.signatures[static_cast<std::size_t>(i)] = parts[static_cast<std::size_t>(4 + i)];
+  // A text that ends with its separator is stored with one blank after it
+  // (text::JoinTextArray): an empty 制单, not a blank one.
+  if (first.summary.ends_with("& ") && boxes.signatures[3] == " ") boxes.signatures[3].clear();
   return boxes;
 }
 

@@ -147,6 +147,12 @@ shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::Passwor
 // the boxes hold since; likewise to 删除.
 shell::Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                                     const SummaryComputation& computed, const SummaryBoxes& boxes);
+// The window's refusal of 修改 and 删除 when its boxes name another summary
+// than the one it loaded.
+inline constexpr std::string_view SummaryKeyMismatchText =
+    "年度、月份或汇总号与所选汇总不符，请在汇总记录列表中选择汇总后再操作";
+// The question 删除 asks, naming the summary it removes.
+std::string DeleteSummaryQuestion(double number);
 // 删除: removes the rows of (年, 月, 号).
 shell::Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
                                     double month, double number);

@@ -164,18 +164,32 @@ bool GridIsSystemMade(const grid::GridModel& g) {
   return false;
 }
 
-VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
+namespace {
+
+// The totals of the lines (rows with both amount cells blue left out).
+VoucherTotals LineTotals(const grid::GridModel& g) {
   VoucherTotals t;
   for (int row = FirstLineRow; row < g.Rows(); ++row) {
     if (AmountsBlue(g, row)) continue;
     t.AddLine(CellNumber(g, row, col::Debit), CellNumber(g, row, col::Credit));
   }
-  if (totals) {
-    // Shown to the cent, as the amount cells above them; beyond the range the
-    // sums mean nothing and the totals stay blank.
-    totals->SetCellText(0, 1, t.OutOfRange() ? std::string() : text::MoneyText(text::CentsAmount(t.debitCents)));
-    totals->SetCellText(0, 2, t.OutOfRange() ? std::string() : text::MoneyText(text::CentsAmount(t.creditCents)));
-  }
+  return t;
+}
+
+}  // namespace
+
+VoucherTotals ShowGridTotals(const grid::GridModel& g, grid::GridModel& totals) {
+  const VoucherTotals t = LineTotals(g);
+  // Shown to the cent, as the amount cells above them; beyond the range the
+  // sums mean nothing and the totals stay blank, as they do with no line.
+  const bool blank = t.OutOfRange() || g.Rows() <= FirstLineRow;
+  totals.SetCellText(0, 1, blank ? std::string() : text::MoneyText(text::CentsAmount(t.debitCents)));
+  totals.SetCellText(0, 2, blank ? std::string() : text::MoneyText(text::CentsAmount(t.creditCents)));
+  return t;
+}
+
+VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
+  const VoucherTotals t = totals ? ShowGridTotals(g, *totals) : LineTotals(g);
   int head = -1;
   VoucherTotals sum;
   auto close = [&] {

@@ -64,8 +64,12 @@ std::vector<VoucherLine> ReadGridLines(grid::GridModel& grid, bool markHeads);
 bool GridIsSystemMade(const grid::GridModel& grid);
 
 // 合计: the totals (rows with both amount cells blue left out) and the
-// heads' roll-up; writes the totals into 合计表 cells (0,1) and (0,2).
+// heads' roll-up; writes the totals into 合计表 cells (0,1) and (0,2) as
+// ShowGridTotals does.
 VoucherTotals RecomputeGridTotals(grid::GridModel& grid, grid::GridModel* totals);
+// The totals of the lines as they stand, without the roll-up, written into
+// 合计表 cells (0,1) and (0,2): blank with no line.
+VoucherTotals ShowGridTotals(const grid::GridModel& grid, grid::GridModel& totals);
 
 // Appends an empty line row (alignment as the layout says); its row index.
 int AppendVoucherLine(grid::GridModel& grid);

@@ -101,6 +101,22 @@ TEST_F(AccountSummaryTest, RefusesBadRanges) {
   EXPECT_TRUE(ComputeAccountSummary(Books(), longNames, 5).computed);
 }
 
+// The signatures stored come back as typed, an empty last one empty (the
+// stored text ends "& " then): the window shows them so.
+TEST_F(AccountSummaryTest, StoredSignaturesComeBackAsTyped) {
+  const std::array<std::string, 4> cases[] = {{"主管", "", "", ""}, {"", "", "", ""}, {"主管", "出纳", "审核", "制单"}};
+  int number = 1;
+  for (const auto& signatures : cases) {
+    SummaryBoxes boxes = Boxes("1", "4", std::to_string(number));
+    boxes.signatures = signatures;
+    const SummaryComputation c = ComputeAccountSummary(Books(), boxes, 5);
+    ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+    const auto stored = LoadStoredSummary(zzkPath, password, 2024, 5, number++, m_leftOut).value();
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(BoxesOfStoredSummary(stored[0]).signatures, signatures) << stored[0].summary;
+  }
+}
+
 TEST_F(AccountSummaryTest, SaveListModifyDelete) {
   const auto boxes = Boxes("1", "4", "7");
   // Nothing computed: refused, nothing stored.

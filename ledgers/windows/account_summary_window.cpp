@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "ledgers/windows/ledger_look.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
+#include "ledgers/windows/ledger_look.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -25,6 +25,8 @@
 #include "shell/windows/print_settings_margin_window.h"
 #include "uikit/registry.h"
 #include "uikit/skin_image_button.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::ledgers {
 
@@ -63,7 +65,10 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     Say(created.error, shell::ErrorIcon);
   }
   MonthChosen();
-  ShowRows({});
+  ShowStoredRows({});  // the empty sheet: nothing to write
+  m_kept = Typed();    // nothing is typed yet
+  // The close button, Esc and 锁定 (WM_CLOSE) ask before typed work goes.
+  Form().OnMayClose = [this] { return MayDropWork(); };
   ApplySkin(LedgerLook());
   CreateCommands();
   Layout(Form().Width(), Form().Height());
@@ -149,6 +154,7 @@ void AccountSummaryWindow::CreateCommands() {
 // The viewer goes before the frame destroys the window it stands in, and
 // the window before the drawn buttons it holds.
 AccountSummaryWindow::~AccountSummaryWindow() {
+  Form().OnMayClose = nullptr;
   m_controls->viewer.reset();
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
@@ -195,6 +201,22 @@ void AccountSummaryWindow::SetBoxes(const SummaryBoxes& b) {
   c.boxes[3]->SetText(b.last);
   c.boxes[4]->SetText(b.number);
   for (int i = 0; i < 4; ++i) c.signatures[i]->SetText(b.signatures[std::size_t(i)]);
+}
+
+void AccountSummaryWindow::ShowComputation(SummaryComputation computed) {
+  m_computed = std::move(computed);
+  ShowRows(m_computed.rows);
+}
+
+void AccountSummaryWindow::ShowStoredRows(const std::vector<SummaryRow>& rows) {
+  m_computed = {};
+  ShowRows(rows);
+}
+
+void AccountSummaryWindow::ShowNothing() {
+  m_computed = {};
+  m_shown.clear();
+  m_controls->viewer->Stop();
 }
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
@@ -253,11 +275,26 @@ void AccountSummaryWindow::ComputeClicked() {
   }
   // Damaged lines are named whatever the range gave: they may lie in it.
   const std::vector<shell::Outcome> leftOut = LeftOutOutcomes(computed.leftOut);
-  if (computed.computed) {
-    m_computed = std::move(computed);
-    ShowRows(m_computed.rows);
-  }
+  if (computed.computed) ShowComputation(std::move(computed));
   for (const shell::Outcome& said : leftOut) Say(said);
+}
+
+AccountSummaryWindow::TypedWork AccountSummaryWindow::Typed() const {
+  const SummaryBoxes b = Boxes();
+  return {b.number, b.signatures};
+}
+
+bool AccountSummaryWindow::HasUnsavedEdits() const { return Typed() != m_kept; }
+
+bool AccountSummaryWindow::MayDropWork() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
+
+std::string AccountSummaryWindow::LoadedKeyRefusal() const {
+  const SummaryBoxes b = Boxes();
+  const bool same = text::SameNumber(text::TextToNumber(b.year), m_loaded->year) &&
+                    text::SameNumber(text::TextToNumber(b.month), m_loaded->month) &&
+                    SummaryNumberRefusal(b.number).empty() &&
+                    text::SameNumber(text::TextToNumber(b.number), m_loaded->number);
+  return same ? std::string() : std::string(SummaryKeyMismatchText);
 }
 
 void AccountSummaryWindow::SaveClicked() {
@@ -266,6 +303,10 @@ void AccountSummaryWindow::SaveClicked() {
   const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, b);
   if (outcome) {
     m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), text::TextToNumber(b.number)};
+    // The box shows the number as stored ("7" for "07"), and what is kept
+    // is what the rows hold: signatures typed after 汇总 are not among them.
+    m_controls->boxes[4]->SetText(text::NumberToText(m_loaded->number));
+    m_kept = {text::NumberToText(m_loaded->number), BoxesOfStoredSummary(m_computed.rows.front()).signatures};
     ListStored();
   }
   Say(outcome);
@@ -285,7 +326,17 @@ void AccountSummaryWindow::ModifyClicked() {
     Say("请先保存汇总，或在汇总记录列表中选择要修改的汇总");
     return;
   }
-  Say(ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, LoadedBoxes()));
+  if (const std::string refused = LoadedKeyRefusal(); !refused.empty()) {
+    Say(refused);
+    return;
+  }
+  const shell::Outcome outcome =
+      ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, LoadedBoxes());
+  if (outcome) {
+    m_controls->boxes[4]->SetText(text::NumberToText(m_loaded->number));
+    m_kept = {text::NumberToText(m_loaded->number), BoxesOfStoredSummary(m_computed.rows.front()).signatures};
+  }
+  Say(outcome);
 }
 
 void AccountSummaryWindow::DeleteClicked() {
@@ -294,17 +345,26 @@ void AccountSummaryWindow::DeleteClicked() {
     Say("请先在汇总记录列表中选择要删除的汇总");
     return;
   }
+  // The question names the summary the deletion removes; boxes that name
+  // another are refused first.
+  if (const std::string refused = LoadedKeyRefusal(); !refused.empty()) {
+    Say(refused);
+    return;
+  }
   const Key key = *m_loaded;
+  if (uikit::ShowSkinMessageBox(Handle(), DeleteSummaryQuestion(key.number), 1) != uikit::MsgBoxOk) return;
   const shell::Outcome outcome =
       DeleteAccountSummary(ZzkPath(), m_context.books.databasePassword, key.year, key.month, key.number);
   if (outcome) {
     m_loaded.reset();
+    m_kept = Typed();  // what was typed for the summary goes with it
     const int selected = m_controls->list->ListIndex();
     ListStored();
     const int count = m_controls->list->ItemCount();
     if (count <= 2) {
-      m_controls->viewer->Stop();
+      ShowNothing();
       m_controls->boxes[4]->SetText("");
+      m_kept = Typed();
     } else if (selected >= 2) {
       // The selection moves as it always has: to the item before the deleted
       // one when that one was among the last two of the list, else to the
@@ -316,8 +376,19 @@ void AccountSummaryWindow::DeleteClicked() {
 }
 
 void AccountSummaryWindow::StoredSummaryChosen() {
+  if (m_choosing) return;
   const int index = m_controls->list->ListIndex();
   if (index < 2) return;
+  if (!MayDropWork()) {
+    // 否: the list shows again the summary the window shows.
+    int shown = -1;
+    for (std::size_t i = 0; m_loaded && i < m_stored.size(); ++i)
+      if (text::SameNumber(text::TextToNumber(m_stored[i].number), m_loaded->number)) shown = static_cast<int>(i) + 2;
+    m_choosing = true;
+    m_controls->list->SetListIndex(shown);
+    m_choosing = false;
+    return;
+  }
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
   accounts::LeftOut leftOut;
@@ -334,7 +405,8 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (rows.empty()) return;
   m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), number};
   SetBoxes(BoxesOfStoredSummary(rows.front()));
-  ShowRows(rows);
+  m_kept = Typed();
+  ShowStoredRows(rows);
 }
 
 void AccountSummaryWindow::PrintClicked() {

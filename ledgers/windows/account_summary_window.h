@@ -6,9 +6,16 @@
 //
 // 修改 and 删除 act on the summary the window loaded from the list or saved
 // last, by its (年, 月, 号), never on one found by what the boxes hold since;
-// with none loaded they say so and change nothing.
+// with none loaded they say so and change nothing, and a 年度, 月份 or 汇
+// box typed over since the load is refused before anything is asked or
+// written. 保存 and 修改 write only the computation the sheet shows: once
+// the sheet shows a stored summary (or nothing) they ask for 汇总 first.
+// The 汇 box and the four signatures are typed work: a stored summary
+// chosen from the list and the close ask uikit::DropEditsQuestion before
+// they replace what was typed there.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +62,9 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   void SetBoxes(const SummaryBoxes& boxes);
   report::ReportViewer& Viewer();
   const std::vector<SummaryRow>& ShownRows() const { return m_shown; }
+  // True when the 汇 box or a signature differs from the summary shown
+  // (loaded, saved or modified last; at the start, the boxes as they opened).
+  bool HasUnsavedEdits() const;
 
  private:
   struct Controls;
@@ -64,12 +74,31 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   void CreateCommands();
   void Layout(int width, int height);
   void ListStored();
+  // What the sheet shows; every change of it goes through one of these.
+  void ShowComputation(SummaryComputation computed);  // 保存 and 修改 write it
+  void ShowStoredRows(const std::vector<SummaryRow>& rows);
+  void ShowNothing();
   void ShowRows(const std::vector<SummaryRow>& rows);
+  // The refusal of 修改 and 删除 when the boxes name another summary than
+  // the one loaded; "" when they name it.
+  std::string LoadedKeyRefusal() const;
+  // The typed work: the 汇 box and the four signatures.
+  struct TypedWork {
+    std::string number;
+    std::array<std::string, 4> signatures;
+    friend bool operator==(const TypedWork&, const TypedWork&) = default;
+  };
+  TypedWork Typed() const;
+  // True when nothing typed would be lost, or the operator answers 是.
+  bool MayDropWork();
   std::string ZzkPath() const;
 
   LedgerContext m_context;
   std::unique_ptr<Controls> m_controls;
+  // The computation the sheet shows (computed == false while it shows a
+  // stored summary or nothing): what 保存 and 修改 write.
   SummaryComputation m_computed;
+  TypedWork m_kept;  // the typed work of the summary shown
   std::vector<SummaryRow> m_shown;
   std::vector<StoredSummary> m_stored;
   // The (年, 月, 号) of the summary loaded from the list or saved last.
@@ -81,6 +110,7 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   std::shared_ptr<report::Report> m_report;
   bool m_usable = true;
   bool m_busy = false;
+  bool m_choosing = false;  // the list's selection set back after 否
 };
 
 }  // namespace yj::ledgers

@@ -358,12 +358,15 @@ class PressWatcher : public QObject {
 
 // A user's choice of the item that is selected already counts as a choice:
 // OnSelect runs for it too (a list reloads, a report is evaluated again).
-// A choice of another item runs OnSelect once, through the index change.
-template <class View, class Signal>
-void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal choice, std::function<int()> current,
-                         std::function<void()> select) {
+// A choice of another item runs OnSelect once, through the index change,
+// even when OnSelect puts the index back (a choice refused after a
+// question): an index changed since the press makes no second choice.
+template <class View, class Signal, class IndexSignal>
+void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal choice, IndexSignal changed,
+                         std::function<int()> current, std::function<void()> select) {
   auto before = std::make_shared<int>(-2);
   pressed->installEventFilter(new PressWatcher(guard, [before, current] { *before = current(); }));
+  QObject::connect(view, changed, guard, [before](int) { *before = -2; });
   QObject::connect(view, choice, guard, [before, current, select](auto) {
     const int was = std::exchange(*before, -2);
     if (was >= 0 && was == current()) select();
@@ -388,7 +391,8 @@ ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
   QObject::connect(box, &QComboBox::currentIndexChanged, guard, [this](int) { Fire(OnSelect); });
   QObject::connect(box, &QComboBox::editTextChanged, guard, [this](const QString&) { Fire(OnChange); });
   SelectOnEveryChoice(
-      box, box, guard, &QComboBox::activated, [box] { return box->currentIndex(); }, [this] { Fire(OnSelect); });
+      box, box, guard, &QComboBox::activated, &QComboBox::currentIndexChanged, [box] { return box->currentIndex(); },
+      [this] { Fire(OnSelect); });
 }
 
 void ComboBox::AddItem(std::string_view text) {
@@ -571,8 +575,8 @@ ListBox::ListBox(Form& form, std::string name, bool checkList)
   QObject* guard = GetImpl().guard.get();
   QObject::connect(list, &QListWidget::currentRowChanged, guard, [this](int) { Fire(OnSelect); });
   SelectOnEveryChoice(
-      list, list->viewport(), guard, &QListWidget::clicked, [list] { return list->currentRow(); },
-      [this] { Fire(OnSelect); });
+      list, list->viewport(), guard, &QListWidget::clicked, &QListWidget::currentRowChanged,
+      [list] { return list->currentRow(); }, [this] { Fire(OnSelect); });
   QObject::connect(list, &QListWidget::itemChanged, guard, [this, list](QListWidgetItem* item) {
     if (m_checkList) Fire(OnCheck, list->row(item));
   });

@@ -287,6 +287,8 @@ void VoucherWindow::WireGridEvents() {
   events.editEnded = [this](int row, int column) {
     if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);
   };
+  // The totals row shows the sums of the lines as they stand.
+  events.changed = [this](int, int) { ShowLineTotals(); };
 }
 
 // The account lookup over a cell: the follow box filters the account list,
@@ -489,6 +491,7 @@ void VoucherWindow::LoadMonthVoucherList() {
   // No voucher of the month is shown yet: the number box offers the month's
   // next free number, never one left from the month shown before.
   SetHeaderBox(4, OfferedNumber());
+  ShowLineTotals();
   MarkWorkKept();
 }
 
@@ -513,6 +516,7 @@ void VoucherWindow::LoadVoucher() {
   c.follow->SetVisible(false);
   c.accounts->SetVisible(false);
   ClearVoucherLines(*c.grid);
+  ShowLineTotals();
   if (m_selectedVoucher < 1) return;
   const int number = static_cast<int>(text::TextToNumber(c.vouchers.CellText(m_selectedVoucher, 1)));
   if (m_loaded.number != number) EmptyScratch();
@@ -555,11 +559,10 @@ void VoucherWindow::StartNewVoucher() {
   if (!NextVoucherNumber(m_month->numbers)) Say(shell::Outcome::Failure(NumbersUsedUpText()));
   for (int i = 1; i <= 3; ++i) SetSignature(i, "");
   SetHeaderBox(5, "");
-  c.totals->SetCellText(0, 1, "");
-  c.totals->SetCellText(0, 2, "");
   SetSignature(4, m_context.books.operatorName);
   SetHeaderBox(4, OfferedNumber());
   ClearVoucherLines(*c.grid);
+  ShowLineTotals();
   if (HeaderBox(3).empty()) SetHeaderBox(3, text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
   EmptyScratch();
   m_loaded = {};
@@ -696,12 +699,14 @@ void VoucherWindow::DeleteVoucher() {
     m_loaded = {};
     m_selectedVoucher = 0;
     MarkWorkKept();  // the lines shown are gone with the voucher: nothing to keep
-    if (m_controls->vouchers.RowCount() == 0) StartNewVoucher();
-    else if (position <= m_controls->vouchers.RowCount()) SelectVoucherRow(position);
-    else {
-      ClearVoucherLines(*m_controls->grid);
-      MarkWorkKept();
-    }
+    // The window shows a voucher the month holds, the one now in the deleted
+    // one's place or the one before it when it was the last; with none left
+    // it starts a new one under the month's next number.
+    const int left = m_controls->vouchers.RowCount();
+    if (left == 0)
+      StartNewVoucher();
+    else
+      SelectVoucherRow(std::min(position, left));
   }
   m_busy = false;
 }
@@ -768,7 +773,10 @@ void VoucherWindow::DeleteVoucherLine() {
     }
   }
   RemoveVoucherLine(g, row);
+  ShowLineTotals();
 }
+
+void VoucherWindow::ShowLineTotals() { ShowGridTotals(*m_controls->grid, *m_controls->totals); }
 
 bool VoucherWindow::RecomputeVoucherTotals() {
   const VoucherTotals t = RecomputeGridTotals(*m_controls->grid, m_controls->totals);

@@ -125,6 +125,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   // module's voucher: the window changes no line of it and saves no copy).
   bool RefusedAsSystemMade();
   void AllowGridEditing(int column);
+  // The totals row shows the sums of the lines the grid holds now: after
+  // every change of a cell and every load, clear and removal of lines.
+  void ShowLineTotals();
   // The typed work shown: every cell of the line rows, 日, 号, 附件 and the
   // signatures (the year and month boxes choose the period, they hold no
   // work).

@@ -136,13 +136,14 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   EXPECT_EQ(Named<forms::ListBox>(w, "列表框2").Item(2), "汇4号  1-2号  2-9 日");
   Named<forms::ListBox>(w, "列表框2").SetListIndex(2);
   EXPECT_EQ(w.ShownRows().size(), 3u);
-  script.Reply(0);
+  script.Reply(uikit::MsgBoxOk).Reply(0);
   Press(w, "删除");
   EXPECT_EQ(Named<forms::ListBox>(w, "列表框2").ItemCount(), 2);
-  ASSERT_EQ(script.Asked().size(), 3u);
+  ASSERT_EQ(script.Asked().size(), 4u);
   EXPECT_EQ(script.Asked()[0].question.text, "尚未汇总本月凭证，请先汇总");
   EXPECT_EQ(script.Asked()[1].question.text, "保存成功");
-  EXPECT_EQ(script.Asked()[2].question.text, "删除成功");
+  EXPECT_EQ(script.Asked()[2].question.text, "将要删除汇4号汇总，请确认。");
+  EXPECT_EQ(script.Asked()[3].question.text, "删除成功");
 }
 
 // 修改 and 删除 act on the summary loaded from the list (or saved last), not
@@ -173,17 +174,25 @@ TEST_F(LedgerWindowsTest, SummaryModifyAndDeleteActOnTheLoadedSummary) {
   EXPECT_EQ(pressWith("", "保存"), "请填写汇总号");
   EXPECT_EQ(pressWith("0", "保存"), "汇总号：必须是 1 到 999999 之间的整数");
   EXPECT_EQ(stored(0), 0u);
-  // 汇5 loaded from the list, then 4 typed: 删除 removes 汇5.
+  // 汇5 loaded from the list (是 drops the number typed), then 4 typed:
+  // 删除 and 修改 refuse; named again, 删除 asks and removes 汇5.
   forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
   ASSERT_EQ(list.ItemCount(), 4);
+  script.Reply(uikit::MsgBoxYes);
   list.SetListIndex(2);
   ASSERT_EQ(list.Item(2).substr(0, 5), "汇5号");
-  EXPECT_EQ(pressWith("4", "删除"), "删除成功");
+  EXPECT_EQ(pressWith("4", "删除"), SummaryKeyMismatchText);
+  EXPECT_EQ(pressWith("9", "修改"), SummaryKeyMismatchText);
+  EXPECT_GT(stored(5), 0u);
+  script.Reply(uikit::MsgBoxOk);
+  EXPECT_EQ(pressWith("5", "删除"), "删除成功");
   EXPECT_EQ(stored(5), 0u);
   EXPECT_GT(stored(4), 0u);
-  // 汇4 loaded, 9 typed: 修改 rewrites 汇4.
+  // 汇4 loaded and computed again: 修改 rewrites 汇4.
   list.SetListIndex(2);
-  EXPECT_EQ(pressWith("9", "修改"), "修改成功");
+  ASSERT_EQ(list.Item(2).substr(0, 5), "汇4号");
+  Press(w, "汇总");
+  EXPECT_EQ(pressWith("4", "修改"), "修改成功");
   EXPECT_EQ(stored(9), 0u);
   EXPECT_EQ(stored(5), 0u);
   EXPECT_GT(stored(4), 0u);

@@ -424,6 +424,32 @@ TEST(Forms, EveryChoiceOfAListOrComboItemRunsOnSelectOnce) {
   EXPECT_EQ(comboSelects, (std::vector<int>{1, 1, 0, 0}));
 }
 
+// A choice refused by OnSelect (a question answered 否 puts the index back)
+// is one choice: the click that made it is not taken for a second click on
+// the item put back.
+TEST(Forms, AChoicePutBackByOnSelectRunsItOnce) {
+  Form form("测试窗", "测试", 400, 300);
+  ListBox& list = form.AddListBox("汇总", 10, 10, 150, 200);
+  for (const char* name : {"汇1号", "汇2号", "汇3号"}) list.AddItem(name);
+  list.SetListIndex(0);
+  std::vector<int> selects;
+  bool puttingBack = false;
+  list.OnSelect = [&] {
+    if (puttingBack) return;
+    selects.push_back(list.ListIndex());
+    puttingBack = true;
+    list.SetListIndex(0);
+    puttingBack = false;
+  };
+  form.Show();
+  win::PumpMessages();
+  auto* view = qobject_cast<QListWidget*>(W(list));
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(2)).center());
+  EXPECT_EQ(selects, std::vector<int>{2});
+  EXPECT_EQ(list.ListIndex(), 0);
+}
+
 // A list box that takes the keyboard focus chooses nothing (its window
 // reads a current row as the user's choice): not when its form opens, not
 // by code, not by Tab. An arrow key then chooses the first row.

@@ -344,6 +344,52 @@ TEST_F(VoucherWindowTest, DeletionAsksAndShowsTheNextVoucher) {
   EXPECT_EQ(Lines().size(), 2u);
 }
 
+// The totals row shows the sums of the lines the grid holds: blank over an
+// empty month, less a line after 删除行, and after the deletion of the
+// last voucher of the list those of the voucher now shown (none, with the
+// month's next number, once the month has none left).
+TEST_F(VoucherWindowTest, TheTotalsRowShowsTheLinesTheGridHolds) {
+  AddLines({Line(2024, 3, 3, 1, "现金", 7, 0), Line(2024, 3, 3, 2, "银行存款", 0, 7), Line(2024, 5, 1, 1, "现金", 2, 0),
+            Line(2024, 5, 1, 2, "银行存款", 0, 2)});
+  m_window = std::make_unique<VoucherWindow>(m_context);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  grid::Grid& totals = *m_window->Form().FindGrid("合计表");
+  using Shown = std::pair<std::string, std::string>;
+  const auto shown = [&] { return Shown{totals.CellText(0, 1), totals.CellText(0, 2)}; };
+  m_window->SelectVoucherRow(1);
+  EXPECT_EQ(shown(), Shown("10.00", "10.00"));
+  m_window->SelectMonth(4);
+  EXPECT_EQ(g.Rows(), FirstLineRow);
+  EXPECT_EQ(shown(), Shown("", ""));
+  m_window->SelectMonth(3);
+  m_window->SelectVoucherRow(1);
+  m_window->SetCursor(FirstLineRow + 1, col::Summary);
+  m_window->DeleteVoucherLine();
+  EXPECT_EQ(shown(), Shown("10.00", "0.00"));
+  Reselect(3);
+  EXPECT_EQ(shown(), Shown("7.00", "7.00"));
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->DeleteVoucher();
+  EXPECT_EQ(Said(script).back(), "删除成功！");
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(m_window->HeaderBox(4), "2");
+  EXPECT_EQ(g.Rows(), FirstLineRow + 2);
+  EXPECT_EQ(shown(), Shown("5.00", "5.00"));
+  m_window->SelectMonth(5);
+  m_window->SelectVoucherRow(1);
+  script.Reply(0).Reply(0);
+  m_window->DeleteVoucher();
+  EXPECT_EQ(Said(script).back(), "删除成功！");
+  EXPECT_TRUE(m_window->VoucherNumbers().empty());
+  EXPECT_EQ(m_window->HeaderBox(4), "1");
+  EXPECT_EQ(g.Rows(), FirstLineRow);
+  EXPECT_EQ(shown(), Shown("", ""));
+  EXPECT_FALSE(m_window->HasUnsavedEdits());
+}
+
 // The question names the loaded voucher, and a header box typed over it
 // since it was loaded is refused before anything is asked or deleted.
 TEST_F(VoucherWindowTest, DeletionActsOnTheLoadedVoucherNeverOnATypedHeader) {
