@@ -39,6 +39,7 @@
 #include "testing/damaged_records.h"
 #include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 namespace {
@@ -323,6 +324,33 @@ TEST_F(SettingsWindowTest, ADepartmentNameTheTreeCannotKeepWholeIsRefused) {
   ASSERT_TRUE(saved);
   for (const auto& node : *saved) titles.push_back(node.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"总部", "财务", "财务部", "新项目"}));
+}
+
+// A column design changed and not saved is asked about at the close; 否
+// keeps the window and the design, 是 drops it. A design as stored closes
+// without a question.
+TEST_F(SettingsWindowTest, TheColumnDesignCloseAsksBeforeDroppingTheDesign) {
+  {
+    RosterDesignWindow design(Context());
+    design.Form().Show();
+    win::SendMessage(design.Handle(), win::WM_CLOSE, 0, 0);
+    EXPECT_FALSE(design.IsOpen());
+  }
+  RosterDesignWindow design(Context());
+  design.Form().Show();
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  const int rows = grid.Rows();
+  design.AddRow();
+  grid.SetCell(grid.CurrentRow(), 1, "特长");
+  m_script.Reply(uikit::MsgBoxNo);
+  win::SendMessage(design.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(design.IsOpen());
+  EXPECT_EQ(grid.Rows(), rows + 1);
+  m_script.Reply(uikit::MsgBoxYes);
+  win::SendMessage(design.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_FALSE(design.IsOpen());
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{std::string(uikit::DropEditsQuestion), std::string(uikit::DropEditsQuestion)}));
 }
 
 TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
