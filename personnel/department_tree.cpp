@@ -5,9 +5,11 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::personnel {
 
@@ -29,7 +31,76 @@ shell::Outcome CheckWhole(std::string_view path, const shell::PasswordEntry& dat
   return shell::Outcome::Success();
 }
 
+constexpr std::string_view NameCaption = "部门名称";
+
+// Why a title cannot be a department name, "" when it can: blank, "\", a
+// control character, over the width of 标题 (the field's messages).
+std::string NameRefusal(const text::FieldKind& kind, std::string_view title) {
+  const text::FieldReading reading = text::ReadField(kind, title);
+  if (!reading.ok) return reading.error;
+  if (reading.empty) return std::string(NameCaption) + "：不能为空";
+  if (text::Find(title, "\\") != std::string_view::npos) return std::string(NameCaption) + "：不能含有“\\”";
+  return {};
+}
+
 }  // namespace
+
+text::FieldKind DepartmentNameKind() {
+  return text::FieldKind::KeyText(NameCaption, static_cast<int>(shell::TreeTitleWidth));
+}
+
+Result<std::string> AcceptDepartmentName(const shell::TreeNodes& nodes, int index, std::string_view typed) {
+  const text::FieldKind kind = DepartmentNameKind();
+  if (std::string refusal = NameRefusal(kind, typed); !refusal.empty())
+    return Result<std::string>::Failed(std::move(refusal));
+  std::string name = text::CommittedFieldText(kind, typed);
+  if (SiblingBearsTitle(nodes, index, name)) return Result<std::string>::Failed(std::string(DuplicateDepartmentText));
+  return Result<std::string>::Ok(std::move(name));
+}
+
+std::string UnsoundDepartmentTitle(const shell::TreeNodes& nodes) {
+  // Stored titles are checked as they stand: a name stored before with outer
+  // blanks is kept, as the roster's paths hold it.
+  const text::FieldKind kind = text::FieldKind::Text(NameCaption, static_cast<int>(shell::TreeTitleWidth));
+  for (const shell::TreeNodeRecord& node : nodes)
+    if (std::string refusal = NameRefusal(kind, node.title); !refusal.empty())
+      return std::string(NameCaption) + "“" + node.title + "”" + refusal.substr(NameCaption.size());
+  return {};
+}
+
+std::vector<RosterEmployee> EmployeesARenameWouldTake(const std::vector<RosterEmployee>& employees,
+                                                      const std::vector<shell::TreePathRename>& renames) {
+  std::vector<RosterEmployee> taken;
+  for (const RosterEmployee& employee : employees) {
+    const std::string renamed = RenamedDepartment(renames, employee.department);
+    for (const shell::TreePathRename& rename : renames) {
+      if (rename.from == rename.to || DepartmentPathMatches(rename.from, employee.department)) continue;
+      if (DepartmentPathMatches(rename.to, renamed)) {
+        taken.push_back(employee);
+        break;
+      }
+    }
+  }
+  return taken;
+}
+
+std::string TakenDepartmentRefusal(const std::vector<RosterEmployee>& taken,
+                                   const std::vector<shell::TreePathRename>& renames) {
+  if (taken.empty()) return {};
+  // The new path the first of them would land in.
+  std::string path;
+  const std::string renamed = RenamedDepartment(renames, taken.front().department);
+  for (const shell::TreePathRename& rename : renames)
+    if (rename.from != rename.to && DepartmentPathMatches(rename.to, renamed) &&
+        (path.empty() || rename.to.size() < path.size()))
+      path = rename.to;
+  constexpr std::size_t Named = 5;
+  std::string names;
+  for (std::size_t i = 0; i < taken.size() && i < Named; ++i)
+    names += (i ? "、" : "") + taken[i].number + " " + taken[i].name;
+  if (taken.size() > Named) names += " 等 " + text::IntToText(static_cast<std::int64_t>(taken.size())) + " 人";
+  return "“" + path + "”仍是职工 " + names + " 的部门（原部门已删除），不能用作改名后的部门";
+}
 
 bool SiblingBearsTitle(const shell::TreeNodes& nodes, int index, std::string_view title) {
   const std::vector<int> parents = shell::TreeParents(nodes);
@@ -65,11 +136,19 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
                                   const std::vector<shell::TreePathRename>& renames, std::string_view imagePath) {
   if (const std::string twice = DuplicateSiblingTitle(nodes); !twice.empty())
     return shell::Outcome::Failure(std::string(DuplicateDepartmentText) + "：" + twice, shell::ErrorIcon);
+  if (const std::string unsound = UnsoundDepartmentTitle(nodes); !unsound.empty())
+    return shell::Outcome::Failure(unsound, shell::ErrorIcon);
   const bool renamed = std::any_of(renames.begin(), renames.end(), [](const auto& r) { return r.from != r.to; });
   const bool rosterThere = renamed && fs::FileExists(rosterPath);
   if (shell::Outcome whole = CheckWhole(treePath, databasePassword); !whole) return whole;
   if (rosterThere) {
     if (shell::Outcome whole = CheckWhole(rosterPath, databasePassword); !whole) return whole;
+    std::string leftOut;
+    const RosterEmployees employees = ReadRosterTableEmployees(rosterPath, databasePassword, leftOut);
+    if (!employees) return shell::Outcome::Failure(employees.error(), shell::ErrorIcon);
+    if (const std::string taken = TakenDepartmentRefusal(EmployeesARenameWouldTake(*employees, renames), renames);
+        !taken.empty())
+      return shell::Outcome::Failure(taken, shell::ErrorIcon);
   }
   const std::string failed = "保存失败！";
   store::ChangeSet change;

@@ -49,6 +49,9 @@ struct PersonnelContext {
   std::function<int()> currentRow;
   std::function<int()> rowCount;
   std::function<void(int)> setCurrentRow;
+  // Makes the row carrying record `record` of the shown table the current
+  // one, under any sort; false when no row carries it.
+  std::function<bool(std::int64_t)> selectRecord;
 
   // RosterShownTable.
   const std::string& ShownTablePath() const {

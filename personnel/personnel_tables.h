@@ -33,11 +33,13 @@ struct RosterColumn {
   std::string name;
   int typeCode = 10;      // 10 text, 8 date
   std::string widthText;  // as designed
+  bool operator==(const RosterColumn&) const = default;
 };
 
 struct RosterDesign {
   std::vector<RosterColumn> columns;
   std::vector<std::string> clauses;
+  bool operator==(const RosterDesign&) const = default;
 };
 
 // The default 表格字段 (25 columns, from "在职职位!10!10" to "户口所在地!10!16")

@@ -15,7 +15,12 @@ std::string RosterTablePath(std::string_view personnelFolder) {
 
 RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword,
                                     std::string& leftOut) {
-  shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
+  return ReadRosterTableEmployees(RosterTablePath(personnelFolder), databasePassword, leftOut);
+}
+
+RosterEmployees ReadRosterTableEmployees(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                                         std::string& leftOut) {
+  shell::BookTable tableOpened = shell::OpenBookTable(rosterPath, databasePassword);
   if (!tableOpened)
     return tableOpened.missing() ? RosterEmployees::Ok({}) : RosterEmployees::Failed(tableOpened.error());
   store::Table& table = tableOpened.table();

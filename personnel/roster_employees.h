@@ -37,6 +37,10 @@ using RosterEmployees = Result<std::vector<RosterEmployee>>;
 RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword,
                                     std::string& leftOut);
 
+// The same for the roster table at `rosterPath`.
+RosterEmployees ReadRosterTableEmployees(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                                         std::string& leftOut);
+
 // True when `department` is the department `path` or lies below it: it
 // equals `path`, or begins with `path` + "\" where that "\" is a whole
 // character (never the trail byte of a double-byte character). An empty

@@ -186,10 +186,11 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
   return shell::Outcome::Success();
 }
 
-shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typed) {
+AddedEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& typed) {
   const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
   if (shell::Outcome given = CheckNumberGiven(values); !given) return given;
+  std::int64_t added = 0;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
     if (!rosterOpened) return WriteFailed(rosterOpened.error());
@@ -203,17 +204,19 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
     if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
     // A damaged record passed over may hold the number.
     if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能保存");
-    if (!roster.AddBlankRecord() || !WriteValues(roster, values) || !roster.Close())
-      return WriteFailed(store::LastStoreError());
+    if (!roster.AddBlankRecord()) return WriteFailed(store::LastStoreError());
+    added = roster.RecordNumber();
+    if (!WriteValues(roster, values) || !roster.Close()) return WriteFailed(store::LastStoreError());
   }
   if (tables.queryShown && tables.shownPath != tables.rosterPath) {
     shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
     if (!shownOpened) return WriteFailed(shownOpened.error());
     store::Table& shown = shownOpened.table();
-    if (!shown.AddBlankRecord() || !WriteValues(shown, values) || !shown.Close())
-      return WriteFailed(store::LastStoreError());
+    if (!shown.AddBlankRecord()) return WriteFailed(store::LastStoreError());
+    added = shown.RecordNumber();
+    if (!WriteValues(shown, values) || !shown.Close()) return WriteFailed(store::LastStoreError());
   }
-  return shell::Outcome::Success("保存完成！");
+  return {shell::Outcome::Success("保存完成！"), added};
 }
 
 shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& typed) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/text/field_kind.h"
 #include "platform/text/result.h"
@@ -72,8 +73,14 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
 //
 // Adds an employee. Refuses a 档案编号 that a record already has with
 // "编号重复，请修改" (writes nothing). In mode 2 the employee is added to the
-// query table too. Success carries "保存完成！".
-shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& values);
+// query table too. Success carries "保存完成！" and the new employee's record
+// number in the shown table, by which a window finds its row under any sort.
+struct [[nodiscard]] AddedEmployee : shell::Outcome {
+  AddedEmployee(shell::Outcome outcome, std::int64_t record = 0)  // NOLINT: every refusal is an AddedEmployee
+      : shell::Outcome(std::move(outcome)), shownRecord(record) {}
+  std::int64_t shownRecord = 0;
+};
+AddedEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& values);
 
 // Stores the card over the loaded employee (and, in mode 2, over its record
 // of the query table). "尚未保存本条信息，请先保存" when nothing is loaded or

@@ -78,6 +78,92 @@ TEST(DepartmentNames, ARenameTakesTheLongestRenamedBranchAndLeavesOtherNamesAlon
     EXPECT_EQ(RenamedDepartment(renames, c.before), c.after) << c.before;
 }
 
+// The name rule of the tree: a key text within the 60 bytes of 标题, never
+// blank, never holding "\" or a control character, never a sibling's name.
+TEST(DepartmentNames, ANameIsAKeyTheTreeAndTheRosterKeepWhole) {
+  const shell::TreeNodes nodes = TreeOf({{"总部", 1}, {"财务", 2}, {"人事", 2}});
+  std::string sixty, seventyTwo;
+  for (int i = 0; i < 30; ++i) sixty += "长";
+  seventyTwo = sixty + "长长长长长尾";
+  struct Case {
+    std::string typed;
+    std::string name;     // taken as
+    std::string refusal;  // or refused with
+  };
+  for (const Case& c :
+       {Case{"会计", "会计", ""}, Case{" 会计 ", "会计", ""}, Case{sixty, sixty, ""},
+        Case{seventyTwo, "", "部门名称：最多 60 个字节"}, Case{"   ", "", "部门名称：不能为空"},
+        Case{"", "", "部门名称：不能为空"}, Case{"a\tb", "", "部门名称：不能含有制表符"},
+        Case{"a\r\nb", "", "部门名称：不能含有换行符"}, Case{"a\001b", "", "部门名称：不能含有控制字符 0x01"},
+        Case{"a\\b", "", "部门名称：不能含有“\\”"}, Case{"人事", "", "部门名称重复"}}) {
+    const Result<std::string> taken = AcceptDepartmentName(nodes, 1, c.typed);
+    EXPECT_EQ(taken ? *taken : std::string(), c.name) << c.typed;
+    EXPECT_EQ(taken.error(), c.refusal) << c.typed;
+  }
+}
+
+// A rename that would take employees of a deleted department (who kept its
+// path, also below it) is refused before anything is written, naming them;
+// renames that only exchange names within the tree take no one.
+TEST_F(DepartmentTreeTest, ARenameIntoADeletedDepartmentsPathIsRefusedNamingItsEmployees) {
+  store::CloseAllTables();
+  const auto rosterBefore = fs::ReadFile(Roster());
+  const auto treeBefore = fs::ReadFile(TreePath());
+  struct Case {
+    shell::TreeNodes nodes;
+    std::vector<shell::TreePathRename> renames;
+    const char* refusal;
+  };
+  const Case refused[] = {
+      // 企管部 deleted, 财务部 renamed to it: 丙 would join 丁.
+      {TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"企管部", 2}, {"办公室二", 2}}),
+       {{"集团总部\\财务部", "集团总部\\企管部"}},
+       "“集团总部\\企管部”仍是职工 10003 丙 的部门（原部门已删除），不能用作改名后的部门"},
+      // 办公室 and 文秘 deleted, 办公室二 renamed 办公室: 甲 and 乙 below it.
+      {TreeOf({{"集团总部", 1}, {"企管部", 2}, {"财务部", 2}, {"办公室", 2}}),
+       {{"集团总部\\办公室二", "集团总部\\办公室"}},
+       "“集团总部\\办公室”仍是职工 10000 甲、10001 乙 的部门（原部门已删除），不能用作改名后的部门"}};
+  for (const Case& c : refused) {
+    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), c.nodes, c.renames, Image());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, c.refusal);
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(Roster()) == rosterBefore);
+    EXPECT_TRUE(fs::ReadFile(TreePath()) == treeBefore);
+  }
+  // 企管部 → 人事部 and 财务部 → 企管部 together: each keeps its own people.
+  const shell::Outcome swapped = SaveDepartmentTree(
+      TreePath(), Roster(), Db(),
+      TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"人事部", 2}, {"企管部", 2}, {"办公室二", 2}}),
+      {{"集团总部\\企管部", "集团总部\\人事部"}, {"集团总部\\财务部", "集团总部\\企管部"}}, Image());
+  ASSERT_TRUE(swapped.ok) << swapped.message;
+  EXPECT_EQ(Departments(), (std::vector<std::string>{"集团总部\\办公室", "集团总部\\办公室\\文秘", "集团总部\\人事部",
+                                                     "集团总部\\企管部", "集团总部\\办公室二"}));
+}
+
+// A tree whose title the table would cut, or that holds a control character
+// or nothing, is refused by the save itself, naming it.
+TEST_F(DepartmentTreeTest, TheSaveRefusesATitleTheTreeWouldNotKeepWhole) {
+  std::string longTitle;
+  for (int i = 0; i < 35; ++i) longTitle += "长";
+  store::CloseAllTables();
+  const auto treeBefore = fs::ReadFile(TreePath());
+  struct Case {
+    std::string title;
+    std::string refusal;
+  };
+  for (const Case& c : {Case{longTitle, "部门名称“" + longTitle + "”：最多 60 个字节"},
+                        Case{"   ", "部门名称“   ”：不能为空"}, Case{"a\tb", "部门名称“a\tb”：不能含有制表符"}}) {
+    shell::TreeNodes nodes = m_saved;
+    nodes[5].title = c.title;
+    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), nodes, {}, Image());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, c.refusal);
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(TreePath()) == treeBefore);
+  }
+}
+
 // 修改 办公室 → 财务一组 reaches the roster only with the tree's 保存, and then
 // together with it; a sibling that merely begins with the old name stays.
 TEST_F(DepartmentTreeTest, TheSaveRenamesTheRosterWithTheTree) {

@@ -3,9 +3,11 @@
 
 #include "personnel/department_tree.h"
 #include "personnel/personnel_tables.h"
+#include "personnel/roster_employees.h"
 #include "personnel/windows/form_menu.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
@@ -36,14 +38,42 @@ void DepartmentWindow::RememberSavedPaths() {
   m_edited = false;
 }
 
-std::vector<shell::TreePathRename> DepartmentWindow::ChangedPaths() const {
+std::vector<shell::TreePathRename> DepartmentWindow::ChangedPaths(const shell::TreeNodes& nodes) const {
   std::vector<shell::TreePathRename> changed;
-  for (std::size_t i = 0; i < m_items.nodes.size() && i < m_savedPaths.size(); ++i) {
+  for (std::size_t i = 0; i < nodes.size() && i < m_savedPaths.size(); ++i) {
     if (!m_savedPaths[i]) continue;
-    std::string to = shell::GetTreeNodePath(m_items.nodes, int(i));
+    std::string to = shell::GetTreeNodePath(nodes, int(i));
     if (to != *m_savedPaths[i]) changed.push_back({*m_savedPaths[i], std::move(to)});
   }
   return changed;
+}
+
+std::optional<std::string> DepartmentWindow::NameFor(int index, std::string_view typed) {
+  const Result<std::string> name = AcceptDepartmentName(m_items.nodes, index, typed);
+  if (!name) {
+    Say(name.error(), shell::Icon::Error);
+    return std::nullopt;
+  }
+  // The renames the tree would save with this name, against the roster as
+  // it stands: a path that employees of a deleted department still carry
+  // is refused here, as the save refuses it. A roster that does not read is
+  // said by the save.
+  shell::TreeNodes renamed = m_items.nodes;
+  renamed[std::size_t(index)].title = *name;
+  const std::vector<shell::TreePathRename> renames = ChangedPaths(renamed);
+  if (!renames.empty()) {
+    std::string leftOut;
+    const RosterEmployees employees =
+        ReadRosterEmployees(m_context.personnelFolder, m_context.databasePassword, leftOut);
+    if (employees) {
+      const std::string taken = TakenDepartmentRefusal(EmployeesARenameWouldTake(*employees, renames), renames);
+      if (!taken.empty()) {
+        Say(taken, shell::Icon::Error);
+        return std::nullopt;
+      }
+    }
+  }
+  return *name;
 }
 
 bool DepartmentWindow::MayClose() { return !m_edited || uikit::MayDropEdits(Handle()); }
@@ -119,23 +149,21 @@ void DepartmentWindow::EditLabel(int index) {
 }
 
 // The label typed in place: a new node's name (a rename of a node the
-// roster names reaches the roster with the tree's 保存, as any rename). An
-// empty label, one holding "\" or a sibling's name goes back to what it was.
+// roster names reaches the roster with the tree's 保存, as any rename). A
+// label the name rule refuses (blank, over the width of 标题, a control
+// character or "\", a sibling's name, a deleted department's path) goes
+// back to what it was, and why is said.
 void DepartmentWindow::LabelEdited(forms::TreeNode item) {
   const int index = m_items.IndexOf(item);
   if (index < 0) return;
-  std::string& title = m_items.nodes[std::size_t(index)].title;
+  const std::string title = m_items.nodes[std::size_t(index)].title;
   const std::string typed = m_tree->NodeText(item);
   if (typed == title) return;
-  const bool separator = text::Find(typed, "\\") != std::string_view::npos;
-  const bool twice = !typed.empty() && SiblingBearsTitle(m_items.nodes, index, typed);
-  if (typed.empty() || separator || twice) {
-    m_tree->SetNodeText(item, title);
-    if (separator) Say("部门名称不能含有“\\”");
-    if (twice) Say(DuplicateDepartmentText, shell::Icon::Error);
-    return;
-  }
-  title = typed;
+  m_tree->SetNodeText(item, title);
+  const std::optional<std::string> name = NameFor(index, typed);
+  if (!name || *name == title) return;
+  m_items.nodes[std::size_t(index)].title = *name;
+  m_tree->SetNodeText(item, *name);
   m_edited = true;
 }
 
@@ -158,18 +186,13 @@ void DepartmentWindow::Rename() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) return;
   const std::string title = m_items.nodes[std::size_t(current)].title;
-  const forms::InputResult answer = forms::InputBox(Handle(), "被修改的名称是：" + title, "修改部门名称是：", title);
-  if (!answer.ok || answer.text.empty() || answer.text == title) return;
-  if (answer.text.find('\\') != std::string::npos) {
-    Say("部门名称不能含有“\\”");
-    return;
-  }
-  if (SiblingBearsTitle(m_items.nodes, current, answer.text)) {
-    Say(DuplicateDepartmentText, shell::Icon::Error);
-    return;
-  }
-  m_items.nodes[std::size_t(current)].title = answer.text;
-  m_tree->SetNodeText(m_items.items[std::size_t(current)], answer.text);
+  const forms::InputResult answer =
+      forms::InputBox(Handle(), "被修改的名称是：" + title, "修改部门名称是：", title, DepartmentNameKind());
+  if (!answer.ok || answer.text == title) return;
+  const std::optional<std::string> name = NameFor(current, answer.text);
+  if (!name) return;
+  m_items.nodes[std::size_t(current)].title = *name;
+  m_tree->SetNodeText(m_items.items[std::size_t(current)], *name);
   m_edited = true;
 }
 
@@ -186,7 +209,7 @@ void DepartmentWindow::Delete() {
 }
 
 void DepartmentWindow::Save() {
-  const std::vector<shell::TreePathRename> renames = ChangedPaths();
+  const std::vector<shell::TreePathRename> renames = ChangedPaths(m_items.nodes);
   const shell::Outcome saved =
       SaveDepartmentTree(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.rosterTablePath,
                          m_context.databasePassword, m_items.nodes, renames,

@@ -2,7 +2,9 @@
 // tree box; 加同级, 加下级 (both then ask the name), 修改 (rename), 删除
 // (asked first; the roster keeps its values) and 保存. A double click (or
 // Enter) on a node asks its new name. A name a sibling bears is refused
-// ("部门名称重复"). Every edit stays in the window until 保存, which writes
+// ("部门名称重复"), as are a blank name, one over the 60 bytes of 标题, one
+// holding "\" or a control character, and a new path that employees of a
+// deleted department still carry (naming them). Every edit stays in the window until 保存, which writes
 // the tree and the roster's 部门 paths of the renamed branches as one change
 // (SaveDepartmentTree); closing with edits not saved asks first.
 #pragma once
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "personnel/personnel_context.h"
@@ -53,7 +56,13 @@ class DepartmentWindow : public shell::WindowFrame {
   // free name of its siblings.
   void NodeAdded(int index);
   void RememberSavedPaths();
-  std::vector<shell::TreePathRename> ChangedPaths() const;
+  // The paths the roster names that `nodes` (the window's tree, or the tree
+  // as an edit would leave it) would rename.
+  std::vector<shell::TreePathRename> ChangedPaths(const shell::TreeNodes& nodes) const;
+  // The name node `index` takes for `typed` (the 修改 prompt, a label typed in
+  // place), or nothing after saying why not: the name rule of the tree
+  // (AcceptDepartmentName) and no path of a deleted department's employees.
+  std::optional<std::string> NameFor(int index, std::string_view typed);
   // Closing, or a reload: true when nothing unsaved would go or the
   // operator drops it.
   bool MayClose();

@@ -9,6 +9,7 @@
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 
@@ -80,9 +81,13 @@ RosterDesignWindow::RosterDesignWindow(PersonnelContext& context)
     const int row = m_grid->CurrentRow();
     if (row >= 2) m_grid->SetCell(row, 2, m_type->Text());
   };
+  m_storedDesign = Design();
+  // The close box (and 锁定 closing the login's windows) asks before a
+  // design not saved goes; 否 keeps the window.
+  Form().OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
 }
 
-RosterDesignWindow::~RosterDesignWindow() = default;
+RosterDesignWindow::~RosterDesignWindow() { Form().OnMayClose = nullptr; }
 
 bool RosterDesignWindow::NameUsed(const std::string& name, int exceptRow, bool clausesToo, int exceptClause) const {
   for (const auto& fixed : FixedRosterFields())
@@ -184,6 +189,7 @@ void RosterDesignWindow::Save() {
   const RebuildResult rebuilt =
       RebuildRosterTable(m_context.programFolder, m_context.personnelFolder, design, m_context.databasePassword);
   if (rebuilt.outcome.ok) {
+    m_storedDesign = design;
     m_context.columnTable = SplitColumnList(rebuilt.columnListText);
     if (m_context.refreshRoster) m_context.refreshRoster();
   }

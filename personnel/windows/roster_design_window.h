@@ -2,7 +2,8 @@
 // reference, the table-style columns in a grid (栏目名称, 栏目类型 文本型 or
 // 日期型, 栏目长度), the clause-style items in a list, and 保存, which checks
 // the design, asks before dropping fields that hold data, rebuilds the
-// roster keeping its data and refreshes the roster window.
+// roster keeping its data and refreshes the roster window. A design changed
+// and not saved is asked about at the close (否 keeps the window).
 #pragma once
 
 #include <memory>
@@ -35,6 +36,8 @@ class RosterDesignWindow : public shell::WindowFrame {
   void Save();
   // The design as the grid and the list hold it.
   RosterDesign Design() const;
+  // The grid or the list holds a design 保存 has not stored.
+  bool HasUnsavedEdits() const { return Design() != m_storedDesign; }
   // A grid cell was edited: the duplicate check.
   void CellEdited(int row, int column);
 
@@ -46,6 +49,7 @@ class RosterDesignWindow : public shell::WindowFrame {
   forms::ListBox* m_clauses = nullptr;
   forms::Edit* m_clauseText = nullptr;
   forms::ComboBox* m_type = nullptr;
+  RosterDesign m_storedDesign;  // the design as read at the opening or stored by the last 保存
   std::string m_previousName;
   bool m_checking = false;
 };

@@ -386,9 +386,10 @@ bool RosterEditWindow::FollowRosterRow() {
   return true;
 }
 
-void RosterEditWindow::ShowRosterRecord() {
+void RosterEditWindow::ShowRosterRecord() { ShowRecord(m_context.currentRecord ? m_context.currentRecord() : 0); }
+
+void RosterEditWindow::ShowRecord(std::int64_t record) {
   LoadBlankCard();
-  const std::int64_t record = m_context.currentRecord ? m_context.currentRecord() : 0;
   if (record <= 0) return;
   const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
   if (!read) {
@@ -418,37 +419,32 @@ bool RosterEditWindow::RefuseCutCells() {
   return true;
 }
 
+void RosterEditWindow::ShowWritten(std::int64_t record) {
+  MarkStored();
+  if (m_context.refreshRoster) m_context.refreshRoster();
+  // A card the roster owns follows the row change; one standing alone, or a
+  // record no row shows, is loaded here.
+  if (m_context.selectRecord) m_context.selectRecord(record);
+  ShowRecord(record);
+}
+
 void RosterEditWindow::SaveNew() {
   m_card->EndEdit(true);
   if (RefuseCutCells()) return;
-  const FieldTexts values = CardValues();
-  const shell::Outcome outcome = AddRosterRecord(m_context.Tables(), values);
-  if (outcome.ok) {
-    const auto number = values.find("档案编号");
-    MarkStored();
-    if (m_context.refreshRoster) m_context.refreshRoster();
-    if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
-    // The card now holds the employee just added, the roster's last row.
-    m_loaded = {m_context.currentRecord ? m_context.currentRecord() : 0,
-                number == values.end() ? std::string() : text::NormalizeKeyText(number->second)};
-  }
-  Say(outcome);
+  const AddedEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
+  // The card now shows the employee just added, wherever a sort put the row.
+  if (added.ok) ShowWritten(added.shownRecord);
+  Say(added);
 }
 
 void RosterEditWindow::Modify() {
   m_card->EndEdit(true);
   if (RefuseCutCells()) return;
-  const int row = m_context.currentRow ? m_context.currentRow() : -1;
-  const FieldTexts values = CardValues();
   // The employee the card loaded, never one found by what the card holds.
-  const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), m_loaded, values);
-  if (outcome.ok) {
-    const auto number = values.find("档案编号");
-    if (number != values.end()) m_loaded.number = text::NormalizeKeyText(number->second);
-    MarkStored();
-    if (m_context.refreshRoster) m_context.refreshRoster();
-    if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
-  }
+  const LoadedRecord loaded = m_loaded;
+  const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), loaded, CardValues());
+  // The card shows the employee changed, though the change moved its row.
+  if (outcome.ok) ShowWritten(loaded.shownRecord);
   Say(outcome);
 }
 
@@ -457,10 +453,16 @@ void RosterEditWindow::Delete() {
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const shell::Outcome outcome = DeleteLoadedRecord(m_context.Tables(), m_loaded);
+  if (outcome.ok) MarkStored();
   if (m_context.refreshRoster) m_context.refreshRoster();
   if (m_context.setCurrentRow && m_context.rowCount && row >= 0)
     m_context.setCurrentRow(std::min(row, m_context.rowCount() - 1));
-  if (!outcome.ok) Say(outcome);
+  // The card shows the row that takes the deleted one's place (none: blank).
+  if (outcome.ok) {
+    ShowRosterRecord();
+  } else {
+    Say(outcome);
+  }
 }
 
 void RosterEditWindow::Previous() {

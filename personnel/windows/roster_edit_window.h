@@ -60,6 +60,9 @@ class RosterEditWindow : public shell::WindowFrame {
   void TableMenu(int screenX, int screenY);
   // Shows the record of the roster window's current row.
   void ShowRosterRecord();
+  // Shows record `record` of the shown table (a blank card for 0); the card
+  // then acts on it.
+  void ShowRecord(std::int64_t record);
   // Typed values, a photo or a department the card holds and no save or
   // change has stored since the card was filled.
   bool HasUnsavedEdits() const;
@@ -97,6 +100,10 @@ class RosterEditWindow : public shell::WindowFrame {
   bool RefuseCutCells();
   // What the card holds now counts as stored.
   void MarkStored() { m_storedValues = CardValues(); }
+  // After a write of record `record` of the shown table: its row becomes the
+  // roster's current row, and the card shows it as stored, so the card and
+  // the employee its 修改 and 删除 act on are one, under any sort.
+  void ShowWritten(std::int64_t record);
 
   struct Controls;
   PersonnelContext& m_context;

@@ -120,10 +120,11 @@ RosterWindow::RosterWindow(PersonnelContext context)
   m_context.currentRow = [this] { return m_viewer->CurrentRow(); };
   m_context.rowCount = [this] { return m_viewer->RowCount(); };
   m_context.setCurrentRow = [this](int row) { m_viewer->SetCurrentRow(row); };
-  m_context.currentRecord = [this]() -> std::int64_t {
-    const int row = m_viewer->CurrentRow();
-    if (row < 0) return 0;
-    return static_cast<std::int64_t>(text::TextToNumber(m_viewer->CellText(row, RecordNumberColumn)));
+  m_context.currentRecord = [this] { return RecordOfRow(m_viewer->CurrentRow()); };
+  m_context.selectRecord = [this](std::int64_t record) {
+    for (int row = 0; row < m_viewer->RowCount(); ++row)
+      if (RecordOfRow(row) == record) return m_viewer->SetCurrentRow(row);
+    return false;
   };
   m_context.viewMode = RosterViewMode::WholeRoster;
   AttachReport();
@@ -134,6 +135,11 @@ RosterWindow::RosterWindow(PersonnelContext context)
   // login's windows, ask first when the card holds typed values; 否 keeps
   // both windows open (and the login as it is).
   Form().OnMayClose = [this] { return !m_edit || !m_edit->IsOpen() || m_edit->MayDropEdits(); };
+}
+
+std::int64_t RosterWindow::RecordOfRow(int row) const {
+  if (row < 0) return 0;
+  return static_cast<std::int64_t>(text::TextToNumber(m_viewer->CellText(row, RecordNumberColumn)));
 }
 
 void RosterWindow::SayUnreadableRoster() {

@@ -52,6 +52,8 @@ class RosterWindow : public shell::WindowFrame {
   // Says why the shown table did not open at the last fetch, once.
   void SayUnreadableRoster();
   Result<FieldTexts> ChosenRecord(std::int64_t record) const;
+  // The record number (in the shown table) that row `row` carries; 0 for none.
+  std::int64_t RecordOfRow(int row) const;
   void DeleteCurrent();
   void RowDoubleClicked();
   void RowChanged();

@@ -708,6 +708,56 @@ TEST_F(RosterWindowTest, ABlankCardNeitherSavesAnEmptyNumberNorOverwritesAnyone)
   EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙", "旧无编号"}));
 }
 
+// Under a sort of the roster, 保存 and 修改 leave the card on the employee
+// they stored, the roster's row with it: 删除 and 修改 then act on the
+// employee the card shows, never on the one a sort put in the last row.
+TEST_F(RosterWindowTest, AfterASaveUnderASortTheCardShowsTheEmployeeItActsOn) {
+  report::ReportViewer& viewer = m_roster->Viewer();
+  m_roster->ToolbarAction(1);  // 新建
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_TRUE(viewer.SortByColumn("姓名"));
+  auto shownName = [&] {
+    const auto [row, column] = ValueCellOf(edit.Card(), "姓名");
+    return edit.Card().CellText(row, column);
+  };
+  // The card, the roster's row and the record the card acts on are one.
+  auto expectOne = [&](const std::string& number, const std::string& name) {
+    EXPECT_EQ(edit.RecordId(), number);
+    EXPECT_EQ(shownName(), name);
+    EXPECT_EQ(viewer.CellText(viewer.CurrentRow(), "档案编号"), number);
+    const FieldTexts stored = ReadRecordTexts(Roster(), Db(), edit.Loaded().shownRecord).value();
+    EXPECT_EQ(stored.at("档案编号"), number);
+    EXPECT_EQ(stored.at("姓名"), name);
+  };
+  Type(edit, "档案编号", "A900");
+  Type(edit, "姓名", "nonumber");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.SaveNew();
+  expectOne("A900", "nonumber");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Delete();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
+
+  edit.NewCard();
+  Type(edit, "档案编号", "A901");
+  Type(edit, "姓名", "nonumber2");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.SaveNew();
+  expectOne("A901", "nonumber2");
+  // A change that moves the row under the sort: the card goes with it.
+  Type(edit, "档案编号", "B777");
+  Type(edit, "姓名", "丁");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  expectOne("B777", "丁");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙", "丁"}));
+  std::vector<std::string> numbers;
+  for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) numbers.push_back(e.number);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"101", "102", "103", "B777"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"保存完成！", "确定要删除选中的记录吗?", "保存完成！", "修改完成！"}));
+}
+
 // Typed values on the card never go unasked: a click on another roster row,
 // the card's close box and the close 锁定 sends to the roster each ask; 否
 // keeps the card, its values and the row, and refuses the close.

@@ -39,6 +39,7 @@
 #include "testing/damaged_records.h"
 #include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 namespace {
@@ -248,6 +249,108 @@ TEST_F(SettingsWindowTest, DepartmentNamesStayUniqueAmongSiblingsAndUnsavedEdits
   win::SendMessage(departments.Handle(), win::WM_CLOSE, 0, 0);
   EXPECT_FALSE(departments.IsOpen());
   EXPECT_EQ(fs::ReadFile(Path("rsk\\rsbm.edb")), treeBefore);
+}
+
+// A rename into the path that the employees of a deleted department kept
+// would make them members of the renamed one: refused, naming them, in the
+// session of the delete and after its save; the roster and the tree stay.
+TEST_F(SettingsWindowTest, ARenameNeverTakesTheEmployeesOfADeletedDepartment) {
+  DepartmentWindow departments(Context());
+  auto& items = departments.Items();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
+  tree.Select(items.items[1]);  // 总部\财务: 甲
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Delete();
+  ASSERT_EQ(items.nodes[1].title, "财务部");
+  const std::string refusal = "“总部\\财务”仍是职工 1 甲 的部门（原部门已删除），不能用作改名后的部门";
+  tree.Select(items.items[1]);
+  m_script.Reply(win::DialogAccepted, "财务").Reply(uikit::MsgBoxOk);
+  departments.Rename();
+  EXPECT_EQ(items.nodes[1].title, "财务部");
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Save();
+  tree.Select(items.items[1]);
+  m_script.Reply(win::DialogAccepted, "财务").Reply(uikit::MsgBoxOk);
+  departments.Rename();
+  EXPECT_EQ(items.nodes[1].title, "财务部");
+  EXPECT_FALSE(departments.HasUnsavedEdits());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"确定要删除选中的部门吗？", refusal, "保存完成！", refusal}));
+  std::vector<std::string> paths;
+  for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) paths.push_back(e.department);
+  EXPECT_EQ(paths, (std::vector<std::string>{"总部\\财务", "总部\\财务部"}));
+}
+
+// A department name is a key of the roster's paths, as wide as 标题: the
+// 修改 prompt refuses a name over 60 bytes and a blank one, a label typed in
+// place a blank one, saying why; the tree keeps its names.
+TEST_F(SettingsWindowTest, ADepartmentNameTheTreeCannotKeepWholeIsRefused) {
+  DepartmentWindow departments(Context());
+  departments.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(departments.Form().Handle()));
+  auto& items = departments.Items();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
+  std::string longName;
+  for (int i = 0; i < 35; ++i) longName += "长";
+  longName += "尾";
+  tree.Select(items.items[1]);  // 总部\财务
+  m_script.Reply(win::DialogAccepted, longName).Reply(uikit::MsgBoxOk);
+  departments.Rename();
+  m_script.Reply(win::DialogAccepted, "   ").Reply(uikit::MsgBoxOk);
+  departments.Rename();
+  EXPECT_EQ(items.nodes[1].title, "财务");
+  // In place: 添加颜色同级, then a blank label.
+  auto typeLabel = [&](const char* typed) {
+    ASSERT_TRUE(tree.IsEditingNodeText());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    win::PumpMessages();
+  };
+  m_script.Reply(1).Reply(uikit::MsgBoxOk);
+  win::SendMessage(tree.Handle(), win::WM_RBUTTONUP, 0, win::MakeLParam(5, 5));
+  typeLabel("   ");
+  EXPECT_EQ(items.nodes[3].title, "新项目");
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Save();
+  std::vector<std::string> said;
+  for (const auto& q : m_script.Asked()) said.push_back(q.question.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"被修改的名称是：财务", "部门名称：最多 60 个字节", "被修改的名称是：财务",
+                                            "部门名称：不能为空", "添加颜色同级|添加颜色下级|修改颜色|删除颜色",
+                                            "部门名称：不能为空", "保存完成！"}));
+  std::vector<std::string> titles;
+  const auto saved = shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db());
+  ASSERT_TRUE(saved);
+  for (const auto& node : *saved) titles.push_back(node.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"总部", "财务", "财务部", "新项目"}));
+}
+
+// A column design changed and not saved is asked about at the close; 否
+// keeps the window and the design, 是 drops it. A design as stored closes
+// without a question.
+TEST_F(SettingsWindowTest, TheColumnDesignCloseAsksBeforeDroppingTheDesign) {
+  {
+    RosterDesignWindow design(Context());
+    design.Form().Show();
+    win::SendMessage(design.Handle(), win::WM_CLOSE, 0, 0);
+    EXPECT_FALSE(design.IsOpen());
+  }
+  RosterDesignWindow design(Context());
+  design.Form().Show();
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  const int rows = grid.Rows();
+  design.AddRow();
+  grid.SetCell(grid.CurrentRow(), 1, "特长");
+  m_script.Reply(uikit::MsgBoxNo);
+  win::SendMessage(design.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(design.IsOpen());
+  EXPECT_EQ(grid.Rows(), rows + 1);
+  m_script.Reply(uikit::MsgBoxYes);
+  win::SendMessage(design.Handle(), win::WM_CLOSE, 0, 0);
+  EXPECT_FALSE(design.IsOpen());
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{std::string(uikit::DropEditsQuestion), std::string(uikit::DropEditsQuestion)}));
 }
 
 TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
