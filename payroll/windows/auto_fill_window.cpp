@@ -16,7 +16,7 @@
 namespace yj::payroll {
 
 AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
-    : shell::WindowFrame("自动填列数据窗", "", 300, 190, forms::FormStyle{}),
+    : shell::WindowFrame("自动填列数据窗", "自动填列数据", 300, 190, forms::FormStyle{}),
       m_payroll(payroll),
       m_item(WageItemOf(payroll.WageGrid(), column)),
       m_setName(payroll.SelectedSetName()),

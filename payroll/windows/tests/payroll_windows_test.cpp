@@ -336,6 +336,7 @@ TEST_F(PayrollWindowTest, TheAutoFillCloseAsksBeforeItDropsATypedAmount) {
   PayrollWindow& w = Open();
   w.WageGrid().SetCursor(2, 1);
   AutoFillWindow fill(w, 1);
+  EXPECT_EQ(win::GetWindowText(fill.Handle()), "自动填列数据");  // the desktop names it, not the program
   fill.Form().Get<forms::Edit>("金额编辑框")->SetText("500");
   m_script.Reply(uikit::MsgBoxNo);
   fill.Form().Close();
