@@ -199,12 +199,15 @@ void UnitsWindow::RowChosen() {
   forms::TableControl& grid = *m_controls->grid;
   const int row = grid.CurrentRow();
   const int index = CurrentUnit();
-  if (index < 0) return;
+  if (index < 0) {
+    m_shownRow = row;  // the heading: the boxes stay as they are
+    return;
+  }
   // A row click replaces the boxes: typed work goes only when the operator
   // says so; 否 puts the cursor back on the row the boxes belong to.
   if (!MayDropEdits()) {
     m_returning = true;
-    if (row != m_shownRow && m_shownRow >= 2 && m_shownRow <= grid.Rows())
+    if (row != m_shownRow && m_shownRow >= 1 && m_shownRow <= grid.Rows())
       grid.SetCurrent(m_shownRow, grid.CurrentColumn());
     m_returning = false;
     return;
