@@ -157,7 +157,7 @@ void UnitsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
         case 1:
         case 2: {  // typing into a box
           const int box = pick(5);
-          const std::string text = box == 0 ? codes[std::size_t(pick(int(codes.size())))]
+          const std::string text = box == 0   ? codes[std::size_t(pick(int(codes.size())))]
                                    : box == 1 ? names[std::size_t(pick(int(names.size())))]
                                               : others[std::size_t(pick(int(others.size())))];
           what = "type " + text + " into box " + std::to_string(box);
@@ -210,7 +210,8 @@ void UnitsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
       }
       int asked = 0;
       for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
-      EXPECT_EQ(asked, dropQuestions) << yj::testing::ShowGbk(what) << (dirty ? " with typed work" : " with nothing typed");
+      EXPECT_EQ(asked, dropQuestions) << yj::testing::ShowGbk(what)
+                                      << (dirty ? " with typed work" : " with nothing typed");
       EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
     }
 
@@ -238,7 +239,8 @@ void UnitsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
         fromRow = false;
       }
     }
-    EXPECT_TRUE(allowed) << yj::testing::ShowGbk(what) << " on row " << row << " with boxes " << yj::testing::ShowGbk(Describe({boxes}))
+    EXPECT_TRUE(allowed) << yj::testing::ShowGbk(what) << " on row " << row << " with boxes "
+                         << yj::testing::ShowGbk(Describe({boxes}))
                          << "\n before: " << yj::testing::ShowGbk(Describe(before))
                          << "\n after:  " << yj::testing::ShowGbk(Describe(after));
     // The grid shows the table; boxes filled from a row show its unit.

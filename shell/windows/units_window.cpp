@@ -14,8 +14,8 @@
 #include "uikit/skin_edit.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
-#include "uikit/unsaved_edits_question.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::shell {
 
@@ -239,7 +239,7 @@ void UnitsWindow::ModifyClicked() {
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
   if (outcome) m_shown = Input();  // stored: no longer typed work
-  m_returning = true;  // the boxes stay as they are while the cursor returns to the row
+  m_returning = true;              // the boxes stay as they are while the cursor returns to the row
   if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
   m_returning = false;
   m_shownRow = m_controls->grid->CurrentRow();
