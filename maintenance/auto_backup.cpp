@@ -53,10 +53,11 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
       !halfMade.empty()) {
     std::string named;
     for (const std::string& folder : halfMade) named += (named.empty() ? "" : "、") + fs::ShownPath(folder);
-    return shell::Outcome::Failure("自动备份没有进行，上次的备份保持不变：" + named +
-                                       " 中有未完成的保存留下的修改日志 change.ecs.refused，表可能只写入了一半。"
-                                       "请用“数据修复”检查这些表，或恢复备份，之后删除该文件",
-                                   shell::WarningIcon);
+    return shell::Outcome::Failure(
+        "自动备份没有进行，上次的备份保持不变：" + named +
+            " 中有未完成的保存留下的修改日志 change.ecs.refused，表可能只写入了一半。"
+            "请从备份恢复（数据备份与恢复 → 从中恢复），或逐一核对这些表的数据，之后删除该文件",
+        shell::WarningIcon);
   }
   std::string error;
   if (!WriteDataArchive(AutoBackupNames(), AutoBackupArchivePath(kind), databasePassword, {}, error))

@@ -15,8 +15,8 @@
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
-#include "shell/books/unread_table_text.h"
 #include "shell/books/table_backup.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::payroll {
 
@@ -39,8 +39,7 @@ std::string MonthRowRefusal(const WageMonthText& month, std::size_t row) {
     if (!text::IsNumberText(cell)) continue;
     const std::string who = row < month.names.size() ? std::string(month.names[row]) : std::string("累计");
     const std::string item = col < month.items.size() ? month.items[col] : std::string("合计");
-    if (std::string beyond = text::StoredAmountRefusal(who + "的" + item, {text::TextToNumber(cell)});
-        !beyond.empty())
+    if (std::string beyond = text::StoredAmountRefusal(who + "的" + item, {text::TextToNumber(cell)}); !beyond.empty())
       return beyond + "，不能保存工资";
   }
   return {};

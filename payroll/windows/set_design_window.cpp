@@ -13,11 +13,11 @@
 #include "platform/text/key_text.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/windows/outcome_box.h"
 #include "shell/books/book_tables.h"
+#include "shell/session/login_context.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
-#include "shell/session/login_context.h"
+#include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -269,6 +269,9 @@ void SetDesignWindow::SaveSet() {
     ReloadSets(record, at);
     m_keeping = false;
     MarkShown();
+    // The window shows the set as stored: an account left empty shows the
+    // default the store gave it.
+    ShowSet(m_sets->ListIndex());
   }
   Say(done);
 }

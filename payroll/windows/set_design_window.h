@@ -68,9 +68,9 @@ class SetDesignWindow : public shell::WindowFrame {
   EmployeeList m_chosen;
   std::vector<std::int64_t> m_records;  // per set-list item: its gzzt.edb record, 0 never saved
   bool m_saved = false;
-  WageAccountSet m_shown;   // see MarkShown
-  int m_shownIndex = -1;    // the set list item shown, -1 none
-  bool m_keeping = false;   // the list is being set by the window itself
+  WageAccountSet m_shown;  // see MarkShown
+  int m_shownIndex = -1;   // the set list item shown, -1 none
+  bool m_keeping = false;  // the list is being set by the window itself
 };
 
 }  // namespace yj::payroll

@@ -38,7 +38,8 @@ std::string SetAsideJournalText(std::string_view folder, std::string_view why, c
   for (const std::string& file : files) named += (named.empty() ? "" : "、") + file;
   return "上次保存没有完成，它的表可能只写入了一半" + (named.empty() ? std::string() : "：" + named) +
          "。它的修改日志不能在此撤销（" + std::string(why) +
-         "），没有据此改动任何文件，已改名为 change.ecs.refused。请用“数据修复”检查这些表，或恢复备份；处理之后删除 "
+         "），没有据此改动任何文件，已改名为 change.ecs.refused。请从备份恢复（数据备份与恢复 → "
+         "从中恢复），或逐一核对这些表的数据；处理之后删除 "
          "change.ecs.refused，自动备份才会继续：" +
          fs::ShownPath(folder);
 }

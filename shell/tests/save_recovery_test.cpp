@@ -87,7 +87,8 @@ TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
   const Outcome said = RecoverInterruptedSaves({folder});
   EXPECT_TRUE(said.ok);
   EXPECT_EQ(said.icon, WarningIcon);
-  for (const char* part : {"上次保存没有完成", "只写入了一半：pz.edb", "“数据修复”", "恢复备份", "change.ecs.refused"})
+  for (const char* part : {"上次保存没有完成", "只写入了一半：pz.edb", "从备份恢复（数据备份与恢复 → 从中恢复）",
+                           "核对这些表", "change.ecs.refused"})
     EXPECT_NE(said.message.find(part), std::string::npos) << part << " in " << said.message;
   EXPECT_EQ(fs::ReadFile(table).value_or(""), remade);
   EXPECT_FALSE(store::HasInterruptedChange(folder));

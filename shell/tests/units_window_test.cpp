@@ -117,15 +117,17 @@ TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
 }
 
 TEST_F(UnitsWindowTest, BoxesTakeNoMoreThanTheirFieldsKeep) {
-  Run([](UnitsWindow& w) {
-    Click(w, "新建");
-    ClickAt(w.Handle(), 241, 420);  // the code box: 15 digits
-    QTest::keyClicks(win::WidgetOf(w.Handle()), "12345678901234567890");
-    EXPECT_EQ(w.Input().code, "123456789012345");
-    ClickAt(w.Handle(), 571, 420);  // the name box: 单位名称 is 40 bytes
-    QTest::keyClicks(win::WidgetOf(w.Handle()), QString(45, QChar('n')));
-    EXPECT_EQ(w.Input().name, std::string(40, 'n'));
-  }, {Answer(uikit::MsgBoxYes)});  // the close drops what was typed
+  Run(
+      [](UnitsWindow& w) {
+        Click(w, "新建");
+        ClickAt(w.Handle(), 241, 420);  // the code box: 15 digits
+        QTest::keyClicks(win::WidgetOf(w.Handle()), "12345678901234567890");
+        EXPECT_EQ(w.Input().code, "123456789012345");
+        ClickAt(w.Handle(), 571, 420);  // the name box: 单位名称 is 40 bytes
+        QTest::keyClicks(win::WidgetOf(w.Handle()), QString(45, QChar('n')));
+        EXPECT_EQ(w.Input().name, std::string(40, 'n'));
+      },
+      {Answer(uikit::MsgBoxYes)});  // the close drops what was typed
 }
 
 // What is typed into the boxes is dropped only when the operator says so:

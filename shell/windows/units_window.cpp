@@ -14,8 +14,8 @@
 #include "uikit/skin_edit.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
-#include "uikit/unsaved_edits_question.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::shell {
 
@@ -199,12 +199,15 @@ void UnitsWindow::RowChosen() {
   forms::TableControl& grid = *m_controls->grid;
   const int row = grid.CurrentRow();
   const int index = CurrentUnit();
-  if (index < 0) return;
+  if (index < 0) {
+    m_shownRow = row;  // the heading: the boxes stay as they are
+    return;
+  }
   // A row click replaces the boxes: typed work goes only when the operator
   // says so; 否 puts the cursor back on the row the boxes belong to.
   if (!MayDropEdits()) {
     m_returning = true;
-    if (row != m_shownRow && m_shownRow >= 2 && m_shownRow <= grid.Rows())
+    if (row != m_shownRow && m_shownRow >= 1 && m_shownRow <= grid.Rows())
       grid.SetCurrent(m_shownRow, grid.CurrentColumn());
     m_returning = false;
     return;
@@ -236,7 +239,7 @@ void UnitsWindow::ModifyClicked() {
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
   if (outcome) m_shown = Input();  // stored: no longer typed work
-  m_returning = true;  // the boxes stay as they are while the cursor returns to the row
+  m_returning = true;              // the boxes stay as they are while the cursor returns to the row
   if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
   m_returning = false;
   m_shownRow = m_controls->grid->CurrentRow();

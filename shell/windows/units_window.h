@@ -61,8 +61,8 @@ class UnitsWindow : public WindowFrame, public CurrentWindow<UnitsWindow> {
   const LoginContext& m_context;
   std::unique_ptr<Controls> m_controls;
   std::vector<AccountingUnit> m_units;
-  UnitInput m_shown;      // what the boxes held when the window last filled them
-  int m_shownRow = -1;    // the grid row whose unit the boxes show, -1 none
+  UnitInput m_shown;         // what the boxes held when the window last filled them
+  int m_shownRow = -1;       // the grid row whose unit the boxes show, -1 none
   bool m_returning = false;  // the cursor is being put back: no question, no fill
 };
 

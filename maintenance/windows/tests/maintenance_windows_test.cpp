@@ -114,9 +114,9 @@ TEST_F(MaintenanceWindowsTest, KeysInTheBackupsTableLeaveItsHeadingsAndRows) {
   QTableWidget& table = *qobject_cast<QTableWidget*>(win::WidgetOf(grid.Handle()));
   table.setFocus();
   table.setCurrentCell(1, 0);
-  for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return, Qt::Key_X, Qt::Key_Return,
-                            Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Space,
-                            Qt::Key_Return}) {
+  for (const Qt::Key key :
+       {Qt::Key_Home, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return, Qt::Key_X, Qt::Key_Return, Qt::Key_Down, Qt::Key_Space,
+        Qt::Key_Return, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &table;
     QTest::keyClick(target, key);
     QApplication::processEvents();

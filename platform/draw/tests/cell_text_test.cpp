@@ -196,10 +196,10 @@ TEST(CellText, AOneLineTextInATallBoxBreaksAtWholeCharacters) {
       {"档案编号", 3.5, 2, "档案编\n号"},
       {"应收款合计", 2.5, 2, "应收\n款合"},  // as many lines as the box holds
       {"应收款合计", 2.5, 3, "应收\n款合\n计"},
-      {"应收款合计", 5, 2, "应收款合计"},  // it fits
-      {"应收款合计", 2.5, 1, "应收款合计"},  // one line: LayCellText cuts it
+      {"应收款合计", 5, 2, "应收款合计"},        // it fits
+      {"应收款合计", 2.5, 1, "应收款合计"},      // one line: LayCellText cuts it
       {"应收\n款合计", 2.5, 3, "应收\n款合计"},  // its own breaks
-      {"收", 0.5, 2, "收"},  // wider than the box: alone on its line
+      {"收", 0.5, 2, "收"},                      // wider than the box: alone on its line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
