@@ -406,7 +406,7 @@ class DesignerSequence {
     m_script->Reply(win::DialogAccepted, FreeFile());
     std::string said = "打开 free.egd";
     if (MayDrop(m.Dirty() || m.editor.Unsaved(), said)) {
-      m.grid = m.kept = StoredGridAt(FreeFile());
+      m.grid = m.kept = testing_support::CellsInFile(FreeFile());
       ++m.design;
       m.editor.open = false;
     }
@@ -462,12 +462,7 @@ class DesignerSequence {
     return said;
   }
 
-  static Cells StoredGridAt(const std::string& path) {
-    grid::GridContent content;
-    if (!grid::LoadGridFile(path, content).ok) return {};
-    return testing_support::CellsOf(content);
-  }
-  static Cells StoredGrid(const std::string& name) { return StoredGridAt(ReportGridPath(name)); }
+  static Cells StoredGrid(const std::string& name) { return testing_support::CellsInFile(ReportGridPath(name)); }
   // A grid file of the operator's, beside the program's folders.
   static std::string FreeFile() {
     const std::string path = fs::InProgramFolder("free.egd");
