@@ -10,9 +10,11 @@
 // 添加行 and 删除行, the formula editor opened on a cell (计算公式 or the
 // double-click), a kind chosen in it, its fixed text or a table row typed,
 // its 保存 and its close box, 保存报表, 新建报表 (a new name or one the
-// list has), 删除报表, 打开 (a grid file, or cancelled), 新建 (否 or 取消)
-// and the designer's close (opened again once closed); every question
-// answered 是, 否 or with Esc on the real box.
+// list has), 删除报表, 打开 (a grid file, or cancelled), 新建 (否 or 取消),
+// the designer's close (opened again once closed) and a stored grid file
+// damaged on disk (its report then shows the cells bbzt.edb keeps, and
+// 保存报表 asks and keeps the file aside); every question answered 是, 否
+// or with Esc on the real box.
 //
 // Each seed runs SequenceSteps() steps (YANJI_SEQUENCE_STEPS, default 200);
 // YANJI_SEQUENCE_SEEDS=n runs seeds 1..n instead of the fixed ones, and
@@ -107,6 +109,8 @@ struct Model {
   std::vector<std::string> names;
   std::vector<std::string> everNamed;
   std::map<std::string, Cells> stored;  // the designs stored; absent: no grid file
+  std::map<std::string, std::string> damaged;    // grid files that do not read, with their bytes
+  std::map<std::string, std::string> keptAside;  // damaged files saved over: where they went, their bytes
   std::string shown;
   Cells grid = EmptyDesign(), kept = EmptyDesign();
   std::uint64_t design = 0;
@@ -117,6 +121,15 @@ struct Model {
     shown = name;
     const auto it = stored.find(name);
     grid = kept = it == stored.end() ? EmptyDesign() : it->second;
+    if (damaged.count(name)) {  // the cells 数据 keeps, read back by its splitting rule
+      grid.clear();
+      for (const std::string& row : text::SplitText(Join(it->second), "&")) grid.push_back(text::SplitText(row, "!"));
+      std::size_t width = 2;
+      for (const auto& row : grid) width = std::max(width, row.size());
+      for (auto& row : grid) row.resize(width);
+      Renumber();
+      kept = grid;
+    }
     ++design;
     editor.open = false;
   }
@@ -193,6 +206,22 @@ class DesignerSequence {
     return a == Answer::Yes;
   }
   bool MayDrop(bool typedWork, std::string& said) { return !typedWork || AskToDrop(said); }
+  // A 确认 / 取消 question answered 确认 (0), 取消 (1) or with Esc (2) on the real box.
+  int AnswerOkCancel(std::string text, std::string& said) {
+    const int a = Pick(0, 2);
+    m_expected.push_back({std::move(text)});
+    if (a == 2)
+      m_script->Drive([](win::Hwnd box) { QTest::keyClick(win::WidgetOf(box), Qt::Key_Escape); });
+    else
+      m_script->Reply(a == 0 ? uikit::MsgBoxOk : uikit::MsgBoxCancel);
+    said += a == 0 ? " 确认" : a == 1 ? " 取消" : " Esc";
+    return a;
+  }
+  // The report loaded into the designer; a grid file that does not read is said.
+  void ShowReport(const std::string& name) {
+    m_model.Show(name);
+    if (m_model.damaged.count(name)) Ask("不能读取", 0);
+  }
 
   // A cell of the design (row from 1, column from 1); false when it has none.
   bool ClickCell(int& row, int& column) {
@@ -210,7 +239,7 @@ class DesignerSequence {
   // expectations set first; its words for the log, or "" when the windows
   // do not offer it now (nothing run).
   std::string RandomAction() {
-    switch (Pick(0, 17)) {
+    switch (Pick(0, 18)) {
       case 0:
       case 1: return ClickReportStep();
       case 2: return TypeCellStep();
@@ -228,6 +257,7 @@ class DesignerSequence {
       case 14: return NewReportStep();
       case 15: return OpenFileStep();
       case 16: return NewFileStep();
+      case 17: return DamageStep();
       default: return DeleteReportStep();
     }
   }
@@ -238,7 +268,7 @@ class DesignerSequence {
     if (m.names.empty()) return {};
     const int row = Pick(1, int(m.names.size()));
     std::string said = "click report " + m.names[std::size_t(row - 1)];
-    if (MayDrop(m.Dirty() || m.editor.Unsaved(), said)) m.Show(m.names[std::size_t(row - 1)]);
+    if (MayDrop(m.Dirty() || m.editor.Unsaved(), said)) ShowReport(m.names[std::size_t(row - 1)]);
     testing_support::ClickReport(*m_designer, row);
     return said;
   }
@@ -337,14 +367,46 @@ class DesignerSequence {
   // 保存报表.
   std::string SaveReportStep() {
     Model& m = m_model;
+    std::string said = "保存报表";
     if (m.shown.empty()) {
       Ask("请先选择报表", 0);
+    } else if (m.damaged.count(m.shown)) {  // asked, answered 确认, 取消 or Esc
+      if (AnswerOkCancel("是否保存", said) == 0) {
+        const std::string aside = DamagedDesignAsidePath(m.shown);
+        Ask("保存成功，原格式文件已另存为" + aside, 0);
+        m.keptAside[aside] = m.damaged[m.shown];
+        m.damaged.erase(m.shown);
+        m.stored[m.shown] = m.kept = m.grid;
+      }
     } else {
       Ask("保存成功", 0);
       m.stored[m.shown] = m.kept = m.grid;
     }
     m_designer->SaveClicked();
-    return "保存报表";
+    return said;
+  }
+
+  // One byte flipped in a stored grid file, so that it no longer reads.
+  std::string DamageStep() {
+    Model& m = m_model;
+    std::vector<std::string> designed;
+    for (const auto& [name, cells] : m.stored)
+      if (!m.damaged.count(name)) designed.push_back(name);
+    if (designed.empty()) return {};
+    const std::string name = PickOf(designed);
+    const std::string path = ReportGridPath(name);
+    std::string bytes = fs::ReadFile(path).value_or("");
+    if (bytes.empty()) return {};
+    const std::size_t at = std::size_t(Pick(0, int(bytes.size()) - 1));
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    EXPECT_TRUE(fs::WriteFile(path, bytes));
+    if (!UnreadableDesign(name)) {  // a byte the file does not check: put back
+      bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+      EXPECT_TRUE(fs::WriteFile(path, bytes));
+      return {};
+    }
+    m.damaged[name] = bytes;
+    return "damage " + name + " at byte " + text::IntToText(int(at));
   }
 
   // The designer's close; once closed it is opened again.
@@ -444,19 +506,15 @@ class DesignerSequence {
       m_designer->DeleteClicked();
       return "删除报表 without a report";
     }
-    const int a = Pick(0, 2);
-    m_expected.push_back({"即将删除报表模板"});
-    if (a == 2)
-      m_script->Drive([](win::Hwnd box) { QTest::keyClick(win::WidgetOf(box), Qt::Key_Escape); });
-    else
-      m_script->Reply(a == 0 ? uikit::MsgBoxOk : uikit::MsgBoxCancel);
-    const std::string said = "删除报表 " + m.shown + (a == 0 ? " 确认" : a == 1 ? " 取消" : " Esc");
+    std::string said = "删除报表 " + m.shown;
+    const int a = AnswerOkCancel("即将删除报表模板", said);
     if (a == 0) {
       const auto at = std::find(m.names.begin(), m.names.end(), m.shown);
       const std::size_t index = std::size_t(at - m.names.begin());
       m.stored.erase(m.shown);
+      m.damaged.erase(m.shown);
       m.names.erase(at);
-      m.Show(index < m.names.size() ? m.names[index] : std::string());
+      ShowReport(index < m.names.size() ? m.names[index] : std::string());
     }
     m_designer->DeleteClicked();
     return said;
@@ -514,10 +572,17 @@ class DesignerSequence {
         if (listed && (!data || !data->empty())) return Fail(name + "'s 数据 is not empty");
         continue;
       }
-      if (StoredGrid(name) != it->second) return Fail(name + "'s grid file holds other cells");
+      if (const auto bad = m_model.damaged.find(name); bad != m_model.damaged.end()) {
+        if (fs::ReadFile(ReportGridPath(name)).value_or("") != bad->second)
+          return Fail(name + "'s damaged file changed");
+      } else if (StoredGrid(name) != it->second) {
+        return Fail(name + "'s grid file holds other cells");
+      }
       const reports::StoredCells data = LoadStoredCells(m_context.books, name);
       if (!data || Join(*data) != Join(it->second)) return Fail(name + "'s 数据 holds other cells");
     }
+    for (const auto& [aside, bytes] : m_model.keptAside)
+      if (fs::ReadFile(aside).value_or("") != bytes) return Fail(aside + " does not hold the damaged file");
     return true;
   }
 
