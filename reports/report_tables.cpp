@@ -220,7 +220,7 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
     // place; the change set puts the old one back on a failure or a kill.
     errno = 0;
     if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return unwritten(StepError(change));
-    if (unreadable) {
+    if (fs::FileExists(gridPath) && damaged == DamagedDesign::KeepAside) {
       keptAside = DamagedDesignAsidePath(name);
       if (!change.EnlistRename(gridPath, keptAside) || !fs::RenameFile(gridPath, keptAside))
         return unwritten(StepError(change));
@@ -243,7 +243,7 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   // Tidying only: should it fail, the dead values stay until the next time.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
     static_cast<void>(opened->CompactMemoFile());
-  const std::string said = keptAside.empty() ? "保存成功" : "保存成功，损坏的格式文件已另存为" + keptAside;
+  const std::string said = keptAside.empty() ? "保存成功" : "保存成功，原格式文件已另存为" + keptAside;
   return shell::Outcome::Success(store::KeptText(said, change));
 }
 

@@ -77,8 +77,8 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 // A stored grid file that does not read (damaged) is never written over
 // unasked: with DamagedDesign::Refuse the save is refused with nothing
 // written ("报表格式文件… 不能读取：…，没有保存"); with KeepAside the
-// damaged file is renamed to DamagedDesignAsidePath as a step of the change
-// and stays there (the success names it).
+// stored grid file, damaged or not, is renamed to DamagedDesignAsidePath as
+// a step of the change and stays there (the success names it).
 enum class DamagedDesign { Refuse, KeepAside };
 shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view name, std::string_view cells,
                                 const std::function<bool(const std::string& gridPath)>& writeGrid = {},

@@ -405,6 +405,7 @@ bool ReportDesignerWindow::MayDropDesign() {
 
 void ReportDesignerWindow::DesignReplaced() {
   ++m_designSerial;
+  m_designUnread = false;
   CloseTitleEditor();
   m_editor.reset();
   // 表格属性 shows the counts and sizes of the design it was filled from.
@@ -432,6 +433,7 @@ void ReportDesignerWindow::LoadChosenReport() {
     Say("报表格式文件" + path + "不能读取：" + loaded.error +
             (shown ? "\n已显示报表目录bbzt.edb中保存的单元格内容（格式未能恢复）" : ""),
         shell::ErrorIcon);
+    m_designUnread = true;
     return;
   }
   NumberGridRows(g);
@@ -483,11 +485,14 @@ void ReportDesignerWindow::SaveClicked() {
   if (name.empty()) return Say("请先选择报表");
   // A stored design that does not read is replaced only when the operator
   // says so, and stays aside.
+  // A file that reads now but did not when the report was shown is asked
+  // about too: the design shown is not the one it holds.
   DamagedDesign damaged = DamagedDesign::Refuse;
-  if (const std::optional<std::string> unreadable = UnreadableDesign(name)) {
-    const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" + *unreadable +
-                                 "\n保存将以当前表格替换它，损坏的文件另存为" + DamagedDesignAsidePath(name) +
-                                 "\n是否保存？";
+  const std::optional<std::string> unreadable = UnreadableDesign(name);
+  if (unreadable || (m_designUnread && fs::FileExists(ReportGridPath(name)))) {
+    const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" +
+                                 unreadable.value_or("打开报表时未能读取") + "\n保存将以当前表格替换它，原文件另存为" +
+                                 DamagedDesignAsidePath(name) + "\n是否保存？";
     if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
       return;
     damaged = DamagedDesign::KeepAside;
@@ -496,7 +501,10 @@ void ReportDesignerWindow::SaveClicked() {
   const shell::Outcome saved = SaveReportDesign(
       m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
       [&g](const std::string& gridPath) { return g.Save(gridPath).ok; }, damaged);
-  if (saved) KeepShownDesign();
+  if (saved) {
+    KeepShownDesign();
+    m_designUnread = false;
+  }
   // A refusal keeps its own (warning) icon; any other failure is an error.
   Say(saved.message, saved ? shell::NoIcon : saved.icon != shell::NoIcon ? saved.icon : shell::ErrorIcon);
 }

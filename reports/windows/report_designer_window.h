@@ -152,6 +152,9 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // Counts the designs the grid has shown: the formula editor's 保存 writes
   // only into the design it was opened on.
   std::uint64_t m_designSerial = 0;
+  // The shown report's grid file did not load: 保存报表 asks before it
+  // replaces that file, and keeps it aside.
+  bool m_designUnread = false;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

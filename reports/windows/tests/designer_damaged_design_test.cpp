@@ -1,6 +1,7 @@
 // A design whose grid file does not read: the designer says so and shows
 // the cells bbzt.edb keeps for it; 保存报表 never writes over the damaged
-// file unasked, and when told to, keeps it aside.
+// file unasked (nor one that did not read when the report was shown), and
+// when told to, keeps it aside.
 #include <gtest/gtest.h>
 
 #include "platform/grid_controls/grid.h"
@@ -54,7 +55,7 @@ TEST_F(DamagedDesignTest, ADesignThatDidNotLoadIsSavedOverOnlyWhenAskedAndItsFil
   script.Reply(uikit::MsgBoxOk).Reply(0);
   d.SaveClicked();
   ASSERT_EQ(script.Asked().size(), 4u);
-  EXPECT_EQ(script.Asked()[3].question.text, "保存成功，损坏的格式文件已另存为" + aside);
+  EXPECT_EQ(script.Asked()[3].question.text, "保存成功，原格式文件已另存为" + aside);
   EXPECT_EQ(fs::ReadFile(aside).value(), bytes);
   EXPECT_EQ(StoredGrid("利润表")[2][1], "新");
   EXPECT_EQ(script.Unexpected(), 0u);
@@ -65,6 +66,31 @@ TEST_F(DamagedDesignTest, ADesignThatDidNotLoadIsSavedOverOnlyWhenAskedAndItsFil
       SaveReportDesign(Books(), "利润表", "1!x", [](const std::string& p) { return fs::WriteFile(p, "x"); });
   EXPECT_FALSE(refused);
   EXPECT_EQ(fs::ReadFile(path).value(), bytes);
+}
+
+// A grid file that did not read when the report was shown and reads again
+// by 保存报表 (mended meanwhile): the design shown is not the one it holds,
+// so the save asks the same and keeps that file aside.
+TEST_F(DamagedDesignTest, AFileThatReadsAgainByTheSaveIsStillAskedAboutAndKeptAside) {
+  const std::string path = ReportGridPath("利润表");
+  const std::string good = fs::ReadFile(path).value();
+  std::string bad = good;
+  bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x20);
+  ASSERT_TRUE(fs::WriteFile(path, bad));
+  ReportDesignerWindow d(context);
+  script.Reply(0);
+  ClickReport(d, 3);
+  ASSERT_TRUE(fs::WriteFile(path, good));
+  script.Reply(uikit::MsgBoxCancel);
+  d.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_NE(script.Asked()[1].question.text.find("是否保存"), std::string::npos);
+  EXPECT_EQ(fs::ReadFile(path).value(), good);
+  script.Reply(uikit::MsgBoxOk).Reply(0);
+  d.SaveClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "保存成功，原格式文件已另存为" + path + ".损坏");
+  EXPECT_EQ(fs::ReadFile(path + ".损坏").value(), good);
+  EXPECT_EQ(script.Unexpected(), 0u);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ inline std::vector<std::vector<std::string>> CellsOf(const grid::GridContent& co
   return rows;
 }
 
+// The cells of the grid file at `path` (none when it does not read).
+inline std::vector<std::vector<std::string>> CellsInFile(const std::string& path) {
+  grid::GridContent content;
+  if (!grid::LoadGridFile(path, content).ok) return {};
+  return CellsOf(content);
+}
+
 class DesignerFixture : protected ledgers::testing_support::LedgerFixture {
  protected:
   DesignerFixture() {
@@ -90,9 +97,7 @@ class DesignerFixture : protected ledgers::testing_support::LedgerFixture {
 
   // The design stored in grf\<name>.egd (empty when it does not read).
   static std::vector<std::vector<std::string>> StoredGrid(const std::string& name) {
-    grid::GridContent content;
-    if (!grid::LoadGridFile(ReportGridPath(name), content).ok) return {};
-    return CellsOf(content);
+    return CellsInFile(ReportGridPath(name));
   }
 
   shell::AccountingContext context;

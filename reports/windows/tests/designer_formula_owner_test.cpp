@@ -14,6 +14,7 @@
 #include "platform/win/messages.h"
 #include "reports/tests/designed_grid.h"
 #include "reports/windows/formula_editor_window.h"
+#include "reports/windows/table_properties_window.h"
 #include "reports/windows/tests/designer_fixture.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -180,6 +181,25 @@ TEST_F(DesignerFormulaOwnerTest, AChangeOfKindAndTheEditorsCloseAskBeforeTypedWo
   ASSERT_NE(d.Editor(), nullptr);
   EXPECT_EQ(d.Editor()->Get<forms::ComboBox>("报表属性框")->ListIndex(), 1);
   EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// 表格属性 shows the counts and sizes of the design it was filled from: a
+// click on another report closes it, so its 确定 never writes one design's
+// counts into another; opened again it shows the new design's.
+TEST_F(DesignerFormulaOwnerTest, TablePropertiesGoWithTheDesignTheyWereFilledFrom) {
+  ReportDesignerWindow d(context);
+  ClickReport(d, 3);  // 利润表: four rows
+  d.GridButton(5);
+  TablePropertiesWindow& properties = d.TableProperties();
+  forms::Edit& rows = *properties.Get<forms::Edit>("表格行数编辑框");
+  ASSERT_TRUE(win::IsWindowVisible(properties.Handle()));
+  EXPECT_EQ(rows.Text(), "4");  // under the title row
+  ClickReport(d, 1);  // 资产负债表: two rows
+  EXPECT_FALSE(win::IsWindowVisible(properties.Handle()));
+  d.GridButton(5);
+  EXPECT_EQ(rows.Text(), "2");
+  EXPECT_EQ(d.Form().FindGrid("会计设置表")->Rows(), 3);
+  EXPECT_TRUE(script.Asked().empty());
 }
 
 }  // namespace
