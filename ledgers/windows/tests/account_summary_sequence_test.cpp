@@ -8,6 +8,7 @@
 // window showed and named, the sheet shows what the tables do not hold, or
 // typed work went without the question.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>

@@ -10,6 +10,7 @@
 // the grid holds; typed work never goes without the question.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
