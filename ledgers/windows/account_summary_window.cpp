@@ -356,20 +356,22 @@ void AccountSummaryWindow::DeleteClicked() {
   const shell::Outcome outcome =
       DeleteAccountSummary(ZzkPath(), m_context.books.databasePassword, key.year, key.month, key.number);
   if (outcome) {
+    // The deleted summary's place among those listed (the list is of its
+    // month: the boxes named it).
+    int position = 0;
+    for (std::size_t i = 0; i < m_stored.size(); ++i)
+      if (text::SameNumber(text::TextToNumber(m_stored[i].number), key.number)) position = static_cast<int>(i);
     m_loaded.reset();
     m_kept = Typed();  // what was typed for the summary goes with it
-    const int selected = m_controls->list->ListIndex();
     ListStored();
-    const int count = m_controls->list->ItemCount();
-    if (count <= 2) {
+    if (m_stored.empty()) {
       ShowNothing();
       m_controls->boxes[4]->SetText("");
       m_kept = Typed();
-    } else if (selected >= 2) {
-      // The selection moves as it always has: to the item before the deleted
-      // one when that one was among the last two of the list, else to the
-      // item now in its place.
-      m_controls->list->SetListIndex(selected > count - 2 ? selected - 1 : selected);
+    } else {
+      // The sheet never keeps the deleted rows: it shows the summary now in
+      // the deleted one's place, or the one before it when it was the last.
+      m_controls->list->SetListIndex(std::min(position, static_cast<int>(m_stored.size()) - 1) + 2);
     }
   }
   Say(outcome);

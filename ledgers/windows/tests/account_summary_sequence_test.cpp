@@ -1,0 +1,391 @@
+// Random action sequences through the account summary window: typing and
+// pasting the range, 汇 and signature boxes, a month chosen, 汇总, 保存,
+// 修改, 删除 (确认 or 取消), a click on an item of the stored list, the close
+// (是 or 否) and Esc, each through the window's own handlers and the modal
+// seam. After every step a small model of its own says what zzk.edb holds,
+// what the sheet shows and what was typed; the step fails when the tables
+// hold anything else, a write touched another summary than the one the
+// window showed and named, the sheet shows what the tables do not hold, or
+// typed work went without the question.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "ledgers/windows/tests/summary_window_fixture.h"
+#include "platform/forms/fields.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "testing/action_sequence.h"
+
+namespace yj::ledgers {
+namespace {
+
+using testing_support::ClickListItem;
+using testing_support::SummaryWindowTest;
+using yj::testing::Named;
+
+struct Key {
+  int month = 0, number = 0;
+  auto operator<=>(const Key&) const = default;
+};
+struct Figure {
+  std::string account;
+  std::int64_t debitCents = 0, creditCents = 0;
+  bool operator==(const Figure&) const = default;
+};
+using Figures = std::vector<Figure>;
+
+std::int64_t Cents(double amount) { return std::llround(text::RoundMoney(amount) * 100); }
+
+Figures FiguresOf(const std::vector<SummaryRow>& rows) {
+  Figures out;
+  for (const SummaryRow& r : rows) out.push_back({r.account, Cents(r.debit), Cents(r.credit)});
+  return out;
+}
+
+// The 汇 box and the four signatures.
+struct Typed {
+  std::string number;
+  std::array<std::string, 4> signatures;
+  bool operator==(const Typed&) const = default;
+};
+
+// What the window must hold after each step.
+struct Model {
+  std::map<Key, Figures> stored;
+  enum class Sheet { Nothing, Computation, Stored } sheet = Sheet::Nothing;
+  Figures computed;  // the computation shown
+  int computedMonth = 0;
+  std::array<std::string, 4> computedSignatures;
+  Key shownKey;               // the stored summary shown
+  std::optional<Key> loaded;  // what 修改 and 删除 act on
+  Typed kept;                 // the typed work of the summary shown
+};
+
+// The highest voucher of the fixture's months, and voucher n's amount.
+int Highest(int month) { return month == 12 ? 8 : month == 11 ? 3 : 0; }
+std::int64_t VoucherCents(int month, int n) { return month == 12 ? n * 10000 : n * 1000; }
+
+// A whole number 1..999999 typed, or nullopt.
+std::optional<int> WholeNumber(const std::string& typed) {
+  const std::string t = text::Trim(typed);
+  if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int n = std::stoi(t);
+  return n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+class SummarySequenceTest : public SummaryWindowTest {
+ protected:
+  void Open() {
+    m_window = std::make_unique<AccountSummaryWindow>(context);
+    m_window->Form().Show();
+    Named<forms::Edit>(*m_window, "年度框").SetText("2026");
+    Named<forms::ComboBox>(*m_window, "月份框").SetListIndex(11);
+    m_model.sheet = Model::Sheet::Nothing;
+    m_model.loaded.reset();
+    m_model.kept = TypedNow();
+  }
+  AccountSummaryWindow& W() { return *m_window; }
+  Typed TypedNow() {
+    const SummaryBoxes b = W().Boxes();
+    return {b.number, b.signatures};
+  }
+  int BoxMonth() { return static_cast<int>(text::TextToNumber(W().Boxes().month)); }
+  // Every row of zzk.edb, by (月, 号), in record order.
+  std::map<Key, Figures> TableRows() {
+    std::map<Key, Figures> rows;
+    if (!fs::FileExists(zzkPath)) return rows;
+    store::Table t;
+    EXPECT_TRUE(t.Open(zzkPath, Password())) << t.LastError();
+    for (std::int64_t r = 1; r <= t.RecordCount(); ++r) {
+      EXPECT_TRUE(t.GoTo(r));
+      if (t.IsDeleted()) continue;
+      EXPECT_TRUE(text::SameNumber(t.Number("年"), 2026));
+      const Key key{static_cast<int>(t.Number("月")), static_cast<int>(t.Number("号"))};
+      rows[key].push_back({t.Text("总账科目"), Cents(t.Number("借方金额")), Cents(t.Number("贷方金额"))});
+    }
+    EXPECT_TRUE(t.Close());
+    return rows;
+  }
+  // The model's computation of first..last of `month`.
+  static Figures Computed(int month, int first, int last) {
+    std::int64_t sum = 0;
+    for (int n = first; n <= last; ++n) sum += VoucherCents(month, n);
+    return {{"现金", sum, 0}, {"银行存款", 0, sum}};
+  }
+  // The typed work of a stored summary, as the window shows it loaded.
+  Typed StoredTyped(Key key) {
+    accounts::LeftOut leftOut;
+    const auto rows = LoadStoredSummary(zzkPath, password, 2026, key.month, key.number, leftOut).value();
+    if (rows.empty()) return {};
+    const SummaryBoxes b = BoxesOfStoredSummary(rows.front());
+    return {b.number, b.signatures};
+  }
+
+  // One step: what it did, for the trace.
+  std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
+  // The checks after every step.
+  void Check(const std::string& where);
+
+  std::unique_ptr<AccountSummaryWindow> m_window;
+  Model m_model;
+};
+
+std::vector<std::string> Texts(const win::ModalScript& script) {
+  std::vector<std::string> out;
+  for (const auto& q : script.Asked()) out.push_back(q.question.text);
+  return out;
+}
+
+std::string SummaryWindowText(const std::vector<std::string>& asked) {
+  std::string out;
+  for (const std::string& a : asked) out += " [" + text::GbkToUtf8(a) + "]";
+  return out;
+}
+
+std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked,
+                                      bool& dropStep) {
+  Model& m = m_model;
+  AccountSummaryWindow& w = W();
+  const auto said = [&](win::ModalScript& script) { asked = Texts(script); };
+  const std::vector<std::string> numbers = {"", "1", "2", "3", "4"};
+  const std::vector<std::string> signatures = {"", "甲", "乙"};
+  const std::vector<std::string> rangeBoxes = {"", "1", "2", "3", "4", "5", "6", "8", "9"};
+  const char* signatureBoxes[] = {"电子会计主管框", "电子出纳框", "电子审核框", "电子制单框"};
+  dropStep = false;
+  switch (pick.Pick(12)) {
+    case 0: {
+      const std::string first = pick.OneIn(8) ? "" : std::to_string(1 + pick.Pick(8));
+      const std::string last = pick.OneIn(8) ? "" : std::to_string(1 + pick.Pick(9));
+      Named<forms::Edit>(w, "从第框").SetText(first);
+      Named<forms::Edit>(w, "到第框").SetText(last);
+      return "type range " + first + "-" + last;
+    }
+    case 1: {
+      const std::string n = pick.Of(numbers);
+      Named<forms::Edit>(w, "汇框").SetText(n);
+      return "type number '" + n + "'";
+    }
+    case 2: {
+      const std::string n = std::to_string(1 + pick.Pick(4));
+      forms::PasteText(Named<forms::Edit>(w, "汇框"), n);
+      return "paste number " + n;
+    }
+    case 3: {
+      const int box = pick.Pick(4);
+      const std::string s = pick.Of(signatures);
+      Named<forms::Edit>(w, signatureBoxes[box]).SetText(s);
+      return "type signature " + std::to_string(box + 1);
+    }
+    case 4: {
+      const int month = pick.OneIn(3) ? 11 : 12;
+      Named<forms::ComboBox>(w, "月份框").SetListIndex(month - 1);
+      return "choose month " + std::to_string(month);
+    }
+    case 5: {
+      const SummaryBoxes b = w.Boxes();
+      const std::optional<int> first = WholeNumber(b.first), last = WholeNumber(b.last);
+      const int month = BoxMonth();
+      win::ModalScript script;
+      script.Reply(0).Reply(0);
+      w.ComputeClicked();
+      said(script);
+      if (first && last && *first <= *last && *last <= Highest(month)) {
+        EXPECT_TRUE(asked.empty()) << SummaryWindowText(asked);
+        m.sheet = Model::Sheet::Computation;
+        m.computed = Computed(month, *first, *last);
+        m.computedMonth = month;
+        m.computedSignatures = b.signatures;
+      } else {
+        EXPECT_EQ(asked.size(), 1u) << "汇总 of a range the month does not hold";
+      }
+      return "compute";
+    }
+    case 6: {
+      const int month = BoxMonth();
+      const std::optional<int> n = WholeNumber(W().Boxes().number);
+      const bool saves =
+          m.sheet == Model::Sheet::Computation && m.computedMonth == month && n && m.stored.count({month, *n}) == 0;
+      win::ModalScript script;
+      script.Reply(0).Reply(0);
+      w.SaveClicked();
+      said(script);
+      if (saves) {
+        EXPECT_EQ(asked, std::vector<std::string>{"保存成功"});
+        m.stored[{month, *n}] = m.computed;
+        m.loaded = Key{month, *n};
+        m.kept = {std::to_string(*n), m.computedSignatures};
+      } else {
+        EXPECT_TRUE(asked.size() == 1 && asked[0] != "保存成功")
+            << "保存 of what the sheet does not show:" << SummaryWindowText(asked);
+      }
+      return "save";
+    }
+    case 7: {
+      const int month = BoxMonth();
+      const std::optional<int> n = WholeNumber(W().Boxes().number);
+      const bool named = m.loaded && m.loaded->month == month && n && *n == m.loaded->number;
+      const bool modifies =
+          named && m.stored.count(*m.loaded) && m.sheet == Model::Sheet::Computation && m.computedMonth == month;
+      win::ModalScript script;
+      script.Reply(0).Reply(0);
+      w.ModifyClicked();
+      said(script);
+      if (modifies) {
+        EXPECT_EQ(asked, std::vector<std::string>{"修改成功"});
+        m.stored[*m.loaded] = m.computed;
+        m.kept = {std::to_string(*n), m.computedSignatures};
+      } else {
+        EXPECT_TRUE(asked.size() == 1 && asked[0] != "修改成功")
+            << "修改 of what the window does not show and name:" << SummaryWindowText(asked);
+      }
+      return "modify";
+    }
+    case 8: {
+      const int month = BoxMonth();
+      const std::optional<int> n = WholeNumber(W().Boxes().number);
+      const bool asks =
+          m.loaded && m.loaded->month == month && n && *n == m.loaded->number && m.stored.count(*m.loaded);
+      const bool confirm = pick.Pick(3) != 0;
+      win::ModalScript script;
+      script.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0);
+      w.DeleteClicked();
+      said(script);
+      if (!asks) {
+        EXPECT_TRUE(asked.size() == 1 && asked[0] != "删除成功")
+            << "删除 of what the window does not show and name:" << SummaryWindowText(asked);
+        return "delete (refused)";
+      }
+      const std::string question = "将要删除汇" + std::to_string(*n) + "号汇总，请确认。";
+      if (!confirm) {
+        EXPECT_EQ(asked, std::vector<std::string>{question});
+        return "delete, cancel";
+      }
+      EXPECT_EQ(asked, (std::vector<std::string>{question, "删除成功"}));
+      m.stored.erase(*m.loaded);
+      m.loaded.reset();
+      // The window shows a summary of the month in the deleted one's place,
+      // or nothing when the month has none left.
+      forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+      const int index = list.ListIndex();
+      const bool left =
+          std::any_of(m.stored.begin(), m.stored.end(), [&](const auto& s) { return s.first.month == month; });
+      if (left) {
+        EXPECT_GE(index, 2) << "a summary is left, none is shown";
+        if (index >= 2) {
+          const Key key{month, static_cast<int>(CaptionNumber(list.Item(index)))};
+          m.sheet = Model::Sheet::Stored;
+          m.shownKey = key;
+          m.loaded = key;
+          m.kept = StoredTyped(key);
+        }
+      } else {
+        m.sheet = Model::Sheet::Nothing;
+        m.kept = TypedNow();
+        EXPECT_EQ(m.kept.number, "");
+      }
+      return "delete, confirm";
+    }
+    case 9:
+    case 10: {
+      forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+      if (list.ItemCount() <= 2) return "click list (empty)";
+      const int index = 2 + pick.Pick(list.ItemCount() - 2);
+      const Key key{BoxMonth(), static_cast<int>(CaptionNumber(list.Item(index)))};
+      const bool dirty = TypedNow() != m.kept;
+      const bool drop = pick.OneIn(2);
+      win::ModalScript script;
+      script.Reply(drop ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+      dropStep = true;
+      ClickListItem(list, index);
+      said(script);
+      if (dirty && !drop) return "click stored " + std::to_string(key.number) + ", no";
+      m.sheet = Model::Sheet::Stored;
+      m.shownKey = key;
+      m.loaded = key;
+      m.kept = StoredTyped(key);
+      EXPECT_EQ(TypedNow(), m.kept) << "the boxes show the stored summary";
+      return "click stored " + std::to_string(key.number) + (dirty ? ", yes" : "");
+    }
+    default: {
+      // The close (its button, 锁定) or Esc, the question answered 是 or 否.
+      const bool esc = pick.OneIn(3);
+      const bool drop = !esc && pick.OneIn(2);
+      const bool dirty = TypedNow() != m.kept;
+      win::ModalScript script;
+      script.Reply(drop ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+      dropStep = true;
+      const win::Hwnd handle = w.Handle();
+      if (esc)
+        QTest::keyClick(win::WidgetOf(handle), Qt::Key_Escape);
+      else
+        w.Form().Close();
+      said(script);
+      const bool closed = !win::IsWindow(handle) || !win::IsWindowVisible(handle);
+      dropStep = !esc || closed || !asked.empty();  // Esc that closes nothing drops nothing
+      if (!esc) EXPECT_EQ(closed, !dirty || drop) << "the close";
+      if (esc && closed) EXPECT_FALSE(dirty) << "Esc closed over typed work";
+      if (closed) {
+        m_window.reset();
+        Open();
+        return esc ? "Esc, closed, reopen" : "close, reopen";
+      }
+      return esc ? "Esc" : "close, no";
+    }
+  }
+}
+
+void SummarySequenceTest::Check(const std::string& where) {
+  const Model& m = m_model;
+  ASSERT_EQ(TableRows(), m.stored) << where << ": zzk.edb holds other rows than the steps stored";
+  const Figures shown = FiguresOf(W().ShownRows());
+  switch (m.sheet) {
+    case Model::Sheet::Nothing:
+      EXPECT_TRUE(shown.empty()) << where << ": the sheet shows a summary no table holds";
+      break;
+    case Model::Sheet::Computation:
+      EXPECT_EQ(shown, m.computed) << where << ": the sheet shows another computation";
+      break;
+    case Model::Sheet::Stored:
+      ASSERT_TRUE(m.stored.count(m.shownKey)) << where << ": the sheet shows a deleted summary";
+      EXPECT_EQ(shown, m.stored.at(m.shownKey)) << where << ": the sheet shows other rows than the summary stored";
+      break;
+  }
+}
+
+TEST_F(SummarySequenceTest, EveryStepActsOnWhatTheWindowShows) {
+  for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3, 4}, 300)) {
+    yj::testing::SequencePicker pick(run.seed);
+    yj::testing::SequenceTrace trace(run);
+    if (fs::FileExists(zzkPath)) ASSERT_TRUE(fs::DeleteFile(zzkPath));
+    m_model = {};
+    Open();
+    for (int step = 1; step <= run.steps; ++step) {
+      const Typed before = TypedNow();
+      const bool dirty = before != m_model.kept;
+      std::vector<std::string> asked;
+      bool dropStep = false;
+      const std::string what = Step(pick, asked, dropStep);
+      trace.Step(step, what);
+      const bool question = std::find(asked.begin(), asked.end(), uikit::DropEditsQuestion) != asked.end();
+      if (dropStep) {
+        EXPECT_EQ(question, dirty) << (dirty ? "typed work went without the question"
+                                             : "a question with nothing typed");
+      } else {
+        EXPECT_FALSE(question) << "the question on a step that drops nothing";
+      }
+      Check(what);
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << trace.Text();
+        return;
+      }
+    }
+    m_window.reset();
+  }
+}
+
+}  // namespace
+}  // namespace yj::ledgers
