@@ -126,13 +126,15 @@ bool SameNumber(const store::RecordView& record, const std::string& number) {
   return text::NormalizeKeyText(record.Text(NumberField)) == text::NormalizeKeyText(number);
 }
 
-// The record holding the loaded employee: record `shownRecord` while it is
-// live, whole and holds the loaded number, or else the first record with
+// The record holding the loaded employee in the table at `path`: record
+// `shownRecord` while it counts in that table and is live, whole and holds
+// the loaded number, or else the first record with
 // that number (none for an empty number: a blank key names no one).
-store::Found FindLoaded(store::Table& table, const LoadedRecord& loaded) {
+store::Found FindLoaded(store::Table& table, std::string_view path, const LoadedRecord& loaded) {
   store::Found found;
-  if (loaded.shownRecord > 0 && table.GoTo(loaded.shownRecord) && !table.IsDeleted() && !table.IsDamaged() &&
-      text::NormalizeKeyText(table.Text(NumberField)) == text::NormalizeKeyText(loaded.number)) {
+  const bool ownTable = loaded.table.empty() || loaded.table == path;
+  if (ownTable && loaded.shownRecord > 0 && table.GoTo(loaded.shownRecord) && !table.IsDeleted() &&
+      !table.IsDamaged() && text::NormalizeKeyText(table.Text(NumberField)) == text::NormalizeKeyText(loaded.number)) {
     found.ok = true;
     found.record = loaded.shownRecord;
     return found;
@@ -165,11 +167,11 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
   if (both && text::NormalizeKeyText(loaded.number).empty())
     return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再删除", shell::ErrorIcon);
   {
-    shell::BookTable shownOpened =
-        shell::OpenBookTable(both ? tables.shownPath : tables.rosterPath, tables.databasePassword);
+    const std::string& path = both ? tables.shownPath : tables.rosterPath;
+    shell::BookTable shownOpened = shell::OpenBookTable(path, tables.databasePassword);
     if (!shownOpened) return WriteFailed(shownOpened.error());
     store::Table& shown = shownOpened.table();
-    const store::Found at = FindLoaded(shown, loaded);
+    const store::Found at = FindLoaded(shown, path, loaded);
     if (!at) return WriteFailed(shell::UnreadTableText(shown.Path(), at.error));
     if (!at.Certain()) return DamagedRefusal(shown.Path(), at, "不能删除");
     if (at.record == 0) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
@@ -186,7 +188,7 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
   return shell::Outcome::Success();
 }
 
-AddedEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& typed) {
+StoredEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& typed) {
   const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
   if (shell::Outcome given = CheckNumberGiven(values); !given) return given;
@@ -219,7 +221,7 @@ AddedEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& type
   return {shell::Outcome::Success("保存完成！"), added};
 }
 
-shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& typed) {
+StoredEmployee ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& typed) {
   if (!loaded.IsLoaded()) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
   const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
@@ -227,6 +229,7 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord
   const bool both = tables.queryShown && tables.shownPath != tables.rosterPath;
   if (both && text::NormalizeKeyText(loaded.number).empty())
     return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再修改", shell::ErrorIcon);
+  std::int64_t shownRecord = 0;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
     if (!rosterOpened) return WriteFailed(rosterOpened.error());
@@ -235,7 +238,7 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
     if (shell::Outcome numbers = CheckNumberTexts(roster, values); !numbers) return numbers;
     // While a query is shown the loaded record number is the query table's.
-    const store::Found at = FindLoaded(roster, both ? LoadedRecord{0, loaded.number} : loaded);
+    const store::Found at = FindLoaded(roster, tables.rosterPath, both ? LoadedRecord{0, loaded.number, {}} : loaded);
     if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
     // The employee may be a damaged record passed over: never "not saved yet".
     if (!at.Certain()) return DamagedRefusal(roster.Path(), at, "不能修改");
@@ -251,16 +254,18 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord
     }
     if (!roster.GoTo(at.record) || !WriteValues(roster, values) || !roster.Close())
       return WriteFailed(store::LastStoreError());
+    shownRecord = at.record;
   }
   if (both) {
     shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
     if (!shownOpened) return WriteFailed(shownOpened.error());
     store::Table& shown = shownOpened.table();
-    const store::Found at = FindLoaded(shown, loaded);
+    const store::Found at = FindLoaded(shown, tables.shownPath, loaded);
     if (at.record != 0 && (!shown.GoTo(at.record) || !WriteValues(shown, values) || !shown.Close()))
       return WriteFailed(store::LastStoreError());
+    shownRecord = at.record;
   }
-  return shell::Outcome::Success("修改完成！");
+  return {shell::Outcome::Success("修改完成！"), shownRecord};
 }
 
 Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,

@@ -48,6 +48,10 @@ using FieldTexts = std::map<std::string, std::string>;
 struct LoadedRecord {
   std::int64_t shownRecord = 0;
   std::string number;
+  // The table `shownRecord` counts in ("": the shown table of the change). A
+  // record number read from another table (the roster before a query switched
+  // the view) names no record here: the employee is found by number alone.
+  std::string table;
   bool IsLoaded() const { return shownRecord > 0; }
 };
 // Where a change acts: in the shown table the record loaded while it still
@@ -75,19 +79,19 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
 // "编号重复，请修改" (writes nothing). In mode 2 the employee is added to the
 // query table too. Success carries "保存完成！" and the new employee's record
 // number in the shown table, by which a window finds its row under any sort.
-struct [[nodiscard]] AddedEmployee : shell::Outcome {
-  AddedEmployee(shell::Outcome outcome, std::int64_t record = 0)  // NOLINT: every refusal is an AddedEmployee
+struct [[nodiscard]] StoredEmployee : shell::Outcome {
+  StoredEmployee(shell::Outcome outcome, std::int64_t record = 0)  // NOLINT: every refusal is a StoredEmployee
       : shell::Outcome(std::move(outcome)), shownRecord(record) {}
-  std::int64_t shownRecord = 0;
+  std::int64_t shownRecord = 0;  // 0: the shown table does not hold the employee
 };
-AddedEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& values);
+StoredEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& values);
 
 // Stores the card over the loaded employee (and, in mode 2, over its record
 // of the query table). "尚未保存本条信息，请先保存" when nothing is loaded or
 // the employee is not found; "编号重复，请修改" when the card's 档案编号
 // differs from the loaded one and another record has it. Success carries
-// "修改完成！".
-shell::Outcome ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& values);
+// "修改完成！" and the employee's record number in the shown table.
+StoredEmployee ModifyRosterRecord(const RosterTables& tables, const LoadedRecord& loaded, const FieldTexts& values);
 
 // Record `recordNumber` of the table at `path` as texts by field name: dates
 // as date texts, no date (and the serials of 100-01-01 and 1899-12-30) as

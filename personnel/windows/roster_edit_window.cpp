@@ -241,6 +241,9 @@ void RosterEditWindow::LoadBlankCard() {
   CardLayers layers;
   if (LoadCardLayers(m_context.personnelFolder, layers).ok) m_layers = std::move(layers);
   m_positions = ScanCardReference(m_layers.reference);
+  // A cell's editor left open goes with the values it typed over: what it
+  // holds belongs to the card shown before.
+  if (m_card->IsEditing()) m_card->EndEdit(false);
   m_card->ReplaceContent(m_layers.display);
   HideEditors();
   m_cutCells.clear();
@@ -407,7 +410,7 @@ void RosterEditWindow::ShowRecord(std::int64_t record) {
   if (m_positions.photoRow > 0 && !m_photoPath.empty())
     m_card->SetCellPictureFile(m_positions.photoRow, m_positions.photoColumn, m_photoPath);
   m_departmentPath = get("部门");
-  m_loaded = {record, get("档案编号")};
+  m_loaded = {record, get("档案编号"), m_context.ShownTablePath()};
   MarkStored();
 }
 
@@ -424,6 +427,9 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
   if (m_context.refreshRoster) m_context.refreshRoster();
   // A card the roster owns follows the row change; one standing alone, or a
   // record no row shows, is loaded here.
+  // A record the shown table does not hold (a query's result without the
+  // employee): the card shows the roster's row, as after any refresh.
+  if (record <= 0) return ShowRosterRecord();
   if (m_context.selectRecord) m_context.selectRecord(record);
   ShowRecord(record);
 }
@@ -431,7 +437,7 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
 void RosterEditWindow::SaveNew() {
   m_card->EndEdit(true);
   if (RefuseCutCells()) return;
-  const AddedEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
+  const StoredEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
   // The card now shows the employee just added, wherever a sort put the row.
   if (added.ok) ShowWritten(added.shownRecord);
   Say(added);
@@ -441,11 +447,10 @@ void RosterEditWindow::Modify() {
   m_card->EndEdit(true);
   if (RefuseCutCells()) return;
   // The employee the card loaded, never one found by what the card holds.
-  const LoadedRecord loaded = m_loaded;
-  const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), loaded, CardValues());
+  const StoredEmployee changed = ModifyRosterRecord(m_context.Tables(), m_loaded, CardValues());
   // The card shows the employee changed, though the change moved its row.
-  if (outcome.ok) ShowWritten(loaded.shownRecord);
-  Say(outcome);
+  if (changed.ok) ShowWritten(changed.shownRecord);
+  Say(changed);
 }
 
 void RosterEditWindow::Delete() {

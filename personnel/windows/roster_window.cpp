@@ -196,7 +196,7 @@ void RosterWindow::Refresh() {
   // Typed values on the card are asked about first; kept, the card goes on
   // acting on the employee it loaded.
   if (m_edit && m_edit->IsOpen() && m_edit->Loaded().IsLoaded() && m_edit->FollowRosterRow())
-    m_cardRow = m_viewer->CurrentRow();
+    m_cardRecord = m_context.currentRecord();
 }
 
 // A click on another row shows it on the open card; when the card holds
@@ -205,18 +205,19 @@ void RosterWindow::Refresh() {
 void RosterWindow::RowChanged() {
   if (m_restoringRow || !m_edit || !m_edit->IsOpen()) return;
   if (m_edit->FollowRosterRow()) {
-    m_cardRow = m_viewer->CurrentRow();
+    m_cardRecord = m_context.currentRecord();
     return;
   }
+  // Back to the card's record, wherever a sort or a refresh put its row.
   m_restoringRow = true;
-  m_viewer->SetCurrentRow(m_cardRow);
+  if (m_cardRecord <= 0 || !m_context.selectRecord(m_cardRecord)) m_viewer->SetCurrentRow(-1);
   m_restoringRow = false;
 }
 
 void RosterWindow::RowDoubleClicked() {
   m_context.rosterEditIsNew = false;
   if (m_edit && m_edit->IsOpen()) {
-    if (m_edit->FollowRosterRow()) m_cardRow = m_viewer->CurrentRow();
+    if (m_edit->FollowRosterRow()) m_cardRecord = m_context.currentRecord();
   } else {
     ToolbarAction(2);
   }
@@ -241,7 +242,8 @@ void RosterWindow::DeleteCurrent() {
   const std::string question = "确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名");
   if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
   // The employee the question named, found again as it was read.
-  const shell::Outcome outcome = DeleteLoadedRecord(m_context.Tables(), {record, field("档案编号")});
+  const shell::Outcome outcome =
+      DeleteLoadedRecord(m_context.Tables(), {record, field("档案编号"), m_context.ShownTablePath()});
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
   if (!outcome.ok) Say(outcome);
@@ -263,12 +265,12 @@ void RosterWindow::ToolbarAction(int n) {
         if (n == 1) {
           m_edit->NewCard();
         } else if (m_edit->FollowRosterRow()) {
-          m_cardRow = m_viewer->CurrentRow();
+          m_cardRecord = m_context.currentRecord();
         }
         win::SetForegroundWindow(m_edit->Handle());
       } else {
         m_edit = std::make_unique<RosterEditWindow>(m_context);
-        m_cardRow = m_viewer->CurrentRow();
+        m_cardRecord = m_context.currentRecord();
         // Beside the roster's right edge, level with its top, and on the
         // screen whatever size it was given.
         const win::Rect r = win::GetWindowRect(Handle());

@@ -65,9 +65,10 @@ class RosterWindow : public shell::WindowFrame {
   std::unique_ptr<RosterEditWindow> m_edit;
   std::unique_ptr<RosterQueryWindow> m_query;
   std::unique_ptr<BirthdayWindow> m_birthdays;
-  // The row the card shows, and a row set back to it (否 to dropping the
-  // card's typed values) that is no row change of the user.
-  int m_cardRow = -1;
+  // The record (in the shown table) of the row the card shows, and a row
+  // set back to it (否 to dropping the card's typed values) that is no row
+  // change of the user.
+  std::int64_t m_cardRecord = 0;
   bool m_restoringRow = false;
 };
 

@@ -273,8 +273,27 @@ bool ReportViewer::SortByColumn(std::string_view columnName) {
   SortOrder order{c->dataField, false};
   if (m_impl->sort && m_impl->sort->field == c->dataField && !m_impl->sort->descending) order.descending = true;
   m_impl->sort = order;
+  // The current row stays on its record wherever the sort puts it: a window
+  // that acts on the chosen row acts on the record the user chose. Records
+  // alike in every value are told apart by their order, which the stable
+  // sort keeps.
+  auto& records = m_impl->report->detailGrid->recordset.MutableRecords();
+  const int current = m_impl->current;
+  const bool chosen = current >= 0 && current < static_cast<int>(records.size());
+  const Record kept = chosen ? records[std::size_t(current)] : Record{};
+  const auto alike = [&kept](const Record& r) { return !r.filler && r.values == kept.values; };
+  const auto before = chosen ? std::count_if(records.begin(), records.begin() + current, alike) : 0;
   SortRecords(m_impl->report->detailGrid->recordset, order);
   m_impl->Relayout();
+  if (chosen) {
+    std::ptrdiff_t seen = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!alike(records[i]) || seen++ != before) continue;
+      m_impl->current = -1;  // the same record: no row change to tell
+      m_impl->SetCurrent(static_cast<int>(i), false);
+      break;
+    }
+  }
   return true;
 }
 

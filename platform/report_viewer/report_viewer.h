@@ -60,7 +60,8 @@ class ReportViewer {
   std::function<void(int row)> onRowDoubleClicked;
 
   // Sorts by a column (by name) as a click on its title does: ascending, and
-  // descending when it already sorts ascending by it. False for an unknown
+  // descending when it already sorts ascending by it. The current row stays
+  // on the record it showed (no row change is told). False for an unknown
   // column or one without a field.
   bool SortByColumn(std::string_view columnName);
   std::optional<SortOrder> CurrentSort() const;

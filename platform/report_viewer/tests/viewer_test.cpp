@@ -117,9 +117,15 @@ TEST_F(ReportViewerTest, TitleClicksSortAndSearchFindsRows) {
   EXPECT_FALSE(viewer.CurrentSort()->descending);
   EXPECT_EQ(viewer.CellText(0, "借方"), "");  // zeros first, printed empty
   EXPECT_EQ(viewer.CellText(29, "借方"), "12,010.50");
+  // The chosen row goes with its record, unannounced.
+  ASSERT_TRUE(viewer.SetCurrentRow(29));
+  int changes = 0;
+  viewer.onCurrentRowChanged = [&changes](int) { ++changes; };
   EXPECT_TRUE(viewer.SortByColumn("借方"));  // again: descending
   EXPECT_TRUE(viewer.CurrentSort()->descending);
   EXPECT_EQ(viewer.CellText(0, "借方"), "12,010.50");
+  EXPECT_EQ(viewer.CurrentRow(), 0);
+  EXPECT_EQ(changes, 0);
   EXPECT_FALSE(viewer.SortByColumn("没有的列"));
 
   viewer.Start();  // a fresh start forgets the sort
