@@ -13,6 +13,7 @@
 namespace yj::report {
 
 OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
+  if (!doc.refused.empty()) return {false, doc.refused};
   if (doc.pages.empty()) return {false, "报表没有页"};
   QPrinter printer(QPrinter::HighResolution);
   if (!options.printerName.empty()) printer.setPrinterName(yj::draw::ToQString(options.printerName));

@@ -258,16 +258,17 @@ TEST(GridPrintReport, RepeatedAndEmptyHeadingsGetFieldsOfTheirOwn) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "3"), texts.end());
 }
 
-// A sheet of nine columns wider than A4 portrait, its amount column
-// narrower than its widest figure: every heading and every figure prints
-// whole, the columns that do not fit continuing on the following pages.
+// A sheet of nine columns wider than A4 portrait (two of names, seven of
+// amounts), one amount column narrower than its widest figure: every heading
+// and every figure prints whole, the columns that do not fit continuing on
+// the following pages.
 TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
   testing::TempProgramFolder program;
   Texts head, row1, row2;
   for (int c = 1; c <= 9; ++c) {
     head.push_back("栏目" + std::to_string(c));
-    row1.push_back(c == 8 ? "1313737.14" : "甲" + std::to_string(c));
-    row2.push_back(c == 8 ? "0.3" : "乙" + std::to_string(c));
+    row1.push_back(c == 8 ? "1313737.14" : c <= 2 ? "甲" + std::to_string(c) : std::to_string(c) + ".01");
+    row2.push_back(c == 8 ? "0.3" : c <= 2 ? "乙" + std::to_string(c) : std::to_string(c) + ".02");
   }
   std::vector<int> widths(9, 110);
   widths[7] = 45;

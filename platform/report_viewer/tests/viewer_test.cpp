@@ -215,8 +215,9 @@ TEST_F(ReportViewerTest, PreviewGoesWithTheWindowThatOpenedIt) {
   EXPECT_FALSE(win::IsWindow(owned));
 }
 
-// Margins as wide as the paper leave nothing to print on: refused with a
-// message, and no preview of blank sheets opens.
+// Margins as wide as the paper leave nothing to print on: the preview is
+// refused with a message and no preview of blank sheets opens; 打印 says the
+// same without asking for a printer, and the PDF export too.
 TEST(ReportPrinting, APageWithoutPrintableAreaIsRefused) {
   Report report;
   testing::LoadSample(report, "sample_summary.txt");
@@ -224,12 +225,19 @@ TEST(ReportPrinting, APageWithoutPrintableAreaIsRefused) {
   EXPECT_EQ(NoPrintableAreaText(report.printer), "");
   report.printer.leftMarginCm = report.printer.SheetWidthCm() / 2;
   report.printer.rightMarginCm = report.printer.SheetWidthCm() / 2;
+  const std::string refused = NoPrintableAreaText(report.printer);
+  EXPECT_NE(refused, "");
   win::ModalScript script;
   script.Reply(win::IDOK);
   EXPECT_FALSE(win::IsWindow(PrintPreview(report)));
   ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_EQ(script.Asked()[0].question.text, NoPrintableAreaText(report.printer));
-  EXPECT_NE(NoPrintableAreaText(report.printer), "");
+  EXPECT_EQ(script.Asked()[0].question.text, refused);
+  const Document doc = Generate(report);
+  const OutputResult printed = PrintDocument(doc);
+  EXPECT_FALSE(printed.ok);
+  EXPECT_EQ(printed.error, refused);
+  EXPECT_EQ(script.Asked().size(), 1u) << "no print dialog for a page without room";
+  EXPECT_EQ(ExportPdf(doc, testing::OutputFolder() + "/no-room.pdf").error, refused);
 }
 
 // Triggers the preview's tool-bar button of that caption.
