@@ -216,6 +216,39 @@ TEST_F(LedgerReportsTest, ANarrowLedgerRepeatsDatesAndSummaryOnEveryPageOrRefuse
   }
 }
 
+// The multi-column ledger on a 15 cm page (five analysis columns, three of
+// them with figures): its columns narrow to the page no further than half
+// their width, so 摘要 and an empty column keep room, and what does not fit
+// continues on further pages that start again with the dates and 摘要.
+TEST_F(LedgerReportsTest, ANarrowMultiColumnLedgerContinuesOnFurtherPages) {
+  MultiColumnQuery query{Books(), "2026", "12", "12", "管理费用", "真"};
+  MultiColumnLedger ledger;
+  ledger.columns = {"工资", "房租", "水电", "办公", "差旅"};
+  ledger.carriedColumnCents.assign(5, 0);
+  ledger.entries = {{12, 3, 1, "付十二月房租", 800000, 0, {0, 800000, 0, 0, 0}},
+                    {12, 8, 2, "发十一月工资", 2345678, 0, {2345678, 0, 0, 0, 0}},
+                    {12, 20, 5, "缴电费", 12345, 0, {0, 0, 12345, 0, 0}}};
+  report::Report report;
+  ASSERT_TRUE(PrepareMultiColumnReport(report, query, ledger, "砚霁公司").ok);
+  ApplyMarginItems(report, text::SplitText("22,2,27,9,0.8,0.5,0,自定义,15.0,20.0", ","), true);
+  const report::Document document = report::Generate(report);
+  if (const char* out = std::getenv("YANJI_PRINT_OUT")) {
+    EXPECT_TRUE(report::ExportPdf(document, std::string(out) + "/multi_column_narrow.pdf").ok);
+  }
+  ASSERT_TRUE(document.refused.empty()) << text::GbkToUtf8(document.refused);
+  ASSERT_GE(document.pages.size(), 2u);
+  // 摘要 shrinks to fit, 贷方 and the last two analysis columns hold nothing:
+  // none is squeezed below half its width.
+  for (const report::LaidTitle& title : document.titles) {
+    if (title.column != "摘要" && title.column != "贷方" && title.column != "明4" && title.column != "明5") continue;
+    const report::Column* column = report.detailGrid->FindColumn(title.column);
+    ASSERT_NE(column, nullptr);
+    EXPECT_GE(title.w, column->widthCm / 2 - 1e-6) << text::GbkToUtf8(title.column);
+  }
+  ExpectEveryFigureBesideItsRow(document, {{"付十二月房租", "3"}, {"发十一月工资", "8"}, {"缴电费", "20"}});
+  for (const char* column : {"工资", "房租", "水电", "办公", "差旅"}) EXPECT_TRUE(PageHas(document, column)) << column;
+}
+
 int CountOnPages(const report::Document& document, std::string_view text) {
   int count = 0;
   for (int p = 0; p < int(document.pages.size()); ++p)

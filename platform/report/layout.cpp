@@ -32,6 +32,9 @@ using detail::PassInfo;
 using detail::TextContext;
 
 constexpr double Epsilon = 1e-6;
+// FitWidth narrows a column whose content gives it no width to no less than
+// this share of its own width.
+constexpr double MinimumFitShare = 0.5;
 
 DrawFont Resolve(const FontSpec& f) {
   DrawFont d;
@@ -156,14 +159,17 @@ class Layouter {
 
   // FitWidth: the columns scaled to the page column. A column keeps at
   // least the width its content needs (`least`: its widest figure, a short
-  // text on one line); a column that would become narrower keeps that width
-  // and the others share the rest. When even the narrowest widths do not
-  // fit, the columns keep them and continue in runs on the following pages.
+  // text on one line); one whose content gives no width (a text that
+  // shrinks to fit, a column with nothing in it, money in digit slots)
+  // keeps half its own, so no column is squeezed to a sliver beside wide
+  // figures. A column that would become narrower keeps that width and the
+  // others share the rest. When even the narrowest widths do not fit, the
+  // columns keep them and continue in runs on the following pages.
   void FitColumnsToPage(const std::vector<double>& least) {
     std::vector<double> floor(m_cols.size());
     double total = 0, narrowest = 0;
     for (std::size_t i = 0; i < m_cols.size(); ++i) {
-      floor[i] = least[i];
+      floor[i] = least[i] > Epsilon ? least[i] : m_cols[i].w * MinimumFitShare;
       total += m_cols[i].w;
       narrowest += floor[i];
     }
