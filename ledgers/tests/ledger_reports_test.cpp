@@ -83,48 +83,170 @@ TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   EXPECT_TRUE(fs::FileExists(pdf));
 }
 
-// The three-column ledger printed on paper narrower than its columns (the
-// unit's 总账格式 a 15 x 20 cm page, landscape): the pages that continue its
-// rows to the right start again with the date, voucher and 摘要 columns, so
-// every figure stands on the line of its own entry's date and 摘要.
-TEST_F(LedgerReportsTest, ANarrowLedgerRepeatsDatesAndSummaryOnEveryPage) {
-  LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", "真"};
-  LedgerBook book;
-  book.entries = {{2, 4, 1, "二月甲", 100110, 0}, {2, 9, 2, "二月乙", 0, 20220}, {3, 17, 5, "三月丙", 300330, 0}};
-  report::Report report;
-  ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
-  ApplyMarginItems(report, text::SplitText("15,15,15,15,8,5,1,自定义,15.0,20.0", ","), true);
-  const report::Document document = report::Generate(report);
-  ASSERT_GE(document.pages.size(), 2u);
-  const std::pair<std::string, std::string> entries[] = {{"二月甲", "4"}, {"二月乙", "9"}, {"三月丙", "17"}};
-  const std::set<std::string> summaries = {"二月甲", "二月乙", "三月丙", "上月结转", "本月合计", "累    计"};
+// The texts of each line of a page (the same middle height), as a PDF
+// reader finds them by their positions.
+std::vector<std::vector<std::string>> PageLines(const report::Document& document, int page) {
+  std::vector<std::pair<double, std::vector<std::string>>> lines;
+  for (const report::LaidItem& item : document.pages[std::size_t(page)].items) {
+    if (item.kind != report::ItemKind::Text || item.text.empty()) continue;
+    const double middle = item.y + item.h / 2;
+    auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return std::abs(l.first - middle) < 0.05; });
+    if (line == lines.end()) line = lines.insert(lines.end(), {middle, {}});
+    line->second.push_back(item.text);
+  }
+  std::vector<std::vector<std::string>> out;
+  for (auto& [middle, texts] : lines) out.push_back(std::move(texts));
+  return out;
+}
+
+bool LineHolds(const std::vector<std::string>& line, std::string_view text) {
+  return std::find(line.begin(), line.end(), text) != line.end();
+}
+
+// A figure is a text of digits with separators and a point (an amount as the
+// ledgers print it, or a digit of a money line).
+bool IsAmount(const std::string& t) {
+  return !t.empty() && t.find_first_not_of("0123456789,.") == std::string::npos &&
+         t.find_first_of("0123456789") != std::string::npos && t.find('.') != std::string::npos;
+}
+
+// Where a text is printed across its box: [left, right] in cm, from its
+// alignment and its width at its size (an em a double-byte character, 0.6
+// em another).
+std::pair<double, double> TextExtent(const report::LaidItem& item) {
+  double ems = 0;
+  for (std::size_t i = 0; i < item.text.size(); ++i) {
+    const bool wide = static_cast<unsigned char>(item.text[i]) >= 0x81 && i + 1 < item.text.size();
+    ems += wide ? 1 : 0.6;
+    i += wide;
+  }
+  const double width = ems * item.font.sizePt / 72.0 * 2.54;
+  const int horizontal = item.align & 0x0F;
+  const double left = horizontal == 4   ? item.x + item.w - width
+                      : horizontal == 2 ? item.x + (item.w - width) / 2
+                                        : item.x;
+  return {left, left + width};
+}
+
+// The head of every page: the detail account's name and the page number
+// print whole inside the page, apart from each other.
+void ExpectTheHeadWhole(const report::Document& document, std::string_view detailName) {
+  for (const report::LaidPage& page : document.pages) {
+    SCOPED_TRACE(page.number);
+    const report::LaidItem* name = nullptr;
+    const report::LaidItem* number = nullptr;
+    for (const report::LaidItem& item : page.items) {
+      if (item.kind != report::ItemKind::Text) continue;
+      if (item.text.find(detailName) != std::string::npos) name = &item;
+      if (item.text == "第" + std::to_string(page.number) + "页") number = &item;
+    }
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(number, nullptr);
+    const auto [nameLeft, nameRight] = TextExtent(*name);
+    const auto [numberLeft, numberRight] = TextExtent(*number);
+    EXPECT_GE(nameLeft, 0);
+    EXPECT_LE(std::max(nameRight, numberRight), page.widthCm + 1e-6);
+    EXPECT_TRUE(nameRight <= numberLeft || numberRight <= nameLeft)
+        << "the head's texts overlap: " << nameLeft << ".." << nameRight << " and " << numberLeft << ".."
+        << numberRight;
+  }
+}
+
+// Every page of a ledger printed on narrow paper: each entry's 摘要 stands on
+// the line of its day, and every line with a figure (an amount, or the ￥ of
+// a money line) names its row (an entry's 摘要, the carried or total rows).
+void ExpectEveryFigureBesideItsRow(const report::Document& document,
+                                   const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::set<std::string> rows = {"上年结转", "上月结转", "本月合计", "累    计"};
+  for (const auto& [summary, day] : entries) rows.insert(summary);
   for (int p = 0; p < int(document.pages.size()); ++p) {
     SCOPED_TRACE(p + 1);
-    // The texts of each line of the page (the same middle height).
-    std::vector<std::pair<double, std::vector<std::string>>> lines;
-    for (const report::LaidItem& item : document.pages[std::size_t(p)].items) {
-      if (item.kind != report::ItemKind::Text || item.text.empty()) continue;
-      const double middle = item.y + item.h / 2;
-      auto line =
-          std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return std::abs(l.first - middle) < 0.05; });
-      if (line == lines.end()) line = lines.insert(lines.end(), {middle, {}});
-      line->second.push_back(item.text);
-    }
-    const auto holds = [](const std::vector<std::string>& line, const std::string& t) {
-      return std::find(line.begin(), line.end(), t) != line.end();
-    };
+    const auto lines = PageLines(document, p);
     for (const auto& [summary, day] : entries) {
-      const auto line =
-          std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return holds(l.second, summary); });
+      const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return LineHolds(l, summary); });
       ASSERT_NE(line, lines.end()) << text::GbkToUtf8(summary);
-      EXPECT_TRUE(holds(line->second, day)) << text::GbkToUtf8(summary);
+      EXPECT_TRUE(LineHolds(*line, day)) << text::GbkToUtf8(summary);
     }
-    for (const auto& [middle, line] : lines) {
-      if (!holds(line, "￥")) continue;  // a figure's line
-      EXPECT_TRUE(std::any_of(summaries.begin(), summaries.end(), [&](const std::string& s) { return holds(line, s); }))
-          << "a figure without its 摘要 at " << middle;
+    for (const auto& line : lines) {
+      if (!LineHolds(line, "￥") && std::none_of(line.begin(), line.end(), IsAmount)) continue;
+      EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return LineHolds(line, r); }))
+          << "a figure without its row: " << text::GbkToUtf8(line.front());
     }
   }
+}
+
+// The three-column ledger printed on paper narrower than its columns (the
+// unit's 总账格式): on a 15 x 20 cm page, landscape, the pages that continue
+// its rows to the right start again with the date, voucher and 摘要
+// columns, so every figure stands on the line of its own entry's date and
+// 摘要. On a 12 cm page the dates and 摘要 leave no room beside a money
+// column: the paper is refused with words that name them, and no page is
+// laid out.
+TEST_F(LedgerReportsTest, ANarrowLedgerRepeatsDatesAndSummaryOnEveryPageOrRefusesThePaper) {
+  struct Case {
+    const char* margins;
+    std::string refused;  // empty: printed
+  };
+  const Case cases[] = {
+      {"15,15,15,15,8,5,1,自定义,15.0,20.0", ""},
+      {"10,10,10,10,8,5,0,自定义,12.0,20.0",
+       "纸张太窄：“月”、“日”、“字”、“号”、“摘要”旁放不下“借方金额”，请在打印设置中选用更宽的纸张或改小左右边距"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.margins);
+    LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "北方机电公司", "真"};
+    LedgerBook book;
+    book.entries = {{2, 4, 1, "二月甲", 100110, 0}, {2, 9, 2, "二月乙", 0, 20220}, {3, 17, 5, "三月丙", 300330, 0}};
+    report::Report report;
+    ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
+    ApplyMarginItems(report, text::SplitText(c.margins, ","), true);
+    const report::Document document = report::Generate(report);
+    EXPECT_EQ(text::GbkToUtf8(document.refused), text::GbkToUtf8(c.refused));
+    if (!c.refused.empty()) {
+      EXPECT_TRUE(document.pages.empty());
+      continue;
+    }
+    ASSERT_GE(document.pages.size(), 2u);
+    ExpectEveryFigureBesideItsRow(document, {{"二月甲", "4"}, {"二月乙", "9"}, {"三月丙", "17"}});
+    ExpectTheHeadWhole(document, "明细科目：北方机电公司");
+    if (const char* out = std::getenv("YANJI_PRINT_OUT")) {
+      EXPECT_TRUE(report::ExportPdf(document, std::string(out) + "/ledger_narrow.pdf").ok);
+    }
+  }
+}
+
+// The multi-column ledger on a 15 cm page (five analysis columns, three of
+// them with figures): its columns narrow to the page no further than half
+// their width, so 摘要 and an empty column keep room, and what does not fit
+// continues on further pages that start again with the dates and 摘要.
+TEST_F(LedgerReportsTest, ANarrowMultiColumnLedgerContinuesOnFurtherPages) {
+  MultiColumnQuery query{Books(), "2026", "12", "12", "管理费用", "真"};
+  MultiColumnLedger ledger;
+  ledger.columns = {"工资", "房租", "水电", "办公", "差旅"};
+  ledger.carriedColumnCents.assign(5, 0);
+  ledger.entries = {{12, 3, 1, "付十二月房租", 800000, 0, {0, 800000, 0, 0, 0}},
+                    {12, 8, 2, "发十一月工资", 2345678, 0, {2345678, 0, 0, 0, 0}},
+                    {12, 20, 5, "缴电费", 12345, 0, {0, 0, 12345, 0, 0}}};
+  report::Report report;
+  ASSERT_TRUE(PrepareMultiColumnReport(report, query, ledger, "砚霁公司").ok);
+  ApplyMarginItems(report, text::SplitText("22,2,27,9,0.8,0.5,0,自定义,15.0,20.0", ","), true);
+  const report::Document document = report::Generate(report);
+  if (const char* out = std::getenv("YANJI_PRINT_OUT")) {
+    EXPECT_TRUE(report::ExportPdf(document, std::string(out) + "/multi_column_narrow.pdf").ok);
+  }
+  ASSERT_TRUE(document.refused.empty()) << text::GbkToUtf8(document.refused);
+  ASSERT_GE(document.pages.size(), 2u);
+  // 摘要 shrinks to fit, 贷方 and the last two analysis columns hold nothing:
+  // none is squeezed below half its width.
+  for (const report::LaidTitle& title : document.titles) {
+    if (title.column != "摘要" && title.column != "贷方" && title.column != "明4" && title.column != "明5") continue;
+    const report::Column* column = report.detailGrid->FindColumn(title.column);
+    ASSERT_NE(column, nullptr);
+    EXPECT_GE(title.w, column->widthCm / 2 - 1e-6) << text::GbkToUtf8(title.column);
+  }
+  ExpectEveryFigureBesideItsRow(document, {{"付十二月房租", "3"}, {"发十一月工资", "8"}, {"缴电费", "20"}});
+  for (const char* column : {"工资", "房租", "水电", "办公", "差旅"}) EXPECT_TRUE(PageHas(document, column)) << column;
 }
 
 int CountOnPages(const report::Document& document, std::string_view text) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "platform/report/expression.h"
 #include "platform/report/layout_values.h"
@@ -31,6 +32,9 @@ using detail::PassInfo;
 using detail::TextContext;
 
 constexpr double Epsilon = 1e-6;
+// FitWidth narrows a column whose content gives it no width to no less than
+// this share of its own width.
+constexpr double MinimumFitShare = 0.5;
 
 DrawFont Resolve(const FontSpec& f) {
   DrawFont d;
@@ -101,33 +105,7 @@ class Layouter {
       least.push_back(std::max(OneLineContentCm(c), BandFiguresCm(c)));
       m_cols.push_back({&c, 0, std::max({0.0, c.widthCm, least.back()})});
     }
-    double total = 0;
-    for (const ColumnGeom& cg : m_cols) total += cg.w;
-    if (g.fitWidth && total > Epsilon) {
-      // Scaled to the page column; a column that would become narrower than
-      // its widest figure keeps that width and the others share the rest.
-      // When even that does not fit, the columns keep their widths and
-      // continue on the following pages.
-      std::vector<bool> pinned(m_cols.size(), false);
-      double scale = 0;
-      for (std::size_t round = 0; round <= m_cols.size(); ++round) {
-        double free = 0, fixed = 0;
-        for (std::size_t i = 0; i < m_cols.size(); ++i) {
-          if (pinned[i]) fixed += least[i];
-          else free += m_cols[i].w;
-        }
-        scale = free > Epsilon ? (m_pcWidth - fixed) / free : 0;
-        if (scale <= Epsilon) break;
-        bool more = false;
-        for (std::size_t i = 0; i < m_cols.size(); ++i) {
-          if (!pinned[i] && m_cols[i].w * scale < least[i] - Epsilon) pinned[i] = more = true;
-        }
-        if (!more) break;
-      }
-      if (scale > Epsilon) {
-        for (std::size_t i = 0; i < m_cols.size(); ++i) m_cols[i].w = pinned[i] ? least[i] : m_cols[i].w * scale;
-      }
-    }
+    if (g.fitWidth) FitColumnsToPage(least);
     // Columns wider together than the page column print in runs, each run
     // on pages of its own; a run that continues a block of columns past its
     // title columns starts with those titles again, unless they leave no
@@ -143,6 +121,7 @@ class Layouter {
       if (whole >= room - Epsilon) return {from, from};  // the titles alone fill the page column
       return {from, std::max(from, std::min(i, titlesEnd[i]))};
     };
+    RefuseColumnsBesideNoTitles(room, blockOf, titlesEnd);
     std::size_t start = 0;
     double used = 0;
     for (std::size_t i = 0; i < m_cols.size(); ++i) {
@@ -176,6 +155,77 @@ class Layouter {
       x += cg.w;
     }
     m_gridW = x;
+  }
+
+  // FitWidth: the columns scaled to the page column. A column keeps at
+  // least the width its content needs (`least`: its widest figure, a short
+  // text on one line); one whose content gives no width (a text that
+  // shrinks to fit, a column with nothing in it, money in digit slots)
+  // keeps half its own, so no column is squeezed to a sliver beside wide
+  // figures. A column that would become narrower keeps that width and the
+  // others share the rest. When even the narrowest widths do not fit, the
+  // columns keep them and continue in runs on the following pages.
+  void FitColumnsToPage(const std::vector<double>& least) {
+    std::vector<double> floor(m_cols.size());
+    double total = 0, narrowest = 0;
+    for (std::size_t i = 0; i < m_cols.size(); ++i) {
+      floor[i] = least[i] > Epsilon ? least[i] : m_cols[i].w * MinimumFitShare;
+      total += m_cols[i].w;
+      narrowest += floor[i];
+    }
+    if (total <= Epsilon) return;
+    if (narrowest >= m_pcWidth - Epsilon) {
+      for (std::size_t i = 0; i < m_cols.size(); ++i) m_cols[i].w = floor[i];
+      return;
+    }
+    std::vector<bool> pinned(m_cols.size(), false);
+    double scale = 0;
+    for (std::size_t round = 0; round <= m_cols.size(); ++round) {
+      double free = 0, fixed = 0;
+      for (std::size_t i = 0; i < m_cols.size(); ++i) {
+        if (pinned[i])
+          fixed += floor[i];
+        else
+          free += m_cols[i].w;
+      }
+      scale = free > Epsilon ? (m_pcWidth - fixed) / free : 0;
+      bool more = false;
+      for (std::size_t i = 0; i < m_cols.size(); ++i) {
+        if (!pinned[i] && m_cols[i].w * scale < floor[i] - Epsilon) pinned[i] = more = true;
+      }
+      if (!more) break;
+    }
+    for (std::size_t i = 0; i < m_cols.size(); ++i) m_cols[i].w = pinned[i] ? floor[i] : m_cols[i].w * scale;
+  }
+
+  // A column that cannot stand beside the title columns of its block (the
+  // dates and 摘要 of a ledger, the names of a sheet's side) would print
+  // apart from the names of its rows: the paper is refused, naming both.
+  void RefuseColumnsBesideNoTitles(double room, const std::vector<std::size_t>& blockOf,
+                                   const std::vector<std::size_t>& titlesEnd) {
+    for (std::size_t i = 0; i < m_cols.size(); ++i) {
+      const std::size_t from = blockOf[i];
+      if (titlesEnd[i] == from || i < titlesEnd[i]) continue;  // no titles, or a title column itself
+      double beside = m_cols[i].w;
+      for (std::size_t k = from; k < titlesEnd[i]; ++k) beside += m_cols[k].w;
+      if (beside <= room + Epsilon) continue;
+      std::string titles;
+      for (std::size_t k = from; k < titlesEnd[i]; ++k) titles += (titles.empty() ? "" : "、") + ColumnTitleText(k);
+      m_refused =
+          "纸张太窄：" + titles + "旁放不下" + ColumnTitleText(i) + "，请在打印设置中选用更宽的纸张或改小左右边距";
+      return;
+    }
+  }
+
+  // A shown column as its title names it, spaces left out (the column's name
+  // when the title is empty).
+  std::string ColumnTitleText(std::size_t shown) const {
+    const Column& c = *m_cols[shown].column;
+    TextContext ctx;
+    ctx.from = 0;
+    ctx.to = m_recordCount;
+    const std::string title = text::RemoveSpaces(EvaluateText(c.title, Resolver(ctx)));
+    return "“" + (title.empty() ? c.name : title) + "”";
   }
 
   // Per shown column: the shown index its block of columns starts at (the
@@ -322,6 +372,18 @@ class Layouter {
  public:
   // The runs of grid columns, each as wide as the page column allows.
   int ColumnSlices() const { return std::max<int>(1, static_cast<int>(m_slices.size())); }
+
+  // The document of a report its paper cannot carry: the sheet without pages,
+  // saying why (the margins, or columns that cannot stand beside their row
+  // titles); nullopt when the report can be laid out.
+  std::optional<Document> Refusal() const {
+    std::string why = NoPrintableAreaText(m_report.printer);
+    if (why.empty()) why = m_refused;
+    if (why.empty()) return std::nullopt;
+    Document doc = m_doc;
+    doc.refused = std::move(why);
+    return doc;
+  }
 
  private:
   // ---- Values (layout_values.h) ---------------------------------------------
@@ -1222,6 +1284,7 @@ class Layouter {
     std::pair<std::size_t, std::size_t> titles;  // the title columns it repeats
   };
   std::vector<Slice> m_slices;
+  std::string m_refused;  // why the paper cannot carry the grid (empty: it can)
   int m_recordCount = 0;
   FontSpec m_reportFont, m_gridFont;
 
@@ -1276,8 +1339,17 @@ SliceLayout LayOutSlice(const Report& report, int slice) {
 
 }  // namespace
 
+std::string NoPrintableAreaText(const Printer& printer) {
+  if (printer.SheetWidthCm() - printer.leftMarginCm - printer.rightMarginCm <= 0 ||
+      printer.SheetHeightCm() - printer.topMarginCm - printer.bottomMarginCm <= 0)
+    return "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距";
+  return {};
+}
+
 Document LayOut(const Report& report) {
-  const int slices = Layouter(report, nullptr).ColumnSlices();
+  const Layouter whole(report, nullptr);
+  if (std::optional<Document> refused = whole.Refusal()) return std::move(*refused);
+  const int slices = whole.ColumnSlices();
   if (slices <= 1) return LayOutSlice(report, -1).doc;
   // A grid wider than the page: every run of columns is laid out as a report
   // of its own, and each page of the first run is followed by the pages that

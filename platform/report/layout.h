@@ -16,7 +16,9 @@
 // figures; otherwise (or when even that does not fit) the columns print in
 // runs, and each page of the first run is followed by the pages carrying
 // the same rows in the next runs. The grid's title columns
-// (DetailGrid::repeatColumns) print again at the left of every later run.
+// (DetailGrid::repeatColumns) print again at the left of every later run;
+// a paper on which a column cannot stand beside its title columns is
+// refused (Document::refused), as is one whose margins leave no room.
 //
 // Page numbers and page counts are known when texts are evaluated: the
 // layout runs twice and the second run reads the page numbers of the first.
@@ -83,8 +85,17 @@ struct Document {
   std::vector<LaidPage> pages;
   std::vector<LaidRow> rows;
   std::vector<LaidTitle> titles;
+  // Set when the paper cannot carry the report: the message that says why
+  // (margins that leave no room, or figure columns that cannot stand beside
+  // their rows' titles). Such a document has no pages; every output refuses
+  // it with this text instead of printing sheets without their rows.
+  std::string refused;
   int SheetCount() const;
 };
+
+// The refusal of a page whose margins are as wide or as tall as its paper;
+// empty when the page leaves room to print on.
+std::string NoPrintableAreaText(const Printer& printer);
 
 // Lays out the report with the records of its recordset as they stand
 // (computed fields already filled: see report_engine.h).

@@ -23,6 +23,7 @@ QString NativeFile(std::string_view path) {
 }  // namespace
 
 OutputResult ExportPdf(const Document& doc, std::string_view path) {
+  if (!doc.refused.empty()) return {false, doc.refused};
   if (doc.pages.empty()) return {false, "报表没有页"};
   QPdfWriter writer(NativeFile(path));
   writer.setResolution(PdfDpi);

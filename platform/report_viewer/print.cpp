@@ -1,6 +1,9 @@
 // The platform printer and its dialog. See print.h.
 #include "platform/report_viewer/print.h"
 
+#include <functional>
+
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
@@ -9,10 +12,12 @@
 #include "platform/fs/native_path.h"
 #include "platform/report/qt_painting.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 
 namespace yj::report {
 
 OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
+  if (!doc.refused.empty()) return {false, doc.refused};
   if (doc.pages.empty()) return {false, "报表没有页"};
   QPrinter printer(QPrinter::HighResolution);
   if (!options.printerName.empty()) printer.setPrinterName(yj::draw::ToQString(options.printerName));
@@ -31,12 +36,23 @@ OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
       if (reply->code != win::DialogAccepted) return {false, {}};
     } else {
       QPrintDialog dialog(&printer);
+      // A scripted hand (ModalScript::Drive) works the real dialog.
+      if (std::function<void(win::Hwnd)> action = win::TakeModalLoopAction()) {
+        const win::Hwnd handle = win::AttachWidget(&dialog, "PrintDialog");
+        QTimer::singleShot(0, &dialog, [action = std::move(action), handle] { action(handle); });
+      }
       const bool accepted = dialog.exec() == QDialog::Accepted;
       win::Reply answer;
       answer.code = accepted ? win::DialogAccepted : win::DialogCancelled;
       win::EndQuestion(answer);
       if (!accepted) return {false, {}};
     }
+    // The dialog chooses the printer, copies and pages, never the paper: the
+    // sheets are laid out for the paper of the print settings, and a printer
+    // chosen there (a file, 打印到文件) would otherwise take its own default
+    // paper and cut or shift them.
+    printer.setFullPage(true);
+    printer.setPageLayout(detail::PageLayoutOf(doc));
   }
   QPainter painter;
   if (!painter.begin(&printer)) return {false, "打印机不能开始打印"};

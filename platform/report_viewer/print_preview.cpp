@@ -107,6 +107,10 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal,
   if (!document) return {};
   win::EnsureWindowSystem();
   if (!owner) owner = win::GetActiveWindow();
+  if (!document->refused.empty()) {
+    forms::MessageBox(owner, document->refused, "打印预览", win::MB_OK | win::MB_ICONEXCLAMATION);
+    return {};
+  }
   if (modal) {
     win::Question question;
     question.kind = win::QuestionKind::ModalForm;
@@ -131,20 +135,7 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal,
   return hwnd;
 }
 
-std::string NoPrintableAreaText(const Printer& printer) {
-  if (printer.SheetWidthCm() - printer.leftMarginCm - printer.rightMarginCm <= 0 ||
-      printer.SheetHeightCm() - printer.topMarginCm - printer.bottomMarginCm <= 0)
-    return "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距";
-  return {};
-}
-
 win::Hwnd PrintPreview(Report& report, bool modal, win::Hwnd owner) {
-  if (const std::string refused = NoPrintableAreaText(report.printer); !refused.empty()) {
-    win::EnsureWindowSystem();
-    forms::MessageBox(owner ? owner : win::GetActiveWindow(), refused, "打印预览",
-                      win::MB_OK | win::MB_ICONEXCLAMATION);
-    return {};
-  }
   return ShowPrintPreview(std::make_shared<const Document>(Generate(report)), modal, owner);
 }
 

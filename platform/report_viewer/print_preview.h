@@ -19,15 +19,12 @@ namespace yj::report {
 // Opens the preview of a document and answers its window. With `modal` the
 // call returns when the preview has closed (through the modal seam, so a test
 // script answers it without showing anything) and answers the null handle.
-// `owner`: the window it belongs to; none named, the active window.
+// `owner`: the window it belongs to; none named, the active window. A
+// document its paper cannot carry (Document::refused: margins that leave no
+// room, a page too narrow for the row titles beside a figure column) is
+// refused with that text in a message box, and nothing opens.
 win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal = false, win::Hwnd owner = {});
-// Runs the report (report_engine.h Generate) and previews what it gives. A
-// page whose margins leave no room to print on (a setting kept from before)
-// is refused with NoPrintableAreaText in a message box, and nothing opens.
+// Runs the report (report_engine.h Generate) and previews what it gives.
 win::Hwnd PrintPreview(Report& report, bool modal = false, win::Hwnd owner = {});
-
-// The refusal of a page whose margins are as wide or as tall as its paper;
-// empty when the page leaves room to print on.
-std::string NoPrintableAreaText(const Printer& printer);
 
 }  // namespace yj::report

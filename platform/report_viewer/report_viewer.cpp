@@ -141,6 +141,8 @@ struct ReportViewer::Impl {
     add("打印", [this] { detail::TellOutputFailure(widget, "打印", owner->Print()); });
     menu.addSeparator();
     add("导出PDF...", [this] {
+      // A paper that cannot carry the report is said before a file is named.
+      if (!document->refused.empty()) return detail::TellOutputFailure(widget, "导出PDF", {false, document->refused});
       if (auto path = detail::AskSavePath(widget, "导出PDF", "PDF 文件|*.pdf", ExportName(".pdf")))
         detail::TellOutputFailure(widget, "导出PDF", owner->ExportPdf(*path));
     });

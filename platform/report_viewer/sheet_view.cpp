@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/draw/qt_bridge.h"
 #include "platform/report/qt_painting.h"
 
 namespace yj::report::detail {
@@ -89,6 +90,14 @@ void SheetView::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), QColor(128, 128, 128));
   if (!m_document) return;
+  if (!m_document->refused.empty()) {
+    // A paper that cannot carry the report: the view says why, in place of
+    // sheets.
+    p.setPen(Qt::white);
+    p.drawText(QRectF(viewport()->rect()).adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+               yj::draw::ToQString(m_document->refused));
+    return;
+  }
   const double s = PixelsPerCm();
   if (s != m_cacheScale) {
     m_cache.assign(static_cast<std::size_t>(m_document->SheetCount()), QImage());

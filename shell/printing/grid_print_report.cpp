@@ -214,7 +214,10 @@ void BuildReportTitles(report::Report& report, const GridPrintRequest& request, 
   title.dock = 4;
   title.bold = true;
   title.text = request.title;
+  // The title and subtitle take the width of the page: on paper narrower
+  // than they are long, their letters shrink, so they print whole.
   report::Box& titleBox = AddReportTextBox(report, band, title);
+  titleBox.shrinkToFit = true;
 
   if (!request.subtitle.empty()) {
     SetNumber(&titleBox, 106, report::align::BottomCenter);
@@ -222,13 +225,21 @@ void BuildReportTitles(report::Report& report, const GridPrintRequest& request, 
     subtitle.pointSize = 14;
     subtitle.textAlign = report::align::TopCenter;
     subtitle.text = request.subtitle;
-    AddReportTextBox(report, band, subtitle);
+    AddReportTextBox(report, band, subtitle).shrinkToFit = true;
   }
 
   const int texts = !text::RemoveSpaces(request.leftText).empty() + !text::RemoveSpaces(request.centreText).empty() +
                     !text::RemoveSpaces(request.rightText).empty();
   if (texts > 0) {
-    const double width = std::trunc(texts == 1 ? gridWidthCm : texts == 2 ? gridWidthCm / 2 : gridWidthCm / 2.5);
+    // Each heading text takes its share of the grid's width, never more than
+    // its share of the page, so on narrow paper they stand apart, shrinking
+    // where they are longer.
+    const report::Printer& page = report.printer;
+    const double pageCm = page.SheetWidthCm() - page.leftMarginCm - page.rightMarginCm;
+    const double width = std::min(std::trunc(texts == 1   ? gridWidthCm
+                                             : texts == 2 ? gridWidthCm / 2
+                                                          : gridWidthCm / 2.5),
+                                  pageCm / texts);
     ReportTextBox heading;
     heading.widthCm = width;
     heading.pointSize = 14;
@@ -236,16 +247,16 @@ void BuildReportTitles(report::Report& report, const GridPrintRequest& request, 
     heading.textAlign = report::align::MiddleLeft;
     heading.dock = 1;
     heading.text = request.leftText;
-    AddReportTextBox(report, band, heading);
+    AddReportTextBox(report, band, heading).shrinkToFit = true;
     heading.newBand = false;
     heading.textAlign = report::align::MiddleCenter;
     heading.dock = 0;
     heading.text = request.centreText;
-    AddReportTextBox(report, band, heading);
+    AddReportTextBox(report, band, heading).shrinkToFit = true;
     heading.textAlign = report::align::MiddleRight;
     heading.dock = 3;
     heading.text = request.rightText;
-    AddReportTextBox(report, band, heading);
+    AddReportTextBox(report, band, heading).shrinkToFit = true;
   }
 
   report::Section& footer = report.EnsurePageFooter();

@@ -89,6 +89,9 @@ report::Box& AddReportTextBox(report::Report& report, std::size_t& band, const R
 
 // Title, subtitle, heading texts and the page-number footer. `gridWidthCm`
 // is the grid control's width; `footerDistance` item 6 of the margin list.
+// The report's page is set (ApplyReportPageSetup): the title and subtitle
+// span the page and the heading texts take at most their share of it, each
+// shrinking where it is longer, so narrow paper cuts none of them.
 void BuildReportTitles(report::Report& report, const GridPrintRequest& request, double gridWidthCm,
                        std::string_view footerDistance);
 

@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "platform/ini/ini.h"
+#include "platform/report/report_model.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
 
 namespace yj::shell {
 
@@ -33,10 +34,6 @@ constexpr PaperRow PaperTable[] = {
     {"Note", "21.59", "27.94"},
 };
 
-// The largest sheet of the table (B3 portrait is 500 mm high): the bound of
-// a paper whose size is not known.
-constexpr double LargestPaperMm = 500;
-
 // Digits with at most one decimal point, nothing else: "15", "12.5", ".5".
 // No sign, no exponent ("1e3"), no separators.
 bool IsDecimalText(std::string_view s) {
@@ -49,17 +46,21 @@ bool IsDecimalText(std::string_view s) {
   return digit;
 }
 
-// The size in millimetres of the paper the items name, as printed (landscape
-// exchanges width and height): the table's size for a known paper, the size
-// boxes for 自定义 or a paper the table does not hold, else the largest sheet.
+// The size in millimetres of the sheet the items name, as the printers lay
+// it out (report::Printer): 自定义 the size boxes, another paper its own size
+// (A4 for a name the engine does not know), landscape exchanging width and
+// height for either.
 std::pair<double, double> PaperSizeMm(const std::vector<std::string>& items) {
-  const std::string& paper = items[margin_item::Paper];
-  const bool landscape = text::RemoveSpaces(items[margin_item::Orientation]) == "1";
-  PaperSizeTexts size = PaperSizeTextsFor(paper, landscape);
-  if (paper == CustomPaperName || size.width == UnknownPaperSizeText)
-    size = {text::RemoveSpaces(items[margin_item::PaperWidth]), text::RemoveSpaces(items[margin_item::PaperHeight])};
-  auto mm = [](const std::string& cm) { return IsDecimalText(cm) ? text::TextToNumber(cm) * 10 : LargestPaperMm; };
-  return {mm(size.width), mm(size.height)};
+  report::Printer printer;
+  printer.orientation = text::RemoveSpaces(items[margin_item::Orientation]) == "1" ? 2 : 1;
+  if (items[margin_item::Paper] == CustomPaperName) {
+    printer.SetPaperSizeCode(report::Printer::CustomPaper);
+    printer.paperWidthCm = text::TextToNumber(text::RemoveSpaces(items[margin_item::PaperWidth]));
+    printer.paperLengthCm = text::TextToNumber(text::RemoveSpaces(items[margin_item::PaperHeight]));
+  } else {
+    printer.SetPaperName(items[margin_item::Paper]);
+  }
+  return {printer.SheetWidthCm() * 10, printer.SheetHeightCm() * 10};
 }
 
 }  // namespace
@@ -101,9 +102,8 @@ std::string ComposeMarginText(const std::vector<std::string>& editedTen, const s
 
 // Margins are plain decimals (digits and one point: no sign, no exponent
 // such as "1e3"), and together they leave a printable area on the chosen
-// paper as printed (landscape exchanges its sides): 左 + 右 below its width,
-// 上 + 下 and each of 页眉, 页脚 below its height. A paper of unknown size is
-// bounded by the largest sheet of the table.
+// paper as printed (landscape exchanges its sides, of a 自定义 paper too):
+// 左 + 右 below its width, 上 + 下 and each of 页眉, 页脚 below its height.
 Outcome CheckMarginItems(const std::vector<std::string>& editedTen) {
   const std::vector<std::string> items = FitItemCount(editedTen, MarginItemCount);
   struct Box {

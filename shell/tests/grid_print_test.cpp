@@ -258,16 +258,17 @@ TEST(GridPrintReport, RepeatedAndEmptyHeadingsGetFieldsOfTheirOwn) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "3"), texts.end());
 }
 
-// A sheet of nine columns wider than A4 portrait, its amount column
-// narrower than its widest figure: every heading and every figure prints
-// whole, the columns that do not fit continuing on the following pages.
+// A sheet of nine columns wider than A4 portrait (two of names, seven of
+// amounts), one amount column narrower than its widest figure: every heading
+// and every figure prints whole, the columns that do not fit continuing on
+// the following pages.
 TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
   testing::TempProgramFolder program;
   Texts head, row1, row2;
   for (int c = 1; c <= 9; ++c) {
     head.push_back("栏目" + std::to_string(c));
-    row1.push_back(c == 8 ? "1313737.14" : "甲" + std::to_string(c));
-    row2.push_back(c == 8 ? "0.3" : "乙" + std::to_string(c));
+    row1.push_back(c == 8 ? "1313737.14" : c <= 2 ? "甲" + std::to_string(c) : std::to_string(c) + ".01");
+    row2.push_back(c == 8 ? "0.3" : c <= 2 ? "乙" + std::to_string(c) : std::to_string(c) + ".02");
   }
   std::vector<int> widths(9, 110);
   widths[7] = 45;
@@ -453,6 +454,45 @@ TEST(GridPrintReport, EveryFigurePrintsBesideItsOwnRowsNames) {
   }
 }
 
+// A title longer than the paper is wide (上年初始化's 上年结转数 on 12 cm
+// paper) prints whole inside the page, its letters shrinking to the page's
+// width; the heading texts under it stay inside the page, side by side.
+TEST(GridPrintReport, ATitleLongerThanThePaperIsWidePrintsWholeInsideThePage) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  ASSERT_TRUE(ini::WriteIniString(ini, "上年总账余额", "边距文本", "20,20,15,15,8,5,0,自定义,12.0,20.0"));
+  auto g = MakeGrid({1, {{"资产类科目", "借方额"}, {"现金", "1,001.10"}}, {180, 100}});
+  const std::string title = "上年总账科目余额结转表--上年初始化";
+  const auto r = BuildGridPrintReport(
+      Request(title, "", "结转年度：2025年12月", "", "核算单位：示例公司", 2, g.get(), 1000, ini, "上年总账余额"));
+  const report::Document doc = report::Generate(*r);
+  ASSERT_FALSE(doc.pages.empty());
+  const report::LaidPage& page = doc.pages[0];
+  const report::LaidItem* laid = nullptr;
+  for (const report::LaidItem& item : page.items) {
+    if (item.kind == report::ItemKind::Text && item.text == title) laid = &item;
+  }
+  ASSERT_NE(laid, nullptr);
+  EXPECT_GE(laid->x, -1e-6);
+  EXPECT_LE(laid->x + laid->w, page.widthCm + 1e-6);
+  const double oneLineCm = 17 * laid->font.sizePt / 72.0 * 2.54;  // 17 characters an em wide
+  EXPECT_TRUE(laid->shrinkToFit || oneLineCm <= laid->w) << "the title is cut at " << laid->w << " cm";
+  std::vector<const report::LaidItem*> headings;
+  for (const report::LaidItem& item : page.items) {
+    if (item.text == "结转年度：2025年12月" || item.text == "核算单位：示例公司") headings.push_back(&item);
+  }
+  ASSERT_EQ(headings.size(), 2u);
+  for (const report::LaidItem* heading : headings) {
+    EXPECT_GE(heading->x, -1e-6) << text::GbkToUtf8(heading->text);
+    EXPECT_LE(heading->x + heading->w, page.widthCm + 1e-6) << text::GbkToUtf8(heading->text);
+    EXPECT_TRUE(heading->shrinkToFit);
+  }
+  EXPECT_LE(std::min(headings[0]->x + headings[0]->w, headings[1]->x + headings[1]->w),
+            std::max(headings[0]->x, headings[1]->x) + 1e-6)
+      << "the heading texts overlap";
+  KeepPdf(*r, program.Path(), "opening_balances_title_12cm");
+}
+
 // Margins that leave the paper no room to print on (a setting kept from
 // before) are refused with a message, and no preview of blank sheets opens.
 TEST(GridPrintWindow, MarginsWiderThanThePaperAreRefused) {
@@ -578,7 +618,7 @@ TEST(GridPrintReport, TitlesAndHeadingTexts) {
       {"left and right", "核算单位：示例 公司", "", "单位：元", 7},
       {"left and centre", "甲", "乙", "", 7},
       {"centre and right", "", "乙", "丙", 7},
-      {"all three", "甲", "乙", "丙", 6},
+      {"all three", "甲", "乙", "丙", 17.0 / 3},  // a third of the page, not 6 of the grid's 15.875 cm
       {"none", "", "", "", 0},
   };
   for (const Case& c : cases) {

@@ -92,14 +92,21 @@ TEST(MarginList, OnlyNumbersPassTheChecksOfSave) {
   EXPECT_EQ(CheckMarginItems(landscape).message, "上边距与下边距之和必须小于纸高（纸张297×210毫米）");
   landscape[6] = "0";
   EXPECT_TRUE(CheckMarginItems(landscape).ok);
-  // A paper of unknown size is bounded by the largest sheet.
+  // A paper the printers do not know prints on A4: it is held to A4.
   Items unknown = good;
   unknown[7] = "Roll";
   unknown[8] = unknown[9] = "默认";
-  unknown[2] = "99999";
-  EXPECT_FALSE(CheckMarginItems(unknown).ok);
   unknown[2] = "300";
+  EXPECT_EQ(CheckMarginItems(unknown).message, "上边距与下边距之和必须小于纸高（纸张210×297毫米）");
+  unknown[2] = "200";
   EXPECT_TRUE(CheckMarginItems(unknown).ok);
+  // A landscape 自定义 paper stands as high as its width box says.
+  custom[8] = "15.0";
+  custom[9] = "20.0";
+  custom[6] = "1";
+  custom[2] = "80";
+  custom[3] = "80";
+  EXPECT_EQ(CheckMarginItems(custom).message, "上边距与下边距之和必须小于纸高（纸张200×150毫米）");
 }
 
 TEST(PaperSizeTable, SizesByNameAndOrientation) {

@@ -135,6 +135,30 @@ TEST_F(PrintSetupDialog, AMarginThatLeavesNoPrintableAreaIsRefused) {
   EXPECT_EQ(Stored(), "20,20,15,15,8,5,0,A4,21.0,29.7");
 }
 
+// A 自定义 paper turned to landscape prints with its sides exchanged, as the
+// printers lay the sheet out: 上 + 下 are held to the 15 cm it stands high,
+// 左 + 右 to the 20 cm it lies wide. What 保存 says done, 打印 prints.
+TEST_F(PrintSetupDialog, LandscapeCustomPaperHoldsTheMarginsToTheSheetAsPrinted) {
+  ASSERT_TRUE(ini::WriteIniString(m_ini, "科目表", "边距文本", "10,10,10,10,8,5,1,自定义,15.0,20.0"));
+  const auto asked = Open(
+      [](forms::Form& f) {
+        f.Get<forms::Edit>("上")->SetText("80");
+        f.Get<forms::Edit>("下")->SetText("80");
+        Press(f, "保存");
+        f.Get<forms::Edit>("上")->SetText("10");
+        f.Get<forms::Edit>("下")->SetText("10");
+        f.Get<forms::Edit>("左")->SetText("90");
+        f.Get<forms::Edit>("右")->SetText("90");
+        Press(f, "保存");
+      },
+      2);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(text::GbkToUtf8(asked[1].question.text),
+            text::GbkToUtf8("上边距与下边距之和必须小于纸高（纸张200×150毫米）"));
+  EXPECT_EQ(text::GbkToUtf8(asked[2].question.text), text::GbkToUtf8("完成"));
+  EXPECT_EQ(Stored(), "90,90,10,10,8,5,1,自定义,15.0,20.0");
+}
+
 TEST_F(PrintSetupDialog, ItemsBeyondTheTenthAreKept) {
   ASSERT_TRUE(ini::WriteIniString(m_ini, "科目表", "边距文本", "20,20,15,15,0.8,0.5,1,A4,21.0,29.7,0,2,仿宋,0,6"));
   Open(

@@ -260,6 +260,42 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   EXPECT_TRUE(script.Asked().empty());
 }
 
+// The three-column ledger on paper it cannot print on (the unit's 总账格式):
+// 12 cm paper, where the dates and 摘要 leave a money column no room, and
+// margins of 900 mm. 预览 and 打印 each say why, and neither opens a preview
+// nor asks for a printer (no sheets without their rows, no blank sheets).
+TEST_F(LedgerWindowsTest, ThreeColumnLedgerRefusesPaperItCannotPrintOn) {
+  struct Case {
+    const char* margins;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"10,10,10,10,8,5,0,自定义,12.0,20.0",
+       "纸张太窄：“月”、“日”、“字”、“号”、“摘要”旁放不下“借方金额”，请在打印设置中选用更宽的纸张或改小左右边距"},
+      {"900,900,900,900,8,5,0,A4,21.0,29.7", "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距"},
+  };
+  LedgerWindow w(context, LedgerKind::ThreeColumn);
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
+  ClickRow(w, "科目列表", 2);  // 应收账款
+  ClickRow(w, "明细科目列表", 1);
+  ASSERT_EQ(w.Viewer().RowCount(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.margins);
+    ASSERT_TRUE(ini::WriteIniString(fs::JoinPath(unit, "vedi.ini"), "总账格式", "边距文本", c.margins));
+    for (const char* command : {"预览", "打印"}) {
+      SCOPED_TRACE(command);
+      win::ModalScript asked;
+      asked.Reply(win::IDOK);
+      Press(w, command);
+      ASSERT_EQ(asked.Asked().size(), 1u);
+      EXPECT_NE(asked.Asked()[0].question.kind, win::QuestionKind::ModalForm);
+      EXPECT_EQ(text::GbkToUtf8(asked.Asked()[0].question.text), text::GbkToUtf8(c.says));
+    }
+  }
+}
+
 // An account and a detail account chosen before the window shows stay
 // chosen, with their ledger, once it shows.
 TEST_F(LedgerWindowsTest, ThreeColumnLedgerKeepsAChoiceMadeBeforeItShows) {

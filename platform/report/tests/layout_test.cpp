@@ -7,6 +7,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/tests/report_test_support.h"
+#include "platform/text/gbk.h"
 
 namespace yj::report {
 namespace {
@@ -415,25 +416,21 @@ TEST(ReportLayout, AFigureOfAGroupBandIsNeverCutWhenTheColumnsNarrow) {
 // The title columns of a grid printed in runs start every run after the
 // first, in the place they have on the first, each row's title on the line
 // of its values; a box over columns (a footer over 列1 to 列2) prints over
-// them on every page. Title columns that alone fill the page print once.
+// them on every page.
 TEST(ReportLayout, TheTitleColumnsOfAWideGridStartEveryRun) {
   struct Case {
     const char* what;
     int repeat;
-    double titleWidthCm;
     std::vector<std::string> repeated;  // titles on every page
   };
   const Case cases[] = {
-      {"one title column", 1, 3, {"标题1"}},
-      {"two title columns", 2, 3, {"标题1", "标题2"}},
-      {"title columns as wide as the page", 2, 6.5, {}},
+      {"one title column", 1, {"标题1"}},
+      {"two title columns", 2, {"标题1", "标题2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WideReport w;
     w.report.detailGrid->repeatColumns = c.repeat;
-    w.report.detailGrid->columns[0].widthCm = c.titleWidthCm;
-    w.report.detailGrid->columns[1].widthCm = c.titleWidthCm;
     Group& whole = w.report.detailGrid->AddGroup("全部");
     whole.footer.heightCm = 0.6;
     Box& total = whole.footer.AddBox(BoxKind::Static, "合计框");
@@ -449,16 +446,13 @@ TEST(ReportLayout, TheTitleColumnsOfAWideGridStartEveryRun) {
       const LaidPage& page = doc.pages[static_cast<std::size_t>(p)];
       const std::vector<std::string> texts = PageTexts(doc, p);
       for (const std::string& title : c.repeated) EXPECT_TRUE(Has(texts, title)) << title;
-      if (!c.repeated.empty()) {
-        EXPECT_TRUE(Has(texts, "合计行"));
-      }
+      EXPECT_TRUE(Has(texts, "合计行"));
       for (const LaidItem& item : page.items) {
         EXPECT_LE(item.x + item.w, page.widthCm + 1e-6) << item.text;
         if (item.text == "标题1") {
           EXPECT_NEAR(item.x, firstTitle->x, 1e-9);
         }
       }
-      if (c.repeated.empty()) continue;
       // Row 1's title and its other values share their line.
       const LaidItem* title = nullptr;
       for (const LaidItem& item : page.items) {
@@ -469,9 +463,49 @@ TEST(ReportLayout, TheTitleColumnsOfAWideGridStartEveryRun) {
         return item.kind == ItemKind::Text && item.x > title->x + title->w - 1e-6 && std::abs(item.y - title->y) < 1e-6;
       }));
     }
-    if (c.repeated.empty()) {
-      EXPECT_FALSE(Has(PageTexts(doc, 1), "标题1"));
+  }
+}
+
+// A paper that cannot carry the report is refused, whatever prints it: the
+// title columns leave a column no room beside them (its figures would print
+// apart from their rows' names), or the margins leave no room at all. The
+// document says why and has no pages; the PDF export refuses it with the
+// same words.
+TEST(ReportLayout, APaperThatCannotCarryAColumnBesideItsTitlesIsRefused) {
+  struct Case {
+    const char* what;
+    int repeat;
+    double titleWidthCm, marginCm;
+    std::string refused;  // empty: laid out
+  };
+  const Case cases[] = {
+      {"titles with room beside them", 2, 3, 1, ""},
+      {"titles as wide as the page", 2, 6.5, 1,
+       "纸张太窄：“标题1”、“标题2”旁放不下“标题3”，请在打印设置中选用更宽的纸张或改小左右边距"},
+      {"one title column, a column as wide beside it", 1, 11, 1,
+       "纸张太窄：“标题1”旁放不下“标题2”，请在打印设置中选用更宽的纸张或改小左右边距"},
+      {"no title columns", 0, 6.5, 1, ""},
+      {"margins wider than the paper", 2, 3, 7.5, "页边距超出纸张，没有可打印的区域，请在打印设置中改小页边距"},
+  };
+  const std::string pdfPath = testing::OutputFolder() + "/refused.pdf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WideReport w;
+    w.report.detailGrid->repeatColumns = c.repeat;
+    w.report.detailGrid->columns[0].widthCm = c.titleWidthCm;
+    w.report.detailGrid->columns[1].widthCm = c.titleWidthCm;
+    w.report.printer.leftMarginCm = w.report.printer.rightMarginCm = c.marginCm;
+    const Document doc = Generate(w.report);
+    EXPECT_EQ(text::GbkToUtf8(doc.refused), text::GbkToUtf8(c.refused));
+    const OutputResult pdf = ExportPdf(doc, pdfPath);
+    if (c.refused.empty()) {
+      EXPECT_GE(doc.pages.size(), 2u);
+      EXPECT_TRUE(pdf.ok) << pdf.error;
+      continue;
     }
+    EXPECT_TRUE(doc.pages.empty());
+    EXPECT_FALSE(pdf.ok);
+    EXPECT_EQ(text::GbkToUtf8(pdf.error), text::GbkToUtf8(c.refused));
   }
 }
 

@@ -5,6 +5,11 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+
+#include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
@@ -221,8 +226,9 @@ TEST_F(ReportViewerTest, PreviewGoesWithTheWindowThatOpenedIt) {
   EXPECT_FALSE(win::IsWindow(owned));
 }
 
-// Margins as wide as the paper leave nothing to print on: refused with a
-// message, and no preview of blank sheets opens.
+// Margins as wide as the paper leave nothing to print on: the preview is
+// refused with a message and no preview of blank sheets opens; 打印 says the
+// same without asking for a printer, and the PDF export too.
 TEST(ReportPrinting, APageWithoutPrintableAreaIsRefused) {
   Report report;
   testing::LoadSample(report, "sample_summary.txt");
@@ -230,12 +236,63 @@ TEST(ReportPrinting, APageWithoutPrintableAreaIsRefused) {
   EXPECT_EQ(NoPrintableAreaText(report.printer), "");
   report.printer.leftMarginCm = report.printer.SheetWidthCm() / 2;
   report.printer.rightMarginCm = report.printer.SheetWidthCm() / 2;
+  const std::string refused = NoPrintableAreaText(report.printer);
+  EXPECT_NE(refused, "");
   win::ModalScript script;
   script.Reply(win::IDOK);
   EXPECT_FALSE(win::IsWindow(PrintPreview(report)));
   ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_EQ(script.Asked()[0].question.text, NoPrintableAreaText(report.printer));
-  EXPECT_NE(NoPrintableAreaText(report.printer), "");
+  EXPECT_EQ(script.Asked()[0].question.text, refused);
+  const Document doc = Generate(report);
+  const OutputResult printed = PrintDocument(doc);
+  EXPECT_FALSE(printed.ok);
+  EXPECT_EQ(printed.error, refused);
+  EXPECT_EQ(script.Asked().size(), 1u) << "no print dialog for a page without room";
+  EXPECT_EQ(ExportPdf(doc, testing::OutputFolder() + "/no-room.pdf").error, refused);
+}
+
+// The page size of the first page of a PDF file, in points.
+std::optional<std::pair<double, double>> PdfPageSize(const std::string& path) {
+  const auto bytes = fs::ReadFile(path);
+  if (!bytes) return std::nullopt;
+  const std::size_t at = bytes->find("/MediaBox");
+  if (at == std::string::npos) return std::nullopt;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (std::sscanf(bytes->c_str() + at, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1) != 4) return std::nullopt;
+  return std::pair{x1 - x0, y1 - y0};
+}
+
+// 打印 through the platform's print dialog to a file (打印到文件): the file
+// holds the sheets on the paper they were laid out for (a 12 x 20 cm page
+// of the print settings), not on the default paper of the dialog's printer.
+TEST(ReportPrinting, PrintingToAFileKeepsThePaperOfThePrintSettings) {
+  Report report;
+  testing::LoadSample(report, "sample_summary.txt");
+  report.onFetchRecords = [](Report& r) { testing::FeedSummary(r, testing::SummaryRows()); };
+  report.printer.SetPaperSizeCode(Printer::CustomPaper);
+  report.printer.paperWidthCm = 12;
+  report.printer.paperLengthCm = 20;
+  report.printer.leftMarginCm = report.printer.rightMarginCm = 0.5;
+  const Document doc = Generate(report);
+  ASSERT_TRUE(doc.refused.empty()) << doc.refused;
+  const std::string path = testing::OutputFolder() + "/printed-to-file.pdf";
+  fs::DeleteFile(path);
+  win::ModalScript script;
+  script.Drive([](win::Hwnd dialog) {
+    auto* shown = qobject_cast<QDialog*>(win::WidgetOf(dialog));
+    ASSERT_NE(shown, nullptr);
+    shown->accept();
+  });
+  PrintOptions options;
+  options.outputPdfPath = path;
+  const OutputResult printed = PrintDocument(doc, options);
+  ASSERT_TRUE(printed.ok) << printed.error;
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_TRUE(script.Asked()[0].shown);
+  const auto size = PdfPageSize(path);
+  ASSERT_TRUE(size);
+  EXPECT_NEAR(size->first, 12 / 2.54 * 72, 1.5);
+  EXPECT_NEAR(size->second, 20 / 2.54 * 72, 1.5);
 }
 
 // Triggers the preview's tool-bar button of that caption.
