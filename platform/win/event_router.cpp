@@ -228,6 +228,32 @@ bool RouteMouse(Hwnd hwnd, QWidget& widget, QMouseEvent& e, QPoint clientPos) {
   return Finish(sent);
 }
 
+// Brings the running modal windows forward over `activated`, a window one
+// of them disables that the desktop made active (a click on it, the window
+// list), as on Windows a disabled window does not come forward by itself:
+// each modal window is raised over the one it was opened from and only the
+// innermost, the one taking input, is made active. So the rule never answers
+// itself: it activates no window it disables (an outer modal window is
+// disabled by the one inside it), and the innermost one's own activation
+// asks for nothing. At most one bring-forward waits at a time, so a desktop
+// passing the activation back and forth meanwhile queues no more.
+void BringModalWindowsForward(Hwnd activated) {
+  static bool pending = false;
+  const std::vector<Hwnd> modal = ShownModalWindows();
+  if (modal.empty() || modal.back() == activated || pending) return;
+  pending = true;
+  PostTask([] {
+    pending = false;
+    const std::vector<Hwnd> now = ShownModalWindows();
+    if (now.empty()) return;
+    for (const Hwnd window : now) {
+      if (QWidget* widget = WidgetOf(window)) widget->window()->raise();
+    }
+    const Hwnd innermost = now.back();
+    if (IsWindowEnabled(innermost)) SetForegroundWindow(innermost);
+  });
+}
+
 class Router : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -371,17 +397,9 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
     case QEvent::WindowActivate:
       if (!widget.isWindow()) return false;
       if (!widget.isEnabled()) {
-        // As on Windows, a window that a modal one disabled does not come
-        // forward by itself (a click on it, the desktop's window list): the
-        // modal windows come forward instead, each over the one it was
-        // opened from (a question over the window that asks it), the
-        // innermost active, so none hides behind the window it blocks.
-        if (const std::vector<Hwnd> modal = ShownModalWindows(); !modal.empty() && modal.back() != hwnd) {
-          PostTask([modal] {
-            for (const Hwnd window : modal)
-              if (IsWindow(window) && IsWindowVisible(window)) SetForegroundWindow(window);
-          });
-        }
+        // The modal windows come forward instead, so none hides behind the
+        // window it blocks.
+        BringModalWindowsForward(hwnd);
       } else {
         RaiseOwnedWindowsOver(hwnd);
       }
