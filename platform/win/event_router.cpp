@@ -254,6 +254,27 @@ void BringModalWindowsForward(Hwnd activated) {
   });
 }
 
+// Keys the desktop gives a window that a modal window disables (typed while
+// a box opens, before the desktop hands it the keyboard: the second of two
+// boxes shown back to back) belong to the innermost modal window: they go
+// to its focused control instead of being lost on the disabled window.
+bool PassKeyToModalWindow(QWidget& widget, QKeyEvent& event) {
+  QWidget* top = widget.window();
+  if (!top || top->isEnabled()) return false;
+  const std::vector<Hwnd> modal = ShownModalWindows();
+  if (modal.empty()) return false;
+  QWidget* modalWidget = WidgetOf(modal.back());
+  QWidget* modalTop = modalWidget ? modalWidget->window() : nullptr;
+  if (!modalTop || modalTop == top || !modalTop->isEnabled()) return false;
+  QWidget* target = modalTop->focusWidget();
+  if (!target || !target->isEnabled()) target = modalTop;
+  QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                 event.nativeModifiers(), event.text(), event.isAutoRepeat(), static_cast<quint16>(event.count()));
+  QApplication::sendEvent(target, &copy);
+  event.accept();
+  return true;
+}
+
 class Router : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -298,6 +319,7 @@ bool Router::eventFilter(QObject* object, QEvent* event) {
       auto& e = static_cast<QKeyEvent&>(*event);
       SyncModifiers(e.modifiers());
       SetKey(VirtualKeyOf(e.key(), e.modifiers()), type == QEvent::KeyPress);
+      if (PassKeyToModalWindow(widget, e)) return true;
       break;
     }
     default:
