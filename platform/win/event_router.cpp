@@ -411,6 +411,10 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
       }
       return false;
     case QEvent::Show:
+      // Before the desktop sees it: a window with an owner goes on the
+      // screen in front of its owner, however it is shown (also by Qt's own
+      // show, as the print preview and the plain dialogs are).
+      if (widget.isWindow() && record->owner) SetTransientParent(*record);
       if (!widget.isWindow() || widget.isVisible()) Dispatch(hwnd, WM_SHOWWINDOW, 1, 0);
       return false;
     case QEvent::Hide:

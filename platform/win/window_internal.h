@@ -110,6 +110,9 @@ std::vector<Hwnd> ShownModalWindows();
 // raised over it, as an owner's windows stay in front of it on Windows,
 // also where the desktop was not told of the owner before they were shown.
 void RaiseOwnedWindowsOver(Hwnd owner);
+// A top-level window with an owner is kept in front of the owner's window
+// by the desktop (its transient parent); nothing for other windows.
+void SetTransientParent(WindowRecord& record);
 
 // Timers (timers.cpp).
 void KillWindowTimers(Hwnd hwnd);

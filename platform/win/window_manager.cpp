@@ -24,9 +24,7 @@ using detail::Find;
 using detail::S;
 using detail::WindowRecord;
 
-namespace {
-void SetTransientParent(WindowRecord& record);
-}  // namespace
+using detail::SetTransientParent;
 
 namespace detail {
 
@@ -188,7 +186,9 @@ QWidget* TopLevelOf(Hwnd hwnd) {
   return widget ? widget->window() : nullptr;
 }
 
-void SetTransientParent(WindowRecord& record) {
+}  // namespace
+
+void detail::SetTransientParent(WindowRecord& record) {
   QWidget* widget = record.widget;
   QWidget* ownerWidget = TopLevelOf(record.owner);
   if (!widget || !ownerWidget || !widget->isWindow()) return;
@@ -196,6 +196,8 @@ void SetTransientParent(WindowRecord& record) {
   if (!widget->windowHandle()) widget->winId();
   if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
 }
+
+namespace {
 
 // The windows `owner` owns that were shown before it (a window its own show
 // handler opens beside it) are shown again now that the owner is on the
