@@ -83,6 +83,9 @@ struct State {
   std::array<std::uint8_t, 256> keyDown{};
   std::array<std::uint8_t, 256> keyToggle{};
   bool started = false;
+  // The owners NewWindowsOwner gives, newest last, each with the first
+  // window order it applies to.
+  std::vector<std::pair<Hwnd, std::uint64_t>> newWindowsOwners;
 };
 
 State& S();

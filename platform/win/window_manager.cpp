@@ -657,12 +657,28 @@ std::string GetWindowText(Hwnd hwnd) {
 
 // ---- Showing, geometry, state ------------------------------------------------------------------
 
+NewWindowsOwner::NewWindowsOwner(Hwnd owner) { S().newWindowsOwners.push_back({owner, S().nextOrder}); }
+NewWindowsOwner::~NewWindowsOwner() { S().newWindowsOwners.pop_back(); }
+
+namespace {
+// A top-level window shown for the first time without an owner, made while
+// a NewWindowsOwner lives, takes its owner now, while it is still hidden.
+void TakeNewWindowsOwner(WindowRecord& record) {
+  if (record.owner || (record.style & WS_CHILD) || S().newWindowsOwners.empty()) return;
+  const auto [owner, since] = S().newWindowsOwners.back();
+  if (record.order < since || owner == record.handle || !IsWindow(owner)) return;
+  record.owner = owner;
+  detail::ApplyWindowFlags(record, false);
+}
+}  // namespace
+
 bool ShowWindow(Hwnd hwnd, int command) {
   WindowRecord* record = Find(hwnd);
   if (!record || !record->widget || record->destroying) return false;
   QWidget* widget = record->widget;
   const bool wasVisible = widget->isVisible();
   const bool topLevel = widget->isWindow();
+  if (topLevel && command != SW_HIDE && !wasVisible) TakeNewWindowsOwner(*record);
   if (topLevel && command != SW_HIDE) {
     if (!wasVisible) ApplyTrackSizes(*record);
     if (!Find(hwnd) || !record->widget) return wasVisible;
@@ -834,6 +850,19 @@ bool SetForegroundWindow(Hwnd hwnd) {
   widget->window()->raise();
   widget->window()->activateWindow();
   return true;
+}
+
+bool BringToFront(Hwnd hwnd) {
+  WindowRecord* record = Find(hwnd);
+  if (!record || !record->widget || record->destroying) return false;
+  QWidget* widget = record->widget->window();
+  // Shown by the program but off the screen: the desktop unmapped it (a
+  // window manager that lost it). Shown again, it is mapped anew; a
+  // minimised window is off the screen too, and is restored instead.
+  const QWindow* native = widget->windowHandle();
+  if (widget->isVisible() && !widget->isMinimized() && native && !native->isExposed()) widget->hide();
+  ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
+  return SetForegroundWindow(hwnd);
 }
 
 Hwnd GetParent(Hwnd hwnd) {
