@@ -11,6 +11,11 @@
 #include <random>
 #include <set>
 
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "platform/cipher/password_hash.h"
@@ -20,7 +25,9 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "platform/win/messages.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "samplebooks/pristine_tree.h"
@@ -29,6 +36,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
+#include "shell/windows/single_window.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 
@@ -665,6 +673,59 @@ TEST_F(MainWindowTest, TheSwitchClosesTheWindowsOfTheLoginOrStaysWhenOneRefuses)
   EXPECT_EQ(window->Context().operatorName, "张三");
   for (const auto& form : forms) EXPECT_FALSE(form->IsOpen()) << form->Name();
   EXPECT_TRUE(LoginWindows().empty());
+}
+
+// A module window the launcher opens is the main window's dialog from its
+// first showing: a box its opening asks (a table not made yet), answered
+// with Return, finds it shown and leaves it shown, never hidden and shown
+// again to become the main window's dialog (a window manager can lose a
+// window unmapped and mapped back at once: it stays off the screen, and the
+// launcher's later clicks find it "shown"). A later click on the launcher
+// brings the window back and makes it active, also after it was hidden.
+TEST_F(MainWindowTest, ALauncherWindowStaysShownThroughABoxOfItsOpeningAndComesBackAtTheNextClick) {
+  auto window = Started();
+  std::unique_ptr<forms::Form> module;
+  int hides = 0;
+  win::WindowProc previous;
+  SetModuleOpener(ModuleWindow::Documents, [&](LoginContext&, win::Hwnd) {
+    if (module && module->IsOpen()) {
+      BringWindowToFront(module->Handle());
+      return;
+    }
+    module = std::make_unique<forms::Form>("财务单据窗", "财务单据", 300, 200);
+    previous = win::SetWindowProc(module->Handle(), [&](win::Hwnd h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+      if (m == win::WM_SHOWWINDOW && w == 0) ++hides;
+      return win::CallWindowProc(previous, h, m, w, l);
+    });
+    module->Show();
+    uikit::ShowSkinMessageBox(module->Handle(), "数据库尚未建立1", 0, "系统提示", uikit::IconError);
+  });
+  win::ModalScript script;
+  script.Drive([](win::Hwnd box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(win::WidgetOf(box), &press);
+  });
+  window->RunModuleButton(6);
+  ASSERT_TRUE(module && module->IsOpen());
+  EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"数据库尚未建立1"});
+  EXPECT_EQ(hides, 0);
+  EXPECT_TRUE(win::IsWindowVisible(module->Handle()));
+  EXPECT_EQ(win::GetOwner(module->Handle()), window->Hwnd());
+  QWidget* shown = win::WidgetOf(module->Handle());
+  ASSERT_NE(shown->windowHandle(), nullptr);
+  EXPECT_EQ(shown->windowType(), Qt::Dialog);
+  EXPECT_EQ(shown->windowHandle()->transientParent(), win::WidgetOf(window->Hwnd())->windowHandle());
+
+  for (const bool hiddenBefore : {false, true}) {
+    if (hiddenBefore) win::ShowWindow(module->Handle(), win::SW_HIDE);
+    QApplication::setActiveWindow(win::WidgetOf(window->Hwnd()));
+    window->RunModuleButton(6);
+    EXPECT_TRUE(win::IsWindowVisible(module->Handle())) << hiddenBefore;
+    win::PumpMessages();
+    EXPECT_EQ(win::GetActiveWindow(), module->Handle()) << hiddenBefore;
+  }
+  SetModuleOpener(ModuleWindow::Documents, {});
+  module.reset();
 }
 
 TEST_F(MainWindowTest, SkinChangeIsStoredUnderTheCaptionKeyForTheNextStart) {

@@ -743,7 +743,7 @@ void DocumentsWindow::PrintClicked() { PreviewWindow(); }
 
 win::Hwnd DocumentsWindow::PreviewWindow() {
   RefreshSlip();
-  return m_report ? report::PrintPreview(*m_report, false) : win::Hwnd{};
+  return m_report ? report::PrintPreview(*m_report, false, Handle()) : win::Hwnd{};
 }
 
 void DocumentsWindow::SaveClicked() {

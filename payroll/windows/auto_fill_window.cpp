@@ -161,9 +161,16 @@ void AutoFillWindow::FillCommission(int column) {
   CloseItself();
 }
 
+// One at a time, owned by the payroll window so it stays in front of it (a
+// click on the grid does not bury it); 自动填数 again brings the open one
+// back.
 void OpenAutoFillWindow(PayrollWindow& payroll, int column) {
+  if (AutoFillWindow* open = AutoFillWindow::Current(); open && open->IsOpen() && &open->Payroll() == &payroll) {
+    shell::BringWindowToFront(open->Handle());
+    return;
+  }
   auto window = std::make_shared<AutoFillWindow>(payroll, column);
-  window->Form().Show();
+  window->Form().Show(payroll.Handle());
   payroll.Own(window);
 }
 

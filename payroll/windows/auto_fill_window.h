@@ -18,6 +18,7 @@
 #include "payroll/commission.h"
 #include "payroll/wage_grid.h"
 #include "platform/win/win_types.h"
+#include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::forms {
@@ -30,7 +31,7 @@ namespace yj::payroll {
 
 class PayrollWindow;
 
-class AutoFillWindow : public shell::WindowFrame {
+class AutoFillWindow : public shell::WindowFrame, public shell::CurrentWindow<AutoFillWindow> {
  public:
   AutoFillWindow(PayrollWindow& payroll, int column);
   ~AutoFillWindow();
@@ -40,6 +41,8 @@ class AutoFillWindow : public shell::WindowFrame {
   // grid no longer holds it.
   int Column() const;
   void Fill();  // 输入
+  // The payroll window it fills.
+  const PayrollWindow& Payroll() const { return m_payroll; }
 
  private:
   void PlaceFormControls();

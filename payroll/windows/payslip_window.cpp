@@ -37,7 +37,7 @@ void PayslipWindow::Layout() {
 
 void OpenPayslipWindow(PayrollWindow& payroll) {
   auto window = std::make_shared<PayslipWindow>(payroll);
-  window->Form().Show();
+  window->Form().Show(payroll.Handle());  // in front of the payroll window
   payroll.Own(window);
 }
 

@@ -286,6 +286,7 @@ InputResult AskInput(win::Hwnd owner, std::string_view prompt, std::string_view 
   layout->addWidget(edit);
   layout->addWidget(buttons);
   dialog->resize(360, dialog->sizeHint().height());
+  edit->setFocus();  // keys typed while the box opens go to the box's edit
   auto state = std::make_shared<win::Reply>();
   state->code = win::DialogCancelled;
   const std::string boxTitle(title);

@@ -228,6 +228,53 @@ bool RouteMouse(Hwnd hwnd, QWidget& widget, QMouseEvent& e, QPoint clientPos) {
   return Finish(sent);
 }
 
+// Brings the running modal windows forward over `activated`, a window one
+// of them disables that the desktop made active (a click on it, the window
+// list), as on Windows a disabled window does not come forward by itself:
+// each modal window is raised over the one it was opened from and only the
+// innermost, the one taking input, is made active. So the rule never answers
+// itself: it activates no window it disables (an outer modal window is
+// disabled by the one inside it), and the innermost one's own activation
+// asks for nothing. At most one bring-forward waits at a time, so a desktop
+// passing the activation back and forth meanwhile queues no more.
+void BringModalWindowsForward(Hwnd activated) {
+  static bool pending = false;
+  const std::vector<Hwnd> modal = ShownModalWindows();
+  if (modal.empty() || modal.back() == activated || pending) return;
+  pending = true;
+  PostTask([] {
+    pending = false;
+    const std::vector<Hwnd> now = ShownModalWindows();
+    if (now.empty()) return;
+    for (const Hwnd window : now) {
+      if (QWidget* widget = WidgetOf(window)) widget->window()->raise();
+    }
+    const Hwnd innermost = now.back();
+    if (IsWindowEnabled(innermost)) SetForegroundWindow(innermost);
+  });
+}
+
+// Keys the desktop gives a window that a modal window disables (typed while
+// a box opens, before the desktop hands it the keyboard: the second of two
+// boxes shown back to back) belong to the innermost modal window: they go
+// to its focused control instead of being lost on the disabled window.
+bool PassKeyToModalWindow(QWidget& widget, QKeyEvent& event) {
+  QWidget* top = widget.window();
+  if (!top || top->isEnabled()) return false;
+  const std::vector<Hwnd> modal = ShownModalWindows();
+  if (modal.empty()) return false;
+  QWidget* modalWidget = WidgetOf(modal.back());
+  QWidget* modalTop = modalWidget ? modalWidget->window() : nullptr;
+  if (!modalTop || modalTop == top || !modalTop->isEnabled()) return false;
+  QWidget* target = modalTop->focusWidget();
+  if (!target || !target->isEnabled()) target = modalTop;
+  QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                 event.nativeModifiers(), event.text(), event.isAutoRepeat(), static_cast<quint16>(event.count()));
+  QApplication::sendEvent(target, &copy);
+  event.accept();
+  return true;
+}
+
 class Router : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -272,6 +319,7 @@ bool Router::eventFilter(QObject* object, QEvent* event) {
       auto& e = static_cast<QKeyEvent&>(*event);
       SyncModifiers(e.modifiers());
       SetKey(VirtualKeyOf(e.key(), e.modifiers()), type == QEvent::KeyPress);
+      if (PassKeyToModalWindow(widget, e)) return true;
       break;
     }
     default:
@@ -363,6 +411,10 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
       }
       return false;
     case QEvent::Show:
+      // Before the desktop sees it: a window with an owner goes on the
+      // screen in front of its owner, however it is shown (also by Qt's own
+      // show, as the print preview and the plain dialogs are).
+      if (widget.isWindow() && record->owner) SetTransientParent(*record);
       if (!widget.isWindow() || widget.isVisible()) Dispatch(hwnd, WM_SHOWWINDOW, 1, 0);
       return false;
     case QEvent::Hide:
@@ -371,17 +423,9 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
     case QEvent::WindowActivate:
       if (!widget.isWindow()) return false;
       if (!widget.isEnabled()) {
-        // As on Windows, a window that a modal one disabled does not come
-        // forward by itself (a click on it, the desktop's window list): the
-        // modal windows come forward instead, each over the one it was
-        // opened from (a question over the window that asks it), the
-        // innermost active, so none hides behind the window it blocks.
-        if (const std::vector<Hwnd> modal = ShownModalWindows(); !modal.empty() && modal.back() != hwnd) {
-          PostTask([modal] {
-            for (const Hwnd window : modal)
-              if (IsWindow(window) && IsWindowVisible(window)) SetForegroundWindow(window);
-          });
-        }
+        // The modal windows come forward instead, so none hides behind the
+        // window it blocks.
+        BringModalWindowsForward(hwnd);
       } else {
         RaiseOwnedWindowsOver(hwnd);
       }

@@ -147,6 +147,25 @@ Hwnd GetFocus();
 Hwnd SetActiveWindow(Hwnd hwnd);
 Hwnd GetActiveWindow();
 bool SetForegroundWindow(Hwnd hwnd);
+// What a click on the launcher of an open window asks: the window shown
+// (restored when minimised, shown again when the desktop has taken it off
+// the screen while the program shows it), raised and made active. Answers
+// false for a window that is gone.
+bool BringToFront(Hwnd hwnd);
+
+// While one lives (the launcher, while a module's opener runs), a top-level
+// window made since and shown for the first time without an owner is owned
+// by `owner` before it reaches the desktop: a dialog of that owner from its
+// first showing, never hidden and shown again to become one (a window
+// manager can lose a window unmapped and mapped again at once, leaving it
+// off the screen while the program shows it). The newest one holds.
+class NewWindowsOwner {
+ public:
+  explicit NewWindowsOwner(Hwnd owner);
+  ~NewWindowsOwner();
+  NewWindowsOwner(const NewWindowsOwner&) = delete;
+  NewWindowsOwner& operator=(const NewWindowsOwner&) = delete;
+};
 
 Hwnd GetParent(Hwnd hwnd);
 Hwnd GetOwner(Hwnd hwnd);

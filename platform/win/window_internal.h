@@ -83,6 +83,9 @@ struct State {
   std::array<std::uint8_t, 256> keyDown{};
   std::array<std::uint8_t, 256> keyToggle{};
   bool started = false;
+  // The owners NewWindowsOwner gives, newest last, each with the first
+  // window order it applies to.
+  std::vector<std::pair<Hwnd, std::uint64_t>> newWindowsOwners;
 };
 
 State& S();
@@ -110,6 +113,9 @@ std::vector<Hwnd> ShownModalWindows();
 // raised over it, as an owner's windows stay in front of it on Windows,
 // also where the desktop was not told of the owner before they were shown.
 void RaiseOwnedWindowsOver(Hwnd owner);
+// A top-level window with an owner is kept in front of the owner's window
+// by the desktop (its transient parent); nothing for other windows.
+void SetTransientParent(WindowRecord& record);
 
 // Timers (timers.cpp).
 void KillWindowTimers(Hwnd hwnd);

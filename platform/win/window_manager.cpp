@@ -24,9 +24,7 @@ using detail::Find;
 using detail::S;
 using detail::WindowRecord;
 
-namespace {
-void SetTransientParent(WindowRecord& record);
-}  // namespace
+using detail::SetTransientParent;
 
 namespace detail {
 
@@ -188,7 +186,9 @@ QWidget* TopLevelOf(Hwnd hwnd) {
   return widget ? widget->window() : nullptr;
 }
 
-void SetTransientParent(WindowRecord& record) {
+}  // namespace
+
+void detail::SetTransientParent(WindowRecord& record) {
   QWidget* widget = record.widget;
   QWidget* ownerWidget = TopLevelOf(record.owner);
   if (!widget || !ownerWidget || !widget->isWindow()) return;
@@ -196,6 +196,8 @@ void SetTransientParent(WindowRecord& record) {
   if (!widget->windowHandle()) widget->winId();
   if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
 }
+
+namespace {
 
 // The windows `owner` owns that were shown before it (a window its own show
 // handler opens beside it) are shown again now that the owner is on the
@@ -655,12 +657,28 @@ std::string GetWindowText(Hwnd hwnd) {
 
 // ---- Showing, geometry, state ------------------------------------------------------------------
 
+NewWindowsOwner::NewWindowsOwner(Hwnd owner) { S().newWindowsOwners.push_back({owner, S().nextOrder}); }
+NewWindowsOwner::~NewWindowsOwner() { S().newWindowsOwners.pop_back(); }
+
+namespace {
+// A top-level window shown for the first time without an owner, made while
+// a NewWindowsOwner lives, takes its owner now, while it is still hidden.
+void TakeNewWindowsOwner(WindowRecord& record) {
+  if (record.owner || (record.style & WS_CHILD) || S().newWindowsOwners.empty()) return;
+  const auto [owner, since] = S().newWindowsOwners.back();
+  if (record.order < since || owner == record.handle || !IsWindow(owner)) return;
+  record.owner = owner;
+  detail::ApplyWindowFlags(record, false);
+}
+}  // namespace
+
 bool ShowWindow(Hwnd hwnd, int command) {
   WindowRecord* record = Find(hwnd);
   if (!record || !record->widget || record->destroying) return false;
   QWidget* widget = record->widget;
   const bool wasVisible = widget->isVisible();
   const bool topLevel = widget->isWindow();
+  if (topLevel && command != SW_HIDE && !wasVisible) TakeNewWindowsOwner(*record);
   if (topLevel && command != SW_HIDE) {
     if (!wasVisible) ApplyTrackSizes(*record);
     if (!Find(hwnd) || !record->widget) return wasVisible;
@@ -832,6 +850,19 @@ bool SetForegroundWindow(Hwnd hwnd) {
   widget->window()->raise();
   widget->window()->activateWindow();
   return true;
+}
+
+bool BringToFront(Hwnd hwnd) {
+  WindowRecord* record = Find(hwnd);
+  if (!record || !record->widget || record->destroying) return false;
+  QWidget* widget = record->widget->window();
+  // Shown by the program but off the screen: the desktop unmapped it (a
+  // window manager that lost it). Shown again, it is mapped anew; a
+  // minimised window is off the screen too, and is restored instead.
+  const QWindow* native = widget->windowHandle();
+  if (widget->isVisible() && !widget->isMinimized() && native && !native->isExposed()) widget->hide();
+  ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
+  return SetForegroundWindow(hwnd);
 }
 
 Hwnd GetParent(Hwnd hwnd) {

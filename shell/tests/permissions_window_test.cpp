@@ -274,6 +274,37 @@ TEST_F(PermissionsWindowTest, ANameOrPasswordWithAListSeparatorIsRefusedWithTheR
   EXPECT_EQ(group->members, std::vector<std::string>{"张三"});
 }
 
+// 设置密码 asks twice, the boxes back to back. Keys typed quickly reach the
+// second box before the desktop hands it the keyboard: they arrive at the
+// permissions window, which the box disables, and belong to the box, so the
+// two passwords agree.
+TEST_F(PermissionsWindowTest, KeysTypedWhileTheSecondPasswordBoxOpensBelongToIt) {
+  win::Hwnd permissions{};
+  Drive([&permissions](PermissionsWindow& w) {
+    permissions = w.Handle();
+    Tree(w).Select(w.NodeOfPath("总部\\财务"));
+    Members(w).SetCurrent(2, 1);
+    Click(w, "设置密码");
+    EXPECT_EQ(Members(w).Cell(2, 2), "已更改");
+  });
+  script.Drive([](win::Hwnd box) {
+    auto* edit = win::WidgetOf(box)->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "pw9");
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  script.Drive([&permissions](win::Hwnd box) {
+    QWidget* top = win::WidgetOf(permissions);
+    QWidget* typedAt = top->focusWidget() ? top->focusWidget() : top;
+    ASSERT_FALSE(typedAt->isEnabled());
+    QTest::keyClicks(typedAt, "pw9");
+    QTest::keyClick(typedAt, Qt::Key_Return);
+    if (win::IsWindow(box)) win::DestroyWindow(box);  // the keys did not reach it
+  });
+  OpenPermissionsWindow({}, m_context);
+  for (const std::string& message : Messages()) EXPECT_NE(message, "两次输入的密码不一致");
+}
+
 TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {
   Drive([](PermissionsWindow& w) {
     Click(w, "增减分组");

@@ -54,12 +54,19 @@ void ForgetClosedWindows() {
 // Runs an opener and keeps the windows it left open: the top-level windows
 // that were not there before it ran, but for those one of them owns (they
 // close with their owner). A modal window has closed when its opener
-// returns, so it leaves none. A window left open without an owner is owned
-// by the main window from then on, so it stays in front of it.
+// returns, so it leaves none. A window the opener shows without an owner is
+// owned by the main window from its first showing, so it stays in front of
+// it and is never hidden and shown again for it (also when a box of its
+// opening was answered meanwhile); one left open unshown is owned from then
+// on.
 template <class Open>
 void KeepWindowsLeftOpen(win::Hwnd mainWindow, Open&& open) {
   const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
-  std::forward<Open>(open)();
+  {
+    std::optional<win::NewWindowsOwner> owner;
+    if (mainWindow && win::IsWindow(mainWindow)) owner.emplace(mainWindow);
+    std::forward<Open>(open)();
+  }
   std::vector<win::Hwnd> opened;
   for (const win::Hwnd window : win::GetTopLevelWindows()) {
     if (std::find(before.begin(), before.end(), window) == before.end()) opened.push_back(window);

@@ -4,10 +4,6 @@
 
 namespace yj::shell {
 
-void BringWindowToFront(win::Hwnd window) {
-  if (!win::IsWindow(window)) return;
-  win::ShowWindow(window, win::IsIconic(window) ? win::SW_RESTORE : win::SW_SHOW);  // a minimised one comes back too
-  win::SetForegroundWindow(window);
-}
+void BringWindowToFront(win::Hwnd window) { win::BringToFront(window); }
 
 }  // namespace yj::shell

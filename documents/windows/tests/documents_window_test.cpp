@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -86,6 +87,27 @@ TEST_F(DocumentsWindowTest, PlainBoxesAndAnExtraCaptionButtonThatChangesNothing)
   QTest::mouseClick(form, Qt::LeftButton, {}, at);
   EXPECT_EQ(ini::ReadIniString(m_program / "vedi.ini", "皮肤", std::string(DocumentsWindowCaption), "none"), "none");
   EXPECT_TRUE(w.IsOpen());
+}
+
+// The print preview 打印 opens belongs in front of the documents window: it
+// is that window's dialog to the desktop (its transient parent) from its
+// first showing, so a click on the main window does not bury it and a click
+// on the documents window brings it back over it.
+TEST_F(DocumentsWindowTest, ThePrintPreviewIsShownInFrontOfTheDocumentsWindow) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.Form().Show();
+  const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
+  QTest::mouseClick(win::WidgetOf(w.Form().Find("按钮5")->Handle()), Qt::LeftButton);
+  win::Hwnd preview{};
+  for (const win::Hwnd window : win::GetTopLevelWindows())
+    if (std::find(before.begin(), before.end(), window) == before.end()) preview = window;
+  ASSERT_TRUE(win::IsWindowVisible(preview));
+  EXPECT_EQ(win::GetOwner(preview), w.Handle());
+  QWidget* shown = win::WidgetOf(preview);
+  ASSERT_NE(shown->windowHandle(), nullptr);
+  EXPECT_EQ(shown->windowHandle()->transientParent(), win::WidgetOf(w.Handle())->windowHandle());
+  win::DestroyWindow(preview);
 }
 
 TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {

@@ -289,6 +289,36 @@ TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
   EXPECT_EQ(Asked().back(), "请将光标置于工资表对应列中");
 }
 
+// 自动填数 opens the auto-fill box owned by the payroll window, so a click on
+// the grid leaves it in front; a second 自动填数 brings the open box back
+// instead of opening another. The payslips window is the payroll window's
+// too.
+TEST_F(PayrollWindowTest, TheAutoFillBoxIsThePayrollWindowsOwnAndOpensOnce) {
+  PayrollWindow& w = Open();
+  w.Form().Show();
+  const auto ownedShown = [&w] {
+    std::vector<win::Hwnd> owned;
+    for (const win::Hwnd window : win::GetTopLevelWindows())
+      if (win::GetOwner(window) == w.Handle() && win::IsWindowVisible(window)) owned.push_back(window);
+    return owned;
+  };
+  w.WageGrid().SetCursor(2, 2);
+  w.AutoFillClicked();
+  const std::vector<win::Hwnd> first = ownedShown();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_NE(AutoFillWindow::Current(), nullptr);
+  EXPECT_EQ(AutoFillWindow::Current()->Handle(), first[0]);
+  win::SetForegroundWindow(w.Handle());  // a click on the grid
+  w.AutoFillClicked();
+  EXPECT_EQ(ownedShown(), first);
+  win::PumpMessages();
+  EXPECT_EQ(win::GetActiveWindow(), first[0]);
+  win::SendMessage(first[0], win::WM_CLOSE, 0, 0);
+  w.PayslipsClicked();
+  ASSERT_EQ(ownedShown().size(), 1u);
+  win::SendMessage(ownedShown()[0], win::WM_CLOSE, 0, 0);
+}
+
 TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) {
   PayrollWindow& w = Open();
   grid::Grid& g = w.WageGrid();

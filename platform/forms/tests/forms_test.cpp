@@ -886,6 +886,47 @@ TEST(Forms, AWindowAModalFormBlocksBringsTheFormForwardWhenActivated) {
   EXPECT_EQ(activeAfter, dialog.Handle());
 }
 
+// A modal form opened from another modal form (a question over 核算单位设置
+// opened from the permissions window): the desktop activating either window
+// the inner one disables brings the inner one forward, once. The outer
+// modal window, disabled too, is raised but never activated by the program,
+// so its activation cannot start the rule again and the active window is
+// not passed back and forth however long the events run.
+TEST(Forms, BringingModalFormsForwardNeverActivatesAWindowTheyDisable) {
+  Form opener("权限窗", "操作员与权限", 600, 400);
+  opener.Show();
+  win::PumpMessages();
+  win::ModalScript script;
+  Form units("核算单位窗", "核算单位设置", 400, 300);
+  Form question("提示窗", "系统提示", 200, 100);
+  int outerActivations = 0;
+  win::WindowProc previous;
+  previous = win::SetWindowProc(units.Handle(), [&](win::Hwnd h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+    if (m == win::WM_ACTIVATE && w == win::WA_ACTIVE) ++outerActivations;
+    return win::CallWindowProc(previous, h, m, w, l);
+  });
+  win::Hwnd activeAfter{};
+  int activationsAfter = 0;
+  script.Drive([&](win::Hwnd) {
+    script.Drive([&](win::Hwnd) {
+      for (int round = 0; round < 5; ++round) win::PumpMessages();  // the opening activations
+      outerActivations = 0;
+      for (const win::Hwnd clicked : {opener.Handle(), units.Handle(), opener.Handle()}) {
+        win::SetForegroundWindow(clicked);  // as the window manager does on a click
+        for (int round = 0; round < 20; ++round) win::PumpMessages();
+      }
+      activeAfter = win::GetActiveWindow();
+      activationsAfter = outerActivations;
+      question.Close(1);
+    });
+    EXPECT_EQ(question.ShowModal(units.Handle()), 1);
+    units.Close(1);
+  });
+  EXPECT_EQ(units.ShowModal(opener.Handle()), 1);
+  EXPECT_EQ(activeAfter, question.Handle());
+  EXPECT_EQ(activationsAfter, 1);  // the click on it alone
+}
+
 // A dialog built ahead and kept hidden (the report designer's 表格属性 and
 // 单元格颜色) and shown from inside a modal form works: the modal form
 // disabled only the windows shown and enabled when it opened, so the dialog
