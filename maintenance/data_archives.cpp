@@ -7,6 +7,7 @@
 #include "maintenance/auto_backup.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/change_set.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr std::string_view SettingsFileName = "cdk.ini";
 constexpr std::string_view SystemFolder = "cdk";
-
-std::string Normalised(std::string_view path) {
-  std::string p = fs::ToProgramSeparators(path);
-  while (p.size() > 1 && p.back() == '\\') p.pop_back();
-  return p;
-}
 
 std::string ToLowerAscii(std::string s) {
   for (char& c : s) {
@@ -210,22 +205,11 @@ std::string SafetyArchivePath() { return fs::InProgramFolder("zdbf\\hfq.yj"); }
 std::string RestoreStagingPath() { return fs::InProgramFolder("zdbf\\hfzc"); }
 std::string RestoreAsidePath() { return fs::InProgramFolder("zdbf\\hfjy"); }
 
-std::vector<std::string> KeptFolderNames() {
-  std::vector<std::string> names = ExportNames();
-  for (const char* kept : {"dzk", "zdbf", "qlk", "qlk.new", "lsbf", "lsk", "ys"}) names.emplace_back(kept);
-  return names;
-}
-
 bool IsInsideDataFolders(std::string_view folder) {
-  // Both sides as they resolve on disk: "gzk/bk", "./gzk//bk", "x/../gzk"
-  // and a link into gzk all land in gzk. Names compare without regard to
-  // case, as on the system's own platform.
-  const std::string chosen = ToLowerAscii(Normalised(fs::ResolvedPath(folder)));
-  for (const std::string& name : KeptFolderNames()) {
-    const std::string root = ToLowerAscii(Normalised(fs::ResolvedPath(fs::InProgramFolder(name))));
-    if (chosen == root || chosen.rfind(root + "\\", 0) == 0) return true;
-  }
-  return false;
+  // The one list of what the program owns, judged where the folder lands on
+  // disk ("gzk/bk", "./gzk//bk", "x/../gzk", a link into gzk all land in
+  // gzk), as every save dialog judges a file.
+  return fs::IsOwnedByProgram(folder);
 }
 
 BackupSettings ReadBackupSettings(const shell::PasswordEntry& settingsPassword) {

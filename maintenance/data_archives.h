@@ -54,8 +54,10 @@ std::vector<std::string> ManualBackupNames();  // 11 data folders, cdk.ini, cdk
 std::vector<std::string> AutoBackupNames();    // 11 data folders
 std::vector<std::string> ExportNames();        // the 12 export folders
 
-// True when `folder` is one of the data folders or cdk of the program folder
-// (or inside one): a backup or export written there would back up itself.
+// True when `folder` is, or lies in, a folder the program owns
+// (fs::IsOwnedByProgram: the data folders and every folder the program
+// empties or removes itself): a backup or export written there would back up
+// itself, or be emptied or replaced by the program later.
 bool IsInsideDataFolders(std::string_view folder);
 
 // Every table (a non-empty *.edb; an empty one is a marker file) that an

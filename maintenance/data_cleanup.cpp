@@ -9,6 +9,7 @@
 #include "maintenance/archive_contents.h"
 #include "maintenance/demo_partners.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -33,9 +34,9 @@ constexpr char AsideSuffix[] = "#old";
 // so the swap is one change set journalled in the program folder: a kill at
 // any moment leaves the store as it was, or the new one, never no store.
 bool RefreshCleanupStore(const std::vector<std::string>& folders) {
-  const std::string storeFolder = fs::InProgramFolder("qlk");
-  const std::string fresh = fs::InProgramFolder("qlk.new");
-  const std::string old = fs::InProgramFolder("qlk.old");
+  const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
+  const std::string fresh = fs::InProgramFolder(fs::CleanupStoreNewFolderName);
+  const std::string old = fs::InProgramFolder(fs::CleanupStoreOldFolderName);
   store::ChangeSet change;
   // Begin first: it rolls back a swap cut short before anything here is
   // removed; what is left then of qlk.new or qlk.old is a leftover.
@@ -130,7 +131,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
-  if (!fs::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
+  if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
     return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
@@ -155,7 +156,7 @@ shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
 
 shell::Outcome RestoreCleanupStore() {
   store::CloseAllTables();
-  const std::string storeFolder = fs::InProgramFolder("qlk");
+  const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   if (IsEmptyFolder(storeFolder)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
   // The moves below are one change set journalled in the program folder
   // (it holds the data folders and the store), which the start-up recovers
@@ -170,7 +171,7 @@ shell::Outcome RestoreCleanupStore() {
     for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), std::string("*") + AsideSuffix, true))
       fs::DeleteFile(path);
   }
-  const std::string scratch = fs::InProgramFolder("lsbf");
+  const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
       !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
     fs::DeleteFolder(scratch);

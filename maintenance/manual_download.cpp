@@ -6,6 +6,7 @@
 #include "maintenance/archive_contents.h"
 #include "platform/cipher/sha256.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/ini/ini.h"
 #include "platform/net/http_download.h"
 #include "platform/text/gbk.h"
@@ -33,7 +34,7 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-std::string UpdateFolder() { return fs::InProgramFolder("update"); }
+std::string UpdateFolder() { return fs::InProgramFolder(fs::DownloadFolderName); }
 std::string ManifestPart() { return fs::InProgramFolder("update\\sms.manifest.part"); }
 std::string ArchivePart() { return fs::InProgramFolder("update\\sms.zip.part"); }
 std::string ArchivePath() { return fs::InProgramFolder("update\\sms.zip"); }
@@ -78,7 +79,7 @@ ManifestRead ParseManualManifest(std::string_view content) {
 }
 
 shell::Outcome InstallManualArchive(std::string_view archivePath) {
-  const std::string staging = fs::InProgramFolder("update\\sms");
+  const std::string staging = fs::JoinPath(UpdateFolder(), "sms");
   auto fail = [&](const std::string& why) {
     fs::DeleteFolder(staging);
     return shell::Outcome::Failure("说明书没有安装：" + why, shell::ErrorIcon);

@@ -2,6 +2,7 @@
 // modal seam first and otherwise shows a Qt dialog with a handle, disabling
 // its owner and serving every window in its own modal loop until it is gone.
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QColorDialog>
@@ -22,7 +23,9 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
 #include "platform/forms/forms_internal.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/placement.h"
 #include "platform/win/qt_window.h"
@@ -149,16 +152,52 @@ win::Question MakeQuestion(win::QuestionKind kind, win::Hwnd owner, std::string_
   return q;
 }
 
+// The file a save dialog answers, judged where the write will land: a file
+// the program owns (owned_folders.h) is refused with a message and answers
+// as cancelled. A relative answer is taken inside the program folder, where
+// it was judged (never in the process's current folder), so the file judged
+// is the file written.
+std::optional<std::string> JudgedSaveTarget(win::Hwnd owner, std::string_view title, const std::string& answer) {
+  if (const std::string refusal = fs::OwnedTargetRefusal(answer); !refusal.empty()) {
+    MessageBox(owner, refusal, title, win::MB_ICONEXCLAMATION);
+    return std::nullopt;
+  }
+  return fs::NativePath(answer).is_absolute() ? answer : fs::InProgramFolder(answer);
+}
+
+// The file dialog. Saving, it refuses a file the program owns while it is
+// still open, before Qt asks whether to replace it, so the user picks
+// another place at once.
+class FileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty() && !QFileInfo(files.front()).isDir()) {
+      const std::string refusal = fs::OwnedTargetRefusal(ProgramOf(files.front()));
+      if (!refusal.empty()) {
+        MessageBox(win::HandleOf(this), refusal, G(windowTitle()), win::MB_ICONEXCLAMATION);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 std::optional<std::string> FileQuestion(win::QuestionKind kind, win::Hwnd owner, std::string_view title,
                                         std::string_view filter, std::string_view initialPath) {
   win::Question q = MakeQuestion(kind, owner, title, {});
   q.filter = std::string(filter);
   q.defaultText = std::string(initialPath);
+  const bool saving = kind == win::QuestionKind::SaveFile;
   if (auto reply = win::BeginQuestion(q)) {
     if (reply->code != win::DialogAccepted) return std::nullopt;
+    if (saving) return JudgedSaveTarget(owner, title, reply->text);
     return reply->text;
   }
-  auto* dialog = new QFileDialog(nullptr, Q(title));
+  auto* dialog = new FileDialog(nullptr, Q(title));
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   if (kind == win::QuestionKind::BrowseFolder) {
     dialog->setFileMode(QFileDialog::Directory);
@@ -191,6 +230,7 @@ std::optional<std::string> FileQuestion(win::QuestionKind kind, win::Hwnd owner,
   const win::Reply reply = *state;
   win::EndQuestion(reply);
   if (reply.code != win::DialogAccepted) return std::nullopt;
+  if (saving) return JudgedSaveTarget(owner, title, reply.text);
   return reply.text;
 }
 

@@ -37,6 +37,11 @@ InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view 
 text::FieldKind PlainInputField();
 
 // Filters as "描述|*.ext|描述|*.a;*.b". nullopt when cancelled.
+// SaveFileDialog is the one question for a file to write: a file that lands
+// in a folder or file the program owns (platform/fs/owned_folders.h), in
+// any spelling, is refused with a message naming it and answers nullopt; an
+// accepted relative answer comes back inside the program folder, where it
+// was judged, so the file judged is the file written.
 std::optional<std::string> OpenFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,
                                           std::string_view initialPath = {});
 std::optional<std::string> SaveFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,

@@ -8,6 +8,7 @@
 #include "platform/grid_controls/grid_qt.h"
 
 #include "platform/forms/forms_internal.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/forms/printer.h"
 
 namespace yj::forms {
@@ -33,6 +34,8 @@ bool PrintJob::Start(std::string_view pdfPath) {
   if (Running()) return false;
   if (pdfPath.empty() && QPrinterInfo::defaultPrinter().isNull()) return false;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  // The file named is judged as a save dialog's answer.
+  if (!pdfPath.empty() && fs::IsOwnedByProgram(pdfPath)) return false;
   if (!pdfPath.empty()) {
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(grid::NativeFileName(pdfPath));

@@ -20,7 +20,8 @@ std::vector<std::string> PrinterPaperNames();
 // when Start is given a PDF path (native text, GBK), on that file instead.
 // Start opens the job, PrintGrid paints a grid's pages onto it (its print
 // settings: paper, margins, fit, title), End finishes it. Each answers false
-// when its step fails (no printer, the job could not start, nothing open);
+// when its step fails (no printer, the job could not start, nothing open,
+// a PDF path inside a folder the program owns: platform/fs/owned_folders.h);
 // a job still open when the control goes is ended.
 class PrintJob {
  public:

@@ -107,7 +107,7 @@ bool Grid::PrintDirect() {
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(*this, printer);
   if (Print().showPrintDialog && !AskPrintDialog(printer, m_impl->view->window())) return false;
-  if (!printer.isValid()) return false;
+  if (!printer.isValid() || !MayPrintToFile(printer, m_impl->view->window())) return false;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   bool ok = PrintGridOnto(*this, printer, painter);

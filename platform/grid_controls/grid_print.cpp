@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,8 +21,11 @@
 #include <cmath>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/fs/native_path.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 
@@ -283,7 +287,9 @@ void RunPreviewWindow(std::string_view title, bool printButton, QWidget* parent,
   dialog->setWindowTitle(draw::ToQString(title));
   dialog->setWindowModality(Qt::ApplicationModal);
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [paint, printer](QPrinter* p) {
+                   [paint, printer, dialog](QPrinter* p) {
+                     // The preview's 打印 to a file is judged as a save dialog's answer.
+                     if (!MayPrintToFile(*p, dialog)) return;
                      QPainter painter(p);
                      paint(*p, painter);
                    });
@@ -327,6 +333,25 @@ bool AskPrintDialog(QPrinter& printer, QWidget* parent) {
   delete dialog.data();
   win::EndQuestion(win::Reply{accepted ? win::DialogAccepted : win::DialogCancelled, {}, 0, {}});
   return accepted;
+}
+
+bool MayPrintToFile(const QPrinter& printer, QWidget* parent) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return true;
+  const std::string refusal =
+      fs::OwnedTargetRefusal(fs::ProgramPath(std::filesystem::path(printer.outputFileName().toStdU16String())));
+  if (refusal.empty()) return true;
+  win::Question question;
+  question.kind = win::QuestionKind::MessageBox;
+  question.owner = win::HandleOf(parent);
+  question.title = "打印";
+  question.text = refusal;
+  question.icon = static_cast<int>(win::MB_ICONEXCLAMATION);
+  question.closedCode = win::IDOK;
+  if (!win::BeginQuestion(question)) {
+    QMessageBox::warning(parent, draw::ToQString("打印"), draw::ToQString(refusal));
+    win::EndQuestion(win::Reply{win::IDOK, {}, 0, {}});
+  }
+  return false;
 }
 
 void ShowGridPreview(const GridModel& m, QWidget* parent) {

@@ -73,5 +73,9 @@ void ShowGridPreview(const GridModel& m, QWidget* parent);
 // The print dialog for `printer`, through the modal seam; true when the
 // user (or the test script) chose to print.
 bool AskPrintDialog(QPrinter& printer, QWidget* parent);
+// False, after saying why, when the printer prints to a file (打印到文件)
+// inside a folder the program owns (platform/fs/owned_folders.h), as the
+// save dialog refuses it.
+bool MayPrintToFile(const QPrinter& printer, QWidget* parent);
 
 }  // namespace yj::grid

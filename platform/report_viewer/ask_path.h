@@ -14,7 +14,8 @@ class QWidget;
 namespace yj::report::detail {
 
 // A program text path, or nullopt when the user cancels. `filter` is
-// "描述|*.ext".
+// "描述|*.ext". The platform's save dialog (forms::SaveFileDialog): a file
+// inside a folder the program owns is refused there.
 std::optional<std::string> AskSavePath(QWidget* owner, std::string_view title, std::string_view filter,
                                        std::string_view defaultName);
 

@@ -10,6 +10,7 @@
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/native_path.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/report/qt_painting.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -53,6 +54,12 @@ OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
     // paper and cut or shift them.
     printer.setFullPage(true);
     printer.setPageLayout(detail::PageLayoutOf(doc));
+  }
+  // Printing to a file names a file to write, judged as a save dialog's.
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const std::string refusal =
+        fs::OwnedTargetRefusal(fs::ProgramPath(std::filesystem::path(printer.outputFileName().toStdU16String())));
+    if (!refusal.empty()) return {false, refusal};
   }
   QPainter painter;
   if (!painter.begin(&printer)) return {false, "打印机不能开始打印"};

@@ -2,6 +2,7 @@
 #include "shell/books/save_recovery.h"
 
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "shell/books/book_tables.h"
@@ -79,8 +80,18 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
 
 std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   const std::string program = fs::ProgramFolder();
-  std::vector<std::string> removed = fs::RemoveWriteTemporaries(program);
-  for (std::string& path : store::RemoveUnneededWorkFiles(program)) removed.push_back(std::move(path));
+  // The program folder's own files (its settings files are written whole
+  // there), then only the folders the program owns, each through: a folder
+  // a user keeps under the program folder is never walked.
+  std::vector<std::string> removed;
+  for (const std::string& name : fs::ListFiles(program)) {
+    const std::string path = fs::JoinPath(program, name);
+    if (fs::IsWriteTemporaryName(name) && fs::DeleteFile(path)) removed.push_back(path);
+  }
+  for (const std::string& folder : fs::OwnedFoldersOnDisk()) {
+    for (std::string& path : fs::RemoveWriteTemporaries(folder)) removed.push_back(std::move(path));
+    for (std::string& path : store::RemoveUnneededWorkFiles(folder)) removed.push_back(std::move(path));
+  }
   // The work folders of changes journalled in the program folder: while a
   // journal there is to be undone or was set aside, they may be its way
   // back, and stay.
@@ -88,8 +99,9 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   // The clean-up store's new copy half made (its swap never journalled) or
   // its old copy once the swap was kept; a unit's books half made in the
   // work folder of an addition that never took them in.
-  for (const std::string& work :
-       {fs::InProgramFolder("qlk.new"), fs::InProgramFolder("qlk.old"), fs::JoinPath(ScratchFolderPath(), "dwxj")}) {
+  for (const std::string& work : {fs::InProgramFolder(fs::CleanupStoreNewFolderName),
+                                  fs::InProgramFolder(fs::CleanupStoreOldFolderName),
+                                  fs::JoinPath(ScratchFolderPath(), "dwxj")}) {
     if (fs::FolderExists(work) && fs::DeleteFolder(work)) removed.push_back(work);
   }
   return removed;

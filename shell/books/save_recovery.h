@@ -46,9 +46,12 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders);
 // left inside the program folder (RemoveInterruptedWriteLeftovers).
 Outcome RecoverAtStartup();
 
-// Removes, inside the program folder only and by the exact names their
-// writers give them, what the program's own writes leave when it stops half
-// way: the temporary files of whole-file writes (fs::IsWriteTemporaryName),
+// Removes, in the program folder's own files and in the folders the program
+// owns (fs::OwnedFoldersOnDisk: the data and unit folders and its work
+// folders; never a user's folder under the program folder, never a link),
+// by the exact names their writers give them, what the program's own writes
+// leave when it stops half way: the temporary files of whole-file writes
+// (fs::IsWriteTemporaryName),
 // the work files of table rewrites no journal needs (store::IsWorkFileName),
 // and, while the program folder holds no journal of a change (pending or
 // set aside), the clean-up store's work copies qlk.new and qlk.old and the

@@ -99,10 +99,11 @@ TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
 // What the program's own writes leave when they stop half way goes at
 // start-up, each by the name its writer gives it: the temporary files of
 // whole-file writes, the work files of table rewrites no journal needs, the
-// clean-up store's work copies and the work folder of unit additions. A
-// file of a user's under a look-alike name stays, as does a work file a
-// journal still needs, and nothing is looked at through a link out of the
-// program folder.
+// clean-up store's work copies and the work folder of unit additions, in the
+// program folder's own files and the folders it owns. A file of a user's
+// under a look-alike name stays, as does a work file a journal still needs;
+// a folder of the user's under the program folder is never walked, and
+// nothing is looked at through a link out of the program folder.
 TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse) {
   const yj::testing::TempProgramFolder program;
   const std::string outside = fs::MakeTempFolder("outside");
@@ -111,6 +112,7 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
       "hsk\\1001\\pz.edb.new",      "hsk\\1001\\pz.edt.new",        "hsk\\1001\\abh.enx.new",
       "qlk.new\\hsk\\1001\\pz.edb", "qlk.old\\hsk\\1001\\pz.edb",   "lsk\\dwxj\\1004\\pz.edb",
       "hsk\\1002\\pz.edb.new",  // beside a journal that names no rename (a torn one)
+      ".cdk.ini.tmp5-5",            "ftk\\.a.edb.tmp3-3",         "zdbf\\hfzc\\gzk\\gzzt.edb.new",
   };
   const std::vector<std::string> kept{
       "rsk\\vedi.ini.tmp4242-0",  // no leading dot
@@ -126,6 +128,11 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
       "qlk\\hsk\\1001\\pz.edb",
       "qlk.new2\\a.txt",
       "lsk\\dwxj2\\a.txt",
+      // A user's folders under the program folder (backups, exports) are
+      // not the program's: nothing in them is swept, whatever its name.
+      "我的备份\\.main.yj.tmp4242-0",
+      "我的备份\\hsk\\1001\\pz.edb.new",
+      "out\\gzk\\gzjl.edt.new",
   };
   for (const auto* files : {&left, &kept}) {
     for (const std::string& file : *files) {

@@ -5,6 +5,7 @@
 
 #include "accounts/account_table_path.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
 #include "shell/windows/launchers.h"
 #include "vouchers/voucher_rules.h"
 
@@ -28,7 +29,7 @@ bool OpenApportionment(const ApportionmentRequest& request, const shell::Account
 
 std::string ApportionmentNotAvailableText() { return shell::ModuleNotAvailableText("多栏账簿费用分摊"); }
 
-std::string ApportionmentScratchFolder() { return fs::InProgramFolder("ftk"); }
+std::string ApportionmentScratchFolder() { return fs::InProgramFolder(fs::ApportionmentFolderName); }
 
 std::string ApportionmentScratchPath(std::string_view account) {
   return accounts::AccountTablePath(ApportionmentScratchFolder(), account, accounts::ApportionmentScratchSuffix).value_or(std::string());

@@ -27,6 +27,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
+#include "platform/fs/resolved_path.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -125,6 +127,45 @@ TEST_F(MaintenanceWindowsTest, KeysInTheBackupsTableLeaveItsHeadingsAndRows) {
   for (int column = 1; column <= 3; ++column) EXPECT_EQ(grid.Cell(1, column), headings[column - 1]) << column;
   EXPECT_EQ(grid.Cell(2, 1), "上次手动备份");
   EXPECT_EQ(grid.Cell(3, 1), "今天首次登陆自动备份");
+}
+
+// 备份 and 开始导出 into a folder the program owns (a data folder, or one it
+// empties or removes itself: ftk, qlk.old, update\sms ...) are refused with
+// nothing written, so no backup said done is later removed by the program;
+// a plain folder of the user's beside them is written.
+TEST_F(MaintenanceWindowsTest, BackupAndExportRefuseEveryFolderTheProgramOwns) {
+  BackupWindow backup(Context());
+  TransferWindow transfer(Context());
+  struct Target {
+    const char* what;
+    shell::WindowFrame& window;
+    std::function<void()> click;
+    const char* archive;
+    const char* refusal;
+  };
+  const Target targets[] = {
+      {"backup", backup, [&] { backup.BackupClicked(); }, "main.yj", "备份目录不能在数据目录之内，请另选一个空白目录"},
+      {"export", transfer, [&] { transfer.ExportClicked(); }, "out.yj", "导出目录不能在数据目录之内，请另选一个空白目录"},
+  };
+  std::vector<std::string> owned = fs::OwnedFolderNames();
+  owned.push_back("update\\sms");
+  owned.push_back("FTK/bk");
+  for (const Target& target : targets) {
+    for (const std::string& folder : owned) {
+      SCOPED_TRACE(std::string(target.what) + " " + folder);
+      win::ModalScript script;
+      script.Reply(uikit::MsgBoxOk);
+      Named<forms::Edit>(target.window, "编辑框1").SetText(folder);
+      target.click();
+      EXPECT_EQ(Texts(script), std::vector<std::string>{target.refusal});
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)));
+    }
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    Named<forms::Edit>(target.window, "编辑框1").SetText("我的备份");
+    target.click();
+    EXPECT_TRUE(fs::FileExists(Path(std::string("我的备份\\") + target.archive))) << target.what;
+  }
 }
 
 TEST_F(MaintenanceWindowsTest, EveryWindowWearsTheMainPictureWithOnlyItsCloseButton) {

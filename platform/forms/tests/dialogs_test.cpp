@@ -376,7 +376,7 @@ TEST(Dialogs, NestedBoxesFromADrivenBox) {
 
 TEST(Dialogs, CommonDialogsTakeScriptedChoices) {
   win::ModalScript script;
-  script.Reply(win::DialogAccepted, "D:\\备份\\main.yj");
+  script.Reply(win::DialogAccepted, "/srv/备份/main.yj");
   script.Reply(win::DialogAccepted, "D:\\导出");
   win::Reply colour;
   colour.code = win::DialogAccepted;
@@ -389,7 +389,7 @@ TEST(Dialogs, CommonDialogsTakeScriptedChoices) {
   script.Reply(font);
   script.Reply(win::DialogCancelled);
 
-  EXPECT_EQ(SaveFileDialog({}, "保存", "备份文件|*.yj", "main.yj"), std::optional<std::string>("D:\\备份\\main.yj"));
+  EXPECT_EQ(SaveFileDialog({}, "保存", "备份文件|*.yj", "main.yj"), std::optional<std::string>("/srv/备份/main.yj"));
   EXPECT_EQ(BrowseForFolder({}, "选择导出文件夹"), std::optional<std::string>("D:\\导出"));
   EXPECT_EQ(ChooseColour({}, 0), std::optional<Colour>(0xFF8800));
   auto chosen = ChooseFont({}, {});
