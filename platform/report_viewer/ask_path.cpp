@@ -6,6 +6,7 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
 #include "platform/fs/native_path.h"
+#include "platform/text/field_kind.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -36,9 +37,16 @@ std::optional<std::string> AskSavePath(QWidget* owner, std::string_view title, s
                                                       qtFilters.join(QStringLiteral(";;")));
   win::Reply answer;
   answer.code = chosen.isEmpty() ? win::DialogCancelled : win::DialogAccepted;
-  if (!chosen.isEmpty()) answer.text = fs::ProgramPath(std::filesystem::path(chosen.toStdU16String()));
+  const text::GbkConversion program =
+      chosen.isEmpty() ? text::GbkConversion{} : fs::ProgramPath(std::filesystem::path(chosen.toStdU16String()));
+  // A file whose name GBK cannot hold could not be named again: refused
+  // with the character, never written under a name with '?' in its place.
+  if (!program.Converted()) answer.code = win::DialogCancelled;
+  answer.text = program.text;
   win::EndQuestion(answer);
-  if (chosen.isEmpty()) return std::nullopt;
+  if (!program.Converted())
+    forms::MessageBox(win::HandleOf(owner), text::NoGbkFormMessage(text::FieldKind::Text("文件名", 0), program.missing), "", 0);
+  if (answer.code != win::DialogAccepted) return std::nullopt;
   return answer.text;
 }
 
