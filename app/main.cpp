@@ -41,7 +41,13 @@ int RunRender(int argc, char** argv) {
     return 2;
   }
   // Command-line paths are native (UTF-8); program texts are GBK.
-  const yj::win::RenderResult result = yj::win::RenderToPng(argv[2], yj::text::Utf8ToGbk(argv[3]));
+  const yj::text::GbkConversion file = yj::text::Utf8ToGbkReporting(argv[3]);
+  if (!file.Converted()) {
+    std::fprintf(stderr, "yanji: %s holds %s, which GBK cannot hold\n", argv[3],
+                 yj::text::CharacterCodeName(file.missing).c_str());
+    return 2;
+  }
+  const yj::win::RenderResult result = yj::win::RenderToPng(argv[2], file.text);
   if (!result) {
     std::fprintf(stderr, "yanji: %s\n", yj::text::GbkToUtf8(result.error()).c_str());
     return 1;

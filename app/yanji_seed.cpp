@@ -19,7 +19,13 @@ int main(int argc, char** argv) {
   }
   if (argc == 2) {
     // Command-line paths are native (UTF-8); program texts are GBK.
-    const std::string folder = yj::text::Utf8ToGbk(argv[1]);
+    const yj::text::GbkConversion named = yj::text::Utf8ToGbkReporting(argv[1]);
+    if (!named.Converted()) {
+      std::fprintf(stderr, "yanji-seed: %s holds %s, which GBK cannot hold\n", argv[1],
+                   yj::text::CharacterCodeName(named.missing).c_str());
+      return 2;
+    }
+    const std::string& folder = named.text;
     if (!yj::fs::CreateFolder(folder)) {
       std::fprintf(stderr, "yanji-seed: cannot create %s\n", argv[1]);
       return 1;

@@ -6,6 +6,8 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/result.h"
+#include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
 
 namespace yj::personnel {
@@ -48,6 +50,10 @@ std::string OptionalValueRefusal(std::string_view value) {
   return value.find('&') == std::string_view::npos ? std::string() : "可选内容不能含有“&”";
 }
 
+text::FieldKind OptionalValueField() {
+  return text::FieldKind::Text("可选内容", static_cast<int>(shell::TreeTitleWidth));
+}
+
 std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue) {
   const std::vector<int> parents = shell::TreeParents(catalogue);
   std::vector<ini::IniItem> entries;
@@ -72,26 +78,29 @@ std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue)
 namespace {
 
 // The file's text with the entries set in section 人事可选 (keys of other
-// columns stay); nullopt when the file could not be read or an entry set.
-std::optional<std::string> OptionalItemsIniText(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
+// columns stay); failed, naming why, when the file could not be read or an
+// entry set (a column name the INI cannot hold as a key).
+Result<std::string> OptionalItemsIniText(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
   std::string bytes;
   if (fs::FileExists(iniPath)) {
     auto read = fs::ReadFile(iniPath);
-    if (!read) return std::nullopt;
+    if (!read) return Result<std::string>::Failed("文件读不出来：" + fs::ShownPath(iniPath));
     bytes = std::move(*read);
   }
   ini::IniDocument document(bytes);
   for (const auto& entry : entries) {
-    if (!document.Set(OptionalItemSection, entry.key, entry.value)) return std::nullopt;
+    if (!document.Set(OptionalItemSection, entry.key, entry.value))
+      return Result<std::string>::Failed("栏目“" + text::CleanPastedText(entry.key) + "”不能写入 " +
+                                         fs::ShownPath(iniPath));
   }
-  return document.Text();
+  return Result<std::string>::Ok(document.Text());
 }
 
 }  // namespace
 
 bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
   // One read and one write of the file for the whole catalogue.
-  const std::optional<std::string> text = OptionalItemsIniText(iniPath, entries);
+  const Result<std::string> text = OptionalItemsIniText(iniPath, entries);
   return text && fs::WriteFile(iniPath, *text);
 }
 
@@ -99,9 +108,20 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
                                          const shell::PasswordEntry& databasePassword,
                                          const shell::TreeNodes& catalogue, std::string_view imagePath) {
   const shell::Outcome failed = shell::Outcome::Failure("保存失败！", shell::ErrorIcon);
+  // A value either file would refuse or keep otherwise (beyond 标题's
+  // width, a control character, the separator) is said with the value
+  // before anything is written: the tree and the INI hold the same values.
+  if (std::string refusal = shell::TreeTitleRefusal(catalogue, "可选内容"); !refusal.empty())
+    return shell::Outcome::Failure(refusal + "\r\n" + failed.message, shell::WarningIcon);
+  const std::vector<int> parents = shell::TreeParents(catalogue);
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (parents[i] < 0) continue;
+    if (const std::string refused = OptionalValueRefusal(catalogue[i].title); !refused.empty())
+      return shell::Outcome::Failure(refused + "：" + catalogue[i].title + "\r\n" + failed.message, shell::WarningIcon);
+  }
   // The INI's new text, made before anything is written.
-  const std::optional<std::string> text = OptionalItemsIniText(iniPath, OptionalItemEntries(catalogue));
-  if (!text) return failed;
+  const Result<std::string> text = OptionalItemsIniText(iniPath, OptionalItemEntries(catalogue));
+  if (!text) return shell::Outcome::Failure(text.error() + "\r\n" + failed.message, shell::ErrorIcon);
   const std::string ini(iniPath);
   const std::string fresh = ini + ".new";
   const std::string aside = ini + ".old";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ini/ini.h"
+#include "platform/text/field_kind.h"
 #include "shell/books/tree_nodes.h"
 
 namespace yj::personnel {
@@ -28,6 +29,9 @@ std::vector<std::string> MissingCatalogueColumns(const shell::TreeNodes& catalog
 // (stored, it would read back as two values); "" when the value may be
 // stored.
 std::string OptionalValueRefusal(std::string_view value);
+// The field of a ready-made value: a one-line text as wide as 标题 of
+// rssz.edb, the width both files hold it in.
+text::FieldKind OptionalValueField();
 
 // One entry per top-level node, in tree order: the column and its children's
 // texts (every node below it, in tree order) joined by "&".

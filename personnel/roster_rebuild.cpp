@@ -56,10 +56,16 @@ const std::vector<std::string>& FixedRosterFields() {
   return names;
 }
 
+text::FieldKind RosterColumnNameField() {
+  return text::FieldKind::KeyText("栏目名称", static_cast<int>(store::MaxFieldNameBytes));
+}
+
 shell::Outcome CheckRosterDesign(const RosterDesign& design) {
   std::set<std::string> used(FixedRosterFields().begin(), FixedRosterFields().end());
   auto checkName = [&](const std::string& name) -> shell::Outcome {
     if (name.empty()) return shell::Outcome::Failure("请填写栏目名称");
+    if (std::string refusal = text::ControlCharacterRefusal(RosterColumnNameField(), name); !refusal.empty())
+      return shell::Outcome::Failure(refusal);
     if (name.find('!') != std::string::npos || name.find('&') != std::string::npos)
       return shell::Outcome::Failure("栏目名称“" + name + "”不能含有“!”或“&”");
     if (name.size() > store::MaxFieldNameBytes) return shell::Outcome::Failure("栏目名称“" + name + "”太长");
@@ -253,7 +259,9 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
             Failed(expected ? DamagedRosterText(rosterPath, expected.damagedRecords) : shell::UnreadTableText(roster));
         return result;
       }
-      if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected.count) {
+      // Texts of a narrowed column are cut at its new width, at a whole
+      // character: the design window asked the user first (DesignLossQuestion).
+      if (!scratch.AppendFrom(roster, {}, store::TextFit::CutAtWidth) || scratch.RecordCount() != expected.count) {
         std::string error = scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
         result.outcome = Failed(error);
         return result;

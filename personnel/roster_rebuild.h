@@ -4,7 +4,8 @@
 // The rebuild keeps the roster safe at every step: the new table is built in
 // the scratch table lsk\lsrssjk.edb, every record carried over by field name
 // (values converted by the store: a text that reads as no date becomes
-// empty, a narrowed text is cut at a character boundary), the count
+// empty; a narrowed text is cut at a character boundary, asked for by name
+// once the design window has said the cut), the count
 // checked. Then, as one change set of the personnel folder, hmc.edb, hmc.edt
 // and vedi.ini step aside (renamed to "<name>.old", never copied), the
 // scratch files become the roster and the design keys (表格字段, 条款字段,
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "personnel/personnel_tables.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
@@ -34,10 +36,14 @@ inline constexpr std::string_view DuplicateColumnText = "栏目名称重复，�
 // The fixed fields of every roster: 档案编号, 姓名, 部门, 照片, 应收款.
 const std::vector<std::string>& FixedRosterFields();
 
+// The field of a column's name: a key text as wide as a table's field name
+// (it names a field of hmc.edb and a key of vedi.ini).
+text::FieldKind RosterColumnNameField();
+
 // Refuses a design that cannot become a table: an empty name, a name used
 // twice (fixed fields, columns, clause items), a name holding "!" or "&"
-// (the list separators), a text width that is not a whole number in
-// 1..the store's largest width. The failure names the column.
+// (the list separators) or a control character, a text width that is not a
+// whole number in 1..the store's largest width. The failure names the column.
 shell::Outcome CheckRosterDesign(const RosterDesign& design);
 
 // The fields of the roster in `personnelFolder` that the design no longer

@@ -55,7 +55,7 @@ inline QLineEdit* FirstEdit(QWidget& dialog) {
 
 inline QAbstractButton* ButtonCalled(QWidget& dialog, const std::string& caption) {
   for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
-    if (b->isVisible() && draw::FromQString(b->text()) == caption) return b;
+    if (b->isVisible() && draw::HeldText(b->text()) == caption) return b;
   }
   return nullptr;
 }
@@ -64,7 +64,7 @@ inline QAbstractButton* ButtonCalled(QWidget& dialog, const std::string& caption
 inline std::string ButtonCaptions(QWidget& dialog) {
   std::string captions;
   for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
-    if (b->isVisible()) captions += (captions.empty() ? "" : " ") + draw::FromQString(b->text());
+    if (b->isVisible()) captions += (captions.empty() ? "" : " ") + draw::HeldText(b->text());
   }
   return "[" + captions + "]";
 }
@@ -120,8 +120,8 @@ inline std::string Try(win::Hwnd h, const DialogCommand& c, DialogClose how) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_7);
     if (edit->text() != QStringLiteral("7"))
-      failed += "a key is not taken by " + draw::FromQString(edit->objectName()) + " (shows " +
-                draw::FromQString(edit->text()) + "); ";
+      failed += "a key is not taken by " + draw::HeldText(edit->objectName()) + " (shows " +
+                draw::HeldText(edit->text()) + "); ";
   }
   switch (how) {
     case DialogClose::OwnCommand:

@@ -251,7 +251,7 @@ std::string ChooseFirst(win::Hwnd window, const std::string& first) {
   }
   for (QTabBar* bar : w->window()->findChildren<QTabBar*>()) {
     for (int i = 0; i < bar->count(); ++i) {
-      if (bar->isVisible() && draw::FromQString(bar->tabText(i)) == first) {
+      if (bar->isVisible() && draw::HeldText(bar->tabText(i)) == first) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
         return bar->currentIndex() == i ? "" : first + " is not chosen";
       }

@@ -7,8 +7,11 @@
 // declares no field fails, naming window and control.
 //
 // The controls reached: the plain forms' edit boxes and drop-down edit parts,
-// the skinned windows' edit boxes, every grid inside the window (placed by
-// its form or by the window itself) and every editable cell of a card; then
+// the in-place editors of their table controls' cells (every column with an
+// unlocked cell) and of their tree boxes' nodes (a tree that edits its node
+// texts in place), the skinned windows' edit boxes, every grid inside the
+// window (placed by its form or by the window itself) and every editable
+// cell of a card; then
 // the windows the window's commands open (the catalogue names them with
 // each window): input boxes and forms shown modally. A window whose
 // catalogue entry names its launcher is then opened as the program opens
@@ -33,6 +36,8 @@
 #include "platform/forms/field_input_box.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/forms/tree_box.h"
 #include "platform/grid_controls/card.h"
 #include "platform/grid_controls/editors.h"
 #include "platform/grid_controls/grid.h"
@@ -253,12 +258,83 @@ struct Battery {
     }
   }
 
+  // One in-place editor (a table cell's or a tree node's), opened by
+  // `begin` for each value: typed or pasted, then ended with Enter; `shown`
+  // reads what the cell or node holds afterwards.
+  void RunItemEditor(forms::Control& control, const std::string& name, const text::FieldKind& kind,
+                     const std::function<bool()>& begin, const std::function<void(const std::string&)>& set,
+                     const std::function<std::string()>& shown) {
+    for (const Value& v : Values(kind)) {
+      for (bool pasted : {false, true}) {
+        set("");
+        draw::TakeFieldMessages();
+        if (!begin()) return;  // the window does not let this item be edited
+        if (pasted) {
+          forms::PasteIntoItemEditor(control, v.text);
+        } else {
+          forms::TypeIntoItemEditor(control, TypedPart(v.text));
+        }
+        forms::EndItemEdit(control, true);
+        const bool said = !draw::TakeFieldMessages().empty();
+        const std::string why = Check(kind, v.text, pasted, shown(), said);
+        if (!why.empty()) Fail(name, v, pasted, why);
+      }
+    }
+  }
+
+  // Every column of a table control with a cell the user may edit. A
+  // column without a field opens no editor at all.
+  void RunTable(forms::TableControl& table, const std::string& name) {
+    for (int col = 1; col <= table.Columns(); ++col) {
+      if (table.ColumnWidth(col) <= 0) continue;  // a hidden column: no one types into it
+      int row = 1;
+      while (row <= table.Rows() && table.Locked(row, col)) ++row;
+      if (row > table.Rows()) continue;
+      const std::string control = name + " column " + std::to_string(col);
+      const std::optional<text::FieldKind> declared = table.ColumnField(col);
+      if (!declared) {
+        if (table.EditCell(row, col)) {
+          undeclared.push_back(control);
+          forms::EndItemEdit(table, false);
+        }
+        continue;
+      }
+      const text::FieldKind kind = *declared;
+      const std::string original = table.Cell(row, col);
+      RunItemEditor(
+          table, control, kind, [&] { return table.EditCell(row, col); },
+          [&](const std::string& t) { table.SetCell(row, col, t); }, [&] { return table.Cell(row, col); });
+      table.SetCell(row, col, original);
+    }
+  }
+
+  // A tree that edits its node texts in place (its owner hears of the end
+  // of an edit): the first node's editor.
+  void RunTree(forms::TreeBox& tree, const std::string& name) {
+    if (!tree.OnNodeTextEdited) return;
+    const std::vector<forms::TreeNode> top = tree.Children(0);
+    if (top.empty()) return;
+    const forms::TreeNode node = top.front();
+    const std::string original = tree.NodeText(node);
+    const auto edited = tree.OnNodeTextEdited;  // the window's own checks are not the editor's
+    tree.OnNodeTextEdited = nullptr;
+    RunItemEditor(
+        tree, name + " node editor", tree.NodeField(), [&] { return forms::BeginNodeEdit(tree, node); },
+        [&](const std::string& t) { tree.SetNodeText(node, t); }, [&] { return tree.NodeText(node); });
+    tree.OnNodeTextEdited = edited;
+    tree.SetNodeText(node, original);
+  }
+
   void Run(forms::Form& form) {
     for (forms::Control* control : form.Controls()) {
       if (auto* edit = dynamic_cast<forms::Edit*>(control)) {
         if (!edit->ReadOnly()) RunBox(*edit, edit->Name());
       } else if (auto* combo = dynamic_cast<forms::ComboBox*>(control)) {
         if (forms::HasEditPart(*combo)) RunBox(*combo, combo->Name());
+      } else if (auto* table = dynamic_cast<forms::TableControl*>(control)) {
+        RunTable(*table, table->Name());
+      } else if (auto* tree = dynamic_cast<forms::TreeBox*>(control)) {
+        RunTree(*tree, tree->Name());
       }
     }
   }

@@ -79,7 +79,7 @@ inline std::string ClickSkinPoint(const uikit::SkinControl& control, QPoint poin
   if (w == nullptr) return std::string(caption) + " has no window";
   // A platform control lying over the point takes a person's click.
   if (QWidget* over = w->childAt(point))
-    return std::string(caption) + " lies under " + draw::FromQString(over->objectName());
+    return std::string(caption) + " lies under " + draw::HeldText(over->objectName());
   QTest::mouseMove(w, point);
   QTest::mousePress(w, Qt::LeftButton, {}, point);
   QTest::mouseRelease(w, Qt::LeftButton, {}, point);

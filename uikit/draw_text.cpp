@@ -11,7 +11,6 @@
 namespace yj::uikit {
 
 std::u16string AnsiToUtf16(std::string_view text) { return text::GbkToUtf16(text); }
-std::string Utf16ToAnsi(std::u16string_view text) { return text::Utf16ToGbk(text); }
 
 bool MeasureText(draw::Graphics& g, std::string_view text, const draw::Font& font, const SkinTextFormat* format,
                  const RectF& layout, RectF& bounds) {

@@ -21,7 +21,6 @@
 namespace yj::uikit {
 
 std::u16string AnsiToUtf16(std::string_view text);
-std::string Utf16ToAnsi(std::u16string_view text);
 
 // The box the text takes when laid out in `layout` (a rectangle of zero
 // size leaves it unlimited); without a format the plain default format is

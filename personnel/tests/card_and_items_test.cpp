@@ -10,6 +10,7 @@
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/window_sizes.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 
@@ -111,6 +112,39 @@ TEST_F(PersonnelTest, OptionalItemsAndWindowSizesInTheIni) {
   EXPECT_EQ(ApplicableExtent("900", 1920), 900);
   EXPECT_EQ(ApplicableZoom("0"), 10);
   EXPECT_EQ(ApplicableZoom("150"), 150);
+}
+
+// The save of the catalogue refuses a value either file would not keep as
+// given, naming the value and why, before anything is written: a line break
+// would start new lines in vedi.ini (a section, a key), a tab or another
+// control character or a value beyond 标题 would be stored otherwise.
+TEST_F(PersonnelTest, TheCatalogueSaveNamesTheValueItRefuses) {
+  const std::string tree = fs::JoinPath(Folder(), "rssz.edb");
+  const std::string iniPath = PersonnelIniPath(Folder());
+  ASSERT_TRUE(shell::SaveTreeToTable(tree, Db(), {{"职称", 0, 0, 1, 3, 1}, {"高级", 0, 0, 2, 0, 2}}).ok);
+  ASSERT_TRUE(WriteOptionalItems(iniPath, {{"职称", "高级"}}));
+  store::CloseAllTables();
+  const auto treeBefore = fs::ReadFile(tree);
+  const auto iniBefore = fs::ReadFile(iniPath);
+  struct Case {
+    std::string value;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"经理\r\n[注入]\r\nX=1", "可选内容“经理 [注入] X=1”：不能含有换行符"},
+      {"经\t理", "可选内容“经 理”：不能含有制表符"},
+      {"经理\x01", "可选内容“经理”：不能含有控制字符 0x01"},
+      {std::string(61, 'a'), "可选内容“" + std::string(61, 'a') + "”：最多 60 个字节"},
+  };
+  for (const Case& c : cases) {
+    const shell::Outcome saved = SaveOptionalItemCatalogue(
+        tree, iniPath, Db(), {{"职称", 0, 0, 1, 3, 1}, {c.value, 0, 0, 2, 0, 2}}, Path("lsk\\ggfl.dat"));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, c.said + "\r\n保存失败！");
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(tree) == treeBefore) << c.said;
+    EXPECT_TRUE(fs::ReadFile(iniPath) == iniBefore) << c.said;
+  }
 }
 
 TEST(WindowSizeCheck, TakesWholePixelsAndPerCentOnly) {

@@ -6,6 +6,7 @@
 #include "personnel/roster_rebuild.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
@@ -104,7 +105,11 @@ void OptionalItemsWindow::AddValue() {
   // typed, until it is taken or the question is cancelled.
   std::string offered = "新项目";
   for (;;) {
-    const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered);
+    // The value is a node of rssz.edb and an item of vedi.ini alike: typed
+    // and pasted as its 标题 takes it (a longer paste is cut there and the
+    // box says so), so both files keep the same whole value.
+    const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered,
+                                                      OptionalValueField());
     if (!answer.ok || answer.text.empty()) break;
     if (const std::string refused = OptionalValueRefusal(answer.text); !refused.empty()) {
       Say(refused);

@@ -5,6 +5,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/store/field.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
@@ -58,6 +59,12 @@ RosterDesignWindow::RosterDesignWindow(PersonnelContext& context)
   m_grid->SetSize(static_cast<int>(design.columns.size()) + 1, 3);
   const char* headers[3] = {"栏目名称", "栏目类型", "栏目长度"};
   const int widths[3] = {120, 80, 70};
+  // A column's name becomes a field of hmc.edb and a key of vedi.ini: its
+  // cell takes it under the name's own rule (no character without a GBK
+  // form, no control character, within a field name's width); the width
+  // cell takes a whole number of bytes.
+  m_grid->SetColumnField(1, RosterColumnNameField());
+  m_grid->SetColumnField(3, text::FieldKind::WholeNumber("栏目长度", 1, store::MaxTextWidth));
   for (int c = 1; c <= 3; ++c) {
     m_grid->SetCell(1, c, headers[c - 1]);
     m_grid->SetCellBold(1, c, true);

@@ -3,6 +3,8 @@
 
 #include <QtGui/QImageWriter>
 
+#include <cassert>
+
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
@@ -95,7 +97,11 @@ QString ToQString(std::string_view gbk) {
   return QString(reinterpret_cast<const QChar*>(utf16.data()), static_cast<qsizetype>(utf16.size()));
 }
 
-std::string FromQString(const QString& text) { return FromQStringReporting(text).text; }
+std::string HeldText(const QString& text) {
+  text::GbkConversion held = FromQStringReporting(text);
+  assert(held.Converted() && "a widget text the program set or a typed-text rule took");
+  return std::move(held.text);
+}
 
 text::GbkConversion FromQStringReporting(const QString& text) {
   return text::Utf16ToGbkReporting(

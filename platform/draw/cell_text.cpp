@@ -178,7 +178,7 @@ LaidCellString LayCellString(const Font& font, std::string_view gbk, const RectF
       LayCellText(metrics, QRectF(inner.left, inner.top, inner.width, inner.height),
                   QRectF(outer.left, outer.top, outer.width, outer.height), text, ShowsAsFigure(kind, text));
   const RectF box{float(laid.box.left()), float(laid.box.top()), float(laid.box.width()), float(laid.box.height())};
-  return {laid.text == text ? std::string(gbk) : FromQString(laid.text), box, laid.marked};
+  return {laid.text == text ? std::string(gbk) : HeldText(laid.text), box, laid.marked};
 }
 
 }  // namespace yj::draw

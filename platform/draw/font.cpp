@@ -134,7 +134,9 @@ bool Font::FamilyExists(std::string_view family) { return ResolveFontFamily(ToQS
 
 std::string Font::SystemCaptionFamily() {
   if (!QGuiApplication::instance()) return {};
-  return FromQString(QFontDatabase::systemFont(QFontDatabase::TitleFont).family());
+  // A family name GBK cannot hold names no face the program can ask for:
+  // none, so the default face stands.
+  return FromQStringReporting(QFontDatabase::systemFont(QFontDatabase::TitleFont).family()).text;
 }
 
 bool Font::IsNull() const { return m_impl->null; }

@@ -41,11 +41,17 @@ QFont QtFont(const Font& font);
 // asked for by a Windows face name ("宋体") finds the mapped face. Idempotent.
 void InstallFontSubstitutions();
 
-// GBK program text <-> QString. FromQString writes '?' for a character
-// without a GBK form; what a user typed or pasted is converted with
-// FromQStringReporting, which names that character so the box can refuse it.
+// GBK program text <-> QString. No conversion into GBK writes '?' for a
+// character without a GBK form. What a user typed, pasted or chose (and
+// any text from outside the program: a font family, a page name) is
+// converted with FromQStringReporting, which names that character so the
+// caller refuses it. HeldText is for the texts the program itself put into
+// a widget from GBK, or that a typed-text rule took (edit::TypedTextValidator
+// refuses every character without a GBK form): every character of them has
+// one; a text with one that has not is a programming error (an assert), and
+// gives no text, never a text with '?'.
 QString ToQString(std::string_view gbk);
-std::string FromQString(const QString& text);
 text::GbkConversion FromQStringReporting(const QString& text);
+std::string HeldText(const QString& text);
 
 }  // namespace yj::draw

@@ -62,7 +62,7 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
     return Invalid;
   }
   const text::FieldInsertion r =
-      text::InsertIntoField(Kind(), draw::FromQString(before), gbk.text, draw::FromQString(after), pasted);
+      text::InsertIntoField(Kind(), draw::HeldText(before), gbk.text, draw::HeldText(after), pasted);
   if (!r) {
     lastRefusal = r.error();
     if (pasted || sayTypedRefusals) SayFieldMessage(parent(), r.error());

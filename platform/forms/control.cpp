@@ -128,7 +128,7 @@ bool IsMultiLineEdit(const Control& control) {
 }  // namespace
 
 QString Q(std::string_view gbk) { return draw::ToQString(gbk); }
-std::string G(const QString& text) { return draw::FromQString(text); }
+std::string G(const QString& text) { return draw::HeldText(text); }
 
 QWidget* WidgetOf(const Control& control) { return control.GetImpl().widget.data(); }
 

@@ -124,13 +124,17 @@ class MultiLineBox : public QPlainTextEdit {
   }
 
   void PasteGbk(const QString& pasted) {
-    if (RefusedWithoutGbk(pasted)) return;
+    const text::GbkConversion gbk = draw::FromQStringReporting(pasted);
+    if (!gbk.Converted()) {
+      edit::SayFieldMessage(this, text::NoGbkFormMessage(field, gbk.missing));
+      return;
+    }
     QTextCursor cursor = textCursor();
     const QString all = toPlainText();
     const QString before = all.left(cursor.selectionStart());
     const QString after = all.mid(cursor.selectionEnd());
     const text::FieldInsertion r =
-        text::InsertIntoField(field, G(before), G(pasted), G(after), true);
+        text::InsertIntoField(field, G(before), gbk.text, G(after), true);
     if (!r) {
       edit::SayFieldMessage(this, r.error());
       return;
@@ -788,8 +792,12 @@ class TypedDateEdit : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Paste)) {
-      const text::FieldInsertion r =
-          text::InsertIntoField(m_field, "", G(QApplication::clipboard()->text()), "", true);
+      const text::GbkConversion pasted = draw::FromQStringReporting(QApplication::clipboard()->text());
+      if (!pasted.Converted()) {
+        edit::SayFieldMessage(this, text::NoGbkFormMessage(m_field, pasted.missing));
+        return;
+      }
+      const text::FieldInsertion r = text::InsertIntoField(m_field, "", pasted.text, "", true);
       if (!r) {
         edit::SayFieldMessage(this, r.error());
         return;
@@ -807,7 +815,12 @@ class TypedDateEdit : public QDateEdit {
         m_typing = true;
         m_typed.clear();
       }
-      const text::FieldInsertion r = text::InsertIntoField(m_field, m_typed, G(typed), "", false);
+      const text::GbkConversion key = draw::FromQStringReporting(typed);
+      if (!key.Converted()) {
+        edit::SayFieldMessage(this, text::NoGbkFormMessage(m_field, key.missing));
+        return;
+      }
+      const text::FieldInsertion r = text::InsertIntoField(m_field, m_typed, key.text, "", false);
       if (r) m_typed += r->text;
       lineEdit()->setText(Q(m_typed));
       return;

@@ -140,7 +140,11 @@ QString NativeOf(std::string_view programPath) {
   return QString::fromStdString(fs::NativePathUtf8(programPath));
 }
 
-std::string ProgramOf(const QString& native) { return fs::ProgramPath(std::filesystem::path(native.toStdU16String())); }
+// A chosen file as a program path; a name with a character GBK cannot hold
+// has none (`missing` names it), and the choice is refused with it.
+text::GbkConversion ProgramOf(const QString& native) {
+  return fs::ProgramPath(std::filesystem::path(native.toStdU16String()));
+}
 
 win::Question MakeQuestion(win::QuestionKind kind, win::Hwnd owner, std::string_view title, std::string_view text) {
   win::Question q;
@@ -220,15 +224,25 @@ std::optional<std::string> FileQuestion(win::QuestionKind kind, win::Hwnd owner,
   dialog->setLabelText(QFileDialog::Reject, Q("取消"));
   auto state = std::make_shared<win::Reply>();
   state->code = win::DialogCancelled;
-  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, state](int r) {
+  auto missing = std::make_shared<char32_t>(0);
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, state, missing](int r) {
     if (r == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+      const text::GbkConversion chosen = ProgramOf(dialog->selectedFiles().front());
+      if (!chosen.Converted()) {
+        *missing = chosen.missing;
+        return;
+      }
       state->code = win::DialogAccepted;
-      state->text = ProgramOf(dialog->selectedFiles().front());
+      state->text = chosen.text;
     }
   });
   RunDialog(dialog, owner, state->code);
   const win::Reply reply = *state;
   win::EndQuestion(reply);
+  // A file whose name GBK cannot hold could not be named again: the choice
+  // is refused with the character, never taken with '?' in its place.
+  if (*missing != 0)
+    MessageBox(owner, text::NoGbkFormMessage(text::FieldKind::Text("文件名", 0), *missing), "", 0);
   if (reply.code != win::DialogAccepted) return std::nullopt;
   if (saving) return JudgedSaveTarget(owner, title, reply.text);
   return reply.text;
@@ -425,9 +439,13 @@ std::optional<win::FontChoice> ChooseFont(win::Hwnd owner, const win::FontChoice
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog, initial, state](int r) {
     if (r != QDialog::Accepted) return;
     const QFont f = dialog->selectedFont();
+    // A family name GBK cannot hold names no face the program could ask
+    // for again: the choice is not taken, as if cancelled.
+    const text::GbkConversion family = draw::FromQStringReporting(f.family());
+    if (!family.Converted()) return;
     state->code = win::DialogAccepted;
     state->font = initial;
-    state->font.name = G(f.family());
+    state->font.name = family.text;
     state->font.sizePt = f.pointSizeF();
     state->font.bold = f.bold();
     state->font.italic = f.italic();

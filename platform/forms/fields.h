@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/tree_box.h"
 #include "platform/text/field_kind.h"
 #include "platform/win/win_types.h"
 
@@ -51,6 +52,20 @@ void PasteText(Edit& box, std::string_view text);
 // Types / pastes into the edit part as the user would.
 void TypeText(ComboBox& box, std::string_view text);
 void PasteText(ComboBox& box, std::string_view text);
+
+// The in-place editors of table cells (TableControl::EditCell opens one) and
+// tree nodes, driven as a user drives them: BeginNodeEdit opens a node's
+// editor; typing goes key by key, a paste at once (PasteUtf8IntoItemEditor
+// pastes a clipboard text that may hold characters GBK cannot hold), and
+// EndItemEdit ends the edit with Enter (commit) or Esc. HasItemEditor: an
+// editor of the control is open; ItemEditorText: what it shows.
+bool BeginNodeEdit(TreeBox& tree, TreeNode node);
+bool HasItemEditor(const Control& control);
+void TypeIntoItemEditor(Control& control, std::string_view text);
+void PasteIntoItemEditor(Control& control, std::string_view text);
+void PasteUtf8IntoItemEditor(Control& control, std::string_view utf8);
+std::string ItemEditorText(const Control& control);
+void EndItemEdit(Control& control, bool commit);
 
 // The form whose window is `hwnd`; nullptr for any other window.
 Form* FormOfWindow(win::Hwnd hwnd);

@@ -4,14 +4,18 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
+#include "platform/text/field_kind.h"
 #include "platform/win/win_types.h"
 
 namespace yj::forms {
@@ -57,7 +61,19 @@ win::Hwnd AttachChildWindow(QWidget* widget);
 QString Q(std::string_view gbk);
 // COLORREF (0x00BBGGRR) as a Qt colour.
 QColor FromColourRef(Colour c);
+// The GBK text of a widget text the program set from GBK, or that a
+// typed-text rule took (draw::HeldText: never a text with '?'). What a user
+// typed, pasted or chose without such a rule goes through
+// draw::FromQStringReporting and is refused when a character has no GBK form.
 std::string G(const QString& text);
+// The in-place editor of a table cell or a tree node: a line editor under
+// the field's typed-text rule (edit::TypedTextValidator), named `name`;
+// its starting text is set as the program's; what it commits is read as
+// the field reads it (a key text trimmed), and a text the field does not
+// hold is said at the view and gives nullopt (the item keeps its text).
+QLineEdit* MakeItemEditor(QWidget* parent, const text::FieldKind& field, const QString& name);
+void SetItemEditorText(QWidget* editor, std::string_view gbk);
+std::optional<std::string> CommittedItemEditorText(QWidget* editor, const text::FieldKind& field);
 // The form's default / cancel button, pressed by Enter / Esc in a control.
 void PressDefaultButton(Form& form, bool cancel);
 bool IsDefaultButton(const Control& control, bool cancel);

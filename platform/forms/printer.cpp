@@ -8,6 +8,7 @@
 #include "platform/grid_controls/grid_qt.h"
 
 #include "platform/forms/forms_internal.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/forms/printer.h"
 
@@ -17,7 +18,12 @@ std::vector<std::string> PrinterPaperNames() {
   std::vector<std::string> names;
   const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
   if (printer.isNull()) return names;
-  for (const QPageSize& size : printer.supportedPageSizes()) names.push_back(detail::G(size.name()));
+  // A paper name GBK cannot hold is no name the program could store or
+  // ask for again: it is not offered.
+  for (const QPageSize& size : printer.supportedPageSizes()) {
+    const text::GbkConversion name = draw::FromQStringReporting(size.name());
+    if (name.Converted()) names.push_back(name.text);
+  }
   return names;
 }
 

@@ -19,6 +19,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 
+#include <map>
 #include <sstream>
 
 #include "platform/draw/cell_text.h"
@@ -32,12 +33,12 @@ namespace yj::forms {
 
 using detail::As;
 using detail::Fire;
-using detail::G;
 using detail::Q;
 
 namespace {
 
 constexpr int MarkRole = Qt::UserRole + 1;
+constexpr int GbkRole = Qt::UserRole + 2;  // the cell text's GBK bytes
 constexpr Colour White = 0xFFFFFF;
 constexpr int DefaultWidth = 72;
 constexpr int DefaultHeight = 22;
@@ -48,8 +49,18 @@ class Table : public QTableWidget {
   std::vector<int> heights;
   int zoom = 100;
   bool loading = false;
+  // The field each column's cells are edited as. A column without one
+  // takes no edit: what the owner never said how to read, the user cannot
+  // type.
+  std::map<int, text::FieldKind> fields;
+
+  std::optional<text::FieldKind> FieldOf(int column) const {
+    const auto it = fields.find(column);
+    return it != fields.end() ? std::optional<text::FieldKind>(it->second) : std::nullopt;
+  }
 
   int Scaled(int v) const { return std::max(1, v * zoom / 100); }
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
   void ApplySizes() {
     for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, Scaled(widths[static_cast<std::size_t>(c)]));
     for (int r = 0; r < rowCount(); ++r) setRowHeight(r, Scaled(heights[static_cast<std::size_t>(r)]));
@@ -73,9 +84,51 @@ class Table : public QTableWidget {
 // the grids do: a figure too wide for its column shows marks, never
 // "1,234,5…"; a text is cut after a whole character. The table does not
 // know its columns' fields, so the look of a text decides.
+//
+// A cell's in-place editor follows its column's field through the one
+// typed-text rule of the boxes and grid cells (edit::TypedTextValidator):
+// typing, pasting and input-method text alike; what it commits is read as
+// the field reads it, and a text the field does not hold keeps the cell's
+// text and is said. A column that declares no field opens no editor.
+std::string CellGbk(const QModelIndex& index) {
+  const QByteArray b = index.data(GbkRole).toByteArray();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
 class CellTextDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const std::optional<text::FieldKind> field = FieldAt(index);
+    return field ? detail::MakeItemEditor(parent, *field, QStringLiteral("单元格编辑框")) : nullptr;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    detail::SetItemEditorText(editor, CellGbk(index));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    const std::optional<text::FieldKind> field = FieldAt(index);
+    const std::optional<std::string> committed = field ? detail::CommittedItemEditorText(editor, *field) : std::nullopt;
+    if (!committed) return;  // said; the cell keeps its text
+    const std::string& stored = *committed;
+    if (stored == CellGbk(index)) return;
+    // The bytes first and quietly: the one change the owner hears of is the
+    // text's, and it reads them.
+    auto* table = dynamic_cast<Table*>(parent());
+    const bool was = table && table->loading;
+    if (table) table->loading = true;
+    model->setData(index, QByteArray(stored.data(), static_cast<qsizetype>(stored.size())), GbkRole);
+    if (table) table->loading = was;
+    model->setData(index, Q(stored), Qt::EditRole);
+  }
+
+ private:
+  std::optional<text::FieldKind> FieldAt(const QModelIndex& index) const {
+    auto* table = dynamic_cast<const Table*>(parent());
+    return table ? table->FieldOf(index.column() + 1) : std::nullopt;
+  }
+
+ public:
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -200,14 +253,38 @@ int TableControl::Columns() const {
 std::string TableControl::Cell(int row, int column) const {
   Table* t = TableOf(*this);
   QTableWidgetItem* item = t ? t->Item(row, column, false) : nullptr;
-  return item ? G(item->text()) : std::string();
+  if (!item) return std::string();
+  const QByteArray b = item->data(GbkRole).toByteArray();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
 void TableControl::SetCell(int row, int column, std::string_view text) {
   Table* t = TableOf(*this);
   if (!t) return;
   const Quiet quiet(t);
-  if (QTableWidgetItem* item = t->Item(row, column, true)) item->setText(Q(text));
+  if (QTableWidgetItem* item = t->Item(row, column, true)) {
+    item->setData(GbkRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    item->setText(Q(text));
+  }
+}
+
+void TableControl::SetColumnField(int column, const text::FieldKind& field) {
+  if (Table* t = TableOf(*this)) t->fields[column] = field;
+}
+
+std::optional<text::FieldKind> TableControl::ColumnField(int column) const {
+  Table* t = TableOf(*this);
+  return t ? t->FieldOf(column) : std::nullopt;
+}
+
+bool TableControl::EditCell(int row, int column) {
+  Table* t = TableOf(*this);
+  QTableWidgetItem* item = t ? t->Item(row, column, true) : nullptr;
+  if (!item || !(item->flags() & Qt::ItemIsEditable)) return false;
+  t->setCurrentItem(item);
+  t->setFocus(Qt::OtherFocusReason);
+  t->editItem(item);
+  return t->Editing();
 }
 
 void TableControl::SetColumnWidth(int column, int widthPx) {
@@ -370,7 +447,7 @@ std::string TableControl::SaveToText() const {
     for (int c = 1; c <= t->columnCount(); ++c) {
       QTableWidgetItem* item = t->Item(r, c, false);
       if (!item) continue;
-      const std::string text = G(item->text());
+      const std::string text = Cell(r, c);
       const bool locked = !(item->flags() & Qt::ItemIsEditable);
       const int mark = item->data(MarkRole).toInt();
       const int align = AlignOf(item);

@@ -1,15 +1,23 @@
 // The table control: a simple grid of text cells with column widths, row
 // heights, merged ranges, locked cells, cell backgrounds and a per-cell mark, saved to and
 // loaded from a file in its own text format (see docs/window-system.md).
-// Rows and columns are 1-based.
+// Rows and columns are 1-based. A cell holds its text as the GBK bytes it
+// was given (Cell gives back exactly what was set or typed); its in-place
+// editor follows the column's field (`SetColumnField`) through the one
+// typed-text rule of the boxes and grid cells: a character without a GBK
+// form is refused and named, a pasted tab or line break becomes a space,
+// typing stops at the width. A column without a declared field takes no
+// edit (its cells show what the program sets).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/text/field_kind.h"
 
 namespace yj::forms {
 
@@ -29,6 +37,14 @@ class TableControl : public Control {
 
   std::string Cell(int row, int column) const;
   void SetCell(int row, int column, std::string_view text);
+  // The field the column's cells are edited as (its caption, kind, width).
+  void SetColumnField(int column, const text::FieldKind& field);
+  // The declared field, nullopt where none is (the column takes no edit).
+  std::optional<text::FieldKind> ColumnField(int column) const;
+  // Opens the cell's in-place editor, as a double-click does; false for a
+  // locked cell, a cell of a column without a field, or one outside the
+  // table.
+  bool EditCell(int row, int column);
   void SetColumnWidth(int column, int widthPx);
   int ColumnWidth(int column) const;
   void SetRowHeight(int row, int heightPx);

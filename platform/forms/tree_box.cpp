@@ -1,9 +1,11 @@
-// The tree box over QTreeWidget; node ids live in the items' data.
-#include <QtWidgets/QAbstractItemDelegate>
+// The tree box over QTreeWidget; node ids and the GBK texts live in the
+// items' data.
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
@@ -13,7 +15,6 @@ namespace yj::forms {
 
 using detail::As;
 using detail::Fire;
-using detail::G;
 using detail::Q;
 
 namespace {
@@ -21,6 +22,42 @@ namespace {
 constexpr int IdRole = Qt::UserRole + 1;
 constexpr int ValueRole = Qt::UserRole + 2;
 constexpr int ImageRole = Qt::UserRole + 3;
+constexpr int GbkRole = Qt::UserRole + 4;  // the node text's GBK bytes
+constexpr int GbkValueRole = Qt::UserRole + 5;
+
+QByteArray Bytes(std::string_view gbk) { return QByteArray(gbk.data(), static_cast<qsizetype>(gbk.size())); }
+std::string Gbk(const QVariant& bytes) {
+  const QByteArray b = bytes.toByteArray();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+void SetItemText(QTreeWidgetItem* item, std::string_view text) {
+  item->setData(0, GbkRole, Bytes(text));
+  item->setText(0, Q(text));
+}
+
+// The in-place editor of a node text: a line editor under the field's
+// typed-text rule; what it commits is read as the field reads it.
+class NodeTextDelegate : public QStyledItemDelegate {
+ public:
+  NodeTextDelegate(QObject* parent, const text::FieldKind* field) : QStyledItemDelegate(parent), m_field(field) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return detail::MakeItemEditor(parent, *m_field, QStringLiteral("节点编辑框"));
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    detail::SetItemEditorText(editor, Gbk(index.data(GbkRole)));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    const std::optional<std::string> stored = detail::CommittedItemEditorText(editor, *m_field);
+    if (!stored) return;  // said; the node keeps its text
+    model->setData(index, Bytes(*stored), GbkRole);
+    model->setData(index, Q(*stored), Qt::EditRole);
+  }
+
+ private:
+  const text::FieldKind* m_field;
+};
 
 QTreeWidgetItem* ItemOf(QTreeWidget* tree, TreeNode node) {
   if (!tree || node <= 0) return nullptr;
@@ -43,7 +80,7 @@ int g_nextNode = 1;
 
 QTreeWidgetItem* MakeItem(std::string_view text, int image) {
   auto* item = new QTreeWidgetItem;
-  item->setText(0, Q(text));
+  SetItemText(item, text);
   item->setData(0, IdRole, g_nextNode++);
   item->setData(0, ImageRole, image);
   return item;
@@ -55,6 +92,7 @@ TreeBox::TreeBox(Form& form, std::string name) : Control(form, std::move(name), 
   auto* tree = new QTreeWidget;
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
+  tree->setItemDelegate(new NodeTextDelegate(tree, &m_field));
   GetImpl().widget = tree;
   QObject* guard = GetImpl().guard.get();
   QObject::connect(tree, &QTreeWidget::currentItemChanged, guard,
@@ -85,6 +123,8 @@ void TreeBox::EditNodeText(TreeNode node) {
 }
 
 bool TreeBox::IsEditingNodeText() const { return m_editing != 0; }
+
+void TreeBox::SetNodeField(const text::FieldKind& field) { m_field = field; }
 
 TreeNode TreeBox::AddNode(TreeNode parent, std::string_view text, int image) {
   auto* tree = As<QTreeWidget>(*this);
@@ -124,20 +164,23 @@ bool TreeBox::IsNode(TreeNode node) const { return ItemOf(As<QTreeWidget>(*this)
 
 std::string TreeBox::NodeText(TreeNode node) const {
   QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
-  return item ? G(item->text(0)) : std::string();
+  return item ? Gbk(item->data(0, GbkRole)) : std::string();
 }
 
 void TreeBox::SetNodeText(TreeNode node, std::string_view text) {
-  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) item->setText(0, Q(text));
+  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) SetItemText(item, text);
 }
 
 std::string TreeBox::NodeValue(TreeNode node) const {
   QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
-  return item ? G(item->data(0, ValueRole).toString()) : std::string();
+  return item ? Gbk(item->data(0, GbkValueRole)) : std::string();
 }
 
 void TreeBox::SetNodeValue(TreeNode node, std::string_view value) {
-  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) item->setData(0, ValueRole, Q(value));
+  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) {
+    item->setData(0, GbkValueRole, Bytes(value));
+    item->setData(0, ValueRole, Q(value));
+  }
 }
 
 int TreeBox::NodeImage(TreeNode node) const {
@@ -172,7 +215,8 @@ int TreeBox::Level(TreeNode node) const {
 std::string TreeBox::Path(TreeNode node, std::string_view separator) const {
   std::string path;
   for (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node); item; item = item->parent()) {
-    path = path.empty() ? G(item->text(0)) : G(item->text(0)) + std::string(separator) + path;
+    const std::string text = Gbk(item->data(0, GbkRole));
+    path = path.empty() ? text : text + std::string(separator) + path;
   }
   return path;
 }

@@ -1,5 +1,14 @@
 // The tree box: nodes with texts, an optional picture index and a value
 // text, addressed by node ids that stay valid until the node is removed.
+//
+// A node holds its text as the GBK bytes it was given, so NodeText gives
+// back exactly what was set or typed, never a converted copy. The in-place
+// editor of a node text follows the tree's field (`SetNodeField`; a one-line
+// text when none is declared) through the one typed-text rule of the boxes
+// and grid cells (edit::TypedTextValidator): a character without a GBK form
+// is refused and named, a pasted tab or line break becomes a space, other
+// control characters are dropped, typing stops at the width and a longer
+// paste is cut there with the field's message, all said under the editor.
 #pragma once
 
 #include <functional>
@@ -8,6 +17,7 @@
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/text/field_kind.h"
 
 namespace yj::forms {
 
@@ -47,6 +57,10 @@ class TreeBox : public Control {
   // node then holds the text typed (Esc keeps the old one).
   void EditNodeText(TreeNode node);
   bool IsEditingNodeText() const;
+  // The field a node text is edited as (the tree table's 标题 and its
+  // width, say); a one-line text without a width until declared.
+  void SetNodeField(const text::FieldKind& field);
+  const text::FieldKind& NodeField() const { return m_field; }
 
   std::function<void(TreeNode node)> OnSelect;
   std::function<void(TreeNode node)> OnNodeDoubleClick;
@@ -60,6 +74,7 @@ class TreeBox : public Control {
 
  private:
   TreeNode m_editing = 0;
+  text::FieldKind m_field = text::FieldKind::Text("", 0);
 };
 
 }  // namespace yj::forms

@@ -222,10 +222,13 @@ std::vector<std::string> RemoveWriteTemporaries(std::string_view folder) {
   for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
     const stdfs::file_status status = it->symlink_status(ec);
     if (ec || !stdfs::is_regular_file(status)) continue;
-    const std::string name = ProgramPath(it->path().filename());
-    if (!IsWriteTemporaryName(name)) continue;
+    // Work files are named by the program: a name GBK cannot hold is none.
+    if (!IsWriteTemporaryName(ProgramPath(it->path().filename()).text)) continue;
     detail::FileChangeStep();
-    if (::unlink(it->path().c_str()) == 0) removed.push_back(ProgramPath(it->path()));
+    if (::unlink(it->path().c_str()) == 0) {
+      const text::GbkConversion removedPath = ProgramPath(it->path());
+      removed.push_back(removedPath.Converted() ? removedPath.text : ShownNativePath(it->path()));
+    }
   }
   return removed;
 }

@@ -74,7 +74,10 @@ std::vector<std::string> List(std::string_view folder, Keep keep) {
   std::error_code ec;
   for (stdfs::directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
-    if (keep(*it, typeEc)) names.push_back(ProgramPath(it->path().filename()));
+    // A name GBK cannot hold has no program text to address it by: it is
+    // not listed (no program routine could open it).
+    const text::GbkConversion name = ProgramPath(it->path().filename());
+    if (name.Converted() && keep(*it, typeEc)) names.push_back(name.text);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return text::CompareBytes(a, b) < 0;
@@ -163,7 +166,7 @@ bool DeleteFolder(std::string_view path) {
 
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
   return List(folder, [pattern](const stdfs::directory_entry& e, std::error_code& ec) {
-    return e.is_regular_file(ec) && Matches(ProgramPath(e.path().filename()), pattern);
+    return e.is_regular_file(ec) && Matches(ProgramPath(e.path().filename()).text, pattern);
   });
 }
 
@@ -200,7 +203,12 @@ std::string MakeTempFolder(std::string_view prefix) {
   if (ec) base = "/tmp";
   std::string pattern = (base / (NativePath(prefix).native() + "-XXXXXX")).native();
   if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return ProgramPath(pattern);
+  text::GbkConversion made = ProgramPath(pattern);
+  if (!made.Converted()) {
+    std::filesystem::remove(pattern, ec);  // no program text can name it
+    return {};
+  }
+  return std::move(made.text);
 }
 
 }  // namespace yj::fs

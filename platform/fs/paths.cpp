@@ -40,7 +40,10 @@ std::string ExecutableFolder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return std::string(".");
-  return ProgramPath(exe.parent_path());
+  // A folder whose name GBK cannot hold has no program text: the program
+  // then runs from its current folder, as when the link cannot be read.
+  const text::GbkConversion folder = ProgramPath(exe.parent_path());
+  return folder.Converted() ? folder.text : std::string(".");
 }
 
 std::string& ProgramFolderStorage() {
@@ -142,9 +145,9 @@ std::filesystem::path NativePath(std::string_view programPath) {
   return std::filesystem::path(std::u8string(native.begin(), native.end()));
 }
 
-std::string ProgramPath(const std::filesystem::path& native) {
+text::GbkConversion ProgramPath(const std::filesystem::path& native) {
   const std::u8string utf8 = native.u8string();
-  return text::Utf8ToGbk(std::string(utf8.begin(), utf8.end()));
+  return text::Utf8ToGbkReporting(std::string(utf8.begin(), utf8.end()));
 }
 
 std::string ResolvedPath(std::string_view path) {
@@ -156,10 +159,16 @@ std::string ResolvedPath(std::string_view path) {
   // still resolved as written.
   if (ec) resolved = native.lexically_normal();
   if (resolved.has_relative_path() && !resolved.has_filename()) resolved = resolved.parent_path();
-  return ProgramPath(resolved);
+  // A link to a folder whose name GBK cannot hold: the path as written.
+  text::GbkConversion program = ProgramPath(resolved);
+  if (!program.Converted()) program = ProgramPath(native.lexically_normal());
+  return program.Converted() ? program.text : std::string(path);
 }
 
-std::string ShownNativePath(const std::filesystem::path& native) { return ShownPath(ProgramPath(native)); }
+std::string ShownNativePath(const std::filesystem::path& native) {
+  const std::u8string utf8 = native.u8string();
+  return ShownPath(text::Utf8ToGbkShown(std::string(utf8.begin(), utf8.end())));
+}
 
 std::string NativePathUtf8(std::string_view programPath) {
   const std::u8string utf8 = NativePath(programPath).u8string();

@@ -84,7 +84,8 @@ GridRect Card::CellRect(int row, int col) const {
 bool Card::BeginEdit() { return m_impl->view->BeginEdit(); }
 bool Card::IsEditing() const { return m_impl->view->IsEditing(); }
 void Card::EndEdit(bool commit) { m_impl->view->EndEdit(commit); }
-std::string Card::EditorText() const { return draw::FromQString(m_impl->view->EditorText()); }
+// The editor's typed-text rule took its text.
+std::string Card::EditorText() const { return draw::HeldText(m_impl->view->EditorText()); }
 
 int Card::PrintPageCount() const {
   return CountCardPages(*this, 210 / 25.4 * 300, 297 / 25.4 * 300, 300);

@@ -485,7 +485,7 @@ void CardView::CloseEditor(bool commit) {
   if (m_editor) m_editor->hide();
   if (hasFocus() || (m_editor && m_editor->hasFocus())) setFocus(Qt::OtherFocusReason);
   if (commit && m_model.IsCell(row, col)) {
-    std::string newText = draw::FromQString(text);
+    std::string newText = draw::HeldText(text);  // the editor's typed-text rule took it
     if (m_validator && m_validator->field) newText = text::CommittedFieldText(*m_validator->field, newText);
     if (newText != m_model.CellText(row, col)) {
       m_model.SetCellText(row, col, newText);

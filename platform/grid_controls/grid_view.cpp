@@ -621,7 +621,7 @@ void GridView::Commit(const QString& text, bool chosen) {
   m_committing = true;
   const int row = m_editRow, col = m_editCol;
   CloseEditor();
-  std::string newText = draw::FromQString(text);
+  std::string newText = draw::HeldText(text);  // the editor's typed-text rule took it, or the list offered it
   if (const std::optional<text::FieldKind> field = m_model.ColumnField(col)) {
     // The cell holds what its field stores: a number, date or code cell
     // never keeps a text its save would refuse.

@@ -4,6 +4,7 @@
 #include "platform/ini/ini.h"
 
 #include "platform/fs/fs.h"
+#include "platform/text/control_characters.h"
 #include "platform/text/gbk.h"
 
 namespace yj::ini {
@@ -50,15 +51,9 @@ ParsedLine ParseLine(std::string_view line) {
   return parsed;
 }
 
-// A control character other than a tab (a line break among them): no
-// section, key or value holds one. Trail bytes are never below 0x40.
-bool HasControlCharacter(std::string_view s) {
-  for (char c : s) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return true;
-  }
-  return false;
-}
+// No section, key or value holds a control character (a tab and a line
+// break among them): the one rule of stored text (control_characters.h).
+bool HasControlCharacter(std::string_view s) { return text::FindControlCharacter(s) != std::string_view::npos; }
 
 // The text written after "=": the value itself, or the value in double
 // quotes where the reader would otherwise change it (outer blanks trimmed,

@@ -267,15 +267,19 @@ class Parser {
 
 }  // namespace
 
-std::string TemplateGbkText(std::string_view bytes) {
+text::GbkConversion TemplateGbkText(std::string_view bytes) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-    return text::Utf8ToGbk(bytes.substr(3));
-  return std::string(bytes);
+    return text::Utf8ToGbkReporting(bytes.substr(3));
+  return {std::string(bytes), 0};
 }
 
 TemplateResult LoadTemplate(Report& report, std::string_view bytes) {
-  const std::string text = TemplateGbkText(bytes);
+  const text::GbkConversion converted = TemplateGbkText(bytes);
+  if (!converted.Converted())
+    return TemplateResult{
+        Status::Failed("报表模板含有 GBK 不能表示的字符 " + text::CharacterCodeName(converted.missing)), 0};
+  const std::string& text = converted.text;
   Report loaded;
   Parser parser(loaded);
   if (auto failure = parser.Run(text)) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/report/report_model.h"
+#include "platform/text/gbk.h"
 #include "platform/text/status.h"
 
 namespace yj::report {
@@ -24,8 +25,9 @@ struct [[nodiscard]] TemplateResult : Status {
 };
 
 // The template's text as the loader reads it: GBK bytes as they stand, a
-// text beginning with the UTF-8 byte-order mark converted to GBK.
-std::string TemplateGbkText(std::string_view bytes);
+// text beginning with the UTF-8 byte-order mark converted to GBK (failing,
+// naming it, on a character GBK cannot hold: the load refuses the template).
+text::GbkConversion TemplateGbkText(std::string_view bytes);
 
 // Replaces the report's content (its events stay) by the template.
 TemplateResult LoadTemplate(Report& report, std::string_view bytes);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/edit/typed_text_validator.h"
 #include "platform/fs/fs.h"
 #include "platform/report/value_format.h"
 #include "platform/report_viewer/ask_path.h"
@@ -78,13 +79,19 @@ struct ReportViewer::Impl {
     bar->setContentsMargins(4, 2, 4, 2);
     bar->addWidget(new QLabel(ToQString("查找："), searchBar));
     searchEdit = new QLineEdit(searchBar);
+    // What is typed or pasted follows the one typed-text rule, so the text
+    // searched for is what the box shows (no character GBK cannot hold).
+    auto* searchRule = new edit::TypedTextValidator;
+    searchRule->setParent(searchEdit);
+    searchRule->field = text::FieldKind::Text("查找", 0);
+    searchEdit->setValidator(searchRule);
     bar->addWidget(searchEdit, 1);
     searchBar->hide();
     view = new detail::SheetView(w);
     layout->addWidget(searchBar);
     layout->addWidget(view, 1);
     QObject::connect(searchEdit, &QLineEdit::returnPressed, w, [this] {
-      owner->Find(yj::draw::FromQString(searchEdit->text()), current);
+      owner->Find(yj::draw::HeldText(searchEdit->text()), current);
     });
     view->onClick = [this](QPoint p) {
       if (auto column = view->TitleAt(p)) {
@@ -113,7 +120,7 @@ struct ReportViewer::Impl {
       return true;
     }
     if (e->key() == Qt::Key_F3) {
-      owner->Find(yj::draw::FromQString(searchEdit->text()), current);
+      owner->Find(yj::draw::HeldText(searchEdit->text()), current);
       return true;
     }
     if (e->key() == Qt::Key_Escape && searchBar->isVisible()) {

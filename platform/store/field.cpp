@@ -6,12 +6,6 @@
 
 namespace yj::store {
 
-std::string StoredText(std::string_view text, std::uint32_t widthBytes) {
-  text = text.substr(0, text.find('\0'));
-  if (text.size() <= widthBytes) return std::string(text);
-  return text::Left(text, widthBytes);
-}
-
 bool TextFitsField(std::string_view text, std::uint32_t widthBytes) {
   return text.size() <= widthBytes && text.find('\0') == std::string_view::npos;
 }

@@ -45,13 +45,17 @@ bool IsMemoType(FieldType type);
 // The system's name of a type ("文本型", "日期时间型", ...).
 std::string FieldTypeName(FieldType type);
 
-// What a text field `widthBytes` wide keeps of `text`: the bytes before the
-// first zero byte, cut at the last character boundary that fits (never half
-// a double-byte character). The store writes every text field through it.
-std::string StoredText(std::string_view text, std::uint32_t widthBytes);
-// True when `text` reads back from such a field exactly as given. A save
-// refuses a value that does not, and a duplicate test compares StoredText.
+// True when a text field `widthBytes` wide holds `text` as given: no longer
+// than the field and without a zero byte. The store's writer refuses a text
+// that does not fit, naming the field (and one with a control character:
+// text::FindControlCharacter), so a text is stored whole or not at all.
 bool TextFitsField(std::string_view text, std::uint32_t widthBytes);
+
+// What a writer does with a text longer than its field: refuse it (every
+// write of a field value), or cut it at the last whole character that fits
+// (a copy into narrower fields the caller asked for by name, after the user
+// agreed to the cut).
+enum class TextFit { Exact, CutAtWidth };
 
 // A field to create. `width` counts bytes and matters for Text only.
 struct FieldSpec {

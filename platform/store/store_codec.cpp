@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/date_time.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 
@@ -167,12 +168,26 @@ std::string ReadBytes(const StoredField& f, const unsigned char* image, const Me
   return ReadText(f, image, memo);
 }
 
+std::string TextValueRefusal(const StoredField& f, std::string_view text, TextFit fit) {
+  const text::FieldKind kind =
+      f.type == FieldType::Memo ? text::FieldKind::Memo(f.name) : text::FieldKind::Text(f.name, static_cast<int>(f.width));
+  if (std::string refusal = text::ControlCharacterRefusal(kind, text); !refusal.empty()) return refusal;
+  if (f.type == FieldType::Text && fit == TextFit::Exact && text.size() > f.width)
+    return text::FieldWidthMessage(kind) + "，现有 " + text::IntToText(static_cast<std::int64_t>(text.size())) + " 个字节";
+  return {};
+}
+
 bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo,
-                std::string* error) {
+                std::string* error, TextFit fit) {
   unsigned char* p = image + f.offset;
   switch (f.type) {
     case FieldType::Text: {
-      const std::string s = StoredText(value.AsText(), f.width);
+      std::string s = value.AsText();
+      if (std::string refusal = TextValueRefusal(f, s, fit); !refusal.empty()) {
+        if (error) *error = std::move(refusal);
+        return false;
+      }
+      if (s.size() > f.width) s = text::Left(s, f.width);  // asked for: a whole character at most
       std::memset(p, 0, f.width);
       std::memcpy(p, s.data(), s.size());
       return true;
@@ -192,6 +207,12 @@ bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, 
     case FieldType::Memo:
     case FieldType::ByteSet: {
       const std::string s = f.type == FieldType::Memo ? value.AsText() : value.AsBytes();
+      if (f.type == FieldType::Memo) {
+        if (std::string refusal = TextValueRefusal(f, s, fit); !refusal.empty()) {
+          if (error) *error = std::move(refusal);
+          return false;
+        }
+      }
       if (s.empty()) {
         std::memset(p, 0, MemoSlotBytes);
         return true;
@@ -272,6 +293,14 @@ std::string FieldKey(const StoredField& f, const unsigned char* image, const Mem
 
 std::string KeyForValue(const StoredField& f, const Value& value) {
   if (IsMemoType(f.type)) return f.type == FieldType::Memo ? value.AsText() : value.AsBytes();
+  if (f.type == FieldType::Text) {
+    // A text the field cannot hold is the key of no record: one byte longer
+    // than every key of the field, never the key of a cut or empty value.
+    std::string key = value.AsText();
+    if (!TextFitsField(key, f.width)) return std::string(f.width + 1, '\xFF');
+    key.resize(f.width, '\0');
+    return key;
+  }
   std::vector<unsigned char> image(f.offset + f.size, 0);
   WriteValue(f, image.data(), value, nullptr, nullptr);
   return FieldKey(f, image.data(), nullptr);

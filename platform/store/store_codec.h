@@ -2,9 +2,13 @@
 // image, with the conversions of value.h, and the byte keys that order values
 // for sorting and indexes.
 //
-// A text field holds its GBK bytes followed by zero bytes up to its width; a
-// text is cut at its first zero byte and then at the last character boundary
-// that fits. A memo or byte-set field holds (offset, length) of its value in
+// A text field holds its GBK bytes followed by zero bytes up to its width.
+// The writer stores a text exactly as given or refuses it, naming the field:
+// a text longer than its field, or holding a control character (a zero byte,
+// a tab, a line break; a memo holds its line breaks), never reaches a record
+// changed. Only a caller that asks for it (`TextFit::CutAtWidth`, a copy
+// into a narrower field the user agreed to) has a text cut, at the last
+// whole character that fits. A memo or byte-set field holds (offset, length) of its value in
 // the memo file; length 0 is the empty value.
 #pragma once
 
@@ -44,10 +48,15 @@ bool ReadBool(const StoredField& f, const unsigned char* image, const MemoSource
 double ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo);  // 0: no date
 std::string ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo);
 
-// Converts and writes; false only when a memo value cannot be stored (`error`
-// says why).
+// Why field `f` refuses the text `text` (longer than a text field, a control
+// character the field does not hold: text_value_rule in field.h); "" when it
+// takes it. Memo and text fields only.
+std::string TextValueRefusal(const StoredField& f, std::string_view text, TextFit fit = TextFit::Exact);
+
+// Converts and writes; false (the field unchanged, `error` naming the field)
+// when a text is refused or a memo value cannot be stored.
 bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo,
-                std::string* error);
+                std::string* error, TextFit fit = TextFit::Exact);
 
 // Copies a field between records of the same type and width (memo values are
 // copied into `sink`); false when the memo value cannot be read or written.

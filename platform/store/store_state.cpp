@@ -1455,7 +1455,7 @@ bool TableState::RebuildIndexes() {
 std::vector<std::string> TableState::IndexNamesOnField(int field) const {
   std::vector<std::string> names;
   for (const auto& index : m_indexes) {
-    if (index->field == field) names.push_back(fs::ProgramPath(index->file.Path()));
+    if (index->field == field) names.push_back(fs::ShownNativePath(index->file.Path()));
   }
   return names;
 }

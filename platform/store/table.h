@@ -300,7 +300,9 @@ class Table {
                               SortOrder order = SortOrder::Ascending, const RecordTest& test = {}) const;
   // Adds the matching records of `source`, each value into the field of the
   // same name (converted to its type); fields without a match stay empty.
-  [[nodiscard]] Copied AppendFrom(const Table& source, const RecordTest& test = {});
+  // A text longer than its new field fails the whole append, naming the
+  // field, unless `fit` asks for the cut (the caller has said it).
+  [[nodiscard]] Copied AppendFrom(const Table& source, const RecordTest& test = {}, TextFit fit = TextFit::Exact);
 
   // ---- Structure and password ---------------------------------------------
   [[nodiscard]] bool RenameField(std::string_view oldName, std::string_view newName);

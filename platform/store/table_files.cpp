@@ -214,7 +214,7 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
     const stdfs::file_status status = it->symlink_status(ec);
     if (ec || !stdfs::is_regular_file(status)) continue;
     const stdfs::path& file = it->path();
-    if (!IsWorkFileName(fs::ProgramPath(file.filename()))) continue;
+    if (!IsWorkFileName(fs::ProgramPath(file.filename()).text)) continue;  // the program's own names
     const stdfs::path work = file.parent_path();
     // Needed by a table's own journal that names it (its renames are still
     // to be made; a torn or emptied journal, or a rollback journal, names
@@ -227,7 +227,7 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
         detail::PathExistsNative(detail::ChangeJournalPath(work)) || detail::HasSetAsideJournal(work) ||
         detail::TableState::FindOpen(table))
       continue;
-    if (detail::RemoveFile(file)) removed.push_back(fs::ProgramPath(file));
+    if (detail::RemoveFile(file)) removed.push_back(fs::ShownNativePath(file));
   }
   return removed;
 }

@@ -104,7 +104,7 @@ std::vector<FieldMap> MapFields(const Schema& from, const Schema& to) {
 
 bool FillMapped(const std::vector<FieldMap>& map, const Schema& from, const unsigned char* image,
                 const TableState* source, const Schema& to, unsigned char* out, detail::MemoSink* sink,
-                std::string* error) {
+                std::string* error, TextFit fit = TextFit::Exact) {
   for (std::size_t j = 0; j < map.size(); ++j) {
     const FieldMap& m = map[j];
     if (m.source < 0) continue;
@@ -112,7 +112,7 @@ bool FillMapped(const std::vector<FieldMap>& map, const Schema& from, const unsi
     const StoredField& t = to.fields[j];
     if (m.raw) {
       if (!detail::CopyFieldRaw(s, image, source, t, out, sink, error)) return false;
-    } else if (!detail::WriteValue(t, out, detail::ReadValue(s, image, source), sink, error)) {
+    } else if (!detail::WriteValue(t, out, detail::ReadValue(s, image, source), sink, error, fit)) {
       return false;
     }
   }
@@ -719,7 +719,7 @@ Copied Table::SortTo(std::string_view targetPath, std::string_view fieldName, So
   });
 }
 
-Copied Table::AppendFrom(const Table& source, const RecordTest& test) {
+Copied Table::AppendFrom(const Table& source, const RecordTest& test, TextFit fit) {
   Copied copied;
   return CopiedAnswer(*this, copied, [&]() -> bool {
     if (!m_impl->state) return m_impl->Fail("表未打开");
@@ -746,7 +746,7 @@ Copied Table::AppendFrom(const Table& source, const RecordTest& test) {
             failed = true;
             return false;
           }
-          if (!FillMapped(map, fromSchema, copy.data(), from, toSchema, out, to->Sink(), &error)) {
+          if (!FillMapped(map, fromSchema, copy.data(), from, toSchema, out, to->Sink(), &error, fit)) {
             to->DropLastAppended();
             failed = true;
             return false;

@@ -76,7 +76,7 @@ class SettledCopy {
 
  private:
   static std::filesystem::path Failed(std::string* error, const std::error_code& ec) {
-    if (error) *error = text::Utf8ToGbk(ec.message());
+    if (error) *error = text::Utf8ToGbkShown(ec.message());
     return {};
   }
 
@@ -95,7 +95,14 @@ int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::o
         err << Usage;
         return 2;
       }
-      password = text::Utf8ToGbk(args[++i]);
+      // A password holds exactly what was typed: a character GBK cannot
+      // hold is refused, never turned into another password.
+      const text::GbkConversion typed = text::Utf8ToGbkReporting(args[++i]);
+      if (!typed.Converted()) {
+        err << "yanji-table: " << U8("密码：字符 " + text::CharacterCodeName(typed.missing) + " 不是 GBK 字符") << "\n";
+        return 2;
+      }
+      password = typed.text;
     } else if (command.empty()) {
       command = args[i];
     } else if (file.empty()) {
@@ -119,7 +126,12 @@ int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::o
   options.readOnly = true;
   const detail::JournalLeftAlone leftAlone;
   const std::filesystem::path native(file);
-  if (!table.Open(fs::ProgramPath(native), options)) {
+  const text::GbkConversion programPath = fs::ProgramPath(native);
+  if (!programPath.Converted()) {
+    err << "yanji-table: " << U8("文件名含有 GBK 不能表示的字符 " + text::CharacterCodeName(programPath.missing)) << "\n";
+    return 1;
+  }
+  if (!table.Open(programPath.text, options)) {
     if (!detail::HasJournal(native)) {
       err << "yanji-table: " << U8(table.LastError()) << "\n";
       return 1;
@@ -131,7 +143,7 @@ int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::o
       err << "yanji-table: " << U8(why) << "\n";
       return 1;
     }
-    if (!table.Open(fs::ProgramPath(copy), options)) {
+    if (!table.Open(fs::ProgramPath(copy).text, options)) {  // beside a name that converted
       err << "yanji-table: " << U8(table.LastError()) << "\n";
       return 1;
     }

@@ -1,12 +1,23 @@
-// Control characters in typed and pasted text. An edit box inserts text
-// only: pasted text loses its control characters (Backspace, Tab, a line
-// break, the unit separator 0x1F, DEL), in the toolkit's skinned edit box and
-// in the platform's edit boxes alike.
+// Control characters: the one rule of which characters a stored text never
+// holds. A name, a key, a one-line text field or an INI value holds no
+// control character at all (a tab included); a memo holds line breaks (CR
+// and LF) and no other. Every check of stored text asks `FindControlCharacter`:
+// the field rule of the boxes (field_kind.h), the INI writer and the table
+// store's writer, so no path can store what another refuses.
 #pragma once
+
+#include <cstddef>
+#include <string_view>
 
 namespace yj::text {
 
 // A character code (a byte of GBK text or a UTF-16 unit) below 0x20, or DEL.
 constexpr bool IsControlCharacter(unsigned code) { return code < 0x20 || code == 0x7F; }
+
+// The byte position of the first control character of a GBK text that a
+// text of its kind does not hold, or npos. `lineBreaks`: a memo, whose CR and
+// LF are its line breaks. Trail bytes of double-byte characters are passed
+// over (they are never below 0x40 in GBK, but the scan does not rely on it).
+std::size_t FindControlCharacter(std::string_view gbk, bool lineBreaks = false);
 
 }  // namespace yj::text

@@ -323,22 +323,29 @@ std::string FieldWidthMessage(const FieldKind& kind) {
   return WithCaption(kind, "最多 " + IntToText(kind.widthBytes) + " 个字节");
 }
 
-std::string ControlCharacterRefusal(const FieldKind& kind, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+std::size_t FindControlCharacter(std::string_view gbk, bool lineBreaks) {
+  for (std::size_t i = 0; i < gbk.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(gbk[i]);
     if (IsLeadByte(byte)) {
       ++i;  // a trail byte is never a control character
       continue;
     }
     if (!IsControlCharacter(byte)) continue;
-    if (kind.id == FieldKindId::Memo && (byte == '\n' || byte == '\r')) continue;
-    if (byte == '\r' || byte == '\n') return WithCaption(kind, "不能含有换行符");
-    if (byte == '\t') return WithCaption(kind, "不能含有制表符");
-    static const char hex[] = "0123456789ABCDEF";
-    const std::string code = {'0', 'x', hex[byte >> 4], hex[byte & 0xF]};
-    return WithCaption(kind, "不能含有控制字符 " + code);
+    if (lineBreaks && (byte == '\n' || byte == '\r')) continue;
+    return i;
   }
-  return {};
+  return std::string_view::npos;
+}
+
+std::string ControlCharacterRefusal(const FieldKind& kind, std::string_view text) {
+  const std::size_t at = FindControlCharacter(text, kind.id == FieldKindId::Memo);
+  if (at == std::string_view::npos) return {};
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte == '\r' || byte == '\n') return WithCaption(kind, "不能含有换行符");
+  if (byte == '\t') return WithCaption(kind, "不能含有制表符");
+  static const char hex[] = "0123456789ABCDEF";
+  const std::string code = {'0', 'x', hex[byte >> 4], hex[byte & 0xF]};
+  return WithCaption(kind, "不能含有控制字符 " + code);
 }
 
 std::string NoGbkFormMessage(const FieldKind& kind, char32_t character) {
@@ -357,11 +364,7 @@ bool MayBecomeField(const FieldKind& kind, std::string_view text) {
     return fits && MayBecome(kind, TrimOuterBlanks(text));
   }
   if (kind.widthBytes > 0 && text.size() > static_cast<std::size_t>(kind.widthBytes)) return false;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsControlCharacter(byte) && !(kind.id == FieldKindId::Memo && c == '\n')) return false;
-  }
-  return true;
+  return FindControlCharacter(text, kind.id == FieldKindId::Memo) == std::string_view::npos;
 }
 
 FieldReading ReadField(const FieldKind& kind, std::string_view text) {

@@ -13,22 +13,29 @@
 
 namespace yj::text {
 
-// Conversions. A character with no GBK form becomes '?'; invalid input bytes
-// become U+FFFD (to Unicode) and never stop the conversion.
+// Conversions. GBK to Unicode never fails: an invalid byte (or pair)
+// becomes U+FFFD and the conversion goes on.
 std::string GbkToUtf8(std::string_view gbk);
-std::string Utf8ToGbk(std::string_view utf8);
 std::u16string GbkToUtf16(std::string_view gbk);
-std::string Utf16ToGbk(std::u16string_view utf16);
 
-// What a user put in, in GBK, and the first character of it that has no GBK
-// form (0 when every one has one; that character stands as '?' in `text`).
-// Every box and cell converts its input with this and refuses the input when
-// `missing` is set: a character outside GBK is never stored as '?'.
+// A text from outside the program (typed, pasted, committed by an input
+// method, a chosen file's name, a UTF-8 file) in GBK. When a character has
+// no GBK form, `missing` is the first such character and `text` is empty:
+// no conversion writes '?' or anything else in its place, and every caller
+// refuses the text naming the character (`NoGbkFormMessage` in
+// field_kind.h, "字符 U+D55C 不是 GBK 字符").
 struct GbkConversion {
   std::string text;
   char32_t missing = 0;
+  bool Converted() const { return missing == 0; }
 };
 GbkConversion Utf16ToGbkReporting(std::u16string_view utf16);
+GbkConversion Utf8ToGbkReporting(std::string_view utf8);
+// A UTF-8 text (a native file name, a system message) as a message shows
+// it: a character GBK cannot hold is written as its code in angle brackets
+// ("<U+D55C>"), so the message names it. Only for texts that are shown,
+// never for a text that is stored or used to address a file.
+std::string Utf8ToGbkShown(std::string_view utf8);
 // "U+D55C": how a message names a character that GBK cannot show.
 std::string CharacterCodeName(char32_t c);
 

@@ -5,8 +5,8 @@
 // ("GB18030", the encoding the compiler uses for narrow literals), restricted
 // to the one- and two-byte forms: so the bytes this file produces for a
 // character are exactly the bytes of the same character in a literal, and a
-// character whose only GB18030 form has four bytes has no form here and
-// becomes '?'. The tables are immutable after their thread-safe first use,
+// character whose only GB18030 form has four bytes has no form here: a
+// conversion that meets one fails, naming it, and writes nothing for it. The tables are immutable after their thread-safe first use,
 // so every routine may run on any thread.
 #include <iconv.h>
 
@@ -62,7 +62,8 @@ const Tables& GetTables() {
   return tables;
 }
 
-// Appends the GBK form of one code point, or '?' (answering false).
+// Appends the GBK form of one code point; false (nothing appended) when it
+// has none.
 bool AppendGbk(std::string& out, char32_t c, const Tables& t) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -70,10 +71,16 @@ bool AppendGbk(std::string& out, char32_t c, const Tables& t) {
     out += static_cast<char>(t.toGbk[c] >> 8);
     out += static_cast<char>(t.toGbk[c] & 0xFF);
   } else {
-    out += '?';
     return false;
   }
   return true;
+}
+
+// The conversion's answer once a character has no form: no text.
+GbkConversion Missing(char32_t c) {
+  GbkConversion out;
+  out.missing = c;
+  return out;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -162,11 +169,25 @@ std::string GbkToUtf8(std::string_view gbk) {
   return out;
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
+GbkConversion Utf8ToGbkReporting(std::string_view utf8) {
+  const Tables& t = GetTables();
+  GbkConversion out;
+  out.text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = NextUtf8(utf8, i);
+    if (!AppendGbk(out.text, c, t)) return Missing(c);
+  }
+  return out;
+}
+
+std::string Utf8ToGbkShown(std::string_view utf8) {
   const Tables& t = GetTables();
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) AppendGbk(out, NextUtf8(utf8, i), t);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = NextUtf8(utf8, i);
+    if (!AppendGbk(out, c, t)) out += "<" + CharacterCodeName(c) + ">";
+  }
   return out;
 }
 
@@ -177,8 +198,6 @@ std::u16string GbkToUtf16(std::string_view gbk) {
   for (std::size_t i = 0; i < gbk.size();) out += NextGbk(gbk, i, t);
   return out;
 }
-
-std::string Utf16ToGbk(std::u16string_view utf16) { return Utf16ToGbkReporting(utf16).text; }
 
 GbkConversion Utf16ToGbkReporting(std::u16string_view utf16) {
   const Tables& t = GetTables();
@@ -191,7 +210,7 @@ GbkConversion Utf16ToGbkReporting(std::u16string_view utf16) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
       ++i;
     }
-    if (!AppendGbk(out.text, c, t) && out.missing == 0) out.missing = c;
+    if (!AppendGbk(out.text, c, t)) return Missing(c);
   }
   return out;
 }

@@ -18,7 +18,7 @@ void ShowFieldMessage(Hwnd window, int x, int y, std::string_view message) {
 }
 
 std::string ShownFieldMessage() {
-  return QToolTip::isVisible() ? draw::FromQString(QToolTip::text()) : std::string();
+  return QToolTip::isVisible() ? draw::HeldText(QToolTip::text()) : std::string();
 }
 
 }  // namespace yj::win

@@ -86,7 +86,7 @@ class PaintedMenu : public QMenu {
       const QRect r = actionGeometry(action);
       view.rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
       view.separator = action->isSeparator();
-      view.text = draw::FromQString(action->property("yj_text").toString());
+      view.text = draw::HeldText(action->property("yj_text").toString());
       view.id = action->data().toUInt();
       view.grayed = !action->isEnabled();
       view.checked = action->isChecked();

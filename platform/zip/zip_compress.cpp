@@ -120,7 +120,7 @@ Node Inspect(const stdfs::path& p) {
 // The entry name of a file as the caller's filter is asked it: GBK, '\'
 // separating.
 std::string ProgramTextOf(const std::string& utf8Name) {
-  std::string path = text::Utf8ToGbk(utf8Name);
+  std::string path = text::Utf8ToGbkShown(utf8Name);  // asked only, never stored
   for (char& c : path) {
     if (c == '/') c = '\\';
   }

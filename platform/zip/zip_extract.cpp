@@ -206,7 +206,7 @@ ZipResult Extraction::Plan() {
     if (zip_file_get_external_attributes(m_za, i, 0, &opsys, &attributes) < 0) return Damaged("");
     const std::optional<std::string> name = DecodeName(m_za, i, opsys);
     if (!name) return Damaged("");
-    e.shownName = text::Utf8ToGbk(*name);
+    e.shownName = text::Utf8ToGbkShown(*name);
     zip_stat_t st;
     if (zip_stat_index(m_za, i, 0, &st) < 0) return Damaged(e.shownName);
 
@@ -221,7 +221,7 @@ ZipResult Extraction::Plan() {
     if (e.path.components.empty()) continue;  // the root folder itself
     e.native = detail::Utf8ToNative(m_target, e.path.joined);
     if (m_limits.refuseEntry) {
-      std::string relative = text::Utf8ToGbk(e.path.joined);
+      std::string relative = text::Utf8ToGbkShown(e.path.joined);  // asked only, never stored
       for (char& c : relative) {
         if (c == '/') c = '\\';
       }

@@ -85,6 +85,6 @@ EntryPath CheckEntryName(std::string_view name) {
   return result;
 }
 
-std::string ShowPath(const std::filesystem::path& native) { return fs::ProgramPath(native); }
+std::string ShowPath(const std::filesystem::path& native) { return fs::ShownNativePath(native); }
 
 }  // namespace yj::zip::detail

@@ -40,7 +40,7 @@ Scenario ReadScenario(const std::string& name) {
       section = utf8;
       continue;
     }
-    const std::string line = text::Utf8ToGbk(utf8);
+    const std::string line = text::Utf8ToGbkReporting(utf8).text;
     std::vector<std::string> cells;
     std::size_t from = 0;
     for (;;) {

@@ -67,7 +67,7 @@ TEST(FormulaText, ReadsEveryStoredFormAsTheEvaluationDoes) {
   std::string out;
   for (const std::string& line : Lines(ReadData("formula_cases.txt"))) {
     if (line.empty() || line[0] == '#') continue;
-    const std::string cell = text::Utf8ToGbk(line);
+    const std::string cell = text::Utf8ToGbkReporting(line).text;
     out += "「" + cell + "」\n" + Reading(cell);
   }
   ExpectGolden("formula_reading.txt", text::GbkToUtf8(out));

@@ -32,7 +32,7 @@ TEST(SkinPicturesTest, SixBackgroundsAndSixButtonPictures) {
     EXPECT_EQ(button.PixelAt(0, 0) >> 24, 0u) << "the corner stays transparent";
     EXPECT_GT(button.PixelAt(80, 95) >> 24, 150u);
     if (renderDir != nullptr && *renderDir != '\0') {
-      const std::string out = text::Utf8ToGbk(renderDir);
+      const std::string out = text::Utf8ToGbkReporting(renderDir).text;
       fs::CreateFolder(out);
       background.Frame().SavePng(fs::JoinPath(out, "skin-bk-" + number + ".png"));
       button.Frame().SavePng(fs::JoinPath(out, "skin-button-" + number + ".png"));
@@ -53,7 +53,7 @@ TEST(SkinPicturesTest, NineCommandButtonFaces) {
     EXPECT_EQ(face.PixelAt(0, 0) >> 24, 0u) << "the corner stays transparent";
     EXPECT_GT(face.PixelAt(CommandFaceSize / 2, CommandFaceSize - 4) >> 24, 100u);
     if (renderDir != nullptr && *renderDir != '\0') {
-      const std::string out = text::Utf8ToGbk(renderDir);
+      const std::string out = text::Utf8ToGbkReporting(renderDir).text;
       fs::CreateFolder(out);
       face.Frame().SavePng(fs::JoinPath(out, "skin-rs-" + number + ".png"));
     }

@@ -5,9 +5,11 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/field_kind.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::shell {
 
@@ -161,6 +163,17 @@ Status ReplaceTreeInChange(store::ChangeSet& change, std::string_view path, cons
     error = opened->LastError();
   }
   return written ? Status::Ok() : Status::Failed(error);
+}
+
+std::string TreeTitleRefusal(const TreeNodes& nodes, std::string_view caption) {
+  for (const TreeNodeRecord& node : nodes) {
+    // The title as a message can show it: its control characters as blanks.
+    const std::string shown = std::string(caption) + "“" + text::CleanPastedText(node.title) + "”";
+    const text::FieldReading read =
+        text::ReadField(text::FieldKind::Text(shown, static_cast<int>(TreeTitleWidth)), node.title);
+    if (!read.ok) return read.error;
+  }
+  return {};
 }
 
 void WriteSavedTreeImage(const TreeNodes& nodes, std::string_view imagePath) {

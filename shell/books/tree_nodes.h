@@ -96,6 +96,14 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
 // of the program folder when empty).
 void WriteSavedTreeImage(const TreeNodes& nodes, std::string_view imagePath = {});
 
+// Why a tree table would refuse a node of `nodes`: the first title that is
+// longer than 标题 (TreeTitleWidth bytes) or holds a control character,
+// named with `caption` and the title ("分组“管理 员”：不能含有制表符",
+// "可选内容“职职…”：最多 60 个字节"); "" when every title may be stored.
+// A save asks it before anything is written, so the operator hears which
+// node, never a bare failure, and no title reaches the table cut.
+std::string TreeTitleRefusal(const TreeNodes& nodes, std::string_view caption);
+
 // The byte image of the nodes (marks from the position) and back; a cut
 // image gives nullopt.
 std::string TreeFileImage(const TreeNodes& nodes);

@@ -24,6 +24,8 @@ std::vector<FieldSpec> AccountingUnitFields() {
           {"单位税号", FieldType::Text, 30}};
 }
 
+text::FieldKind OperatorNameField() { return text::FieldKind::KeyText("姓名", static_cast<int>(OperatorNameWidth)); }
+
 std::vector<FieldSpec> TreeNodeFields() {
   return {{"标题", FieldType::Text, TreeTitleWidth}, {"图片索引", FieldType::Int, 0}, {"选中图片", FieldType::Int, 0},
           {"项目数值", FieldType::Int, 0},           {"标志", FieldType::Int, 0},     {"层次", FieldType::Int, 0}};

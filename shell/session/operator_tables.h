@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "platform/text/field_kind.h"
 #include "shell/books/book_tables.h"
 
 namespace yj::shell {
@@ -29,6 +30,12 @@ inline constexpr std::string_view TreeTemplateTableName = TreeTemplateTable.name
 inline constexpr std::uint32_t GroupKeyWidth = 30;
 // Width in bytes of 标题, the text of a tree node.
 inline constexpr std::uint32_t TreeTitleWidth = 60;
+// Width in bytes of an operator's name: the books keep it in text(20)
+// fields (a voucher's 制单 and 审核), so a longer name is none of theirs.
+inline constexpr std::uint32_t OperatorNameWidth = 20;
+// The field of an operator's name, as the permissions window's 姓名 cell
+// takes it and the group's save reads it.
+text::FieldKind OperatorNameField();
 
 // OperatorGroup: 分组 text(30), 姓名 memo, 密码 memo, 名称 memo, 权限 memo,
 // 备用 byte set, 单位 memo.

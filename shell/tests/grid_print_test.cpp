@@ -114,7 +114,7 @@ std::vector<Texts> Records(report::Report& r) {
 // `fallback`.
 std::string OutputFolder(const std::string& fallback) {
   const char* out = std::getenv("YANJI_PRINT_OUT");
-  const std::string folder = out && *out ? text::Utf8ToGbk(out) : fallback;
+  const std::string folder = out && *out ? text::Utf8ToGbkReporting(out).text : fallback;
   fs::CreateFolder(folder);
   return folder;
 }

@@ -170,6 +170,34 @@ TEST_F(GroupEditTest, ADamagedRecordRefusesTheSaveAndTheRenames) {
   EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), before);
 }
 
+// A group name the tree table would refuse (a control character, more than
+// 标题's width) is said with the group before anything is written: the
+// tree is never stored with the character, nor cut.
+TEST_F(GroupEditTest, AGroupNameTheTreeTableRefusesIsSaidBeforeAnythingIsWritten) {
+  const std::string tree = m_folder / "cdk\\ztfl.edb";
+  ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
+  ASSERT_TRUE(SaveTreeToTable(tree, Db(), {{"管理员", 0, 0, 1, 3, 1}}).ok);
+  store::CloseAllTables();
+  const std::string before = fs::ReadFile(tree).value_or("");
+  struct Case {
+    std::string title;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"管理\t员\x01Q", "分组“管理 员Q”：不能含有制表符"},
+      {"管理\r\n员", "分组“管理 员”：不能含有换行符"},
+      {std::string(61, 'a'), "：最多 60 个字节"},
+  };
+  for (const Case& c : cases) {
+    const Outcome saved =
+        SaveOperatorGroupTree(tree, {{"管理员", 0, 0, 1, 3, 1}, {c.title, 0, 0, 2, 0, 1}}, OperatorDbPath(), Db(), {});
+    EXPECT_FALSE(saved.ok) << c.said;
+    EXPECT_NE(saved.message.find(c.said), std::string::npos) << saved.message;
+    store::CloseAllTables();
+    EXPECT_EQ(fs::ReadFile(tree).value_or(""), before) << c.said;
+  }
+}
+
 // A damaged node of the group tree cannot be carried into the saved tree:
 // the save is refused, naming the tree, before any group is renamed.
 TEST_F(GroupEditTest, ADamagedTreeRecordRefusesTheTreeSaveBeforeAnyRename) {

@@ -11,7 +11,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
@@ -303,6 +305,37 @@ TEST_F(PermissionsWindowTest, KeysTypedWhileTheSecondPasswordBoxOpensBelongToIt)
   });
   OpenPermissionsWindow({}, m_context);
   for (const std::string& message : Messages()) EXPECT_NE(message, "两次输入的密码不一致");
+}
+
+// A name typed in its cell follows the name's rule: a paste holding a
+// character GBK cannot hold is refused, naming it (never stored as '?'), a
+// pasted tab becomes a space, typing stops at the name's width; the save
+// stores the name the cell shows.
+TEST_F(PermissionsWindowTest, ANameTypedInItsCellIsStoredAsTheCellShowsIt) {
+  std::vector<std::string> said;
+  Run(
+      [&](PermissionsWindow& w) {
+        Tree(w).Select(w.NodeOfPath("总部\\财务"));
+        Click(w, "添加行");
+        ASSERT_EQ(Members(w).Rows(), 3);
+        DoubleClickCell(Members(w), 3, 1);
+        ASSERT_TRUE(forms::HasItemEditor(Members(w)));
+        draw::TakeFieldMessages();
+        forms::PasteUtf8IntoItemEditor(Members(w), "a\xED\x95\x9C" "b\tc");  // a한b<TAB>c
+        said = draw::TakeFieldMessages();
+        forms::PasteIntoItemEditor(Members(w), "a\tb");
+        forms::TypeIntoItemEditor(Members(w), "收收收收收收收收收收");
+        forms::EndItemEdit(Members(w), true);
+        EXPECT_EQ(Members(w).Cell(3, 1), "a b收收收收收收收收");
+        Click(w, "保存");
+      },
+      {Answer(0)});
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.front(), "姓名：字符 U+D55C 不是 GBK 字符，不能输入");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"添加成功"});
+  const OperatorGroupRecord* group = Group("总部\\财务");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, (std::vector<std::string>{"张三", "a b收收收收收收收收"}));
 }
 
 TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {

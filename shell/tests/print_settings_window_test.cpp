@@ -348,7 +348,7 @@ TEST(PrintSettingsRender, BothDialogsRender) {
   FakePrinter none({});
   RegisterPrintSettingsRenderables();
   const char* out = std::getenv("YANJI_PRINT_OUT");
-  const std::string folder = out && *out ? text::Utf8ToGbk(out) : program.Path();
+  const std::string folder = out && *out ? text::Utf8ToGbkReporting(out).text : program.Path();
   fs::CreateFolder(folder);
   for (const char* name : {"print-setup", "margin-setup"}) {
     const win::RenderResult result = win::RenderToPng(name, fs::JoinPath(folder, std::string(name) + ".png"));

@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
@@ -25,6 +26,10 @@ Outcome ValidateGroup(const OperatorGroupEdit& edit) {
     // A name of blanks keys nobody a login could pick.
     if (text::RemoveSpaces(member.name).empty()) return Outcome::Failure("姓名不能为空", WarningIcon);
     if (Outcome check = ValidateListText(member.name, "姓名"); !check) return check;
+    // The name is stored whole: the 姓名 cell's own rule (no control
+    // character, within the width the books keep an operator's name in).
+    if (const text::FieldReading name = text::ReadField(OperatorNameField(), member.name); !name.ok)
+      return Outcome::Failure(name.error, WarningIcon);
     if (member.newPassword) {
       if (Outcome check = ValidateListText(*member.newPassword, "密码"); !check) return check;
     }
@@ -220,6 +225,10 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
                               const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames) {
+  // A group name the tree table would refuse is said with the group before
+  // anything is written.
+  if (std::string refusal = TreeTitleRefusal(nodes, "分组"); !refusal.empty())
+    return Outcome::Failure(std::move(refusal), WarningIcon);
   // The old nodes go by a deletion by condition as well.
   if (Outcome whole = CheckNoDamagedRecord(treePath, databasePassword); !whole) return whole;
   const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);

@@ -152,6 +152,9 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   SetHeader(*c.members, {"姓名", "密码"});
   c.members->SetColumnWidth(1, 120);
   c.members->SetColumnWidth(2, 90);
+  // A name is typed in its cell under the name's own rule: no character
+  // without a GBK form, no control character, within its width.
+  c.members->SetColumnField(1, OperatorNameField());
   c.rights->SetSize(1, 2);
   SetHeader(*c.rights, {"名称", "权限"});
   c.rights->SetColumnWidth(1, 130);

@@ -142,7 +142,6 @@ TEST_F(DrawTextTest, MeasureTextAndHotkeys) {
     EXPECT_GT(with.bottom, without.bottom) << height;
   }
   EXPECT_EQ(AnsiToUtf16("保存"), u"保存");
-  EXPECT_EQ(Utf16ToAnsi(u"保存"), "保存");
 }
 
 }  // namespace

@@ -380,7 +380,7 @@ TEST_F(ChartWindowTest, PrintPreviewsTheChartWithoutItsHiddenColumnAndWritesAPdf
   const report::Document document = report::Generate(*printed);
   EXPECT_GE(document.pages.size(), 1u);
   const char* dir = std::getenv("YANJI_RENDER_DIR");
-  const std::string out = dir && *dir ? text::Utf8ToGbk(dir) : m_folder.Path();
+  const std::string out = dir && *dir ? text::Utf8ToGbkReporting(dir).text : m_folder.Path();
   fs::CreateFolder(out);
   EXPECT_TRUE(report::ExportPdf(document, fs::JoinPath(out, "chart-of-accounts.pdf")).ok);
   grid::GridModel copy;

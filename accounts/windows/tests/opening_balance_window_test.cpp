@@ -135,7 +135,7 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   const report::Document document = report::Generate(*printed);
   EXPECT_GE(document.pages.size(), 1u);
   const char* dir = std::getenv("YANJI_RENDER_DIR");
-  const std::string out = dir && *dir ? text::Utf8ToGbk(dir) : m_folder.Path();
+  const std::string out = dir && *dir ? text::Utf8ToGbkReporting(dir).text : m_folder.Path();
   EXPECT_TRUE(report::ExportPdf(document, fs::JoinPath(out, "opening-balances.pdf")).ok);
   if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
   {

@@ -522,7 +522,7 @@ TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
   ASSERT_NE(shell::LastGridPrintReport(), nullptr);
   const report::Document printed = report::Generate(*shell::LastGridPrintReport());
   if (const char* dir = std::getenv("YANJI_RENDER_DIR"); dir && *dir) {  // for looking at it
-    EXPECT_TRUE(report::ExportPdf(printed, fs::JoinPath(text::Utf8ToGbk(dir), "trial-balance.pdf")).ok);
+    EXPECT_TRUE(report::ExportPdf(printed, fs::JoinPath(text::Utf8ToGbkReporting(dir).text, "trial-balance.pdf")).ok);
   }
   const auto texts = report::PageTexts(printed, 0);
   for (const char* want : {"8206.78", "80.00", "956034.27"})

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -11,6 +12,7 @@
 
 #include "personnel/optional_items.h"
 #include "personnel/registration_card.h"
+#include "personnel/roster_rebuild.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/windows/birthday_window.h"
 #include "personnel/windows/card_design_window.h"
@@ -21,7 +23,9 @@
 #include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_window.h"
 #include "personnel/windows/window_size_window.h"
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
@@ -30,6 +34,7 @@
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -160,6 +165,78 @@ TEST_F(SettingsWindowTest, ColumnDesignAsksBeforeCuttingOrEmptyingKeptValues) {
   ASSERT_TRUE(roster.GoTo(3));
   EXPECT_EQ(roster.Text("籍贯"), "二三");
   EXPECT_EQ(roster.Text("婚况"), "已婚");
+}
+
+// A column's name is typed in its cell under the name's rule: a paste
+// holding a character GBK cannot hold is refused where it is pasted, naming
+// it, so hmc.edb and vedi.ini never get a field "栏x?y" while the window
+// shows another name; the save stores the name the cell shows.
+TEST_F(SettingsWindowTest, AColumnNameIsTypedUnderTheNamesRuleAndStoredAsShown) {
+  RosterDesignWindow design(Context());
+  design.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(design.Form().Handle()));
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  design.AddRow();
+  const int row = grid.CurrentRow();
+  auto* table = qobject_cast<QAbstractItemView*>(win::WidgetOf(grid.Handle()));
+  ASSERT_NE(table, nullptr);
+  table->scrollTo(table->model()->index(row - 1, 0));  // the new row, at the end
+  const QRect cell = table->visualRect(table->model()->index(row - 1, 0));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(forms::HasItemEditor(grid));
+  draw::TakeFieldMessages();
+  forms::PasteUtf8IntoItemEditor(grid, text::GbkToUtf8("栏x") + "\xED\x95\x9C" "y");  // 栏x한y
+  const std::vector<std::string> said = draw::TakeFieldMessages();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "栏目名称：字符 U+D55C 不是 GBK 字符，不能输入");
+  forms::TypeIntoItemEditor(grid, "栏xy");
+  forms::EndItemEdit(grid, true);
+  ASSERT_EQ(grid.Cell(row, 1), "栏xy");
+  m_script.Reply(uikit::MsgBoxOk);
+  design.Save();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"保存成功！"});
+  store::Table roster = Open("rsk\\hmc.edb");
+  EXPECT_GT(roster.FieldPosition("栏xy"), 0);
+  EXPECT_NE(DesignColumnsText(ReadRosterDesign(Folder())).find("栏xy!10!10"), std::string::npos);
+}
+
+// A ready-made value is a node of rssz.edb and an item of vedi.ini alike:
+// one longer than 标题 is refused where it is given, naming the width
+// (never cut in one file and whole in the other), and one already in the
+// tree is refused by the save, naming it, both files as they were.
+TEST_F(SettingsWindowTest, AReadyMadeValueIsKeptWholeInBothFilesOrRefused) {
+  OptionalItemsWindow items(Context());
+  forms::TreeBox& tree = Named<forms::TreeBox>(items.Form(), "树型框1");
+  tree.Select(items.Items().items[0]);  // 在职职位
+  std::string longValue;
+  for (int i = 0; i < 70; ++i) longValue += "职";
+  longValue += "尾";
+  m_script.Reply(win::DialogAccepted, longValue).Reply(win::IDOK);
+  items.AddValue();
+  ASSERT_GE(m_script.Asked().size(), 2u);
+  EXPECT_EQ(m_script.Asked()[1].question.text, "可选内容：最多 60 个字节");
+  m_script.Reply(uikit::MsgBoxOk);
+  items.Save();
+  const std::string catalogue = fs::JoinPath(Folder(), "rssz.edb");
+  auto titles = [&] {
+    std::vector<std::string> values;
+    const shell::TreeNodes nodes = shell::ReadTreeTable(catalogue, Db()).value_or(shell::TreeNodes{});
+    for (std::size_t i = 1; i < nodes.size() && nodes[i].level > 1; ++i) values.push_back(nodes[i].title);
+    return values;
+  };
+  EXPECT_EQ(titles(), std::vector<std::string>{"新项目"});
+  EXPECT_EQ(ReadOptionalItems(Context().personnelIniPath, "在职职位"), std::vector<std::string>{"新项目"});
+
+  const auto treeBefore = fs::ReadFile(catalogue);
+  const auto iniBefore = fs::ReadFile(Context().personnelIniPath);
+  items.Items().nodes[1].title = longValue;
+  m_script.Reply(uikit::MsgBoxOk);
+  items.Save();
+  const std::string said = Messages().back();
+  EXPECT_NE(said.find("可选内容“" + longValue + "”：最多 60 个字节"), std::string::npos) << said;
+  EXPECT_TRUE(fs::ReadFile(catalogue) == treeBefore);
+  EXPECT_TRUE(fs::ReadFile(Context().personnelIniPath) == iniBefore);
 }
 
 // A rename stays in the window until 保存, which carries the roster's 部门

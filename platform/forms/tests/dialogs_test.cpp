@@ -344,7 +344,7 @@ TEST(Dialogs, AFieldInputBoxSaysRefusedKeysAndTheRangeAtEnter) {
         QTest::keyClicks(edit, "1x1");
         EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"小数位数：必须是 0 到 10 之间的整数"});
         EXPECT_TRUE(PressDialogButton(box, "确定"));
-        shownAfterRefusal = draw::FromQString(edit->text());
+        shownAfterRefusal = draw::HeldText(edit->text());
         openAfterRefusal = win::IsWindow(box);
         edit->selectAll();
         QTest::keyClicks(edit, "2");

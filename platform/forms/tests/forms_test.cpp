@@ -32,6 +32,7 @@
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 #include "platform/win/messages.h"
+#include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
 
 namespace yj::forms {
@@ -666,6 +667,66 @@ TEST(Forms, TreeNodeTextIsEditedInPlaceAndARightClickIsReported) {
   const win::Point expected = win::ClientToScreen(tree.Handle(), {5, 7});
   EXPECT_EQ(rightX, expected.x);
   EXPECT_EQ(rightY, expected.y);
+}
+
+// The in-place editors of table cells and tree nodes follow their field
+// through the typed-text rule of the boxes: a character GBK cannot hold is
+// refused and named (never stored as '?'), a pasted tab becomes a space and
+// another control character goes, typing stops at the width; Enter stores
+// what the editor shows, byte for byte, and Esc keeps the old text. A
+// table column without a field opens no editor.
+TEST(Forms, TableCellAndTreeNodeEditorsFollowTheirField) {
+  Form form("测试窗", "测试", 400, 400);
+  TableControl& table = form.AddTableControl("表格", 10, 10, 300, 120);
+  table.SetSize(2, 2);
+  table.SetColumnField(1, text::FieldKind::KeyText("名称", 6));
+  TreeBox& tree = form.AddTreeBox("树型框", 10, 140, 200, 200);
+  const TreeNode node = tree.AddNode(0, "总部");
+  tree.SetNodeField(text::FieldKind::Text("部门", 6));
+  std::vector<TreeNode> edited;
+  tree.OnNodeTextEdited = [&](TreeNode n) { edited.push_back(n); };
+  form.Show();
+  QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+  struct Editor {
+    const char* what;
+    Control& control;
+    std::function<bool()> begin;
+    std::function<void(std::string_view)> set;
+    std::function<std::string()> shown;
+    const char* caption;
+  };
+  const Editor editors[] = {
+      {"table cell", table, [&] { return table.EditCell(2, 1); }, [&](std::string_view t) { table.SetCell(2, 1, t); },
+       [&] { return table.Cell(2, 1); }, "名称"},
+      {"tree node", tree, [&] { return BeginNodeEdit(tree, node); }, [&](std::string_view t) { tree.SetNodeText(node, t); },
+       [&] { return tree.NodeText(node); }, "部门"},
+  };
+  for (const Editor& e : editors) {
+    SCOPED_TRACE(e.what);
+    e.set("");
+    ASSERT_TRUE(e.begin());
+    draw::TakeFieldMessages();
+    PasteUtf8IntoItemEditor(e.control, "a\xED\x95\x9C" "b");  // a한b
+    const std::vector<std::string> said = draw::TakeFieldMessages();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), std::string(e.caption) + "：字符 U+D55C 不是 GBK 字符，不能输入");
+    EXPECT_EQ(ItemEditorText(e.control), "");
+    PasteIntoItemEditor(e.control, "a\tb\x01" "c");
+    EXPECT_EQ(ItemEditorText(e.control), "a bc");
+    TypeIntoItemEditor(e.control, "收收");
+    EXPECT_EQ(ItemEditorText(e.control), "a bc收");  // the width, never half a character
+    EndItemEdit(e.control, true);
+    EXPECT_FALSE(HasItemEditor(e.control));
+    EXPECT_EQ(e.shown(), "a bc收");
+    ASSERT_TRUE(e.begin());
+    TypeIntoItemEditor(e.control, "x");
+    EndItemEdit(e.control, false);
+    EXPECT_EQ(e.shown(), "a bc收");
+  }
+  EXPECT_EQ(edited, (std::vector<TreeNode>{node, node}));
+  // A column that declares no field takes no edit at all.
+  EXPECT_FALSE(table.EditCell(2, 2));
+  EXPECT_FALSE(HasItemEditor(table));
 }
 
 TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {

@@ -24,7 +24,7 @@ class FileTest : public ::testing::Test {
   static Names OnDisk(const std::string& folder) {
     Names names;
     for (const auto& e : std::filesystem::directory_iterator(NativePath(folder))) {
-      names.push_back(ProgramPath(e.path().filename()));
+      names.push_back(ProgramPath(e.path().filename()).text);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/fs/fs.h"
@@ -67,7 +68,7 @@ TEST(ProgramPaths, NamesAndExtensions) {
 TEST(ProgramPaths, ResolvedPathsNameTheFolderOnDisk) {
   const std::string previous = ProgramFolder();
   const std::string root = MakeTempFolder("resolve");
-  const std::string program = ProgramPath(std::filesystem::weakly_canonical(NativePath(root)));
+  const std::string program = ProgramPath(std::filesystem::weakly_canonical(NativePath(root))).text;
   SetProgramFolder(root);
   ASSERT_TRUE(CreateFolder(JoinPath(root, "gzk\\" + Cheng)));
   std::error_code ec;
@@ -93,7 +94,29 @@ TEST(NativePaths, BothSeparatorsAndUtf8Names) {
   EXPECT_EQ(NativePath("软件说明").native(), text::GbkToUtf8("软件说明"));
   EXPECT_EQ(NativePath("\\").native(), "/");
   EXPECT_EQ(NativePath("").native(), "");
-  EXPECT_EQ(ProgramPath(std::filesystem::path("/tmp/" + utf8Cheng + "/b")), "/tmp/" + Cheng + "/b");
+  EXPECT_EQ(ProgramPath(std::filesystem::path("/tmp/" + utf8Cheng + "/b")).text, "/tmp/" + Cheng + "/b");
+}
+
+// A native name with a character GBK cannot hold has no program text: the
+// conversion names the character and gives no path (never one with '?',
+// which would address another file); a listing leaves it out, and a message
+// shows the character by its code.
+TEST(NativePaths, ANameGbkCannotHoldHasNoProgramText) {
+  const std::filesystem::path korean("/tmp/a\xED\x95\x9C" "b.txt");  // a한b.txt
+  const text::GbkConversion program = ProgramPath(korean);
+  EXPECT_FALSE(program.Converted());
+  EXPECT_EQ(program.missing, 0xD55C);
+  EXPECT_EQ(program.text, "");
+  EXPECT_EQ(ShownNativePath(korean), "/tmp/a<U+D55C>b.txt");
+  const std::string folder = MakeTempFolder("yanji-names");
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(WriteFile(JoinPath(folder, "kept.txt"), "1"));
+  {
+    std::ofstream out(NativePath(folder) / std::filesystem::path(std::u8string(u8"a\uD55Cb.txt")));
+    out << "2";
+  }
+  EXPECT_EQ(ListFiles(folder), (std::vector<std::string>{"kept.txt"}));
+  EXPECT_TRUE(DeleteFolder(folder));
 }
 
 // Chinese names convert through the GBK and UTF-8 routines, whatever the C
@@ -104,7 +127,7 @@ TEST(NativePaths, ChineseNamesConvertWithoutTheLocale) {
   const std::string updater = "\\tmp\\" + Cheng + "\\在线升级";
   const std::string utf8 = "/tmp/" + text::GbkToUtf8(Cheng) + "/" + text::GbkToUtf8("在线升级");
   EXPECT_EQ(NativePathUtf8(updater), utf8);
-  EXPECT_EQ(ProgramPath(NativePath(updater)), "/tmp/" + Cheng + "/在线升级");
+  EXPECT_EQ(ProgramPath(NativePath(updater)).text, "/tmp/" + Cheng + "/在线升级");
   std::setlocale(LC_ALL, previous.c_str());
 }
 

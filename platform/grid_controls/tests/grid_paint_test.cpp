@@ -72,7 +72,7 @@ TEST(GridPaint, AFigureWiderThanItsColumnShowsMarksNotItsLastDigits) {
     EXPECT_EQ(laid.marked, c.marked);
     if (!c.marked) continue;
     GridModel marks;
-    OneCell(marks, ColumnType::Text, draw::FromQString(laid.text));
+    OneCell(marks, ColumnType::Text, draw::HeldText(laid.text));
     for (int mode : {1, 3}) EXPECT_EQ(Paint(figure, mode), Paint(marks, mode)) << "colour mode " << mode;
   }
 }
@@ -109,7 +109,7 @@ TEST(GridPaint, AColumnsDeclaredFieldDecidesBetweenFigureAndText) {
     EXPECT_EQ(laid.marked, c.marked);
     // Painted as the rule laid it: the marks, or the characters that fit.
     GridModel expected;
-    OneCell(expected, ColumnType::Text, draw::FromQString(laid.text));
+    OneCell(expected, ColumnType::Text, draw::HeldText(laid.text));
     expected.SetColumnField(0, text::FieldKind::Text("", 0));
     EXPECT_EQ(painted, Paint(expected, 1));
   }

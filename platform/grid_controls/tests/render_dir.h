@@ -17,7 +17,7 @@ class RenderFolder {
   RenderFolder() {
     const char* env = std::getenv("YANJI_RENDER_DIR");
     m_temporary = !(env && *env);
-    m_path = m_temporary ? fs::MakeTempFolder("yanji-grid-render") : text::Utf8ToGbk(env);
+    m_path = m_temporary ? fs::MakeTempFolder("yanji-grid-render") : text::Utf8ToGbkReporting(env).text;
     fs::CreateFolder(m_path);
   }
   ~RenderFolder() {

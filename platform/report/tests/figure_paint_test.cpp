@@ -66,7 +66,7 @@ TEST(FigurePaint, AFieldTooNarrowForItsFigureShowsMarks) {
     const QString text = draw::ToQString(c.text);
     const bool wider = metrics.horizontalAdvance(text) > box.width() - 2 * pad;
     const draw::LaidCellText laid = draw::LayCellText(metrics, box.adjusted(pad, 0, -pad, 0), box, text, true);
-    const QImage marks = Paint(OneField(draw::FromQString(laid.text), c.widthCm, false));
+    const QImage marks = Paint(OneField(draw::HeldText(laid.text), c.widthCm, false));
     if (c.shrink) {
       // Too wide at its size, the field shrinks and keeps its figure.
       EXPECT_TRUE(wider && laid.marked) << "the case must need shrinking";

@@ -52,7 +52,7 @@ TEST(ReportTemplate, GbkAndUtf8WithByteOrderMarkReadAlike) {
   auto utf8 = fs::ReadFile(DataPath("sample_voucher.txt"));
   ASSERT_TRUE(utf8);
   ASSERT_EQ(utf8->rfind("\xEF\xBB\xBF", 0), 0u);
-  const std::string gbk = text::Utf8ToGbk(utf8->substr(3));
+  const std::string gbk = text::Utf8ToGbkReporting(utf8->substr(3)).text;
   Report a, b;
   ASSERT_TRUE(LoadTemplate(a, *utf8).ok);
   ASSERT_TRUE(LoadTemplate(b, gbk).ok);
@@ -159,7 +159,7 @@ namespace {
 TEST(ReportTemplate, EveryPropertyIsDocumented) {
   auto doc = fs::ReadFile(std::string(YANJI_TEST_DATA) + "/../../../../docs/report-templates.md");
   ASSERT_TRUE(doc) << "docs/report-templates.md";
-  const std::string text = text::Utf8ToGbk(*doc);
+  const std::string text = text::Utf8ToGbkReporting(*doc).text;
   Report report;
   Section section;
   Box box;

@@ -298,7 +298,7 @@ TEST(ReportPrinting, PrintingToAFileKeepsThePaperOfThePrintSettings) {
 // Triggers the preview's tool-bar button of that caption.
 void PressPreviewButton(win::Hwnd preview, std::string_view caption) {
   for (QAction* action : win::WidgetOf(preview)->findChildren<QAction*>()) {
-    if (draw::FromQString(action->text()) == caption) return action->trigger();
+    if (draw::HeldText(action->text()) == caption) return action->trigger();
   }
   ADD_FAILURE() << "no button " << caption;
 }

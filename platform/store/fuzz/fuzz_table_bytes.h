@@ -175,7 +175,7 @@ inline std::size_t RunFiles(std::string_view edb, std::string_view edt, std::str
   WriteBytes(folder / "f.edb", edb);
   if (!edt.empty()) WriteBytes(folder / "f.edt", edt);
   if (!enx.empty()) WriteBytes(folder / "f.enx", enx);
-  const std::string path = fs::ProgramPath(folder / "f.edb");
+  const std::string path = fs::ProgramPath(folder / "f.edb").text;
   std::size_t seen = 0;
   Table t;
   OpenOptions options;
@@ -190,7 +190,7 @@ inline std::size_t RunFiles(std::string_view edb, std::string_view edt, std::str
   seen += t.AddRecord({Value(1), Value("x"), Value(2.5)});
   if (t.GoFirst()) seen += t.Write(1, Value("7"));
   seen += t.ReplaceWhere({}, [](const RecordView& r, RecordEdit& edit) { edit.Set(1, r.Text(1) + "y"); });
-  seen += t.CopyTo(fs::ProgramPath(folder / "copy.edb")).ok;
+  seen += t.CopyTo(fs::ProgramPath(folder / "copy.edb").text).ok;
   seen += t.DeleteWhere([](const RecordView& r) { return r.RecordNumber() % 3 == 0; });
   seen += t.Purge();
   seen += ReadEverything(t);

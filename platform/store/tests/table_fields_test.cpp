@@ -1,7 +1,9 @@
 // Fields: every type keeps its values through a close and reopen, values
-// convert to the field's type on writing, texts are cut at a character
-// boundary, and blank records read as empty.
+// convert to the field's type on writing, a text is stored whole or refused
+// with its field's name, and blank records read as empty.
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/store/tests/store_test_support.h"
 #include "platform/text/date_time.h"
@@ -118,36 +120,89 @@ TEST_F(TableFields, WritingConvertsToTheFieldType) {
   }
 }
 
-TEST_F(TableFields, LongTextsAreCutAtACharacterBoundary) {
-  ASSERT_TRUE(CreateTable(PathOf("t.edb"), {{"名", FieldType::Text, 5}}));
+// Every way a value reaches a record (a field write, a record rewrite, an
+// added record, a computed replacement, an append from another table) goes
+// through one writer: a text longer than its field or holding a control
+// character is refused with the field's name, and the record keeps what it
+// held. Nothing is stored cut or with the character.
+TEST_F(TableFields, TheWriterRefusesLongTextsAndControlCharactersNamingTheField) {
+  ASSERT_TRUE(CreateTable(PathOf("t.edb"), {{"名", FieldType::Text, 5}, {"说明", FieldType::Memo, 0}}));
   Table t;
   ASSERT_TRUE(t.Open(PathOf("t.edb")));
+  ASSERT_TRUE(t.AddRecord({"原值", "第一行\r\n第二行\n"}));  // a memo keeps its line breaks
   struct Case {
+    const char* field;
     std::string written;
-    std::string stored;
+    const char* error;
   };
   const Case cases[] = {
-      {"abcdefg", "abcde"},
-      {"会计科目", "会计"},       // 4 bytes fit; the third character would be split
-      {"a会计科目", "a会计"},
-      {"ab会计", "ab会"},
-      {"尾 ", "尾 "},             // trailing blanks are kept
-      {std::string("x\0y", 3), "x"},
+      {"名", "abcdef", "名：最多 5 个字节，现有 6 个字节"},
+      {"名", "会计科目", "名：最多 5 个字节，现有 8 个字节"},
+      {"名", "a\tb", "名：不能含有制表符"},
+      {"名", "a\r\n", "名：不能含有换行符"},
+      {"名", "a\x01", "名：不能含有控制字符 0x01"},
+      {"名", std::string("x\0y", 3), "名：不能含有控制字符 0x00"},
+      {"名", "a\x7F", "名：不能含有控制字符 0x7F"},
+      {"说明", "a\tb", "说明：不能含有制表符"},
+      {"说明", "a\x07" "b", "说明：不能含有控制字符 0x07"},
   };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(t.AddRecord({c.written}));
-    EXPECT_EQ(t.Text(1), c.stored);
-    // What a duplicate test compares and what a save checks: the same cut,
-    // and "fits" exactly when the text reads back as written.
-    EXPECT_EQ(StoredText(c.written, 5), c.stored);
-    EXPECT_EQ(TextFitsField(c.written, 5), c.written == c.stored) << c.written;
+  using Writer = std::function<bool(Table&, const Case&)>;
+  const std::pair<const char*, Writer> writers[] = {
+      {"Write", [](Table& table, const Case& c) { return table.GoFirst() && table.Write(c.field, c.written); }},
+      {"WriteRecord",
+       [](Table& table, const Case& c) {
+         const bool name = std::string(c.field) == "名";
+         return table.GoFirst() && table.WriteRecord({name ? Value(c.written) : Value("原值"),
+                                                      name ? Value("x") : Value(c.written)});
+       }},
+      {"AddRecord",
+       [](Table& table, const Case& c) {
+         const bool name = std::string(c.field) == "名";
+         return table.AddRecord({name ? Value(c.written) : Value("x"), name ? Value("x") : Value(c.written)});
+       }},
+      {"ReplaceWhere", [](Table& table, const Case& c) { return table.ReplaceWhere({}, c.field, c.written); }},
+  };
+  for (const auto& [how, write] : writers) {
+    for (const Case& c : cases) {
+      EXPECT_FALSE(write(t, c)) << how << " " << c.field;
+      EXPECT_NE(t.LastError().find(c.error), std::string::npos) << how << ": " << t.LastError();
+      EXPECT_EQ(t.RecordCount(), 1) << how;
+      ASSERT_TRUE(t.GoFirst());
+      EXPECT_EQ(t.Text("名"), "原值") << how;
+      EXPECT_EQ(t.Text("说明"), "第一行\r\n第二行\n") << how;
+    }
+  }
+  // Whole texts within the width are stored as given, blanks and all.
+  for (const std::string fits : {"会计a", "尾 ", "", "ab会"}) {
+    ASSERT_TRUE(t.GoFirst());
+    ASSERT_TRUE(t.Write("名", fits)) << t.LastError();
+    EXPECT_EQ(t.Text("名"), fits);
   }
   EXPECT_TRUE(TextFitsField("会计a", 5));
-  EXPECT_TRUE(TextFitsField("", 5));
-  ASSERT_TRUE(t.Close());
-  ASSERT_TRUE(t.Open(PathOf("t.edb")));
-  ASSERT_TRUE(t.GoTo(2));
-  EXPECT_EQ(t.Text("名"), "会计");
+  EXPECT_FALSE(TextFitsField("会计科目", 5));
+  EXPECT_FALSE(TextFitsField(std::string("x\0y", 3), 5));
+}
+
+// An append into a narrower field refuses a longer text, naming the field,
+// and adds nothing; the caller that has said the cut asks for it and gets
+// the text cut at a whole character.
+TEST_F(TableFields, AnAppendIntoANarrowerFieldCutsOnlyWhenAsked) {
+  ASSERT_TRUE(CreateTable(PathOf("wide.edb"), {{"名", FieldType::Text, 10}}));
+  ASSERT_TRUE(CreateTable(PathOf("narrow.edb"), {{"名", FieldType::Text, 5}}));
+  Table wide, narrow;
+  ASSERT_TRUE(wide.Open(PathOf("wide.edb")));
+  ASSERT_TRUE(narrow.Open(PathOf("narrow.edb")));
+  for (const char* name : {"abc", "会计科目", "a会计科目"}) ASSERT_TRUE(wide.AddRecord({name}));
+  EXPECT_FALSE(narrow.AppendFrom(wide).ok);
+  EXPECT_NE(narrow.LastError().find("名：最多 5 个字节"), std::string::npos) << narrow.LastError();
+  EXPECT_EQ(narrow.RecordCount(), 0);
+  ASSERT_TRUE(narrow.AppendFrom(wide, {}, TextFit::CutAtWidth).ok) << narrow.LastError();
+  std::vector<std::string> stored;
+  ASSERT_TRUE(narrow.Scan([&](const RecordView& r) {
+    stored.push_back(r.Text("名"));
+    return true;
+  }));
+  EXPECT_EQ(stored, (std::vector<std::string>{"abc", "会计", "a会计"}));
 }
 
 TEST_F(TableFields, UnknownFieldsReadEmptyAndRefuseWrites) {

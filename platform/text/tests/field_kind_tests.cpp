@@ -1,5 +1,6 @@
 // The one rule of each field kind: what typing and pasting put in, and what
 // the save reads.
+#include "platform/text/control_characters.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/key_text.h"
 
@@ -118,6 +119,27 @@ TEST(FieldKind, TheSaveRefusesControlCharactersNamingWhich) {
     EXPECT_EQ(r.error, c.error) << c.text;
     EXPECT_EQ(ControlCharacterRefusal(c.kind, c.text), c.error) << c.text;
   }
+}
+
+// One rule of the control characters a text holds, asked by every check:
+// what a box takes while it is typed (MayBecomeField), what its save
+// refuses (ControlCharacterRefusal) and what the INI writer and the table
+// store refuse (FindControlCharacter) agree on every text. A memo holds its
+// line breaks, CR and LF alike, and nothing else.
+TEST(FieldKind, OneRuleOfControlCharactersForEveryCheck) {
+  const std::string texts[] = {"a\tb", "a\rb", "a\nb", "a\r\nb", "a\x01", "a\x1F", "a\x7F", std::string("a\0b", 3),
+                               "\xD5\x5C\xB0\x6C", "收款", ""};
+  for (const std::string& t : texts) {
+    for (const FieldKind& kind : {FieldKind::Text("名称", 0), FieldKind::KeyText("名称", 0), FieldKind::Memo("备注")}) {
+      const bool memo = kind.id == FieldKindId::Memo;
+      const bool holds = FindControlCharacter(t, memo) == std::string::npos;
+      EXPECT_EQ(ControlCharacterRefusal(kind, t).empty(), holds) << t << " memo " << memo;
+      EXPECT_EQ(MayBecomeField(kind, t), holds) << t << " memo " << memo;
+    }
+  }
+  EXPECT_EQ(FindControlCharacter("ab\tc"), 2u);
+  EXPECT_EQ(FindControlCharacter("第一行\r\n第二行", true), std::string::npos);
+  EXPECT_EQ(FindControlCharacter("第一行\r\n第二行\t", true), 14u);
 }
 
 TEST(FieldKind, TheSaveReadsThroughTheSameRule) {

@@ -15,46 +15,58 @@ namespace {
 const std::string Cheng = "誠";
 const std::string Fa = "發";
 
+// UTF-16 as UTF-8 (a lone surrogate as U+FFFD), for the UTF-8 side of a case.
+std::string GbkToUtf8Test(std::u16string_view utf16) {
+  std::string out;
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = utf16[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c < 0x80) out += char(c);
+    else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000) out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+  }
+  return out;
+}
+
 TEST(GbkConvert, LiteralsAreGbkAndRoundTrip) {
   EXPECT_EQ(std::string("砚霁"), "\xD1\xE2\xF6\xAB");
   EXPECT_EQ(Cheng, "\xD5\x5C");
   EXPECT_EQ(GbkToUtf16("砚霁 A1"), u"砚霁 A1");
-  EXPECT_EQ(Utf16ToGbk(u"砚霁 A1"), "砚霁 A1");
+  EXPECT_EQ(Utf16ToGbkReporting(u"砚霁 A1").text, "砚霁 A1");
   EXPECT_EQ(GbkToUtf8("砚"), "\xE7\xA0\x9A");
-  EXPECT_EQ(Utf8ToGbk("\xE7\xA0\x9A"), "砚");
+  EXPECT_EQ(Utf8ToGbkReporting("\xE7\xA0\x9A").text, "砚");
   const std::string mixed = "誠發镕昇\\x（全角）￥€·—";
-  EXPECT_EQ(Utf8ToGbk(GbkToUtf8(mixed)), mixed);
-  EXPECT_EQ(Utf16ToGbk(GbkToUtf16(mixed)), mixed);
+  EXPECT_EQ(Utf8ToGbkReporting(GbkToUtf8(mixed)).text, mixed);
+  EXPECT_EQ(Utf16ToGbkReporting(GbkToUtf16(mixed)).text, mixed);
 }
 
-TEST(GbkConvert, CharactersWithoutGbkFormBecomeQuestionMarks) {
-  // À has only a four-byte GB18030 form; 한 and an emoji have none in GBK.
-  EXPECT_EQ(Utf8ToGbk("\xC3\x80"), "?");
-  EXPECT_EQ(Utf8ToGbk("a\xED\x95\x9C" "b"), "a?b");
-  EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80" "x"), "?x");
-  EXPECT_EQ(Utf16ToGbk(u"\U0001F600x"), "?x");
-  EXPECT_EQ(Utf16ToGbk(std::u16string(1, u'\xD800') + u"x"), "?x");  // a lone surrogate
-}
-
-// What a user put in reports the first character GBK cannot hold, so a box
-// refuses it instead of storing '?'.
-TEST(GbkConvert, InputConversionNamesTheFirstCharacterWithoutGbkForm) {
+// A conversion into GBK never writes '?' (or anything) for a character GBK
+// cannot hold: it fails, naming the first such character, and gives no text.
+TEST(GbkConvert, ACharacterWithoutGbkFormFailsTheConversionNamingIt) {
   struct Case {
     std::u16string utf16;
     std::string gbk;
     char32_t missing;
   };
   const Case cases[] = {
-      {u"a한b", "a?b", 0xD55C},
-      {u"工资\U0001F600", "工资?", 0x1F600},
+      {u"a한b", "", 0xD55C},
+      {u"工资\U0001F600", "", 0x1F600},
       {u"工资?", "工资?", 0},  // a question mark typed is a question mark
-      {std::u16string(1, u'\xD800') + u"x", "?x", 0xD800},
-      {u"砚霁\U0001F600한", "砚霁??", 0x1F600},
+      {std::u16string(1, u'\xD800') + u"x", "", 0xD800},  // a lone surrogate
+      {u"砚霁\U0001F600한", "", 0x1F600},
+      {u"\u00C0", "", 0xC0},  // À has only a four-byte GB18030 form
   };
   for (const Case& c : cases) {
     const GbkConversion r = Utf16ToGbkReporting(c.utf16);
     EXPECT_EQ(r.text, c.gbk);
     EXPECT_EQ(r.missing, c.missing);
+    EXPECT_EQ(r.Converted(), c.missing == 0);
+    const GbkConversion u = Utf8ToGbkReporting(GbkToUtf8Test(c.utf16));
+    EXPECT_EQ(u.text, c.gbk);
+    EXPECT_EQ(u.missing, c.missing == 0xD800 ? 0xFFFD : c.missing);
   }
   EXPECT_EQ(CharacterCodeName(0xD55C), "U+D55C");
   EXPECT_EQ(CharacterCodeName(0x1F600), "U+1F600");
@@ -65,7 +77,9 @@ TEST(GbkConvert, InvalidInputNeverStopsTheConversion) {
   EXPECT_EQ(GbkToUtf16("a\x80" "b\xFF"), u"a\uFFFDb\uFFFD");
   EXPECT_EQ(GbkToUtf16("a\xB0"), u"a\uFFFD");          // a lone lead byte at the end
   EXPECT_EQ(GbkToUtf16("\x81\x7Fz"), u"\uFFFDz");       // a bad pair still takes its trail
-  EXPECT_EQ(Utf8ToGbk("a\xE7\xA0" "b\xC0\xAF" "c"), "a??b??c"); // truncated and overlong
+  // Invalid UTF-8 (truncated, overlong) reads as U+FFFD, which GBK cannot hold.
+  EXPECT_EQ(Utf8ToGbkReporting("a\xE7\xA0" "b").missing, 0xFFFD);
+  EXPECT_EQ(Utf8ToGbkReporting("b\xC0\xAF" "c").missing, 0xFFFD);
   EXPECT_EQ(GbkToUtf8(std::string("\0x", 2)), std::string("\0x", 2));
 }
 
@@ -75,7 +89,7 @@ TEST(GbkConvert, IsThreadSafe) {
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t, &ok] {
       bool good = true;
-      for (int i = 0; i < 200; ++i) good = good && Utf8ToGbk(GbkToUtf8("砚霁誠發")) == "砚霁誠發";
+      for (int i = 0; i < 200; ++i) good = good && Utf8ToGbkReporting(GbkToUtf8("砚霁誠發")).text == "砚霁誠發";
       ok[t] = good;
     });
   }

@@ -52,7 +52,7 @@ void CheckLiteral(std::string_view content, const std::string& file, int line, s
     const std::size_t n = b < 0x80 ? 1 : Utf8Length(b);
     if (b >= 0x80) {
       const std::string_view ch = content.substr(i, n);
-      if (Utf8ToGbk(ch) == "?") out.push_back({file, line, std::string(ch)});
+      if (!Utf8ToGbkReporting(ch).Converted()) out.push_back({file, line, std::string(ch)});
     }
     i += n;
   }

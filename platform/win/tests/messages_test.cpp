@@ -333,7 +333,7 @@ TEST(Messages, PropertiesTextAndLongValues) {
 
   EXPECT_TRUE(SetWindowText(h, "砚霁 8.63.0.0"));
   EXPECT_EQ(GetWindowText(h), "砚霁 8.63.0.0");
-  EXPECT_EQ(draw::FromQString(WidgetOf(h)->windowTitle()), "砚霁 8.63.0.0");
+  EXPECT_EQ(draw::HeldText(WidgetOf(h)->windowTitle()), "砚霁 8.63.0.0");
   EXPECT_EQ(rec.Of(WM_SETTEXT).size(), 1u);
 
   EXPECT_EQ(SetWindowLong(h, GWL_USERDATA, 99), 0);

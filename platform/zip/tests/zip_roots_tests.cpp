@@ -62,7 +62,7 @@ TEST_F(ZipRoots, TheCallerLeavesFilesOutByTheirPathsAndKeepsEveryFolder) {
   EXPECT_EQ(asked, (std::vector<std::string>{"hsk\\1001\\change.ecs", "hsk\\1001\\pz.edb", "hsk\\账簿\\留下.part",
                                              "hsk\\账簿\\说明.edb"}));
   std::vector<std::string> names;
-  for (const auto& n : testing::ArchiveNames(archive)) names.push_back(text::Utf8ToGbk(n.raw));
+  for (const auto& n : testing::ArchiveNames(archive)) names.push_back(text::Utf8ToGbkReporting(n.raw).text);
   EXPECT_EQ(names, (std::vector<std::string>{"hsk/", "hsk/1001/", "hsk/1001/pz.edb", "hsk/账簿/", "hsk/账簿/说明.edb"}));
 }
 

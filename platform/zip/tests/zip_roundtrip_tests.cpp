@@ -97,7 +97,7 @@ TEST_F(ZipRoundTrip, TreeComesBackWithChineseNamesEmptyFoldersAndBinaryContent) 
   std::vector<std::string> stored;
   for (const auto& name : ArchiveNames(m_archive)) {
     EXPECT_TRUE(name.utf8) << name.raw;
-    stored.push_back(text::Utf8ToGbk(name.raw));
+    stored.push_back(text::Utf8ToGbkReporting(name.raw).text);
   }
   std::sort(stored.begin(), stored.end());
   std::sort(expected.begin(), expected.end());

@@ -45,7 +45,7 @@ using ledgers::testing_support::LedgerFixture;
 
 std::string OutputFolder(const std::string& fallback) {
   const char* out = std::getenv("YANJI_PRINT_OUT");
-  const std::string folder = out && *out ? text::Utf8ToGbk(out) : fallback;
+  const std::string folder = out && *out ? text::Utf8ToGbkReporting(out).text : fallback;
   fs::CreateFolder(folder);
   return folder;
 }
