@@ -110,7 +110,7 @@ std::vector<std::string> FilesIn(const std::string& folder, bool (*match)(const 
   stdfs::recursive_directory_iterator it(fs::NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
     if (!stdfs::is_regular_file(it->symlink_status(ec))) continue;
-    if (match(it->path().filename().native())) found.push_back(fs::ProgramPath(it->path()));
+    if (match(it->path().filename().native())) found.push_back(fs::ProgramPath(it->path()).text);
   }
   return found;
 }

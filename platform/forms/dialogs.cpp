@@ -180,7 +180,8 @@ class FileDialog : public QFileDialog {
   void accept() override {
     const QStringList files = selectedFiles();
     if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty() && !QFileInfo(files.front()).isDir()) {
-      const std::string refusal = fs::OwnedTargetRefusal(ProgramOf(files.front()));
+      const std::string refusal =
+          fs::OwnedNativeTargetRefusal(std::filesystem::path(files.front().toStdU16String()));
       if (!refusal.empty()) {
         MessageBox(win::HandleOf(this), refusal, G(windowTitle()), win::MB_ICONEXCLAMATION);
         return;

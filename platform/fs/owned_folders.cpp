@@ -7,6 +7,8 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/text/field_kind.h"
+#include "platform/text/gbk.h"
 
 namespace yj::fs {
 
@@ -57,6 +59,12 @@ std::string OwnedTargetRefusal(std::string_view path) {
   if (owned.empty()) return {};
   return "不能写入 " + ShownPath(ResolvedPath(path)) + "：" + ShownPath(InProgramFolder(owned)) +
          " 属于本程序自己的数据，写在那里会被程序改写或删除。请另选一个位置。";
+}
+
+std::string OwnedNativeTargetRefusal(const std::filesystem::path& native) {
+  const text::GbkConversion path = ProgramPath(native);
+  if (!path.Converted()) return text::NoGbkFormMessage(text::FieldKind::Text("文件名", 0), path.missing);
+  return OwnedTargetRefusal(std::string_view(path.text));
 }
 
 std::vector<std::string> OwnedFoldersOnDisk() {

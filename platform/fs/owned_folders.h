@@ -13,6 +13,7 @@
 // A folder the program comes to own is added here, and every rule knows it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ inline bool IsOwnedByProgram(std::string_view path) { return !OwnedPlaceOf(path)
 // the owned folder or file it lands in. Empty when `path` lands in nothing
 // the program owns.
 std::string OwnedTargetRefusal(std::string_view path);
+// The same for a native path a platform dialog chose (a printer's file): a
+// name GBK cannot hold is refused, naming the character, since the program
+// could neither judge nor name it again.
+std::string OwnedNativeTargetRefusal(const std::filesystem::path& native);
 
 // The owned folders that stand in the program folder as real folders (a
 // link is left alone, as a folder the program does not own), as paths.

@@ -338,7 +338,7 @@ bool AskPrintDialog(QPrinter& printer, QWidget* parent) {
 bool MayPrintToFile(const QPrinter& printer, QWidget* parent) {
   if (printer.outputFormat() != QPrinter::PdfFormat) return true;
   const std::string refusal =
-      fs::OwnedTargetRefusal(fs::ProgramPath(std::filesystem::path(printer.outputFileName().toStdU16String())));
+      fs::OwnedNativeTargetRefusal(std::filesystem::path(printer.outputFileName().toStdU16String()));
   if (refusal.empty()) return true;
   win::Question question;
   question.kind = win::QuestionKind::MessageBox;

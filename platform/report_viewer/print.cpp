@@ -58,7 +58,7 @@ OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
   // Printing to a file names a file to write, judged as a save dialog's.
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     const std::string refusal =
-        fs::OwnedTargetRefusal(fs::ProgramPath(std::filesystem::path(printer.outputFileName().toStdU16String())));
+        fs::OwnedNativeTargetRefusal(std::filesystem::path(printer.outputFileName().toStdU16String()));
     if (!refusal.empty()) return {false, refusal};
   }
   QPainter painter;
