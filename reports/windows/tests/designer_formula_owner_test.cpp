@@ -194,7 +194,7 @@ TEST_F(DesignerFormulaOwnerTest, TablePropertiesGoWithTheDesignTheyWereFilledFro
   forms::Edit& rows = *properties.Get<forms::Edit>("表格行数编辑框");
   ASSERT_TRUE(win::IsWindowVisible(properties.Handle()));
   EXPECT_EQ(rows.Text(), "4");  // under the title row
-  ClickReport(d, 1);  // 资产负债表: two rows
+  ClickReport(d, 1);            // 资产负债表: two rows
   EXPECT_FALSE(win::IsWindowVisible(properties.Handle()));
   d.GridButton(5);
   EXPECT_EQ(rows.Text(), "2");

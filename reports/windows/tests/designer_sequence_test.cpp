@@ -108,7 +108,7 @@ struct EditorModel {
 struct Model {
   std::vector<std::string> names;
   std::vector<std::string> everNamed;
-  std::map<std::string, Cells> stored;  // the designs stored; absent: no grid file
+  std::map<std::string, Cells> stored;           // the designs stored; absent: no grid file
   std::map<std::string, std::string> damaged;    // grid files that do not read, with their bytes
   std::map<std::string, std::string> keptAside;  // damaged files saved over: where they went, their bytes
   std::string shown;
