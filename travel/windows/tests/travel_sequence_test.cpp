@@ -41,17 +41,10 @@
 namespace yj::travel {
 namespace {
 
+using yj::testing::AskedTexts;
+using yj::testing::WasAsked;
+
 using yj::testing::Named;
-
-std::vector<std::string> Texts(const win::ModalScript& script) {
-  std::vector<std::string> out;
-  for (const auto& q : script.Asked()) out.push_back(q.question.text);
-  return out;
-}
-
-bool Said(const std::vector<std::string>& asked, std::string_view text) {
-  return std::find(asked.begin(), asked.end(), text) != asked.end();
-}
 
 class TravelSequenceTest : public ::testing::Test {
  protected:
@@ -167,10 +160,10 @@ std::string TravelSequenceTest::Step(yj::testing::SequencePicker& pick, std::vec
       answers.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0);
       const ClaimNumber number = ParseClaimNumber(w.NumberText());
       w.SaveClicked();
-      asked = Texts(answers);
+      asked = AskedTexts(answers);
       what = confirm ? "save" : "save, cancel";
       const std::map<int, StoredClaim> after = Table();
-      if (Said(asked, "保存成功")) {
+      if (WasAsked(asked, "保存成功")) {
         ++m_saves;
         EXPECT_TRUE(number.number.has_value());
         for (const auto& [n, claim] : after)
@@ -180,7 +173,7 @@ std::string TravelSequenceTest::Step(yj::testing::SequencePicker& pick, std::vec
         if (number.number && after.count(*number.number))
           EXPECT_EQ(after.at(*number.number).content, GridText()) << "保存 stored other rows than the grid shows";
         EXPECT_FALSE(w.HasUnsavedEdits());
-        if (before.count(number.number.value_or(-1))) EXPECT_TRUE(Said(asked, ReplaceQuestion));
+        if (before.count(number.number.value_or(-1))) EXPECT_TRUE(WasAsked(asked, ReplaceQuestion));
       } else {
         EXPECT_EQ(after.size(), before.size()) << "a refused 保存 wrote";
         for (const auto& [n, claim] : after)
@@ -208,14 +201,14 @@ std::string TravelSequenceTest::Step(yj::testing::SequencePicker& pick, std::vec
       win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
       what = "close";
       if (TravelWindow::Current() == nullptr || !TravelWindow::Current()->IsOpen()) {
-        asked = Texts(script);
+        asked = AskedTexts(script);
         Open();
         return what + ", reopen";
       }
       break;
     }
   }
-  asked = Texts(script);
+  asked = AskedTexts(script);
   const std::map<int, StoredClaim> after = Table();
   EXPECT_EQ(after.size(), before.size()) << what << " wrote clbx.edb";
   for (const auto& [n, claim] : after)
@@ -226,31 +219,16 @@ std::string TravelSequenceTest::Step(yj::testing::SequencePicker& pick, std::vec
 
 TEST_F(TravelSequenceTest, EveryStepActsOnWhatTheWindowShows) {
   const std::vector<yj::testing::SequenceRun> runs = yj::testing::SequenceRuns({1, 2, 3}, 200);
-  for (const yj::testing::SequenceRun& run : runs) {
-    yj::testing::SequencePicker pick(run.seed);
-    yj::testing::SequenceTrace trace(run);
+  const auto start = [&] {
+    CloseTravelWindow();
     fs::DeleteFile(m_context.ClaimTablePath());
     Open();
-    for (int step = 1; step <= run.steps; ++step) {
-      const bool dirty = W().HasUnsavedEdits();
-      const std::vector<std::string> before = Shown();
-      std::vector<std::string> asked;
-      bool dropStep = false;
-      const std::string what = Step(pick, asked, dropStep);
-      trace.Step(step, what);
-      const bool question = Said(asked, uikit::DropEditsQuestion);
-      if (question) EXPECT_TRUE(dirty) << "a question with nothing typed";
-      if (!dropStep) EXPECT_FALSE(question) << "the question on a step that drops nothing";
-      if (dropStep && dirty && !question) EXPECT_EQ(Shown(), before) << "typed work went without the question";
-      if (dirty && !question && what.find("reopen") != std::string::npos) ADD_FAILURE() << "closed over typed work";
-      if (question && W().HasUnsavedEdits()) EXPECT_EQ(Shown(), before) << "否 kept less than was typed";
-      if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << trace.Text();
-        return;
-      }
-    }
-    CloseTravelWindow();
-  }
+  };
+  yj::testing::RunSequences(runs, start, [&](yj::testing::SequencePicker& pick) {
+    return yj::testing::TypedWorkCheckedStep(
+        [&] { return W().HasUnsavedEdits(); }, [&] { return Shown(); },
+        [&](std::vector<std::string>& asked, bool& mayDrop) { return Step(pick, asked, mayDrop); });
+  });
   if (runs.size() > 1) {
     EXPECT_GT(m_saves, 0) << "no run reached a save";
     EXPECT_GT(m_shownFromHistory, 0) << "no run showed a stored claim";

@@ -39,6 +39,9 @@
 namespace yj::vouchers {
 namespace {
 
+using yj::testing::AskedTexts;
+using yj::testing::WasAsked;
+
 struct Figure {
   std::string account;
   std::int64_t debitCents = 0, creditCents = 0;
@@ -145,16 +148,6 @@ class VoucherSequenceTest : public VoucherFixture {
   std::map<std::string, int> m_writes;  // the writes the steps made, by kind
 };
 
-std::vector<std::string> Texts(const win::ModalScript& script) {
-  std::vector<std::string> out;
-  for (const auto& q : script.Asked()) out.push_back(q.question.text);
-  return out;
-}
-
-bool Said(const std::vector<std::string>& asked, std::string_view text) {
-  return std::find(asked.begin(), asked.end(), text) != asked.end();
-}
-
 std::string Utf8(const std::vector<std::string>& asked) {
   std::string out;
   for (const std::string& a : asked) out += " [" + text::GbkToUtf8(a) + "]";
@@ -191,7 +184,7 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       dropStep = true;
       w.SelectMonth(month);
       what = "month " + std::to_string(month);
-      if (drop || !Said(Texts(script), uikit::DropEditsQuestion)) m_shown.reset();
+      if (drop || !WasAsked(AskedTexts(script), uikit::DropEditsQuestion)) m_shown.reset();
       break;
     }
     case 1: {
@@ -202,14 +195,14 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       dropStep = true;
       w.SelectVoucherRow(row);
       what = "voucher " + std::to_string(number);
-      if (drop || !Said(Texts(script), uikit::DropEditsQuestion)) m_shown = Key{monthBefore, number};
+      if (drop || !WasAsked(AskedTexts(script), uikit::DropEditsQuestion)) m_shown = Key{monthBefore, number};
       break;
     }
     case 2:
       dropStep = true;
       w.StartNewVoucher();
       what = "new";
-      if (drop || !Said(Texts(script), uikit::DropEditsQuestion)) m_shown.reset();
+      if (drop || !WasAsked(AskedTexts(script), uikit::DropEditsQuestion)) m_shown.reset();
       break;
     case 3: {
       const std::string amount = std::to_string(1 + pick.Pick(30));
@@ -242,9 +235,9 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       break;
     case 8: {
       w.SaveNewVoucher();
-      asked = Texts(script);
+      asked = AskedTexts(script);
       what = "save";
-      if (Said(asked, "保存成功")) {
+      if (WasAsked(asked, "保存成功")) {
         const Key key{monthBefore, static_cast<int>(text::TextToNumber(numberBefore))};
         EXPECT_EQ(changed(), std::vector<Key>{key}) << "保存 wrote another voucher than the number shown";
         EXPECT_FALSE(before.count(key)) << "保存 over a stored voucher";
@@ -260,9 +253,9 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
     case 12:
     case 13: {
       w.ModifyVoucher();
-      asked = Texts(script);
+      asked = AskedTexts(script);
       what = "modify";
-      if (Said(asked, "修改成功")) {
+      if (WasAsked(asked, "修改成功")) {
         const Key key{monthBefore, static_cast<int>(text::TextToNumber(numberBefore))};
         EXPECT_TRUE(shownBefore.has_value()) << "修改 with no voucher shown";
         if (shownBefore) {
@@ -282,9 +275,9 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       win::ModalScript answers;
       answers.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0).Reply(0);
       w.DeleteVoucher();
-      asked = Texts(answers);
+      asked = AskedTexts(answers);
       what = confirm ? "delete, confirm" : "delete, cancel";
-      if (Said(asked, "删除成功！")) {
+      if (WasAsked(asked, "删除成功！")) {
         EXPECT_TRUE(shownBefore.has_value()) << "删除 with no voucher shown";
         if (shownBefore) {
           EXPECT_EQ(changed(), std::vector<Key>{*shownBefore}) << "删除 removed another voucher than the one shown";
@@ -307,63 +300,47 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       win::SendMessage(handle, win::WM_CLOSE, 0, 0);
       what = "close";
       if (!win::IsWindow(handle) || !w.IsOpen()) {
-        asked = Texts(script);
+        asked = AskedTexts(script);
         Open();
         return what + ", reopen";
       }
       break;
     }
   }
-  asked = Texts(script);
+  asked = AskedTexts(script);
   EXPECT_TRUE(changed().empty()) << what << " wrote pz.edb";
   return what;
 }
 
 TEST_F(VoucherSequenceTest, EveryStepActsOnWhatTheWindowShows) {
   const std::vector<yj::testing::SequenceRun> runs = yj::testing::SequenceRuns({1, 2, 3}, 300);
-  for (const yj::testing::SequenceRun& run : runs) {
-    yj::testing::SequencePicker pick(run.seed);
-    yj::testing::SequenceTrace trace(run);
-    Open();
-    for (int step = 1; step <= run.steps; ++step) {
-      const bool dirty = W().HasUnsavedEdits();
-      const std::vector<std::string> shownBefore = Shown();
-      std::vector<std::string> asked;
-      bool dropStep = false;
-      const std::string what = Step(pick, asked, dropStep);
-      trace.Step(step, what);
-      const bool question = Said(asked, uikit::DropEditsQuestion);
-      if (dropStep) {
-        EXPECT_EQ(question, dirty) << (dirty ? "typed work went without the question"
-                                             : "a question with nothing typed");
-      } else {
-        EXPECT_FALSE(question) << "the question on a step that drops nothing";
-      }
-      if (dirty && question && W().HasUnsavedEdits()) EXPECT_EQ(Shown(), shownBefore) << "否 kept less than was typed";
-      // A voucher shown with nothing typed shows what pz.edb holds for it.
-      if (m_shown && !W().HasUnsavedEdits())
-        EXPECT_EQ(GridFigures(), TableVouchers()[*m_shown])
-            << "the grid shows other lines than voucher " << m_shown->second << " holds";
-      // The 合计 row shows the sums of the lines the grid holds.
-      grid::Grid& g = Grid();
-      std::int64_t debit = 0, credit = 0;
-      for (int row = FirstLineRow; row < g.Rows(); ++row) {
-        debit += Cents(text::TextToNumber(g.CellText(row, col::Debit)));
-        credit += Cents(text::TextToNumber(g.CellText(row, col::Credit)));
-      }
-      grid::Grid& totals = *W().Form().FindGrid("合计表");
-      const bool lines = g.Rows() > FirstLineRow;
-      EXPECT_EQ(totals.CellText(0, 1), lines ? text::MoneyText(text::CentsAmount(debit)) : "") << "合计 借方";
-      EXPECT_EQ(totals.CellText(0, 2), lines ? text::MoneyText(text::CentsAmount(credit)) : "") << "合计 贷方";
-      if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << trace.Text();
-        return;
-      }
-    }
-    // The next seed starts from the same books.
+  const auto start = [&] {
+    // Each seed starts from the same books.
     m_window.reset();
     WriteBooks();
-  }
+    Open();
+  };
+  yj::testing::RunSequences(runs, start, [&](yj::testing::SequencePicker& pick) {
+    const std::string what = yj::testing::TypedWorkCheckedStep(
+        [&] { return W().HasUnsavedEdits(); }, [&] { return Shown(); },
+        [&](std::vector<std::string>& asked, bool& mayDrop) { return Step(pick, asked, mayDrop); });
+    // A voucher shown with nothing typed shows what pz.edb holds for it.
+    if (m_shown && !W().HasUnsavedEdits())
+      EXPECT_EQ(GridFigures(), TableVouchers()[*m_shown])
+          << "the grid shows other lines than voucher " << m_shown->second << " holds";
+    // The 合计 row shows the sums of the lines the grid holds.
+    grid::Grid& g = Grid();
+    std::int64_t debit = 0, credit = 0;
+    for (int row = FirstLineRow; row < g.Rows(); ++row) {
+      debit += Cents(text::TextToNumber(g.CellText(row, col::Debit)));
+      credit += Cents(text::TextToNumber(g.CellText(row, col::Credit)));
+    }
+    grid::Grid& totals = *W().Form().FindGrid("合计表");
+    const bool lines = g.Rows() > FirstLineRow;
+    EXPECT_EQ(totals.CellText(0, 1), lines ? text::MoneyText(text::CentsAmount(debit)) : "") << "合计 借方";
+    EXPECT_EQ(totals.CellText(0, 2), lines ? text::MoneyText(text::CentsAmount(credit)) : "") << "合计 贷方";
+    return what;
+  });
   // The seeds together reach every kind of write.
   if (runs.size() > 1)
     for (const char* kind : {"save", "modify", "delete"}) EXPECT_GT(m_writes[kind], 0) << kind;
