@@ -133,8 +133,9 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
       if (WasAsked(asked, "保存完成")) {
         ++m_saves;
         EXPECT_EQ(documents.size(), documentsBefore.size() + 1) << "保存 wrote other than one document";
-        if (documents.size() == documentsBefore.size() + 1)
+        if (documents.size() == documentsBefore.size() + 1) {
           EXPECT_EQ(documents.back()[std::size_t(NumberField())], number) << "保存 under another number than shown";
+        }
         EXPECT_GT(lines.size(), linesBefore.size());
         std::int64_t debit = 0;
         for (std::size_t i = linesBefore.size(); i < lines.size(); ++i) debit += Cents(lines[i].debit);
@@ -175,7 +176,9 @@ TEST_F(DocumentsSequenceTest, EveryStepActsOnWhatTheWindowShows) {
             [&] { return W().HasUnsavedEdits(); }, [&] { return Shown(); },
             [&](std::vector<std::string>& asked, bool& mayDrop) { return Step(pick, asked, mayDrop); });
       });
-  if (runs.size() > 1) EXPECT_GT(m_saves, 0) << "no run reached a save";
+  if (runs.size() > 1) {
+    EXPECT_GT(m_saves, 0) << "no run reached a save";
+  }
 }
 
 }  // namespace

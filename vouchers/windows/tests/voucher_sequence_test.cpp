@@ -141,6 +141,19 @@ class VoucherSequenceTest : public VoucherFixture {
   }
 
   std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
+  std::string DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked,
+                         const std::map<Key, Figures>& before, const std::optional<Key>& shownBefore,
+                         const std::string& numberBefore, int monthBefore);
+  // The vouchers whose lines differ from `before`.
+  std::vector<Key> Changed(const std::map<Key, Figures>& before) {
+    std::vector<Key> keys;
+    const std::map<Key, Figures> after = TableVouchers();
+    for (const auto& [key, lines] : after)
+      if (!before.count(key) || before.at(key) != lines) keys.push_back(key);
+    for (const auto& [key, lines] : before)
+      if (!after.count(key)) keys.push_back(key);
+    return keys;
+  }
 
   shell::AccountingContext m_context;
   std::unique_ptr<VoucherWindow> m_window;
@@ -168,16 +181,7 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
   for (int i = 0; i < 6; ++i) script.Reply(0);
   dropStep = false;
   std::string what;
-  // What a write may have changed: the keys whose lines differ.
-  const auto changed = [&] {
-    std::vector<Key> keys;
-    const std::map<Key, Figures> after = TableVouchers();
-    for (const auto& [key, lines] : after)
-      if (!before.count(key) || before.at(key) != lines) keys.push_back(key);
-    for (const auto& [key, lines] : before)
-      if (!after.count(key)) keys.push_back(key);
-    return keys;
-  };
+  const auto changed = [&] { return Changed(before); };
   switch (pick.Pick(14)) {
     case 0: {
       const int month = pick.OneIn(3) ? 4 : 3;
@@ -270,30 +274,7 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       }
       return what;
     }
-    case 10: {
-      const bool confirm = pick.Pick(3) != 0;
-      win::ModalScript answers;
-      answers.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0).Reply(0);
-      w.DeleteVoucher();
-      asked = AskedTexts(answers);
-      what = confirm ? "delete, confirm" : "delete, cancel";
-      if (WasAsked(asked, "删除成功！")) {
-        EXPECT_TRUE(shownBefore.has_value()) << "删除 with no voucher shown";
-        if (shownBefore) {
-          EXPECT_EQ(changed(), std::vector<Key>{*shownBefore}) << "删除 removed another voucher than the one shown";
-          EXPECT_EQ(numberBefore, std::to_string(shownBefore->second)) << "删除 of a voucher the boxes did not name";
-        }
-        ++m_writes["delete"];
-        const std::vector<std::string> left = w.VoucherNumbers();
-        if (left.empty())
-          m_shown.reset();
-        else
-          m_shown = Key{monthBefore, static_cast<int>(text::TextToNumber(w.HeaderBox(4)))};
-      } else {
-        EXPECT_TRUE(changed().empty()) << "a refused 删除 wrote:" << Utf8(asked);
-      }
-      return what;
-    }
+    case 10: return DeleteStep(pick, asked, before, shownBefore, numberBefore, monthBefore);
     default: {
       dropStep = true;
       const win::Hwnd handle = w.Handle();
@@ -312,6 +293,36 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
   return what;
 }
 
+// 删除, answered 确认 or 取消: a deletion removes the voucher shown, named by
+// the boxes, and the window then shows a voucher the month holds.
+std::string VoucherSequenceTest::DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked,
+                                            const std::map<Key, Figures>& before, const std::optional<Key>& shownBefore,
+                                            const std::string& numberBefore, int monthBefore) {
+  VoucherWindow& w = W();
+  const bool confirm = pick.Pick(3) != 0;
+  win::ModalScript answers;
+  answers.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0).Reply(0);
+  w.DeleteVoucher();
+  asked = AskedTexts(answers);
+  const std::string what = confirm ? "delete, confirm" : "delete, cancel";
+  if (WasAsked(asked, "删除成功！")) {
+    EXPECT_TRUE(shownBefore.has_value()) << "删除 with no voucher shown";
+    if (shownBefore) {
+      EXPECT_EQ(Changed(before), std::vector<Key>{*shownBefore}) << "删除 removed another voucher than the one shown";
+      EXPECT_EQ(numberBefore, std::to_string(shownBefore->second)) << "删除 of a voucher the boxes did not name";
+    }
+    ++m_writes["delete"];
+    const std::vector<std::string> left = w.VoucherNumbers();
+    if (left.empty())
+      m_shown.reset();
+    else
+      m_shown = Key{monthBefore, static_cast<int>(text::TextToNumber(w.HeaderBox(4)))};
+  } else {
+    EXPECT_TRUE(Changed(before).empty()) << "a refused 删除 wrote:" << Utf8(asked);
+  }
+  return what;
+}
+
 TEST_F(VoucherSequenceTest, EveryStepActsOnWhatTheWindowShows) {
   const std::vector<yj::testing::SequenceRun> runs = yj::testing::SequenceRuns({1, 2, 3}, 300);
   const auto start = [&] {
@@ -325,9 +336,10 @@ TEST_F(VoucherSequenceTest, EveryStepActsOnWhatTheWindowShows) {
         [&] { return W().HasUnsavedEdits(); }, [&] { return Shown(); },
         [&](std::vector<std::string>& asked, bool& mayDrop) { return Step(pick, asked, mayDrop); });
     // A voucher shown with nothing typed shows what pz.edb holds for it.
-    if (m_shown && !W().HasUnsavedEdits())
+    if (m_shown && !W().HasUnsavedEdits()) {
       EXPECT_EQ(GridFigures(), TableVouchers()[*m_shown])
           << "the grid shows other lines than voucher " << m_shown->second << " holds";
+    }
     // The 合计 row shows the sums of the lines the grid holds.
     grid::Grid& g = Grid();
     std::int64_t debit = 0, credit = 0;
@@ -342,8 +354,9 @@ TEST_F(VoucherSequenceTest, EveryStepActsOnWhatTheWindowShows) {
     return what;
   });
   // The seeds together reach every kind of write.
-  if (runs.size() > 1)
+  if (runs.size() > 1) {
     for (const char* kind : {"save", "modify", "delete"}) EXPECT_GT(m_writes[kind], 0) << kind;
+  }
 }
 
 }  // namespace
