@@ -12,7 +12,13 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win/modal_seam.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::testing {
 
@@ -72,5 +78,82 @@ class SequenceTrace {
   SequenceRun m_run;
   std::vector<std::string> m_lines;
 };
+
+// The texts a step asked, in order.
+inline std::vector<std::string> AskedTexts(const win::ModalScript& script) {
+  std::vector<std::string> out;
+  for (const auto& q : script.Asked()) out.push_back(q.question.text);
+  return out;
+}
+
+inline bool WasAsked(const std::vector<std::string>& asked, std::string_view text) {
+  for (const std::string& a : asked)
+    if (a == text) return true;
+  return false;
+}
+
+// One step seen from the typed work: whether something typed was unsaved
+// before it, whether the step may drop typed work (a choice that replaces
+// what is shown, the close), whether it asked the drop question, whether
+// it closed the window, whether typed work is still unsaved after it and
+// whether the window still shows what was typed.
+struct TypedWorkStep {
+  bool dirtyBefore = false;
+  bool mayDrop = false;
+  bool asked = false;
+  bool closed = false;
+  bool dirtyAfter = false;
+  bool shownKept = false;
+};
+
+// What the step broke of the rule "typed work is never dropped unasked, 否
+// keeps it, and nothing is asked over nothing": "" when nothing.
+inline std::string TypedWorkFault(const TypedWorkStep& s) {
+  if (s.asked && !s.dirtyBefore) return "a question with nothing typed";
+  if (s.asked && !s.mayDrop) return "the question on a step that drops nothing";
+  if (s.dirtyBefore && !s.asked && s.closed) return "closed over typed work without the question";
+  if (s.dirtyBefore && !s.asked && s.mayDrop && !s.shownKept) return "typed work went without the question";
+  if (s.asked && s.dirtyAfter && !s.shownKept) return "the answer 否 kept less than was typed";
+  return {};
+}
+
+// One step held to that rule. `unsaved()` and `shown()` read the window
+// (typed work not saved; what it shows that a person types); `step(asked,
+// mayDrop)` runs the step, fills in what it asked and whether it may drop
+// typed work, and answers what it did, ending ", reopen" when it closed the
+// window (and opened it again). Answers what the step did.
+template <class Unsaved, class Shown, class Step>
+std::string TypedWorkCheckedStep(Unsaved unsaved, Shown shown, Step step) {
+  const bool dirtyBefore = unsaved();
+  const auto shownBefore = shown();
+  std::vector<std::string> asked;
+  bool mayDrop = false;
+  const std::string what = step(asked, mayDrop);
+  const bool closed = what.ends_with(", reopen");
+  const std::string fault = TypedWorkFault(
+      {dirtyBefore, mayDrop, WasAsked(asked, uikit::DropEditsQuestion), closed, unsaved(), shown() == shownBefore});
+  EXPECT_TRUE(fault.empty()) << what << ": " << fault;
+  return what;
+}
+
+// Runs the sequences: `start()` before each run, then `step(pick)` (what it
+// did, for the trace) for each of its steps; the first step after which the
+// test has failed adds the trace (seed, last steps, the replay line) and
+// ends the runs.
+template <class Start, class Step>
+void RunSequences(const std::vector<SequenceRun>& runs, Start start, Step step) {
+  for (const SequenceRun& run : runs) {
+    SequencePicker pick(run.seed);
+    SequenceTrace trace(run);
+    start();
+    for (int index = 1; index <= run.steps; ++index) {
+      trace.Step(index, step(pick));
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << trace.Text();
+        return;
+      }
+    }
+  }
+}
 
 }  // namespace yj::testing

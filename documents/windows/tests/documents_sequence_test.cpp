@@ -30,17 +30,10 @@
 namespace yj::documents {
 namespace {
 
+using yj::testing::AskedTexts;
+using yj::testing::WasAsked;
+
 std::int64_t Cents(double amount) { return std::llround(text::RoundMoney(amount) * 100); }
-
-std::vector<std::string> Texts(const win::ModalScript& script, std::size_t from = 0) {
-  std::vector<std::string> out;
-  for (std::size_t i = from; i < script.Asked().size(); ++i) out.push_back(script.Asked()[i].question.text);
-  return out;
-}
-
-bool Said(const std::vector<std::string>& asked, std::string_view text) {
-  return std::find(asked.begin(), asked.end(), text) != asked.end();
-}
 
 class DocumentsSequenceTest : public DocumentFixture {
  protected:
@@ -133,15 +126,16 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
       const std::string number = w.Form().Find("单据编号框")->Text();
       const double amount = text::TextToNumber(w.Form().Find("实际发生金额")->Text());
       w.SaveClicked();
-      asked = Texts(script);
+      asked = AskedTexts(script);
       what = "save";
       const auto documents = Rows(DocumentsPath());
       const auto lines = Lines();
-      if (Said(asked, "保存完成")) {
+      if (WasAsked(asked, "保存完成")) {
         ++m_saves;
         EXPECT_EQ(documents.size(), documentsBefore.size() + 1) << "保存 wrote other than one document";
-        if (documents.size() == documentsBefore.size() + 1)
+        if (documents.size() == documentsBefore.size() + 1) {
           EXPECT_EQ(documents.back()[std::size_t(NumberField())], number) << "保存 under another number than shown";
+        }
         EXPECT_GT(lines.size(), linesBefore.size());
         std::int64_t debit = 0;
         for (std::size_t i = linesBefore.size(); i < lines.size(); ++i) debit += Cents(lines[i].debit);
@@ -160,14 +154,14 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
       win::SendMessage(handle, win::WM_CLOSE, 0, 0);
       what = "close";
       if (DocumentsWindow::Current() == nullptr || !win::IsWindow(handle) || !W().IsOpen()) {
-        asked = Texts(script);
+        asked = AskedTexts(script);
         Open();
         return what + ", reopen";
       }
       break;
     }
   }
-  asked = Texts(script);
+  asked = AskedTexts(script);
   EXPECT_EQ(Rows(DocumentsPath()), documentsBefore) << what << " wrote a document";
   EXPECT_EQ(Lines().size(), linesBefore.size()) << what << " wrote voucher lines";
   return what;
@@ -175,32 +169,16 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
 
 TEST_F(DocumentsSequenceTest, EveryStepActsOnWhatTheWindowShows) {
   const std::vector<yj::testing::SequenceRun> runs = yj::testing::SequenceRuns({1, 2, 3}, 200);
-  for (const yj::testing::SequenceRun& run : runs) {
-    yj::testing::SequencePicker pick(run.seed);
-    yj::testing::SequenceTrace trace(run);
-    Open();
-    for (int step = 1; step <= run.steps; ++step) {
-      const bool dirty = W().HasUnsavedEdits();
-      const std::vector<std::string> before = Shown();
-      std::vector<std::string> asked;
-      bool dropStep = false;
-      const std::string what = Step(pick, asked, dropStep);
-      trace.Step(step, what);
-      const bool question = Said(asked, uikit::DropEditsQuestion);
-      // A question only over typed work; typed work replaced (or the window
-      // closed) only after it.
-      if (question) EXPECT_TRUE(dirty) << "a question with nothing typed";
-      if (!dropStep) EXPECT_FALSE(question) << "the question on a step that drops nothing";
-      if (dropStep && dirty && !question) EXPECT_EQ(Shown(), before) << "typed work went without the question";
-      if (dirty && !question && what.find("reopen") != std::string::npos) ADD_FAILURE() << "closed over typed work";
-      if (question && W().HasUnsavedEdits()) EXPECT_EQ(Shown(), before) << "否 kept less than was typed";
-      if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << trace.Text();
-        return;
-      }
-    }
+  yj::testing::RunSequences(
+      runs, [&] { Open(); },
+      [&](yj::testing::SequencePicker& pick) {
+        return yj::testing::TypedWorkCheckedStep(
+            [&] { return W().HasUnsavedEdits(); }, [&] { return Shown(); },
+            [&](std::vector<std::string>& asked, bool& mayDrop) { return Step(pick, asked, mayDrop); });
+      });
+  if (runs.size() > 1) {
+    EXPECT_GT(m_saves, 0) << "no run reached a save";
   }
-  if (runs.size() > 1) EXPECT_GT(m_saves, 0) << "no run reached a save";
 }
 
 }  // namespace

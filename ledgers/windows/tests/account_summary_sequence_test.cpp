@@ -126,6 +126,8 @@ class SummarySequenceTest : public SummaryWindowTest {
   }
 
   // One step: what it did, for the trace.
+  std::string DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked);
+  std::string CloseStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
   std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
   // The checks after every step.
   void Check(const std::string& where);
@@ -244,51 +246,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       }
       return "modify";
     }
-    case 8: {
-      const int month = BoxMonth();
-      const std::optional<int> n = WholeNumber(W().Boxes().number);
-      const bool asks =
-          m.loaded && m.loaded->month == month && n && *n == m.loaded->number && m.stored.count(*m.loaded);
-      const bool confirm = pick.Pick(3) != 0;
-      win::ModalScript script;
-      script.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0);
-      w.DeleteClicked();
-      said(script);
-      if (!asks) {
-        EXPECT_TRUE(asked.size() == 1 && asked[0] != "删除成功")
-            << "删除 of what the window does not show and name:" << SummaryWindowText(asked);
-        return "delete (refused)";
-      }
-      const std::string question = "将要删除汇" + std::to_string(*n) + "号汇总，请确认。";
-      if (!confirm) {
-        EXPECT_EQ(asked, std::vector<std::string>{question});
-        return "delete, cancel";
-      }
-      EXPECT_EQ(asked, (std::vector<std::string>{question, "删除成功"}));
-      m.stored.erase(*m.loaded);
-      m.loaded.reset();
-      // The window shows a summary of the month in the deleted one's place,
-      // or nothing when the month has none left.
-      forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
-      const int index = list.ListIndex();
-      const bool left =
-          std::any_of(m.stored.begin(), m.stored.end(), [&](const auto& s) { return s.first.month == month; });
-      if (left) {
-        EXPECT_GE(index, 2) << "a summary is left, none is shown";
-        if (index >= 2) {
-          const Key key{month, static_cast<int>(CaptionNumber(list.Item(index)))};
-          m.sheet = Model::Sheet::Stored;
-          m.shownKey = key;
-          m.loaded = key;
-          m.kept = StoredTyped(key);
-        }
-      } else {
-        m.sheet = Model::Sheet::Nothing;
-        m.kept = TypedNow();
-        EXPECT_EQ(m.kept.number, "");
-      }
-      return "delete, confirm";
-    }
+    case 8: return DeleteStep(pick, asked);
     case 9:
     case 10: {
       forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
@@ -310,32 +268,92 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       EXPECT_EQ(TypedNow(), m.kept) << "the boxes show the stored summary";
       return "click stored " + std::to_string(key.number) + (dirty ? ", yes" : "");
     }
-    default: {
-      // The close (its button, 锁定) or Esc, the question answered 是 or 否.
-      const bool esc = pick.OneIn(3);
-      const bool drop = !esc && pick.OneIn(2);
-      const bool dirty = TypedNow() != m.kept;
-      win::ModalScript script;
-      script.Reply(drop ? uikit::MsgBoxYes : uikit::MsgBoxNo);
-      dropStep = true;
-      const win::Hwnd handle = w.Handle();
-      if (esc)
-        QTest::keyClick(win::WidgetOf(handle), Qt::Key_Escape);
-      else
-        w.Form().Close();
-      said(script);
-      const bool closed = !win::IsWindow(handle) || !win::IsWindowVisible(handle);
-      dropStep = !esc || closed || !asked.empty();  // Esc that closes nothing drops nothing
-      if (!esc) EXPECT_EQ(closed, !dirty || drop) << "the close";
-      if (esc && closed) EXPECT_FALSE(dirty) << "Esc closed over typed work";
-      if (closed) {
-        m_window.reset();
-        Open();
-        return esc ? "Esc, closed, reopen" : "close, reopen";
-      }
-      return esc ? "Esc" : "close, no";
-    }
+    default: return CloseStep(pick, asked, dropStep);
   }
+}
+
+// 删除, answered 确认 or 取消.
+std::string SummarySequenceTest::DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked) {
+  Model& m = m_model;
+  AccountSummaryWindow& w = W();
+  const auto said = [&](win::ModalScript& script) { asked = Texts(script); };
+  const int month = BoxMonth();
+  const std::optional<int> n = WholeNumber(W().Boxes().number);
+  const bool asks = m.loaded && m.loaded->month == month && n && *n == m.loaded->number && m.stored.count(*m.loaded);
+  const bool confirm = pick.Pick(3) != 0;
+  win::ModalScript script;
+  script.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0);
+  w.DeleteClicked();
+  said(script);
+  if (!asks) {
+    EXPECT_TRUE(asked.size() == 1 && asked[0] != "删除成功")
+        << "删除 of what the window does not show and name:" << SummaryWindowText(asked);
+    return "delete (refused)";
+  }
+  const std::string question = "将要删除汇" + std::to_string(*n) + "号汇总，请确认。";
+  if (!confirm) {
+    EXPECT_EQ(asked, std::vector<std::string>{question});
+    return "delete, cancel";
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{question, "删除成功"}));
+  m.stored.erase(*m.loaded);
+  m.loaded.reset();
+  // The window shows a summary of the month in the deleted one's place,
+  // or nothing when the month has none left.
+  forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+  const int index = list.ListIndex();
+  const bool left =
+      std::any_of(m.stored.begin(), m.stored.end(), [&](const auto& s) { return s.first.month == month; });
+  if (left) {
+    EXPECT_GE(index, 2) << "a summary is left, none is shown";
+    if (index >= 2) {
+      const Key key{month, static_cast<int>(CaptionNumber(list.Item(index)))};
+      m.sheet = Model::Sheet::Stored;
+      m.shownKey = key;
+      m.loaded = key;
+      m.kept = StoredTyped(key);
+    }
+  } else {
+    m.sheet = Model::Sheet::Nothing;
+    m.kept = TypedNow();
+    EXPECT_EQ(m.kept.number, "");
+  }
+  return "delete, confirm";
+}
+
+// The close (its button, 锁定) or Esc, the question answered 是 or 否.
+std::string SummarySequenceTest::CloseStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked,
+                                           bool& dropStep) {
+  Model& m = m_model;
+  AccountSummaryWindow& w = W();
+  const auto said = [&](win::ModalScript& script) { asked = Texts(script); };
+  // The close (its button, 锁定) or Esc, the question answered 是 or 否.
+  const bool esc = pick.OneIn(3);
+  const bool drop = !esc && pick.OneIn(2);
+  const bool dirty = TypedNow() != m.kept;
+  win::ModalScript script;
+  script.Reply(drop ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+  dropStep = true;
+  const win::Hwnd handle = w.Handle();
+  if (esc)
+    QTest::keyClick(win::WidgetOf(handle), Qt::Key_Escape);
+  else
+    w.Form().Close();
+  said(script);
+  const bool closed = !win::IsWindow(handle) || !win::IsWindowVisible(handle);
+  dropStep = !esc || closed || !asked.empty();  // Esc that closes nothing drops nothing
+  if (!esc) {
+    EXPECT_EQ(closed, !dirty || drop) << "the close";
+  }
+  if (esc && closed) {
+    EXPECT_FALSE(dirty) << "Esc closed over typed work";
+  }
+  if (closed) {
+    m_window.reset();
+    Open();
+    return esc ? "Esc, closed, reopen" : "close, reopen";
+  }
+  return esc ? "Esc" : "close, no";
 }
 
 void SummarySequenceTest::Check(const std::string& where) {
@@ -360,7 +378,9 @@ TEST_F(SummarySequenceTest, EveryStepActsOnWhatTheWindowShows) {
   for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3, 4}, 300)) {
     yj::testing::SequencePicker pick(run.seed);
     yj::testing::SequenceTrace trace(run);
-    if (fs::FileExists(zzkPath)) ASSERT_TRUE(fs::DeleteFile(zzkPath));
+    if (fs::FileExists(zzkPath)) {
+      ASSERT_TRUE(fs::DeleteFile(zzkPath));
+    }
     m_model = {};
     Open();
     for (int step = 1; step <= run.steps; ++step) {

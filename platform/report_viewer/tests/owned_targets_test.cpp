@@ -26,7 +26,7 @@ namespace {
 
 void PressButton(win::Hwnd preview, std::string_view caption) {
   for (QAction* action : win::WidgetOf(preview)->findChildren<QAction*>()) {
-    if (draw::FromQString(action->text()) == caption) return action->trigger();
+    if (action->text() == draw::ToQString(caption)) return action->trigger();
   }
   ADD_FAILURE() << "no button " << caption;
 }

@@ -39,6 +39,9 @@
 namespace yj::vouchers {
 namespace {
 
+using yj::testing::AskedTexts;
+using yj::testing::WasAsked;
+
 struct Figure {
   std::string account;
   std::int64_t debitCents = 0, creditCents = 0;
@@ -138,22 +141,25 @@ class VoucherSequenceTest : public VoucherFixture {
   }
 
   std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
+  std::string DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked,
+                         const std::map<Key, Figures>& before, const std::optional<Key>& shownBefore,
+                         const std::string& numberBefore, int monthBefore);
+  // The vouchers whose lines differ from `before`.
+  std::vector<Key> Changed(const std::map<Key, Figures>& before) {
+    std::vector<Key> keys;
+    const std::map<Key, Figures> after = TableVouchers();
+    for (const auto& [key, lines] : after)
+      if (!before.count(key) || before.at(key) != lines) keys.push_back(key);
+    for (const auto& [key, lines] : before)
+      if (!after.count(key)) keys.push_back(key);
+    return keys;
+  }
 
   shell::AccountingContext m_context;
   std::unique_ptr<VoucherWindow> m_window;
   std::optional<Key> m_shown;           // the voucher the window shows, loaded or stored last
   std::map<std::string, int> m_writes;  // the writes the steps made, by kind
 };
-
-std::vector<std::string> Texts(const win::ModalScript& script) {
-  std::vector<std::string> out;
-  for (const auto& q : script.Asked()) out.push_back(q.question.text);
-  return out;
-}
-
-bool Said(const std::vector<std::string>& asked, std::string_view text) {
-  return std::find(asked.begin(), asked.end(), text) != asked.end();
-}
 
 std::string Utf8(const std::vector<std::string>& asked) {
   std::string out;
@@ -175,23 +181,14 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
   for (int i = 0; i < 6; ++i) script.Reply(0);
   dropStep = false;
   std::string what;
-  // What a write may have changed: the keys whose lines differ.
-  const auto changed = [&] {
-    std::vector<Key> keys;
-    const std::map<Key, Figures> after = TableVouchers();
-    for (const auto& [key, lines] : after)
-      if (!before.count(key) || before.at(key) != lines) keys.push_back(key);
-    for (const auto& [key, lines] : before)
-      if (!after.count(key)) keys.push_back(key);
-    return keys;
-  };
+  const auto changed = [&] { return Changed(before); };
   switch (pick.Pick(14)) {
     case 0: {
       const int month = pick.OneIn(3) ? 4 : 3;
       dropStep = true;
       w.SelectMonth(month);
       what = "month " + std::to_string(month);
-      if (drop || !Said(Texts(script), uikit::DropEditsQuestion)) m_shown.reset();
+      if (drop || !WasAsked(AskedTexts(script), uikit::DropEditsQuestion)) m_shown.reset();
       break;
     }
     case 1: {
@@ -202,14 +199,14 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       dropStep = true;
       w.SelectVoucherRow(row);
       what = "voucher " + std::to_string(number);
-      if (drop || !Said(Texts(script), uikit::DropEditsQuestion)) m_shown = Key{monthBefore, number};
+      if (drop || !WasAsked(AskedTexts(script), uikit::DropEditsQuestion)) m_shown = Key{monthBefore, number};
       break;
     }
     case 2:
       dropStep = true;
       w.StartNewVoucher();
       what = "new";
-      if (drop || !Said(Texts(script), uikit::DropEditsQuestion)) m_shown.reset();
+      if (drop || !WasAsked(AskedTexts(script), uikit::DropEditsQuestion)) m_shown.reset();
       break;
     case 3: {
       const std::string amount = std::to_string(1 + pick.Pick(30));
@@ -242,9 +239,9 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       break;
     case 8: {
       w.SaveNewVoucher();
-      asked = Texts(script);
+      asked = AskedTexts(script);
       what = "save";
-      if (Said(asked, "保存成功")) {
+      if (WasAsked(asked, "保存成功")) {
         const Key key{monthBefore, static_cast<int>(text::TextToNumber(numberBefore))};
         EXPECT_EQ(changed(), std::vector<Key>{key}) << "保存 wrote another voucher than the number shown";
         EXPECT_FALSE(before.count(key)) << "保存 over a stored voucher";
@@ -260,9 +257,9 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
     case 12:
     case 13: {
       w.ModifyVoucher();
-      asked = Texts(script);
+      asked = AskedTexts(script);
       what = "modify";
-      if (Said(asked, "修改成功")) {
+      if (WasAsked(asked, "修改成功")) {
         const Key key{monthBefore, static_cast<int>(text::TextToNumber(numberBefore))};
         EXPECT_TRUE(shownBefore.has_value()) << "修改 with no voucher shown";
         if (shownBefore) {
@@ -277,96 +274,89 @@ std::string VoucherSequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       }
       return what;
     }
-    case 10: {
-      const bool confirm = pick.Pick(3) != 0;
-      win::ModalScript answers;
-      answers.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0).Reply(0);
-      w.DeleteVoucher();
-      asked = Texts(answers);
-      what = confirm ? "delete, confirm" : "delete, cancel";
-      if (Said(asked, "删除成功！")) {
-        EXPECT_TRUE(shownBefore.has_value()) << "删除 with no voucher shown";
-        if (shownBefore) {
-          EXPECT_EQ(changed(), std::vector<Key>{*shownBefore}) << "删除 removed another voucher than the one shown";
-          EXPECT_EQ(numberBefore, std::to_string(shownBefore->second)) << "删除 of a voucher the boxes did not name";
-        }
-        ++m_writes["delete"];
-        const std::vector<std::string> left = w.VoucherNumbers();
-        if (left.empty())
-          m_shown.reset();
-        else
-          m_shown = Key{monthBefore, static_cast<int>(text::TextToNumber(w.HeaderBox(4)))};
-      } else {
-        EXPECT_TRUE(changed().empty()) << "a refused 删除 wrote:" << Utf8(asked);
-      }
-      return what;
-    }
+    case 10: return DeleteStep(pick, asked, before, shownBefore, numberBefore, monthBefore);
     default: {
       dropStep = true;
       const win::Hwnd handle = w.Handle();
       win::SendMessage(handle, win::WM_CLOSE, 0, 0);
       what = "close";
       if (!win::IsWindow(handle) || !w.IsOpen()) {
-        asked = Texts(script);
+        asked = AskedTexts(script);
         Open();
         return what + ", reopen";
       }
       break;
     }
   }
-  asked = Texts(script);
+  asked = AskedTexts(script);
   EXPECT_TRUE(changed().empty()) << what << " wrote pz.edb";
+  return what;
+}
+
+// 删除, answered 确认 or 取消: a deletion removes the voucher shown, named by
+// the boxes, and the window then shows a voucher the month holds.
+std::string VoucherSequenceTest::DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked,
+                                            const std::map<Key, Figures>& before, const std::optional<Key>& shownBefore,
+                                            const std::string& numberBefore, int monthBefore) {
+  VoucherWindow& w = W();
+  const bool confirm = pick.Pick(3) != 0;
+  win::ModalScript answers;
+  answers.Reply(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(0).Reply(0).Reply(0);
+  w.DeleteVoucher();
+  asked = AskedTexts(answers);
+  const std::string what = confirm ? "delete, confirm" : "delete, cancel";
+  if (WasAsked(asked, "删除成功！")) {
+    EXPECT_TRUE(shownBefore.has_value()) << "删除 with no voucher shown";
+    if (shownBefore) {
+      EXPECT_EQ(Changed(before), std::vector<Key>{*shownBefore}) << "删除 removed another voucher than the one shown";
+      EXPECT_EQ(numberBefore, std::to_string(shownBefore->second)) << "删除 of a voucher the boxes did not name";
+    }
+    ++m_writes["delete"];
+    const std::vector<std::string> left = w.VoucherNumbers();
+    if (left.empty())
+      m_shown.reset();
+    else
+      m_shown = Key{monthBefore, static_cast<int>(text::TextToNumber(w.HeaderBox(4)))};
+  } else {
+    EXPECT_TRUE(Changed(before).empty()) << "a refused 删除 wrote:" << Utf8(asked);
+  }
   return what;
 }
 
 TEST_F(VoucherSequenceTest, EveryStepActsOnWhatTheWindowShows) {
   const std::vector<yj::testing::SequenceRun> runs = yj::testing::SequenceRuns({1, 2, 3}, 300);
-  for (const yj::testing::SequenceRun& run : runs) {
-    yj::testing::SequencePicker pick(run.seed);
-    yj::testing::SequenceTrace trace(run);
-    Open();
-    for (int step = 1; step <= run.steps; ++step) {
-      const bool dirty = W().HasUnsavedEdits();
-      const std::vector<std::string> shownBefore = Shown();
-      std::vector<std::string> asked;
-      bool dropStep = false;
-      const std::string what = Step(pick, asked, dropStep);
-      trace.Step(step, what);
-      const bool question = Said(asked, uikit::DropEditsQuestion);
-      if (dropStep) {
-        EXPECT_EQ(question, dirty) << (dirty ? "typed work went without the question"
-                                             : "a question with nothing typed");
-      } else {
-        EXPECT_FALSE(question) << "the question on a step that drops nothing";
-      }
-      if (dirty && question && W().HasUnsavedEdits()) EXPECT_EQ(Shown(), shownBefore) << "否 kept less than was typed";
-      // A voucher shown with nothing typed shows what pz.edb holds for it.
-      if (m_shown && !W().HasUnsavedEdits())
-        EXPECT_EQ(GridFigures(), TableVouchers()[*m_shown])
-            << "the grid shows other lines than voucher " << m_shown->second << " holds";
-      // The 合计 row shows the sums of the lines the grid holds.
-      grid::Grid& g = Grid();
-      std::int64_t debit = 0, credit = 0;
-      for (int row = FirstLineRow; row < g.Rows(); ++row) {
-        debit += Cents(text::TextToNumber(g.CellText(row, col::Debit)));
-        credit += Cents(text::TextToNumber(g.CellText(row, col::Credit)));
-      }
-      grid::Grid& totals = *W().Form().FindGrid("合计表");
-      const bool lines = g.Rows() > FirstLineRow;
-      EXPECT_EQ(totals.CellText(0, 1), lines ? text::MoneyText(text::CentsAmount(debit)) : "") << "合计 借方";
-      EXPECT_EQ(totals.CellText(0, 2), lines ? text::MoneyText(text::CentsAmount(credit)) : "") << "合计 贷方";
-      if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << trace.Text();
-        return;
-      }
-    }
-    // The next seed starts from the same books.
+  const auto start = [&] {
+    // Each seed starts from the same books.
     m_window.reset();
     WriteBooks();
-  }
+    Open();
+  };
+  yj::testing::RunSequences(runs, start, [&](yj::testing::SequencePicker& pick) {
+    const std::string what = yj::testing::TypedWorkCheckedStep(
+        [&] { return W().HasUnsavedEdits(); }, [&] { return Shown(); },
+        [&](std::vector<std::string>& asked, bool& mayDrop) { return Step(pick, asked, mayDrop); });
+    // A voucher shown with nothing typed shows what pz.edb holds for it.
+    if (m_shown && !W().HasUnsavedEdits()) {
+      EXPECT_EQ(GridFigures(), TableVouchers()[*m_shown])
+          << "the grid shows other lines than voucher " << m_shown->second << " holds";
+    }
+    // The 合计 row shows the sums of the lines the grid holds.
+    grid::Grid& g = Grid();
+    std::int64_t debit = 0, credit = 0;
+    for (int row = FirstLineRow; row < g.Rows(); ++row) {
+      debit += Cents(text::TextToNumber(g.CellText(row, col::Debit)));
+      credit += Cents(text::TextToNumber(g.CellText(row, col::Credit)));
+    }
+    grid::Grid& totals = *W().Form().FindGrid("合计表");
+    const bool lines = g.Rows() > FirstLineRow;
+    EXPECT_EQ(totals.CellText(0, 1), lines ? text::MoneyText(text::CentsAmount(debit)) : "") << "合计 借方";
+    EXPECT_EQ(totals.CellText(0, 2), lines ? text::MoneyText(text::CentsAmount(credit)) : "") << "合计 贷方";
+    return what;
+  });
   // The seeds together reach every kind of write.
-  if (runs.size() > 1)
+  if (runs.size() > 1) {
     for (const char* kind : {"save", "modify", "delete"}) EXPECT_GT(m_writes[kind], 0) << kind;
+  }
 }
 
 }  // namespace
