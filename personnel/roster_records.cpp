@@ -166,6 +166,21 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
   // Over a query the employee is found in hmc.edb by its number alone.
   if (both && text::NormalizeKeyText(loaded.number).empty())
     return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再删除", shell::ErrorIcon);
+  const std::string number = text::NormalizeKeyText(loaded.number);
+  // Over a query the card may show an employee the result does not list
+  // (loaded before the query, its values kept): the roster's record goes
+  // all the same, never kept under a refusal that names no one.
+  bool rosterHolds = false;
+  if (both) {
+    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+    if (!rosterOpened) return WriteFailed(rosterOpened.error());
+    store::Table& roster = rosterOpened.table();
+    const store::Found same =
+        roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
+    if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
+    if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能删除");
+    rosterHolds = same.record != 0;
+  }
   {
     const std::string& path = both ? tables.shownPath : tables.rosterPath;
     shell::BookTable shownOpened = shell::OpenBookTable(path, tables.databasePassword);
@@ -174,11 +189,10 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
     const store::Found at = FindLoaded(shown, path, loaded);
     if (!at) return WriteFailed(shell::UnreadTableText(shown.Path(), at.error));
     if (!at.Certain()) return DamagedRefusal(shown.Path(), at, "不能删除");
-    if (at.record == 0) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
-    if (!shown.GoTo(at.record) || !shown.MarkDeleted() || !shown.Purge() || !shown.Close())
+    if (at.record == 0 && !rosterHolds) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
+    if (at.record != 0 && (!shown.GoTo(at.record) || !shown.MarkDeleted() || !shown.Purge() || !shown.Close()))
       return WriteFailed(store::LastStoreError());
   }
-  const std::string number = text::NormalizeKeyText(loaded.number);
   if (!both || number.empty()) return shell::Outcome::Success();
   shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
   if (!rosterOpened) return WriteFailed(rosterOpened.error());

@@ -62,8 +62,8 @@ struct LoadedRecord {
 // change or deletion of it is refused: "该职工没有档案编号，请全部显示后再修改").
 
 // Deletes the loaded employee: in mode 1 its record of hmc.edb; in mode 2
-// its record of the query table and every record of hmc.edb with its
-// 档案编号. "请选择删除对象" when nothing is loaded, "尚未保存本条信息，请先保存"
+// its record of the query table (where the result lists it) and every
+// record of hmc.edb with its 档案编号. "请选择删除对象" when nothing is loaded, "尚未保存本条信息，请先保存"
 // when the employee is no longer there; nothing is written then.
 shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord& loaded);
 

@@ -40,8 +40,8 @@ std::string LongName() {
   for (int i = 0; i < 35; ++i) name += "长";
   return name + "尾";
 }
-const std::vector<std::string> NamesTyped = {"财务", "财务部", "人事", "招聘", "分部", "总部", "会计", "新部门",
-                                             "   ",  "a\tb", "甲\\乙", LongName()};
+const std::vector<std::string> NamesTyped = {"财务", "财务部", "人事", "招聘", "分部",   "总部",
+                                             "会计", "新部门", "   ",  "a\tb", "甲\\乙", LongName()};
 
 // The model's name rule: what a name typed for node `index` becomes, or
 // nothing when the tree may not take it.
@@ -101,8 +101,7 @@ class DepartmentSequenceTest : public testing::PersonnelTest, public ::testing::
   static std::string Moved(const std::vector<shell::TreePathRename>& renames, const std::string& department) {
     const shell::TreePathRename* longest = nullptr;
     for (const auto& r : renames)
-      if (DepartmentPathMatches(r.from, department) && (!longest || r.from.size() > longest->from.size()))
-        longest = &r;
+      if (DepartmentPathMatches(r.from, department) && (!longest || r.from.size() > longest->from.size())) longest = &r;
     return longest ? longest->to + department.substr(longest->from.size()) : department;
   }
   // Whether saving the renames would put an employee into a renamed branch

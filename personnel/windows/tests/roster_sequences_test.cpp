@@ -59,6 +59,33 @@ const std::vector<std::string> NamesTyped = {"乙", "甲", "丙", "nonumber", "�
 
 enum class Answer { Yes, No, Escape };
 
+// The step's questions: the drop question asked, and whether one took 是.
+struct Asked {
+  int drops = 0;
+  bool dropped = false;
+  std::vector<std::string> said;  // every other question or message, in order
+};
+Asked AskedIn(const win::ModalScript& script) {
+  Asked out;
+  for (const auto& q : script.Asked()) {
+    if (q.question.text == uikit::DropEditsQuestion) {
+      ++out.drops;
+      out.dropped = out.dropped || q.reply.code == uikit::MsgBoxYes;
+    } else if (q.question.kind != win::QuestionKind::ModalForm) {
+      out.said.push_back(q.question.text);
+    }
+  }
+  return out;
+}
+
+// What a write step must leave: the messages it says, the employee the card
+// shows after it, and whether the card's typed values were stored with it.
+struct Expected {
+  std::vector<std::string> said;
+  std::optional<std::string> shown;
+  bool stored = false;
+};
+
 class RosterSequenceTest : public testing::PersonnelTest, public ::testing::WithParamInterface<std::uint32_t> {
  protected:
   void SetUp() override {
@@ -76,6 +103,13 @@ class RosterSequenceTest : public testing::PersonnelTest, public ::testing::With
   }
 
   void Run(std::uint32_t seed, int steps);
+  // The writes, as the model expects them and then through the window.
+  Expected SaveOnCard();
+  Expected ModifyOnCard();
+  Expected DeleteOnCard(bool confirmed);
+  Expected DeleteOnRoster(bool confirmed);
+  // After every step: the tables, the messages, the card and the row.
+  void CheckStep(const Asked& asked, const std::optional<Expected>& expected, bool wasTyped, bool wasDirty);
 
   // ---- What the windows show -------------------------------------------
   report::ReportViewer& Viewer() { return m_roster->Viewer(); }
@@ -154,22 +188,76 @@ class RosterSequenceTest : public testing::PersonnelTest, public ::testing::With
   std::unique_ptr<RosterWindow> m_roster;
 };
 
-// The step's questions: the drop question asked, and whether one took 是.
-struct Asked {
-  int drops = 0;
-  bool dropped = false;
-  std::vector<std::string> said;  // every other question or message, in order
-};
-Asked AskedIn(const win::ModalScript& script) {
-  Asked out;
-  for (const auto& q : script.Asked()) {
-    if (q.question.text == uikit::DropEditsQuestion) {
-      ++out.drops;
-      out.dropped = out.dropped || q.reply.code == uikit::MsgBoxYes;
-    } else if (q.question.kind != win::QuestionKind::ModalForm) {
-      out.said.push_back(q.question.text);
+Expected RosterSequenceTest::SaveOnCard() {
+  Expected out;
+  const std::string number = Shown("档案编号"), name = Shown("姓名");
+  if (number.empty()) {
+    out.said = {"档案编号：不能为空"};
+  } else if (Find(number)) {
+    out.said = {"编号重复，请修改"};
+  } else {
+    m_model.push_back({number, name});
+    out = {{"保存完成！"}, number, true};
+  }
+  Card()->SaveNew();
+  return out;
+}
+
+Expected RosterSequenceTest::ModifyOnCard() {
+  Expected out;
+  const std::string number = Shown("档案编号"), name = Shown("姓名");
+  const auto target = std::find_if(m_model.begin(), m_model.end(),
+                                   [&](const Employee& e) { return m_cardEmployee && e.number == *m_cardEmployee; });
+  if (!m_cardEmployee) {
+    out.said = {"尚未保存本条信息，请先保存"};
+  } else if (number.empty()) {
+    out.said = {"档案编号：不能为空"};
+  } else if (target == m_model.end()) {
+    out.said = {"尚未保存本条信息，请先保存"};
+  } else if (number != target->number && Find(number)) {
+    out.said = {"编号重复，请修改"};
+  } else {
+    *target = {number, name};
+    out = {{"修改完成！"}, number, true};
+  }
+  Card()->Modify();
+  return out;
+}
+
+Expected RosterSequenceTest::DeleteOnCard(bool confirmed) {
+  Expected out;
+  if (!m_cardEmployee) {
+    out.said = {"请选择删除对象"};
+  } else {
+    out.said = {"确定要删除选中的记录吗?"};
+    const auto at =
+        std::find_if(m_model.begin(), m_model.end(), [&](const Employee& e) { return e.number == *m_cardEmployee; });
+    if (confirmed && at == m_model.end()) out.said.push_back("尚未保存本条信息，请先保存");
+    if (confirmed && at != m_model.end()) {
+      m_model.erase(at);
+      out.stored = true;
     }
   }
+  Card()->Delete();
+  return out;
+}
+
+Expected RosterSequenceTest::DeleteOnRoster(bool confirmed) {
+  Expected out;
+  const int current = Viewer().CurrentRow();
+  const std::string number = RowNumber(current);
+  if (current < 0) {
+    out.said = {"请选择删除对象"};
+  } else if (const Employee* e = Find(number)) {
+    out.said = {"确定要删除当前选中记录吗?\n档案编号：" + number + "  姓名：" + e->name};
+    if (confirmed) {
+      out.stored = m_cardEmployee == number;
+      m_model.erase(m_model.begin() + (e - m_model.data()));
+    }
+  } else {
+    ADD_FAILURE() << "the roster's row shows " << number << ", which hmc.edb does not hold";
+  }
+  m_roster->ToolbarAction(3);
   return out;
 }
 
@@ -178,9 +266,9 @@ void RosterSequenceTest::Run(std::uint32_t seed, int steps) {
   for (int step = 0; step < steps && !HasFailure(); ++step) {
     const Answer answer = static_cast<Answer>(sequence.Below(3));
     const bool confirm = !sequence.OneIn(4);
-    const bool wasDirty = Card() && Dirty();
     // A cell's editor open over a committed value counts as typed, as the card counts it.
     const bool wasTyped = Card() && (!m_typed.empty() || Card()->Card().IsEditing());
+    const bool wasDirty = Card() && Dirty();
     win::ModalScript script;
     // A confirmation (删除) comes first in its step; every other question
     // of the step takes the step's answer (none scripted: closed, as Esc).
@@ -190,154 +278,75 @@ void RosterSequenceTest::Run(std::uint32_t seed, int steps) {
       for (int i = 0; i < 8; ++i) script.Reply(answer == Answer::Yes ? uikit::MsgBoxYes : uikit::MsgBoxNo);
     };
     const bool confirmed = confirm && answer != Answer::Escape;
-    const char* answerName = answer == Answer::Yes ? " [是]" : answer == Answer::No ? " [否]" : " [Esc]";
-    std::optional<std::string> expectShown;  // the employee the card must show after a write
-    std::vector<std::string> expectSaid;     // the messages a write says
-    bool checkSaid = false;
-    bool stored = false;  // the card's values were stored (or its employee deleted): nothing typed remains
-    const int rows = Viewer().RowCount();
-    const int current = Viewer().CurrentRow();
+    const std::string answerName = answer == Answer::Yes ? " [是]" : answer == Answer::No ? " [否]" : " [Esc]";
+    const std::string confirmName = confirmed ? " [确定]" : " [取消]";
+    std::optional<Expected> expected;  // a write's
     int action = sequence.Below(15);
     if (!Card() && action >= 4 && action <= 9) action = sequence.OneIn(2) ? 2 : 3;  // open the card first
     if (action == 10 && wasTyped) action = 1;
+    if (action == 1 && Viewer().RowCount() == 0) action = 0;
+    const std::string cardEmployee = m_cardEmployee.value_or("(none)");
     switch (action) {
       case 0: {
         const std::string column = sequence.OneIn(2) ? "姓名" : "档案编号";
         sequence.Note(step, "sort " + column);
-        replies(false);
         Viewer().SortByColumn(column);
         break;
       }
       case 1: {
-        if (rows == 0) {
-          sequence.Note(step, "click: no row");
-          break;
-        }
-        const int row = sequence.Below(rows);
+        const int row = sequence.Below(Viewer().RowCount());
         sequence.Note(step, "click row " + std::to_string(row) + " (" + RowNumber(row) + ")" + answerName);
         replies(false);
         Viewer().SetCurrentRow(row);
         break;
       }
       case 2:
-        sequence.Note(step, std::string("toolbar 新建") + answerName);
-        replies(false);
-        m_roster->ToolbarAction(1);
-        break;
       case 3:
-        sequence.Note(step, "toolbar 修改 on row " + std::to_string(current) + answerName);
+        sequence.Note(step, std::string(action == 2 ? "toolbar 新建" : "toolbar 修改") + answerName);
         replies(false);
-        m_roster->ToolbarAction(2);
+        m_roster->ToolbarAction(action - 1);
         break;
       case 4:
       case 5:
       case 6: {
         const std::string field = sequence.Pick(Fields);
         const std::string value = field == "姓名" ? sequence.Pick(NamesTyped) : sequence.Pick(Numbers);
-        const bool paste = action == 6;
-        const bool commit = action != 5;
-        sequence.Note(step, std::string(paste ? "paste " : "type ") + field + " = " + value + (commit ? "" : " (editor open)"));
-        Type(field, value, paste, commit);
+        sequence.Note(step, std::string(action == 6 ? "paste " : "type ") + field + " = " + value +
+                                (action == 5 ? " (editor open)" : ""));
+        Type(field, value, action == 6, action != 5);
         break;
       }
-      case 7: {  // 保存
-        const std::string number = Shown("档案编号"), name = Shown("姓名");
-        sequence.Note(step, "card 保存 " + number + " " + name);
+      case 7:
+        sequence.Note(step, "card 保存 " + Shown("档案编号") + " " + Shown("姓名") + answerName);
         replies(false);
-        checkSaid = true;
-        if (number.empty()) {
-          expectSaid = {"档案编号：不能为空"};
-        } else if (Find(number)) {
-          expectSaid = {"编号重复，请修改"};
-        } else {
-          m_model.push_back({number, name});
-          expectSaid = {"保存完成！"};
-          expectShown = number;
-          stored = true;
-        }
-        Card()->SaveNew();
+        expected = SaveOnCard();
         break;
-      }
-      case 8: {  // 修改
-        const std::string number = Shown("档案编号"), name = Shown("姓名");
-        sequence.Note(step, "card 修改 " + m_cardEmployee.value_or("(none)") + " to " + number + " " + name);
+      case 8:
+        sequence.Note(step,
+                      "card 修改 " + cardEmployee + " to " + Shown("档案编号") + " " + Shown("姓名") + answerName);
         replies(false);
-        checkSaid = true;
-        const auto target = m_cardEmployee ? std::find_if(m_model.begin(), m_model.end(),
-                                                          [&](const Employee& e) { return e.number == *m_cardEmployee; })
-                                           : m_model.end();
-        if (!m_cardEmployee) {
-          expectSaid = {"尚未保存本条信息，请先保存"};
-        } else if (number.empty()) {
-          expectSaid = {"档案编号：不能为空"};
-        } else if (target == m_model.end()) {
-          expectSaid = {"尚未保存本条信息，请先保存"};
-        } else if (number != target->number && Find(number)) {
-          expectSaid = {"编号重复，请修改"};
-        } else {
-          *target = {number, name};
-          expectSaid = {"修改完成！"};
-          expectShown = number;
-          stored = true;
-        }
-        Card()->Modify();
+        expected = ModifyOnCard();
         break;
-      }
-      case 9: {  // the card's 删除
-        sequence.Note(step, "card 删除 " + m_cardEmployee.value_or("(none)") + (confirmed ? " [确定]" : " [取消]"));
+      case 9:
+        sequence.Note(step, "card 删除 " + cardEmployee + confirmName);
         replies(true);
-        checkSaid = true;
-        if (!m_cardEmployee) {
-          expectSaid = {"请选择删除对象"};
-        } else {
-          expectSaid = {"确定要删除选中的记录吗?"};
-          if (confirmed) {
-            const auto at = std::find_if(m_model.begin(), m_model.end(),
-                                         [&](const Employee& e) { return e.number == *m_cardEmployee; });
-            if (at == m_model.end()) {
-              expectSaid.push_back("尚未保存本条信息，请先保存");
-            } else {
-              m_model.erase(at);
-              stored = true;
-            }
-          }
-        }
-        Card()->Delete();
+        expected = DeleteOnCard(confirmed);
         break;
-      }
-      case 10: {  // the roster's 删除, on its row
-        const std::string number = RowNumber(current);
-        sequence.Note(step, "roster 删除 row " + std::to_string(current) + " " + number + (confirmed ? " [确定]" : " [取消]"));
+      case 10:
+        sequence.Note(step, "roster 删除 row " + std::to_string(Viewer().CurrentRow()) + confirmName);
         replies(true);
-        checkSaid = true;
-        if (current < 0) {
-          expectSaid = {"请选择删除对象"};
-        } else {
-          const Employee* e = Find(number);
-          ASSERT_NE(e, nullptr) << "the roster's row shows " << number << ", which hmc.edb does not hold";
-          expectSaid = {"确定要删除当前选中记录吗?\n档案编号：" + number + "  姓名：" + e->name};
-          if (confirmed) {
-            if (m_cardEmployee == number) stored = true;
-            m_model.erase(m_model.begin() + (e - m_model.data()));
-          }
-        }
-        m_roster->ToolbarAction(3);
+        expected = DeleteOnRoster(confirmed);
         break;
-      }
       case 11: {
         const bool next = sequence.OneIn(2);
         sequence.Note(step, std::string(next ? "下一个" : "上一个") + answerName);
         replies(false);
-        if (!Card()) break;
-        if (next) {
-          Card()->Next();
-        } else {
-          Card()->Previous();
-        }
+        if (Card() && next) Card()->Next();
+        if (Card() && !next) Card()->Previous();
         break;
       }
       case 12:
-        sequence.Note(step, std::string("close the card") + answerName);
+        sequence.Note(step, "close the card" + answerName);
         replies(false);
         if (Card()) win::SendMessage(Card()->Handle(), win::WM_CLOSE, 0, 0);
         break;
@@ -349,7 +358,7 @@ void RosterSequenceTest::Run(std::uint32_t seed, int steps) {
         break;
       }
       default:
-        sequence.Note(step, std::string("全部显示") + answerName);
+        sequence.Note(step, "全部显示" + answerName);
         replies(false);
         m_roster->ToolbarAction(6);
         m_roster->QueryWindow()->ShowAll();
@@ -358,57 +367,57 @@ void RosterSequenceTest::Run(std::uint32_t seed, int steps) {
     win::PumpMessages();
     SCOPED_TRACE(sequence.Trace());
     if (HasFailure()) break;
-    const Asked asked = AskedIn(script);
-
-    // hmc.edb holds what the model says: every write went to the employee shown.
-    EXPECT_EQ(Stored(), m_model) << "hmc.edb is not what the step should have left";
-    if (checkSaid) {
-      std::vector<std::string> said = asked.said;
-      said.resize(std::min(said.size(), expectSaid.size()));
-      EXPECT_EQ(said, expectSaid);
-    }
-    // Nothing typed, nothing asked.
-    if (!wasTyped) EXPECT_EQ(asked.drops, 0) << "the drop question with nothing typed";
-    if (!Card()) {
-      EXPECT_FALSE(wasDirty && !asked.dropped) << "the card closed over typed values without 是";
-      m_cardEmployee.reset();
-      m_typed.clear();
-      continue;
-    }
-    if (stored || asked.dropped) m_typed.clear();
-    if (Dirty()) {
-      // Typed values not dropped: the card still shows them, over the employee it showed.
-      for (const std::string& field : Fields) {
-        const auto typed = m_typed.find(field);
-        EXPECT_EQ(Shown(field), typed == m_typed.end() ? Base(field) : typed->second)
-            << field << ": typed work went without the question";
-      }
-      continue;
-    }
-    // The card shows what is stored for the employee it shows, and the roster's row is that employee.
-    m_typed.clear();
-    const std::string number = Shown("档案编号");
-    // The employee just stored, where the roster shows it (a query may not).
-    bool rosterShowsIt = false;
-    for (int row = 0; expectShown && row < Viewer().RowCount(); ++row)
-      rosterShowsIt = rosterShowsIt || RowNumber(row) == *expectShown;
-    if (rosterShowsIt) EXPECT_EQ(number, *expectShown) << "the card does not show the employee just stored";
-    if (number.empty()) {
-      EXPECT_EQ(Shown("姓名"), "");
-      m_cardEmployee.reset();
-      continue;
-    }
-    const Employee* shown = Find(number);
-    ASSERT_NE(shown, nullptr) << "the card shows " << number << ", which hmc.edb does not hold";
-    EXPECT_EQ(Shown("姓名"), shown->name);
-    EXPECT_EQ(Card()->RecordId(), number) << "the card acts on another employee than it shows";
-    if (Viewer().CurrentRow() >= 0)
-      EXPECT_EQ(RowNumber(Viewer().CurrentRow()), number)
-          << "the roster's row is not the card's employee; row " << Viewer().CurrentRow() << " record "
-          << m_roster->Context().currentRecord() << " card record " << Card()->Loaded().shownRecord << " rows "
-          << Viewer().RowCount();
-    m_cardEmployee = number;
+    CheckStep(AskedIn(script), expected, wasTyped, wasDirty);
   }
+}
+
+void RosterSequenceTest::CheckStep(const Asked& asked, const std::optional<Expected>& expected, bool wasTyped,
+                                   bool wasDirty) {
+  // hmc.edb holds what the model says: every write went to the employee shown.
+  EXPECT_EQ(Stored(), m_model) << "hmc.edb is not what the step should have left";
+  if (expected) {
+    std::vector<std::string> said = asked.said;
+    said.resize(std::min(said.size(), expected->said.size()));
+    EXPECT_EQ(said, expected->said);
+  }
+  // Nothing typed, nothing asked.
+  if (!wasTyped) EXPECT_EQ(asked.drops, 0) << "the drop question with nothing typed";
+  if (!Card()) {
+    EXPECT_FALSE(wasDirty && !asked.dropped) << "the card closed over typed values without 是";
+    m_cardEmployee.reset();
+    m_typed.clear();
+    return;
+  }
+  if ((expected && expected->stored) || asked.dropped) m_typed.clear();
+  if (Dirty()) {
+    // Typed values not dropped: the card still shows them, over the employee it showed.
+    for (const std::string& field : Fields) {
+      const auto typed = m_typed.find(field);
+      EXPECT_EQ(Shown(field), typed == m_typed.end() ? Base(field) : typed->second)
+          << field << ": typed work went without the question";
+    }
+    return;
+  }
+  // The card shows what is stored for the employee it shows, and the roster's row is that employee.
+  m_typed.clear();
+  const std::string number = Shown("档案编号");
+  // The employee just stored, where the roster shows it (a query may not).
+  bool rosterShowsIt = false;
+  for (int row = 0; expected && expected->shown && row < Viewer().RowCount(); ++row)
+    rosterShowsIt = rosterShowsIt || RowNumber(row) == *expected->shown;
+  if (rosterShowsIt) EXPECT_EQ(number, *expected->shown) << "the card does not show the employee just stored";
+  m_cardEmployee.reset();
+  if (number.empty()) {
+    EXPECT_EQ(Shown("姓名"), "");
+    return;
+  }
+  const Employee* shown = Find(number);
+  ASSERT_NE(shown, nullptr) << "the card shows " << number << ", which hmc.edb does not hold";
+  EXPECT_EQ(Shown("姓名"), shown->name);
+  EXPECT_EQ(Card()->RecordId(), number) << "the card acts on another employee than it shows";
+  if (Viewer().CurrentRow() >= 0)
+    EXPECT_EQ(RowNumber(Viewer().CurrentRow()), number) << "the roster's row is not the card's employee";
+  m_cardEmployee = number;
 }
 
 const testing::SequenceRun RosterRun = testing::SequenceRunFromEnvironment({1, 2, 3, 4}, 150);

@@ -53,6 +53,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/tree_table.h"
 #include "testing/damaged_records.h"
+#include "testing/named_control.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -61,6 +62,7 @@ namespace yj::personnel {
 namespace {
 
 using shell::testing::ClickAt;
+using yj::testing::Named;
 
 class RosterWindowTest : public testing::PersonnelTest {
  protected:
@@ -756,6 +758,63 @@ TEST_F(RosterWindowTest, AfterASaveUnderASortTheCardShowsTheEmployeeItActsOn) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"101", "102", "103", "B777"}));
   EXPECT_EQ(Messages(),
             (std::vector<std::string>{"保存完成！", "确定要删除选中的记录吗?", "保存完成！", "修改完成！"}));
+}
+
+// The roster's row stays the card's employee: a sort moves the row with it,
+// and 否 to dropping typed values puts the row back on that employee. A
+// value left in a cell's open editor goes with the rest at 是.
+TEST_F(RosterWindowTest, TheRosterRowStaysTheCardsEmployeeAndADropTakesTheOpenEditor) {
+  report::ReportViewer& viewer = m_roster->Viewer();
+  ASSERT_TRUE(viewer.SetCurrentRow(0));  // 101 乙
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "101");
+  ASSERT_TRUE(viewer.SortByColumn("姓名"));  // 丙 甲 乙: 乙 is the last row now
+  EXPECT_EQ(viewer.CellText(viewer.CurrentRow(), "档案编号"), "101");
+  Type(edit, "姓名", "乙改");
+  m_script.Reply(uikit::MsgBoxNo);
+  viewer.SetCurrentRow(0);
+  EXPECT_EQ(viewer.CellText(viewer.CurrentRow(), "档案编号"), "101");
+  EXPECT_EQ(edit.RecordId(), "101");
+
+  // A value typed and left in the cell's editor: 是 to 新建 drops it too.
+  grid::Card& card = edit.Card();
+  const auto [row, column] = ValueCellOf(card, "档案编号");
+  card.SetCurrentCell(row, column);
+  ASSERT_TRUE(card.BeginEdit());
+  auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  editor->insert("A777");
+  m_script.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxOk);
+  edit.NewCard();
+  EXPECT_FALSE(edit.HasUnsavedEdits());
+  edit.SaveNew();
+  EXPECT_EQ(Messages().back(), "档案编号：不能为空");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
+}
+
+// A card kept over a query (否 to dropping its typed values) acts on its own
+// employee, whom the query's result need not list: 删除 deletes that
+// employee from hmc.edb rather than saying it was never saved.
+TEST_F(RosterWindowTest, ACardKeptOverAQueryActsOnItsOwnEmployee) {
+  report::ReportViewer& viewer = m_roster->Viewer();
+  ASSERT_TRUE(viewer.SetCurrentRow(2));  // 103 丙
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "103");
+  Type(edit, "姓名", "丙改");
+  m_roster->ToolbarAction(6);
+  Named<forms::ComboBox>(m_roster->QueryWindow()->Form(), "组合框1").SetText("姓名");
+  Named<forms::ComboBox>(m_roster->QueryWindow()->Form(), "组合框3").SetText("甲");
+  m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  m_roster->QueryWindow()->TextQuery();  // lists 102 甲 alone
+  ASSERT_EQ(viewer.RowCount(), 1);
+  ASSERT_EQ(edit.RecordId(), "103");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Delete();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲"}));
+  for (const std::string& said : Messages()) EXPECT_NE(said, "尚未保存本条信息，请先保存");
 }
 
 // Typed values on the card never go unasked: a click on another roster row,
