@@ -183,10 +183,10 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     return g;
   }
 
-  // What the window shows matches the model: the group, its item in the
-  // tree, each member's name and password cell, each right.
-  // `picked` is the tree's item: the group shown, or a category item (a
-  // click on one shows no group and leaves the group shown as it is).
+  // What the window shows matches the model: the group, the tree's item
+  // `picked`, each member's name and password cell, each right. The item is
+  // the group shown, or a category item clicked (a category shows no group
+  // and leaves the group shown as it is).
   void ExpectShown(PermissionsWindow& w, const Group& model, const std::string& picked, const std::string& what) {
     EXPECT_EQ(w.Edit().groupPath, model.path) << yj::testing::ShowGbk(what);
     EXPECT_EQ(Tree(w).Selected(), w.NodeOfPath(picked)) << yj::testing::ShowGbk(what);
