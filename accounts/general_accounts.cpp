@@ -30,6 +30,30 @@ constexpr std::string_view NoGeneralAccount = "请选择总账科目名称";
 
 bool NonZero(const store::RecordView& r, int position) { return position > 0 && !text::IsZeroAmount(r.Number(position)); }
 
+// 多栏 names an account whose columns dlkm.edb holds: the columns are
+// designed in 科目设置's multi-column list, whose save makes the account 多栏.
+// An account without a column would be a 多栏 account no ledger can show,
+// so the editor's 多栏 is refused for it, saying where the columns are made.
+Outcome MultiColumnKindRefusal(const shell::AccountingContext& context, const GeneralAccountInput& input,
+                               std::string_view account) {
+  if (input.kind != AccountKind::MultiColumn) return Outcome::Success();
+  const std::string refused =
+      input.name + "还没有多栏栏目，不能设为多栏：请在科目设置的多栏列表中添加栏目并保存，科目随之设为多栏";
+  if (account.empty()) return Outcome::Failure(refused);
+  shell::BookTable columns = shell::OpenBookTable(context.books, ColumnAccountTableName);
+  if (!columns) {
+    if (columns.missing()) return Outcome::Failure(refused);
+    return Outcome::Failure(columns.error(), shell::ErrorIcon);
+  }
+  store::Table& table = columns.table();
+  const int general = table.FieldPosition("总账科目");
+  const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text(general) == account; });
+  if (!found) return Outcome::Failure(shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
+  if (found.record != 0) return Outcome::Success();
+  if (!found.Certain()) return DamagedRefusal(table, found.damagedRecords, "不能设为多栏");
+  return Outcome::Failure(refused);
+}
+
 }  // namespace
 
 std::string RenamedAccountNote(std::string_view oldName) {
@@ -47,6 +71,8 @@ Outcome CheckGeneralAccountInput(const GeneralAccountInput& input) {
 
 Outcome AddGeneralAccount(const shell::AccountingContext& context, const GeneralAccountInput& input) {
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
+  // A new account has no columns yet.
+  if (Outcome ok = MultiColumnKindRefusal(context, input, {}); !ok) return ok;
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (!opened) return Outcome::Failure(opened.error() + ",添加失败！", shell::ErrorIcon);
   store::Table& table = opened.table();
@@ -76,6 +102,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
                              const GeneralAccountInput& input, const FaultHook& faults) {
   if (oldName.empty()) return Outcome::Failure(std::string(NoGeneralAccount));
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
+  if (Outcome ok = MultiColumnKindRefusal(context, input, oldName); !ok) return ok;
   const std::string from(oldName);
   const bool renamed = input.name != from;
   std::int64_t record = 0;

@@ -182,6 +182,9 @@ TEST_F(ChartTest, FirstLevelAccountsKeepNamesAndNumbersUnique) {
       {{"新科目", "", "", "真", AccountKind::Plain}, "请输入快捷方式"},
       {{"现金", "x", "", "真", AccountKind::Plain}, "名称重复"},
       {{"新科目", "x", "1001", "真", AccountKind::Plain}, "编号重复"},
+      // 多栏 names the columns of dlkm.edb, which a new account has not.
+      {{"新科目", "x", "", "真", AccountKind::MultiColumn},
+       "新科目还没有多栏栏目，不能设为多栏：请在科目设置的多栏列表中添加栏目并保存，科目随之设为多栏"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddGeneralAccount(m_context, c.input).message, c.message);
   ASSERT_TRUE(AddGeneralAccount(m_context, input).ok);
@@ -192,6 +195,11 @@ TEST_F(ChartTest, FirstLevelAccountsKeepNamesAndNumbersUnique) {
   EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", AccountKind::Plain}).message, "修改失败");
   // The account keeps its own number.
   EXPECT_TRUE(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", AccountKind::Plain}).ok);
+  // 多栏 for an account without columns is refused with the record as it was.
+  const std::string zzkm = fs::ReadFile(m_context.books.TablePath(GeneralAccountTableName)).value_or("");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", AccountKind::MultiColumn}).message,
+            "现金还没有多栏栏目，不能设为多栏：请在科目设置的多栏列表中添加栏目并保存，科目随之设为多栏");
+  EXPECT_EQ(fs::ReadFile(m_context.books.TablePath(GeneralAccountTableName)).value_or(""), zzkm);
 }
 
 TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {

@@ -93,6 +93,8 @@ void AccountEditorWindow::WireEvents() {
   shell::OnButtonClick(f, "按钮5", [this] { PrintClicked(); });
   m_asset->OnClick = [this] { SideClicked(); };
   m_liability->OnClick = [this] { SideClicked(); };
+  m_threeColumn->OnClick = [this] { KindClicked(AccountKind::ThreeColumn); };
+  m_multiColumn->OnClick = [this] { KindClicked(AccountKind::MultiColumn); };
   Form().OnMayClose = [this] { return MayDropEdits(); };
 }
 
@@ -141,7 +143,20 @@ void AccountEditorWindow::Fill(int row) {
   const std::string kind = g.CellText(row, 4);
   m_threeColumn->SetChecked(kind == AccountKindText(AccountKind::ThreeColumn));
   m_multiColumn->SetChecked(kind == AccountKindText(AccountKind::MultiColumn));
+  m_kindChosen = Input().kind;
   KeepShown(row);
+}
+
+// A click on the kind already chosen takes it back, so neither is checked
+// and the account is a plain one again (属性 1); radio buttons alone could
+// never return to that once one of them was checked.
+void AccountEditorWindow::KindClicked(AccountKind clicked) {
+  if (m_kindChosen == clicked) {
+    (clicked == AccountKind::ThreeColumn ? m_threeColumn : m_multiColumn)->SetChecked(false);
+    m_kindChosen = AccountKind::Plain;
+    return;
+  }
+  m_kindChosen = clicked;
 }
 
 GeneralAccountInput AccountEditorWindow::Input() const {
@@ -164,6 +179,7 @@ void AccountEditorWindow::SetInput(const GeneralAccountInput& input) {
   m_liability->SetChecked(input.direction == CreditSide);
   m_threeColumn->SetChecked(input.kind == AccountKind::ThreeColumn);
   m_multiColumn->SetChecked(input.kind == AccountKind::MultiColumn);
+  m_kindChosen = input.kind;
 }
 
 void AccountEditorWindow::SaveClicked() {

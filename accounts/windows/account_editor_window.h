@@ -52,6 +52,7 @@ class AccountEditorWindow : public shell::WindowFrame {
   void DeleteClicked();  // 删除 (按钮4)
   void PrintClicked();   // 打印 (按钮5)
   void SideClicked();    // 单选框1 / 单选框2
+  void KindClicked(AccountKind clicked);  // 三栏框 / 多栏框
 
  private:
   void PlaceFormControls();
@@ -67,6 +68,7 @@ class AccountEditorWindow : public shell::WindowFrame {
   forms::RadioButton* m_liability = nullptr;  // 单选框2 负债权益类
   forms::RadioButton* m_threeColumn = nullptr;  // 三栏框
   forms::RadioButton* m_multiColumn = nullptr;  // 多栏框
+  AccountKind m_kindChosen = AccountKind::Plain;  // the kind the radios stood for after the last click
   int m_shownRow = 0;
   GeneralAccountInput m_shown;  // the boxes as filled or last saved
 };

@@ -441,6 +441,12 @@ TEST_F(ChartWindowTest, TheEditorBesideTheLaunchedChartTakesInputAndShowsEachRow
     EXPECT_EQ(e->Input().name, "yfzc");
     QTest::mouseClick(WidgetNamed(*e, "多栏框"), Qt::LeftButton, {}, QPoint(6, 6));
     EXPECT_EQ(e->Input().kind, AccountKind::MultiColumn);
+    // A second click on the kind chosen takes it back: neither is checked.
+    QTest::mouseClick(WidgetNamed(*e, "多栏框"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(e->Input().kind, AccountKind::Plain);
+    QTest::mouseClick(WidgetNamed(*e, "三栏框"), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(WidgetNamed(*e, "多栏框"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(e->Input().kind, AccountKind::MultiColumn);
 
     // The first row clicked would drop what is typed: asked, 是 goes on.
     script.Reply(uikit::MsgBoxYes);
