@@ -405,7 +405,7 @@ void ReportDesignerWindow::LoadChosenReport() {
     // The grid must not keep another report's design under this name, where
     // 保存报表 would write it over this report's file.
     ShowEmptyDesign();
-    Say("报表格式文件" + path + "不能读取：" + loaded.error, shell::ErrorIcon);
+    Say("报表格式文件" + fs::ShownPath(path) + "不能读取：" + loaded.error, shell::ErrorIcon);
     return;
   }
   NumberGridRows(g);
