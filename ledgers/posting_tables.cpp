@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/fs/fs.h"
 #include "shell/books/table_access.h"
 
 namespace yj::ledgers {
@@ -17,7 +18,7 @@ store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntr
 }
 
 shell::Outcome UnreadableTable(std::string_view path) {
-  return shell::Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
+  return shell::Outcome::Failure("不能读取数据表：" + fs::ShownPath(path), shell::ErrorIcon);
 }
 
 std::vector<shell::Outcome> LeftOutOutcomes(const accounts::LeftOut& leftOut) {

@@ -16,7 +16,7 @@ RowsReplaced ReplaceRows(std::string_view tablePath, const shell::PasswordEntry&
   RowsReplaced result;
   fs::CreateFolder(shell::ScratchFolderPath());
   const std::string workPath = shell::ScratchTablePath(fs::FileName(tablePath));
-  const auto failed = [&] { return "不能改写" + std::string(tablePath) + "：" + store::LastStoreError(); };
+  const auto failed = [&] { return "不能改写" + fs::ShownPath(tablePath) + "：" + store::LastStoreError(); };
   bool ok;
   {
     const shell::BookTable source = shell::OpenBookTable(tablePath, password);

@@ -132,7 +132,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   };
   for (std::string_view folder : setupFolders) {
     if (!fs::CreateFolder(fs::InProgramFolder(folder)))
-      return undo("不能建立目录 " + fs::InProgramFolder(folder));
+      return undo("不能建立目录 " + fs::ShownPath(fs::InProgramFolder(folder)));
   }
   for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
     made.push_back(InSystemFolder(name));

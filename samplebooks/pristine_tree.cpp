@@ -26,10 +26,10 @@ shell::Outcome WriteText(std::string_view path, std::string_view text) {
 
 shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
   const std::string ys = fs::InProgramFolder("ys");
-  if (!fs::DeleteFolder(ys)) return shell::Outcome::Failure("不能删除目录：" + ys, shell::ErrorIcon);
+  if (!fs::DeleteFolder(ys)) return shell::Outcome::Failure("不能删除目录：" + fs::ShownPath(ys), shell::ErrorIcon);
   for (std::string_view folder : {shell::GoodsFolderName, std::string_view("hsk"), std::string_view("gzk"), shell::PersonnelFolderName}) {
     if (!fs::CreateFolder(fs::JoinPath(ys, folder)))
-      return shell::Outcome::Failure("不能建立目录：" + fs::JoinPath(ys, folder), shell::ErrorIcon);
+      return shell::Outcome::Failure("不能建立目录：" + fs::ShownPath(fs::JoinPath(ys, folder)), shell::ErrorIcon);
   }
   const std::string password = shell::DecipherPassword(databasePassword);
   const personnel::RosterDesign design =

@@ -210,7 +210,7 @@ std::vector<SampleVoucherLine> SampleVoucherLines() {
 
 shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& password) {
   if (!fs::CreateFolder(unitFolder))
-    return shell::Outcome::Failure("不能建立目录：" + std::string(unitFolder), shell::ErrorIcon);
+    return shell::Outcome::Failure("不能建立目录：" + fs::ShownPath(unitFolder), shell::ErrorIcon);
   const auto chart = SampleChart();
   const auto lines = SampleVoucherLines();
   const std::string preparer = shell::DefaultOperatorName();

@@ -18,7 +18,7 @@ shell::Outcome WriteSiblingSamples(std::string_view ys, const std::string& passw
   for (std::string_view folder : {shell::SupplierFolderName, shell::CustomerFolderName, shell::CommissionFolderName,
                                   shell::PersonnelFolderName, shell::GoodsFolderName}) {
     if (!fs::CreateFolder(fs::JoinPath(ys, folder)))
-      return shell::Outcome::Failure("不能建立目录：" + fs::JoinPath(ys, folder), shell::ErrorIcon);
+      return shell::Outcome::Failure("不能建立目录：" + fs::ShownPath(fs::JoinPath(ys, folder)), shell::ErrorIcon);
   }
   const auto warehouses = SampleWarehouses();
   const std::string none;

@@ -128,7 +128,7 @@ TEST_F(DocumentIssueTest, AYearTableThatDoesNotOpenGivesNoSerial) {
   ASSERT_TRUE(fs::WriteFile(path, "no table"));
   const DocumentSerial s = NextDocumentSerial(path, m_context.books.databasePassword, text::DateSerial({2024, 3, 7}));
   EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.error().find(path), std::string::npos) << s.error();
+  EXPECT_NE(s.error().find(fs::ShownPath(path)), std::string::npos) << s.error();
 }
 
 // A year table that opens but whose rows fail to read is not a day without
@@ -151,7 +151,7 @@ TEST_F(DocumentIssueTest, AYearTableThatFailsToReadGivesNoSerial) {
   }
   ASSERT_TRUE(s.has_value());
   EXPECT_FALSE(s->ok());
-  EXPECT_NE(s->error().find(path), std::string::npos) << s->error();
+  EXPECT_NE(s->error().find(fs::ShownPath(path)), std::string::npos) << s->error();
   EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).value(), 2);
 }
 

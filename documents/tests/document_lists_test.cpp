@@ -105,7 +105,7 @@ TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
            {"banks", LoadBankAccounts(m_context.books, m_leftOut).status(), Unit("slkm.edb")},
            {"record", ReadPartnerRecord(partners, m_context.books.databasePassword, 1).status(), partners}}) {
     EXPECT_FALSE(c.read.ok) << c.what;
-    EXPECT_NE(c.read.error.find(c.table), std::string::npos) << c.what << ": " << c.read.error;
+    EXPECT_NE(c.read.error.find(fs::ShownPath(c.table)), std::string::npos) << c.what << ": " << c.read.error;
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(DocumentListsTest, AListWhoseTableFailsToReadIsSaid) {
       store::FailReadsForTesting("");
     }
     EXPECT_FALSE(answer.ok);
-    EXPECT_NE(answer.error.find(c.path), std::string::npos) << answer.error;
+    EXPECT_NE(answer.error.find(fs::ShownPath(c.path)), std::string::npos) << answer.error;
   }
   EXPECT_TRUE(LoadPartnerNames(partners, pw, m_leftOut).ok());
 }

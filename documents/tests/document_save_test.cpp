@@ -179,7 +179,7 @@ TEST_F(DocumentSaveTest, ATableThatDoesNotOpenIsNamedAndNothingIsWritten) {
     const SaveResult r = SaveDocument(m_context, e);
     EXPECT_FALSE(r.saved) << c.table;
     ASSERT_EQ(r.messages.size(), 1u) << c.table;
-    EXPECT_NE(r.messages[0].message.find(c.table), std::string::npos) << r.messages[0].message;
+    EXPECT_NE(r.messages[0].message.find(fs::ShownPath(c.table)), std::string::npos) << r.messages[0].message;
     EXPECT_EQ(r.messages[0].icon, shell::ErrorIcon) << c.table;
     EXPECT_EQ(Snapshot(), before) << c.table;
     ASSERT_TRUE(fs::WriteFile(c.table, kept)) << c.table;

@@ -227,7 +227,7 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     EXPECT_FALSE(k.outcome);
-    EXPECT_EQ(k.outcome.message, "不能读取数据表：" + k.table);
+    EXPECT_EQ(k.outcome.message, "不能读取数据表：" + fs::ShownPath(k.table));
     EXPECT_EQ(k.outcome.icon, shell::ErrorIcon);
   }
   // The readers behind the window's list, its stored summary and its count
@@ -243,7 +243,7 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   for (const auto& r : reads) {
     SCOPED_TRACE(r.what);
     EXPECT_FALSE(r.read.ok);
-    EXPECT_NE(r.read.error.find(r.table), std::string::npos) << r.read.error;
+    EXPECT_NE(r.read.error.find(fs::ShownPath(r.table)), std::string::npos) << r.read.error;
   }
   const std::string none = unit + "\\none.edb";
   EXPECT_TRUE(ListAccountSummaries(none, password, 2024, 5, m_leftOut).ok());

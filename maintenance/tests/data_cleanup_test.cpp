@@ -421,7 +421,7 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   const shell::Outcome failed = RestoreCleanupStore();
   EXPECT_FALSE(failed.ok);
   // It says why: the place is taken.
-  EXPECT_EQ(failed.message, "恢复失败：文件已存在：" + m_folder / "rsk\\档案" + "。数据没有改变。");
+  EXPECT_EQ(failed.message, "恢复失败：文件已存在：" + fs::ShownPath(m_folder / "rsk\\档案") + "。数据没有改变。");
   EXPECT_EQ(State(), before);
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "rsk\\档案"));
   const shell::Outcome restored = RestoreCleanupStore();

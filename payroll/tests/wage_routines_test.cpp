@@ -781,7 +781,7 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       b.apply(c.path);
       const Status read = c.read();
       EXPECT_FALSE(read.ok);
-      EXPECT_NE(read.error.find(c.path), std::string::npos) << read.error;
+      EXPECT_NE(read.error.find(fs::ShownPath(c.path)), std::string::npos) << read.error;
       ASSERT_TRUE(fs::WriteFile(c.path, before));
       EXPECT_TRUE(c.read().ok) << "mended";
     }

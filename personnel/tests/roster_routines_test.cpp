@@ -583,7 +583,7 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       b.apply();
       const Status read = c.read();
       EXPECT_FALSE(read.ok);
-      EXPECT_NE(read.error.find(Roster()), std::string::npos) << read.error;
+      EXPECT_NE(read.error.find(fs::ShownPath(Roster())), std::string::npos) << read.error;
       ASSERT_TRUE(fs::WriteFile(Roster(), before));
       EXPECT_TRUE(c.read().ok) << "mended";
     }

@@ -153,7 +153,7 @@ Status HttpDownload::Start(std::string_view url, std::string_view targetPath, st
   d.file = std::make_unique<QFile>(fs::NativePath(targetPath));
   if (!d.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     d.file.reset();
-    return Status::Failed("无法写入文件：" + d.targetPath);
+    return Status::Failed("无法写入文件：" + fs::ShownPath(d.targetPath));
   }
   if (!d.manager) d.manager = new QNetworkAccessManager();
   d.maxBytes = maxBytes;

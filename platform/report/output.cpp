@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/report/qt_painting.h"
 #include "platform/report/report_engine.h"
@@ -31,9 +32,9 @@ OutputResult ExportPdf(const Document& doc, std::string_view path) {
   writer.setTitle(yj::draw::ToQString(doc.title));
   writer.setCreator(QStringLiteral("yanji"));
   QPainter painter;
-  if (!painter.begin(&writer)) return {false, "PDF 文件写不进：" + std::string(path)};
+  if (!painter.begin(&writer)) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
   detail::PaintAllSheets(doc, writer, painter, PdfDpi / 2.54);
-  if (!painter.end()) return {false, "PDF 文件写不进：" + std::string(path)};
+  if (!painter.end()) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
   return {true, {}};
 }
 
@@ -49,7 +50,7 @@ OutputResult RenderSheetPng(const Document& doc, int sheet, std::string_view pat
     QPainter painter(&image);
     detail::PaintSheet(painter, doc, sheet, pxPerCm);
   }
-  if (!image.save(NativeFile(path), "PNG")) return {false, "图片写不进：" + std::string(path)};
+  if (!image.save(NativeFile(path), "PNG")) return {false, "图片写不进：" + fs::ShownPath(path)};
   return {true, {}};
 }
 

@@ -293,7 +293,7 @@ TemplateResult LoadTemplate(Report& report, std::string_view bytes) {
 
 TemplateResult LoadTemplateFile(Report& report, std::string_view path) {
   auto bytes = fs::ReadFile(path);
-  if (!bytes) return TemplateResult{Status::Failed("报表模板读不出来：" + std::string(path)), 0};
+  if (!bytes) return TemplateResult{Status::Failed("报表模板读不出来：" + fs::ShownPath(path)), 0};
   return LoadTemplate(report, *bytes);
 }
 

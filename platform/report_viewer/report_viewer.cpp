@@ -416,7 +416,7 @@ OutputResult ReportViewer::ExportCsv(std::string_view path) const {
     }
     out += "\r\n";
   }
-  if (!fs::WriteFile(path, out)) return {false, "文件写不进：" + std::string(path)};
+  if (!fs::WriteFile(path, out)) return {false, "文件写不进：" + fs::ShownPath(path)};
   return {true, {}};
 }
 

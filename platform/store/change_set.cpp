@@ -114,7 +114,7 @@ bool ChangeSet::EnlistNewFile(std::string_view path) {
   step->from = Absolute(path);
   // Rolling back deletes it: a file there already is never enlisted, and
   // its companions there already stay.
-  if (std::filesystem::exists(step->from)) return Fail("文件已存在：" + std::string(path));
+  if (std::filesystem::exists(step->from)) return Fail("文件已存在：" + fs::ShownPath(path));
   step->existing = detail::ExistingCompanions(step->from);
   std::string why;
   if (!m_journal->AppendCreated(step->from, step->existing, &why)) return Fail(why);
@@ -129,7 +129,7 @@ bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
   step->kind = Step::Kind::Renamed;
   step->from = Absolute(from);
   step->to = Absolute(to);
-  if (detail::PathExistsNative(step->to)) return Fail("文件已存在：" + std::string(to));
+  if (detail::PathExistsNative(step->to)) return Fail("文件已存在：" + fs::ShownPath(to));
   std::string why;
   if (!m_journal->AppendRenamed(step->from, step->to, &why)) return Fail(why);
   step->ordinal = m_journal->LastOrdinal();

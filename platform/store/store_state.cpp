@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
 #include "platform/text/invariant.h"
@@ -163,7 +164,7 @@ void ForRunsIn(const std::vector<std::uint64_t>& numbers, const CommitSpan& s, V
 
 std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, const OpenOptions& options,
                                                 std::string* error) {
-  const std::string shown(programPath);
+  const std::string shown = fs::ShownPath(programPath);
   const auto native = Normal(fs::NativePath(programPath));
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);

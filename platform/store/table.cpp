@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/fs/fs.h"
 #include "platform/store/store_codec.h"
 #include "platform/store/table_impl.h"
 
@@ -268,15 +269,15 @@ YJ_TABLE_READERS(std::string, Bytes, ReadBytes, std::string())
 
 bool Table::Write(int position, const Value& value) {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
   const int i = m_impl->GetSchema().FromPosition(position);
   if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段");
-  if (AtEnd()) return m_impl->Fail("没有当前记录：" + m_impl->path);
+  if (AtEnd()) return m_impl->Fail("没有当前记录：" + fs::ShownPath(m_impl->path));
   unsigned char* image = m_impl->state->MutableImage(m_impl->position);
   if (!image) return m_impl->FailFromState();
   std::string error;
   if (!detail::WriteValue(m_impl->GetSchema().fields[i], image, value, m_impl->state->Sink(), &error))
-    return m_impl->Fail(error + "：" + m_impl->path);
+    return m_impl->Fail(error + "：" + fs::ShownPath(m_impl->path));
   return m_impl->state->CommitIfLarge() || m_impl->FailFromState();
 }
 
@@ -293,8 +294,8 @@ bool Table::WriteRecord(std::initializer_list<Value> values) {
 
 bool Table::WriteRecord(std::span<const Value> values) {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
-  if (AtEnd()) return m_impl->Fail("没有当前记录：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
+  if (AtEnd()) return m_impl->Fail("没有当前记录：" + fs::ShownPath(m_impl->path));
   const auto& schema = m_impl->GetSchema();
   const unsigned char* current = m_impl->state->Image(m_impl->position);
   if (!current) return m_impl->FailFromState();
@@ -303,7 +304,7 @@ bool Table::WriteRecord(std::span<const Value> values) {
   std::string error;
   for (std::size_t i = 0; i < n; ++i) {
     if (!detail::WriteValue(schema.fields[i], image.data(), values[i], m_impl->state->Sink(), &error))
-      return m_impl->Fail(error + "：" + m_impl->path);
+      return m_impl->Fail(error + "：" + fs::ShownPath(m_impl->path));
   }
   if (!m_impl->state->StoreImage(m_impl->position, image.data())) return m_impl->FailFromState();
   return m_impl->state->CommitIfLarge() || m_impl->FailFromState();
@@ -315,7 +316,7 @@ bool Table::AddRecord(std::initializer_list<Value> values) {
 
 bool Table::AddRecord(std::span<const Value> values) {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
   const auto& schema = m_impl->GetSchema();
   unsigned char* image = m_impl->state->AppendBlank();
   if (!image) return m_impl->FailFromState();
@@ -324,7 +325,7 @@ bool Table::AddRecord(std::span<const Value> values) {
   for (std::size_t i = 0; i < n; ++i) {
     if (!detail::WriteValue(schema.fields[i], image, values[i], m_impl->state->Sink(), &error)) {
       m_impl->state->DropLastAppended();
-      return m_impl->Fail(error + "：" + m_impl->path);
+      return m_impl->Fail(error + "：" + fs::ShownPath(m_impl->path));
     }
   }
   m_impl->position = m_impl->state->Count();
@@ -335,8 +336,8 @@ bool Table::AddBlankRecord() { return AddRecord(std::span<const Value>()); }
 
 bool Table::MarkDeleted() {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
-  if (AtEnd()) return m_impl->Fail("没有当前记录：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
+  if (AtEnd()) return m_impl->Fail("没有当前记录：" + fs::ShownPath(m_impl->path));
   unsigned char* image = m_impl->state->MutableImage(m_impl->position);
   if (!image) return m_impl->FailFromState();
   image[0] |= detail::RecordFlagDeleted;
@@ -345,8 +346,8 @@ bool Table::MarkDeleted() {
 
 bool Table::Undelete() {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
-  if (AtEnd()) return m_impl->Fail("没有当前记录：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
+  if (AtEnd()) return m_impl->Fail("没有当前记录：" + fs::ShownPath(m_impl->path));
   unsigned char* image = m_impl->state->MutableImage(m_impl->position);
   if (!image) return m_impl->FailFromState();
   image[0] &= static_cast<unsigned char>(~detail::RecordFlagDeleted);

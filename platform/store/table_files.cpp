@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/store_journal.h"
@@ -35,7 +36,7 @@ bool SettleTarget(const std::filesystem::path& native, const std::string& shown)
 }
 
 bool WriteEmptyTable(std::string_view path, const detail::Schema& schema, const detail::CipherParams& cipher) {
-  const std::string shown(path);
+  const std::string shown = fs::ShownPath(path);
   const auto native = fs::NativePath(path);
   if (!SettleTarget(native, shown)) return false;
   detail::TableWriter writer;
@@ -86,9 +87,9 @@ bool CopyOneFile(const std::filesystem::path& from, const std::filesystem::path&
 bool CreateTable(std::string_view path, const std::vector<FieldSpec>& fields, std::string_view password) {
   std::string error;
   const auto schema = detail::BuildSchema(fields, &error);
-  if (!schema) return StoreFail(error + "：" + std::string(path));
+  if (!schema) return StoreFail(error + "：" + fs::ShownPath(path));
   const auto cipher = detail::CipherForPassword(password);
-  if (!cipher) return StoreFail("无法计算表文件的密钥：" + std::string(path));
+  if (!cipher) return StoreFail("无法计算表文件的密钥：" + fs::ShownPath(path));
   return WriteEmptyTable(path, *schema, *cipher);
 }
 
@@ -108,14 +109,14 @@ bool CreateTableLike(std::string_view path, const Table& source, const std::vect
   }
   std::string error;
   const auto schema = detail::BuildSchema(fieldList, &error);
-  if (!schema) return StoreFail(error + "：" + std::string(path));
+  if (!schema) return StoreFail(error + "：" + fs::ShownPath(path));
   return WriteEmptyTable(path, *schema, state->Cipher());
 }
 
 bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const std::vector<std::string>& indexFiles,
                     CopyDurability durability) {
-  const std::string shownFrom(fromPath);
-  const std::string shownTo(toPath);
+  const std::string shownFrom = fs::ShownPath(fromPath);
+  const std::string shownTo = fs::ShownPath(toPath);
   const auto from = fs::NativePath(fromPath);
   const auto to = fs::NativePath(toPath);
   std::string why;
@@ -179,7 +180,7 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
 }
 
 bool DeleteTableFiles(std::string_view path) {
-  const std::string shown(path);
+  const std::string shown = fs::ShownPath(path);
   const auto native = fs::NativePath(path);
   if (detail::TableState::FindOpen(native)) return StoreFail("表文件已打开，不能删除：" + shown);
   bool ok = true;

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <type_traits>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
 #include "platform/store/table.h"
@@ -355,7 +356,7 @@ Largest Table::Max(std::string_view name, const RecordTest& test) const {
 
 bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
   TableState* state = m_impl->state.get();
   const Schema* schema = &state->GetSchema();
   // The new records are gathered first and stored only when every matching
@@ -403,7 +404,7 @@ namespace {
 
 bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
   if (!impl.state) return impl.Fail("表未打开");
-  if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + impl.path);
+  if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(impl.path));
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   // The records to flag are found first and flagged only when the test read
@@ -455,14 +456,14 @@ namespace {
 bool RewriteKeeping(Table::Impl& impl, const Schema& schema, const detail::CipherParams& cipher,
                     const std::function<bool(const unsigned char*)>& keep) {
   if (!impl.state) return impl.Fail("表未打开");
-  if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + impl.path);
+  if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(impl.path));
   TableState* state = impl.state.get();
   const Schema& from = state->GetSchema();
   const bool ok = state->Rewrite(Renewed(schema), cipher, [&](detail::TableWriter& writer) {
     std::string error;
     const bool read = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
       if (!image) {
-        error = RecordText(number) + "已损坏，不能改写表文件：" + impl.path;
+        error = RecordText(number) + "已损坏，不能改写表文件：" + fs::ShownPath(impl.path);
         return false;
       }
       if (!keep(image)) return true;
@@ -515,7 +516,7 @@ bool Table::CompactMemoFile() {
 
 bool Table::Clear() {
   if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
   TableState* state = m_impl->state.get();
   const bool ok =
       state->Rewrite(Renewed(state->GetSchema()), state->Cipher(), [](detail::TableWriter&) { return true; });
@@ -545,7 +546,7 @@ bool Table::RenameField(std::string_view oldName, std::string_view newName) {
 bool Table::SetPassword(std::string_view password) {
   if (!m_impl->state) return m_impl->Fail("表未打开");
   const auto cipher = detail::CipherForPassword(password);
-  if (!cipher) return m_impl->Fail("无法计算表文件的密钥：" + m_impl->path);
+  if (!cipher) return m_impl->Fail("无法计算表文件的密钥：" + fs::ShownPath(m_impl->path));
   return RewriteKeeping(*m_impl, m_impl->GetSchema(), *cipher, [](const unsigned char*) { return true; });
 }
 
@@ -588,7 +589,7 @@ Copied Table::CopyTo(std::string_view targetPath, const std::vector<std::string>
     std::string error;
     auto schema = detail::BuildSchema(fieldList, &error);
     if (!schema) return m_impl->Fail(error);
-    const std::string shown(targetPath);
+    const std::string shown = fs::ShownPath(targetPath);
     const auto native = fs::NativePath(targetPath);
     if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
     detail::TableWriter writer;
@@ -668,7 +669,7 @@ Copied Table::SortTo(std::string_view targetPath, std::string_view fieldName, So
     std::vector<unsigned char>().swap(flatKeys);
     std::vector<std::string>().swap(keys);
 
-    const std::string shown(targetPath);
+    const std::string shown = fs::ShownPath(targetPath);
     const auto native = fs::NativePath(targetPath);
     std::string error;
     if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
@@ -705,7 +706,7 @@ Copied Table::SortTo(std::string_view targetPath, std::string_view fieldName, So
       }
       if (damaged) {
         writer.Abandon();
-        return m_impl->Fail(error + "：" + m_impl->path);
+        return m_impl->Fail(error + "：" + fs::ShownPath(m_impl->path));
       }
       for (std::size_t place = 0; place < high - low; ++place) {
         if (!CopyImageInto(writer, schema, images.data() + place * rb, state, &error)) {
@@ -723,7 +724,7 @@ Copied Table::AppendFrom(const Table& source, const RecordTest& test, TextFit fi
   Copied copied;
   return CopiedAnswer(*this, copied, [&]() -> bool {
     if (!m_impl->state) return m_impl->Fail("表未打开");
-    if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+    if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
     if (!source.m_impl->state) return m_impl->Fail("来源表未打开");
     TableState* from = source.m_impl->state.get();
     TableState* to = m_impl->state.get();

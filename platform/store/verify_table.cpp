@@ -1,6 +1,7 @@
 // Reading a table file through and through. See verify_table.h.
 #include "platform/store/verify_table.h"
 
+#include "platform/fs/fs.h"
 #include "platform/store/field.h"
 #include "platform/store/store_state.h"
 #include "platform/store/table.h"
@@ -20,7 +21,7 @@ TableCheck VerifyTable(std::string_view path, std::string_view password) {
   }
   const detail::TableState* state = table.State();
   const std::uint64_t failuresBefore = state->MemoFailures();
-  const std::string shown(path);
+  const std::string shown = fs::ShownPath(path);
   const bool scanned = table.Scan([&](const RecordView& record) {
     if (record.IsDamaged()) {
       check = {false, "表文件第 " + std::to_string(record.RecordNumber()) + " 条记录已损坏：" + shown};

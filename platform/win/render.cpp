@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/fs/fs.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/render.h"
@@ -80,7 +81,7 @@ RenderResult RenderToPng(std::string_view name, std::string_view pngPath) {
   DestroyWindow(renderable.window);
   PumpMessages();
   if (picture.IsNull()) return RenderResult::Failed("窗口画不出来：" + std::string(name));
-  if (!picture.SavePng(pngPath)) return RenderResult::Failed("图片写不进：" + std::string(pngPath));
+  if (!picture.SavePng(pngPath)) return RenderResult::Failed("图片写不进：" + fs::ShownPath(pngPath));
   return RenderResult::Ok({picture.Width(), picture.Height()});
 }
 

@@ -257,7 +257,7 @@ ZipResult WriteEntries(const Entries& entries, std::string_view archivePath,
 ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, const ZipProgress& progress) {
   const stdfs::path root = fs::NativePath(folder);
   const Node node = Inspect(root);
-  if (node.kind != Node::Folder) return Fail("找不到要压缩的文件夹：" + std::string(folder));
+  if (node.kind != Node::Folder) return Fail("找不到要压缩的文件夹：" + fs::ShownPath(folder));
 
   Entries entries;
   std::string error;

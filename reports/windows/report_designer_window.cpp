@@ -430,7 +430,7 @@ void ReportDesignerWindow::LoadChosenReport() {
     // 保存报表 would write it over this report's file. The cells bbzt.edb
     // keeps for the report are shown where it keeps them.
     const bool shown = ShowStoredCells(name);
-    Say("报表格式文件" + path + "不能读取：" + loaded.error +
+    Say("报表格式文件" + fs::ShownPath(path) + "不能读取：" + loaded.error +
             (shown ? "\n已显示报表目录bbzt.edb中保存的单元格内容（格式未能恢复）" : ""),
         shell::ErrorIcon);
     m_designUnread = true;

@@ -68,7 +68,7 @@ Outcome CollectNames(const std::string& path, const PasswordEntry& password,
     }
     return true;
   });
-  if (!read) return Outcome::Failure("不能读取" + path + "：" + table.LastError(), ErrorIcon);
+  if (!read) return Outcome::Failure("不能读取" + fs::ShownPath(path) + "：" + table.LastError(), ErrorIcon);
   if (read.damagedRecords > 0) return DamagedRecordsRefusal(path, read.damagedRecords, "不能导入");
   return Outcome::Success();
 }

@@ -19,7 +19,7 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
 }
 
 std::string UnreadTableText(std::string_view path, std::string_view reason) {
-  return "无法打开" + std::string(path) + "：" + std::string(reason);
+  return "无法打开" + fs::ShownPath(path) + "：" + std::string(reason);
 }
 
 std::string UnreadTableText(const store::Table& table) {

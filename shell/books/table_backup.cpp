@@ -11,7 +11,7 @@ namespace yj::shell {
 bool TableBackup::Take(std::string_view tablePath, std::string_view backupName) {
   const std::string folder = ScratchFolderPath();
   if (!fs::CreateFolder(folder)) {
-    m_error = "不能建立目录：" + folder;
+    m_error = "不能建立目录：" + fs::ShownPath(folder);
     return false;
   }
   const std::string name = backupName.empty() ? fs::FileName(tablePath) : std::string(backupName);

@@ -236,7 +236,7 @@ TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
   const Outcome outcome = ModifyAccountingUnit(2, Input("1003", "西部"), Db(), "1001");
   // The failure says why: the operator table is no table.
-  EXPECT_EQ(outcome.message, "修改失败：不是砚霁表文件：" + OperatorDbPath());
+  EXPECT_EQ(outcome.message, "修改失败：不是砚霁表文件：" + fs::ShownPath(OperatorDbPath()));
   EXPECT_EQ(outcome.icon, NoIcon);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
@@ -284,7 +284,7 @@ TEST_F(UnitTest, DeleteRestoresTablesAndFolderWhenALaterStepFails) {
   // update fails after the unit record was deleted.
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
   const Outcome outcome = DeleteAccountingUnit(2, Db(), "1001");
-  EXPECT_EQ(outcome.message, "操作失败：不是砚霁表文件：" + OperatorDbPath());
+  EXPECT_EQ(outcome.message, "操作失败：不是砚霁表文件：" + fs::ShownPath(OperatorDbPath()));
   EXPECT_EQ(outcome.icon, ErrorIcon);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);

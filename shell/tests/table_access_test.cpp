@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/session/password_material.h"
@@ -52,7 +53,7 @@ TEST_F(TableAccessTest, ABookTableSaysWhetherItOpenedAndWhetherItIsMissing) {
     EXPECT_FALSE(failed);
     EXPECT_EQ(failed.missing(), c.missing) << c.path;
     EXPECT_EQ(failed.path(), c.path);
-    EXPECT_EQ(failed.error().rfind("无法打开" + c.path + "：", 0), 0u) << failed.error();
+    EXPECT_EQ(failed.error().rfind("无法打开" + fs::ShownPath(c.path) + "：", 0), 0u) << failed.error();
     EXPECT_FALSE(failed.status().ok);
     EXPECT_EQ(failed.status().error, failed.error());
   }

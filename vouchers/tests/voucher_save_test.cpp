@@ -245,7 +245,7 @@ TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
   ASSERT_TRUE(fs::WriteFile(scratch, "not a table"));
   const WriteResult unread = SaveNewVoucher(m_state, Header("3"), lines);
   ASSERT_EQ(unread.messages.size(), 1u);
-  EXPECT_NE(unread.messages[0].message.find(scratch), std::string::npos) << unread.messages[0].message;
+  EXPECT_NE(unread.messages[0].message.find(fs::ShownPath(scratch)), std::string::npos) << unread.messages[0].message;
   ASSERT_TRUE(fs::DeleteFile(scratch));
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 7, "真", 10, 20});
   EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
@@ -559,7 +559,7 @@ TEST_F(VoucherSaveTest, AYearThatWasNotReadTakesNoWrite) {
   m_year = LoadYear(m_state.books, 2024);
   const Status read = m_year.status();
   EXPECT_FALSE(read.ok);
-  EXPECT_NE(read.error.find(VoucherPath()), std::string::npos) << read.error;
+  EXPECT_NE(read.error.find(fs::ShownPath(VoucherPath())), std::string::npos) << read.error;
   m_month = LoadMonth(m_state.books, 2024, 3);
   ASSERT_TRUE(fs::WriteFile(VoucherPath(), kept));
 

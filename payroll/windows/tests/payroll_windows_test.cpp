@@ -800,7 +800,7 @@ TEST_F(PayrollWindowTest, AWageTableThatDoesNotOpenIsSaidAndShowsNoMonth) {
   m_script.Reply(uikit::MsgBoxOk);
   EXPECT_FALSE(w.LoadWageTable(m_year, text::IntToText(m_month)));
   ASSERT_EQ(Asked().size(), 1u);
-  EXPECT_NE(Asked()[0].find(m_context.WageTablePath()), std::string::npos) << Asked()[0];
+  EXPECT_NE(Asked()[0].find(fs::ShownPath(m_context.WageTablePath())), std::string::npos) << Asked()[0];
   EXPECT_EQ(w.WageGrid().Rows(), 2);
   EXPECT_EQ(w.StatusText(5), "0");
 }

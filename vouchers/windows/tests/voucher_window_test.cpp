@@ -787,7 +787,7 @@ TEST_F(VoucherWindowTest, ABookThatDoesNotOpenIsNamedAndOffersNoNumber) {
   EXPECT_EQ(m_window->HeaderBox(4), "");
   const std::vector<std::string> said = Said(script);
   ASSERT_EQ(said.size(), 3u);  // at opening, on the year 2024, on 新建
-  for (const std::string& text : said) EXPECT_NE(text.find(VoucherPath()), std::string::npos) << text;
+  for (const std::string& text : said) EXPECT_NE(text.find(fs::ShownPath(VoucherPath())), std::string::npos) << text;
 }
 
 // An account chosen while the chart does not open is not taken as a plain
@@ -803,7 +803,7 @@ TEST_F(VoucherWindowTest, AChartThatDoesNotOpenTakesNoAccountChoice) {
   EXPECT_EQ(g.CellText(g.Rows() - 1, col::Account), "");
   const std::vector<std::string> said = Said(script);
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_NE(said[0].find(m_unit + "\\zzkm.edb"), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find(fs::ShownPath(m_unit + "\\zzkm.edb")), std::string::npos) << said[0];
 }
 
 // A working copy with a damaged line: the month list and the voucher read
