@@ -290,7 +290,8 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
     if (made.path.empty() || fs::FileExists(made.path)) continue;
     const std::string folder = fs::ParentFolder(made.path);
     if (!fs::CreateFolder(folder))
-      return failed("无法创建文件夹：" + folder + "（" + (fs::FileExists(folder) ? "已有同名文件" : fs::LastFolderError()) + "）");
+      return failed("无法创建文件夹：" + folder + "（" +
+                    (fs::FileExists(folder) ? "已有同名文件" : fs::LastFolderError()) + "）");
     if (!change.EnlistNewFile(made.path)) return failed(change.LastError());
     if (!store::CreateTable(made.path, made.fields, password))
       return failed("无法建立" + made.path + "：" + store::LastStoreError());

@@ -118,7 +118,9 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
   // The INI: the new text under a work name, the old file steps aside, the
   // new one takes its name; the old one goes once the change is kept.
   // A file change that fails says the disk's reason.
-  const auto fileFailed = [&] { return given(store::FailureWithReason(change, "无法写入" + ini, fs::LastFileError())); };
+  const auto fileFailed = [&] {
+    return given(store::FailureWithReason(change, "无法写入" + ini, fs::LastFileError()));
+  };
   if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return fileFailed();
   if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, *text)) return fileFailed();
   if (fs::FileExists(ini) &&

@@ -161,8 +161,8 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
     if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     if (!run.journalsLeft.empty())
-      out.faults.push_back(at + "failed (" + end.said + ") and left a change journal for the next start to undo: " +
-                           Joined(run.journalsLeft));
+      out.faults.push_back(at + "failed (" + end.said +
+                           ") and left a change journal for the next start to undo: " + Joined(run.journalsLeft));
   } else {
     if (end.said.find("失败") != std::string::npos) out.faults.push_back(at + "kept but said a failure: " + end.said);
     if (!check.success.empty() && end.said.rfind(check.success, 0) != 0)

@@ -118,8 +118,10 @@ void RemoveTree(const stdfs::path& p) {
     for (const stdfs::path& entry : entries) RemoveTree(entry);
   }
   detail::FileChangeStep();
-  if (detail::FileOpFails(detail::FileOp::Remove)) NoteFileError(EIO);
-  else if (!stdfs::remove(p, ec) && ec) NoteFileError(ec.value());
+  if (detail::FileOpFails(detail::FileOp::Remove))
+    NoteFileError(EIO);
+  else if (!stdfs::remove(p, ec) && ec)
+    NoteFileError(ec.value());
 }
 
 }  // namespace
