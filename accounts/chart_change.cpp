@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "accounts/unit_table.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
@@ -60,7 +61,7 @@ Status MoveTableFiles(std::string_view fromPath, std::string_view toPath) {
     }
     if (!fs::RenameFile(from, to)) {
       for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::RenameFile(it->second, it->first);
-      return Status::Failed("不能改名：" + from);
+      return Status::Failed("不能改名（" + fs::LastFileError() + "）：" + from);
     }
     moved.emplace_back(from, to);
   }

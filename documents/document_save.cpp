@@ -7,6 +7,7 @@
 #include "documents/document_issue.h"
 #include "documents/document_posting.h"
 #include "documents/document_tables.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
@@ -289,7 +290,8 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
     if (made.path.empty() || fs::FileExists(made.path)) continue;
     const std::string folder = fs::ParentFolder(made.path);
     if (!fs::CreateFolder(folder))
-      return failed("无法创建文件夹：" + folder + (fs::FileExists(folder) ? "（已有同名文件）" : ""));
+      return failed("无法创建文件夹：" + folder + "（" +
+                    (fs::FileExists(folder) ? "已有同名文件" : fs::LastFolderError()) + "）");
     if (!change.EnlistNewFile(made.path)) return failed(change.LastError());
     if (!store::CreateTable(made.path, made.fields, password))
       return failed("无法建立" + made.path + "：" + store::LastStoreError());
@@ -302,7 +304,7 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   if (copied && !p.partnerPath.empty()) copied = copies.Take(p.partnerPath, "cwjybf.edb");
   if (copied && !p.statementPath.empty()) copied = copies.Take(p.statementPath);
   if (!copied) {
-    result.messages.push_back(Outcome::Failure(store::RollBackAfterFailure(change, "数据备份失败")));
+    result.messages.push_back(Outcome::Failure(store::RollBackAfterFailure(change, "数据备份失败：" + copies.Error())));
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     result.backupFailed = true;
     return result;

@@ -335,7 +335,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
                                    shell::ErrorIcon);
   if (!fs::CreateFolder(zdbf) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
       !fs::CreateFolder(staging) || !fs::CreateFolder(aside))
-    return refuse("不能建立临时目录 " + fs::ShownPath(staging));
+    return refuse("不能建立临时目录（" + fs::LastFolderError() + "） " + fs::ShownPath(staging));
 
   // 1. Extract beside the data; nothing of the data is touched yet. Before
   //    anything is written, the archive must keep to the bounds and hold
@@ -369,7 +369,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
                                                shell::DecipherPassword(request.settingsPassword));
     if (state.state != ini::EncipheredFileState::Read) return refuse("设置文件 cdk.ini 无法读取");
     if (!KeepBackupRecord(fs::JoinPath(staging, SettingsFileName), request.settingsPassword))
-      return refuse("不能写入设置文件 cdk.ini");
+      return refuse("不能写入设置文件 cdk.ini（" + fs::LastFileError() + "）");
   }
 
   // 3. The safety archive of what will be replaced.
@@ -390,7 +390,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   for (const std::string& name : topFolders) {
     const std::string live = fs::InProgramFolder(name);
     if (fs::FolderExists(live) && !CompleteStagedFolder(live, fs::JoinPath(staging, name)))
-      return refuse("不能复制 " + fs::ShownPath(live) + " 中的文件");
+      return refuse("不能复制 " + fs::ShownPath(live) + " 中的文件（" + fs::LastFileError() + "）");
   }
 
   // 5. The swap, one change set journalled in the program folder: each live folder (and
@@ -410,7 +410,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       const std::string live = fs::InProgramFolder(name);
       const std::string staged = fs::JoinPath(staging, name);
       const std::string parked = fs::JoinPath(aside, name);
-      failed = "不能移动 " + fs::ShownPath(live);
+      failed = "不能移动（" + fs::LastFileError() + "） " + fs::ShownPath(live);
       if (fs::Exists(live) && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked))) return false;
       if (request.beforeMove && !request.beforeMove(name)) return false;
       if (!change.EnlistRename(staged, live) || !fs::RenameFile(staged, live)) return false;

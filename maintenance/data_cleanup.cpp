@@ -8,6 +8,7 @@
 #include "accounts/default_chart.h"
 #include "maintenance/archive_contents.h"
 #include "maintenance/demo_partners.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/store/change_set.h"
@@ -25,6 +26,12 @@ namespace yj::maintenance {
 namespace {
 
 constexpr std::string_view BackupFailed = "备份失败，请重新操作";
+
+// The failure of a safety copy, with its reason (a failing disk named).
+shell::Outcome BackupFailedOutcome(std::string_view why) {
+  if (why.empty()) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
+  return shell::Outcome::Failure("备份失败（" + std::string(why) + "），请重新操作", shell::WarningIcon);
+}
 // Appended to the name of a data file that a restore replaces, until the
 // restore is kept ("#" stands in no table name).
 constexpr char AsideSuffix[] = "#old";
@@ -130,7 +137,7 @@ void DeletePayrollPatternFiles() {
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
-  if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
+  if (!RefreshCleanupStore(DemoDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
@@ -147,7 +154,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
-  if (!RefreshCleanupStore(BlankDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
+  if (!RefreshCleanupStore(BlankDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
   shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword);
   DeletePayrollPatternFiles();
   if (!emptied) return emptied;
@@ -174,8 +181,9 @@ shell::Outcome RestoreCleanupStore() {
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
       !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
+    const std::string why = fs::LastFileError();
     fs::DeleteFolder(scratch);
-    return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
+    return BackupFailedOutcome(why);
   }
   // Each file of the store moves over its namesake in the data folders,
   // which steps aside; so do the files of the saved folders that the saved
@@ -201,12 +209,12 @@ shell::Outcome RestoreCleanupStore() {
   std::string why;  // a failed move's own reason (a journal's is the change's)
   const auto move = [&](const std::string& from, const std::string& to) {
     if (!fs::CreateFolder(fs::ParentFolder(to))) {
-      why = "不能建立目录 " + fs::ShownPath(fs::ParentFolder(to));
+      why = "不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(fs::ParentFolder(to));
       return false;
     }
     if (!change.EnlistRename(from, to)) return false;
     if (fs::RenameFile(from, to)) return true;
-    why = "不能移动 " + fs::ShownPath(from);
+    why = "不能移动（" + fs::LastFileError() + "） " + fs::ShownPath(from);
     return false;
   };
   // A data file steps aside under AsideSuffix and goes once the restore is
@@ -293,7 +301,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     }
   }
   fs::CreateFolder(shell::ScratchFolderPath());
-  if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
+  if (!store::CopyTableFiles(path, copy)) return BackupFailedOutcome(store::LastStoreError());
   // The deletion is one change set of the unit folder: the lines are
   // flagged in place (journalled), the change is kept, and only then are the
   // flagged lines purged (tidying: readers skip them). A failure, or a kill
@@ -327,10 +335,13 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       // The records are flagged and committed already: purging or clearing
       // only reclaims their room, and flagged records stay out of every
       // reader when it cannot be done now.
-      if (byRange) {
-        (void)table.Purge();
-      } else {
-        static_cast<void>(table.Clear());
+      const bool tidied = byRange ? table.Purge() : table.Clear();
+      if (!tidied) {
+        // What is left: the flagged lines (out of every reader) and the
+        // work files of the rewrite, which the next start settles.
+        const std::string& why = store::LastStoreSystemError();
+        leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(path) + " 未能整理（" + why +
+                     "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
       }
     }
   }

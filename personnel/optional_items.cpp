@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
@@ -136,12 +137,16 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
     return given(written.error);
   // The INI: the new text under a work name, the old file steps aside, the
   // new one takes its name; the old one goes once the change is kept.
-  if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return given({});
-  if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, *text)) return given({});
+  // A file change that fails says the disk's reason.
+  const auto fileFailed = [&] {
+    return given(store::FailureWithReason(change, "无法写入" + ini, fs::LastFileError()));
+  };
+  if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return fileFailed();
+  if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, *text)) return fileFailed();
   if (fs::FileExists(ini) &&
       (!change.EnlistRename(ini, aside) || !fs::RenameFile(ini, aside) || !change.DiscardAfterCommit(aside)))
-    return given({});
-  if (!change.EnlistRename(fresh, ini) || !fs::RenameFile(fresh, ini)) return given({});
+    return fileFailed();
+  if (!change.EnlistRename(fresh, ini) || !fs::RenameFile(fresh, ini)) return fileFailed();
   if (!change.Commit()) return shell::Outcome::Failure(change.LastError() + "\r\n" + failed.message, shell::ErrorIcon);
   // The old nodes go once the change is kept; flagged ones a failed purge
   // leaves are passed over by every reader.

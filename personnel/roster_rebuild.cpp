@@ -7,6 +7,7 @@
 
 #include "personnel/roster_columns.h"
 #include "personnel/roster_employees.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/store/change_set.h"
@@ -280,7 +281,8 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     // by the next recovery of the folder when the program stops first.
     if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
                                  !change.DiscardAfterCommit(aside(path)))) {
-      std::string error = change.LastError().empty() ? "不能改名：" + path : change.LastError();
+      std::string error =
+          change.LastError().empty() ? "不能改名（" + fs::LastFileError() + "）：" + path : change.LastError();
       result.outcome = Failed(store::RollBackAfterFailure(change, std::move(error)));
       return result;
     }
@@ -297,7 +299,8 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
                        ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
   if (!written || !change.Commit()) {
-    result.outcome = Failed(store::RollBackAfterFailure(change, written ? change.LastError() : "无法写入" + iniPath));
+    result.outcome = Failed(store::RollBackAfterFailure(
+        change, written ? change.LastError() : "无法写入" + iniPath + "（" + fs::LastFileError() + "）"));
     return result;
   }
   result.outcome = shell::Outcome::Success(store::KeptText("保存成功！", change));

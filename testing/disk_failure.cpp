@@ -126,11 +126,16 @@ std::string Joined(const std::vector<std::string>& paths) {
   return all;
 }
 
-// The first open of every table after the next start: each settles the
-// journal beside it (an enciphered table settles it before it asks for
-// its password).
+bool IsTableJournal(const std::string& name) { return name.size() > 4 && name.ends_with(".ejn"); }
+
+// The first open of every table after the next start, also of one a
+// journal is still to rename into place: each settles the journal beside
+// it (an enciphered table settles it before it asks for its password).
 void OpenEveryTable(const std::string& folder) {
-  for (const std::string& path : FilesIn(folder, IsTable)) {
+  std::vector<std::string> tables = FilesIn(folder, IsTable);
+  for (const std::string& journal : FilesIn(folder, IsTableJournal))
+    tables.push_back(journal.substr(0, journal.size() - 4) + ".edb");
+  for (const std::string& path : tables) {
     store::Table table;
     (void)table.Open(path);
   }
@@ -156,8 +161,8 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
     if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     if (!run.journalsLeft.empty())
-      out.faults.push_back(at + "failed (" + end.said + ") and left a change journal for the next start to undo: " +
-                           Joined(run.journalsLeft));
+      out.faults.push_back(at + "failed (" + end.said +
+                           ") and left a change journal for the next start to undo: " + Joined(run.journalsLeft));
   } else {
     if (end.said.find("失败") != std::string::npos) out.faults.push_back(at + "kept but said a failure: " + end.said);
     if (!check.success.empty() && end.said.rfind(check.success, 0) != 0)

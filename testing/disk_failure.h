@@ -58,7 +58,7 @@ struct DiskFailureCheck {
   // calls of each kind, the last ones (the commit and what follows it)
   // always among them; every call with YANJI_DISK_FAILURE_FULL=1 in the
   // environment; 0 none.
-  int onceRuns = 0;
+  int onceRuns = 40;
 };
 
 struct DiskFailureOutcome {

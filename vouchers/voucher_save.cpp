@@ -45,6 +45,16 @@ struct StepFailure {
   accounts::DamagedRecords damaged;
 };
 
+// A write that failed, with the reason the change or the store gave while it
+// ran (a failing disk named); `storeErrorBefore` is the store's error text
+// before the write began, so an older error is never given as the reason.
+std::string WriteFailedText(const store::ChangeSet& change, std::string_view failure,
+                            const std::string& storeErrorBefore) {
+  std::string reason = change.LastError();
+  if (reason.empty() && store::LastStoreError() != storeErrorBefore) reason = store::LastStoreError();
+  return reason.empty() ? std::string(failure) : std::string(failure) + "：" + reason;
+}
+
 // Flags the unflagged records passing `test`. Records that could not be read
 // might pass the test: a read that failed fails the write, and damaged
 // records passed over (one of them may be a line of the voucher, which would
@@ -428,6 +438,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<int> removed{number};
   if (oldNumber && *oldNumber != number) removed.push_back(*oldNumber);
 
+  const std::string storeErrorBefore = store::LastStoreError();
   store::ChangeSet change;
   std::vector<std::string> touched;
   std::vector<std::int64_t> added;
@@ -440,12 +451,13 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
       WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
+    const std::string failed = WriteFailedText(change, modifying ? "修改失败" : "保存失败", storeErrorBefore);
     const std::string halfWritten = store::RollBackAfterFailure(change);
     if (failure.fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
     if (failure.damaged.count > 0)
       r.messages.push_back(Outcome::Failure(accounts::DamagedRecordsText(failure.damaged, notDone), shell::ErrorIcon));
     else
-      r.messages.push_back(Outcome::Failure(modifying ? "修改失败" : "保存失败", shell::ErrorIcon));
+      r.messages.push_back(Outcome::Failure(failed, shell::ErrorIcon));
     if (!halfWritten.empty()) r.messages.push_back(Outcome::Failure(halfWritten, shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;
@@ -532,6 +544,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   const int month = static_cast<int>(std::llround((*s.month)->month));
   if ((*s.year)->records.find({month, loaded.number}) == (*s.year)->records.end()) return WriteResult{};
 
+  const std::string storeErrorBefore = store::LastStoreError();
   store::ChangeSet change;
   std::vector<std::string> touched;
   StepFailure failure;
@@ -566,12 +579,13 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
        WriteCopy(s, change, s.books.YearCopyPath(), "year", {}, loaded.number, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
+    const std::string failed = WriteFailedText(change, "删除失败", storeErrorBefore);
     const std::string halfWritten = store::RollBackAfterFailure(change);
     if (failure.damaged.count > 0)
       r.messages.push_back(
           Outcome::Failure(accounts::DamagedRecordsText(failure.damaged, "不能删除"), shell::ErrorIcon));
     else
-      r.messages.push_back(Outcome::Failure("删除失败！", shell::ErrorIcon));
+      r.messages.push_back(Outcome::Failure(failed == "删除失败" ? "删除失败！" : failed, shell::ErrorIcon));
     if (!halfWritten.empty()) r.messages.push_back(Outcome::Failure(halfWritten, shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;

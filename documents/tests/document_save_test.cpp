@@ -486,7 +486,7 @@ TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
   const SaveResult r = SaveDocument(m_context, e);
   EXPECT_FALSE(r.saved);
   ASSERT_EQ(r.messages.size(), 2u);
-  EXPECT_EQ(r.messages[0].message, "数据备份失败");
+  EXPECT_EQ(r.messages[0].message.rfind("数据备份失败：", 0), 0u) << r.messages[0].message;  // with its reason
   EXPECT_EQ(shell::IconCode(r.messages[0].icon), 0);
   EXPECT_EQ(r.messages[1].message, "保存失败");
   EXPECT_TRUE(r.backupFailed);

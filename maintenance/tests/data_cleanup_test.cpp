@@ -128,7 +128,8 @@ TEST_F(DataCleanupTest, VoucherCleanupByRangeAndAll) {
   }
   EXPECT_EQ(Count("lsk\\pzbf.edb"), vouchers);
   EXPECT_EQ(CleanVoucherLines(Db(), "1001", VoucherCleanup::All, 0, 0).message, "清理成功");
-  EXPECT_EQ(CleanVoucherLines(Db(), "9999", VoucherCleanup::All, 0, 0).message, "备份失败，请重新操作");
+  const std::string refused = CleanVoucherLines(Db(), "9999", VoucherCleanup::All, 0, 0).message;
+  EXPECT_EQ(refused.rfind("备份失败（", 0), 0u) << refused;  // with the copy's reason
 }
 
 TEST_F(DataCleanupTest, AVoucherCleanupThatDeletesNothingKeepsTheLastSafetyCopy) {

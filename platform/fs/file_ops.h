@@ -8,5 +8,8 @@ namespace yj::fs {
 
 // Copies a regular file over `to` through a flushed temporary file.
 bool CopyNativeFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Keeps the system error `error` (errno) as the reason LastFileError gives;
+// returns false, for the failing routine to return.
+bool NoteFileError(int error);
 
 }  // namespace yj::fs

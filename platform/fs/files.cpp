@@ -72,17 +72,18 @@ template <typename Fill>
 bool ReplaceFile(const stdfs::path& target, Fill fill) {
   using detail::FileOp;
   stdfs::path tempPath;
-  if (detail::FileOpFails(FileOp::Create)) return false;
+  if (detail::FileOpFails(FileOp::Create)) return NoteFileError(EIO);
   const int fd = OpenTempBeside(target, tempPath);
-  if (fd < 0) return false;
+  if (fd < 0) return NoteFileError(errno);
   bool ok = !detail::FileOpFails(FileOp::Write) && fill(fd) && !detail::FileOpFails(FileOp::Sync) &&
             (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) detail::FileChangeStep();  // a kill here leaves the target as it was
   if (ok) ok = !detail::FileOpFails(FileOp::Rename) && ::rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) {
+    const int error = errno;
     ::unlink(tempPath.c_str());
-    return false;
+    return NoteFileError(error);
   }
   SyncFolderOf(target);
   return true;
@@ -92,7 +93,7 @@ bool ReplaceFile(const stdfs::path& target, Fill fill) {
 
 bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return NoteFileError(errno);
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
@@ -185,22 +186,23 @@ bool CopyFile(std::string_view from, std::string_view to) { return CopyNativeFil
 bool RenameFile(std::string_view from, std::string_view to) {
   const stdfs::path a = NativePath(from), b = NativePath(to);
   detail::FileChangeStep();
-  if (detail::FileOpFails(detail::FileOp::Rename)) return false;
+  if (detail::FileOpFails(detail::FileOp::Rename)) return NoteFileError(EIO);
   if (::rename(a.c_str(), b.c_str()) == 0) {
     SyncFolderOf(b);
     return true;
   }
   // Across file systems: copy (flushed), then remove the original.
-  if (errno != EXDEV || !CopyNativeFile(a, b)) return false;
-  return ::unlink(a.c_str()) == 0;
+  if (errno != EXDEV) return NoteFileError(errno);
+  if (!CopyNativeFile(a, b)) return false;
+  return ::unlink(a.c_str()) == 0 || NoteFileError(errno);
 }
 
 bool DeleteFile(std::string_view path) {
   const stdfs::path p = NativePath(path);
   detail::FileChangeStep();
-  if (detail::FileOpFails(detail::FileOp::Remove)) return false;
+  if (detail::FileOpFails(detail::FileOp::Remove)) return NoteFileError(EIO);
   if (::unlink(p.c_str()) == 0) return true;
-  return errno == ENOENT || errno == ENOTDIR;
+  return errno == ENOENT || errno == ENOTDIR || NoteFileError(errno);
 }
 
 bool IsWriteTemporaryName(std::string_view name) {

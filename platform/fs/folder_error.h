@@ -9,5 +9,9 @@ namespace yj::fs {
 // (text::SystemErrorText: "文件名太长", "磁盘空间不足", "没有访问权限"); ""
 // after a success.
 std::string LastFolderError();
+// Why the last file or folder change of this thread that failed (a write,
+// copy, rename, deletion, a folder made or removed) failed, in the same
+// words ("磁盘读写错误"), for the message that names the disk's failure.
+std::string LastFileError();
 
 }  // namespace yj::fs

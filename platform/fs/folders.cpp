@@ -121,7 +121,10 @@ void RemoveTree(const stdfs::path& p) {
     for (const stdfs::path& entry : entries) RemoveTree(entry);
   }
   detail::FileChangeStep();
-  if (!detail::FileOpFails(detail::FileOp::Remove)) stdfs::remove(p, ec);
+  if (detail::FileOpFails(detail::FileOp::Remove))
+    NoteFileError(EIO);
+  else if (!stdfs::remove(p, ec) && ec)
+    NoteFileError(ec.value());
 }
 
 }  // namespace
@@ -140,16 +143,27 @@ bool CreateFolder(std::string_view path) {
   std::error_code made;
   if (detail::FileOpFails(detail::FileOp::Create)) {
     t_folderError = text::SystemErrorText(EIO);
-    return false;
+    return NoteFileError(EIO);
   }
   stdfs::create_directories(p, made);
   if (stdfs::is_directory(p, ec)) return true;
   // A path whose part is a file fails without a system error: say that too.
   t_folderError = made ? text::SystemErrorText(made.value()) : text::SystemErrorText(ENOTDIR);
-  return false;
+  return NoteFileError(made ? made.value() : ENOTDIR);
 }
 
 std::string LastFolderError() { return t_folderError; }
+
+namespace {
+thread_local std::string t_fileError;
+}  // namespace
+
+bool NoteFileError(int error) {
+  t_fileError = text::SystemErrorText(error != 0 ? error : EIO);
+  return false;
+}
+
+std::string LastFileError() { return t_fileError; }
 
 bool DeleteFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
@@ -161,7 +175,7 @@ bool DeleteFolder(std::string_view path) {
   if (!stdfs::exists(st)) return true;
   if (!stdfs::is_directory(st)) return false;  // a file or a link is not a folder
   RemoveTree(p);
-  return !stdfs::exists(stdfs::symlink_status(p, ec));
+  return !stdfs::exists(stdfs::symlink_status(p, ec)) || NoteFileError(EIO);
 }
 
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {

@@ -188,7 +188,14 @@ bool StoreFile::Lock(bool exclusive) {
   return rc == 0;
 }
 
-std::string SystemErrorText() { return text::SystemErrorText(errno); }
+namespace {
+thread_local std::string t_lastReason;
+}  // namespace
+
+std::string SystemErrorText() {
+  t_lastReason = text::SystemErrorText(errno);
+  return t_lastReason;
+}
 
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();
@@ -242,6 +249,8 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::f
 }  // namespace yj::store::detail
 
 namespace yj::store {
+
+const std::string& LastStoreSystemError() { return detail::t_lastReason; }
 
 void FailReadsForTesting(std::string_view path) {
   std::lock_guard<std::mutex> lock(detail::failingMutex);

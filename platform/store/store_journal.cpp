@@ -268,7 +268,8 @@ bool DisposeJournal(const std::filesystem::path& journal) {
   StoreFile f;
   std::string ignored;
   const unsigned char blank[8] = {};
-  const bool inert = f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
+  const bool inert =
+      f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
   errno = removal;  // what the caller says is why the removal failed
   return inert;
 }

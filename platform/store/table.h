@@ -338,5 +338,9 @@ void CloseAllTables();
 bool DeriveTableKeyAhead(std::string_view password);
 // The error text of the last failed store routine of the program.
 const std::string& LastStoreError();
+// The system's reason ("磁盘读写错误") of the last file operation of the
+// store on this thread that failed with one, for a note beside a kept
+// change that names the disk without the routine's words.
+const std::string& LastStoreSystemError();
 
 }  // namespace yj::store

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
@@ -261,13 +262,16 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));  // left by an import kept but not tidied up
   for (const std::string& path : replaced) {
     if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
-      return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败"), ErrorIcon);
+      return Outcome::Failure(
+          store::RollBackAfterFailure(change, store::FailureWithReason(change, "导入失败", fs::LastFileError())),
+          ErrorIcon);
   }
   for (std::string_view table : ImportedAccountTables) {
     const std::string target = books.TablePath(table);
     if (!change.EnlistNewFile(target) || !change.EnlistNewFile(fs::ReplaceExtension(target, ".enx")) ||
         !store::CopyTableFiles(fs::JoinPath(sourceFolder, table), target))
-      return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败"), ErrorIcon);
+      return Outcome::Failure(store::RollBackAfterFailure(change, store::FailureWithReason(change, "导入失败", "")),
+                              ErrorIcon);
   }
   if (!WriteImportedKinds(books.TablePath(GeneralAccountTableName), books.databasePassword, plan))
     return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + store::LastStoreError()), ErrorIcon);

@@ -4,22 +4,23 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/key_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
-#include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
+#include "shell/books/table_backup.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
-#include "shell/books/table_access.h"
-#include "shell/books/unread_table_text.h"
-#include "shell/books/table_backup.h"
 
 namespace yj::shell {
 
@@ -130,7 +131,7 @@ std::string AfterUndone(bool undone, std::string_view message) {
 bool MoveFolder(store::ChangeSet& change, const std::string& from, const std::string& to, std::string& why) {
   if (!change.EnlistRename(from, to)) return false;
   if (fs::RenameFile(from, to)) return true;
-  why = "不能移动目录：" + from;
+  why = "不能移动目录（" + fs::LastFileError() + "）：" + from;
   return false;
 }
 
@@ -303,8 +304,9 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   const std::string password = DecipherPassword(databasePassword);
   const std::string staging = fs::JoinPath(fs::JoinPath(ScratchFolderPath(), "dwxj"), codeText);
   if (!fs::DeleteFolder(staging) || !CopyVerified(templateFolder, staging)) {
+    const std::string why = fs::LastFileError();
     fs::DeleteFolder(staging);
-    return Outcome::Failure("添加失败", ErrorIcon);
+    return Outcome::Failure(why.empty() ? std::string("添加失败") : "添加失败：" + why, ErrorIcon);
   }
   if (std::string why; !EmptyUnitTables(staging, password, why)) {
     fs::DeleteFolder(staging);
@@ -374,7 +376,8 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   // The copies of the two tables in lsk, for the operator; the change set
   // alone puts things back.
   TableBackup copies;
-  if (!copies.Take(UnitDbPath()) || !copies.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  if (!copies.Take(UnitDbPath()) || !copies.Take(OperatorDbPath()))
+    return Outcome::Failure("数据备份失败：" + copies.Error(), ErrorIcon);
   const double oldCode = original->code;
   store::ChangeSet change;
   std::string why;
@@ -422,14 +425,15 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   // The copies of the two tables in lsk the system names, for the operator;
   // the change set alone puts things back.
   TableBackup copies;
-  if (!copies.Take(OperatorDbPath()) || !copies.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  if (!copies.Take(OperatorDbPath()) || !copies.Take(UnitDbPath()))
+    return Outcome::Failure("数据备份失败：" + copies.Error(), ErrorIcon);
   bool undone = false;
   if (std::optional<Outcome> failed = RecoverUnitFolder(folder, undone)) return std::move(*failed);
   const bool hasFolder = fs::FolderExists(folder);
   // The books are not copied: the folder itself moves aside to lsk\dwbf and
   // stays there as the safety copy (an older one of that code goes first).
   if (hasFolder && (!fs::DeleteFolder(safety) || !fs::CreateFolder(fs::ParentFolder(safety))))
-    return Outcome::Failure("数据备份失败", ErrorIcon);
+    return Outcome::Failure("数据备份失败：" + fs::LastFileError(), ErrorIcon);
 
   store::ChangeSet change;
   std::string why;

@@ -1,6 +1,7 @@
 // Safety copies of tables in lsk.
 #include "shell/books/table_backup.h"
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -11,7 +12,7 @@ namespace yj::shell {
 bool TableBackup::Take(std::string_view tablePath, std::string_view backupName) {
   const std::string folder = ScratchFolderPath();
   if (!fs::CreateFolder(folder)) {
-    m_error = "不能建立目录：" + fs::ShownPath(folder);
+    m_error = "不能建立目录（" + fs::LastFolderError() + "）：" + fs::ShownPath(folder);
     return false;
   }
   const std::string name = backupName.empty() ? fs::FileName(tablePath) : std::string(backupName);

@@ -274,7 +274,7 @@ TEST_F(UnitTest, DeleteRefusesTheUnitLoggedIn) {
 TEST_F(UnitTest, DeleteStopsWhenABackupFails) {
   ASSERT_TRUE(fs::DeleteFile(OperatorDbPath()));
   ASSERT_TRUE(fs::DeleteFile(fs::ReplaceExtension(OperatorDbPath(), ".edt")));
-  EXPECT_EQ(DeleteAccountingUnit(2, Db(), "1001").message, "数据备份失败");
+  EXPECT_EQ(DeleteAccountingUnit(2, Db(), "1001").message.rfind("数据备份失败：", 0), 0u);
   EXPECT_EQ(Names().size(), 2u);
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
 }

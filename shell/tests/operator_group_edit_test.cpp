@@ -105,7 +105,7 @@ TEST_F(GroupEditTest, SaveReloadsTheLoggedInOperatorsOwnGroup) {
 TEST_F(GroupEditTest, AFailedSafetyCopyStopsTheSave) {
   const GroupSaveResult result = SaveOperatorGroup(LoadOperatorGroup(OperatorDbPath(), Db(), "销售"),
                                                    m_folder / "cdk\\missing.edb", Db(), "管理员");
-  EXPECT_EQ(result.outcome.message, "备份文件失败，数据不能保存");
+  EXPECT_EQ(result.outcome.message.rfind("备份文件失败，数据不能保存：", 0), 0u) << result.outcome.message;
   EXPECT_EQ(result.outcome.icon, ErrorIcon);
 }
 

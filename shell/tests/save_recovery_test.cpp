@@ -122,7 +122,7 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
       "hsk\\1001\\pz.new",
       "hsk\\1001\\说明.edb.bak",
       "hsk\\1001\\pz.edb",
-      "hsk\\1002\\pz.ejn",  // settled when its table opens
+      "hsk\\1002\\pz.ejn",     // settled when its table opens
       "hsk\\1003\\t.edb.new",  // beside a journal set aside
       "hsk\\1003\\change.ecs.refused",
       "qlk\\hsk\\1001\\pz.edb",

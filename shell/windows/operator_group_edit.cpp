@@ -93,7 +93,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   // it back. The change set below is the way back.
   TableBackup copy;
   if (!copy.Take(operatorDbPath, "lsqx.edb"))
-    return finish(Outcome::Failure("备份文件失败，数据不能保存", ErrorIcon));
+    return finish(Outcome::Failure("备份文件失败，数据不能保存：" + copy.Error(), ErrorIcon));
   if (edit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
   if (Outcome check = ValidateGroup(edit); !check) return finish(check);
   if (Outcome whole = CheckNoDamagedRecord(operatorDbPath, databasePassword); !whole) return finish(whole);
@@ -217,9 +217,9 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
   const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
   if (!plan.outcome || plan.to.empty()) return plan.outcome;
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return Outcome::Failure("操作员分组改名失败", ErrorIcon);
+  if (!opened) return Outcome::Failure("操作员分组改名失败：" + opened.error(), ErrorIcon);
   const bool renamed = ApplyGroupRenames(*opened, plan.to) && opened->Close();
-  if (!renamed) return Outcome::Failure("操作员分组改名失败", ErrorIcon);
+  if (!renamed) return Outcome::Failure("操作员分组改名失败：" + store::LastStoreError(), ErrorIcon);
   return Outcome::Success();
 }
 
@@ -241,8 +241,13 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
     BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
     if (!opened) return Abandon(change, Outcome::Failure(opened.error(), ErrorIcon));
     bool renamed = change.Enlist(*opened) && ApplyGroupRenames(*opened, plan.to);
-    renamed = opened->Close() && renamed;
-    if (!renamed) return Abandon(change, Outcome::Failure("操作员分组改名失败", ErrorIcon));
+    std::string why = renamed ? std::string() : opened->LastError();
+    if (!opened->Close() && renamed) {
+      renamed = false;
+      why = opened->LastError();
+    }
+    if (!renamed)
+      return Abandon(change, Outcome::Failure(store::FailureWithReason(change, "操作员分组改名失败", why), ErrorIcon));
   }
   if (Status written = ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written) {
     if (written.error.empty()) written.error = store::LastStoreError();

@@ -353,7 +353,8 @@ TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
   ASSERT_TRUE(fs::WriteFile(m_unit + "\\管理费用fzpz.edb", "not a table"));
   const std::string before = Bytes();
   const WriteResult r = DeleteVoucher(m_state, Header("2"), loaded);
-  EXPECT_EQ(Texts(r), (std::vector<std::string>{"删除失败！"}));
+  ASSERT_EQ(Texts(r).size(), 1u);
+  EXPECT_EQ(Texts(r)[0].rfind("删除失败", 0), 0u) << Texts(r)[0];  // with the side table's reason
   EXPECT_EQ(Bytes(), before);
 }
 

@@ -668,8 +668,8 @@ TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
     Table a, b;
     return change.Begin(m_folder.Path()) && a.Open(PathOf("a.edb"), AOptions()) && change.Enlist(a) && a.GoTo(3) &&
            a.Write("名称", "改") && a.AddRecord({31, "新", 2.5, 0.0, "新"}) && a.Close() &&
-           b.Open(PathOf("b.edb"), Password) && change.Enlist(b) && b.GoTo(2) && b.Write("名称", "乙改") &&
-           b.Close() && change.Commit();
+           b.Open(PathOf("b.edb"), Password) && change.Enlist(b) && b.GoTo(2) && b.Write("名称", "乙改") && b.Close() &&
+           change.Commit();
   };
   const auto whole = [this](ChangeSet& change) { return Change(change); };
   const std::pair<const char*, std::function<yj::testing::RoutineEnd()>> routines[] = {
