@@ -97,6 +97,7 @@ void RegisterPayrollRenderables() {
         return r.window->Form().Handle();
       },
       [](auto& r) {
+        r.window.reset();                       // 自动填数 brings an open box back: the one drawn goes first
         r.payroll->WageGrid().SetCursor(2, 3);  // 自动填数 fills the column of the cursor
         r.payroll->AutoFillClicked();
       });
