@@ -5,6 +5,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
@@ -50,7 +51,9 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     l.spareOne = CentAmount(p.spareOne);
     l.spareTwo = CentAmount(p.spareTwo);
     l.maker = v.maker;
-    l.reconciliation = p.reconciliation;
+    // Cut here, at a whole character, as the service promises: the store
+    // takes a text whole or not at all.
+    l.reconciliation = text::Left(p.reconciliation, ReconciliationWidth);
     l.sourceNumber = p.sourceNumber;
     l.payrollAccount = p.payrollAccount;
     l.autoMade = p.autoMade.value_or(true);

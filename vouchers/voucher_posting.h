@@ -44,7 +44,7 @@ struct PostingLine {
   std::string direction;  // 方向
   std::string color = "假";
   double spareOne = 0, spareTwo = 0;  // 备用金额一, 备用金额二
-  std::string reconciliation;         // 对账信息 (cut to the field's width)
+  std::string reconciliation;         // 对账信息 (cut to ReconciliationWidth at a whole character)
   std::string sourceNumber;           // 来源单据号
   std::string payrollAccount;         // 工资结构
   std::optional<bool> autoMade;       // 自动生成; TRUE when not given

@@ -14,7 +14,7 @@ std::vector<FieldSpec> VoucherLineFields() {
           {"方向", FieldType::Text, 4},      {"备用金额一", FieldType::Double, 0}, {"备用金额二", FieldType::Double, 0},
           {"附件", FieldType::Int, 0},       {"会计主管", FieldType::Text, 20},    {"出纳", FieldType::Text, 20},
           {"审核", FieldType::Text, 20},     {"制单", FieldType::Text, 20},        {"余额", FieldType::Double, 0},
-          {"对账信息", FieldType::Text, 60}, {"来源单据号", FieldType::Text, 20},  {"工资结构", FieldType::Text, 30},
+          {"对账信息", FieldType::Text, ReconciliationWidth}, {"来源单据号", FieldType::Text, 20},  {"工资结构", FieldType::Text, 30},
           {"自动生成", FieldType::Bool, 0}};
 }
 

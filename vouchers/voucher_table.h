@@ -5,6 +5,7 @@
 // written down.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "shell/books/book_tables.h"
 
 namespace yj::vouchers {
+
+// Width in bytes of 对账信息: a posting's reconciliation text is cut to it,
+// at a whole character, by the posting service (the store refuses a longer
+// text).
+inline constexpr std::uint32_t ReconciliationWidth = 60;
 
 using shell::VoucherTableName;
 

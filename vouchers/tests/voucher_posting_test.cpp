@@ -50,7 +50,8 @@ TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) 
   v.maker = "李四";
   v.lines = {P("收款", "银行存款", 0.1 + 0.2, 0, "真"), P("收款", "营业外收入", 0, 0.3, "假")};
   v.lines[0].detail = "工行";
-  v.lines[0].reconciliation = std::string(100, 'x');
+  v.lines[0].reconciliation = "x";
+  for (int i = 0; i < 50; ++i) v.lines[0].reconciliation += "对";
   v.lines[0].sourceNumber = "SK-1";
   v.lines[1].autoMade = false;
   const Result<AddedVoucher> added = Add(v);
@@ -70,7 +71,8 @@ TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) 
   EXPECT_TRUE(a.supervisor.empty());
   EXPECT_DOUBLE_EQ(a.day, 12);
   EXPECT_DOUBLE_EQ(a.debit, 0.3);
-  EXPECT_EQ(a.reconciliation.size(), 60u);  // cut to the field
+  // Cut by the service to the field, at a whole character: 59 bytes.
+  EXPECT_EQ(a.reconciliation, v.lines[0].reconciliation.substr(0, 59));
   EXPECT_EQ(a.sourceNumber, "SK-1");
   EXPECT_TRUE(a.autoMade);
   EXPECT_FALSE(b.autoMade);
