@@ -102,6 +102,8 @@ void DepartmentWindow::WireEvents() {
   m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { Rename(); };
   m_tree->OnRightClick = [this](int x, int y) { EditMenu(x, y); };
   m_tree->OnNodeTextEdited = [this](forms::TreeNode item) { LabelEdited(item); };
+  // A name typed in place follows the same rule and width as the 修改 box.
+  m_tree->SetNodeField(DepartmentNameKind());
 }
 
 DepartmentWindow::~DepartmentWindow() { Form().OnMayClose = nullptr; }
