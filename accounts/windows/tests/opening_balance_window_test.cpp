@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/windows/opening_balance_window.h"
@@ -17,6 +21,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
@@ -492,6 +497,34 @@ TEST_F(OpeningBalanceWindowTest, TheKindRadiosAskBeforeTheyDropTypedAmounts) {
   EXPECT_EQ(w.List("明细列表框").ItemCount(), 0);
   ASSERT_EQ(script.Asked().size(), 3u);
   for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, uikit::DropEditsQuestion);
+}
+
+// A click on another line of the 借方金额 list over an amount typed and not
+// stored, answered 否, leaves every list of the tab on the line the amount
+// belongs to: the clicked list does not keep the clicked line highlighted.
+TEST_F(OpeningBalanceWindowTest, AClickAnswered否LeavesEveryListOnTheLineShown) {
+  OpeningBalanceWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_GE(ShowReceivableDetails(), 0);
+  ASSERT_GE(w.List("借方列表框").ItemCount(), 2);
+  w.List("明细列表框").SetListIndex(0);
+  w.Box("编辑框51").SelectAll();
+  w.Box("编辑框51").TypeText("7");
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxNo);
+  auto* debits = qobject_cast<QListWidget*>(win::WidgetOf(w.List("借方列表框").Handle()));
+  ASSERT_NE(debits, nullptr);
+  const QRect second = debits->visualItemRect(debits->item(1));
+  QTest::mouseClick(debits->viewport(), Qt::LeftButton, {}, second.center());
+  QApplication::processEvents();
+  EXPECT_EQ(script.Asked().size(), 1u);
+  for (const char* list : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) {
+    EXPECT_EQ(w.List(list).ListIndex(), 0) << list;
+  }
+  EXPECT_EQ(debits->currentRow(), 0);
+  EXPECT_TRUE(debits->item(0)->isSelected());
+  EXPECT_FALSE(debits->item(1)->isSelected());
+  EXPECT_EQ(w.Box("编辑框51").Text(), "7");
 }
 
 TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {
