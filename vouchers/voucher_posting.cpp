@@ -5,6 +5,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -52,8 +53,10 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     l.spareTwo = CentAmount(p.spareTwo);
     l.maker = v.maker;
     // Cut here, at a whole character, as the service promises: the store
-    // takes a text whole or not at all.
-    l.reconciliation = text::Left(p.reconciliation, ReconciliationWidth);
+    // takes a text whole or not at all. A reconciliation text composed over
+    // several lines (a document's) is kept on one: its line breaks and tabs
+    // become blanks, which the text field holds.
+    l.reconciliation = text::Left(text::CleanPastedText(p.reconciliation), ReconciliationWidth);
     l.sourceNumber = p.sourceNumber;
     l.payrollAccount = p.payrollAccount;
     l.autoMade = p.autoMade.value_or(true);

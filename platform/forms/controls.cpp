@@ -15,6 +15,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtCore/QTimer>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
@@ -633,7 +634,17 @@ int ListBox::ListIndex() const {
   return list ? list->currentRow() : -1;
 }
 void ListBox::SetListIndex(int index) {
-  if (auto* list = As<QListWidget>(*this)) list->setCurrentRow(index);
+  auto* list = As<QListWidget>(*this);
+  if (!list) return;
+  list->setCurrentRow(index);
+  // Put back while a click is handled (a choice refused after a question),
+  // the row would lose the highlight to the pressed item, which Qt selects
+  // once the handler returns: the highlight follows the row put back as soon
+  // as the click is done, so the list shows the row it holds.
+  if (list->selectionMode() != QAbstractItemView::SingleSelection) return;
+  QTimer::singleShot(0, list, [list, index] {
+    if (list->currentRow() == index && index >= 0) list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  });
 }
 void ListBox::SetMultiSelect(bool multi) {
   if (auto* list = As<QListWidget>(*this))

@@ -362,6 +362,7 @@ bool RecordEdit::Set(int position, const Value& value) {
   std::string error;
   if (!detail::WriteValue(m_schema->fields[i], m_image, value, m_table ? m_table->Sink() : nullptr, &error)) {
     if (m_table) m_table->SetError(error);
+    if (m_refusal.empty()) m_refusal = error.empty() ? std::string("字段不能写入") : error;
     return false;
   }
   m_changed = true;

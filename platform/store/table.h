@@ -71,19 +71,24 @@ using RecordTest = std::function<bool(const RecordView&)>;
 // The fields a computed replacement writes into one record.
 class RecordEdit {
  public:
-  // False (nothing written) when the table has no such field.
+  // False (nothing written) when the table has no such field or the field
+  // refuses the value (a text too long or holding a control character);
+  // the refusal stops the replacement it belongs to, with nothing stored.
   bool Set(int position, const Value& value);
   bool Set(std::string_view name, const Value& value);
 
   RecordEdit(detail::TableState* table, const detail::Schema* schema, unsigned char* image)
       : m_table(table), m_schema(schema), m_image(image) {}
   bool Changed() const { return m_changed; }
+  // Why a value was refused, "" when none was.
+  const std::string& Refusal() const { return m_refusal; }
 
  private:
   detail::TableState* m_table;
   const detail::Schema* m_schema;
   unsigned char* m_image;
   bool m_changed = false;
+  std::string m_refusal;
 };
 
 // Computes the new values of one matching record: reads `record` (its values

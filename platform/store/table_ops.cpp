@@ -369,12 +369,17 @@ bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
   std::vector<unsigned char> scratch(rb);
   const std::size_t memoHeld = state->MemoHeldBytes();
   std::int64_t damaged = 0;
+  std::string refusal;  // a value a field refused: nothing is stored
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t number, const unsigned char* image) {
         std::memcpy(scratch.data(), image, rb);
         RecordEdit edit(state, schema, scratch.data());
         update(RecordView(state, schema, image, static_cast<std::int64_t>(number)), edit);
+        if (!edit.Refusal().empty()) {
+          refusal = edit.Refusal();
+          return false;
+        }
         if (edit.Changed()) {
           numbers.push_back(number);
           images.insert(images.end(), scratch.begin(), scratch.end());
@@ -382,6 +387,10 @@ bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
         return true;
       },
       WholeImage, &damaged);
+  if (!refusal.empty()) {
+    state->DropMemoHeldAfter(memoHeld);
+    return m_impl->Fail(refusal);
+  }
   if (!ok || damaged > 0) {
     state->DropMemoHeldAfter(memoHeld);  // values written for records never stored
     if (ok) return m_impl->Fail(DamagedRecordsRefusal(damaged, "不能按条件修改", m_impl->path));

@@ -207,6 +207,45 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     }
   }
 
+  // After an accepted 保存: the record of the group shown holds what the
+  // window showed, and every other record keeps every field.
+  void ExpectSaved(const Group& shown, const std::map<std::string, Stored>& store,
+                   std::map<std::string, Stored> after, const std::string& what) {
+    ASSERT_EQ(after.count(shown.path), 1u) << "保存 stored no record of " << yj::testing::ShowGbk(shown.path);
+    const Stored& saved = after[shown.path];
+    // The record holds what the window showed.
+    std::vector<std::string> members, units;
+    for (const Member& m : shown.members) {
+      members.push_back(m.name);
+      units.push_back(m.units);
+    }
+    EXPECT_EQ(saved.members, members) << yj::testing::ShowGbk(Describe(saved));
+    EXPECT_EQ(saved.units, units) << yj::testing::ShowGbk(Describe(saved));
+    ASSERT_EQ(saved.hashes.size(), shown.members.size());
+    for (std::size_t i = 0; i < shown.members.size(); ++i) {
+      const Member& m = shown.members[i];
+      if (!m.newPassword) {
+        EXPECT_EQ(saved.hashes[i], m.hash) << "member " << i << " keeps his password";
+      } else if (m.newPassword->empty()) {
+        EXPECT_EQ(saved.hashes[i], "") << "member " << i << " has his password taken";
+      } else {
+        EXPECT_TRUE(cipher::VerifyPassword(saved.hashes[i], *m.newPassword)) << "member " << i << "'s new password";
+      }
+    }
+    std::string names, flags;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+      names += (i ? "|" : "") + m_rows[i].name;
+      flags += std::string(i ? "|" : "") + (shown.granted[i] ? "1" : "0");
+    }
+    EXPECT_EQ(saved.names, names);
+    EXPECT_EQ(saved.flags, flags);
+    // Every other record keeps every field.
+    std::map<std::string, Stored> others = after, before = store;
+    others.erase(shown.path);
+    before.erase(shown.path);
+    EXPECT_TRUE(others == before) << yj::testing::ShowGbk(what) << ": another group's record changed";
+  }
+
   void RunSeed(unsigned seed, int steps);
 
   std::vector<PermissionRow> m_rows;
@@ -351,42 +390,10 @@ void PermissionsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
       EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
     }
     if (saving && valid) {
-      ASSERT_EQ(after.count(shown.path), 1u) << "保存 stored no record of " << yj::testing::ShowGbk(shown.path);
-      const Stored& saved = after[shown.path];
-      // The record holds what the window showed.
-      std::vector<std::string> members, units;
-      for (const Member& m : shown.members) {
-        members.push_back(m.name);
-        units.push_back(m.units);
-      }
-      EXPECT_EQ(saved.members, members) << yj::testing::ShowGbk(Describe(saved));
-      EXPECT_EQ(saved.units, units) << yj::testing::ShowGbk(Describe(saved));
-      ASSERT_EQ(saved.hashes.size(), shown.members.size());
-      for (std::size_t i = 0; i < shown.members.size(); ++i) {
-        const Member& m = shown.members[i];
-        if (!m.newPassword) {
-          EXPECT_EQ(saved.hashes[i], m.hash) << "member " << i << " keeps his password";
-        } else if (m.newPassword->empty()) {
-          EXPECT_EQ(saved.hashes[i], "") << "member " << i << " has his password taken";
-        } else {
-          EXPECT_TRUE(cipher::VerifyPassword(saved.hashes[i], *m.newPassword)) << "member " << i << "'s new password";
-        }
-      }
-      std::string names, flags;
-      for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        names += (i ? "|" : "") + m_rows[i].name;
-        flags += std::string(i ? "|" : "") + (shown.granted[i] ? "1" : "0");
-      }
-      EXPECT_EQ(saved.names, names);
-      EXPECT_EQ(saved.flags, flags);
+      ExpectSaved(shown, store, after, what);
       // The window shows the group as saved now.
       shown = FromStore(after, shown.path);
       loaded = shown;
-      // Every other record keeps every field.
-      std::map<std::string, Stored> others = after, before = store;
-      others.erase(shown.path);
-      before.erase(shown.path);
-      EXPECT_TRUE(others == before) << yj::testing::ShowGbk(what) << ": another group's record changed";
     } else {
       EXPECT_TRUE(after == store) << yj::testing::ShowGbk(what) << " changed pswd.edb; "
                                   << yj::testing::ShowGbk(shown.path) << " stored now: "

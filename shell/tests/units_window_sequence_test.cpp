@@ -53,6 +53,33 @@ std::string Describe(const std::vector<Unit>& units) {
 
 Unit FromInput(const UnitInput& in) { return {in.code, in.name, in.address, in.legalRepresentative, in.phone}; }
 
+// How the unit table changed over one step: not at all, by the unit the
+// boxes held added (保存), by the unit of the row shown replaced by them
+// (修改) or removed (删除), each only where the step may make it; Other for
+// any change else.
+enum class Change { None, Added, Replaced, Removed, Other };
+struct Allowed {
+  bool save, modify, remove;
+};
+Change ChangeOf(const std::vector<Unit>& before, const std::vector<Unit>& after, const Unit& boxes, int shownIndex,
+                Allowed allowed) {
+  if (after == before) return Change::None;
+  std::vector<Unit> expected = before;
+  expected.push_back(boxes);
+  if (allowed.save && after == expected) return Change::Added;
+  if (allowed.modify) {
+    expected = before;
+    expected[std::size_t(shownIndex)] = boxes;
+    if (after == expected) return Change::Replaced;
+  }
+  if (allowed.remove) {
+    expected = before;
+    expected.erase(expected.begin() + shownIndex);
+    if (after == expected) return Change::Removed;
+  }
+  return Change::Other;
+}
+
 // The centre of each box in the window's client area: 代码, 名称, 法人, 电话, 地址.
 constexpr int BoxCentres[5][2] = {{241, 420}, {571, 420}, {241, 454}, {571, 454}, {406, 488}};
 
@@ -217,32 +244,13 @@ void UnitsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
 
     // The table changed only as the action may change it.
     const std::vector<Unit> after = Stored();
-    bool allowed = after == before;
-    if (!allowed && maySave) {
-      std::vector<Unit> added = before;
-      added.push_back(boxes);
-      allowed = after == added;
-      if (allowed) filled = FromInput(w.Input());
-    }
-    if (!allowed && mayModify) {
-      std::vector<Unit> changed = before;
-      changed[std::size_t(shownIndex)] = boxes;
-      allowed = after == changed;
-      if (allowed) filled = FromInput(w.Input());
-    }
-    if (!allowed && mayDelete) {
-      std::vector<Unit> removed = before;
-      removed.erase(removed.begin() + shownIndex);
-      allowed = after == removed;
-      if (allowed) {
-        filled = FromInput(w.Input());
-        fromRow = false;
-      }
-    }
-    EXPECT_TRUE(allowed) << yj::testing::ShowGbk(what) << " on row " << row << " with boxes "
-                         << yj::testing::ShowGbk(Describe({boxes}))
-                         << "\n before: " << yj::testing::ShowGbk(Describe(before))
-                         << "\n after:  " << yj::testing::ShowGbk(Describe(after));
+    const Change change = ChangeOf(before, after, boxes, shownIndex, {maySave, mayModify, mayDelete});
+    if (change != Change::None && change != Change::Other) filled = FromInput(w.Input());
+    if (change == Change::Removed) fromRow = false;
+    EXPECT_NE(change, Change::Other) << yj::testing::ShowGbk(what) << " on row " << row << " with boxes "
+                                     << yj::testing::ShowGbk(Describe({boxes}))
+                                     << "\n before: " << yj::testing::ShowGbk(Describe(before))
+                                     << "\n after:  " << yj::testing::ShowGbk(Describe(after));
     // The grid shows the table; boxes filled from a row show its unit.
     EXPECT_EQ(Describe(Shown(w)), Describe(after)) << yj::testing::ShowGbk(what);
     if (fromRow && FromInput(w.Input()) == filled) {

@@ -213,11 +213,13 @@ TEST(EditTextModel, CaretKeysStayInsideTheText) {
 TEST(EditTextModel, ADeclaredFieldDecidesWhatTypingAndPastingTake) {
   EditTextModel number;
   number.SetField(text::FieldKind::WholeNumber("号", 1, 999999));
+  // The letter is refused; the point stays with the digit after it (12.7
+  // never becomes 127), for the edit's end to refuse.
   for (char c : std::string("12a.7")) number.TypeByte(static_cast<unsigned char>(c));
-  EXPECT_EQ(number.Text(), "127");
+  EXPECT_EQ(number.Text(), "12.7");
   number.SelectAll();
   EXPECT_EQ(number.Paste("99999999999"), EditTextModel::Outcome::Refused);
-  EXPECT_EQ(number.Text(), "127");
+  EXPECT_EQ(number.Text(), "12.7");
   EXPECT_EQ(number.LastMessage(), "号：必须是 1 到 999999 之间的整数");
   number.SelectAll();
   EXPECT_EQ(number.Paste("１２\r\n"), EditTextModel::Outcome::Changed);

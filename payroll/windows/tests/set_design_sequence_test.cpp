@@ -52,6 +52,25 @@ WageAccountSet AsStored(WageAccountSet s) {
   return s;
 }
 
+// The sets after `set` was saved: in place of its stored namesake, or added.
+std::vector<WageAccountSet> WithSaved(std::vector<WageAccountSet> sets, const WageAccountSet& set) {
+  for (WageAccountSet& s : sets)
+    if (s.name == set.name) {
+      s = AsStored(set);
+      return sets;
+    }
+  sets.push_back(AsStored(set));
+  return sets;
+}
+
+// The sets after the set named `name` was deleted.
+std::vector<WageAccountSet> WithoutSet(const std::vector<WageAccountSet>& sets, const std::string& name) {
+  std::vector<WageAccountSet> kept;
+  for (const WageAccountSet& s : sets)
+    if (s.name != name) kept.push_back(s);
+  return kept;
+}
+
 // Two sets are the same design when all but their names agree.
 bool SameDesign(const WageAccountSet& a, const WageAccountSet& b) {
   return a.employees == b.employees && a.numbers == b.numbers && a.earnings == b.earnings &&
@@ -209,27 +228,11 @@ void SetDesignSequenceTest::RunSeed(unsigned seed, int steps) {
 
     // gzzt.edb changed only as the action may change it.
     const std::vector<WageAccountSet> after = Stored();
-    bool allowed = after == before;
-    if (!allowed && maySave) {
-      std::vector<WageAccountSet> saved = before;
-      bool replaced = false;
-      for (WageAccountSet& s : saved)
-        if (s.name == now.name) {
-          s = AsStored(now);
-          replaced = true;
-        }
-      if (!replaced) saved.push_back(AsStored(now));
-      allowed = after == saved;
-      if (allowed) {
-        shown = design.Current();
-        EXPECT_EQ(Describe({shown}), Describe({AsStored(now)})) << "the window shows the set as stored";
-      }
-    }
-    if (!allowed && mayDelete) {
-      std::vector<WageAccountSet> removed;
-      for (const WageAccountSet& s : before)
-        if (s.name != now.name) removed.push_back(s);
-      allowed = after == removed;
+    const bool saved = maySave && after != before && after == WithSaved(before, now);
+    const bool allowed = after == before || saved || (mayDelete && after == WithoutSet(before, now.name));
+    if (saved) {
+      shown = design.Current();
+      EXPECT_EQ(Describe({shown}), Describe({AsStored(now)})) << "the window shows the set as stored";
     }
     if (mayDelete) shown = design.Current();
     EXPECT_TRUE(allowed) << yj::testing::ShowGbk(what + " showing " + Describe({now}) +

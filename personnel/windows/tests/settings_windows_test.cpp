@@ -393,9 +393,11 @@ TEST_F(SettingsWindowTest, ADepartmentNameTheTreeCannotKeepWholeIsRefused) {
   departments.Save();
   std::vector<std::string> said;
   for (const auto& q : m_script.Asked()) said.push_back(q.question.text);
+  // The label's editor takes the name's rule while typing: blanks at its
+  // start are not taken, so the blank label never reaches the tree.
   EXPECT_EQ(said, (std::vector<std::string>{"被修改的名称是：财务", "部门名称：最多 60 个字节", "被修改的名称是：财务",
                                             "部门名称：不能为空", "添加颜色同级|添加颜色下级|修改颜色|删除颜色",
-                                            "部门名称：不能为空", "保存完成！"}));
+                                            "保存完成！"}));
   std::vector<std::string> titles;
   const auto saved = shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db());
   ASSERT_TRUE(saved);
