@@ -9,9 +9,9 @@
 #include "platform/fs/owned_folders.h"
 #include "platform/ini/ini.h"
 #include "platform/net/http_download.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/zip/zip.h"
-#include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {
 

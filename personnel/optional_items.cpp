@@ -8,8 +8,8 @@
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/result.h"
-#include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::personnel {
 

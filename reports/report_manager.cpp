@@ -49,7 +49,8 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
   if (!path.empty() && fs::FileExists(path)) {
     const grid::FileResult result = grid::LoadGridFile(path, content);
     loaded = result.ok;
-    if (!loaded) evaluation.diagnostics.push_back({0, 0, "报表格式文件" + fs::ShownPath(path) + "不能读取：" + result.error});
+    if (!loaded)
+      evaluation.diagnostics.push_back({0, 0, "报表格式文件" + fs::ShownPath(path) + "不能读取：" + result.error});
   }
   if (!loaded) {
     ShowBlankSheet(grid);

@@ -27,7 +27,8 @@ inline void ExpectFormsAreTheirFiles(std::span<const std::pair<std::string_view,
     const std::string path = std::string(YANJI_FORMS_DIR) + "/" + std::string(fileName);
     const std::optional<std::string> bytes = fs::ReadFile(path);
     ASSERT_TRUE(bytes) << path;
-    EXPECT_TRUE(text == report::TemplateGbkText(*bytes).text) << fileName << ": the built-in text differs from its file";
+    EXPECT_TRUE(text == report::TemplateGbkText(*bytes).text)
+        << fileName << ": the built-in text differs from its file";
     report::Report loaded;
     const report::TemplateResult result = report::LoadTemplateFile(loaded, path);
     EXPECT_TRUE(result.ok) << fileName << ": " << result.error;

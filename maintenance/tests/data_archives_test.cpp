@@ -363,7 +363,8 @@ TEST_F(DataArchivesTest, ArchivesCarryNoJournalNoLeftoverAndNothingForeign) {
   ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
   for (const char* archive : {"out\\main.yj", "out\\out.yj"}) {
     std::vector<std::string> names;
-    for (const auto& n : zip::testing::ArchiveNames(Path(archive))) names.push_back(text::Utf8ToGbkReporting(n.raw).text);
+    for (const auto& n : zip::testing::ArchiveNames(Path(archive)))
+      names.push_back(text::Utf8ToGbkReporting(n.raw).text);
     EXPECT_NE(std::find(names.begin(), names.end(), "hsk/1001/pz.edb"), names.end()) << archive;
     EXPECT_NE(std::find(names.begin(), names.end(), "spk/goods.jpg"), names.end()) << archive;
     for (std::string file : left) {
@@ -377,7 +378,8 @@ TEST_F(DataArchivesTest, ArchivesCarryNoJournalNoLeftoverAndNothingForeign) {
   EXPECT_TRUE(fs::FileExists(Path("hsk\\readme.txt")));
   EXPECT_FALSE(fs::FileExists(Path("hsk\\1001\\change.ecs")));  // the journal of the data replaced is gone
   std::vector<std::string> safety;
-  for (const auto& n : zip::testing::ArchiveNames(SafetyArchivePath())) safety.push_back(text::Utf8ToGbkReporting(n.raw).text);
+  for (const auto& n : zip::testing::ArchiveNames(SafetyArchivePath()))
+    safety.push_back(text::Utf8ToGbkReporting(n.raw).text);
   EXPECT_EQ(std::find(safety.begin(), safety.end(), "hsk/1001/zzkm#old.edb"), safety.end());
   EXPECT_EQ(std::find(safety.begin(), safety.end(), "hsk/readme.txt"), safety.end());
   RestoreRequest import = Request(Path("out\\out.yj"), ExportNames());

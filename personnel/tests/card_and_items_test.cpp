@@ -10,9 +10,9 @@
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/window_sizes.h"
 #include "platform/fs/fs.h"
-#include "platform/store/table.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/store/table.h"
 
 namespace yj::personnel {
 namespace {

@@ -13,10 +13,10 @@
 #include "platform/win/desktop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/books/book_tables.h"
 #include "shell/session/program_identity.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
-#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -108,8 +108,8 @@ void OptionalItemsWindow::AddValue() {
     // The value is a node of rssz.edb and an item of vedi.ini alike: typed
     // and pasted as its 标题 takes it (a longer paste is cut there and the
     // box says so), so both files keep the same whole value.
-    const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered,
-                                                      OptionalValueField());
+    const forms::InputResult answer =
+        forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered, OptionalValueField());
     if (!answer.ok || answer.text.empty()) break;
     if (const std::string refused = OptionalValueRefusal(answer.text); !refused.empty()) {
       Say(refused);

@@ -2,6 +2,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QInputMethodEvent>
@@ -15,7 +16,6 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtCore/QTimer>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
@@ -134,8 +134,7 @@ class MultiLineBox : public QPlainTextEdit {
     const QString all = toPlainText();
     const QString before = all.left(cursor.selectionStart());
     const QString after = all.mid(cursor.selectionEnd());
-    const text::FieldInsertion r =
-        text::InsertIntoField(field, G(before), gbk.text, G(after), true);
+    const text::FieldInsertion r = text::InsertIntoField(field, G(before), gbk.text, G(after), true);
     if (!r) {
       edit::SayFieldMessage(this, r.error());
       return;

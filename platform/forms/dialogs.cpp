@@ -180,8 +180,7 @@ class FileDialog : public QFileDialog {
   void accept() override {
     const QStringList files = selectedFiles();
     if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty() && !QFileInfo(files.front()).isDir()) {
-      const std::string refusal =
-          fs::OwnedNativeTargetRefusal(std::filesystem::path(files.front().toStdU16String()));
+      const std::string refusal = fs::OwnedNativeTargetRefusal(std::filesystem::path(files.front().toStdU16String()));
       if (!refusal.empty()) {
         MessageBox(win::HandleOf(this), refusal, G(windowTitle()), win::MB_ICONEXCLAMATION);
         return;
@@ -242,8 +241,7 @@ std::optional<std::string> FileQuestion(win::QuestionKind kind, win::Hwnd owner,
   win::EndQuestion(reply);
   // A file whose name GBK cannot hold could not be named again: the choice
   // is refused with the character, never taken with '?' in its place.
-  if (*missing != 0)
-    MessageBox(owner, text::NoGbkFormMessage(text::FieldKind::Text("文件名", 0), *missing), "", 0);
+  if (*missing != 0) MessageBox(owner, text::NoGbkFormMessage(text::FieldKind::Text("文件名", 0), *missing), "", 0);
   if (reply.code != win::DialogAccepted) return std::nullopt;
   if (saving) return JudgedSaveTarget(owner, title, reply.text);
   return reply.text;

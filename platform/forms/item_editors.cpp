@@ -23,8 +23,8 @@ QLineEdit* ItemEditor(const Control& control) {
   auto* view = qobject_cast<QAbstractItemView*>(detail::WidgetOf(control));
   if (!view) return nullptr;
   for (QLineEdit* line : view->viewport()->findChildren<QLineEdit*>()) {
-    if (!line->isHidden() && (line->objectName() == QStringLiteral("单元格编辑框") ||
-                              line->objectName() == QStringLiteral("节点编辑框")))
+    if (!line->isHidden() &&
+        (line->objectName() == QStringLiteral("单元格编辑框") || line->objectName() == QStringLiteral("节点编辑框")))
       return line;
   }
   return nullptr;

@@ -7,10 +7,10 @@
 #include "platform/grid_controls/grid_print.h"
 #include "platform/grid_controls/grid_qt.h"
 
-#include "platform/forms/forms_internal.h"
 #include "platform/draw/qt_bridge.h"
-#include "platform/fs/owned_folders.h"
+#include "platform/forms/forms_internal.h"
 #include "platform/forms/printer.h"
+#include "platform/fs/owned_folders.h"
 
 namespace yj::forms {
 

@@ -22,15 +22,15 @@ namespace yj::fs {
 
 // Work folders the program empties, replaces or removes (their names, for
 // the routines that use them).
-inline constexpr std::string_view ScratchFolderName = "lsk";           // scratch tables, safety copies
-inline constexpr std::string_view ApportionmentFolderName = "ftk";     // the voucher window's apportionment scratch
-inline constexpr std::string_view AutoBackupFolderName = "zdbf";       // automatic backups, restore staging
-inline constexpr std::string_view CleanupStoreFolderName = "qlk";      // the clean-up store
+inline constexpr std::string_view ScratchFolderName = "lsk";        // scratch tables, safety copies
+inline constexpr std::string_view ApportionmentFolderName = "ftk";  // the voucher window's apportionment scratch
+inline constexpr std::string_view AutoBackupFolderName = "zdbf";    // automatic backups, restore staging
+inline constexpr std::string_view CleanupStoreFolderName = "qlk";   // the clean-up store
 inline constexpr std::string_view CleanupStoreNewFolderName = "qlk.new";
 inline constexpr std::string_view CleanupStoreOldFolderName = "qlk.old";
-inline constexpr std::string_view CleanupRestoreFolderName = "lsbf";   // while 清理库恢复 runs
+inline constexpr std::string_view CleanupRestoreFolderName = "lsbf";  // while 清理库恢复 runs
 inline constexpr std::string_view PristineTreeFolderName = "ys";
-inline constexpr std::string_view DownloadFolderName = "update";       // the manual's download and installation
+inline constexpr std::string_view DownloadFolderName = "update";  // the manual's download and installation
 inline constexpr std::string_view ReportDesignFolderName = "grf";
 
 // The data folders: the books and every shared table.
@@ -38,17 +38,25 @@ inline constexpr std::string_view DataFolderNames[] = {"cdk", "hsk", "gzk", "rsk
                                                        "xsk", "cgk", "tck", "jgk", "cwk", "dzk"};
 // Every other folder of the program folder that the program writes and may
 // empty or remove: a file a user keeps there is not safe.
-inline constexpr std::string_view WorkFolderNames[] = {
-    ScratchFolderName,         ApportionmentFolderName,  AutoBackupFolderName,      CleanupStoreFolderName,
-    CleanupStoreNewFolderName, CleanupStoreOldFolderName, CleanupRestoreFolderName, PristineTreeFolderName,
-    DownloadFolderName,        ReportDesignFolderName,   "updata",                  "bfk",
-    "skin",                    "软件说明"};
+inline constexpr std::string_view WorkFolderNames[] = {ScratchFolderName,
+                                                       ApportionmentFolderName,
+                                                       AutoBackupFolderName,
+                                                       CleanupStoreFolderName,
+                                                       CleanupStoreNewFolderName,
+                                                       CleanupStoreOldFolderName,
+                                                       CleanupRestoreFolderName,
+                                                       PristineTreeFolderName,
+                                                       DownloadFolderName,
+                                                       ReportDesignFolderName,
+                                                       "updata",
+                                                       "bfk",
+                                                       "skin",
+                                                       "软件说明"};
 // The files of the program folder itself that the program writes or reads
 // as its own: settings, the updater's request, the journal of a change over
 // several folders and the repair's record.
-inline constexpr std::string_view OwnedFileNames[] = {"cdk.ini",    "vedi.ini",           "cspz.ini",
-                                                      "updata.ini", "change.ecs",         "change.ecs.refused",
-                                                      "数据修复错误记录.txt"};
+inline constexpr std::string_view OwnedFileNames[] = {
+    "cdk.ini", "vedi.ini", "cspz.ini", "updata.ini", "change.ecs", "change.ecs.refused", "数据修复错误记录.txt"};
 
 // The data folders, then the work folders (names, as above).
 std::vector<std::string> OwnedFolderNames();

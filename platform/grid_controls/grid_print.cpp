@@ -3,15 +3,15 @@
 
 #include <QAction>
 #include <QFontMetricsF>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPointer>
 #include <QToolBar>
 
 #include <memory>
@@ -286,13 +286,12 @@ void RunPreviewWindow(std::string_view title, bool printButton, QWidget* parent,
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(draw::ToQString(title));
   dialog->setWindowModality(Qt::ApplicationModal);
-  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [paint, printer, dialog](QPrinter* p) {
-                     // The preview's 打印 to a file is judged as a save dialog's answer.
-                     if (!MayPrintToFile(*p, dialog)) return;
-                     QPainter painter(p);
-                     paint(*p, painter);
-                   });
+  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [paint, printer, dialog](QPrinter* p) {
+    // The preview's 打印 to a file is judged as a save dialog's answer.
+    if (!MayPrintToFile(*p, dialog)) return;
+    QPainter painter(p);
+    paint(*p, painter);
+  });
   if (!printButton) {
     // The preview's own print and page-setup buttons go away.
     for (QToolBar* bar : dialog->findChildren<QToolBar*>()) {

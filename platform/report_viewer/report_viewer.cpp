@@ -90,9 +90,8 @@ struct ReportViewer::Impl {
     view = new detail::SheetView(w);
     layout->addWidget(searchBar);
     layout->addWidget(view, 1);
-    QObject::connect(searchEdit, &QLineEdit::returnPressed, w, [this] {
-      owner->Find(yj::draw::HeldText(searchEdit->text()), current);
-    });
+    QObject::connect(searchEdit, &QLineEdit::returnPressed, w,
+                     [this] { owner->Find(yj::draw::HeldText(searchEdit->text()), current); });
     view->onClick = [this](QPoint p) {
       if (auto column = view->TitleAt(p)) {
         owner->SortByColumn(*column);

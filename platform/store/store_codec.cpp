@@ -169,16 +169,17 @@ std::string ReadBytes(const StoredField& f, const unsigned char* image, const Me
 }
 
 std::string TextValueRefusal(const StoredField& f, std::string_view text, TextFit fit) {
-  const text::FieldKind kind =
-      f.type == FieldType::Memo ? text::FieldKind::Memo(f.name) : text::FieldKind::Text(f.name, static_cast<int>(f.width));
+  const text::FieldKind kind = f.type == FieldType::Memo ? text::FieldKind::Memo(f.name)
+                                                         : text::FieldKind::Text(f.name, static_cast<int>(f.width));
   if (std::string refusal = text::ControlCharacterRefusal(kind, text); !refusal.empty()) return refusal;
   if (f.type == FieldType::Text && fit == TextFit::Exact && text.size() > f.width)
-    return text::FieldWidthMessage(kind) + "，现有 " + text::IntToText(static_cast<std::int64_t>(text.size())) + " 个字节";
+    return text::FieldWidthMessage(kind) + "，现有 " + text::IntToText(static_cast<std::int64_t>(text.size())) +
+           " 个字节";
   return {};
 }
 
-bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo,
-                std::string* error, TextFit fit) {
+bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo, std::string* error,
+                TextFit fit) {
   unsigned char* p = image + f.offset;
   switch (f.type) {
     case FieldType::Text: {

@@ -55,8 +55,8 @@ std::string TextValueRefusal(const StoredField& f, std::string_view text, TextFi
 
 // Converts and writes; false (the field unchanged, `error` naming the field)
 // when a text is refused or a memo value cannot be stored.
-bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo,
-                std::string* error, TextFit fit = TextFit::Exact);
+bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo, std::string* error,
+                TextFit fit = TextFit::Exact);
 
 // Copies a field between records of the same type and width (memo values are
 // copied into `sink`); false when the memo value cannot be read or written.

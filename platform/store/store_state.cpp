@@ -13,8 +13,8 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
-#include "platform/text/invariant.h"
 #include "platform/text/gbk.h"
+#include "platform/text/invariant.h"
 #include "platform/text/number_text.h"
 
 namespace yj::store::detail {

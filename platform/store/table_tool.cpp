@@ -128,7 +128,8 @@ int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::o
   const std::filesystem::path native(file);
   const text::GbkConversion programPath = fs::ProgramPath(native);
   if (!programPath.Converted()) {
-    err << "yanji-table: " << U8("文件名含有 GBK 不能表示的字符 " + text::CharacterCodeName(programPath.missing)) << "\n";
+    err << "yanji-table: " << U8("文件名含有 GBK 不能表示的字符 " + text::CharacterCodeName(programPath.missing))
+        << "\n";
     return 1;
   }
   if (!table.Open(programPath.text, options)) {

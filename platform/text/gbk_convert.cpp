@@ -6,8 +6,8 @@
 // to the one- and two-byte forms: so the bytes this file produces for a
 // character are exactly the bytes of the same character in a literal, and a
 // character whose only GB18030 form has four bytes has no form here: a
-// conversion that meets one fails, naming it, and writes nothing for it. The tables are immutable after their thread-safe first use,
-// so every routine may run on any thread.
+// conversion that meets one fails, naming it, and writes nothing for it. The tables are immutable after their
+// thread-safe first use, so every routine may run on any thread.
 #include <iconv.h>
 
 #include <array>

@@ -17,8 +17,6 @@ void ShowFieldMessage(Hwnd window, int x, int y, std::string_view message) {
   QToolTip::showText(widget->mapToGlobal(QPoint(x, y)), draw::ToQString(message), widget);
 }
 
-std::string ShownFieldMessage() {
-  return QToolTip::isVisible() ? draw::HeldText(QToolTip::text()) : std::string();
-}
+std::string ShownFieldMessage() { return QToolTip::isVisible() ? draw::HeldText(QToolTip::text()) : std::string(); }
 
 }  // namespace yj::win

@@ -99,9 +99,9 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   // The clean-up store's new copy half made (its swap never journalled) or
   // its old copy once the swap was kept; a unit's books half made in the
   // work folder of an addition that never took them in.
-  for (const std::string& work : {fs::InProgramFolder(fs::CleanupStoreNewFolderName),
-                                  fs::InProgramFolder(fs::CleanupStoreOldFolderName),
-                                  fs::JoinPath(ScratchFolderPath(), "dwxj")}) {
+  for (const std::string& work :
+       {fs::InProgramFolder(fs::CleanupStoreNewFolderName), fs::InProgramFolder(fs::CleanupStoreOldFolderName),
+        fs::JoinPath(ScratchFolderPath(), "dwxj")}) {
     if (fs::FolderExists(work) && fs::DeleteFolder(work)) removed.push_back(work);
   }
   return removed;

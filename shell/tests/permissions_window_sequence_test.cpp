@@ -140,8 +140,8 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
     store::Table table;
     ASSERT_TRUE(table.Open(tree, DbText()));
-    for (const auto& [title, level] : std::vector<std::pair<std::string, int>>{
-             {"管理员", 1}, {"总部", 1}, {"财务", 2}, {"销售", 2}, {"仓库", 2}}) {
+    for (const auto& [title, level] :
+         std::vector<std::pair<std::string, int>>{{"管理员", 1}, {"总部", 1}, {"财务", 2}, {"销售", 2}, {"仓库", 2}}) {
       ASSERT_TRUE(table.AddRecord({title, 0, 0, 0, 2, level}));
     }
     ASSERT_TRUE(table.Close());
@@ -169,8 +169,8 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     if (found == store.end()) return g;
     const Stored& s = found->second;
     for (std::size_t i = 0; i < s.members.size(); ++i)
-      g.members.push_back({s.members[i], i < s.hashes.size() ? s.hashes[i] : "",
-                           i < s.units.size() ? s.units[i] : "", std::nullopt});
+      g.members.push_back(
+          {s.members[i], i < s.hashes.size() ? s.hashes[i] : "", i < s.units.size() ? s.units[i] : "", std::nullopt});
     std::vector<std::string> flags;
     for (std::size_t from = 0;;) {
       const std::size_t bar = s.flags.find('|', from);
@@ -194,8 +194,8 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     ASSERT_EQ(members.Rows(), int(model.members.size()) + 1) << yj::testing::ShowGbk(what);
     for (std::size_t i = 0; i < model.members.size(); ++i) {
       const Member& m = model.members[i];
-      const std::string password = m.newPassword ? (m.newPassword->empty() ? "未设置" : "已更改")
-                                                 : (m.hash.empty() ? "未设置" : "已设置");
+      const std::string password =
+          m.newPassword ? (m.newPassword->empty() ? "未设置" : "已更改") : (m.hash.empty() ? "未设置" : "已设置");
       EXPECT_EQ(members.Cell(int(i) + 2, 1), m.name) << yj::testing::ShowGbk(what) << " member " << i;
       EXPECT_EQ(members.Cell(int(i) + 2, 2), password) << yj::testing::ShowGbk(what) << " member " << i;
     }
@@ -203,14 +203,15 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     ASSERT_EQ(rights.Rows(), int(m_rows.size()) + 1) << yj::testing::ShowGbk(what);
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
       if (m_rows[i].category) continue;
-      EXPECT_EQ(rights.Cell(int(i) + 2, 2), model.granted[i] ? "√" : "") << yj::testing::ShowGbk(what) << " right " << i;
+      EXPECT_EQ(rights.Cell(int(i) + 2, 2), model.granted[i] ? "√" : "")
+          << yj::testing::ShowGbk(what) << " right " << i;
     }
   }
 
   // After an accepted 保存: the record of the group shown holds what the
   // window showed, and every other record keeps every field.
-  void ExpectSaved(const Group& shown, const std::map<std::string, Stored>& store,
-                   std::map<std::string, Stored> after, const std::string& what) {
+  void ExpectSaved(const Group& shown, const std::map<std::string, Stored>& store, std::map<std::string, Stored> after,
+                   const std::string& what) {
     ASSERT_EQ(after.count(shown.path), 1u) << "保存 stored no record of " << yj::testing::ShowGbk(shown.path);
     const Stored& saved = after[shown.path];
     // The record holds what the window showed.
@@ -263,8 +264,8 @@ void PermissionsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
   PermissionsWindow w(m_context);
   w.Form().Show();
   std::map<std::string, Stored> store = ReadStore();
-  Group shown = FromStore(store, "管理员");   // what the window must show
-  Group loaded = shown;                       // the group as loaded or last saved
+  Group shown = FromStore(store, "管理员");  // what the window must show
+  Group loaded = shown;                      // the group as loaded or last saved
   std::string picked = shown.path;           // the tree's item
   ExpectShown(w, shown, picked, "open");
   for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
@@ -274,7 +275,7 @@ void PermissionsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
     const int count = int(shown.members.size());
     std::string what;
     bool saving = false;
-    std::string said;  // what 保存 said
+    std::string said;       // what 保存 said
     int dropQuestions = 0;  // how many times the drop question must be asked
     {
       win::ModalScript script;
@@ -373,8 +374,7 @@ void PermissionsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
       }
       int asked = 0;
       for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
-      EXPECT_EQ(asked, dropQuestions) << yj::testing::ShowGbk(what)
-                                      << (dirty ? " with edits" : " with nothing edited");
+      EXPECT_EQ(asked, dropQuestions) << yj::testing::ShowGbk(what) << (dirty ? " with edits" : " with nothing edited");
       EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
     }
 

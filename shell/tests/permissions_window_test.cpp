@@ -321,7 +321,9 @@ TEST_F(PermissionsWindowTest, ANameTypedInItsCellIsStoredAsTheCellShowsIt) {
         DoubleClickCell(Members(w), 3, 1);
         ASSERT_TRUE(forms::HasItemEditor(Members(w)));
         draw::TakeFieldMessages();
-        forms::PasteUtf8IntoItemEditor(Members(w), "a\xED\x95\x9C" "b\tc");  // a한b<TAB>c
+        forms::PasteUtf8IntoItemEditor(Members(w),
+                                       "a\xED\x95\x9C"
+                                       "b\tc");  // a한b<TAB>c
         said = draw::TakeFieldMessages();
         forms::PasteIntoItemEditor(Members(w), "a\tb");
         forms::TypeIntoItemEditor(Members(w), "收收收收收收收收收收");

@@ -108,11 +108,19 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
   const yj::testing::TempProgramFolder program;
   const std::string outside = fs::MakeTempFolder("outside");
   const std::vector<std::string> left{
-      "rsk\\.vedi.ini.tmp4242-0",   "rsk\\.vedi.ini.new.tmp4242-1", "grf\\.利润表.egd.tmp77-12",
-      "hsk\\1001\\pz.edb.new",      "hsk\\1001\\pz.edt.new",        "hsk\\1001\\abh.enx.new",
-      "qlk.new\\hsk\\1001\\pz.edb", "qlk.old\\hsk\\1001\\pz.edb",   "lsk\\dwxj\\1004\\pz.edb",
+      "rsk\\.vedi.ini.tmp4242-0",
+      "rsk\\.vedi.ini.new.tmp4242-1",
+      "grf\\.利润表.egd.tmp77-12",
+      "hsk\\1001\\pz.edb.new",
+      "hsk\\1001\\pz.edt.new",
+      "hsk\\1001\\abh.enx.new",
+      "qlk.new\\hsk\\1001\\pz.edb",
+      "qlk.old\\hsk\\1001\\pz.edb",
+      "lsk\\dwxj\\1004\\pz.edb",
       "hsk\\1002\\pz.edb.new",  // beside a journal that names no rename (a torn one)
-      ".cdk.ini.tmp5-5",            "ftk\\.a.edb.tmp3-3",         "zdbf\\hfzc\\gzk\\gzzt.edb.new",
+      ".cdk.ini.tmp5-5",
+      "ftk\\.a.edb.tmp3-3",
+      "zdbf\\hfzc\\gzk\\gzzt.edb.new",
   };
   const std::vector<std::string> kept{
       "rsk\\vedi.ini.tmp4242-0",  // no leading dot

@@ -6,8 +6,8 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
+#include "shell/session/password_material.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

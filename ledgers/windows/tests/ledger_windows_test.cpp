@@ -362,7 +362,8 @@ TEST_F(LedgerWindowsTest, SummaryVoucherCountOfAnUnreadVoucherTableShowsNoNumber
   w.MonthChosen();
   EXPECT_EQ(Named<forms::Label>(w, "凭证张数").Text(), "");
   ASSERT_FALSE(script.Asked().empty());
-  EXPECT_NE(script.Asked()[0].question.text.find(fs::ShownPath(voucherPath)), std::string::npos) << script.Asked()[0].question.text;
+  EXPECT_NE(script.Asked()[0].question.text.find(fs::ShownPath(voucherPath)), std::string::npos)
+      << script.Asked()[0].question.text;
 }
 
 // The general ledger filters whatever is chosen, and Enter does nothing.
@@ -893,7 +894,8 @@ TEST_F(LedgerWindowsTest, ATableThatDoesNotOpenIsSaidNotListedAsEmpty) {
     said.Reply(0);
     c.open();
     ASSERT_EQ(said.Asked().size(), 1u);
-    EXPECT_EQ(said.Asked()[0].question.text.rfind("无法打开" + fs::ShownPath(c.damaged), 0), 0u) << said.Asked()[0].question.text;
+    EXPECT_EQ(said.Asked()[0].question.text.rfind("无法打开" + fs::ShownPath(c.damaged), 0), 0u)
+        << said.Asked()[0].question.text;
     EXPECT_EQ(said.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
     ASSERT_TRUE(fs::WriteFile(c.damaged, *kept));
   }

@@ -145,7 +145,8 @@ TEST_F(MaintenanceWindowsTest, BackupAndExportRefuseEveryFolderTheProgramOwns) {
   };
   const Target targets[] = {
       {"backup", backup, [&] { backup.BackupClicked(); }, "main.yj", "备份目录不能在数据目录之内，请另选一个空白目录"},
-      {"export", transfer, [&] { transfer.ExportClicked(); }, "out.yj", "导出目录不能在数据目录之内，请另选一个空白目录"},
+      {"export", transfer, [&] { transfer.ExportClicked(); }, "out.yj",
+       "导出目录不能在数据目录之内，请另选一个空白目录"},
   };
   std::vector<std::string> owned = fs::OwnedFolderNames();
   owned.push_back("update\\sms");

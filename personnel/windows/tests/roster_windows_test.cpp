@@ -143,7 +143,8 @@ TEST_F(RosterWindowTest, ARosterThatDoesNotOpenIsSaidNotShownEmpty) {
   m_script.Reply(uikit::MsgBoxOk);
   m_roster->Refresh();
   ASSERT_EQ(m_script.Asked().size(), 1u);
-  EXPECT_NE(m_script.Asked()[0].question.text.find(fs::ShownPath(Roster())), std::string::npos) << m_script.Asked()[0].question.text;
+  EXPECT_NE(m_script.Asked()[0].question.text.find(fs::ShownPath(Roster())), std::string::npos)
+      << m_script.Asked()[0].question.text;
   EXPECT_EQ(m_roster->Context().countLabel, "共0人");
   // Said once: a refresh of a roster that opens again says nothing.
   ASSERT_TRUE(fs::WriteFile(Roster(), kept));
@@ -178,7 +179,8 @@ TEST_F(RosterWindowTest, ARecordThatDoesNotReadIsSaidInsteadOfAskingAboutNoOne) 
   m_script.Reply(uikit::MsgBoxOk);
   m_roster->ToolbarAction(3);
   ASSERT_EQ(m_script.Asked().size(), 1u);  // the failure alone, no question
-  EXPECT_NE(m_script.Asked()[0].question.text.find(fs::ShownPath(Roster())), std::string::npos) << m_script.Asked()[0].question.text;
+  EXPECT_NE(m_script.Asked()[0].question.text.find(fs::ShownPath(Roster())), std::string::npos)
+      << m_script.Asked()[0].question.text;
   EXPECT_EQ(m_script.Asked()[0].question.text.find("确定要删除"), std::string::npos);
   EXPECT_EQ(fs::ReadFile(Roster()), std::string(64, 'x'));
 }

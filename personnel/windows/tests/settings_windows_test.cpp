@@ -186,7 +186,9 @@ TEST_F(SettingsWindowTest, AColumnNameIsTypedUnderTheNamesRuleAndStoredAsShown) 
   QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_TRUE(forms::HasItemEditor(grid));
   draw::TakeFieldMessages();
-  forms::PasteUtf8IntoItemEditor(grid, text::GbkToUtf8("栏x") + "\xED\x95\x9C" "y");  // 栏x한y
+  forms::PasteUtf8IntoItemEditor(grid, text::GbkToUtf8("栏x") +
+                                           "\xED\x95\x9C"
+                                           "y");  // 栏x한y
   const std::vector<std::string> said = draw::TakeFieldMessages();
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.back(), "栏目名称：字符 U+D55C 不是 GBK 字符，不能输入");

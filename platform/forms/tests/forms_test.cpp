@@ -21,19 +21,19 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/fields.h"
-#include "platform/forms/leaving_keys.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
+#include "platform/forms/table_control.h"
+#include "platform/forms/tree_box.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_qt.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
-#include "platform/win/messages.h"
-#include "platform/forms/table_control.h"
-#include "platform/forms/tree_box.h"
 
 namespace yj::forms {
 namespace {
@@ -698,20 +698,24 @@ TEST(Forms, TableCellAndTreeNodeEditorsFollowTheirField) {
   const Editor editors[] = {
       {"table cell", table, [&] { return table.EditCell(2, 1); }, [&](std::string_view t) { table.SetCell(2, 1, t); },
        [&] { return table.Cell(2, 1); }, "名称"},
-      {"tree node", tree, [&] { return BeginNodeEdit(tree, node); }, [&](std::string_view t) { tree.SetNodeText(node, t); },
-       [&] { return tree.NodeText(node); }, "部门"},
+      {"tree node", tree, [&] { return BeginNodeEdit(tree, node); },
+       [&](std::string_view t) { tree.SetNodeText(node, t); }, [&] { return tree.NodeText(node); }, "部门"},
   };
   for (const Editor& e : editors) {
     SCOPED_TRACE(e.what);
     e.set("");
     ASSERT_TRUE(e.begin());
     draw::TakeFieldMessages();
-    PasteUtf8IntoItemEditor(e.control, "a\xED\x95\x9C" "b");  // a한b
+    PasteUtf8IntoItemEditor(e.control,
+                            "a\xED\x95\x9C"
+                            "b");  // a한b
     const std::vector<std::string> said = draw::TakeFieldMessages();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), std::string(e.caption) + "：字符 U+D55C 不是 GBK 字符，不能输入");
     EXPECT_EQ(ItemEditorText(e.control), "");
-    PasteIntoItemEditor(e.control, "a\tb\x01" "c");
+    PasteIntoItemEditor(e.control,
+                        "a\tb\x01"
+                        "c");
     EXPECT_EQ(ItemEditorText(e.control), "a bc");
     TypeIntoItemEditor(e.control, "收收");
     EXPECT_EQ(ItemEditorText(e.control), "a bc收");  // the width, never half a character

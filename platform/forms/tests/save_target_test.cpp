@@ -22,7 +22,7 @@ namespace {
 TEST(SaveTargets, AScriptedAnswerInAnOwnedFolderIsRefusedAndAUsersIsKept) {
   const yj::testing::TempProgramFolder program;
   std::vector<std::string> owned = {"hsk/1001/wl.edb", "./gzk//../gzk/gzzt.edb", "FTK\\a.pdf", "update\\sms\\a.csv",
-                                    "vedi.ini", program / "lsk\\a.csv"};
+                                    "vedi.ini",        program / "lsk\\a.csv"};
   for (const std::string& folder : fs::OwnedFolderNames()) owned.push_back(folder + "\\a.csv");
   for (const std::string& answer : owned) {
     win::ModalScript script;

@@ -102,7 +102,9 @@ TEST(NativePaths, BothSeparatorsAndUtf8Names) {
 // which would address another file); a listing leaves it out, and a message
 // shows the character by its code.
 TEST(NativePaths, ANameGbkCannotHoldHasNoProgramText) {
-  const std::filesystem::path korean("/tmp/a\xED\x95\x9C" "b.txt");  // a한b.txt
+  const std::filesystem::path korean(
+      "/tmp/a\xED\x95\x9C"
+      "b.txt");  // a한b.txt
   const text::GbkConversion program = ProgramPath(korean);
   EXPECT_FALSE(program.Converted());
   EXPECT_EQ(program.missing, 0xD55C);

@@ -144,7 +144,10 @@ TEST_F(TableFields, TheWriterRefusesLongTextsAndControlCharactersNamingTheField)
       {"名", std::string("x\0y", 3), "名：不能含有控制字符 0x00"},
       {"名", "a\x7F", "名：不能含有控制字符 0x7F"},
       {"说明", "a\tb", "说明：不能含有制表符"},
-      {"说明", "a\x07" "b", "说明：不能含有控制字符 0x07"},
+      {"说明",
+       "a\x07"
+       "b",
+       "说明：不能含有控制字符 0x07"},
   };
   using Writer = std::function<bool(Table&, const Case&)>;
   const std::pair<const char*, Writer> writers[] = {
@@ -152,8 +155,8 @@ TEST_F(TableFields, TheWriterRefusesLongTextsAndControlCharactersNamingTheField)
       {"WriteRecord",
        [](Table& table, const Case& c) {
          const bool name = std::string(c.field) == "名";
-         return table.GoFirst() && table.WriteRecord({name ? Value(c.written) : Value("原值"),
-                                                      name ? Value("x") : Value(c.written)});
+         return table.GoFirst() &&
+                table.WriteRecord({name ? Value(c.written) : Value("原值"), name ? Value("x") : Value(c.written)});
        }},
       {"AddRecord",
        [](Table& table, const Case& c) {

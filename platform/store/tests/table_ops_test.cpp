@@ -227,12 +227,13 @@ TEST_F(TableOps, SortsStablyByGbkBytesIntoANewFile) {
 TEST_F(TableOps, AppendsAnotherTableMatchingFieldsByName) {
   ASSERT_TRUE(CreateTable(PathOf("wl.edb"), {{"借方金额", FieldType::Text, 6},  // converted to text
                                              {"总账科目", FieldType::Text, 4},  // narrower: cut, as asked
-                                             {"新栏", FieldType::Int, 0},      // no match: empty
+                                             {"新栏", FieldType::Int, 0},       // no match: empty
                                              {"摘要", FieldType::Memo, 0}}));
   Table w;
   ASSERT_TRUE(w.Open(PathOf("wl.edb")));
   ASSERT_TRUE(w.AddRecord({"old"}));
-  ASSERT_TRUE(w.AppendFrom(m_table, [](const RecordView& r) { return r.Int("月") == 2; }, TextFit::CutAtWidth));
+  ASSERT_TRUE(w.AppendFrom(
+      m_table, [](const RecordView& r) { return r.Int("月") == 2; }, TextFit::CutAtWidth));
   ASSERT_EQ(w.RecordCount(), 3);
   ASSERT_TRUE(w.GoTo(2));
   EXPECT_EQ(w.Text("借方金额"), "70");

@@ -127,8 +127,9 @@ TEST(FieldKind, TheSaveRefusesControlCharactersNamingWhich) {
 // store refuse (FindControlCharacter) agree on every text. A memo holds its
 // line breaks, CR and LF alike, and nothing else.
 TEST(FieldKind, OneRuleOfControlCharactersForEveryCheck) {
-  const std::string texts[] = {"a\tb", "a\rb", "a\nb", "a\r\nb", "a\x01", "a\x1F", "a\x7F", std::string("a\0b", 3),
-                               "\xD5\x5C\xB0\x6C", "收款", ""};
+  const std::string texts[] = {
+      "a\tb", "a\rb", "a\nb", "a\r\nb", "a\x01", "a\x1F", "a\x7F", std::string("a\0b", 3), "\xD5\x5C\xB0\x6C",
+      "收款", ""};
   for (const std::string& t : texts) {
     for (const FieldKind& kind : {FieldKind::Text("名称", 0), FieldKind::KeyText("名称", 0), FieldKind::Memo("备注")}) {
       const bool memo = kind.id == FieldKindId::Memo;

@@ -22,11 +22,17 @@ std::string GbkToUtf8Test(std::u16string_view utf16) {
     char32_t c = utf16[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-    if (c < 0x80) out += char(c);
-    else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    else if (c < 0x10000) out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    else out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = 0xFFFD;
+    if (c < 0x80)
+      out += char(c);
+    else if (c < 0x800)
+      out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000)
+      out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else
+      out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+              char(0x80 | (c & 0x3F))};
   }
   return out;
 }
@@ -54,7 +60,7 @@ TEST(GbkConvert, ACharacterWithoutGbkFormFailsTheConversionNamingIt) {
   const Case cases[] = {
       {u"a한b", "", 0xD55C},
       {u"工资\U0001F600", "", 0x1F600},
-      {u"工资?", "工资?", 0},  // a question mark typed is a question mark
+      {u"工资?", "工资?", 0},                             // a question mark typed is a question mark
       {std::u16string(1, u'\xD800') + u"x", "", 0xD800},  // a lone surrogate
       {u"砚霁\U0001F600한", "", 0x1F600},
       {u"\u00C0", "", 0xC0},  // À has only a four-byte GB18030 form
@@ -78,8 +84,14 @@ TEST(GbkConvert, InvalidInputNeverStopsTheConversion) {
   EXPECT_EQ(GbkToUtf16("a\xB0"), u"a\uFFFD");          // a lone lead byte at the end
   EXPECT_EQ(GbkToUtf16("\x81\x7Fz"), u"\uFFFDz");       // a bad pair still takes its trail
   // Invalid UTF-8 (truncated, overlong) reads as U+FFFD, which GBK cannot hold.
-  EXPECT_EQ(Utf8ToGbkReporting("a\xE7\xA0" "b").missing, 0xFFFD);
-  EXPECT_EQ(Utf8ToGbkReporting("b\xC0\xAF" "c").missing, 0xFFFD);
+  EXPECT_EQ(Utf8ToGbkReporting("a\xE7\xA0"
+                               "b")
+                .missing,
+            0xFFFD);
+  EXPECT_EQ(Utf8ToGbkReporting("b\xC0\xAF"
+                               "c")
+                .missing,
+            0xFFFD);
   EXPECT_EQ(GbkToUtf8(std::string("\0x", 2)), std::string("\0x", 2));
 }
 

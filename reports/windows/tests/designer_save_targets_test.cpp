@@ -29,7 +29,7 @@ class DesignerSaveTargetsTest : public ::testing::Test, protected ledgers::testi
 TEST_F(DesignerSaveTargetsTest, SavingAGridIntoAFolderTheProgramOwnsIsRefused) {
   ReportDesignerWindow d(context);
   std::vector<std::string> targets = {"hsk/1001/wl.edb", "hsk\\1001\\pz.edb", "grf/利润表.egd",
-                                      "ftk/x.egd",        "qlk.old/x.egd",     "update/sms/x.egd"};
+                                      "ftk/x.egd",       "qlk.old/x.egd",     "update/sms/x.egd"};
   for (const std::string& folder : fs::OwnedFolderNames()) targets.push_back(folder + "/mine.egd");
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
