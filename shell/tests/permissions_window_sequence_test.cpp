@@ -36,6 +36,7 @@
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window.h"
+#include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -404,18 +405,11 @@ void PermissionsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
   }
 }
 
-int Steps() {
-  const char* env = std::getenv("YANJI_SEQUENCE_STEPS");
-  return env && std::atoi(env) > 0 ? std::atoi(env) : 150;
-}
-
 TEST_F(PermissionsWindowSequenceTest, RandomActionsSaveOnlyTheGroupShownAndAskBeforeDroppingEdits) {
-  std::vector<unsigned> seeds = {1, 2, 3};
-  if (const char* env = std::getenv("YANJI_SEQUENCE_SEED")) seeds = {static_cast<unsigned>(std::atol(env))};
-  for (unsigned seed : seeds) {
-    RunSeed(seed, Steps());
-    if (HasFatalFailure() || HasNonfatalFailure()) {
-      ADD_FAILURE() << "replay with YANJI_SEQUENCE_SEED=" << seed;
+  for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3}, 150)) {
+    RunSeed(run.seed, run.steps);
+    if (HasFailure()) {
+      ADD_FAILURE() << "replay: YANJI_SEQUENCE_SEED=" << run.seed << " YANJI_SEQUENCE_STEPS=" << run.steps;
       break;
     }
   }

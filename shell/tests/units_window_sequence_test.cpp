@@ -28,6 +28,7 @@
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/units_window.h"
+#include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -262,18 +263,11 @@ void UnitsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
   }
 }
 
-int Steps() {
-  const char* env = std::getenv("YANJI_SEQUENCE_STEPS");
-  return env && std::atoi(env) > 0 ? std::atoi(env) : 150;
-}
-
 TEST_F(UnitsWindowSequenceTest, RandomActionsWriteOnlyTheUnitShownAndAskBeforeDroppingTypedWork) {
-  std::vector<unsigned> seeds = {1, 2, 3};
-  if (const char* env = std::getenv("YANJI_SEQUENCE_SEED")) seeds = {static_cast<unsigned>(std::atol(env))};
-  for (unsigned seed : seeds) {
-    RunSeed(seed, Steps());
-    if (HasFatalFailure() || HasNonfatalFailure()) {
-      ADD_FAILURE() << "replay with YANJI_SEQUENCE_SEED=" << seed;
+  for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3}, 150)) {
+    RunSeed(run.seed, run.steps);
+    if (HasFailure()) {
+      ADD_FAILURE() << "replay: YANJI_SEQUENCE_SEED=" << run.seed << " YANJI_SEQUENCE_STEPS=" << run.steps;
       break;
     }
   }

@@ -27,6 +27,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
+#include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -240,20 +241,13 @@ void SetDesignSequenceTest::RunSeed(unsigned seed, int steps) {
   }
 }
 
-int Steps() {
-  const char* env = std::getenv("YANJI_SEQUENCE_STEPS");
-  return env && std::atoi(env) > 0 ? std::atoi(env) : 150;
-}
-
 TEST_F(SetDesignSequenceTest, RandomActionsStoreOnlyTheSetShownAndAskBeforeDroppingChanges) {
-  std::vector<unsigned> seeds = {1, 2, 3};
-  if (const char* env = std::getenv("YANJI_SEQUENCE_SEED")) seeds = {static_cast<unsigned>(std::atol(env))};
-  for (unsigned seed : seeds) {
-    RunSeed(seed, Steps());
+  for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3}, 150)) {
+    RunSeed(run.seed, run.steps);
     ClosePayrollWindow();
     win::PumpMessages();
     if (HasFailure()) {
-      ADD_FAILURE() << "replay with YANJI_SEQUENCE_SEED=" << seed;
+      ADD_FAILURE() << "replay: YANJI_SEQUENCE_SEED=" << run.seed << " YANJI_SEQUENCE_STEPS=" << run.steps;
       break;
     }
   }
