@@ -63,6 +63,7 @@ struct UnitInput {
   std::string address;
   std::string legalRepresentative;
   std::string phone;
+  friend bool operator==(const UnitInput&, const UnitInput&) = default;
 };
 
 // cdk\hsdw.edb and hsk\<code> of the program folder.

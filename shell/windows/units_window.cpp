@@ -152,11 +152,7 @@ void UnitsWindow::SetInput(const UnitInput& input) {
   m_shown = Input();
 }
 
-bool UnitsWindow::HasUnsavedEdits() {
-  const UnitInput now = Input();
-  return now.code != m_shown.code || now.name != m_shown.name || now.address != m_shown.address ||
-         now.legalRepresentative != m_shown.legalRepresentative || now.phone != m_shown.phone;
-}
+bool UnitsWindow::HasUnsavedEdits() { return !(Input() == m_shown); }
 
 bool UnitsWindow::MayDropEdits() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
