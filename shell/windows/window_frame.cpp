@@ -55,7 +55,22 @@ WindowFrame::WindowFrame(std::string name, std::string_view caption, int width, 
       m_skin(std::make_unique<uikit::SkinWindow>()) {}
 
 WindowFrame::~WindowFrame() {
+  if (m_form) uikit::ForgetShownRecord(m_form->Handle(), this);
   if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void WindowFrame::DeclareRecord(uikit::RecordDeclaration declaration) {
+  uikit::DeclareShownRecord(Handle(), std::move(declaration), this);
+}
+
+std::string WindowFrame::ShownRecord() const {
+  const uikit::RecordDeclaration* declaration = uikit::ShownRecordOf(Handle());
+  return declaration != nullptr && declaration->shown ? declaration->shown() : std::string();
+}
+
+std::string WindowFrame::ShownRecordName() const {
+  const uikit::RecordDeclaration* declaration = uikit::ShownRecordOf(Handle());
+  return declaration != nullptr && declaration->shownName ? declaration->shownName() : std::string();
 }
 
 void WindowFrame::ApplySkin(const FrameLook& look) {

@@ -25,6 +25,7 @@
 #include "platform/win/win_types.h"
 #include "shell/windows/outcome_box.h"
 #include "shell/session/program_identity.h"
+#include "uikit/shown_record.h"
 
 namespace yj::uikit {
 class SkinWindow;
@@ -106,6 +107,14 @@ class WindowFrame {
 
   // What the skin button does: a picture picked at random, shown and kept.
   void ChangeSkin();
+
+  // A record window declares the record it shows and the lists that choose
+  // it (uikit/shown_record.h), once its controls stand; its commands take
+  // their record from ShownRecord(). Forgotten when the frame goes.
+  void DeclareRecord(uikit::RecordDeclaration declaration);
+  // The key and the name of the record loaded ("" when none or undeclared).
+  std::string ShownRecord() const;
+  std::string ShownRecordName() const;
 
  private:
   std::unique_ptr<forms::Form> m_form;

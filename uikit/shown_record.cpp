@@ -1,0 +1,57 @@
+// The declarations of the record windows, kept by window handle.
+#include "uikit/shown_record.h"
+
+#include <map>
+#include <utility>
+
+namespace yj::uikit {
+namespace {
+
+struct Entry {
+  RecordDeclaration declaration;
+  const void* owner = nullptr;
+};
+
+std::map<win::Hwnd, Entry>& Declarations() {
+  static std::map<win::Hwnd, Entry> declarations;
+  return declarations;
+}
+
+std::string Call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
+
+}  // namespace
+
+void DeclareShownRecord(win::Hwnd window, RecordDeclaration declaration, const void* owner) {
+  Declarations()[window] = Entry{std::move(declaration), owner};
+}
+
+void ForgetShownRecord(win::Hwnd window, const void* owner) {
+  const auto found = Declarations().find(window);
+  if (found != Declarations().end() && found->second.owner == owner) Declarations().erase(found);
+}
+
+const RecordDeclaration* ShownRecordOf(win::Hwnd window) {
+  const auto found = Declarations().find(window);
+  return found == Declarations().end() ? nullptr : &found->second.declaration;
+}
+
+std::vector<win::Hwnd> WindowsWithShownRecords() {
+  std::vector<win::Hwnd> windows;
+  for (const auto& [window, declaration] : Declarations()) windows.push_back(window);
+  return windows;
+}
+
+std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window) {
+  std::vector<std::string> off;
+  const RecordDeclaration* declaration = ShownRecordOf(window);
+  if (declaration == nullptr) return off;
+  for (const RecordChooser& chooser : declaration->choosers) {
+    const std::string highlighted = Call(chooser.highlighted);
+    const std::string loaded = Call(chooser.loaded);
+    if (highlighted != loaded)
+      off.push_back(chooser.name + "：显示 " + loaded + "，选中 " + highlighted);
+  }
+  return off;
+}
+
+}  // namespace yj::uikit
