@@ -151,6 +151,17 @@ bool MayBecomeDecimal(std::string_view s, bool signAllowed, int decimals, std::s
   return whole.size() - lead <= maxDigits;
 }
 
+// Whether a text typed so far can still become a whole number of at most
+// `digits` digits, with a point and as many digits again kept as typed: a
+// box never drops the point and joins the digits around it into another
+// value; the edit's end refuses a text with a point.
+bool MayBecomeWholeOfDigits(std::string_view s, std::size_t digits) {
+  const std::size_t point = s.find('.');
+  const std::string_view whole = s.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  return AllDigits(whole) && AllDigits(fraction) && whole.size() <= digits && fraction.size() <= digits;
+}
+
 // Whether a text typed so far can still become a value of a number, date or
 // code kind.
 bool MayBecome(const FieldKind& kind, std::string_view s) {
@@ -170,9 +181,11 @@ bool MayBecome(const FieldKind& kind, std::string_view s) {
       if (!MayBecomeDecimal(s, kind.min < 0, decimal ? kind.decimals : int(widest), widest)) return false;
       return s.empty() || s.front() != '+';
     }
-    case FieldKindId::Year: return AllDigits(s) && s.size() <= 4 && (s.empty() || s.front() != '0');
+    // A point typed into a year, month or day stays too, by the same rule:
+    // the edit's end refuses the whole, so that 1.2 never becomes 12.
+    case FieldKindId::Year: return MayBecomeWholeOfDigits(s, 4) && (s.empty() || s.front() != '0');
     case FieldKindId::Month:
-    case FieldKindId::Day: return AllDigits(s) && s.size() <= 2;
+    case FieldKindId::Day: return MayBecomeWholeOfDigits(s, 2);
     case FieldKindId::Date: {
       if (s.size() > 10) return false;
       for (char c : s)

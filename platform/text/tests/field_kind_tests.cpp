@@ -58,6 +58,12 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
       {"11 in a box of 0 to 10 stays as typed", FieldKind::WholeNumber("小数位数", 0, 10), "1", "1", "", false, true,
        "1", ""},
       {"month 0 on the way to 05", month, "", "0", "", false, true, "0", ""},
+      // So does a point typed into a year, month or day, with what follows
+      // it: 1.2 never becomes 12 (the edit's end refuses it).
+      {"a typed point in a day stays", FieldKind::Day("日"), "1", ".", "", false, true, ".", ""},
+      {"a digit after a day's point stays", FieldKind::Day("日"), "1.", "2", "", false, true, "2", ""},
+      {"a digit after a month's point stays", month, "1.", "5", "", false, true, "5", ""},
+      {"a digit after a year's point stays", year, "2026.", "1", "", false, true, "1", ""},
       {"year 1x", year, "1", "x", "", false, false, "", "年：必须是 1900 到 9999 之间的整数"},
       {"a pasted code too long is refused, never cut", code, "", std::string(30, '1'), "", true, false, "",
        "代码：最多 15 个字节"},
@@ -148,6 +154,9 @@ TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
   EXPECT_EQ(ReadField(FieldKind::WholeNumber("小数位数", 0, 10), "11").error, "小数位数：必须是 0 到 10 之间的整数");
   EXPECT_EQ(ReadField(FieldKind::WholeNumber("单据编号", 1, 2147483647), "1.5").error,
             "单据编号：必须是 1 到 2147483647 之间的整数");
+  EXPECT_EQ(ReadField(FieldKind::Day("日"), "1.2").error, "日：必须是 1 到 31 之间的整数");
+  EXPECT_FALSE(ReadField(FieldKind::Month("月"), "1.2").ok);
+  EXPECT_FALSE(ReadField(FieldKind::Year("年"), "2026.1").ok);
   EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "1234.5").ok);
   EXPECT_EQ(ReadField(FieldKind::Amount("金额"), "ab1.234").error, "金额：只能是数字，最多两位小数");
   EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "").empty);
