@@ -1,11 +1,13 @@
 // Bitmap over a QImage in Format_ARGB32_Premultiplied, and the Qt bridge.
 #include "platform/draw/bitmap.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QImageWriter>
 
 #include <cassert>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
 
@@ -75,8 +77,11 @@ void Bitmap::Reset(int width, int height) { m_impl->image = MakeImage(width, hei
 
 bool Bitmap::SavePng(std::string_view path) const {
   if (IsNull()) return false;
-  QImageWriter writer(QString::fromStdString(fs::NativePathUtf8(path)), "png");
-  return writer.write(m_impl->image);
+  // Written whole through a temporary file: a link at the name is replaced.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  return writer.write(m_impl->image) && WriteMadeFile(path, buffer.data());
 }
 
 QImage& QtImage(Bitmap& bitmap) { return bitmap.GetImpl().image; }
@@ -90,6 +95,10 @@ Bitmap BitmapFromQImage(const QImage& image) {
     QtImage(bitmap) = std::move(converted);
   }
   return bitmap;
+}
+
+bool WriteMadeFile(std::string_view path, const QByteArray& bytes) {
+  return fs::WriteFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QString ToQString(std::string_view gbk) {

@@ -6,6 +6,7 @@
 // platform/ never includes this header.
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -53,5 +54,11 @@ void InstallFontSubstitutions();
 QString ToQString(std::string_view gbk);
 text::GbkConversion FromQStringReporting(const QString& text);
 std::string HeldText(const QString& text);
+
+// Writes a file a user named whole from bytes made in memory (a PDF, a PNG)
+// through fs::WriteFile, a temporary file renamed over it: a link standing
+// at that name, hard or symbolic, is replaced and never written through onto
+// the file it points at. False when the write failed (the target as it was).
+bool WriteMadeFile(std::string_view path, const QByteArray& bytes);
 
 }  // namespace yj::draw

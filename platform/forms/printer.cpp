@@ -10,6 +10,7 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/forms/printer.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
 
 namespace yj::forms {
@@ -31,6 +32,11 @@ struct PrintJob::Impl {
   std::unique_ptr<QPrinter> printer;
   QPainter painter;
   bool pagePrinted = false;
+  // A job into a file prints into a scratch file, moved whole over the file
+  // named when the job ends: a link at that name is replaced, never written
+  // through.
+  std::unique_ptr<fs::ScratchOutput> scratch;
+  std::string target;
 };
 
 PrintJob::PrintJob() : m_impl(std::make_unique<Impl>()) {}
@@ -42,9 +48,15 @@ bool PrintJob::Start(std::string_view pdfPath) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   // The file named is judged as a save dialog's answer.
   if (!pdfPath.empty() && fs::IsOwnedByProgram(pdfPath)) return false;
+  m_impl->scratch.reset();
+  m_impl->target.clear();
   if (!pdfPath.empty()) {
+    auto scratch = std::make_unique<fs::ScratchOutput>();
+    if (scratch->Path().empty()) return false;
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(grid::NativeFileName(pdfPath));
+    printer->setOutputFileName(grid::NativeFileName(scratch->Path()));
+    m_impl->scratch = std::move(scratch);
+    m_impl->target = std::string(pdfPath);
   }
   m_impl->printer = std::move(printer);
   m_impl->pagePrinted = false;
@@ -69,8 +81,12 @@ bool PrintJob::PrintGrid(const grid::GridModel& grid) {
 bool PrintJob::End() {
   Impl& d = *m_impl;
   if (!d.printer) return false;
-  const bool ended = !d.painter.isActive() || d.painter.end();
+  const bool painted = d.painter.isActive();
+  bool ended = !painted || d.painter.end();
   d.printer.reset();
+  if (d.scratch && painted && ended) ended = d.scratch->MoveOver(d.target);
+  d.scratch.reset();
+  d.target.clear();
   return ended;
 }
 

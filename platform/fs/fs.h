@@ -92,4 +92,25 @@ bool FolderCopyVerified(std::string_view source, std::string_view copy);
 // A fresh private folder under the system's temporary folder.
 std::string MakeTempFolder(std::string_view prefix);
 
+// A file that a library writes by name itself (a printer's PDF): it writes
+// at Path(), a fresh file in a private scratch folder; MoveOver(target) then
+// copies the whole of it over the target as WriteFile writes (a temporary
+// file beside the target renamed over it), so a link standing at the target
+// is replaced, never written through, and a failed write leaves the target
+// as it was. The scratch folder goes with the object; Path() is empty when
+// no scratch folder could be made.
+class ScratchOutput {
+ public:
+  explicit ScratchOutput(std::string_view fileName = "output.pdf");
+  ~ScratchOutput();
+  ScratchOutput(const ScratchOutput&) = delete;
+  ScratchOutput& operator=(const ScratchOutput&) = delete;
+  const std::string& Path() const { return m_path; }
+  bool MoveOver(std::string_view target);
+
+ private:
+  std::string m_folder;
+  std::string m_path;
+};
+
 }  // namespace yj::fs

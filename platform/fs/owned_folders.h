@@ -54,9 +54,20 @@ inline constexpr std::string_view WorkFolderNames[] = {ScratchFolderName,
                                                        "软件说明"};
 // The files of the program folder itself that the program writes or reads
 // as its own: settings, the updater's request, the journal of a change over
-// several folders and the repair's record.
-inline constexpr std::string_view OwnedFileNames[] = {
-    "cdk.ini", "vedi.ini", "cspz.ini", "updata.ini", "change.ecs", "change.ecs.refused", "数据修复错误记录.txt"};
+// several folders and the repair's record; and the programs themselves.
+inline constexpr std::string_view OwnedFileNames[] = {"cdk.ini",
+                                                      "vedi.ini",
+                                                      "cspz.ini",
+                                                      "updata.ini",
+                                                      "change.ecs",
+                                                      "change.ecs.refused",
+                                                      "数据修复错误记录.txt",
+                                                      "yanji",
+                                                      "yanji-table",
+                                                      "yanji-seed",
+                                                      "yanji.exe",
+                                                      "yanji-table.exe",
+                                                      "yanji-seed.exe"};
 
 // The data folders, then the work folders (names, as above).
 std::vector<std::string> OwnedFolderNames();

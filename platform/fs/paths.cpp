@@ -154,6 +154,17 @@ std::string ResolvedPath(std::string_view path) {
   std::filesystem::path native = NativePath(path);
   if (native.is_relative()) native = NativePath(ProgramFolder()) / native;
   std::error_code ec;
+  // A link at the end whose target is not there yet (a dangling link):
+  // weakly_canonical would leave it as written, while a write through it
+  // creates its target. Its target is judged (a bounded chain of links).
+  for (int hops = 0; hops < 40; ++hops) {
+    const std::filesystem::file_status status = std::filesystem::symlink_status(native, ec);
+    if (ec || !std::filesystem::is_symlink(status) || std::filesystem::exists(native, ec)) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(native, ec);
+    if (ec) break;
+    native = target.is_absolute() ? target : native.parent_path() / target;
+  }
+  ec.clear();
   std::filesystem::path resolved = std::filesystem::weakly_canonical(native, ec);
   // A part the file system cannot look at (a name too long): its steps are
   // still resolved as written.

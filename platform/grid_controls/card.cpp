@@ -1,6 +1,7 @@
 // The table control with a data source (see card.h).
 #include "platform/grid_controls/card.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -120,21 +121,22 @@ bool Card::PrintDirect() {
 }
 
 FileResult Card::PrintToPdf(std::string_view path) const {
-  QPdfWriter writer(NativeFileName(path));
-  writer.setResolution(300);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0)));
-  QPainter painter;
-  if (!painter.begin(&writer)) return {false, "无法写入PDF文件"};
-  bool ok = PrintCardOnto(*this, writer, painter);
-  if (!painter.end() || !ok) return {false, "无法写入PDF文件"};
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) return {false, "无法写入PDF文件"};
+    const bool ok = PrintCardOnto(*this, writer, painter);
+    if (!painter.end() || !ok) return {false, "无法写入PDF文件"};
+  }
+  if (!draw::WriteMadeFile(path, buffer.data())) return {false, "无法写入PDF文件"};
   return {true, {}};
 }
 
-bool Card::RenderPng(std::string_view path) const {
-  QPixmap pixmap = m_impl->view->grab();
-  return pixmap.save(NativeFileName(path), "PNG");
-}
+bool Card::RenderPng(std::string_view path) const { return SavePixmapPng(m_impl->view->grab(), path); }
 
 QWidget* CardWidget(Card& card) { return card.GetImpl().view.data(); }
 CardView* CardViewOf(Card& card) { return card.GetImpl().view.data(); }

@@ -108,22 +108,15 @@ bool Grid::PrintDirect() {
   SetUpPrinter(*this, printer);
   if (Print().showPrintDialog && !AskPrintDialog(printer, m_impl->view->window())) return false;
   if (!printer.isValid() || !MayPrintToFile(printer, m_impl->view->window())) return false;
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  bool ok = PrintGridOnto(*this, printer, painter);
-  return painter.end() && ok;
+  return PaintPrintJob(printer, [this, &printer](QPainter& painter) { return PrintGridOnto(*this, printer, painter); });
 }
 
 FileResult Grid::PrintToPdf(std::string_view path) const {
-  const QString native = NativeFileName(path);
-  if (!PrintGridToPdfNative(*this, native)) return {false, "无法写入PDF文件"};
+  if (!PrintGridToPdf(*this, path)) return {false, "无法写入PDF文件"};
   return {true, {}};
 }
 
-bool Grid::RenderPng(std::string_view path) const {
-  QPixmap pixmap = m_impl->view->grab();
-  return pixmap.save(NativeFileName(path), "PNG");
-}
+bool Grid::RenderPng(std::string_view path) const { return SavePixmapPng(m_impl->view->grab(), path); }
 
 QWidget* GridWidget(Grid& grid) { return grid.GetImpl().view.data(); }
 GridView* GridViewOf(Grid& grid) { return grid.GetImpl().view.data(); }

@@ -1,7 +1,9 @@
 // Printing the advanced grid (see grid_print.h).
 #include "platform/grid_controls/grid_print.h"
+#include "platform/grid_controls/grid_qt.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -21,6 +23,7 @@
 #include <cmath>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/text/number_text.h"
@@ -229,18 +232,28 @@ void SetUpPrinter(const GridModel& m, QPrinter& printer) {
   printer.setDocName(draw::ToQString(m.Print().title));
 }
 
-bool PrintGridToPdfNative(const GridModel& m, const QString& nativePath) {
-  QPdfWriter writer(nativePath);
-  writer.setResolution(300);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                   m.Print().landscape ? QPageLayout::Landscape
-                                                       : QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0)));
-  writer.setTitle(draw::ToQString(m.Print().title));
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  bool ok = PrintGridOnto(m, writer, painter);
-  return painter.end() && ok;
+bool SavePixmapPng(const QPixmap& pixmap, std::string_view path) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  return pixmap.save(&buffer, "PNG") && draw::WriteMadeFile(path, buffer.data());
+}
+
+bool PrintGridToPdf(const GridModel& m, std::string_view path) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     m.Print().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    writer.setTitle(draw::ToQString(m.Print().title));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    const bool ok = PrintGridOnto(m, writer, painter);
+    if (!painter.end() || !ok) return false;
+  }
+  return draw::WriteMadeFile(path, buffer.data());
 }
 
 // Qt's preview names its commands in English: they take the words of the
@@ -289,8 +302,10 @@ void RunPreviewWindow(std::string_view title, bool printButton, QWidget* parent,
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [paint, printer, dialog](QPrinter* p) {
     // The preview's 打印 to a file is judged as a save dialog's answer.
     if (!MayPrintToFile(*p, dialog)) return;
-    QPainter painter(p);
-    paint(*p, painter);
+    (void)PaintPrintJob(*p, [&paint, p](QPainter& painter) {
+      paint(*p, painter);
+      return true;
+    });
   });
   if (!printButton) {
     // The preview's own print and page-setup buttons go away.
@@ -332,6 +347,37 @@ bool AskPrintDialog(QPrinter& printer, QWidget* parent) {
   delete dialog.data();
   win::EndQuestion(win::Reply{accepted ? win::DialogAccepted : win::DialogCancelled, {}, 0, {}});
   return accepted;
+}
+
+std::string PrinterOutputFile(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return {};
+  text::GbkConversion path = fs::ProgramPath(std::filesystem::path(printer.outputFileName().toStdU16String()));
+  return path.Converted() ? std::move(path.text) : std::string();
+}
+
+bool PaintPrintJob(QPrinter& printer, const std::function<bool(QPainter&)>& paint) {
+  // Paper, or a printer that names no file (a preview paints so).
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const bool ok = paint(painter);
+    return painter.end() && ok;
+  }
+  const QString named = printer.outputFileName();
+  const std::string target = PrinterOutputFile(printer);
+  fs::ScratchOutput scratch;
+  if (target.empty() || scratch.Path().empty()) return false;
+  printer.setOutputFileName(NativeFileName(scratch.Path()));
+  bool ok = false;
+  {
+    QPainter painter;
+    if (painter.begin(&printer)) {
+      ok = paint(painter);
+      ok = painter.end() && ok;
+    }
+  }
+  printer.setOutputFileName(named);
+  return ok && scratch.MoveOver(target);
 }
 
 bool MayPrintToFile(const QPrinter& printer, QWidget* parent) {

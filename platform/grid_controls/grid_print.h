@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,9 +58,9 @@ int CountPrintPages(const GridModel& m, double widthDev, double heightDev, doubl
 // A4 in the settings' orientation, no device margins.
 void SetUpPrinter(const GridModel& m, QPrinter& printer);
 
-// Writes every page into a PDF file at a native path; false when the file
-// cannot be written.
-bool PrintGridToPdfNative(const GridModel& m, const QString& nativePath);
+// Writes every page into the PDF file `path` names, whole (a link at that
+// name is replaced, never written through); false when it cannot be written.
+bool PrintGridToPdf(const GridModel& m, std::string_view path);
 
 // The preview window, modal, through the window system's modal seam (a test
 // script may answer it without a window, or drive the window). `paint`
@@ -77,5 +78,16 @@ bool AskPrintDialog(QPrinter& printer, QWidget* parent);
 // inside a folder the program owns (platform/fs/owned_folders.h), as the
 // save dialog refuses it.
 bool MayPrintToFile(const QPrinter& printer, QWidget* parent);
+
+// Paints a whole print job onto `printer` with `paint`. A printer that
+// prints to a file (PDF) is pointed at a scratch file for the job, which is
+// then moved whole over the file named (fs::ScratchOutput): a link standing
+// at that name is replaced, never written through onto the file it points
+// at, and a job that failed leaves that file as it was. False when the
+// painting or the file failed.
+bool PaintPrintJob(QPrinter& printer, const std::function<bool(QPainter&)>& paint);
+// The file a printer that prints to a file names, as a program path; empty
+// when it prints to paper or GBK cannot hold its name.
+std::string PrinterOutputFile(const QPrinter& printer);
 
 }  // namespace yj::grid

@@ -3,6 +3,7 @@
 // printer control has opened.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,10 @@ class GridView;
 // The grid's widget: reparent it into a window to show the grid there.
 QWidget* GridWidget(Grid& grid);
 GridView* GridViewOf(Grid& grid);
+
+// Saves a picture as a PNG file a user named, whole (a link at that name is
+// replaced, never written through); false when it cannot be written.
+bool SavePixmapPng(const QPixmap& pixmap, std::string_view path);
 
 // A program text path as a Qt file name.
 inline QString NativeFileName(std::string_view programPath) {

@@ -1,5 +1,6 @@
 // The outputs of a laid-out document: PDF files and PNG pictures of sheets
 // (the platform printer is the viewer's: platform/report_viewer/print.h).
+#include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QPdfWriter>
 
@@ -7,7 +8,6 @@
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
-#include "platform/fs/native_path.h"
 #include "platform/report/qt_painting.h"
 #include "platform/report/report_engine.h"
 
@@ -17,24 +17,25 @@ namespace {
 
 constexpr int PdfDpi = 1200;
 
-QString NativeFile(std::string_view path) {
-  return QString::fromStdString(fs::NativePathUtf8(path));
-}
-
 }  // namespace
 
 OutputResult ExportPdf(const Document& doc, std::string_view path) {
   if (!doc.refused.empty()) return {false, doc.refused};
   if (doc.pages.empty()) return {false, "报表没有页"};
-  QPdfWriter writer(NativeFile(path));
-  writer.setResolution(PdfDpi);
-  writer.setPageLayout(detail::PageLayoutOf(doc));
-  writer.setTitle(yj::draw::ToQString(doc.title));
-  writer.setCreator(QStringLiteral("yanji"));
-  QPainter painter;
-  if (!painter.begin(&writer)) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
-  detail::PaintAllSheets(doc, writer, painter, PdfDpi / 2.54);
-  if (!painter.end()) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PdfDpi);
+    writer.setPageLayout(detail::PageLayoutOf(doc));
+    writer.setTitle(yj::draw::ToQString(doc.title));
+    writer.setCreator(QStringLiteral("yanji"));
+    QPainter painter;
+    if (!painter.begin(&writer)) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
+    detail::PaintAllSheets(doc, writer, painter, PdfDpi / 2.54);
+    if (!painter.end()) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
+  }
+  if (!yj::draw::WriteMadeFile(path, buffer.data())) return {false, "PDF 文件写不进：" + fs::ShownPath(path)};
   return {true, {}};
 }
 
@@ -50,7 +51,10 @@ OutputResult RenderSheetPng(const Document& doc, int sheet, std::string_view pat
     QPainter painter(&image);
     detail::PaintSheet(painter, doc, sheet, pxPerCm);
   }
-  if (!image.save(NativeFile(path), "PNG")) return {false, "图片写不进：" + fs::ShownPath(path)};
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG") || !yj::draw::WriteMadeFile(path, buffer.data()))
+    return {false, "图片写不进：" + fs::ShownPath(path)};
   return {true, {}};
 }
 

@@ -9,8 +9,10 @@
 #include <QtPrintSupport/QPrinter>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/owned_folders.h"
+#include "platform/grid_controls/grid_print.h"
 #include "platform/report/qt_painting.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -61,10 +63,14 @@ OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
         fs::OwnedNativeTargetRefusal(std::filesystem::path(printer.outputFileName().toStdU16String()));
     if (!refusal.empty()) return {false, refusal};
   }
-  QPainter painter;
-  if (!painter.begin(&printer)) return {false, "打印机不能开始打印"};
-  detail::PaintAllSheets(doc, printer, painter, printer.resolution() / 2.54);
-  painter.end();
+  const bool printed = grid::PaintPrintJob(printer, [&doc, &printer](QPainter& painter) {
+    detail::PaintAllSheets(doc, printer, painter, printer.resolution() / 2.54);
+    return true;
+  });
+  if (!printed) {
+    const std::string file = grid::PrinterOutputFile(printer);
+    return {false, file.empty() ? std::string("打印机不能开始打印") : "PDF 文件写不进：" + fs::ShownPath(file)};
+  }
   return {true, {}};
 }
 

@@ -4,10 +4,13 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
+#include <filesystem>
 #include <map>
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/render.h"
@@ -74,6 +77,12 @@ Renderable BuildRenderable(std::string_view name) {
 RenderResult RenderToPng(std::string_view name, std::string_view pngPath) {
   auto it = Catalogue().find(std::string(name));
   if (it == Catalogue().end()) return RenderResult::Failed("没有这个窗口：" + std::string(name));
+  // The picture's file is one a user names: never one the program owns
+  // (a relative name is taken from the current folder, as a shell gives it).
+  std::error_code ec;
+  const std::filesystem::path native = std::filesystem::absolute(fs::NativePath(pngPath), ec);
+  if (const std::string refusal = fs::OwnedNativeTargetRefusal(ec ? fs::NativePath(pngPath) : native); !refusal.empty())
+    return RenderResult::Failed(refusal);
   Renderable renderable = it->second.factory();
   if (!IsWindow(renderable.window)) return RenderResult::Failed("窗口没有建成：" + std::string(name));
   PumpMessages();

@@ -1,11 +1,18 @@
 // The forms demonstration renders to a PNG with Chinese text drawn.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "platform/draw/bitmap.h"
 #include "platform/forms/form.h"
 #include "platform/forms/renderables.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/win/render.h"
+#include "testing/temp_program_folder.h"
 
 namespace yj::forms {
 namespace {
@@ -42,6 +49,28 @@ TEST(Render, FormsDemoRendersToAPng) {
   fs::DeleteFolder(folder);
 
   EXPECT_FALSE(win::RenderToPng("no-such-window", png).ok());
+}
+
+// The picture's file is one a user names: a table of the program's is
+// refused, and a link to one at the name given is replaced, never written
+// through.
+TEST(Render, ThePictureNeverLandsOnAFileOfTheProgram) {
+  RegisterFormsRenderables();
+  const yj::testing::TempProgramFolder program;
+  const std::string table = program / "hsk\\1001\\pz.edb";
+  ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(table)));
+  ASSERT_TRUE(fs::WriteFile(table, "the vouchers"));
+  const win::RenderResult refused = win::RenderToPng("forms-demo", table);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), fs::OwnedTargetRefusal(table));
+  EXPECT_EQ(fs::ReadFile(table), std::optional<std::string>("the vouchers"));
+
+  std::error_code ec;
+  std::filesystem::create_hard_link(fs::NativePath(table), fs::NativePath(program / "h1.png"), ec);
+  ASSERT_FALSE(ec);
+  ASSERT_TRUE(win::RenderToPng("forms-demo", program / "h1.png").ok());
+  EXPECT_EQ(fs::ReadFile(table), std::optional<std::string>("the vouchers"));
+  EXPECT_EQ(fs::ReadFile(program / "h1.png").value_or("").substr(1, 3), "PNG");
 }
 
 TEST(Render, ChineseLabelsLeaveInkWhereTheyStand) {

@@ -38,6 +38,8 @@ TEST(OwnedFolders, EverySpellingOfAnOwnedPlaceIsOwnedAndAUsersFolderIsNot) {
       {"软件说明/x.pdf", "软件说明"},
       {"cdk.ini", "cdk.ini"},
       {"CHANGE.ECS", "change.ecs"},
+      {"yanji", "yanji"},
+      {"yanji-table.exe", "yanji-table.exe"},
       {"bk/x.pdf", ""},
       {"hsk1/x.pdf", ""},
       {"ftk.txt", ""},
@@ -57,6 +59,17 @@ TEST(OwnedFolders, EverySpellingOfAnOwnedPlaceIsOwnedAndAUsersFolderIsNot) {
   ASSERT_FALSE(ec);
   EXPECT_EQ(OwnedPlaceOf("mine/x.pdf"), "gzk");
   EXPECT_NE(OwnedTargetRefusal("mine/x.pdf").find(ShownPath(prog / "gzk")), std::string::npos);
+  // A link whose target is not there yet lands where a write through it
+  // would create that target, also over a chain of links.
+  ASSERT_TRUE(CreateFolder(prog / "cdk"));
+  std::filesystem::create_symlink(NativePath(prog / "cdk\\notyet.pdf"), NativePath(prog / "dl2"), ec);
+  ASSERT_FALSE(ec);
+  std::filesystem::create_symlink("dl2", NativePath(prog / "dl3"), ec);
+  ASSERT_FALSE(ec);
+  EXPECT_EQ(OwnedPlaceOf("dl2"), "cdk");
+  EXPECT_EQ(OwnedPlaceOf("dl3"), "cdk");
+  std::filesystem::create_symlink(NativePath(prog / "mine2\\notyet.pdf"), NativePath(prog / "dl4"), ec);
+  EXPECT_EQ(OwnedPlaceOf("dl4"), "");
 }
 
 TEST(OwnedFolders, TheSweptFoldersAreTheOwnedOnesStandingAsFolders) {
