@@ -22,6 +22,7 @@
 #include "platform/edit/typed_text_validator.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
+#include "platform/forms/file_list_texts.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
@@ -222,6 +223,7 @@ std::optional<std::string> FileQuestion(win::QuestionKind kind, win::Hwnd owner,
                                               : kind == win::QuestionKind::BrowseFolder ? "确定"
                                                                                         : "打开"));
   dialog->setLabelText(QFileDialog::Reject, Q("取消"));
+  UseProgramFileListTexts(*dialog);
   auto state = std::make_shared<win::Reply>();
   state->code = win::DialogCancelled;
   auto missing = std::make_shared<char32_t>(0);

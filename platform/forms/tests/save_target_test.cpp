@@ -4,8 +4,16 @@
 // user's is answered, a relative answer inside the program folder.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QTreeView>
 
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
@@ -76,6 +84,46 @@ TEST(SaveTargets, TheRealDialogRefusesAnOwnedFileAndStaysOpen) {
     }
   }
   EXPECT_EQ(fs::ReadFile(program / "hsk\\1001\\wl.edb"), std::optional<std::string>("the program's own"));
+}
+
+// The real dialog's list names its entries' kinds and dates in the
+// program's words and in one date form that fits its column, not in Qt's
+// English ("Folder", "12/15/26 11:52 AM").
+TEST(SaveTargets, TheRealDialogsListSpeaksTheProgramsWords) {
+  const yj::testing::TempProgramFolder program;
+  ASSERT_TRUE(fs::CreateFolder(program / "我的表格"));
+  ASSERT_TRUE(fs::WriteFile(program / "报表.egd", "x"));
+  win::ModalScript script;
+  std::map<std::string, std::vector<std::string>> rows;
+  std::vector<std::string> headings;
+  script.Drive([&](win::Hwnd dialog) {
+    auto* fileDialog = qobject_cast<QFileDialog*>(win::WidgetOf(dialog));
+    ASSERT_NE(fileDialog, nullptr);
+    fileDialog->setDirectory(QString::fromStdString(fs::NativePathUtf8(program.Path())));
+    auto* view = fileDialog->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    // The folder is read on a worker: wait for its entries.
+    for (int i = 0; i < 200 && model->rowCount(view->rootIndex()) < 2; ++i) QTest::qWait(10);
+    for (int c = 0; c < model->columnCount(); ++c)
+      headings.push_back(draw::FromQStringReporting(model->headerData(c, Qt::Horizontal).toString()).text);
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+      std::vector<std::string> cells;
+      for (int c = 0; c < model->columnCount(); ++c)
+        cells.push_back(draw::FromQStringReporting(model->index(r, c, view->rootIndex()).data().toString()).text);
+      rows[cells[0]] = cells;
+    }
+    EXPECT_TRUE(PressDialogButton(dialog, "取消"));
+  });
+  (void)SaveFileDialog({}, "保存", "表格文件|*.egd");
+  EXPECT_EQ(headings, (std::vector<std::string>{"名称", "大小", "类型", "修改日期"}));
+  ASSERT_EQ(rows.count("我的表格"), 1u);
+  ASSERT_EQ(rows.count("报表.egd"), 1u);
+  EXPECT_EQ(rows["我的表格"][2], "文件夹");
+  EXPECT_EQ(rows["报表.egd"][2], "EGD 文件");
+  const std::regex date(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2})");
+  EXPECT_TRUE(std::regex_match(rows["我的表格"][3], date)) << rows["我的表格"][3];
+  EXPECT_TRUE(std::regex_match(rows["报表.egd"][3], date)) << rows["报表.egd"][3];
 }
 
 }  // namespace
