@@ -38,6 +38,9 @@ GridView::GridView(GridModel& model, GridEvents& events) : m_model(model), m_eve
 GridView::~GridView() = default;
 
 void GridView::OnModelChange(Change change) {
+  // A change the program made (not inside the user's own change and what its
+  // handlers do): what Ctrl+Z would take back may belong to another record.
+  if (change != Change::Cursor && m_userChanging == 0) m_undo.clear();
   if (change == Change::Layout) {
     if (m_editing && !m_committing) EndEdit(false);
     UpdateScrollBars();
@@ -434,14 +437,23 @@ void GridView::keyPressEvent(QKeyEvent* e) {
       break;
     case Qt::Key_Delete:
       if (row >= 0 && m_model.IsEditable(row, col) && !m_model.RawText(row, col).empty()) {
-        bool cancel = false;
-        if (m_events.beforeChange) m_events.beforeChange(row, col, std::string(), cancel);
-        if (!cancel) {
-          m_model.SetCellText(row, col, {});
-          if (m_events.changed) m_events.changed(row, col);
-        }
+        std::vector<CellChange> action;
+        m_recording = &action;
+        ApplyUserChange(row, col, std::string(), false);
+        m_recording = nullptr;
+        if (!action.empty()) m_undo.push_back(std::move(action));
       }
       return;
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_Z:
+      if ((e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier)) {
+        if (e->key() == Qt::Key_C) CopySelection();
+        if (e->key() == Qt::Key_V) PasteAtCursor();
+        if (e->key() == Qt::Key_Z) UndoLastChange();
+        return;
+      }
+      break;
     case Qt::Key_A:
       if (e->modifiers() & Qt::ControlModifier) {
         if (m_model.Look().allowBlockSelection) m_model.SelectAll();
@@ -636,16 +648,12 @@ void GridView::Commit(const QString& text, bool chosen) {
       }
     }
   }
-  const bool isList = m_model.Column(col).type == ColumnType::List ||
-                      m_model.Column(col).type == ColumnType::DropDown;
-  if (chosen || newText != m_model.CellText(row, col)) {
-    bool cancel = false;
-    if (m_events.beforeChange) m_events.beforeChange(row, col, newText, cancel);
-    if (!cancel) {
-      m_model.SetCellText(row, col, newText);
-      if (m_events.changed) m_events.changed(row, col);
-      if (isList && m_events.newText) m_events.newText(row, col, newText);
-    }
+  {
+    std::vector<CellChange> action;
+    m_recording = &action;
+    ApplyUserChange(row, col, newText, chosen);
+    m_recording = nullptr;
+    if (!action.empty()) m_undo.push_back(std::move(action));
   }
   m_committing = false;
   if (m_events.editEnded) m_events.editEnded(row, col);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/grid_controls/grid.h"
@@ -77,6 +78,15 @@ class GridView : public QAbstractScrollArea {
   void MoveBy(int dRow, int dCol, bool extend);
   void ToggleCheck(int row, int col);
   void Commit(const QString& text, bool chosen);
+  // A cell changed by the user (an edit ended, Delete, a paste, an undo):
+  // the window's beforeChange may refuse it; the change is noted for Ctrl+Z
+  // unless it is an undo. True when the cell took the text.
+  bool ApplyUserChange(int row, int col, const std::string& newText, bool chosen);
+  // Ctrl+C, Ctrl+V and Ctrl+Z on the grid while no cell is edited, as a
+  // spreadsheet does (grid_view_clipboard.cpp).
+  void CopySelection() const;
+  void PasteAtCursor();
+  void UndoLastChange();
   bool EditorHasFocus() const;
   // Hides the editor and ends the edit state; see the .cpp for the focus.
   void CloseEditor();
@@ -101,6 +111,19 @@ class GridView : public QAbstractScrollArea {
   QWidget* m_editor = nullptr;
   QPointer<QLineEdit> m_lineEdit;
   QPointer<QComboBox> m_combo;
+
+  // What Ctrl+Z takes back: the user's changes, one entry an action (an edit,
+  // a Delete, a paste of a block). Any change the program makes to the grid
+  // (a record loaded, rows laid out again) empties it, so an undo never
+  // writes into another record than the one the change was made in.
+  struct CellChange {
+    int row = -1, col = -1;
+    std::string before, after;
+  };
+  std::vector<std::vector<CellChange>> m_undo;
+  std::vector<CellChange>* m_recording = nullptr;  // the action being noted
+  int m_userChanging = 0;                          // inside a user's change
+  bool m_undoing = false;
 };
 
 }  // namespace yj::grid

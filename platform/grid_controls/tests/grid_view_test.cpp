@@ -506,5 +506,60 @@ TEST_F(GridView, ACellFollowsItsColumnsField) {
   EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"摘要：最多 8 个字节"});
 }
 
+// Ctrl+C, Ctrl+V and Ctrl+Z on a cell not being edited do what a
+// spreadsheet does: the selected cells go to the clipboard as tab- and
+// line-separated texts; a paste fills the cells from the cursor through
+// each column's field rule and the window's notifications, taken whole or
+// not at all; an undo takes back the user's last change, and never after
+// the program changed the grid (another record loaded).
+TEST_F(GridView, CtrlKeysCopyPasteAndUndoAsASpreadsheetDoes) {
+  grid.SetColumnField(2, text::FieldKind::Amount("借方金额"));
+  grid.SetColumnField(1, text::FieldKind::Text("摘要", 8));
+  grid.SetCellText(3, 1, "房租");
+  grid.SetCellText(3, 2, "100.5");
+  Click(3, 1);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(draw::HeldText(QApplication::clipboard()->text()), "房租\t100.50");  // as the cells show it
+
+  Click(4, 1);
+  Take();
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(grid.CellText(4, 1), "房租");
+  EXPECT_EQ(grid.CellText(4, 2), "100.50");
+  const Log pasted = Take();
+  EXPECT_NE(std::find(pasted.begin(), pasted.end(), "beforeChange 4,2 100.50"), pasted.end());
+  EXPECT_NE(std::find(pasted.begin(), pasted.end(), "changed 4,2"), pasted.end());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid.CellText(4, 1), "");
+  EXPECT_EQ(grid.CellText(4, 2), "");
+
+  struct Refused {
+    QString clipboard;
+    std::string cell;  // what (5,1) holds after
+  } refused[] = {
+      {QStringLiteral("x\tab"), ""},            // the amount refuses "ab": nothing is pasted
+      {QString::fromUtf8("\xED\x95\x9C"), ""},  // a character GBK cannot hold
+  };
+  for (const Refused& r : refused) {
+    QApplication::clipboard()->setText(r.clipboard);
+    Click(5, 1);
+    draw::TakeFieldMessages();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid.CellText(5, 1), r.cell);
+    EXPECT_EQ(grid.CellText(5, 2), "");
+    EXPECT_EQ(draw::TakeFieldMessages().size(), 1u);
+  }
+
+  Click(6, 2);
+  Type("7");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(grid.CellText(6, 2), "7.00");
+  grid.SetCellText(7, 1, "载入");  // the program shows another record
+  Click(6, 2);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid.CellText(6, 2), "7.00");
+}
+
 }  // namespace
 }  // namespace yj::grid
