@@ -907,5 +907,29 @@ TEST_F(VoucherWindowTest, PrintSettingsSaveStoresTheFifteenItems) {
   EXPECT_EQ(m_window->Signature(1), "王主管");
 }
 
+// A point typed into the 日 box stays with the digit after it, and 修改
+// refuses the whole: "1.2" never becomes the 12th.
+TEST_F(VoucherWindowTest, APointTypedIntoTheDayStaysAndModifyRefusesIt) {
+  Reselect(1);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  m_window->SetHeaderBox(3, "");
+  // The date row stands centred over the grid: 年 80, 日 39 wide, 18 between.
+  const int dateRow = std::max(16 + 80 * 4 + 8, (g.Left() + g.Width() - 212) / 2);
+  QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(dateRow + 80 + 18 + 39 + 18 + 19, 161));
+  QTest::keyClicks(QApplication::focusWidget(), "1.2");
+  EXPECT_EQ(m_window->HeaderBox(3), "1.2");
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->ModifyVoucher();
+  const std::vector<std::string> said = Said(script);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.front().find("成功"), std::string::npos) << said.front();
+  for (const VoucherLine& line : Lines())
+    if (line.number == 1) EXPECT_EQ(line.day, 1) << line.summary;
+}
+
 }  // namespace
 }  // namespace yj::vouchers
