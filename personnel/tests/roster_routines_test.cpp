@@ -317,7 +317,7 @@ TEST_F(PersonnelTest, ARosterWhoseRecordCountCannotBeToldIsNeverRebuiltEmpty) {
   EXPECT_FALSE(rebuilt.outcome.ok);
   EXPECT_TRUE(namesTheRosterAndTheBackup(rebuilt.outcome.message)) << rebuilt.outcome.message;
   store::CloseAllTables();
-  EXPECT_EQ(fs::ReadFile(Roster()), rosterBefore);
+  EXPECT_TRUE(fs::ReadFile(Roster()) == rosterBefore);  // (bytes: not printed)
   EXPECT_EQ(fs::ReadFile(PersonnelIniPath(Folder())), iniBefore);
 }
 
