@@ -410,10 +410,20 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       const std::string live = fs::InProgramFolder(name);
       const std::string staged = fs::JoinPath(staging, name);
       const std::string parked = fs::JoinPath(aside, name);
-      failed = "不能移动（" + fs::LastFileError() + "） " + fs::ShownPath(live);
-      if (fs::Exists(live) && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked))) return false;
-      if (request.beforeMove && !request.beforeMove(name)) return false;
-      if (!change.EnlistRename(staged, live) || !fs::RenameFile(staged, live)) return false;
+      // The reason is the failed step's own, taken at once: the journal's
+      // (the change's) or the rename's.
+      const auto cannotMove = [&](const std::string& from) {
+        const std::string why = change.LastError().empty() ? fs::LastFileError() : change.LastError();
+        failed = "不能移动（" + why + "） " + fs::ShownPath(from);
+        return false;
+      };
+      if (fs::Exists(live) && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked)))
+        return cannotMove(live);
+      if (request.beforeMove && !request.beforeMove(name)) {
+        failed = "不能移动 " + fs::ShownPath(live);
+        return false;
+      }
+      if (!change.EnlistRename(staged, live) || !fs::RenameFile(staged, live)) return cannotMove(staged);
     }
     if (change.Commit()) return true;
     failed = "不能完成恢复（" + change.LastError() + "）";

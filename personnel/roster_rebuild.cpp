@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "personnel/roster_columns.h"
 #include "personnel/roster_employees.h"
@@ -294,13 +296,21 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   }
   result.columnListText = RosterColumnListText(design);
   const bool hadIni = fs::FileExists(aside(iniPath));
-  const bool written = change.EnlistNewFile(iniPath) && (!hadIni || fs::CopyFile(aside(iniPath), iniPath)) &&
-                       ini::WriteIniString(iniPath, RosterDesignSection, "表格字段", DesignColumnsText(design)) &&
-                       ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
-                       ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
+  // Each step's reason is taken where it failed, before any other call.
+  std::string why;
+  const bool written = [&] {
+    if (!change.EnlistNewFile(iniPath)) return why = change.LastError(), false;
+    if (hadIni && !fs::CopyFile(aside(iniPath), iniPath)) return why = fs::LastFileError(), false;
+    for (const auto& [key, value] : {std::pair<std::string_view, std::string>{"表格字段", DesignColumnsText(design)},
+                                     {"条款字段", DesignClausesText(design)},
+                                     {ColumnListKey, result.columnListText}}) {
+      if (!ini::WriteIniString(iniPath, RosterDesignSection, key, value)) return why = ini::LastIniWriteError(), false;
+    }
+    return true;
+  }();
   if (!written || !change.Commit()) {
-    result.outcome = Failed(store::RollBackAfterFailure(
-        change, written ? change.LastError() : "无法写入" + iniPath + "（" + fs::LastFileError() + "）"));
+    result.outcome = Failed(
+        store::RollBackAfterFailure(change, written ? change.LastError() : "无法写入" + iniPath + "（" + why + "）"));
     return result;
   }
   result.outcome = shell::Outcome::Success(store::KeptText("保存成功！", change));

@@ -50,4 +50,15 @@ std::string RecordBytesOnDisk(std::string_view path, int record, bool enciphered
   return bytes->substr(start, size);
 }
 
+void DamageNewerHeaderSlot(std::string_view path) {
+  std::optional<std::string> bytes = fs::ReadFile(path);
+  ASSERT_TRUE(bytes.has_value()) << path;
+  ASSERT_GE(bytes->size(), 256u) << path;
+  // Slots at 128 and 192, each starting with its sequence; byte 14 is a
+  // high byte of the count.
+  const std::size_t newer = Get32(*bytes, 128) > Get32(*bytes, 192) ? 128 : 192;
+  (*bytes)[newer + 14] = static_cast<char>((*bytes)[newer + 14] ^ 0xFF);
+  ASSERT_TRUE(fs::WriteFile(path, *bytes));
+}
+
 }  // namespace yj::testing

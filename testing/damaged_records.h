@@ -20,4 +20,11 @@ void DamageRecordOnDisk(std::string_view path, int record, bool enciphered);
 // the file has no such record.
 std::string RecordBytesOnDisk(std::string_view path, int record, bool enciphered);
 
+// Damages the header slot in force of the table file at `path` (closed
+// everywhere): one byte of its record count changed, so that the slot
+// fails its check and the older slot is the only valid one. With record 1
+// damaged too, a table filled in the commit after its creation has nothing
+// left that tells its records were committed.
+void DamageNewerHeaderSlot(std::string_view path);
+
 }  // namespace yj::testing

@@ -260,5 +260,31 @@ TEST_F(DamagedReaderTest, EachWriteThatMayHangOnADamagedRecordRefuses) {
   }
 }
 
+// The chart table as a unit starts with it, created and filled in one
+// commit (its older header slot counts no records), with its header slot in
+// force and its first record damaged: nothing left tells how many records
+// were committed. The chart is refused with the table and the way back
+// named, never shown as empty, and an addition never writes over the
+// accounts still on disk.
+TEST_F(DamagedReaderTest, AChartWhoseRecordCountCannotBeToldIsRefusedNeverReadAsEmpty) {
+  const std::string chart = m_context.books.TablePath("zzkm.edb");
+  store::CloseAllTables();
+  yj::testing::DamageNewerHeaderSlot(chart);
+  yj::testing::DamageRecordOnDisk(chart, 1, true);
+  const std::map<std::string, std::string> damaged = Snapshot();
+  const auto namesTheTableAndTheBackup = [](const std::string& said) {
+    return said.find("zzkm.edb") != std::string::npos && said.find("备份") != std::string::npos;
+  };
+  LeftOut leftOut;
+  const ChartRows rows = LoadChartRows(m_context, leftOut);
+  EXPECT_FALSE(rows.ok()) << rows.value().size() << " rows";
+  EXPECT_TRUE(namesTheTableAndTheBackup(rows.error())) << rows.error();
+  const shell::Outcome added = AddGeneralAccount(m_context, {"在建工程", "zjgc", "1604", "真", AccountKind::Plain});
+  EXPECT_FALSE(added.ok);
+  EXPECT_TRUE(namesTheTableAndTheBackup(added.message)) << added.message;
+  store::CloseAllTables();
+  EXPECT_EQ(Snapshot(), damaged);
+}
+
 }  // namespace
 }  // namespace yj::accounts

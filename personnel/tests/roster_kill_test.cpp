@@ -186,5 +186,30 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
   }
 }
 
+// The disk refusing one call of the design's save, at every call of every
+// kind in turn (not a spread of them): each run that fails names the disk's
+// failure, taken at the call that failed (the journal's write for vedi.ini
+// included), never an empty reason; each leaves the roster and the design
+// before or after.
+TEST_F(RosterKillTest, EveryCallTheDiskRefusesOnceIsNamedWhenTheDesignSaveFails) {
+  ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
+  const RosterDesign design = NewDesign();
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    const shell::Outcome done = RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome;
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = RecoverSaves;
+  check.snapshot = [this] { return RosterState(); };
+  check.success = "保存成功！";
+  check.lastSteps = 0;       // the disk failing once only
+  check.onceRuns = 1000000;  // at every call
+  const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+  ASSERT_EQ(out.error, "");
+  EXPECT_EQ(out.onceRun, out.onceCalls);
+  for (const std::string& fault : out.faults) ADD_FAILURE() << fault;
+}
+
 }  // namespace
 }  // namespace yj::personnel

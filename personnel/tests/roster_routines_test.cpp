@@ -286,6 +286,41 @@ TEST_F(PersonnelTest, RebuildOverADamagedRecordRefusesAndKeepsIt) {
   EXPECT_EQ(ReadRosterDesign(Folder()).columns.front().name, design.columns[1].name);
 }
 
+// A roster filled in the commit after its creation (its older header slot
+// counts no employees) with its header slot in force and its first record
+// damaged: how many employees were committed cannot be told. The design's
+// save refuses, naming the roster and the way back, and the roster file
+// stays as it was; it never becomes an empty roster.
+TEST_F(PersonnelTest, ARosterWhoseRecordCountCannotBeToldIsNeverRebuiltEmpty) {
+  {
+    store::Table table = Open("rsk\\hmc.edb");
+    for (const char* number : {"1", "2", "3", "4", "5"}) {
+      ASSERT_TRUE(table.AddBlankRecord());
+      ASSERT_TRUE(table.Write("档案编号", store::Value(number)));
+      ASSERT_TRUE(table.Write("姓名", store::Value(std::string("员工") + number)));
+    }
+    ASSERT_TRUE(table.Close());
+  }
+  yj::testing::DamageNewerHeaderSlot(Roster());
+  yj::testing::DamageRecordOnDisk(Roster(), 1, true);
+  const auto rosterBefore = fs::ReadFile(Roster());
+  const auto iniBefore = fs::ReadFile(PersonnelIniPath(Folder()));
+  const auto namesTheRosterAndTheBackup = [](const std::string& said) {
+    return said.find("hmc.edb") != std::string::npos && said.find("备份") != std::string::npos;
+  };
+  RosterDesign design = ReadRosterDesign(Folder());
+  design.columns.insert(design.columns.begin(), {"新栏目", 10, "8"});
+  const LosingFields losing = FieldsLosingData(Folder(), design, Db());
+  EXPECT_FALSE(losing.ok());
+  EXPECT_TRUE(namesTheRosterAndTheBackup(losing.error())) << losing.error();
+  const RebuildResult rebuilt = RebuildRosterTable(m_folder.Path(), Folder(), design, Db());
+  EXPECT_FALSE(rebuilt.outcome.ok);
+  EXPECT_TRUE(namesTheRosterAndTheBackup(rebuilt.outcome.message)) << rebuilt.outcome.message;
+  store::CloseAllTables();
+  EXPECT_TRUE(fs::ReadFile(Roster()) == rosterBefore);  // (bytes: not printed)
+  EXPECT_EQ(fs::ReadFile(PersonnelIniPath(Folder())), iniBefore);
+}
+
 // A damaged employee record cannot be read: each reader of the roster lists
 // the others and says how many it left out.
 TEST_F(PersonnelTest, TheRosterReadersSayTheDamagedRecordsTheyLeaveOut) {

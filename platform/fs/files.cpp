@@ -96,8 +96,9 @@ bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
   if (in < 0) return NoteFileError(errno);
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(in);
-    return false;
+    return NoteFileError(error);
   }
   const bool ok = ReplaceFile(to, [in](int out) {
     static constexpr std::size_t Chunk = 1 << 20;
@@ -173,12 +174,13 @@ bool WriteFile(std::string_view path, std::string_view bytes) {
 bool AppendFile(std::string_view path, std::string_view bytes) {
   const stdfs::path p = NativePath(path);
   detail::FileChangeStep();
-  if (detail::FileOpFails(detail::FileOp::Write)) return false;
+  if (detail::FileOpFails(detail::FileOp::Write)) return NoteFileError(EIO);
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return NoteFileError(errno);
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
+  const int error = errno;
   ok = (::close(fd) == 0) && ok;
-  return ok;
+  return ok || NoteFileError(error);
 }
 
 bool CopyFile(std::string_view from, std::string_view to) { return CopyNativeFile(NativePath(from), NativePath(to)); }

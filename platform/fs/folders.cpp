@@ -85,15 +85,22 @@ std::vector<std::string> List(std::string_view folder, Keep keep) {
   return names;
 }
 
+// Makes a folder of a tree copy; false, with the reason noted, when it
+// cannot be had.
+bool MakeCopyFolder(const stdfs::path& to) {
+  std::error_code made, ec;
+  stdfs::create_directories(to, made);
+  return stdfs::is_directory(to, ec) || NoteFileError(made ? made.value() : ENOTDIR);
+}
+
 bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path& root) {
   std::error_code ec;
-  stdfs::create_directories(to, ec);
-  if (!stdfs::is_directory(to, ec)) return false;
+  if (!MakeCopyFolder(to)) return false;
   // Read the whole listing first: files copied into `to` never join it, even
   // when `to` lies inside `from`.
   std::vector<stdfs::directory_entry> entries;
   for (stdfs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-  if (ec) return false;
+  if (ec) return NoteFileError(ec.value());
   bool all = true;
   for (const stdfs::directory_entry& entry : entries) {
     std::error_code typeEc;
@@ -105,7 +112,7 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
     } else if (entry.is_regular_file(typeEc)) {
       all = CopyNativeFile(entry.path(), to / name) && all;
     } else if (typeEc) {
-      all = false;
+      all = NoteFileError(typeEc.value());
     }
   }
   return all;
@@ -173,7 +180,7 @@ bool DeleteFolder(std::string_view path) {
   std::error_code ec;
   const stdfs::file_status st = stdfs::symlink_status(p, ec);
   if (!stdfs::exists(st)) return true;
-  if (!stdfs::is_directory(st)) return false;  // a file or a link is not a folder
+  if (!stdfs::is_directory(st)) return NoteFileError(ENOTDIR);  // a file or a link is not a folder
   RemoveTree(p);
   return !stdfs::exists(stdfs::symlink_status(p, ec)) || NoteFileError(EIO);
 }
@@ -191,10 +198,8 @@ std::vector<std::string> ListFolders(std::string_view folder) {
 bool CopyFolderTree(std::string_view from, std::string_view to) {
   const stdfs::path source = NativePath(from), target = NativePath(to);
   std::error_code ec;
-  if (!stdfs::is_directory(source, ec)) return false;
-  stdfs::create_directories(target, ec);
-  if (!stdfs::is_directory(target, ec)) return false;
-  return CopyTree(source, target, target);
+  if (!stdfs::is_directory(source, ec)) return NoteFileError(ec ? ec.value() : ENOENT);
+  return MakeCopyFolder(target) && CopyTree(source, target, target);
 }
 
 bool FolderCopyVerified(std::string_view source, std::string_view copy) {

@@ -3,9 +3,13 @@
 // its text that could drift from it.
 #include "platform/ini/ini.h"
 
+#include <cerrno>
+
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/control_characters.h"
 #include "platform/text/gbk.h"
+#include "platform/text/system_errors.h"
 
 namespace yj::ini {
 namespace {
@@ -80,13 +84,29 @@ bool IsBlank(std::string_view line) { return text::Trim(line).empty(); }
 // The document a write starts from: the file's, or an empty one for a file
 // that does not exist. nullopt when the path exists but cannot be read as a
 // file, so a write never replaces what it could not read.
+// Why the last write of this thread failed ("" after a success), taken at
+// the failing call: a later call must not lose or change it.
+thread_local std::string t_writeError;
+
+bool WriteFailed(std::string why) {
+  t_writeError = std::move(why);
+  return false;
+}
+
 std::optional<IniDocument> LoadForWrite(std::string_view path) {
   if (fs::FileExists(path)) {
+    errno = 0;
     auto bytes = fs::ReadFile(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+      WriteFailed("不能读取原有内容（" + text::SystemErrorText(errno != 0 ? errno : EIO) + "）");
+      return std::nullopt;
+    }
     return IniDocument(*bytes);
   }
-  if (fs::Exists(path)) return std::nullopt;
+  if (fs::Exists(path)) {
+    WriteFailed("同名的不是文件");
+    return std::nullopt;
+  }
   return IniDocument();
 }
 
@@ -97,8 +117,11 @@ IniDocument LoadForRead(std::string_view path) {
 
 bool Save(std::string_view path, const IniDocument& before, const IniDocument& after, bool existed) {
   const std::string text = after.Text();
-  if (existed && text == before.Text()) return true;
-  return fs::WriteFile(path, text);
+  if ((existed && text == before.Text()) || fs::WriteFile(path, text)) {
+    t_writeError.clear();
+    return true;
+  }
+  return WriteFailed(fs::LastFileError());
 }
 
 }  // namespace
@@ -271,9 +294,11 @@ bool WriteIniString(std::string_view path, std::string_view section, std::string
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;
-  if (!after.Set(section, key, value)) return false;
+  if (!after.Set(section, key, value)) return WriteFailed("名称或内容含有设置文件不能保存的字符");
   return Save(path, *before, after, existed);
 }
+
+const std::string& LastIniWriteError() { return t_writeError; }
 
 bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key) {
   if (!fs::Exists(path)) return true;

@@ -99,5 +99,10 @@ bool WriteIniString(std::string_view path, std::string_view section, std::string
 // when the file does not exist; no file is created).
 bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key);
 bool DeleteIniSection(std::string_view path, std::string_view section);
+// Why the last of those writes on this thread failed, taken at the failing
+// call, for the message that says it: the disk's reason ("磁盘读写错误"),
+// the reason the file could not be read, or the refused text; "" after a
+// write that succeeded.
+const std::string& LastIniWriteError();
 
 }  // namespace yj::ini

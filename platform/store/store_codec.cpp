@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/text/date_time.h"
@@ -67,14 +69,47 @@ std::int64_t StoredInt(const StoredField& f, const unsigned char* p) {
   }
 }
 
-template <typename T>
-T Clamp(std::int64_t v) {
-  if (v < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
-  if (v > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
-  return static_cast<T>(v);
+double Finite(double d) { return std::isfinite(d) ? d : 0; }
+
+// The whole numbers a field of an integer type holds.
+std::pair<std::int64_t, std::int64_t> IntegerRange(FieldType type) {
+  switch (type) {
+    case FieldType::Byte: return {0, 255};
+    case FieldType::Short: return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+    case FieldType::Int: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    default: return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+  }
 }
 
-double Finite(double d) { return std::isfinite(d) ? d : 0; }
+// The whole number `value` writes into an integer field (a fraction rounded,
+// a value that is no number 0), or nullopt with the refusal naming the field
+// when it lies beyond the field's range: never the nearest number it holds,
+// which would store another number than the one given and answer success.
+std::optional<std::int64_t> IntegerFor(const StoredField& f, const Value& value, std::string* error) {
+  const auto [lowest, highest] = IntegerRange(f.type);
+  std::optional<std::int64_t> whole;
+  if (value.GetKind() == Value::Kind::Integer || value.GetKind() == Value::Kind::Bool) {
+    whole = value.AsInt();
+  } else if (const double r = std::round(value.AsNumber()); std::isnan(r)) {
+    whole = 0;
+  } else if (r >= -9223372036854775808.0 && r < 9223372036854775808.0) {
+    whole = static_cast<std::int64_t>(r);
+  }
+  if (whole && *whole >= lowest && *whole <= highest) return whole;
+  if (error)
+    *error = f.name + "：必须是 " + text::IntToText(lowest) + " 到 " + text::IntToText(highest) + " 之间的整数，现有 " +
+             value.AsText();
+  return std::nullopt;
+}
+
+// A number a single-precision field cannot hold (beyond about 3.4E38) is
+// refused like an integer beyond its range; infinities and no-numbers are
+// stored as 0, as in a double field.
+bool SingleHolds(const StoredField& f, double number, std::string* error) {
+  if (!std::isfinite(number) || std::fabs(number) <= std::numeric_limits<float>::max()) return true;
+  if (error) *error = f.name + "：超出单精度数的范围，现有 " + text::NumberToText(number);
+  return false;
+}
 
 void PutOrderedDouble(std::string& out, double d) {
   std::uint64_t bits = 0;
@@ -193,11 +228,24 @@ bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, 
       std::memcpy(p, s.data(), s.size());
       return true;
     }
-    case FieldType::Byte: p[0] = Clamp<std::uint8_t>(value.AsInt()); return true;
-    case FieldType::Short: Put16(p, static_cast<std::uint16_t>(Clamp<std::int16_t>(value.AsInt()))); return true;
-    case FieldType::Int: Put32(p, static_cast<std::uint32_t>(Clamp<std::int32_t>(value.AsInt()))); return true;
-    case FieldType::Long: Put64(p, static_cast<std::uint64_t>(value.AsInt())); return true;
-    case FieldType::Single: PutFloat(p, static_cast<float>(Finite(value.AsNumber()))); return true;
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::Int:
+    case FieldType::Long: {
+      const std::optional<std::int64_t> whole = IntegerFor(f, value, error);
+      if (!whole) return false;
+      if (f.type == FieldType::Byte) p[0] = static_cast<std::uint8_t>(*whole);
+      if (f.type == FieldType::Short) Put16(p, static_cast<std::uint16_t>(*whole));
+      if (f.type == FieldType::Int) Put32(p, static_cast<std::uint32_t>(*whole));
+      if (f.type == FieldType::Long) Put64(p, static_cast<std::uint64_t>(*whole));
+      return true;
+    }
+    case FieldType::Single: {
+      const double number = value.AsNumber();
+      if (!SingleHolds(f, number, error)) return false;
+      PutFloat(p, static_cast<float>(Finite(number)));
+      return true;
+    }
     case FieldType::Double: PutDouble(p, Finite(value.AsNumber())); return true;
     case FieldType::Bool: p[0] = value.AsBool() ? 1 : 0; return true;
     case FieldType::DateTime: {
@@ -303,7 +351,9 @@ std::string KeyForValue(const StoredField& f, const Value& value) {
     return key;
   }
   std::vector<unsigned char> image(f.offset + f.size, 0);
-  WriteValue(f, image.data(), value, nullptr, nullptr);
+  // A number the field cannot hold is likewise the key of no record.
+  if (!WriteValue(f, image.data(), value, nullptr, nullptr))
+    return std::string(FieldKey(f, image.data(), nullptr).size() + 1, '\xFF');
   return FieldKey(f, image.data(), nullptr);
 }
 

@@ -293,19 +293,37 @@ std::uint64_t TableState::WholeRecordsFrom(std::uint64_t first, std::uint64_t la
   return whole;
 }
 
+bool TableState::ZeroBytes(std::uint64_t from, std::uint64_t to) const {
+  std::vector<unsigned char> block(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 1 << 16)));
+  for (std::uint64_t at = from; at < to;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - at, block.size()));
+    if (!m_edb.ReadAt(at, block.data(), n)) return false;
+    if (std::any_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n),
+                    [](unsigned char b) { return b != 0; }))
+      return false;
+    at += n;
+  }
+  return true;
+}
+
 bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error) {
   const std::uint32_t disk = RecordCoder(m_header.schema, m_key ? &*m_key : nullptr).DiskBytes();
   const std::uint64_t onDisk = (fileSize - m_header.schema.headerBytes) / disk;
-  if (decoded.otherSlotDamaged && onDisk > m_committed) {
-    // One slot is damaged and whole records follow the count of the other:
-    // they may be a commit the damaged slot counted. Take them when the
-    // damaged slot still says so (the next sequence, a count whose records
-    // are all whole, and nothing whole after them); refuse when it cannot
-    // be told, rather than drop or later overwrite committed records.
+  auto endOf = [&](std::uint64_t count) { return m_header.schema.headerBytes + count * disk; };
+  if (decoded.otherSlotDamaged && fileSize > endOf(m_committed)) {
+    // One slot is damaged (from outside, or its write cut short) and may be
+    // the newer one: the bytes past the count of the other may be records
+    // it counted, whole or damaged. Take them when the damaged slot still
+    // says so (the next sequence, a count whose records are all whole) and
+    // only zero bytes follow them; let the bytes go when they are all zero
+    // (no record was ever written there). Anything else refuses the file,
+    // unchanged: reading it with fewer records, or a writer cutting them
+    // off, would lose committed records for good.
     const HeaderSlot& d = decoded.damagedSlot;
-    const bool claims = d.sequence == m_slot.sequence + 1 && d.recordCount > m_committed && d.recordCount <= onDisk;
-    if (claims && WholeRecordsFrom(m_committed + 1, d.recordCount) == d.recordCount - m_committed &&
-        (d.recordCount == onDisk || WholeRecordsFrom(d.recordCount + 1, d.recordCount + 1) == 0)) {
+    const bool claims = d.sequence == m_slot.sequence + 1 && d.recordCount > m_committed && d.recordCount <= onDisk &&
+                        WholeRecordsFrom(m_committed + 1, d.recordCount) == d.recordCount - m_committed &&
+                        ZeroBytes(endOf(d.recordCount), fileSize);
+    if (claims) {
       HeaderSlot repaired;
       repaired.sequence = m_slot.sequence + 1;
       repaired.recordCount = d.recordCount;
@@ -323,15 +341,15 @@ bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSiz
       m_slot = repaired;
       m_activeSlot = target;
       m_committed = repaired.recordCount;
-    } else if (WholeRecordsFrom(m_committed + 1, m_committed + 1) == 1) {
+    } else if (!ZeroBytes(endOf(m_committed), fileSize)) {
       if (error) *error = "表文件头已损坏，无法确定已保存的记录数（请用备份恢复）";
       return false;
     }
   }
   // Bytes past the counted records belong to no commit (one cut short left
-  // them): a writer drops them, so they can never be taken for records.
-  const std::uint64_t counted = m_header.schema.headerBytes + m_committed * disk;
-  if (!m_readOnly && fileSize > counted && (!m_edb.Truncate(counted) || !m_edb.Sync())) {
+  // them, or they are zero): a writer drops them, so they can never be
+  // taken for records.
+  if (!m_readOnly && fileSize > endOf(m_committed) && (!m_edb.Truncate(endOf(m_committed)) || !m_edb.Sync())) {
     if (error) *error = "写入表文件失败（" + SystemErrorText() + "）";
     return false;
   }

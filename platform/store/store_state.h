@@ -306,6 +306,9 @@ class TableState : public MemoSource {
   bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error);
   // How many records from `first` on (up to `last`) are whole on disk.
   std::uint64_t WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const;
+  // True when the file's bytes from `from` up to `to` are all zero (and
+  // could be read).
+  bool ZeroBytes(std::uint64_t from, std::uint64_t to) const;
   // The file changed (a commit, a rewrite, a restore): blocks read before
   // are stale.
   void InvalidateCache() const {

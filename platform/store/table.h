@@ -222,8 +222,12 @@ class Table {
   std::string Bytes(std::string_view name) const;
 
   // ---- Writing ----------------------------------------------------------
-  // Writes one field of the current record, converted to the field's type;
-  // a text longer than a text field is cut at a character boundary.
+  // Writes one field of the current record, converted to the field's type.
+  // A value the field cannot hold is refused, naming the field, with the
+  // record unchanged (never stored cut or clamped): a text longer than its
+  // text field, or holding a control character or a lead byte without its
+  // trail byte; a number beyond the range of an integer field's type.
+  // Every other write below refuses the same values.
   [[nodiscard]] bool Write(int position, const Value& value);
   [[nodiscard]] bool Write(std::string_view name, const Value& value);
   // Rewrites the current record with values in field order; fields beyond

@@ -340,6 +340,7 @@ std::size_t FindControlCharacter(std::string_view gbk, bool lineBreaks) {
   for (std::size_t i = 0; i < gbk.size(); ++i) {
     const auto byte = static_cast<unsigned char>(gbk[i]);
     if (IsLeadByte(byte)) {
+      if (i + 1 >= gbk.size() || !IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))) return i;
       ++i;  // a trail byte is never a control character
       continue;
     }
@@ -356,6 +357,8 @@ std::string ControlCharacterRefusal(const FieldKind& kind, std::string_view text
   const auto byte = static_cast<unsigned char>(text[at]);
   if (byte == '\r' || byte == '\n') return WithCaption(kind, "不能含有换行符");
   if (byte == '\t') return WithCaption(kind, "不能含有制表符");
+  if (IsLeadByte(byte))
+    return WithCaption(kind, "不能含有不完整的汉字（第 " + IntToText(static_cast<std::int64_t>(at) + 1) + " 个字节）");
   static const char hex[] = "0123456789ABCDEF";
   const std::string code = {'0', 'x', hex[byte >> 4], hex[byte & 0xF]};
   return WithCaption(kind, "不能含有控制字符 " + code);

@@ -174,6 +174,20 @@ TEST_F(UnitTest, CreateRefusesAFolderThatExists) {
   EXPECT_EQ(Names().size(), 2u);
 }
 
+// The addition's first step, the books copied into a work folder, fails
+// when that folder cannot be made (a file stands where it goes): the
+// failure says why, never a bare 添加失败, and no unit is added.
+TEST_F(UnitTest, AnAdditionWhoseFirstStepFailsSaysWhy) {
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "lsk"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "lsk\\dwxj", "a file where the work folder goes"));
+  const Outcome outcome = CreateAccountingUnit(Input("1005", "五"), Db());
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message.rfind("添加失败：", 0), 0u) << outcome.message;
+  EXPECT_GT(outcome.message.size(), std::string("添加失败：").size()) << outcome.message;
+  EXPECT_EQ(Names().size(), 2u);
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1005"));
+}
+
 TEST_F(UnitTest, ModifyAddressKeepsTheFolder) {
   const Outcome outcome = ModifyAccountingUnit(2, {"1002", "分部", "新地址", "", ""}, Db(), "1001");
   ASSERT_TRUE(outcome.ok) << outcome.message;

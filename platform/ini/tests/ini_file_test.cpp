@@ -51,6 +51,13 @@ TEST_F(IniFileTest, KeepsOtherLinesOfAnExistingFile) {
 TEST_F(IniFileTest, FailedWritesChangeNothing) {
   ASSERT_TRUE(WriteIniString(m_path, "A", "k", "1"));
   EXPECT_FALSE(WriteIniString(m_path, "A", "k", "1\r\n[B]"));
+  // A lead byte takes no line break, tab or other byte below 0x40 as its
+  // second byte, and a text never ends in half a character.
+  for (const auto& [key, value] : {std::pair{"k", "1\x81\r\n[B]"}, std::pair{"k", "\x81\nx=1"},
+                                   std::pair{"k", "\x81\t"}, std::pair{"k", "ab\x81"}, std::pair{"k\x81\n", "1"}}) {
+    EXPECT_FALSE(WriteIniString(m_path, "A", key, value)) << value;
+  }
+  EXPECT_FALSE(WriteIniString(m_path, "A\x81\n", "k", "1"));
   EXPECT_FALSE(WriteIniString(m_folder / "no\\such\\folder\\x.ini", "A", "k", "1"));
   // A folder in place of the file is neither read nor replaced.
   ASSERT_TRUE(fs::CreateFolder(m_folder / "dir.ini"));

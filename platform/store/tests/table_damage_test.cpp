@@ -311,6 +311,81 @@ TEST_F(TableDamage, ADamagedHeaderSlotNeverDropsACommit) {
   EXPECT_EQ(names(t), "一二三");
 }
 
+// A table created and filled in one commit: its older slot counts no
+// records. With the newer slot damaged, the records past that count may all
+// be committed ones, whole or damaged; anything but zero bytes there refuses
+// the open, naming the file and the backup, with the file unchanged. Only
+// zero bytes (space no record was ever written into) leave the older count
+// in force.
+TEST_F(TableDamage, ADamagedNewerSlotNeverLetsTheRecordsPastTheOlderCountGo) {
+  const std::vector<FieldSpec> fields = {
+      {"编号", FieldType::Int, 0}, {"名称", FieldType::Text, 40}, {"数量", FieldType::Int, 0}};
+  ASSERT_TRUE(CreateTable(PathOf("s.edb"), fields));
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("s.edb")));
+    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i), i * 10}));
+    ASSERT_TRUE(t.GoTo(5));
+    ASSERT_TRUE(t.MarkDeleted());
+    ASSERT_TRUE(t.Close());
+  }
+  const std::string good = ReadRaw("s.edb");
+  ASSERT_EQ(good.size(), 918u);
+  const std::size_t hb = Le32(good, 16), rb = (good.size() - hb) / 6;
+  const std::size_t newer = Le32(good, 128) > Le32(good, 192) ? 128 : 192;
+  auto damaged = [&](std::initializer_list<std::size_t> at) {
+    std::string b = good;
+    for (std::size_t i : at) b[i] = static_cast<char>(b[i] ^ 0xFF);
+    return b;
+  };
+  auto record = [&](int n, std::size_t byte) { return hb + (n - 1) * rb + byte; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case refused[] = {
+      {"count byte and record 1", damaged({newer + 14, record(1, 20)})},
+      {"sequence and record 1", damaged({newer, record(1, 20)})},
+      {"checksum and record 1's check", damaged({newer + 60, record(1, 3)})},
+      {"count byte and every record",
+       damaged({newer + 14, record(1, 20), record(2, 20), record(3, 20), record(4, 20), record(5, 20), record(6, 20)})},
+      {"count byte, records cut to half of one", damaged({newer + 14}).substr(0, hb + rb / 2)},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    WriteRaw("s.edb", c.bytes);
+    for (const bool readOnly : {true, false}) {
+      Table t;
+      EXPECT_FALSE(t.Open(PathOf("s.edb"), OpenOptions{"", {}, readOnly})) << t.RecordCount();
+      EXPECT_NE(t.LastError().find("无法确定已保存的记录数"), std::string::npos) << t.LastError();
+      EXPECT_NE(t.LastError().find("备份"), std::string::npos) << t.LastError();
+      EXPECT_NE(t.LastError().find("s.edb"), std::string::npos) << t.LastError();
+      // A writer that adds a record never gets to cut the file.
+      if (t.IsOpen() && !readOnly) {
+        EXPECT_TRUE(t.AddRecord({7, "名7", 70}));
+        EXPECT_TRUE(t.Close());
+      }
+    }
+    EXPECT_TRUE(ReadRaw("s.edb") == c.bytes) << ReadRaw("s.edb").size();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunTableTool({"info", NativeOf("s.edb").string()}, out, err), 1) << out.str();
+  }
+
+  // Zero bytes past the older count were never a record: the table opens
+  // with that count, and a writer's next commit goes on from it.
+  std::string zeros = good.substr(0, hb) + std::string(rb * 6, '\0');
+  zeros[newer + 14] ^= 0xFF;
+  WriteRaw("s.edb", zeros);
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("s.edb"))) << t.LastError();
+  EXPECT_EQ(t.RecordCount(), 0);
+  ASSERT_TRUE(t.AddRecord({7, "名7", 70}));
+  ASSERT_TRUE(t.Close());
+  ASSERT_TRUE(t.Open(PathOf("s.edb")));
+  ASSERT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.Text("名称"), "名7");
+}
+
 TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
   std::string memo = m_goodMemo;
   memo[memo.size() - 2] ^= 0x01;  // inside the value of record 3

@@ -97,15 +97,18 @@ TEST_F(TableFields, WritingConvertsToTheFieldType) {
     std::string text;
   };
   const Case cases[] = {
-      {"整数", "2024", "2024"},          // a text into a number field is read as a number
+      {"整数", "2024", "2024"},  // a text into a number field is read as a number
       {"整数", "12abc", "12"},
       {"整数", 3.6, "4"},
-      {"字节", 300, "255"},              // held within the type's range
-      {"字节", -5, "0"},
-      {"短整", 40000, "32767"},
+      {"字节", 255, "255"},  // the ends of each integer type's range
+      {"字节", 0, "0"},
+      {"短整", 32767, "32767"},
+      {"短整", -32768.4, "-32768"},  // a fraction rounds to the whole number it stands for
+      {"整数", "-2147483648", "-2147483648"},
+      {"长整", std::int64_t{-9223372036854775807 - 1}, "-9223372036854775808"},
       {"双精度", "599.9", "599.9"},
       {"双精度", true, "1"},
-      {"文本", 599.9, "599.9"},          // a number into a text field is written as text
+      {"文本", 599.9, "599.9"},  // a number into a text field is written as text
       {"文本", false, "假"},
       {"逻辑", "真", "真"},
       {"逻辑", "0", "假"},
@@ -143,6 +146,14 @@ TEST_F(TableFields, TheWriterRefusesLongTextsAndControlCharactersNamingTheField)
       {"名", "a\x01", "名：不能含有控制字符 0x01"},
       {"名", std::string("x\0y", 3), "名：不能含有控制字符 0x00"},
       {"名", "a\x7F", "名：不能含有控制字符 0x7F"},
+      // A lead byte takes only a trail byte after it: one before a control
+      // character, or at the end, is half a character and is refused.
+      {"名", "\x81\n", "名：不能含有不完整的汉字（第 1 个字节）"},
+      {"名", "\x81\t", "名：不能含有不完整的汉字（第 1 个字节）"},
+      {"名", "ab\x81\r", "名：不能含有不完整的汉字（第 3 个字节）"},
+      {"名", "ab\x81", "名：不能含有不完整的汉字（第 3 个字节）"},
+      {"名", "\xB0\x21", "名：不能含有不完整的汉字（第 1 个字节）"},
+      {"说明", "第一行\x81\r\n", "说明：不能含有不完整的汉字（第 7 个字节）"},
       {"说明", "a\tb", "说明：不能含有制表符"},
       {"说明",
        "a\x07"
@@ -184,6 +195,75 @@ TEST_F(TableFields, TheWriterRefusesLongTextsAndControlCharactersNamingTheField)
   EXPECT_TRUE(TextFitsField("会计a", 5));
   EXPECT_FALSE(TextFitsField("会计科目", 5));
   EXPECT_FALSE(TextFitsField(std::string("x\0y", 3), 5));
+}
+
+// A number beyond the range of its field's type is refused through every
+// way a value reaches a record, naming the field and the range, with the
+// record unchanged: never stored as the nearest number the field holds.
+TEST_F(TableFields, TheWriterRefusesANumberBeyondItsFieldsRange) {
+  ASSERT_TRUE(CreateTable(PathOf("n.edb"), EveryType()));
+  ASSERT_TRUE(CreateTable(PathOf("wide.edb"), {{"字节", FieldType::Double, 0},
+                                               {"短整", FieldType::Double, 0},
+                                               {"整数", FieldType::Double, 0},
+                                               {"长整", FieldType::Double, 0},
+                                               {"小数", FieldType::Double, 0}}));
+  Table t, wide;
+  ASSERT_TRUE(t.Open(PathOf("n.edb")));
+  ASSERT_TRUE(wide.Open(PathOf("wide.edb")));
+  ASSERT_TRUE(t.AddRecord({7, 7, 7, 7, 7.0}));
+  struct Case {
+    const char* field;
+    Value written;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"字节", 256, "字节：必须是 0 到 255 之间的整数，现有 256"},
+      {"字节", -1, "字节：必须是 0 到 255 之间的整数，现有 -1"},
+      {"短整", 40000, "短整：必须是 -32768 到 32767 之间的整数，现有 40000"},
+      {"短整", -40000, "短整：必须是 -32768 到 32767 之间的整数，现有 -40000"},
+      {"短整", 32767.5, "短整：必须是 -32768 到 32767 之间的整数"},
+      {"短整", "40000", "短整：必须是 -32768 到 32767 之间的整数，现有 40000"},
+      {"整数", std::int64_t{2147483648}, "整数：必须是 -2147483648 到 2147483647 之间的整数"},
+      {"整数", -3e9, "整数：必须是 -2147483648 到 2147483647 之间的整数"},
+      {"长整", 1e19, "长整：必须是 -9223372036854775808 到 9223372036854775807 之间的整数"},
+      {"长整", -1e300, "长整：必须是 -9223372036854775808 到 9223372036854775807 之间的整数"},
+      {"小数", 1e39, "小数：超出单精度数的范围"},
+  };
+  using Writer = std::function<bool(Table&, const Case&)>;
+  auto record = [](Table& table, const Case& c) {
+    std::vector<Value> values = {7, 7, 7, 7, 7.0};
+    values[static_cast<std::size_t>(table.FieldPosition(c.field) - 1)] = c.written;
+    return values;
+  };
+  const std::pair<const char*, Writer> writers[] = {
+      {"Write", [](Table& table, const Case& c) { return table.GoFirst() && table.Write(c.field, c.written); }},
+      {"WriteRecord",
+       [&](Table& table, const Case& c) { return table.GoFirst() && table.WriteRecord(record(table, c)); }},
+      {"AddRecord", [&](Table& table, const Case& c) { return table.AddRecord(record(table, c)); }},
+      {"ReplaceWhere", [](Table& table, const Case& c) { return table.ReplaceWhere({}, c.field, c.written); }},
+      {"AppendFrom",
+       [&](Table& table, const Case& c) {
+         if (!wide.Clear() || !wide.AddRecord({1, 1, 1, 1, 1}) || !wide.Write(c.field, c.written.AsNumber()))
+           return true;  // (the case fails below: nothing to append from)
+         return table.AppendFrom(wide).ok;
+       }},
+  };
+  for (const auto& [how, write] : writers) {
+    for (const Case& c : cases) {
+      EXPECT_FALSE(write(t, c)) << how << " " << c.field << " " << c.written.AsText();
+      EXPECT_NE(t.LastError().find(c.error), std::string::npos) << how << ": " << t.LastError();
+      EXPECT_EQ(t.RecordCount(), 1) << how;
+      ASSERT_TRUE(t.GoFirst());
+      EXPECT_EQ(t.Text(c.field), "7") << how << " " << c.field;
+    }
+  }
+  // A lookup by an index with a number its field cannot hold finds nothing.
+  ASSERT_TRUE(t.GoFirst());
+  ASSERT_TRUE(t.Write("短整", 32767));
+  ASSERT_TRUE(t.CreateIndex(PathOf("dz.enx"), "短整"));
+  const Found found = t.FindByIndex("dz", 40000);
+  EXPECT_TRUE(found.ok);
+  EXPECT_EQ(found.record, 0);
 }
 
 // An append into a narrower field refuses a longer text, naming the field,

@@ -133,9 +133,24 @@ TEST(FieldKind, TheSaveRefusesControlCharactersNamingWhich) {
 // store refuse (FindControlCharacter) agree on every text. A memo holds its
 // line breaks, CR and LF alike, and nothing else.
 TEST(FieldKind, OneRuleOfControlCharactersForEveryCheck) {
-  const std::string texts[] = {
-      "a\tb", "a\rb", "a\nb", "a\r\nb", "a\x01", "a\x1F", "a\x7F", std::string("a\0b", 3), "\xD5\x5C\xB0\x6C",
-      "收款", ""};
+  const std::string texts[] = {"a\tb",
+                               "a\rb",
+                               "a\nb",
+                               "a\r\nb",
+                               "a\x01",
+                               "a\x1F",
+                               "a\x7F",
+                               std::string("a\0b", 3),
+                               "\xD5\x5C\xB0\x6C",
+                               "收款",
+                               "",
+                               "\x81\n",
+                               "\x81\t",
+                               "ab\x81\r",
+                               "ab\x81",
+                               "\x81\r\n",
+                               "\xB0\x21",
+                               "\x81\x40"};
   for (const std::string& t : texts) {
     for (const FieldKind& kind : {FieldKind::Text("名称", 0), FieldKind::KeyText("名称", 0), FieldKind::Memo("备注")}) {
       const bool memo = kind.id == FieldKindId::Memo;
@@ -147,6 +162,12 @@ TEST(FieldKind, OneRuleOfControlCharactersForEveryCheck) {
   EXPECT_EQ(FindControlCharacter("ab\tc"), 2u);
   EXPECT_EQ(FindControlCharacter("第一行\r\n第二行", true), std::string::npos);
   EXPECT_EQ(FindControlCharacter("第一行\r\n第二行\t", true), 14u);
+  // A lead byte without a trail byte is refused where it stands.
+  EXPECT_EQ(FindControlCharacter("\x81\n", true), 0u);
+  EXPECT_EQ(FindControlCharacter("ab\x81\r"), 2u);
+  EXPECT_EQ(FindControlCharacter("ab\x81"), 2u);
+  EXPECT_EQ(FindControlCharacter("\x81\x40\x81\xFE"), std::string::npos);
+  EXPECT_EQ(ControlCharacterRefusal(FieldKind::Text("名称", 0), "ab\x81"), "名称：不能含有不完整的汉字（第 3 个字节）");
 }
 
 TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
