@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   std::string Signature(int index) const;  // 1 主管, 2 出纳, 3 审核, 4 制单
   void SetSignature(int index, std::string_view text);
   std::vector<std::string> VoucherNumbers() const;
+  // Where a person clicks row `row` of the voucher list (scrolled into view
+  // first), in the window's client area; nullopt for no such row.
+  std::optional<win::Point> VoucherListRowPoint(int row);
   std::vector<std::string> AccountListItems() const;
   void ChooseAccountListItem(int index);
   void SetCursor(int row, int column);
@@ -121,6 +125,8 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void FillAccountChoices(const std::vector<AccountChoice>& choices);
   void FillDetailAccountList();
   void StartApportionment(int row);
+  // The loaded voucher's stored apportionments, copied into the scratch.
+  void TakeUpStoredApportionments();
   // True, and said, when the voucher shown is made by the system (its
   // module's voucher: the window changes no line of it and saves no copy).
   bool RefusedAsSystemMade();
