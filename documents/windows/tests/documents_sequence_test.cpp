@@ -123,7 +123,7 @@ class DocumentsSequenceTest : public DocumentFixture {
     const auto fields = FinancialDocumentFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
       if (fields[i].name == "单据号") return static_cast<int>(i);
-    ADD_FAILURE() << "no 单据号";
+    ADD_FAILURE() << "no document number field";
     return 0;
   }
   std::vector<std::string> TableNumbers() {
@@ -152,6 +152,14 @@ class DocumentsSequenceTest : public DocumentFixture {
     }
   }
 
+  // After a change of state, two steps in three lean toward a save: an
+  // amount and a partner where there is none, 开单 over boxes changed since
+  // the last one, then 保存.
+  Kind SteeredKind() {
+    if (text::TextToNumber(Box("实际发生金额")) == 0) return TypeAmount;
+    if (Box("单位名称框").empty()) return TypePartner;
+    return Shown() != m_issued ? Issue : Save;
+  }
   std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
   std::string SaveStep(std::vector<std::string>& asked);
   std::string ModelText() {
@@ -169,6 +177,7 @@ class DocumentsSequenceTest : public DocumentFixture {
   std::vector<std::string> m_documents;  // the numbers of the documents stored, by the test's record
   std::vector<PostedLine> m_lines;       // the voucher lines stored, by the test's record
   std::vector<std::string> m_kept;       // Shown() when the window last held no typed work
+  std::vector<std::string> m_issued;     // Shown() after the last 开单, for the steering
   bool m_steer = false;
   int m_saves = 0;  // saves of the seed running
 };
@@ -181,7 +190,8 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
   win::ModalScript script;
   script.Reply(drop ? uikit::MsgBoxYes : uikit::MsgBoxNo);
   for (int i = 0; i < 8; ++i) script.Reply(1);
-  const Kind kind = m_steer && pick.OneIn(2) ? (pick.OneIn(2) ? Issue : Save) : static_cast<Kind>(pick.Pick(KindCount));
+  Kind kind = static_cast<Kind>(pick.Pick(KindCount));
+  if (m_steer && pick.Pick(3) != 0) kind = SteeredKind();
   dropStep = kind == ChooseType || kind == Close;
   std::string what;
   const std::vector<std::string> amounts = {"", "100", "250.5", "0.1", "12.345"};
@@ -201,7 +211,7 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
       break;
     }
     case TypeAmount: {
-      const std::string amount = pick.Of(amounts);
+      const std::string amount = m_steer ? pick.Of(std::vector<std::string>{"100", "250.5", "0.1"}) : pick.Of(amounts);
       w.SetBox("实际发生金额", amount);
       what = "amount '" + amount + "'";
       break;
@@ -241,6 +251,7 @@ std::string DocumentsSequenceTest::Step(yj::testing::SequencePicker& pick, std::
     }
     case Issue:
       w.IssueClicked();
+      m_issued = Shown();
       what = "issue";
       break;
     case Save: {

@@ -235,9 +235,9 @@ class VoucherSequenceTest : public VoucherFixture {
   std::string ModelText() {
     std::string out = "model of pz.edb:\n";
     for (const auto& [key, lines] : m_model)
-      out += "  " + std::to_string(key.first) + "月" + std::to_string(key.second) + "号:" + FiguresText(lines) + "\n";
+      out += "  month " + std::to_string(key.first) + " voucher " + std::to_string(key.second) + ":" + FiguresText(lines) + "\n";
     out += "month " + std::to_string(m_month) + ", shown " +
-           (m_shown ? std::to_string(m_shown->second) + "号" : std::string("a new voucher")) + "\n";
+           (m_shown ? "voucher " + std::to_string(m_shown->second) : std::string("a new voucher")) + "\n";
     out += "kept:" + Utf8(m_kept) + "\nshown:" + Utf8(Shown()) + "\n";
     return out;
   }
@@ -381,11 +381,11 @@ std::string VoucherSequenceTest::WriteStep(Kind kind, yj::testing::SequencePicke
   const std::string what = save ? "save" : "modify";
   if (!WasAsked(asked, save ? "保存成功" : "修改成功")) return what + " (refused:" + Utf8(asked) + ")";
   if (save) {
-    EXPECT_FALSE(m_model.count(key)) << "保存 over voucher " << key.second << ", which the model holds";
+    EXPECT_FALSE(m_model.count(key)) << "the save over voucher " << key.second << ", which the model holds";
   } else {
-    EXPECT_TRUE(shownBefore.has_value()) << "修改 with no voucher loaded";
+    EXPECT_TRUE(shownBefore.has_value()) << "the modification with no voucher loaded";
     if (shownBefore && key != *shownBefore) {
-      EXPECT_FALSE(m_model.count(key)) << "修改 of voucher " << shownBefore->second << " onto " << key.second
+      EXPECT_FALSE(m_model.count(key)) << "the modification of voucher " << shownBefore->second << " onto " << key.second
                                        << ", a number another voucher holds";
     }
     if (shownBefore) m_model.erase(*shownBefore);
@@ -409,7 +409,7 @@ std::string VoucherSequenceTest::DeleteStep(yj::testing::SequencePicker& pick, s
   asked = AskedTexts(answers);
   const std::string what = confirm ? "delete, confirm" : "delete, cancel";
   if (!WasAsked(asked, "删除成功！")) return what + " (not done:" + Utf8(asked) + ")";
-  EXPECT_TRUE(shownBefore.has_value()) << "删除 with no voucher loaded";
+  EXPECT_TRUE(shownBefore.has_value()) << "the deletion with no voucher loaded";
   if (!shownBefore) return what;
   EXPECT_TRUE(WasAsked(asked, "将要删除" + std::to_string(shownBefore->second) + "号凭证，请确认。"))
       << "the question did not name the voucher loaded:" << Utf8(asked);
@@ -447,8 +447,8 @@ void VoucherSequenceTest::CheckAfterStep() {
   }
   grid::Grid& totals = *W().Form().FindGrid("合计表");
   const bool lines = g.Rows() > FirstLineRow;
-  EXPECT_EQ(totals.CellText(0, 1), lines ? text::MoneyText(text::CentsAmount(debit)) : "") << "合计 借方";
-  EXPECT_EQ(totals.CellText(0, 2), lines ? text::MoneyText(text::CentsAmount(credit)) : "") << "合计 贷方";
+  EXPECT_EQ(totals.CellText(0, 1), lines ? text::MoneyText(text::CentsAmount(debit)) : "") << "the debit total";
+  EXPECT_EQ(totals.CellText(0, 2), lines ? text::MoneyText(text::CentsAmount(credit)) : "") << "the credit total";
 }
 
 TEST_F(VoucherSequenceTest, EveryStepActsOnWhatTheWindowShows) {
