@@ -226,7 +226,11 @@ TEST_F(VoucherWindowTest, TheAccountLookupWritesNothingIntoASystemMadeVoucher) {
     m_window->ActivateVoucherCell();
     m_window->Get<forms::Edit>("跟随框")->SetText("xj");
     m_window->ChooseAccountListItem(0);
-    EXPECT_EQ(Said(script).front(), "该凭证为系统自动生成，不能修改") << column;
+    const std::vector<std::string> said = Said(script);
+    EXPECT_FALSE(said.empty()) << column;
+    if (!said.empty()) {
+      EXPECT_EQ(said.front(), "该凭证为系统自动生成，不能修改") << column;
+    }
     EXPECT_FALSE(m_window->Get<forms::Edit>("跟随框")->Visible()) << column;
     EXPECT_EQ(g.CellText(FirstLineRow + 1, col::Account), "银行存款") << column;
     EXPECT_EQ(g.CellCheck(FirstLineRow + 1, col::AutoMade), autoMade) << column;
