@@ -235,7 +235,8 @@ class VoucherSequenceTest : public VoucherFixture {
   std::string ModelText() {
     std::string out = "model of pz.edb:\n";
     for (const auto& [key, lines] : m_model)
-      out += "  month " + std::to_string(key.first) + " voucher " + std::to_string(key.second) + ":" + FiguresText(lines) + "\n";
+      out += "  month " + std::to_string(key.first) + " voucher " + std::to_string(key.second) + ":" +
+             FiguresText(lines) + "\n";
     out += "month " + std::to_string(m_month) + ", shown " +
            (m_shown ? "voucher " + std::to_string(m_shown->second) : std::string("a new voucher")) + "\n";
     out += "kept:" + Utf8(m_kept) + "\nshown:" + Utf8(Shown()) + "\n";
@@ -385,8 +386,8 @@ std::string VoucherSequenceTest::WriteStep(Kind kind, yj::testing::SequencePicke
   } else {
     EXPECT_TRUE(shownBefore.has_value()) << "the modification with no voucher loaded";
     if (shownBefore && key != *shownBefore) {
-      EXPECT_FALSE(m_model.count(key)) << "the modification of voucher " << shownBefore->second << " onto " << key.second
-                                       << ", a number another voucher holds";
+      EXPECT_FALSE(m_model.count(key)) << "the modification of voucher " << shownBefore->second << " onto "
+                                       << key.second << ", a number another voucher holds";
     }
     if (shownBefore) m_model.erase(*shownBefore);
   }
