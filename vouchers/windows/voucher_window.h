@@ -12,8 +12,9 @@
 // Invariants: 电子制单框 is read-only and shows the operator for a new voucher
 // and the stored 制单 of a loaded one; every write uses the selected year and
 // month; while a write runs the commands are refused, so no voucher is
-// written twice; the ftk scratch is emptied when another voucher or month is
-// loaded or a new voucher is started; typed work not yet stored (the lines,
+// written twice; the ftk scratch is emptied when a voucher or month is
+// loaded or a new voucher is started, and a voucher loaded brings its stored
+// apportionments into it; typed work not yet stored (the lines,
 // 日, 号, 附件, the signatures) is never dropped unasked: the close, a month
 // or voucher chosen from the lists and 新建 ask uikit::DropEditsQuestion first.
 #pragma once
