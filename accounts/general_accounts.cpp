@@ -4,8 +4,9 @@
 #include "accounts/account_names.h"
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
-#include "accounts/unit_table.h"
+#include "accounts/chart_data.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/unit_table.h"
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
@@ -54,7 +55,27 @@ Outcome MultiColumnKindRefusal(const shell::AccountingContext& context, const Ge
   return Outcome::Failure(refused);
 }
 
+// 属性 follows the account's column tables: while the saved structure of
+// `account` holds columns, the account stays 多栏 (its ledger and the
+// apportionment read those columns), so another kind is refused, saying
+// where the columns are removed.
+Outcome KeptColumnsKindRefusal(const shell::AccountingContext& context, const GeneralAccountInput& input,
+                               std::string_view account) {
+  if (input.kind == AccountKind::MultiColumn) return Outcome::Success();
+  const AccountNames columns = ReadStructureColumns(context, account);
+  if (!columns) return Outcome::Failure(columns.error(), shell::ErrorIcon);
+  if (columns->empty()) return Outcome::Success();
+  std::string listed;
+  for (const std::string& column : *columns) listed += (listed.empty() ? "" : "、") + column;
+  return Outcome::Failure(std::string(account) + "有多栏栏目（" + listed +
+                          "），不能取消多栏：请先在科目设置的多栏列表中删除栏目并保存");
+}
+
 }  // namespace
+
+std::string DeleteAccountQuestion(std::string_view name) {
+  return "确定要删除一级科目“" + std::string(name) + "”及其明细科目吗？";
+}
 
 std::string RenamedAccountNote(std::string_view oldName) {
   return "科目已改名。报表公式中引用“" + std::string(oldName) + "”的单元格仍用原名称，请在报表设计中修改";
@@ -103,6 +124,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (oldName.empty()) return Outcome::Failure(std::string(NoGeneralAccount));
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
   if (Outcome ok = MultiColumnKindRefusal(context, input, oldName); !ok) return ok;
+  if (Outcome ok = KeptColumnsKindRefusal(context, input, oldName); !ok) return ok;
   const std::string from(oldName);
   const bool renamed = input.name != from;
   std::int64_t record = 0;

@@ -44,9 +44,11 @@ shell::Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std
 // Told after a rename: the report formulas still name `oldName`.
 std::string RenamedAccountNote(std::string_view oldName);
 
-inline constexpr std::string_view DeleteAccountQuestion = "确定要删除该一级科目及其明细科目吗？";
+// The question 删除 asks, naming the account it deletes:
+// "确定要删除一级科目“管理费用”及其明细科目吗？".
+std::string DeleteAccountQuestion(std::string_view name);
 
-// 删除 of `name` (the window asks DeleteAccountQuestion first): refused
+// 删除 of `name` (the window asks DeleteAccountQuestion(name) first): refused
 // while voucher lines with amounts or non-zero balances use it, or a wage
 // set posts to it; otherwise removes its records from dlkm, slkm and zzkm
 // and its (zero) balance rows from bb and mxbb ("删除失败" and everything

@@ -1,5 +1,6 @@
 #include "documents/document_save.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_posting.h"
+#include "vouchers/voucher_save.h"
 
 namespace yj::documents {
 namespace {
@@ -217,6 +219,15 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
 
   if (std::string missing = MissingAccount(c, DocumentPostingLines(e)); !missing.empty())
     return refused(std::move(missing), ErrorIcon);
+  // In the vouchers mode the document posts its voucher: one whose lines
+  // carry no amount would be no voucher, as the voucher window says.
+  if (c.makeVouchers == 1) {
+    const std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e);
+    if (std::all_of(lines.begin(), lines.end(), [](const vouchers::PostingLine& l) {
+          return text::MoneyEqual(l.debit, 0) && text::MoneyEqual(l.credit, 0);
+        }))
+      return refused(std::string(vouchers::NoAmountVoucherText), QuestionIcon);
+  }
 
   const std::optional<double> change =
       c.makeVouchers != 1 && !PartnerTablePath(c, e).empty() ? OpenAmountChange(e) : std::nullopt;

@@ -5,9 +5,21 @@
 
 namespace yj::uikit {
 
+namespace {
+constexpr int YesNo = 4;
+}
+
 bool MayDropEdits(win::Hwnd owner) {
-  constexpr int YesNo = 4;
   return ShowSkinMessageBox(owner, DropEditsQuestion, YesNo, DefaultMessageBoxTitle, IconQuestion) == MsgBoxYes;
+}
+
+std::string PrintStoredQuestion(std::string_view storedName) {
+  return "尚未保存的修改不会打印。是否打印已保存的" + std::string(storedName) + "？（选“否”可先保存再打印）";
+}
+
+bool MayPrintStored(win::Hwnd owner, std::string_view storedName) {
+  return ShowSkinMessageBox(owner, PrintStoredQuestion(storedName), YesNo, DefaultMessageBoxTitle, IconQuestion) ==
+         MsgBoxYes;
 }
 
 }  // namespace yj::uikit

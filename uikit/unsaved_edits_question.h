@@ -5,6 +5,7 @@
 // action. Every window asks it through MayDropEdits, so all of them agree.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/win/win_types.h"
@@ -16,5 +17,13 @@ inline constexpr std::string_view DropEditsQuestion = "尚未保存的修改将�
 // Asks DropEditsQuestion (是 / 否) in a skinned box owned by `owner`; true
 // for 是.
 bool MayDropEdits(win::Hwnd owner);
+
+// A print (or export) over typed edits not yet saved prints what is stored:
+// the window asks PrintStoredQuestion first, naming the stored record ("9号
+// 凭证"). 是 prints the stored record; 否, Esc and the box closed print
+// nothing and keep the edits, so they can be saved first.
+std::string PrintStoredQuestion(std::string_view storedName);
+// Asks it (是 / 否) in a skinned box owned by `owner`; true for 是.
+bool MayPrintStored(win::Hwnd owner, std::string_view storedName);
 
 }  // namespace yj::uikit

@@ -26,6 +26,10 @@ void VoucherTotals::AddLine(double debit, double credit) {
 
 std::string CentsText(std::int64_t cents) { return text::NumberToText(static_cast<double>(cents) / 100.0); }
 
+std::string VoucherTotals::DifferenceText() const { return text::MoneyText(text::CentsAmount(DifferenceCents())); }
+
+std::string VoucherTotals::UnbalancedText() const { return "借贷相差" + DifferenceText() + ",已复制到剪贴板"; }
+
 VoucherTotals TotalVoucher(const std::vector<VoucherLine>& lines) {
   VoucherTotals t;
   for (const auto& l : lines) {

@@ -55,6 +55,11 @@ struct VoucherTotals {
   bool OutOfRange() const { return !refusal.empty(); }
   bool Balanced() const { return !OutOfRange() && debitCents == creditCents; }
   std::int64_t DifferenceCents() const { return debitCents - creditCents; }
+  // The difference to the cent ("100.50", "-0.01"), as the window puts it
+  // on the clipboard.
+  std::string DifferenceText() const;
+  // The one box an unbalanced voucher shows: "借贷相差100.50,已复制到剪贴板".
+  std::string UnbalancedText() const;
 };
 // The totals of a voucher's lines, "真" head lines left out.
 VoucherTotals TotalVoucher(const std::vector<VoucherLine>& lines);

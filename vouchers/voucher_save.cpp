@@ -415,10 +415,8 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   }
   if (!totals.Balanced()) {
     WriteResult r;
-    r.difference = CentsText(totals.DifferenceCents());
-    r.messages.push_back(Outcome::Failure("借贷相差" + r.difference + ",已复制到剪贴板"));
-    r.messages.push_back(
-        Outcome::Failure(modifying ? "借贷不相等" : "借贷不相等，请修改,有明细科目时必须符合规则"));
+    r.difference = totals.DifferenceText();
+    r.messages.push_back(Outcome::Failure(totals.UnbalancedText()));
     return r;
   }
   const std::string_view notDone = modifying ? "不能修改" : "不能保存";

@@ -192,21 +192,34 @@ void AccountEditorWindow::SaveClicked() {
   }
   m_chart.AppendRow({input.name, input.shortcut, FundTypeOf(input.direction), input.number,
                      AccountKindText(input.kind)});
-  m_name->SetText("");
-  m_shortcut->SetText("");
-  m_number->SetText("");
-  m_chart.ChartGrid().SetCursor(m_chart.ChartGrid().Rows() - 1, 0);
-  m_chart.ChartGrid().ShowCell(m_chart.ChartGrid().Rows() - 1, 0);
-  KeepShown(m_chart.ChartGrid().Rows() - 1);
+  // The saved account stays loaded and shown, and the chart shows it too:
+  // its row highlighted, its lists beside it.
+  const int row = m_chart.ChartGrid().Rows() - 1;
+  KeepShown(row);
+  m_chart.ChartGrid().SetCursor(row, 0);
+  m_chart.ChartGrid().ShowCell(row, 0);
+  m_chart.ShowAccountDetails();
   m_name->SetFocus();
 }
 
+int AccountEditorWindow::LoadedRowOrSay() {
+  const grid::Grid& g = m_chart.ChartGrid();
+  const std::string loaded = LoadedAccount();
+  if (!loaded.empty()) {
+    if (m_shownRow < g.Rows() && g.CellText(m_shownRow, 0) == loaded) return m_shownRow;
+    for (int row = 1; row < g.Rows(); ++row)
+      if (g.CellText(row, 0) == loaded) return row;
+  }
+  Say("请先在科目表中选择要修改或删除的一级科目");
+  return 0;
+}
+
 void AccountEditorWindow::ModifyClicked() {
-  const int row = m_chart.SelectedRow();
+  const int row = LoadedRowOrSay();
   if (row == 0) return;
   const GeneralAccountInput input = Input();
   if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
-  const std::string oldName = m_chart.ChartGrid().CellText(row, 0);
+  const std::string oldName = LoadedAccount();
   const shell::Outcome outcome =
       m_chart.RunLongChange([&] { return ModifyGeneralAccount(m_chart.Context(), oldName, input); });
   Say(outcome);  // a failure, or a change kept with something left for the next start
@@ -221,10 +234,10 @@ void AccountEditorWindow::ModifyClicked() {
 }
 
 void AccountEditorWindow::DeleteClicked() {
-  const int row = m_chart.SelectedRow();
+  const int row = LoadedRowOrSay();
   if (row == 0) return;
-  const std::string name = m_chart.ChartGrid().CellText(row, 0);
-  if (uikit::ShowSkinMessageBox(Handle(), DeleteAccountQuestion, 1, uikit::DefaultMessageBoxTitle,
+  const std::string name = LoadedAccount();
+  if (uikit::ShowSkinMessageBox(Handle(), DeleteAccountQuestion(name), 1, uikit::DefaultMessageBoxTitle,
                                 uikit::IconQuestion) != uikit::MsgBoxOk)
     return;
   const shell::Outcome outcome = m_chart.RunLongChange([&] { return DeleteGeneralAccount(m_chart.Context(), name); });
@@ -234,6 +247,7 @@ void AccountEditorWindow::DeleteClicked() {
   m_chart.ClearLists();
   m_name->SetText("");
   m_shortcut->SetText("");
+  m_number->SetText("");
   KeepShown(0);
 }
 

@@ -42,6 +42,10 @@ class AccountEditorWindow : public shell::WindowFrame {
   // The chart row the boxes were filled from (0 for none) and whether they
   // now hold something else, typed and not saved.
   int ShownRow() const { return m_shownRow; }
+  // The account the editor loaded (filled from the chart, or saved or
+  // modified here): 修改 and 删除 act on it, whatever row the chart
+  // highlights; "" when none.
+  std::string LoadedAccount() const { return m_shownRow == 0 ? std::string() : m_shown.name; }
   bool HasUnsavedEdits() const;
   // True when nothing is unsaved or the operator answered 是 to the question.
   bool MayDropEdits();
@@ -59,6 +63,9 @@ class AccountEditorWindow : public shell::WindowFrame {
   void WireEvents();
   // What the boxes show now is what the window holds as saved, from `row`.
   void KeepShown(int row);
+  // The chart row of the loaded account (0 when none is loaded or the
+  // chart no longer lists it), said when there is none.
+  int LoadedRowOrSay();
 
   ChartOfAccountsWindow& m_chart;
   forms::Edit* m_number = nullptr;    // 编号框

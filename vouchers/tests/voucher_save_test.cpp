@@ -170,11 +170,10 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(Texts(r), (std::vector<std::string>{c.message})) << c.message;
   }
-  // Unbalanced by a cent: the difference, then the save's refusal.
+  // Unbalanced by a cent: one box, the difference to the cent.
   WriteResult r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 100.01, 0, 1), Typed("银行存款", 0, 100, 2)});
   EXPECT_EQ(r.difference, "0.01");
-  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷相差0.01,已复制到剪贴板",
-                                                "借贷不相等，请修改,有明细科目时必须符合规则"}));
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷相差0.01,已复制到剪贴板"}));
   // Lines without any amount are no voucher.
   r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 0, 0, 1)});
   EXPECT_EQ(Texts(r), (std::vector<std::string>{std::string(NoAmountVoucherText)}));

@@ -361,6 +361,14 @@ std::vector<std::string> VoucherWindow::VoucherNumbers() const {
   return out;
 }
 
+std::optional<win::Point> VoucherWindow::VoucherListRowPoint(int row) {
+  uikit::SkinListView& list = m_controls->vouchers;
+  if (list.EnsureRowVisible(row) == 0) return std::nullopt;
+  const std::optional<uikit::RectF> r = list.RowRect(row);
+  if (!r) return std::nullopt;
+  return win::Point{static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2)};
+}
+
 std::vector<std::string> VoucherWindow::AccountListItems() const {
   std::vector<std::string> out;
   for (int i = 0; i < m_controls->accounts->ItemCount(); ++i) out.push_back(m_controls->accounts->Item(i));
@@ -519,7 +527,9 @@ void VoucherWindow::LoadVoucher() {
   ShowLineTotals();
   if (m_selectedVoucher < 1) return;
   const int number = static_cast<int>(text::TextToNumber(c.vouchers.CellText(m_selectedVoucher, 1)));
-  if (m_loaded.number != number) EmptyScratch();
+  // A load shows the voucher as stored: an apportionment made over work
+  // that was dropped goes with it.
+  EmptyScratch();
   std::string leftOut;
   Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, number, leftOut);
   if (!read) Say(read.error(), shell::ErrorIcon);
@@ -527,6 +537,7 @@ void VoucherWindow::LoadVoucher() {
   m_loaded = LoadedVoucher{number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   AllowGridEditing(c.grid->CursorColumn());
   if (m_loaded.lines.empty()) return;
+  TakeUpStoredApportionments();
   const VoucherLine& first = m_loaded.lines.front();
   SetHeaderBox(1, text::NumberToText(first.year));
   SetHeaderBox(2, text::NumberToText(first.month));
@@ -540,6 +551,27 @@ void VoucherWindow::LoadVoucher() {
   FillVoucherGrid(*c.grid, m_loaded.lines, m_spreadIcon);
   RecomputeVoucherTotals();
   SetHeaderBox(4, c.vouchers.CellText(m_selectedVoucher, 1));
+}
+
+// The scratch of each multi-column account of the loaded voucher starts
+// from its stored side rows, so a correction saved without opening 分摊
+// keeps the apportionment, and 删除行 renumbers its rows as it does those of
+// an apportionment made in this window.
+void VoucherWindow::TakeUpStoredApportionments() {
+  std::vector<std::string> taken;
+  for (const VoucherLine& line : m_loaded.lines) {
+    if (line.color != MultiColumnLine || line.account.empty()) continue;
+    if (std::find(taken.begin(), taken.end(), line.account) != taken.end()) continue;
+    taken.push_back(line.account);
+    const std::string scratch = ApportionmentScratchPath(line.account);
+    if (scratch.empty()) continue;  // a name that is no file name has no side table
+    std::string leftOut;
+    if (const Status prepared = PrepareApportionmentScratch(m_books, line.account, scratch, true, m_heldYear,
+                                                            m_selectedMonth, m_loaded.number, leftOut);
+        !prepared)
+      Say(prepared.error, shell::ErrorIcon);
+    if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
+  }
 }
 
 void VoucherWindow::StartNewVoucher() {
@@ -715,7 +747,8 @@ void VoucherWindow::DeleteVoucher() {
 
 // 打印 prints the voucher shown, the one loaded from the voucher list; a
 // header box typed over since it was loaded is refused as 删除 refuses it,
-// so the boxes never name another voucher to print. With none loaded the
+// so the boxes never name another voucher to print, and over other typed
+// work it asks before it prints the stored voucher. With none loaded the
 // print finds none ("凭证号不存在，请先保存").
 void VoucherWindow::PrintCurrentVoucher() {
   if (!m_loaded.lines.empty()) {
@@ -725,6 +758,10 @@ void VoucherWindow::PrintCurrentVoucher() {
     }
   }
   const bool loaded = !m_loaded.lines.empty();
+  // Typed work is not printed: the stored voucher is, after the question
+  // that names it (否 leaves the work to be saved first).
+  if (loaded && HasUnsavedEdits() && !uikit::MayPrintStored(Handle(), text::IntToText(m_loaded.number) + "号凭证"))
+    return;
   const PrepareResult p =
       PrepareCurrentVoucher(m_books.unit, loaded ? m_loaded.lines.front().year : m_heldYear,
                             loaded ? m_loaded.lines.front().month : m_selectedMonth, loaded ? m_loaded.number : -1);
@@ -785,10 +822,9 @@ bool VoucherWindow::RecomputeVoucherTotals() {
     Say(shell::Outcome::Failure(t.refusal));
     return false;
   }
-  const std::string difference = CentsText(t.DifferenceCents());
-  win::SetClipboardText(difference);
+  win::SetClipboardText(t.DifferenceText());
   win::MessageBeep(0xFFFFFFFF);
-  Say(shell::Outcome::Failure("借贷相差" + difference + ",已复制到剪贴板"));
+  Say(shell::Outcome::Failure(t.UnbalancedText()));
   return false;
 }
 
@@ -820,6 +856,13 @@ void VoucherWindow::ActivateVoucherCell() {
   grid::Grid& g = *c.grid;
   const int row = g.CursorRow(), column = g.CursorColumn();
   if (row < FirstLineRow || row >= g.Rows()) return;
+  // The account lookups write into the line: a system-made voucher's lines
+  // take none.
+  if ((column == col::Account || column == col::Detail) && RefusedAsSystemMade()) {
+    c.follow->SetVisible(false);
+    c.accounts->SetVisible(false);
+    return;
+  }
   const grid::GridRect cell = g.CellRectInGrid(row, column);
   const int rowTop = g.Top() + cell.y;
   const int rowHeight = cell.height;
@@ -946,6 +989,7 @@ void VoucherWindow::ApplyAccountListChoice() {
   const int index = c.accounts->ListIndex();
   const int row = g.CursorRow(), column = g.CursorColumn();
   if (index < 0 || row < FirstLineRow || row >= g.Rows()) return;
+  if (RefusedAsSystemMade()) return;
   const AccountChoice choice{c.accounts->Item(index), c.directions->Item(index)};
   if (column == col::Account) {
     // The account's kind decides the line's colour and its apportionment: a

@@ -12,13 +12,15 @@
 // Invariants: 电子制单框 is read-only and shows the operator for a new voucher
 // and the stored 制单 of a loaded one; every write uses the selected year and
 // month; while a write runs the commands are refused, so no voucher is
-// written twice; the ftk scratch is emptied when another voucher or month is
-// loaded or a new voucher is started; typed work not yet stored (the lines,
+// written twice; the ftk scratch is emptied when a voucher or month is
+// loaded or a new voucher is started, and a voucher loaded brings its stored
+// apportionments into it; typed work not yet stored (the lines,
 // 日, 号, 附件, the signatures) is never dropped unasked: the close, a month
 // or voucher chosen from the lists and 新建 ask uikit::DropEditsQuestion first.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   std::string Signature(int index) const;  // 1 主管, 2 出纳, 3 审核, 4 制单
   void SetSignature(int index, std::string_view text);
   std::vector<std::string> VoucherNumbers() const;
+  // Where a person clicks row `row` of the voucher list (scrolled into view
+  // first), in the window's client area; nullopt for no such row.
+  std::optional<win::Point> VoucherListRowPoint(int row);
   std::vector<std::string> AccountListItems() const;
   void ChooseAccountListItem(int index);
   void SetCursor(int row, int column);
@@ -121,6 +126,8 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void FillAccountChoices(const std::vector<AccountChoice>& choices);
   void FillDetailAccountList();
   void StartApportionment(int row);
+  // The loaded voucher's stored apportionments, copied into the scratch.
+  void TakeUpStoredApportionments();
   // True, and said, when the voucher shown is made by the system (its
   // module's voucher: the window changes no line of it and saves no copy).
   bool RefusedAsSystemMade();

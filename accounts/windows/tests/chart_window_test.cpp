@@ -302,7 +302,7 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxCancel);
     e.DeleteClicked();
-    EXPECT_EQ(Asked(script), std::vector<std::string>{std::string(DeleteAccountQuestion)});
+    EXPECT_EQ(Asked(script), std::vector<std::string>{DeleteAccountQuestion("研究支出")});
     EXPECT_EQ(w.ChartGrid().Rows(), rows + 1);
   }
   win::ModalScript script;
@@ -369,6 +369,82 @@ TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) 
     if (row.name == "银行存款") {
       EXPECT_EQ(row.shortcut, bankShortcut);
     }
+  }
+}
+
+// After 保存 the editor keeps the saved account loaded and shown, and
+// 修改 and 删除 act on the account the editor loaded, never on the row the
+// chart highlights: an editor that loaded none (opened by 编辑 over a
+// highlighted row) refuses both, and the delete question names the account.
+TEST_F(ChartWindowTest, TheEditorActsOnTheAccountItLoadedAndNamesIt) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_NE(w.Editor(), nullptr);
+  AccountEditorWindow* e = w.Editor();
+  e->SetInput({"研发支出", "yfzc", "5301", "真", AccountKind::Plain});
+  e->SaveClicked();
+  EXPECT_EQ(e->Input().name, "研发支出");
+  EXPECT_EQ(e->Input().shortcut, "yfzc");
+  EXPECT_EQ(e->Input().number, "5301");
+  EXPECT_FALSE(e->HasUnsavedEdits());
+  EXPECT_EQ(w.SelectedAccount(), "研发支出");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxCancel);
+    e->DeleteClicked();
+    EXPECT_EQ(Asked(script), std::vector<std::string>{DeleteAccountQuestion("研发支出")});
+  }
+  // The editor closed and opened again by 编辑 loads nothing, while the
+  // chart still highlights 研发支出: typed boxes are a new account, and
+  // neither 修改 nor 删除 takes the highlighted row for theirs.
+  win::SendMessage(e->Handle(), win::WM_CLOSE, 0, 0);
+  win::PumpMessages();
+  ASSERT_EQ(w.Editor(), nullptr);
+  w.Press("编辑");
+  e = w.Editor();
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(w.SelectedAccount(), "研发支出");
+  e->SetInput({"研究支出", "yjzc", "5302", "假", AccountKind::Plain});
+  const std::vector<ChartRow> before = LoadChartRows(m_context, m_leftOut).value();
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  e->ModifyClicked();
+  e->DeleteClicked();
+  EXPECT_EQ(Asked(script), (std::vector<std::string>{"请先在科目表中选择要修改或删除的一级科目",
+                                                     "请先在科目表中选择要修改或删除的一级科目"}));
+  EXPECT_EQ(LoadChartRows(m_context, m_leftOut).value(), before);
+  EXPECT_EQ(w.ChartGrid().CellText(w.SelectedRow(), 0), "研发支出");
+}
+
+// 属性 follows the account's column tables: 管理费用 holds five saved
+// columns, so a second click on its checked 多栏 (which unchecks it) and 修改
+// are refused, saying where its columns are removed; 属性 stays 3.
+TEST_F(ChartWindowTest, AnAccountWithSavedColumnsStaysMultiColumn) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_NE(w.Editor(), nullptr);
+  AccountEditorWindow& e = *w.Editor();
+  Select("管理费用");
+  ASSERT_EQ(e.Input().kind, AccountKind::MultiColumn);
+  QApplication::setActiveWindow(win::WidgetOf(e.Handle()));
+  QTest::mouseClick(WidgetNamed(e, "多栏框"), Qt::LeftButton, {}, QPoint(6, 6));
+  ASSERT_EQ(e.Input().kind, AccountKind::Plain);
+  const auto kindOf = [&](const std::string& account) {
+    for (const ChartRow& row : LoadChartRows(m_context, m_leftOut).value())
+      if (row.name == account) return row.kind;
+    return std::string("none");
+  };
+  for (const AccountKind kind : {AccountKind::Plain, AccountKind::ThreeColumn}) {
+    GeneralAccountInput input = e.Input();
+    input.kind = kind;
+    e.SetInput(input);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    QTest::mouseClick(WidgetNamed(e, "按钮14"), Qt::LeftButton);
+    EXPECT_EQ(Asked(script), std::vector<std::string>{"管理费用有多栏栏目（工资、办公费、差旅费、折旧费、其他），"
+                                                      "不能取消多栏：请先在科目设置的多栏列表中删除栏目并保存"});
+    EXPECT_EQ(kindOf("管理费用"), "3");
+    EXPECT_EQ(w.ChartGrid().CellText(w.SelectedRow(), 4), "3");
   }
 }
 

@@ -152,6 +152,29 @@ TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
   EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
 }
 
+// A document without an amount posts no voucher: 保存 of a receipt, issued
+// with its amount box empty or 0, is refused and writes nothing.
+TEST_F(DocumentsWindowTest, ADocumentWithoutAnAmountIsNotSaved) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("年编辑框", "2024");
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  w.Choose("单据类型选择框", 0);
+  w.SetBox("单位名称框", "东方商行");
+  w.Choose("组合框6", 0);
+  for (const char* amount : {"", "0", "0.00"}) {
+    w.SetBox("实际发生金额", amount);
+    w.IssueClicked();
+    const std::size_t atSave = script.Asked().size();
+    w.SaveClicked();
+    EXPECT_EQ(Asked(script, atSave), (std::vector<std::pair<std::string, int>>{{"凭证没有金额，不能保存", 32}}))
+        << amount;
+    EXPECT_TRUE(Lines().empty()) << amount;
+    EXPECT_TRUE(Rows(m_program / "cwk\\bjbdcwltt.edb").empty()) << amount;
+  }
+}
+
 // The operator logged in is renamed in the operators and permissions window
 // while the documents window, opened by its launcher, stays open: the
 // 制单人 box (printed on the form) shows his new name, and the voucher of

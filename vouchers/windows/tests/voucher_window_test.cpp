@@ -18,6 +18,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/book_tables.h"
 #include "testing/bound_boxes.h"
@@ -80,6 +81,21 @@ class VoucherWindowTest : public VoucherFixture {
     win::ModalScript drop;
     drop.Reply(uikit::MsgBoxYes);
     m_window->SelectVoucherRow(row);
+  }
+  // A person types `typed` (ASCII) into the cell of the shown window and
+  // presses Enter.
+  void TypeCell(int row, int column, const std::string& typed) {
+    m_window->Form().Show();
+    QApplication::setActiveWindow(win::WidgetOf(m_window->Handle()));
+    grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+    m_window->SetCursor(row, column);
+    g.SetFocus();
+    // Each key goes where the focus is: the first starts the cell's editor.
+    for (char key : typed) {
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
   std::vector<std::string> Said(const win::ModalScript& script) {
     std::vector<std::string> out;
@@ -194,6 +210,33 @@ TEST_F(VoucherWindowTest, SystemMadeVouchersCannotBeChanged) {
   m_window->DeleteVoucher();
   EXPECT_EQ(Said(script), (std::vector<std::string>{"该凭证为系统自动生成，不能修改", "该凭证为系统自动生成，不能修改",
                                                     "该凭证为系统自动生成，不能删除"}));
+}
+
+// The account lookups of a system-made voucher's line are refused before
+// they open: a choice would rewrite the line's account, 方向 and 自动生成.
+TEST_F(VoucherWindowTest, TheAccountLookupWritesNothingIntoASystemMadeVoucher) {
+  m_window->SelectVoucherRow(2);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  const bool autoMade = g.CellCheck(FirstLineRow + 1, col::AutoMade);
+  const std::string direction = g.CellText(FirstLineRow + 1, col::Direction);
+  for (int column : {col::Account, col::Detail}) {
+    win::ModalScript script;
+    script.Reply(0).Reply(0);
+    m_window->SetCursor(FirstLineRow + 1, column);
+    m_window->ActivateVoucherCell();
+    m_window->Get<forms::Edit>("跟随框")->SetText("xj");
+    m_window->ChooseAccountListItem(0);
+    const std::vector<std::string> said = Said(script);
+    EXPECT_FALSE(said.empty()) << column;
+    if (!said.empty()) {
+      EXPECT_EQ(said.front(), "该凭证为系统自动生成，不能修改") << column;
+    }
+    EXPECT_FALSE(m_window->Get<forms::Edit>("跟随框")->Visible()) << column;
+    EXPECT_EQ(g.CellText(FirstLineRow + 1, col::Account), "银行存款") << column;
+    EXPECT_EQ(g.CellCheck(FirstLineRow + 1, col::AutoMade), autoMade) << column;
+    EXPECT_EQ(g.CellText(FirstLineRow + 1, col::Direction), direction) << column;
+    EXPECT_FALSE(m_window->HasUnsavedEdits()) << column;
+  }
 }
 
 // A document's voucher shown in the window: its cells take no typing, no
@@ -635,6 +678,102 @@ TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
   EXPECT_EQ(printedLines(), (std::vector<std::pair<int, int>>{{3, 1}, {3, 1}}));
 }
 
+// 打印 over typed work that is not saved prints the stored voucher only after
+// a question naming it: 否 prints nothing and keeps the work, 是 prints the
+// voucher as stored, the work still shown.
+TEST_F(VoucherWindowTest, PrintingOverTypedWorkAsksNamingTheStoredVoucher) {
+  const std::string printed = shell::ScratchTablePath("pzdyk.edb");
+  RegisterVoucherTemplates();
+  Reselect(1);
+  TypeCell(FirstLineRow, col::Summary, "edited");
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  ASSERT_EQ(g.CellText(FirstLineRow, col::Summary), "edited");
+  ASSERT_TRUE(m_window->HasUnsavedEdits());
+  struct Case {
+    int answer;
+    bool prints;
+  };
+  for (const Case& c : {Case{uikit::MsgBoxNo, false}, Case{uikit::MsgBoxYes, true}}) {
+    fs::DeleteFile(printed);
+    win::ModalScript script;
+    script.Reply(c.answer);
+    m_window->PrintCurrentVoucher();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != win::WidgetOf(m_window->Handle()) && w->isVisible()) w->close();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{uikit::PrintStoredQuestion("1号凭证")})) << c.answer;
+    EXPECT_EQ(fs::FileExists(printed), c.prints) << c.answer;
+    EXPECT_EQ(g.CellText(FirstLineRow, col::Summary), "edited") << c.answer;
+    EXPECT_TRUE(m_window->HasUnsavedEdits()) << c.answer;
+  }
+  EXPECT_EQ(Lines()[0].summary, "");
+}
+
+// An unbalanced voucher says its difference to the cent in one box, and
+// puts that text on the clipboard: at 修改 and at 合计.
+TEST_F(VoucherWindowTest, AnUnbalancedVoucherSaysItsDifferenceToTheCentInOneBox) {
+  const std::string kept = Bytes();
+  struct Case {
+    const char* command;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {{"修改", [&] { m_window->ModifyVoucher(); }},
+                                   {"合计", [&] { m_window->RecomputeVoucherTotals(); }}};
+  for (const Case& c : cases) {
+    Reselect(1);
+    TypeCell(FirstLineRow, col::Debit, "110.5");
+    win::SetClipboardText("");
+    win::ModalScript script;
+    script.Reply(0).Reply(0).Reply(0);
+    c.run();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{"借贷相差100.50,已复制到剪贴板"})) << c.command;
+    EXPECT_EQ(win::GetClipboardText(), "100.50") << c.command;
+    EXPECT_EQ(Bytes(), kept) << c.command;
+  }
+}
+
+// A voucher whose multi-column line was apportioned and saved is corrected
+// without opening 分摊 again: the load takes up its stored apportionment,
+// and 修改 keeps it under the voucher's keys.
+TEST_F(VoucherWindowTest, AnApportionedVoucherIsCorrectedKeepingItsApportionment) {
+  const std::string side = m_unit + "\\管理费用fzpz.edb";
+  for (const std::string& path : {m_unit + "\\管理费用fzpzmb.edb", side})
+    ASSERT_TRUE(store::CreateTable(path, accounts::ApportionedLineFields({"工资", "房租"}), Password()));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(side, Password()));
+    ASSERT_TRUE(t.AddRecord({2024, 3, 1, 3, "分摊", 30, 0, 0, 2, "真", 10, 20}));
+    ASSERT_TRUE(t.Close());
+  }
+  VoucherLine spread = Line(2024, 3, 3, 2, "管理费用", 30, 0);
+  spread.color = MultiColumnLine;
+  AddLines({Line(2024, 3, 3, 1, "现金", 0, 30), spread});
+  m_window.reset();
+  m_window = std::make_unique<VoucherWindow>(m_context);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  ASSERT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2", "3"}));
+  m_window->SelectVoucherRow(3);
+  TypeCell(FirstLineRow + 1, col::Summary, "fixed");
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->ModifyVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"修改成功"}));
+  std::vector<std::vector<std::string>> rows;
+  store::Table t;
+  ASSERT_TRUE(t.Open(side, Password()));
+  EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
+    rows.push_back({text::IntToText(static_cast<int>(r.Int("号"))), text::IntToText(static_cast<int>(r.Int("行次"))),
+                    text::NumberToText(r.Number("工资")), text::NumberToText(r.Number("房租"))});
+    return true;
+  }));
+  EXPECT_TRUE(t.Close());
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"3", "2", "10", "20"}}));
+  bool corrected = false;
+  for (const VoucherLine& l : Lines())
+    if (l.number == 3 && l.row == 2) corrected = l.summary == "fixed";
+  EXPECT_TRUE(corrected);
+}
+
 // A head line (an account with details) takes no amount: one typed there is
 // refused with its message when it is typed, never shown and then replaced
 // by the sum of its sub-lines at the save. The line takes it once a detail
@@ -819,7 +958,7 @@ TEST_F(VoucherWindowTest, AMonthOrAVoucherReadWithoutADamagedLineSaysSo) {
   yj::testing::DamageRecordOnDisk(m_unit + "\\dnpzxsk.edb", 1, true);
   m_window->SelectMonth(3);
   EXPECT_EQ(Said(script), (std::vector<std::string>{"dypzxsk.edb 有 1 行已损坏，未列出（请用数据修复）",
-                                                    "借贷相差10,已复制到剪贴板",  // the voucher as shown
+                                                    "借贷相差10.00,已复制到剪贴板",  // the voucher as shown
                                                     "dnpzxsk.edb 有 1 行已损坏，未列出（请用数据修复）"}));
 }
 
