@@ -392,8 +392,11 @@ TEST_F(TravelWindowTest, AClaimBroughtBackFromTheHistoryIsTheOneStoredThen) {
   EXPECT_EQ(w.NumberText(), "2");
   EXPECT_EQ(w.ClaimGrid().CellText(2, 4), "700.00");
   const auto texts = report::PageTexts(w.ReportDocument(), 0);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("柒佰元整")), texts.end());
-  EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string("伍佰元整")), texts.end());
+  const auto prints = [&](const std::string& words) {
+    return std::find(texts.begin(), texts.end(), words) != texts.end();
+  };
+  EXPECT_TRUE(prints("柒佰元整")) << ::testing::PrintToString(texts);
+  EXPECT_FALSE(prints("伍佰元整")) << ::testing::PrintToString(texts);
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   Press(w, 4);
   std::string content;
@@ -403,8 +406,8 @@ TEST_F(TravelWindowTest, AClaimBroughtBackFromTheHistoryIsTheOneStoredThen) {
     if (!r.IsDeleted() && r.Int("编号") == 2) content = r.Text("内容");
     return true;
   }));
-  EXPECT_NE(content.find("700"), std::string::npos) << content;
-  EXPECT_EQ(content.find("500"), std::string::npos) << content;
+  EXPECT_NE(content.find("700"), std::string::npos) << ::testing::PrintToString(content);
+  EXPECT_EQ(content.find("500"), std::string::npos) << ::testing::PrintToString(content);
 }
 
 // Return on a number of the history list brings that claim back, as a
