@@ -221,10 +221,15 @@ void AccountSummaryWindow::ShowNothing() {
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   m_shown = rows;
+  m_sheetBoxes = Boxes();
+  DrawSheet();
+}
+
+void AccountSummaryWindow::DrawSheet() {
   SummaryReportInput input;
-  input.boxes = Boxes();
+  input.boxes = m_sheetBoxes;
   input.organization = m_context.books.organizationName;
-  input.rows = rows;
+  input.rows = m_shown;
   const std::string ini = fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName);
   auto fresh = std::make_shared<report::Report>();
   const auto loaded =
@@ -423,7 +428,8 @@ void AccountSummaryWindow::PrintClicked() {
 
 void AccountSummaryWindow::PrintSetupClicked() {
   shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
-  ShowRows(m_shown);
+  // The same summary on the new margins: not what the boxes hold since.
+  DrawSheet();
 }
 
 void AccountSummaryWindow::YearEndClicked() {

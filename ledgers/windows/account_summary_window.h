@@ -82,6 +82,8 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   void ShowStoredRows(const std::vector<SummaryRow>& rows);
   void ShowNothing();
   void ShowRows(const std::vector<SummaryRow>& rows);
+  // The sheet of m_shown under m_sheetBoxes (打印设置 draws it again).
+  void DrawSheet();
   // After 保存 or 修改: the boxes and the sheet show the summary written.
   void ShowWritten(const SummaryBoxes& written);
   // The refusal of 修改 and 删除 when the boxes name another summary than
@@ -105,6 +107,7 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   SummaryComputation m_computed;
   TypedWork m_kept;  // the typed work of the summary shown
   std::vector<SummaryRow> m_shown;
+  SummaryBoxes m_sheetBoxes;  // the boxes the sheet was drawn with: its 汇 number and signatures
   std::vector<StoredSummary> m_stored;
   // The (年, 月, 号) of the summary loaded from the list or saved last.
   struct Key {

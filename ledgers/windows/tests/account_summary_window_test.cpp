@@ -5,6 +5,7 @@
 // without the question. Driven through the window's handlers, with the
 // general ledger read afterwards.
 #include "ledgers/windows/tests/summary_window_fixture.h"
+#include "platform/forms/fields.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/report_viewer.h"
@@ -192,6 +193,20 @@ TEST_F(SummaryWindowTest, TheSheetAndItsPrintNameTheSummaryStored) {
     EXPECT_FALSE(w.HasUnsavedEdits());
     EXPECT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), Debit(stored, "现金")));
   }
+  // 打印设置 draws the sheet again on its margins: still the summary stored,
+  // not a 汇 number or signature typed over it since.
+  SetNumber(w, "8");
+  Named<forms::Edit>(w, "电子会计主管框").SetText("戊");
+  {
+    win::ModalScript margins;
+    margins.Drive([](win::Hwnd window) { forms::FormOfWindow(window)->Close(); });
+    ASSERT_EQ(yj::testing::PressSkinControl(w.Handle(), "打印设置"), "");
+    EXPECT_EQ(margins.Unexpected(), 0u);
+  }
+  EXPECT_TRUE(Prints(SheetText(w), "汇  3  号")) << text::GbkToUtf8(SheetText(w));
+  EXPECT_FALSE(Prints(SheetText(w), "戊")) << text::GbkToUtf8(SheetText(w));
+  SetNumber(w, "3");
+  Named<forms::Edit>(w, "电子会计主管框").SetText("");
   // The range typed over after 汇总: refused, nothing stored.
   SetRange(w, "1", "3", "4");
   Press(w, "汇总");
