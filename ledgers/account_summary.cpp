@@ -71,6 +71,13 @@ std::string TotalsBeyondRange(const SummaryComputation& computed, std::string_vi
   return {};
 }
 
+// The range and the signatures are kept in 摘要: a text it would cut would
+// lose the last signatures.
+Outcome SummaryFits(const std::string& summary) {
+  return shell::CheckFieldWidth("凭证号范围与电子签名合计", summary,
+                                shell::TextFieldWidth(SummaryEntryFields(), "摘要"));
+}
+
 // The largest voucher number a range box takes.
 constexpr std::int64_t MaxVoucherNumber = 999999;
 
@@ -181,12 +188,10 @@ SummaryComputation Summarize(const SummaryRequest& request, const SummaryBoxes& 
   SummaryBoxes trimmed = boxes;
   trimmed.first = request.firstText;
   trimmed.last = request.lastText;
+  result.first = request.firstText;
+  result.last = request.lastText;
   const std::string summary = SummaryText(trimmed, result.firstDay, result.lastDay);
-  // The range and the signatures are kept in 摘要: a text it would cut would
-  // lose the last signatures.
-  if (Outcome fits = shell::CheckFieldWidth("凭证号范围与电子签名合计", summary,
-                                            shell::TextFieldWidth(SummaryEntryFields(), "摘要"));
-      !fits) {
+  if (Outcome fits = SummaryFits(summary); !fits) {
     result.outcome = fits;
     return result;
   }
@@ -296,6 +301,8 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能保存汇总");
   if (const std::string beyond = TotalsBeyondRange(computed, "不能保存汇总"); !beyond.empty())
     return Outcome::Failure(beyond, shell::WarningIcon);
+  const Result<std::vector<SummaryRow>> rows = SummaryRowsToStore(computed, boxes);
+  if (!rows) return Outcome::Failure(rows.error());
   if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
     return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
@@ -319,7 +326,7 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
     why = opened.error();
   } else if (!change.Enlist(opened.table())) {
     why = change.LastError();
-  } else if (!AddSummaryRows(opened.table(), computed.rows, year, month, number) || !opened->Close()) {
+  } else if (!AddSummaryRows(opened.table(), *rows, year, month, number) || !opened->Close()) {
     why = opened->LastError();
   } else if (!change.Commit()) {
     why = change.LastError();
@@ -345,10 +352,12 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能修改汇总");
   if (const std::string beyond = TotalsBeyondRange(computed, "不能修改汇总"); !beyond.empty())
     return Outcome::Failure(beyond, shell::WarningIcon);
+  const Result<std::vector<SummaryRow>> rows = SummaryRowsToStore(computed, boxes);
+  if (!rows) return Outcome::Failure(rows.error());
   // The old rows go and the new ones come in one step: a failure leaves the
   // stored summary as it was.
   std::vector<std::vector<store::Value>> added;
-  for (const SummaryRow& row : computed.rows)
+  for (const SummaryRow& row : *rows)
     added.push_back({year, month, row.day, number, row.summary, row.account, row.debit, row.credit, row.side});
   if (const RowsReplaced replaced = ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added);
       !replaced) {
@@ -357,6 +366,28 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
     return Outcome::Failure("修改失败", shell::ErrorIcon);
   }
   return Outcome::Success("修改成功");
+}
+
+Result<std::vector<SummaryRow>> SummaryRowsToStore(const SummaryComputation& computed, const SummaryBoxes& boxes) {
+  using Rows = Result<std::vector<SummaryRow>>;
+  const auto sameBox = [](const std::string& typed, const std::string& computedText) {
+    const std::string t = text::Trim(typed);
+    return !t.empty() && text::SameNumber(text::TextToNumber(t), text::TextToNumber(computedText));
+  };
+  if (!sameBox(boxes.first, computed.first) || !sameBox(boxes.last, computed.last))
+    return Rows::Failed(std::string(SummaryRangeChangedText));
+  SummaryBoxes stamped = boxes;
+  stamped.first = computed.first;
+  stamped.last = computed.last;
+  const std::string summary = SummaryText(stamped, computed.firstDay, computed.lastDay);
+  if (Outcome fits = SummaryFits(summary); !fits) return Rows::Failed(fits.message);
+  std::vector<SummaryRow> rows = computed.rows;
+  const double number = text::TextToNumber(boxes.number);
+  for (SummaryRow& row : rows) {
+    row.number = number;
+    row.summary = summary;
+  }
+  return Rows::Ok(std::move(rows));
 }
 
 std::string DeleteSummaryQuestion(double number) {

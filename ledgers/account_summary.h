@@ -71,6 +71,7 @@ struct SummaryComputation {
   double year = 0, month = 0;    // what the rows were computed for
   int voucherCount = 0;          // the highest 号 of the range's counted lines
   std::string firstDay, lastDay;  // parts 3 and 4 of the summary text
+  std::string first, last;        // the range boxes as computed, trimmed (parts 1 and 2)
   bool computed = false;          // the checks passed and the range had lines
   accounts::LeftOut leftOut;      // damaged records of pz.edb passed over
 };
@@ -136,13 +137,21 @@ inline constexpr std::int64_t MaxSummaryNumber = 999999;
 // is one.
 std::string SummaryNumberRefusal(std::string_view typed);
 
-// 保存: appends the computed rows under the boxes' (年, 月, 号), refusing a
+// The rows 保存 and 修改 write: the computed rows under the boxes' 号, their
+// 摘要 naming the range computed and the signatures the boxes hold at the
+// write (typed before or after 汇总): the summary stored is the one the
+// boxes name. Refused (nothing to write) when the range boxes name another
+// range than the one computed, or the signatures do not fit 摘要.
+inline constexpr std::string_view SummaryRangeChangedText = "凭证号范围在汇总后已改变，请重新汇总";
+Result<std::vector<SummaryRow>> SummaryRowsToStore(const SummaryComputation& computed, const SummaryBoxes& boxes);
+
+// 保存: appends SummaryRowsToStore under the boxes' (年, 月, 号), refusing a
 // number SummaryNumberRefusal refuses. A
 // computation that passed over damaged records is refused by name
 // ("pz.edb 有 N 行已损坏，不能保存汇总（请用数据修复）"), as by 修改.
 shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                                   const SummaryComputation& computed, const SummaryBoxes& boxes);
-// 修改: replaces the rows of the boxes' (年, 月, 号) by the computed rows.
+// 修改: replaces the rows of the boxes' (年, 月, 号) by SummaryRowsToStore.
 // The window passes the key of the summary it loaded or saved, never what
 // the boxes hold since; likewise to 删除.
 shell::Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,

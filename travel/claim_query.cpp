@@ -82,25 +82,25 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
   return search;
 }
 
-QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath, std::string_view numberText) {
+QueriedClaim ReadStoredClaim(const TravelContext& context, std::string_view numberText) {
   const std::string t = text::Trim(numberText);
   if (t.empty() || !text::IsNumberText(t)) return QueriedClaim::Ok(std::nullopt);
   const double number = text::TextToNumber(t);
-  shell::BookTable opened = shell::OpenBookTable(queryPath, context.books.databasePassword);
+  shell::BookTable opened = shell::OpenBookTable(context.ClaimTablePath(), context.books.databasePassword);
   if (!opened.ok()) {
-    // No query table: no search was made, so it holds no claim. One that is
-    // there and does not open is said, never taken for one without claims.
+    // No claim table holds no claim. One that is there and does not open is
+    // said, never taken for one without claims.
     if (opened.missing()) return QueriedClaim::Ok(std::nullopt);
-    return QueriedClaim::Failed("查询表打不开：" + opened.error());
+    return QueriedClaim::Failed("差旅费表打不开：" + opened.error());
   }
-  store::Table& query = opened.table();
+  store::Table& claims = opened.table();
   const store::Found at =
-      query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
-  if (!at) return QueriedClaim::Failed("查询表打不开：" + at.error);
+      claims.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
+  if (!at) return QueriedClaim::Failed("差旅费表打不开：" + at.error);
   if (!at.Certain())
-    return QueriedClaim::Failed(shell::DamagedRecordsText(query.Path(), at.damagedRecords, "不能读取单据"));
-  if (at.record != 0 && query.GoTo(at.record))
-    return QueriedClaim::Ok(StoredClaim{query.Text("表头"), query.Text("内容")});
+    return QueriedClaim::Failed(shell::DamagedRecordsText(claims.Path(), at.damagedRecords, "不能读取单据"));
+  if (at.record != 0 && claims.GoTo(at.record))
+    return QueriedClaim::Ok(StoredClaim{claims.Text("表头"), claims.Text("内容")});
   return QueriedClaim::Ok(std::nullopt);
 }
 

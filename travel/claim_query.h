@@ -1,8 +1,8 @@
 // The history query: the claims of one month copied from the claim table
 // into the query table lsk\clcx.edb of the program folder (one pass of
-// clbx.edb), their numbers listed, and a listed claim read back from the
-// query table (not from clbx.edb: a claim saved after the search comes back
-// as it was at the search).
+// clbx.edb) and their numbers listed; a listed claim is read from clbx.edb
+// when it is brought back, never from the copy: a claim saved after the
+// search comes back as it is stored now.
 #pragma once
 
 #include <optional>
@@ -38,15 +38,15 @@ struct StoredClaim {
   std::string content;  // 内容
 };
 
-// A claim read back from the query table: ok with the claim, or ok without
-// one when the table holds no claim of the number (or there is no query
-// table yet: no search was made); failed when the query table is there but
-// does not open, with "查询表打不开：" and the store's reason, or when no
-// claim of the number was found but a damaged record was passed over
-// ("clcx.edb 有 N 行已损坏，不能读取单据（请用数据修复）").
+// A claim read from the claim table: ok with the claim, or ok without one
+// when the table holds no claim of the number (or there is no claim table);
+// failed when the table is there but does not open, with "差旅费表打不开："
+// and the store's reason, or when no claim of the number was found but a
+// damaged record was passed over ("clbx.edb 有 N 行已损坏，不能读取单据（请用数据
+// 修复）").
 using QueriedClaim = Result<std::optional<StoredClaim>>;
 
-// The first claim of the query table whose 编号 is the number text.
-QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath, std::string_view numberText);
+// The claim of clbx.edb whose 编号 is the number text, as stored now.
+QueriedClaim ReadStoredClaim(const TravelContext& context, std::string_view numberText);
 
 }  // namespace yj::travel

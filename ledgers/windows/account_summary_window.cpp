@@ -221,10 +221,15 @@ void AccountSummaryWindow::ShowNothing() {
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   m_shown = rows;
+  m_sheetBoxes = Boxes();
+  DrawSheet();
+}
+
+void AccountSummaryWindow::DrawSheet() {
   SummaryReportInput input;
-  input.boxes = Boxes();
+  input.boxes = m_sheetBoxes;
   input.organization = m_context.books.organizationName;
-  input.rows = rows;
+  input.rows = m_shown;
   const std::string ini = fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName);
   auto fresh = std::make_shared<report::Report>();
   const auto loaded =
@@ -303,13 +308,22 @@ void AccountSummaryWindow::SaveClicked() {
   const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, b);
   if (outcome) {
     m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), text::TextToNumber(b.number)};
-    // The box shows the number as stored ("7" for "07"), and what is kept
-    // is what the rows hold: signatures typed after 汇总 are not among them.
-    m_controls->boxes[4]->SetText(text::NumberToText(m_loaded->number));
-    m_kept = {text::NumberToText(m_loaded->number), BoxesOfStoredSummary(m_computed.rows.front()).signatures};
+    ShowWritten(b);
     ListStored();
   }
   Say(outcome);
+}
+
+// The summary just written becomes the one shown: the boxes and the sheet
+// (its 汇 number and signatures, on screen, in 打印 and 导出PDF) show the
+// rows as stored, not the boxes as they stood at 汇总. The computation stays
+// for a later 修改.
+void AccountSummaryWindow::ShowWritten(const SummaryBoxes& written) {
+  const Result<std::vector<SummaryRow>> rows = SummaryRowsToStore(m_computed, written);
+  if (!rows || rows->empty()) return;
+  SetBoxes(BoxesOfStoredSummary(rows->front()));
+  m_kept = Typed();
+  ShowRows(*rows);
 }
 
 SummaryBoxes AccountSummaryWindow::LoadedBoxes() const {
@@ -330,12 +344,9 @@ void AccountSummaryWindow::ModifyClicked() {
     Say(refused);
     return;
   }
-  const shell::Outcome outcome =
-      ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, LoadedBoxes());
-  if (outcome) {
-    m_controls->boxes[4]->SetText(text::NumberToText(m_loaded->number));
-    m_kept = {text::NumberToText(m_loaded->number), BoxesOfStoredSummary(m_computed.rows.front()).signatures};
-  }
+  const SummaryBoxes written = LoadedBoxes();
+  const shell::Outcome outcome = ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, written);
+  if (outcome) ShowWritten(written);
   Say(outcome);
 }
 
@@ -417,7 +428,8 @@ void AccountSummaryWindow::PrintClicked() {
 
 void AccountSummaryWindow::PrintSetupClicked() {
   shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
-  ShowRows(m_shown);
+  // The same summary on the new margins: not what the boxes hold since.
+  DrawSheet();
 }
 
 void AccountSummaryWindow::YearEndClicked() {

@@ -10,6 +10,9 @@
 // box typed over since the load is refused before anything is asked or
 // written. 保存 and 修改 write only the computation the sheet shows: once
 // the sheet shows a stored summary (or nothing) they ask for 汇总 first.
+// They write it under the 汇 number and with the signatures the boxes hold
+// then, and the sheet, 打印 and 导出PDF then show the summary as written:
+// what is stored, shown and printed is one summary.
 // The 汇 box and the four signatures are typed work: a stored summary
 // chosen from the list and the close ask uikit::DropEditsQuestion before
 // they replace what was typed there.
@@ -79,6 +82,10 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   void ShowStoredRows(const std::vector<SummaryRow>& rows);
   void ShowNothing();
   void ShowRows(const std::vector<SummaryRow>& rows);
+  // The sheet of m_shown under m_sheetBoxes (打印设置 draws it again).
+  void DrawSheet();
+  // After 保存 or 修改: the boxes and the sheet show the summary written.
+  void ShowWritten(const SummaryBoxes& written);
   // The refusal of 修改 and 删除 when the boxes name another summary than
   // the one loaded; "" when they name it.
   std::string LoadedKeyRefusal() const;
@@ -100,6 +107,7 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   SummaryComputation m_computed;
   TypedWork m_kept;  // the typed work of the summary shown
   std::vector<SummaryRow> m_shown;
+  SummaryBoxes m_sheetBoxes;  // the boxes the sheet was drawn with: its 汇 number and signatures
   std::vector<StoredSummary> m_stored;
   // The (年, 月, 号) of the summary loaded from the list or saved last.
   struct Key {

@@ -33,6 +33,7 @@ int ShiftedForInsert(int x, int at) { return x >= at ? x + 1 : x; }
 GridModel::GridModel() = default;
 
 void GridModel::ReplaceContent(GridContent content) {
+  ++m_shapeChanges;
   m_c = std::move(content);
   m_cursorRow = m_cursorCol = -1;
   m_selection = {};
@@ -40,6 +41,7 @@ void GridModel::ReplaceContent(GridContent content) {
 }
 
 GridContent GridModel::TakeContent() {
+  ++m_shapeChanges;
   GridContent taken = std::move(m_c);
   m_c = GridContent{};
   m_cursorRow = m_cursorCol = -1;
@@ -71,6 +73,7 @@ void GridModel::ForRange(const CellRange& r, F&& f) {
 void GridModel::SetRows(int rows) {
   rows = std::max(rows, 0);
   if (rows == m_c.rows) return;
+  ++m_shapeChanges;
   m_c.cells.Resize(rows, m_c.columns);
   m_c.rowHeights.resize(rows, m_c.look.defaultRowHeightPx);
   m_c.rows = rows;
@@ -84,6 +87,7 @@ void GridModel::SetRows(int rows) {
 void GridModel::SetColumns(int columns) {
   columns = std::max(columns, 0);
   if (columns == m_c.columns) return;
+  ++m_shapeChanges;
   m_c.cells.Resize(m_c.rows, columns);
   ColumnSpec spec;
   spec.widthPx = m_c.look.defaultColumnWidthPx;
@@ -142,6 +146,7 @@ void GridModel::FixCursorAfterShape() {
 }
 
 void GridModel::InsertRow(int at) {
+  ++m_shapeChanges;
   if (at < 0 || at > m_c.rows) at = m_c.rows;
   m_c.cells.InsertRows(at, 1);
   m_c.rowHeights.insert(m_c.rowHeights.begin() + at, m_c.look.defaultRowHeightPx);
@@ -161,6 +166,7 @@ void GridModel::InsertRow(int at) {
 }
 
 void GridModel::InsertColumn(int at) {
+  ++m_shapeChanges;
   if (at < 0 || at > m_c.columns) at = m_c.columns;
   m_c.cells.InsertColumn(at);
   ColumnSpec spec;
@@ -185,6 +191,7 @@ void GridModel::InsertColumn(int at) {
 
 void GridModel::DeleteRow(int row) {
   if (row < 0 || row >= m_c.rows) return;
+  ++m_shapeChanges;
   m_c.cells.EraseRow(row);
   m_c.rowHeights.erase(m_c.rowHeights.begin() + row);
   --m_c.rows;
@@ -208,6 +215,7 @@ void GridModel::DeleteRow(int row) {
 
 void GridModel::DeleteColumn(int col) {
   if (col < 0 || col >= m_c.columns) return;
+  ++m_shapeChanges;
   m_c.cells.EraseColumn(col);
   m_c.columnSpecs.erase(m_c.columnSpecs.begin() + col);
   --m_c.columns;

@@ -22,6 +22,7 @@
 // Out-of-range addresses are ignored by writers and read as empty / default.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -106,6 +107,11 @@ class GridModel {
   void Clear();
   // Drops every row below the fixed rows ("cut back to the header row").
   void CutToFixedRows() { SetRows(m_c.fixedRows); }
+  // Counts the changes that may move or drop cells: rows or columns
+  // inserted, deleted or cut, and the content replaced or taken. A holder of
+  // a cell by its row and column (an editor opened on it) knows by it that
+  // the cell may no longer stand there.
+  std::uint64_t ShapeChanges() const { return m_shapeChanges; }
 
   // --- contents ---
   bool IsCell(int row, int col) const {
@@ -329,6 +335,7 @@ class GridModel {
   int m_cursorCol = -1;
   CellRange m_selection;
   std::function<void(Change)> m_observer;
+  std::uint64_t m_shapeChanges = 0;
 };
 
 }  // namespace yj::grid

@@ -219,6 +219,7 @@ void FormulaEditorWindow::LoadFromDesigner() {
   Form().SetCaption(std::string(EditorCaption) + "（" + CellWords(m_loadedRow, m_loadedColumn) + "）");
   const std::string cell(m_designer.RawText(m_loadedRow, m_loadedColumn));  // "" outside the grid
   m_loadedDesign = m_designShown ? m_designShown() : 0;
+  m_loadedShape = m_designer.ShapeChanges();
   m_cellText = cell;
   const EditorFormula f = LoadCellFormula(cell);
   ShowKind(f.kind);
@@ -261,6 +262,12 @@ void FormulaEditorWindow::SaveClicked() {
     return Say("计算公式打开时的报表已不在报表编辑中，没有保存；请在报表中重新打开计算公式", shell::ErrorIcon);
   if (!m_designer.IsCell(row, column))
     return Say(CellWords(row, column) + "已不在表格中，请重新选择单元格", shell::ErrorIcon);
+  // Rows or columns moved since the cell was read: another cell may stand
+  // at its row and column now, however alike their texts.
+  if (m_designer.ShapeChanges() != m_loadedShape)
+    return Say("表格的行列在计算公式打开后已改变，" + CellWords(row, column) +
+                   "可能已不是原来的单元格，没有保存；请重新打开计算公式",
+               shell::ErrorIcon);
   if (m_designer.RawText(row, column) != m_cellText)
     return Say(CellWords(row, column) + "的内容在计算公式打开后已改变，没有保存；请重新打开计算公式", shell::ErrorIcon);
   // The chart's details as they stand now: a 明细科目 renamed since the

@@ -8,10 +8,13 @@
 // first ask "尚未保存的修改将会丢失，是否放弃修改？", and 否 keeps the formula
 // and its cell. The same question comes before its close box or a change of
 // kind drops a formula typed and not saved.
-// The editor belongs to the design it was opened on: its 保存 refuses once
-// the designer shows another design (the designer closes it then), and
-// refuses a cell whose text changed since the editor read or wrote it (rows
-// inserted or deleted above it, text typed into it in the designer).
+// The editor belongs to the design and the cell it was opened on: its 保存
+// refuses once the designer shows another design (the designer closes it
+// then), once rows or columns of the design moved or were cut since the
+// cell was read (the designer's row and column commands close it first,
+// asking over a formula not saved; the counts of 表格属性 move them too),
+// and refuses a cell whose text changed since the editor read or wrote it
+// (text typed into it in the designer).
 #pragma once
 
 #include <cstdint>
@@ -91,6 +94,7 @@ class FormulaEditorWindow : public shell::WindowFrame {
   grid::GridModel& m_designer;
   std::function<std::uint64_t()> m_designShown;
   std::uint64_t m_loadedDesign = 0;                   // the design the loaded cell belongs to
+  std::uint64_t m_loadedShape = 0;                    // the designer's ShapeChanges() when the cell was read
   std::string m_cellText;                             // the loaded cell's text as read or last written
   std::vector<std::vector<std::string>> m_emptyRows;  // the table of the kind shown, as ShowKind made it
   forms::ComboBox* m_kind = nullptr;

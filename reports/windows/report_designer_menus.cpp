@@ -181,12 +181,24 @@ void ReportDesignerWindow::RunMenuItem(int id) {
         g.SetAllowBlockSelection(m_blockSelection);
         break;
       case ColoursItem: CellColoursClicked(); break;
-      case DeleteRowItem: DeleteRowAt(g, r); break;
-      case DeleteColumnItem: DeleteColumnAt(g, c); break;
-      case InsertRowItem: InsertRowAt(g, r); break;
-      case InsertColumnItem: InsertColumnAt(g, c); break;
-      case AppendRowItem: AppendRowUnnumbered(g); break;
-      case AppendColumnItem: AppendColumn(g); break;
+      case DeleteRowItem:
+        if (EditorClosedForReshape()) DeleteRowAt(g, r);
+        break;
+      case DeleteColumnItem:
+        if (EditorClosedForReshape()) DeleteColumnAt(g, c);
+        break;
+      case InsertRowItem:
+        if (EditorClosedForReshape()) InsertRowAt(g, r);
+        break;
+      case InsertColumnItem:
+        if (EditorClosedForReshape()) InsertColumnAt(g, c);
+        break;
+      case AppendRowItem:
+        if (EditorClosedForReshape()) AppendRowUnnumbered(g);
+        break;
+      case AppendColumnItem:
+        if (EditorClosedForReshape()) AppendColumn(g);
+        break;
       case MergeItem: if (!selection.IsEmpty()) g.Merge(selection); break;
       case SplitItem: if (cell) g.SplitAt(r, c); break;
       case LineItem:

@@ -399,6 +399,13 @@ bool ReportDesignerWindow::EditorHoldsUnsavedFormula() const {
   return m_editor && m_editor->IsOpen() && m_editor->HasUnsavedEdits();
 }
 
+bool ReportDesignerWindow::EditorClosedForReshape() {
+  if (!Editor()) return true;
+  if (!m_editor->MayDropEdits()) return false;
+  m_editor.reset();
+  return true;
+}
+
 bool ReportDesignerWindow::MayDropDesign() {
   return (!HasUnsavedEdits() && !EditorHoldsUnsavedFormula()) || uikit::MayDropEdits(Handle());
 }
@@ -552,10 +559,18 @@ void ReportDesignerWindow::GridButton(int n) {
     case 3: return PopUpMenu(false);
     case 4: return OpenFormulaEditorAtCursor();
     case 5: return TablePropertiesClicked();
-    case 6: AddRowBelow(g, r); break;
-    case 7: AddColumnAfter(g, c); break;
-    case 8: if (r >= 0) DeleteRowAt(g, r); break;
-    case 9: if (c >= 0) DeleteColumnAt(g, c); break;
+    case 6:
+      if (EditorClosedForReshape()) AddRowBelow(g, r);
+      break;
+    case 7:
+      if (EditorClosedForReshape()) AddColumnAfter(g, c);
+      break;
+    case 8:
+      if (r >= 0 && EditorClosedForReshape()) DeleteRowAt(g, r);
+      break;
+    case 9:
+      if (c >= 0 && EditorClosedForReshape()) DeleteColumnAt(g, c);
+      break;
     case 10: ClearDesignCells(g); break;
     default: break;
   }

@@ -125,6 +125,10 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // does not read; false when it keeps none.
   bool ShowStoredCells(const std::string& name);
   bool EditorHoldsUnsavedFormula() const;
+  // Rows or columns are about to move: the formula editor, which belongs to
+  // the cell it was opened on, closes first, asking over a formula typed and
+  // not saved; false (nothing may move) on 否.
+  bool EditorClosedForReshape();
   void LoadChosenReport();
   // The design shown becomes the one the window holds as saved.
   void KeepShownDesign();

@@ -233,17 +233,17 @@ TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
   }
   EXPECT_TRUE(fs::FolderExists(m_folder / "lsk"));  // made by the first search that copies
   FindClaimsOfMonth(m_context, query, 2026, 3);
-  // Reopening reads the query table as it was at the search.
+  // A listed claim is read as stored now, not as the search copied it.
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "changed", {2026, 3, 1}), [] { return true; }).ok);
-  const QueriedClaim read = ReadClaimFromQuery(m_context, query, "8");
+  const QueriedClaim read = ReadStoredClaim(m_context, "8");
   ASSERT_TRUE(read.ok()) << read.error();
   ASSERT_TRUE(read->has_value());
-  EXPECT_EQ(HeaderFromText((*read)->header).name, "c");
-  const QueriedClaim padded = ReadClaimFromQuery(m_context, query, "008");
+  EXPECT_EQ(HeaderFromText((*read)->header).name, "changed");
+  const QueriedClaim padded = ReadStoredClaim(m_context, "008");
   ASSERT_TRUE(padded.ok() && padded->has_value());
   EXPECT_EQ((*padded)->header, (*read)->header);
-  for (const char* absent : {"3", ""}) {
-    const QueriedClaim none = ReadClaimFromQuery(m_context, query, absent);
+  for (const char* absent : {"7", ""}) {
+    const QueriedClaim none = ReadStoredClaim(m_context, absent);
     ASSERT_TRUE(none.ok()) << absent;
     EXPECT_FALSE(none->has_value()) << absent;
   }
@@ -252,22 +252,20 @@ TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
 // A damaged claim cannot be read, nor can its number or date: the month's
 // list says it left it out (in place of "没有历史记录" when nothing else is
 // listed), a claim not found in a query table holding one is not taken for
-// one without it, and a save, whose number it may hold, is refused with
-// nothing written.
+// one without it (nor is a claim of a table holding one), and a save, whose
+// number it may hold, is refused with nothing written.
 TEST_F(ClaimTableTest, ADamagedClaimIsSaidAndRefusesASaveThatMayReplaceIt) {
   const std::string query = ClaimQueryTablePath();
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三", {2026, 3, 1}), {}).ok);
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("2", "李四", {2026, 3, 2}), {}).ok);
   ASSERT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).numbers, (std::vector<std::string>{"1", "2"}));
   store::CloseAllTables();
-  yj::testing::DamageRecordOnDisk(query, 2, true);
-  const QueriedClaim read = ReadClaimFromQuery(m_context, query, "2");
-  ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error(), "clcx.edb 有 1 行已损坏，不能读取单据（请用数据修复）");
-  ASSERT_TRUE(ReadClaimFromQuery(m_context, query, "1").value().has_value());  // found: certain
-
-  store::CloseAllTables();
   yj::testing::DamageRecordOnDisk(m_context.ClaimTablePath(), 2, true);
+  const QueriedClaim read = ReadStoredClaim(m_context, "2");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "clbx.edb 有 1 行已损坏，不能读取单据（请用数据修复）");
+  ASSERT_TRUE(ReadStoredClaim(m_context, "1").value().has_value());  // found: certain
+
   const std::string leftOut = "clbx.edb 有 1 行已损坏，未列出（请用数据修复）";
   struct Case {
     int month;
@@ -306,31 +304,35 @@ TEST_F(ClaimTableTest, ADamagedClaimIsSaidAndRefusesASaveThatMayReplaceIt) {
   EXPECT_EQ(none.leftOut, leftOut);
 }
 
-TEST_F(ClaimTableTest, AQueryTableThatDoesNotOpenIsSaidNotTakenForOneWithoutTheClaim) {
-  const std::string query = ClaimQueryTablePath();
-  const QueriedClaim beforeAnySearch = ReadClaimFromQuery(m_context, query, "1");
-  ASSERT_TRUE(beforeAnySearch.ok()) << beforeAnySearch.error();  // no query table yet: no claim, nothing wrong
-  EXPECT_FALSE(beforeAnySearch->has_value());
+TEST_F(ClaimTableTest, AClaimTableThatDoesNotOpenIsSaidNotTakenForOneWithoutTheClaim) {
+  const std::string claims = m_context.ClaimTablePath();
+  ASSERT_TRUE(store::DeleteTableFiles(claims));
+  const QueriedClaim noTable = ReadStoredClaim(m_context, "1");
+  ASSERT_TRUE(noTable.ok()) << noTable.error();  // no claim table: no claim, nothing wrong
+  EXPECT_FALSE(noTable->has_value());
 
   struct Case {
     const char* what;
     std::function<bool()> spoil;
   };
   const std::vector<Case> cases = {
-      {"damaged", [&] { return fs::WriteFile(query, "not a table"); }},
+      {"damaged", [&] { return fs::WriteFile(claims, "not a table"); }},
       {"under another password",
-       [&] { return store::DeleteTableFiles(query) && store::CreateTable(query, ClaimTableFields(), "另一个密码"); }},
+       [&] { return store::DeleteTableFiles(claims) && store::CreateTable(claims, ClaimTableFields(), "另一个密码"); }},
   };
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).numbers, std::vector<std::string>{"1"});
-    ASSERT_TRUE(ReadClaimFromQuery(m_context, query, "1").value().has_value());
+    store::CloseAllTables();
+    ASSERT_TRUE(store::DeleteTableFiles(claims));
+    ASSERT_TRUE(EnsureClaimTable(m_context).ok);
+    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
+    ASSERT_TRUE(ReadStoredClaim(m_context, "1").value().has_value());
+    store::CloseAllTables();
     ASSERT_TRUE(c.spoil());
-    const QueriedClaim read = ReadClaimFromQuery(m_context, query, "1");
+    const QueriedClaim read = ReadStoredClaim(m_context, "1");
     EXPECT_FALSE(read.ok());  // and so it has no claim to read
-    EXPECT_TRUE(read.error().starts_with("查询表打不开：")) << read.error();
-    EXPECT_GT(read.error().size(), std::string("查询表打不开：").size());
+    EXPECT_TRUE(read.error().starts_with("差旅费表打不开：")) << read.error();
+    EXPECT_GT(read.error().size(), std::string("差旅费表打不开：").size());
   }
 }
 

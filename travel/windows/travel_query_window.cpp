@@ -78,13 +78,15 @@ void TravelQueryWindow::OpenClaimFromHistory() {
   const int index = m_list->ListIndex();
   if (index < 0) return;
   const std::string number = m_list->Item(index);
-  const QueriedClaim read = ReadClaimFromQuery(m_context, ClaimQueryTablePath(), number);
+  // The claim as stored now, not as the search copied it: a claim saved
+  // since the search (over this number from another) comes back as saved.
+  const QueriedClaim read = ReadStoredClaim(m_context, number);
   if (!read) {
     Say(read.error(), shell::ErrorIcon);
     return;
   }
   if (!*read) {
-    Say("该单据已不在查询结果中，请重新查找", shell::InformationIcon);
+    Say("该单据已不在差旅费表中，请重新查找", shell::InformationIcon);
     return;
   }
   (void)m_travelWindow.ShowStoredClaim(number, **read, Handle());

@@ -1,7 +1,7 @@
 // The history window (caption "差旅费查询", 225 x 406), a plain form: a date
 // box, 查找, and the list of the claim numbers of that month; a double click
-// on a number brings that claim back into the travel-claim window that owns
-// this window (it closes with that window). Controls by name: 日期框1 the
+// on a number brings that claim, as clbx.edb holds it then, back into the
+// travel-claim window that owns this window (it closes with that window). Controls by name: 日期框1 the
 // date box, 列表框1 the list of numbers, 按钮1 查找.
 #pragma once
 

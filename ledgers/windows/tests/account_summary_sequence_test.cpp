@@ -2,11 +2,16 @@
 // pasting the range, 汇 and signature boxes, a month chosen, 汇总, 保存,
 // 修改, 删除 (确认 or 取消), a click on an item of the stored list, the close
 // (是 or 否) and Esc, each through the window's own handlers and the modal
-// seam. After every step a small model of its own says what zzk.edb holds,
-// what the sheet shows and what was typed; the step fails when the tables
-// hold anything else, a write touched another summary than the one the
-// window showed and named, the sheet shows what the tables do not hold, or
-// typed work went without the question.
+// seam. After every step a small model of its own says what zzk.edb holds
+// (each summary's figures and signatures), what the list offers, what the
+// sheet shows and names (its 汇 number and signatures, as 打印 prints them)
+// and what was typed; the step fails when the tables hold anything else, a
+// write touched another summary than the one the window showed and named,
+// the sheet shows or names what the tables do not hold, the window's own
+// account of typed work differs from the model's, or typed work went
+// without the question. The model reads nothing back through the product's
+// routines: it computes the figures, the stored texts and the list from the
+// steps it took.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -16,7 +21,9 @@
 
 #include "ledgers/windows/tests/summary_window_fixture.h"
 #include "platform/forms/fields.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "testing/action_sequence.h"
 
@@ -37,6 +44,7 @@ struct Figure {
   bool operator==(const Figure&) const = default;
 };
 using Figures = std::vector<Figure>;
+using Signatures = std::array<std::string, 4>;
 
 std::int64_t Cents(double amount) { return std::llround(text::RoundMoney(amount) * 100); }
 
@@ -53,17 +61,68 @@ struct Typed {
   bool operator==(const Typed&) const = default;
 };
 
+// A stored summary: its figures and the signatures its 摘要 holds.
+struct Summary {
+  Figures figures;
+  Signatures signatures;
+  bool operator==(const Summary&) const = default;
+};
+
 // What the window must hold after each step.
 struct Model {
-  std::map<Key, Figures> stored;
+  std::map<Key, Summary> stored;
   enum class Sheet { Nothing, Computation, Stored } sheet = Sheet::Nothing;
   Figures computed;  // the computation shown
-  int computedMonth = 0;
-  std::array<std::string, 4> computedSignatures;
+  int computedMonth = 0, computedFirst = 0, computedLast = 0;
   Key shownKey;               // the stored summary shown
   std::optional<Key> loaded;  // what 修改 and 删除 act on
   Typed kept;                 // the typed work of the summary shown
+  Typed sheetNames;           // the 汇 number and signatures the sheet prints
 };
+
+std::string Utf8(const std::string& gbk) { return text::GbkToUtf8(gbk); }
+
+// Failures print the model's values readably (GBK as UTF-8).
+std::string KeyText(const Key& k) { return Utf8(std::to_string(k.month) + "月汇" + std::to_string(k.number)); }
+void PrintTo(const Key& k, std::ostream* os) { *os << KeyText(k); }
+void PrintTo(const Figure& f, std::ostream* os) {
+  *os << Utf8(f.account) << " " << f.debitCents << "/" << f.creditCents;
+}
+void PrintTo(const Summary& s, std::ostream* os) {
+  *os << ::testing::PrintToString(s.figures) << " " << ::testing::PrintToString(s.signatures);
+}
+void PrintTo(const Typed& t, std::ostream* os) {
+  *os << Utf8("汇'" + t.number + "' ") << ::testing::PrintToString(t.signatures);
+}
+
+// The model as text, for a failure.
+std::string ModelText(const Model& m) {
+  std::ostringstream out;
+  out << "model: stored";
+  for (const auto& [key, summary] : m.stored) {
+    out << " [" << KeyText(key);
+    for (const Figure& f : summary.figures)
+      out << " " << Utf8(f.account) << " " << f.debitCents << "/" << f.creditCents;
+    for (const std::string& s : summary.signatures) out << " '" << Utf8(s) << "'";
+    out << "]";
+  }
+  const char* sheets[] = {"nothing", "computation", "stored"};
+  out << "\n  sheet " << sheets[int(m.sheet)] << ", names " << Utf8("汇" + m.sheetNames.number);
+  for (const std::string& s : m.sheetNames.signatures) out << " '" << Utf8(s) << "'";
+  out << "\n  loaded " << (m.loaded ? KeyText(*m.loaded) : "none");
+  out << ", typed kept " << Utf8("汇'" + m.kept.number + "'");
+  for (const std::string& s : m.kept.signatures) out << " '" << Utf8(s) << "'";
+  return out.str();
+}
+
+// The summary number of a list item "汇<n>号  ..." as the test reads it.
+int ItemNumber(const std::string& item) {
+  const std::string hui = "汇";
+  if (item.rfind(hui, 0) != 0) return 0;
+  std::size_t end = hui.size();
+  while (end < item.size() && item[end] >= '0' && item[end] <= '9') ++end;
+  return end == hui.size() ? 0 : std::stoi(item.substr(hui.size(), end - hui.size()));
+}
 
 // The highest voucher of the fixture's months, and voucher n's amount.
 int Highest(int month) { return month == 12 ? 8 : month == 11 ? 3 : 0; }
@@ -94,9 +153,10 @@ class SummarySequenceTest : public SummaryWindowTest {
     return {b.number, b.signatures};
   }
   int BoxMonth() { return static_cast<int>(text::TextToNumber(W().Boxes().month)); }
-  // Every row of zzk.edb, by (月, 号), in record order.
-  std::map<Key, Figures> TableRows() {
-    std::map<Key, Figures> rows;
+  // Every row of zzk.edb, by (月, 号), in record order, with the signatures
+  // of each summary's 摘要 (all of its rows hold the same).
+  std::map<Key, Summary> TableRows() {
+    std::map<Key, Summary> rows;
     if (!fs::FileExists(zzkPath)) return rows;
     store::Table t;
     EXPECT_TRUE(t.Open(zzkPath, Password())) << t.LastError();
@@ -105,7 +165,10 @@ class SummarySequenceTest : public SummaryWindowTest {
       if (t.IsDeleted()) continue;
       EXPECT_TRUE(text::SameNumber(t.Number("年"), 2026));
       const Key key{static_cast<int>(t.Number("月")), static_cast<int>(t.Number("号"))};
-      rows[key].push_back({t.Text("总账科目"), Cents(t.Number("借方金额")), Cents(t.Number("贷方金额"))});
+      rows[key].figures.push_back({t.Text("总账科目"), Cents(t.Number("借方金额")), Cents(t.Number("贷方金额"))});
+      const Signatures signatures = SignaturesIn(t.Text("摘要"));
+      if (rows[key].figures.size() == 1) rows[key].signatures = signatures;
+      EXPECT_EQ(signatures, rows[key].signatures) << "the rows of one summary hold other signatures";
     }
     EXPECT_TRUE(t.Close());
     return rows;
@@ -118,11 +181,45 @@ class SummarySequenceTest : public SummaryWindowTest {
   }
   // The typed work of a stored summary, as the window shows it loaded.
   Typed StoredTyped(Key key) {
-    accounts::LeftOut leftOut;
-    const auto rows = LoadStoredSummary(zzkPath, password, 2026, key.month, key.number, leftOut).value();
-    if (rows.empty()) return {};
-    const SummaryBoxes b = BoxesOfStoredSummary(rows.front());
-    return {b.number, b.signatures};
+    const auto it = m_model.stored.find(key);
+    return it == m_model.stored.end() ? Typed{} : Typed{std::to_string(key.number), it->second.signatures};
+  }
+  // The signatures a 摘要 holds, read as the test reads 摘要: the eight parts
+  // joined by "&", the signatures last (a blank kept after a last "&").
+  static Signatures SignaturesIn(const std::string& summary) {
+    std::vector<std::string> parts(1);
+    for (char ch : summary) {
+      if (ch == '&')
+        parts.emplace_back();
+      else
+        parts.back() += ch;
+    }
+    parts.resize(8);
+    if (parts[7] == " ") parts[7].clear();
+    return {parts[4], parts[5], parts[6], parts[7]};
+  }
+  // The sheet's 汇 number and signatures, as its print names them.
+  Typed SheetNames() {
+    const std::shared_ptr<report::Report>& shown = W().Viewer().AttachedReport();
+    if (!shown) return {};
+    const report::Parameter* number = shown->FindParameter("号");
+    const report::Parameter* signatures = shown->FindParameter("会计主管");
+    if (!number || !signatures) return {};
+    Typed out;
+    out.number = text::Trim(number->value);
+    const std::string hui = "汇", hao = "号";
+    if (out.number.rfind(hui, 0) == 0 && out.number.ends_with(hao))
+      out.number = text::Trim(out.number.substr(hui.size(), out.number.size() - hui.size() - hao.size()));
+    const char* labels[] = {"会计主管：", "出纳：", "审核：", "制单："};
+    const std::string& line = signatures->value;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::size_t at = line.find(labels[i]);
+      if (at == std::string::npos) continue;
+      const std::size_t from = at + std::string(labels[i]).size();
+      const std::size_t to = i < 3 ? line.find(labels[i + 1], from) : std::string::npos;
+      out.signatures[i] = text::Trim(line.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    }
+    return out;
   }
 
   // One step: what it did, for the trace.
@@ -131,6 +228,11 @@ class SummarySequenceTest : public SummaryWindowTest {
   std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
   // The checks after every step.
   void Check(const std::string& where);
+  // The range boxes name the range of the computation shown.
+  bool RangeAsComputed() {
+    const SummaryBoxes b = W().Boxes();
+    return WholeNumber(b.first) == m_model.computedFirst && WholeNumber(b.last) == m_model.computedLast;
+  }
 
   std::unique_ptr<AccountSummaryWindow> m_window;
   Model m_model;
@@ -200,29 +302,32 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
         m.sheet = Model::Sheet::Computation;
         m.computed = Computed(month, *first, *last);
         m.computedMonth = month;
-        m.computedSignatures = b.signatures;
+        m.computedFirst = *first;
+        m.computedLast = *last;
+        m.sheetNames = {text::Trim(b.number), b.signatures};
       } else {
-        EXPECT_EQ(asked.size(), 1u) << "汇总 of a range the month does not hold";
+        EXPECT_EQ(asked.size(), 1u) << "computing a range the month does not hold";
       }
       return "compute";
     }
     case 6: {
       const int month = BoxMonth();
       const std::optional<int> n = WholeNumber(W().Boxes().number);
-      const bool saves =
-          m.sheet == Model::Sheet::Computation && m.computedMonth == month && n && m.stored.count({month, *n}) == 0;
+      const bool saves = m.sheet == Model::Sheet::Computation && m.computedMonth == month && n &&
+                         m.stored.count({month, *n}) == 0 && RangeAsComputed();
+      const Signatures signatures = TypedNow().signatures;
       win::ModalScript script;
       script.Reply(0).Reply(0);
       w.SaveClicked();
       said(script);
       if (saves) {
         EXPECT_EQ(asked, std::vector<std::string>{"保存成功"});
-        m.stored[{month, *n}] = m.computed;
+        m.stored[{month, *n}] = {m.computed, signatures};
         m.loaded = Key{month, *n};
-        m.kept = {std::to_string(*n), m.computedSignatures};
+        m.kept = m.sheetNames = {std::to_string(*n), signatures};
       } else {
         EXPECT_TRUE(asked.size() == 1 && asked[0] != "保存成功")
-            << "保存 of what the sheet does not show:" << SummaryWindowText(asked);
+            << "the save of what the sheet does not show:" << SummaryWindowText(asked);
       }
       return "save";
     }
@@ -230,19 +335,20 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       const int month = BoxMonth();
       const std::optional<int> n = WholeNumber(W().Boxes().number);
       const bool named = m.loaded && m.loaded->month == month && n && *n == m.loaded->number;
-      const bool modifies =
-          named && m.stored.count(*m.loaded) && m.sheet == Model::Sheet::Computation && m.computedMonth == month;
+      const bool modifies = named && m.stored.count(*m.loaded) && m.sheet == Model::Sheet::Computation &&
+                            m.computedMonth == month && RangeAsComputed();
+      const Signatures signatures = TypedNow().signatures;
       win::ModalScript script;
       script.Reply(0).Reply(0);
       w.ModifyClicked();
       said(script);
       if (modifies) {
         EXPECT_EQ(asked, std::vector<std::string>{"修改成功"});
-        m.stored[*m.loaded] = m.computed;
-        m.kept = {std::to_string(*n), m.computedSignatures};
+        m.stored[*m.loaded] = {m.computed, signatures};
+        m.kept = m.sheetNames = {std::to_string(*n), signatures};
       } else {
         EXPECT_TRUE(asked.size() == 1 && asked[0] != "修改成功")
-            << "修改 of what the window does not show and name:" << SummaryWindowText(asked);
+            << "the modification of what the window does not show and name:" << SummaryWindowText(asked);
       }
       return "modify";
     }
@@ -252,7 +358,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
       if (list.ItemCount() <= 2) return "click list (empty)";
       const int index = 2 + pick.Pick(list.ItemCount() - 2);
-      const Key key{BoxMonth(), static_cast<int>(CaptionNumber(list.Item(index)))};
+      const Key key{BoxMonth(), ItemNumber(list.Item(index))};
       const bool dirty = TypedNow() != m.kept;
       const bool drop = pick.OneIn(2);
       win::ModalScript script;
@@ -264,7 +370,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       m.sheet = Model::Sheet::Stored;
       m.shownKey = key;
       m.loaded = key;
-      m.kept = StoredTyped(key);
+      m.kept = m.sheetNames = StoredTyped(key);
       EXPECT_EQ(TypedNow(), m.kept) << "the boxes show the stored summary";
       return "click stored " + std::to_string(key.number) + (dirty ? ", yes" : "");
     }
@@ -287,7 +393,7 @@ std::string SummarySequenceTest::DeleteStep(yj::testing::SequencePicker& pick, s
   said(script);
   if (!asks) {
     EXPECT_TRUE(asked.size() == 1 && asked[0] != "删除成功")
-        << "删除 of what the window does not show and name:" << SummaryWindowText(asked);
+        << "the deletion of what the window does not show and name:" << SummaryWindowText(asked);
     return "delete (refused)";
   }
   const std::string question = "将要删除汇" + std::to_string(*n) + "号汇总，请确认。";
@@ -307,11 +413,11 @@ std::string SummarySequenceTest::DeleteStep(yj::testing::SequencePicker& pick, s
   if (left) {
     EXPECT_GE(index, 2) << "a summary is left, none is shown";
     if (index >= 2) {
-      const Key key{month, static_cast<int>(CaptionNumber(list.Item(index)))};
+      const Key key{month, ItemNumber(list.Item(index))};
       m.sheet = Model::Sheet::Stored;
       m.shownKey = key;
       m.loaded = key;
-      m.kept = StoredTyped(key);
+      m.kept = m.sheetNames = StoredTyped(key);
     }
   } else {
     m.sheet = Model::Sheet::Nothing;
@@ -359,6 +465,21 @@ std::string SummarySequenceTest::CloseStep(yj::testing::SequencePicker& pick, st
 void SummarySequenceTest::Check(const std::string& where) {
   const Model& m = m_model;
   ASSERT_EQ(TableRows(), m.stored) << where << ": zzk.edb holds other rows than the steps stored";
+  EXPECT_EQ(W().HasUnsavedEdits(), TypedNow() != m.kept)
+      << where << ": the window's typed work differs from the model's";
+  // The list offers the month's stored summaries.
+  std::vector<int> listed, held;
+  forms::ListBox& list = Named<forms::ListBox>(W(), "列表框2");
+  for (int i = 2; i < list.ItemCount(); ++i) listed.push_back(ItemNumber(list.Item(i)));
+  for (const auto& [key, summary] : m.stored)
+    if (key.month == BoxMonth()) held.push_back(key.number);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, held) << where << ": the list offers other summaries than the month holds";
+  if (m.sheet != Model::Sheet::Nothing) {
+    const Typed names = SheetNames();
+    EXPECT_EQ(names.number, m.sheetNames.number) << where << ": the sheet names another summary";
+    EXPECT_EQ(names.signatures, m.sheetNames.signatures) << where << ": the sheet prints other signatures";
+  }
   const Figures shown = FiguresOf(W().ShownRows());
   switch (m.sheet) {
     case Model::Sheet::Nothing:
@@ -369,7 +490,8 @@ void SummarySequenceTest::Check(const std::string& where) {
       break;
     case Model::Sheet::Stored:
       ASSERT_TRUE(m.stored.count(m.shownKey)) << where << ": the sheet shows a deleted summary";
-      EXPECT_EQ(shown, m.stored.at(m.shownKey)) << where << ": the sheet shows other rows than the summary stored";
+      EXPECT_EQ(shown, m.stored.at(m.shownKey).figures)
+          << where << ": the sheet shows other rows than the summary stored";
       break;
   }
 }
@@ -389,7 +511,7 @@ TEST_F(SummarySequenceTest, EveryStepActsOnWhatTheWindowShows) {
       std::vector<std::string> asked;
       bool dropStep = false;
       const std::string what = Step(pick, asked, dropStep);
-      trace.Step(step, what);
+      trace.Step(step, Utf8(what));
       const bool question = std::find(asked.begin(), asked.end(), uikit::DropEditsQuestion) != asked.end();
       if (dropStep) {
         EXPECT_EQ(question, dirty) << (dirty ? "typed work went without the question"
@@ -397,9 +519,9 @@ TEST_F(SummarySequenceTest, EveryStepActsOnWhatTheWindowShows) {
       } else {
         EXPECT_FALSE(question) << "the question on a step that drops nothing";
       }
-      Check(what);
+      Check(Utf8(what));
       if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << trace.Text();
+        ADD_FAILURE() << trace.Text() << "\n" << ModelText(m_model);
         return;
       }
     }

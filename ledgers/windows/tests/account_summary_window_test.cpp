@@ -5,6 +5,10 @@
 // without the question. Driven through the window's handlers, with the
 // general ledger read afterwards.
 #include "ledgers/windows/tests/summary_window_fixture.h"
+#include "platform/forms/fields.h"
+#include "platform/report/layout.h"
+#include "platform/report/report_engine.h"
+#include "platform/report_viewer/report_viewer.h"
 
 namespace yj::ledgers {
 namespace {
@@ -137,6 +141,78 @@ TEST_F(SummaryWindowTest, TypedSignaturesAndNumberAreNotDroppedUnasked) {
   EXPECT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), 3000));
   EXPECT_EQ(Named<forms::Edit>(w, "汇框").Text(), "2");
   EXPECT_FALSE(w.HasUnsavedEdits());
+}
+
+// The texts of the sheet's first page as 打印 and 导出PDF print it.
+std::string SheetText(AccountSummaryWindow& w) {
+  const std::shared_ptr<report::Report>& shown = w.Viewer().AttachedReport();
+  if (!shown) return {};
+  const report::Document document = report::Generate(*shown);
+  std::string out;
+  for (const std::string& line : report::PageTexts(document, 0)) out += line + "\n";
+  return out;
+}
+bool Prints(const std::string& sheet, const std::string& text) { return sheet.find(text) != std::string::npos; }
+
+// 汇 6 typed, 1-3 computed (the sheet says 汇 6), then 汇 3 and a signature
+// typed after 汇总: 保存 (or 修改) stores one summary, and the boxes, the
+// sheet and its print name that summary with that signature, never the
+// number nor the signatures of the moment of 汇总. A range typed over after
+// 汇总 is refused: the rows are of the range computed.
+TEST_F(SummaryWindowTest, TheSheetAndItsPrintNameTheSummaryStored) {
+  AccountSummaryWindow w(context);
+  SetRange(w, "1", "3", "6");
+  Press(w, "汇总");
+  ASSERT_TRUE(Prints(SheetText(w), "汇  6  号")) << text::GbkToUtf8(SheetText(w));
+  struct Case {
+    const char* command;
+    const char* said;
+    const char* box;
+    const char* signature;
+    int signatureIndex;
+  };
+  for (const Case& c :
+       {Case{"保存", "保存成功", "电子审核框", "丙", 2}, Case{"修改", "修改成功", "电子出纳框", "丁", 1}}) {
+    SCOPED_TRACE(c.command);
+    if (std::string(c.command) == "修改") {
+      SetRange(w, "1", "2", "3");
+      Press(w, "汇总");
+    }
+    SetNumber(w, "3");
+    Named<forms::Edit>(w, c.box).SetText(c.signature);
+    ASSERT_EQ(Press(w, c.command), c.said);
+    const std::vector<SummaryRow> stored = Stored(3);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_TRUE(Stored(6).empty());
+    EXPECT_EQ(BoxesOfStoredSummary(stored.front()).signatures[std::size_t(c.signatureIndex)], c.signature);
+    const std::string sheet = SheetText(w);
+    EXPECT_TRUE(Prints(sheet, "汇  3  号")) << text::GbkToUtf8(sheet);
+    EXPECT_FALSE(Prints(sheet, "汇  6  号")) << text::GbkToUtf8(sheet);
+    EXPECT_TRUE(Prints(sheet, c.signature)) << text::GbkToUtf8(sheet);
+    EXPECT_EQ(Named<forms::Edit>(w, "汇框").Text(), "3");
+    EXPECT_FALSE(w.HasUnsavedEdits());
+    EXPECT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), Debit(stored, "现金")));
+  }
+  // 打印设置 draws the sheet again on its margins: still the summary stored,
+  // not a 汇 number or signature typed over it since.
+  SetNumber(w, "8");
+  Named<forms::Edit>(w, "电子会计主管框").SetText("戊");
+  {
+    win::ModalScript margins;
+    margins.Drive([](win::Hwnd window) { forms::FormOfWindow(window)->Close(); });
+    ASSERT_EQ(yj::testing::PressSkinControl(w.Handle(), "打印设置"), "");
+    EXPECT_EQ(margins.Unexpected(), 0u);
+  }
+  EXPECT_TRUE(Prints(SheetText(w), "汇  3  号")) << text::GbkToUtf8(SheetText(w));
+  EXPECT_FALSE(Prints(SheetText(w), "戊")) << text::GbkToUtf8(SheetText(w));
+  SetNumber(w, "3");
+  Named<forms::Edit>(w, "电子会计主管框").SetText("");
+  // The range typed over after 汇总: refused, nothing stored.
+  SetRange(w, "1", "3", "4");
+  Press(w, "汇总");
+  Named<forms::Edit>(w, "到第框").SetText("5");
+  EXPECT_EQ(Press(w, "保存"), SummaryRangeChangedText);
+  EXPECT_TRUE(Stored(4).empty());
 }
 
 }  // namespace

@@ -442,5 +442,38 @@ TEST(GridModel, ColumnFieldsStayWithTheGrid) {
   EXPECT_EQ(m.ColumnField(7), text::FieldKind::Text("摘要", 60));
 }
 
+// Whatever may move or drop a cell counts as a shape change, so a holder of
+// a cell by its row and column (the report designer's formula editor) knows
+// the cell may stand elsewhere; writing, formatting and moving the cursor
+// do not count.
+TEST_F(WageGrid, ShapeChangesCountWhatMayMoveACell) {
+  struct Case {
+    const char* what;
+    std::function<void(GridModel&)> change;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"same row count", [](GridModel& g) { g.SetRows(g.Rows()); }, false},
+      {"text written", [](GridModel& g) { g.SetCellText(2, 1, "5"); }, false},
+      {"cell cleared", [](GridModel& g) { g.ClearCell(2, 1); }, false},
+      {"cursor moved", [](GridModel& g) { g.SetCursor(3, 2); }, false},
+      {"row inserted", [](GridModel& g) { g.InsertRow(3); }, true},
+      {"row appended", [](GridModel& g) { g.AppendRow(); }, true},
+      {"row deleted", [](GridModel& g) { g.DeleteRow(3); }, true},
+      {"column inserted", [](GridModel& g) { g.InsertColumn(1); }, true},
+      {"column deleted", [](GridModel& g) { g.DeleteColumn(2); }, true},
+      {"rows cut", [](GridModel& g) { g.SetRows(3); }, true},
+      {"columns added", [](GridModel& g) { g.SetColumns(6); }, true},
+      {"content replaced", [](GridModel& g) { g.ReplaceContent(GridContent{}); }, true},
+      {"content taken", [](GridModel& g) { (void)g.TakeContent(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = m.ShapeChanges();
+    c.change(m);
+    EXPECT_EQ(m.ShapeChanges() != before, c.counts);
+  }
+}
+
 }  // namespace
 }  // namespace yj::grid

@@ -2,8 +2,9 @@
 // designer replaces its design (a click on another report, a file opened
 // over it, the close) counts the editor's unsaved formula as typed work and
 // closes the editor, whose 保存 refuses any other design or a cell changed
-// under it; a change of kind and the editor's close box ask before typed
-// work goes.
+// or moved under it; rows or columns moved in the designer close the
+// editor, asking first over its unsaved formula; a change of kind and the
+// editor's close box ask before typed work goes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -117,7 +118,20 @@ TEST_F(DesignerFormulaOwnerTest, TheEditorsSaveRefusesAnotherDesignOrACellChange
   };
   const Case cases[] = {
       {"another design", [&] { ++shown; }, "计算公式打开时的报表已不在报表编辑中"},
-      {"a row inserted above", [&] { InsertRowAt(designer, 1); }, "第2行第1列的内容在计算公式打开后已改变"},
+      {"a row inserted above", [&] { InsertRowAt(designer, 1); }, "表格的行列在计算公式打开后已改变，第2行第1列"},
+      // The cell moving up holds the same text: only the rows moved say it.
+      {"a row deleted above",
+       [&] {
+         designer.SetCellText(3, 1, std::string(designer.RawText(2, 1)));
+         DeleteRowAt(designer, 1);
+       },
+       "表格的行列在计算公式打开后已改变，第2行第1列"},
+      {"a column deleted before",
+       [&] {
+         designer.SetCellText(2, 2, std::string(designer.RawText(2, 1)));
+         DeleteColumnAt(designer, 1);
+       },
+       "表格的行列在计算公式打开后已改变，第2行第1列"},
       {"typed over in the designer", [&] { designer.SetCellText(2, 1, "丙"); },
        "第2行第1列的内容在计算公式打开后已改变"},
   };
@@ -136,6 +150,70 @@ TEST_F(DesignerFormulaOwnerTest, TheEditorsSaveRefusesAnotherDesignOrACellChange
         << text::GbkToUtf8(script.Asked().back().question.text);
     EXPECT_EQ(designer.RawText(2, 1), changed);
     EXPECT_TRUE(e.HasUnsavedEdits());  // the formula typed stays
+  }
+}
+
+// 利润表, the editor opened on the empty (3,1) and 固定文本 ZZZ typed; then
+// rows or columns moved by the designer's grid buttons with the cursor on
+// row 1: the question comes first. 否 moves nothing and the editor's 保存
+// writes into its own cell; 是 closes the editor before anything moves, so
+// its formula reaches no cell; with nothing typed it closes unasked.
+TEST_F(DesignerFormulaOwnerTest, RowsOrColumnsMovedCloseTheEditorAfterTheQuestion) {
+  struct Way {
+    const char* name;
+    int button;  // 添加行, 添加列, 删除行, 删除列
+  };
+  for (const Way& way : {Way{"添加行", 6}, Way{"添加列", 7}, Way{"删除行", 8}, Way{"删除列", 9}}) {
+    SCOPED_TRACE(way.name);
+    ReportDesignerWindow d(context);
+    ClickReport(d, 3);
+    grid::Grid& g = *d.Form().FindGrid("会计设置表");
+    // The editor on (3,1), the designer's cursor back on row 1.
+    const auto openOn31 = [&] {
+      g.SetCursor(3, 1);
+      d.OpenFormulaEditorAtCursor();
+      ASSERT_NE(d.Editor(), nullptr);
+      EXPECT_EQ(win::GetWindowText(d.Editor()->Handle()), "计算公式（第3行第1列）");
+      g.SetCursor(1, 1);
+    };
+    openOn31();
+    d.Editor()->Get<forms::ComboBox>("报表属性框")->SetListIndex(0);
+    d.Editor()->Get<forms::Edit>("编辑框1")->SetText("ZZZ");
+    const grid::GridContent before = g.Content();
+    {
+      win::ModalScript no;
+      no.Reply(uikit::MsgBoxNo);
+      d.GridButton(way.button);
+      ASSERT_EQ(no.Asked().size(), 1u);
+      EXPECT_EQ(no.Asked().back().question.text, Question);
+    }
+    EXPECT_EQ(g.Rows(), before.rows);
+    EXPECT_EQ(g.Columns(), before.columns);
+    ASSERT_NE(d.Editor(), nullptr);
+    d.Editor()->Get<forms::Button>("按钮1")->Press();
+    EXPECT_EQ(g.RawText(3, 1), "ZZZ");
+    EXPECT_EQ(g.RawText(4, 1), "");
+
+    d.Editor()->Get<forms::Edit>("编辑框1")->SetText("YYY");
+    {
+      win::ModalScript yes;
+      yes.Reply(uikit::MsgBoxYes);
+      d.GridButton(way.button);
+      ASSERT_EQ(yes.Asked().size(), 1u);
+      EXPECT_EQ(yes.Asked().back().question.text, Question);
+    }
+    EXPECT_EQ(d.Editor(), nullptr);
+    EXPECT_NE(g.Rows() * 100 + g.Columns(), before.rows * 100 + before.columns);
+    for (int r = 0; r < g.Rows(); ++r)
+      for (int c = 0; c < g.Columns(); ++c) EXPECT_NE(g.RawText(r, c), "YYY") << r << "," << c;
+
+    openOn31();
+    {
+      win::ModalScript none;
+      d.GridButton(way.button);
+      EXPECT_TRUE(none.Asked().empty());
+    }
+    EXPECT_EQ(d.Editor(), nullptr);
   }
 }
 

@@ -16,11 +16,13 @@
 // 保存报表 asks and keeps the file aside); every question answered 是, 否
 // or with Esc on the real box.
 //
-// Each seed runs SequenceSteps() steps (YANJI_SEQUENCE_STEPS, default 200);
+// The model reads cells, formulas and the stored 数据 text by its own
+// rules, never through the product's routines. The runs come from
+// testing/action_sequence.h: each seed runs 200 steps (YANJI_SEQUENCE_STEPS),
 // YANJI_SEQUENCE_SEEDS=n runs seeds 1..n instead of the fixed ones, and
 // YANJI_SEQUENCE_SEED=s replays seed s alone. A failure names its seed and
-// step and lists the steps that led there; YANJI_SEQUENCE_LOG=1 prints
-// every step as it runs.
+// step, lists the steps that led there and prints the model (as UTF-8);
+// YANJI_SEQUENCE_LOG=1 prints every step as it runs.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -31,7 +33,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "reports/formula_editing.h"
 #include "reports/windows/formula_editor_window.h"
 #include "reports/windows/tests/designer_fixture.h"
+#include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -62,13 +64,68 @@ int EnvNumber(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : fallback;
 }
-int SequenceSteps() { return EnvNumber("YANJI_SEQUENCE_STEPS", 200); }
 
+// The stored 数据 text as the test writes it: cells joined by "!", rows by
+// "&", one blank after a text that would end with its separator (so that an
+// empty last item reads back as " ").
+std::string JoinWith(const std::vector<std::string>& items, char separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i > 0 ? std::string(1, separator) : "") + items[i];
+  if (!out.empty() && out.back() == separator) out += ' ';
+  return out;
+}
 std::string Join(const Cells& cells) {
   std::vector<std::string> rows;
-  for (const auto& row : cells) rows.push_back(text::JoinTextArray(row, "!"));
-  return text::JoinTextArray(rows, "&");
+  for (const auto& row : cells) rows.push_back(JoinWith(row, '!'));
+  return JoinWith(rows, '&');
 }
+// The parts between separators; a separator at the end adds no empty part,
+// an empty text has none. ("!", "&", "#" and "*" are never the second byte
+// of a GBK character.)
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  parts.emplace_back();
+  for (char ch : text) {
+    if (ch == separator)
+      parts.emplace_back();
+    else
+      parts.back() += ch;
+  }
+  if (text.back() == separator) parts.pop_back();
+  return parts;
+}
+
+// The formula the editor shows for a cell, as the test reads the cells it
+// makes: "" is 科目计算 with an empty table; "<k>|<body>" with k from 1 to 4
+// is kind k (1: the body as fixed text; else terms split at "#", items at
+// "*", every term as wide as the first); any other text is a fixed text.
+struct CellFormula {
+  int kind = 2;
+  std::string fixed;
+  Cells rows;
+};
+CellFormula ReadCell(std::string_view cell) {
+  CellFormula f;
+  if (cell.empty()) return f;
+  if (cell.size() < 2 || cell[1] != '|' || cell[0] < '1' || cell[0] > '4') {
+    f.kind = 1;
+    f.fixed = std::string(cell);
+    return f;
+  }
+  f.kind = cell[0] - '0';
+  const std::string body(cell.substr(2));
+  if (f.kind == 1) {
+    f.fixed = body;
+    return f;
+  }
+  for (const std::string& term : SplitAt(body, '#')) f.rows.push_back(SplitAt(term, '*'));
+  const std::size_t width = f.rows.empty() ? 1 : std::max<std::size_t>(f.rows.front().size(), 1);
+  for (auto& items : f.rows) items.resize(width);
+  return f;
+}
+// The columns of the editor's table of a kind.
+std::size_t TableWidth(int kind) { return kind == 2 ? 6 : kind == 3 ? 7 : kind == 4 ? 4 : 0; }
 
 enum class Answer { Yes, No, Esc };
 
@@ -85,16 +142,16 @@ struct EditorModel {
   bool Unsaved() const { return open && (kind != keptKind || fixed != keptFixed || (kind != 1 && rows != keptRows)); }
   bool TableTyped() const { return kind != 1 && rows != EmptyRows(kind) && !(keptKind == kind && rows == keptRows); }
   void Load(std::string_view cell, int r, int c, std::uint64_t shownDesign) {
-    const EditorFormula f = LoadCellFormula(cell);
+    const CellFormula f = ReadCell(cell);
     open = true;
     design = shownDesign;
     row = r;
     column = c;
     base = std::string(cell);
     kind = keptKind = f.kind;
-    fixed = keptFixed = f.fixedText;
+    fixed = keptFixed = f.fixed;
     rows = f.rows.empty() ? EmptyRows(kind) : f.rows;
-    for (auto& items : rows) items.resize(static_cast<std::size_t>(EditorColumnCount(kind)));
+    for (auto& items : rows) items.resize(TableWidth(kind));
     if (kind == 1) rows.clear();
     keptRows = rows;
   }
@@ -123,7 +180,7 @@ struct Model {
     grid = kept = it == stored.end() ? EmptyDesign() : it->second;
     if (damaged.count(name)) {  // the cells 数据 keeps, read back by its splitting rule
       grid.clear();
-      for (const std::string& row : text::SplitText(Join(it->second), "&")) grid.push_back(text::SplitText(row, "!"));
+      for (const std::string& row : SplitAt(Join(it->second), '&')) grid.push_back(SplitAt(row, '!'));
       std::size_t width = 2;
       for (const auto& row : grid) width = std::max(width, row.size());
       for (auto& row : grid) row.resize(width);
@@ -144,8 +201,7 @@ struct Expected {
 
 class DesignerSequence {
  public:
-  DesignerSequence(shell::AccountingContext& context, std::uint32_t seed)
-      : m_context(context), m_seed(seed), m_random(seed) {
+  explicit DesignerSequence(shell::AccountingContext& context) : m_context(context) {
     std::string leftOut;
     m_model.names = LoadReportList(context.books, leftOut).value();
     m_model.everNamed = m_model.names;
@@ -154,24 +210,26 @@ class DesignerSequence {
     OpenDesigner();
   }
 
-  // Runs `steps` random steps; false at the first difference from the model.
-  bool Run(int steps) {
-    for (m_step = 1; m_step <= steps; ++m_step) {
-      win::ModalScript script;
-      m_script = &script;
-      m_expected.clear();
-      std::string action;
-      while (action.empty()) action = RandomAction();  // an action the windows allow now
-      m_log.push_back(text::IntToText(m_step) + ": " + action);
-      if (std::getenv("YANJI_SEQUENCE_LOG"))
-        std::fprintf(stderr, "seed %u %s\n", m_seed, text::GbkToUtf8(m_log.back()).c_str());
-      if (!CheckQuestions(script) || !CheckStored() || !CheckShown()) return false;
-    }
-    return true;
+  // One random step with the picks of `pick`, checked against the model;
+  // what it did (UTF-8), for the trace. A difference fails the test.
+  std::string Step(yj::testing::SequencePicker& pick) {
+    m_pick = &pick;
+    ++m_step;
+    win::ModalScript script;
+    m_script = &script;
+    m_expected.clear();
+    std::string action;
+    while (action.empty()) action = RandomAction();  // an action the windows allow now
+    action = text::GbkToUtf8(action);
+    if (std::getenv("YANJI_SEQUENCE_LOG")) std::fprintf(stderr, "step %d: %s\n", m_step, action.c_str());
+    m_action = action;
+    if (!CheckQuestions(script) || !CheckStored() || !CheckShown()) return action + "\n" + ModelText();
+    return action;
   }
 
  private:
-  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+  // low .. high, from the runner's generator (the same on every library).
+  int Pick(int low, int high) { return low + m_pick->Pick(high - low + 1); }
   template <class T>
   const T& PickOf(const std::vector<T>& items) {
     return items[std::size_t(Pick(0, int(items.size()) - 1))];
@@ -327,7 +385,7 @@ class DesignerSequence {
     if (e.kind != 3) {  // 表内横向计算 has its one row
       if (!e.rows.empty()) table.SetCursor(int(e.rows.size()), 0);
       w.InsertRowClicked();
-      e.rows.emplace_back(std::size_t(EditorColumnCount(e.kind)));
+      e.rows.emplace_back(TableWidth(e.kind));
     }
     e.rows.back()[0] = t;
     table.SetCellText(int(e.rows.size()), 0, t);
@@ -418,20 +476,28 @@ class DesignerSequence {
     return said;
   }
 
-  // 添加行 below a cell or 删除行 at it (the last row stays).
+  // 添加行 below a cell or 删除行 at it (the last row stays). The rows move
+  // only once the formula editor is closed: over its unsaved formula after
+  // the question, and 否 moves nothing.
   std::string RowsStep() {
     Model& m = m_model;
     int r = 0, c = 0;
     const bool add = Pick(0, 1) == 0 || m.grid.size() < 2;
-    if (!ClickCell(r, c)) r = 0;
-    const std::size_t width = m.grid.empty() ? 2 : m.grid[0].size();
-    if (add)
+    if (!ClickCell(r, c)) return {};
+    std::string said = std::string(add ? "添加行 below " : "删除行 ") + text::IntToText(r);
+    bool moves = true;
+    if (m.editor.open) {
+      moves = MayDrop(m.editor.Unsaved(), said);
+      if (moves) m.editor.open = false;
+    }
+    const std::size_t width = m.grid[0].size();
+    if (moves && add)
       m.grid.insert(m.grid.begin() + r, std::vector<std::string>(width));
-    else if (r >= 1)
+    else if (moves)
       m.grid.erase(m.grid.begin() + (r - 1));
     m.Renumber();
     m_designer->GridButton(add ? 6 : 8);
-    return std::string(add ? "添加行 below " : "删除行 ") + text::IntToText(r);
+    return said;
   }
 
   // 新建报表 with a name, in its own window.
@@ -539,12 +605,28 @@ class DesignerSequence {
   }
 
   bool Fail(const std::string& what) {
-    std::ostringstream out;
-    out << "seed " << m_seed << " step " << m_step << ": " << text::GbkToUtf8(what)
-        << "\n(replay: YANJI_SEQUENCE_SEED=" << m_seed << " YANJI_SEQUENCE_STEPS=" << m_step << ")\nsteps:\n";
-    for (const std::string& line : m_log) out << "  " << text::GbkToUtf8(line) << "\n";
-    ADD_FAILURE() << out.str();
+    ADD_FAILURE() << "step " << m_step << " (" << m_action << "): " << text::GbkToUtf8(what);
     return false;
+  }
+
+  // The model as text (UTF-8), for a failure.
+  std::string ModelText() const {
+    const Model& m = m_model;
+    const auto cells = [](const Cells& c) { return text::GbkToUtf8(Join(c)); };
+    std::ostringstream out;
+    out << "model: reports";
+    for (const std::string& name : m.names) out << " " << text::GbkToUtf8(name);
+    for (const auto& [name, stored] : m.stored)
+      out << "\n  stored " << text::GbkToUtf8(name) << (m.damaged.count(name) ? " (damaged)" : "") << ": "
+          << cells(stored);
+    out << "\n  shown '" << text::GbkToUtf8(m.shown) << "' " << cells(m.grid) << (m.Dirty() ? " (edited)" : "");
+    const EditorModel& e = m.editor;
+    if (e.open)
+      out << "\n  editor on " << e.row << "," << e.column << " kind " << e.kind << " fixed '"
+          << text::GbkToUtf8(e.fixed) << "' rows " << cells(e.rows) << (e.Unsaved() ? " (unsaved)" : "");
+    else
+      out << "\n  no editor";
+    return out.str();
   }
 
   bool CheckQuestions(const win::ModalScript& script) {
@@ -606,30 +688,33 @@ class DesignerSequence {
   }
 
   shell::AccountingContext& m_context;
-  std::uint32_t m_seed;
-  std::mt19937 m_random;
+  yj::testing::SequencePicker* m_pick = nullptr;
   Model m_model;
   std::unique_ptr<ReportDesignerWindow> m_designer;
   win::ModalScript* m_script = nullptr;
   std::vector<Expected> m_expected;
-  std::vector<std::string> m_log;
+  std::string m_action;
   int m_step = 0;
 };
 
 class DesignerSequenceTest : public ::testing::Test, protected testing_support::DesignerFixture {};
 
 TEST_F(DesignerSequenceTest, RandomStepsKeepTheStoredDesignsTheWindowsAndTheQuestionsAsTheModelSays) {
-  std::vector<std::uint32_t> seeds = {1, 2, 3, 4};
-  if (const int n = EnvNumber("YANJI_SEQUENCE_SEEDS", 0); n > 0) {
-    seeds.clear();
-    for (int s = 1; s <= n; ++s) seeds.push_back(std::uint32_t(s));
+  std::vector<yj::testing::SequenceRun> runs = yj::testing::SequenceRuns({1, 2, 3, 4}, 200);
+  if (const int n = EnvNumber("YANJI_SEQUENCE_SEEDS", 0); n > 0 && !std::getenv("YANJI_SEQUENCE_SEED")) {
+    const int steps = runs.front().steps;
+    runs.clear();
+    for (int s = 1; s <= n; ++s) runs.push_back({std::uint32_t(s), steps});
   }
-  if (const int s = EnvNumber("YANJI_SEQUENCE_SEED", 0); s > 0) seeds = {std::uint32_t(s)};
-  for (const std::uint32_t seed : seeds) {
-    StoreReports();  // each seed starts from the fixture's books
-    DesignerSequence sequence(context, seed);
-    if (!sequence.Run(SequenceSteps())) break;
-  }
+  std::unique_ptr<DesignerSequence> sequence;
+  yj::testing::RunSequences(
+      runs,
+      [&] {
+        sequence.reset();
+        StoreReports();  // each seed starts from the fixture's books
+        sequence = std::make_unique<DesignerSequence>(context);
+      },
+      [&](yj::testing::SequencePicker& pick) { return sequence->Step(pick); });
 }
 
 }  // namespace

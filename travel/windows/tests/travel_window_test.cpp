@@ -350,6 +350,66 @@ TEST_F(TravelWindowTest, TypedWorkIsDroppedOnlyOnYes) {
   EXPECT_EQ(StoredNumbers(), std::vector<std::string>{"7"});
 }
 
+// A double click in the history brings back the claim as clbx.edb holds it
+// then, not as 查找 found it: claims 1 (300) and 2 (500) listed, claim 1
+// brought back and saved as number 2 with 700 (确认 to replace), then 2
+// double-clicked in the same list: the window shows and prints 700, and a
+// later 保存 keeps 700.
+TEST_F(TravelWindowTest, AClaimBroughtBackFromTheHistoryIsTheOneStoredThen) {
+  TravelWindow& w = Open();
+  Press(w, 1);
+  for (const auto& [number, amount] : {std::pair{"1", "300"}, std::pair{"2", "500"}}) {
+    w.SetNumberText(number);
+    TypeInto(w, 2, 4, amount);
+    m_script.Reply(uikit::MsgBoxOk);
+    Press(w, 4);
+  }
+  ASSERT_EQ(StoredNumbers(), (std::vector<std::string>{"1", "2"}));
+  Press(w, 5);
+  TravelQueryWindow* q = w.QueryWindow();
+  ASSERT_NE(q, nullptr);
+  QWidget* findButton = win::WidgetOf(q->Form().Find("按钮1")->Handle());
+  QTest::mouseClick(findButton, Qt::LeftButton, {}, findButton->rect().center());
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(Named<forms::ListBox>(*q, "列表框1").Handle()));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  const auto doubleClick = [&](int index) {
+    const QPoint item = list->visualItemRect(list->item(index)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+  };
+  doubleClick(0);
+  ASSERT_EQ(w.NumberText(), "1");
+  ASSERT_EQ(w.ClaimGrid().CellText(2, 4), "300.00");
+  TypeInto(w, 2, 4, "700");
+  w.SetNumberText("2");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  ASSERT_EQ(Asked().back(), "保存成功");
+  const std::size_t asked = Asked().size();
+  doubleClick(1);
+  EXPECT_EQ(Asked().size(), asked) << "nothing was typed since the save";
+  EXPECT_EQ(w.NumberText(), "2");
+  EXPECT_EQ(w.ClaimGrid().CellText(2, 4), "700.00");
+  const auto texts = report::PageTexts(w.ReportDocument(), 0);
+  const auto prints = [&](const std::string& words) {
+    return std::find(texts.begin(), texts.end(), words) != texts.end();
+  };
+  EXPECT_TRUE(prints("柒佰元整")) << ::testing::PrintToString(texts);
+  EXPECT_FALSE(prints("伍佰元整")) << ::testing::PrintToString(texts);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  std::string content;
+  shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_TRUE(opened->Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && r.Int("编号") == 2) content = r.Text("内容");
+    return true;
+  }));
+  EXPECT_NE(content.find("700"), std::string::npos) << ::testing::PrintToString(content);
+  EXPECT_EQ(content.find("500"), std::string::npos) << ::testing::PrintToString(content);
+}
+
 // Return on a number of the history list brings that claim back, as a
 // double click does; Return on the date runs 查找.
 TEST_F(TravelWindowTest, ReturnInTheHistoryFindsAndOpensAClaim) {
