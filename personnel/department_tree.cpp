@@ -68,38 +68,51 @@ std::string UnsoundDepartmentTitle(const shell::TreeNodes& nodes) {
   return {};
 }
 
-std::vector<RosterEmployee> EmployeesARenameWouldTake(const std::vector<RosterEmployee>& employees,
-                                                      const std::vector<shell::TreePathRename>& renames) {
-  std::vector<RosterEmployee> taken;
-  for (const RosterEmployee& employee : employees) {
-    const std::string renamed = RenamedDepartment(renames, employee.department);
-    for (const shell::TreePathRename& rename : renames) {
-      if (rename.from == rename.to || DepartmentPathMatches(rename.from, employee.department)) continue;
-      if (DepartmentPathMatches(rename.to, renamed)) {
-        taken.push_back(employee);
-        break;
-      }
+namespace {
+
+// The new path an edit puts the employee's department into that it was not
+// in before, "" when none; `added` tells whether a new node holds it.
+std::string TakingPath(const RosterEmployee& employee, const DepartmentEdits& edits, bool& added) {
+  const std::string renamed = RenamedDepartment(edits.renames, employee.department);
+  std::string path;
+  for (const shell::TreePathRename& rename : edits.renames) {
+    if (rename.from == rename.to || DepartmentPathMatches(rename.from, employee.department)) continue;
+    if (DepartmentPathMatches(rename.to, renamed) && (path.empty() || rename.to.size() < path.size())) {
+      path = rename.to;
+      added = false;
     }
   }
+  for (const std::string& node : edits.added) {
+    if (DepartmentPathMatches(node, renamed) && (path.empty() || node.size() < path.size())) {
+      path = node;
+      added = true;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+std::vector<RosterEmployee> EmployeesAnEditWouldTake(const std::vector<RosterEmployee>& employees,
+                                                     const DepartmentEdits& edits) {
+  std::vector<RosterEmployee> taken;
+  bool added = false;
+  for (const RosterEmployee& employee : employees)
+    if (!TakingPath(employee, edits, added).empty()) taken.push_back(employee);
   return taken;
 }
 
-std::string TakenDepartmentRefusal(const std::vector<RosterEmployee>& taken,
-                                   const std::vector<shell::TreePathRename>& renames) {
+std::string TakenDepartmentRefusal(const std::vector<RosterEmployee>& taken, const DepartmentEdits& edits) {
   if (taken.empty()) return {};
   // The new path the first of them would land in.
-  std::string path;
-  const std::string renamed = RenamedDepartment(renames, taken.front().department);
-  for (const shell::TreePathRename& rename : renames)
-    if (rename.from != rename.to && DepartmentPathMatches(rename.to, renamed) &&
-        (path.empty() || rename.to.size() < path.size()))
-      path = rename.to;
+  bool added = false;
+  const std::string path = TakingPath(taken.front(), edits, added);
   constexpr std::size_t Named = 5;
   std::string names;
   for (std::size_t i = 0; i < taken.size() && i < Named; ++i)
     names += (i ? "、" : "") + taken[i].number + " " + taken[i].name;
   if (taken.size() > Named) names += " 等 " + text::IntToText(static_cast<std::int64_t>(taken.size())) + " 人";
-  return "“" + path + "”仍是职工 " + names + " 的部门（原部门已删除），不能用作改名后的部门";
+  return "“" + path + "”仍是职工 " + names + " 的部门（原部门已删除），不能用作" + (added ? "新部门" : "改名后的部门");
 }
 
 bool SiblingBearsTitle(const shell::TreeNodes& nodes, int index, std::string_view title) {
@@ -133,20 +146,21 @@ std::string RenamedDepartment(const std::vector<shell::TreePathRename>& renames,
 
 shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath,
                                   const shell::PasswordEntry& databasePassword, const shell::TreeNodes& nodes,
-                                  const std::vector<shell::TreePathRename>& renames, std::string_view imagePath) {
+                                  const DepartmentEdits& edits, std::string_view imagePath) {
+  const std::vector<shell::TreePathRename>& renames = edits.renames;
   if (const std::string twice = DuplicateSiblingTitle(nodes); !twice.empty())
     return shell::Outcome::Failure(std::string(DuplicateDepartmentText) + "：" + twice, shell::ErrorIcon);
   if (const std::string unsound = UnsoundDepartmentTitle(nodes); !unsound.empty())
     return shell::Outcome::Failure(unsound, shell::ErrorIcon);
   const bool renamed = std::any_of(renames.begin(), renames.end(), [](const auto& r) { return r.from != r.to; });
-  const bool rosterThere = renamed && fs::FileExists(rosterPath);
+  const bool rosterThere = (renamed || !edits.added.empty()) && fs::FileExists(rosterPath);
   if (shell::Outcome whole = CheckWhole(treePath, databasePassword); !whole) return whole;
   if (rosterThere) {
     if (shell::Outcome whole = CheckWhole(rosterPath, databasePassword); !whole) return whole;
     std::string leftOut;
     const RosterEmployees employees = ReadRosterTableEmployees(rosterPath, databasePassword, leftOut);
     if (!employees) return shell::Outcome::Failure(employees.error(), shell::ErrorIcon);
-    if (const std::string taken = TakenDepartmentRefusal(EmployeesARenameWouldTake(*employees, renames), renames);
+    if (const std::string taken = TakenDepartmentRefusal(EmployeesAnEditWouldTake(*employees, edits), edits);
         !taken.empty())
       return shell::Outcome::Failure(taken, shell::ErrorIcon);
   }
@@ -158,7 +172,7 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
     return shell::Outcome::Failure(store::RollBackAfterFailure(change, why.empty() ? failed : why + "\r\n" + failed),
                                    shell::ErrorIcon);
   };
-  if (rosterThere) {
+  if (rosterThere && renamed) {
     shell::BookTable opened = shell::OpenBookTable(rosterPath, databasePassword);
     if (!opened) return given(opened.error());
     store::Table& roster = opened.table();

@@ -9,7 +9,8 @@
 //   bytes of 标题, so the tree keeps every name whole as the roster does.
 // - A rename never moves an employee the user did not choose: a new path
 //   that employees of a deleted department still carry (they keep their
-//   path when their node goes) is refused, naming them.
+//   path when their node goes) is refused, naming them; so is a new node on
+//   such a path, which a later rename of it would carry them with.
 // - A rename reaches the roster only with the tree: SaveDepartmentTree
 //   writes rsbm.edb and the 部门 paths of hmc.edb as one change set of the
 //   personnel folder, so a failure or a kill at any moment leaves both as
@@ -49,17 +50,27 @@ Result<std::string> AcceptDepartmentName(const shell::TreeNodes& nodes, int inde
 // 标题), with why: "部门名称“…”：最多 60 个字节"; "" when every title is sound.
 std::string UnsoundDepartmentTitle(const shell::TreeNodes& nodes);
 
-// The employees a set of renames would move into a renamed branch they were
-// not in: their 部门 lies outside a rename's old path and, renamed as the
-// save renames it (RenamedDepartment), inside its new one. These are the
-// employees of a department deleted earlier, whose path the rename takes.
-std::vector<RosterEmployee> EmployeesARenameWouldTake(const std::vector<RosterEmployee>& employees,
-                                                      const std::vector<shell::TreePathRename>& renames);
-// "集团总部\企管部 仍是职工 10003 丙、10004 丁 的部门（原部门已删除），
-// 不能用作改名后的部门" for the employees EmployeesARenameWouldTake found (at
-// most five named, then "等 N 人"); "" when none.
-std::string TakenDepartmentRefusal(const std::vector<RosterEmployee>& taken,
-                                   const std::vector<shell::TreePathRename>& renames);
+// The tree's edits since it was last loaded or saved, as its save and its
+// checks take them: every node whose path changed, with the path it had,
+// and the paths of the nodes added since.
+struct DepartmentEdits {
+  std::vector<shell::TreePathRename> renames;
+  std::vector<std::string> added;
+};
+
+// The employees the edits would put into a department they were not in:
+// their 部门 lies outside a rename's old path and, renamed as the save
+// renames it (RenamedDepartment), inside its new one; or, so renamed, at or
+// below a node added since the last save. These are the employees of a
+// department deleted earlier (they keep their path when their node goes),
+// whose path the rename or the new node takes.
+std::vector<RosterEmployee> EmployeesAnEditWouldTake(const std::vector<RosterEmployee>& employees,
+                                                     const DepartmentEdits& edits);
+// "“集团总部\企管部”仍是职工 10003 丙、10004 丁 的部门（原部门已删除），
+// 不能用作改名后的部门" (or "…不能用作新部门" for an added node) for the
+// employees EmployeesAnEditWouldTake found (at most five named, then "等 N
+// 人"); "" when none.
+std::string TakenDepartmentRefusal(const std::vector<RosterEmployee>& taken, const DepartmentEdits& edits);
 
 // Whether `title` names a sibling of node `index` (a node of the same parent
 // other than `index` itself).
@@ -80,11 +91,11 @@ std::string RenamedDepartment(const std::vector<shell::TreePathRename>& renames,
 // of hmc.edb (`rosterPath`) in a renamed branch its new path, as one change
 // set; then the tree image goes to `imagePath` (lsk\cmfl.dat). Refused
 // before anything is written: two siblings of one name ("部门名称重复：<name>"),
-// a title UnsoundDepartmentTitle names, a rename that would take employees
-// of a deleted department (TakenDepartmentRefusal), a damaged record in
-// either table (the rewrite cannot tell its path).
+// a title UnsoundDepartmentTitle names, a rename or a new node that would
+// take employees of a deleted department (TakenDepartmentRefusal), a
+// damaged record in either table (the rewrite cannot tell its path).
 shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath,
                                   const shell::PasswordEntry& databasePassword, const shell::TreeNodes& nodes,
-                                  const std::vector<shell::TreePathRename>& renames, std::string_view imagePath);
+                                  const DepartmentEdits& edits, std::string_view imagePath);
 
 }  // namespace yj::personnel

@@ -1,6 +1,7 @@
 // The catalogue of ready-made values.
 #include "personnel/optional_items.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/fs/folder_error.h"
@@ -51,8 +52,14 @@ std::string OptionalValueRefusal(std::string_view value) {
   return value.find('&') == std::string_view::npos ? std::string() : "可选内容不能含有“&”";
 }
 
-text::FieldKind OptionalValueField() {
-  return text::FieldKind::Text("可选内容", static_cast<int>(shell::TreeTitleWidth));
+text::FieldKind OptionalValueField(std::string_view column, std::uint32_t fieldWidth) {
+  const std::uint32_t width = fieldWidth > 0 ? std::min(fieldWidth, shell::TreeTitleWidth) : shell::TreeTitleWidth;
+  return text::FieldKind::Text(column.empty() ? std::string_view("可选内容") : column, static_cast<int>(width));
+}
+
+std::string OptionalValueWidthRefusal(std::string_view column, std::uint32_t fieldWidth, std::string_view value) {
+  const text::FieldReading reading = text::ReadField(OptionalValueField(column, fieldWidth), value);
+  return reading.ok ? std::string() : reading.error;
 }
 
 std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue) {

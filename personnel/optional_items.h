@@ -5,6 +5,7 @@
 // joined by "&".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,15 @@ std::vector<std::string> MissingCatalogueColumns(const shell::TreeNodes& catalog
 // (stored, it would read back as two values); "" when the value may be
 // stored.
 std::string OptionalValueRefusal(std::string_view value);
-// The field of a ready-made value: a one-line text as wide as 标题 of
-// rssz.edb, the width both files hold it in.
-text::FieldKind OptionalValueField();
+// The field of a ready-made value of roster column `column`, whose text
+// field is `fieldWidth` bytes wide (0: no text field of the roster): a
+// one-line text as wide as the field it fills, at most as wide as 标题 of
+// rssz.edb, the width both files hold it in. Its message names the column
+// and the width ("在职职位：最多 10 个字节").
+text::FieldKind OptionalValueField(std::string_view column, std::uint32_t fieldWidth);
+// Why a ready-made value cannot be offered for a field of that width (the
+// field's message), "" when it fits whole.
+std::string OptionalValueWidthRefusal(std::string_view column, std::uint32_t fieldWidth, std::string_view value);
 
 // One entry per top-level node, in tree order: the column and its children's
 // texts (every node below it, in tree order) joined by "&".

@@ -1,6 +1,8 @@
 // The registration card's two layers.
 #include "personnel/registration_card.h"
 
+#include <algorithm>
+
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/card_file.h"
@@ -55,6 +57,14 @@ const std::string& RefText(const CardContent& reference, int row, int column) {
   static const std::string none;
   if (row < 1 || column < 1 || row > reference.rows || column > reference.columns) return none;
   return reference.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)].text;
+}
+
+// Whether (row, column) lies inside a merged range other than at its
+// top-left cell: no cell of its own.
+bool InsideMerge(const CardContent& content, int row, int column) {
+  for (const grid::CellRange& m : content.merges)
+    if (m.Contains(row, column) && (m.top != row || m.left != column)) return true;
+  return false;
 }
 
 }  // namespace
@@ -158,30 +168,75 @@ CardEditor CardEditorFor(const CardContent& reference, const CardPositions& posi
   return CardEditor::Memo;
 }
 
-void FillCardFromRecord(CardModel& display, const FieldTexts& record) {
+std::vector<CardValueCell> CardInputCells(const CardContent& reference) {
+  std::vector<CardValueCell> cells;
+  for (const CardValueCell& cell : CardValueCells(reference)) {
+    if (InsideMerge(reference, cell.row, cell.column)) continue;
+    const bool shown = std::any_of(cells.begin(), cells.end(), [&](const auto& c) { return c.field == cell.field; });
+    if (!shown) cells.push_back(cell);
+  }
+  return cells;
+}
+
+void PrepareCardForInput(CardModel& display, const CardContent& reference) {
+  const std::vector<CardValueCell> inputs = CardInputCells(reference);
   for (int r = 1; r <= display.Rows(); ++r) {
-    for (int c = 2; c <= display.Columns(); ++c) {
-      if (!display.CellText(r, c).empty() || display.CellKind(r, c) == grid::CardCellKind::Picture) continue;
-      const auto found = record.find(display.CellText(r, c - 1));
-      if (found == record.end() || found->first.empty() || found->first == PhotoCellText) continue;
-      // A cell inside a merged range other than its top-left cell is no cell
-      // of its own.
-      const grid::CellRange merge = display.MergeAt(r, c);
-      if (!merge.IsEmpty() && (merge.top != r || merge.left != c)) continue;
-      display.SetCellText(r, c, found->first == "部门" ? LastDepartmentLevel(found->second) : found->second);
-      display.SetInputMark(r, c, true);
+    for (int c = 1; c <= display.Columns(); ++c) {
+      if (RefText(reference, r, c) == PhotoCellText && display.CellKind(r, c) == grid::CardCellKind::Picture) continue;
+      const bool input = std::any_of(inputs.begin(), inputs.end(),
+                                     [&](const auto& cell) { return cell.row == r && cell.column == c; });
+      if (input || !CardValueFieldAt(reference, r, c).empty()) display.SetCellText(r, c, "");
+      display.SetCellKind(r, c, grid::CardCellKind::Text);
+      display.SetLocked(r, c, !input);
+      display.SetInputMark(r, c, input);
     }
+  }
+}
+
+void FillCardFromRecord(CardModel& display, const CardContent& reference, const FieldTexts& record) {
+  for (const CardValueCell& cell : CardValueCells(reference)) {
+    if (InsideMerge(reference, cell.row, cell.column) || !display.IsCell(cell.row, cell.column)) continue;
+    const auto found = record.find(cell.field);
+    if (found == record.end() || cell.field == PhotoCellText) continue;
+    display.SetCellText(cell.row, cell.column,
+                        cell.field == "部门" ? LastDepartmentLevel(found->second) : found->second);
   }
 }
 
 FieldTexts ReadCardValues(const CardContent& display, const CardContent& reference) {
   FieldTexts values;
-  for (const auto& cell : CardValueCells(reference)) {
+  for (const auto& cell : CardInputCells(reference)) {
     if (cell.row > display.rows || cell.column > display.columns) continue;
     values[cell.field] =
         display.cells[static_cast<std::size_t>(cell.row - 1)][static_cast<std::size_t>(cell.column - 1)].text;
   }
   return values;
+}
+
+std::string CardValueFieldAt(const CardContent& reference, int row, int column) {
+  if (!IsTypeCode(RefText(reference, row, column))) return {};
+  return RefText(reference, row, column - 1);
+}
+
+std::string CardCellBinding(const CardContent& reference, int row, int column) {
+  const std::string& name = RefText(reference, row, column);
+  return !name.empty() && name != PhotoCellText && IsTypeCode(RefText(reference, row, column + 1)) ? name
+                                                                                                   : std::string();
+}
+
+std::string CardBindingRefusal(const CardContent& display, const CardContent& reference, int row, int column) {
+  if (RefText(reference, row, column) == PhotoCellText) return "这一格是照片格，不能连接字段";
+  if (const std::string owner = CardValueFieldAt(reference, row, column); !owner.empty())
+    return "这一格是“" + owner + "”的填写格，不能再连接字段";
+  if (column + 1 > reference.columns || row > reference.rows) return "右边没有单元格填写字段的内容，不能连接字段";
+  if (InsideMerge(reference, row, column + 1)) return "右边的单元格在合并的单元格之中，不能填写字段的内容";
+  const std::string& right = RefText(reference, row, column + 1);
+  if (right == PhotoCellText) return "右边是照片格，不能填写字段的内容";
+  if (!CardCellBinding(reference, row, column + 1).empty())
+    return "右边的单元格连接着字段“" + right + "”，不能填写字段的内容";
+  const std::string& caption = RefText(display, row, column + 1);
+  if (!caption.empty() && !IsTypeCode(right)) return "右边的单元格写着“" + caption + "”，不能填写字段的内容";
+  return {};
 }
 
 void ApplyDesignAttributes(CardModel& display, const CardContent& reference) {

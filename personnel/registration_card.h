@@ -63,12 +63,36 @@ enum class CardEditor { Photo, Department, Date, Choice, Memo };
 // The overlay editor of a cell of the edit window.
 CardEditor CardEditorFor(const grid::CardContent& reference, const CardPositions& positions, int row, int column);
 
-// Fills the display layer from a record's texts: every empty cell whose
-// left neighbour holds a field name of the record gets the value (部门 its
-// last level) and the input mark.
-void FillCardFromRecord(grid::CardModel& display, const FieldTexts& record);
-// The values of the card's value cells by field name (display texts).
+// The cells of the card that take typing: the value cell of each field
+// bound in the reference layer, the first in reading order when two cells
+// are bound to one field (the other shows its value and takes no typing);
+// a cell inside a merged range other than its top-left cell is none.
+std::vector<CardValueCell> CardInputCells(const grid::CardContent& reference);
+
+// The display layer as the card window shows it before a record fills it:
+// the input cells (CardInputCells) empty, unlocked and marked for input;
+// every other value cell of a bound field empty and locked; every other
+// cell but the photo locked and unmarked, so no text typed on the card goes
+// into a cell no field stores. Whatever the designer left in a value cell
+// is no value of the record and goes.
+void PrepareCardForInput(grid::CardModel& display, const grid::CardContent& reference);
+// Fills the value cells of the fields bound in the reference layer from a
+// record's texts (部门 its last level); a cell bound to no field gets
+// nothing, whatever its label reads.
+void FillCardFromRecord(grid::CardModel& display, const grid::CardContent& reference, const FieldTexts& record);
+// The values of the card's input cells by field name (display texts).
 FieldTexts ReadCardValues(const grid::CardContent& display, const grid::CardContent& reference);
+// Why a design may not bind the cell at (row, column) to a field, "" when it
+// may: the cell right of it holds the value, so there must be one, and it
+// must be no other field's label, value cell or the photo, nor hold a
+// caption; the cell itself must be no other field's value cell.
+std::string CardBindingRefusal(const grid::CardContent& display, const grid::CardContent& reference, int row,
+                               int column);
+// The field whose value cell (row, column) is ("" when none).
+std::string CardValueFieldAt(const grid::CardContent& reference, int row, int column);
+// The field the cell at (row, column) is bound to in the reference layer
+// ("" when none).
+std::string CardCellBinding(const grid::CardContent& reference, int row, int column);
 
 // The attributes of the designer (every cell unlocked, the photo a text
 // cell, the input mark on empty cells only) and of the saved files (text

@@ -53,8 +53,12 @@ TEST(RegistrationCardTest, RecordFillsTheCardAndComesBack) {
   const CardLayers card = DefaultCardLayers();
   grid::CardModel display;
   display.ReplaceContent(card.display);
-  FillCardFromRecord(display, {{"姓名", "张三"}, {"部门", "总部\\财务部"}, {"出生年月", "1990-02-03"},
-                               {"个人简历", "一段简历"}, {"照片", "x.png"}});
+  FillCardFromRecord(display, card.reference,
+                     {{"姓名", "张三"},
+                      {"部门", "总部\\财务部"},
+                      {"出生年月", "1990-02-03"},
+                      {"个人简历", "一段简历"},
+                      {"照片", "x.png"}});
   const FieldTexts values = ReadCardValues(display.Content(), card.reference);
   EXPECT_EQ(values.at("姓名"), "张三");
   EXPECT_EQ(values.at("部门"), "财务部");

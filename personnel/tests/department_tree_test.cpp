@@ -111,20 +111,33 @@ TEST_F(DepartmentTreeTest, ARenameIntoADeletedDepartmentsPathIsRefusedNamingItsE
   const auto treeBefore = fs::ReadFile(TreePath());
   struct Case {
     shell::TreeNodes nodes;
-    std::vector<shell::TreePathRename> renames;
+    DepartmentEdits edits;
     const char* refusal;
   };
   const Case refused[] = {
       // 企管部 deleted, 财务部 renamed to it: 丙 would join 丁.
       {TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"企管部", 2}, {"办公室二", 2}}),
-       {{"集团总部\\财务部", "集团总部\\企管部"}},
+       {{{"集团总部\\财务部", "集团总部\\企管部"}}, {}},
        "“集团总部\\企管部”仍是职工 10003 丙 的部门（原部门已删除），不能用作改名后的部门"},
       // 办公室 and 文秘 deleted, 办公室二 renamed 办公室: 甲 and 乙 below it.
       {TreeOf({{"集团总部", 1}, {"企管部", 2}, {"财务部", 2}, {"办公室", 2}}),
-       {{"集团总部\\办公室二", "集团总部\\办公室"}},
-       "“集团总部\\办公室”仍是职工 10000 甲、10001 乙 的部门（原部门已删除），不能用作改名后的部门"}};
+       {{{"集团总部\\办公室二", "集团总部\\办公室"}}, {}},
+       "“集团总部\\办公室”仍是职工 10000 甲、10001 乙 的部门（原部门已删除），不能用作改名后的部门"},
+      // 企管部 deleted and added again: a later rename of the new node would
+      // carry 丙 with it.
+      {TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"财务部", 2}, {"办公室二", 2}, {"企管部", 2}}),
+       {{}, {"集团总部\\企管部"}},
+       "“集团总部\\企管部”仍是职工 10003 丙 的部门（原部门已删除），不能用作新部门"},
+      // 办公室 deleted, a new 办公室 under a renamed 集团: its employees below it too.
+      {TreeOf({{"集团", 1}, {"企管部", 2}, {"财务部", 2}, {"办公室二", 2}, {"办公室", 2}}),
+       {{{"集团总部", "集团"},
+         {"集团总部\\企管部", "集团\\企管部"},
+         {"集团总部\\财务部", "集团\\财务部"},
+         {"集团总部\\办公室二", "集团\\办公室二"}},
+        {"集团\\办公室"}},
+       "“集团\\办公室”仍是职工 10000 甲、10001 乙 的部门（原部门已删除），不能用作新部门"}};
   for (const Case& c : refused) {
-    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), c.nodes, c.renames, Image());
+    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), c.nodes, c.edits, Image());
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.message, c.refusal);
     store::CloseAllTables();
@@ -135,7 +148,7 @@ TEST_F(DepartmentTreeTest, ARenameIntoADeletedDepartmentsPathIsRefusedNamingItsE
   const shell::Outcome swapped = SaveDepartmentTree(
       TreePath(), Roster(), Db(),
       TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"人事部", 2}, {"企管部", 2}, {"办公室二", 2}}),
-      {{"集团总部\\企管部", "集团总部\\人事部"}, {"集团总部\\财务部", "集团总部\\企管部"}}, Image());
+      {{{"集团总部\\企管部", "集团总部\\人事部"}, {"集团总部\\财务部", "集团总部\\企管部"}}, {}}, Image());
   ASSERT_TRUE(swapped.ok) << swapped.message;
   EXPECT_EQ(Departments(), (std::vector<std::string>{"集团总部\\办公室", "集团总部\\办公室\\文秘", "集团总部\\人事部",
                                                      "集团总部\\企管部", "集团总部\\办公室二"}));
@@ -171,7 +184,8 @@ TEST_F(DepartmentTreeTest, TheSaveRenamesTheRosterWithTheTree) {
   edited[1].title = "财务一组";
   const shell::Outcome saved = SaveDepartmentTree(
       TreePath(), Roster(), Db(), edited,
-      {{"集团总部\\办公室", "集团总部\\财务一组"}, {"集团总部\\办公室\\文秘", "集团总部\\财务一组\\文秘"}}, Image());
+      {{{"集团总部\\办公室", "集团总部\\财务一组"}, {"集团总部\\办公室\\文秘", "集团总部\\财务一组\\文秘"}}, {}},
+      Image());
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(saved.message, "保存完成！");
   EXPECT_EQ(Departments(), (std::vector<std::string>{"集团总部\\财务一组", "集团总部\\财务一组\\文秘",
@@ -189,7 +203,7 @@ TEST_F(DepartmentTreeTest, ASaveThatWouldMergeDepartmentsOrLoseARecordWritesNoth
   store::CloseAllTables();
   const auto rosterBefore = fs::ReadFile(Roster());
   const auto treeBefore = fs::ReadFile(TreePath());
-  shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), twice, renames, Image());
+  shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), twice, {renames, {}}, Image());
   EXPECT_FALSE(saved.ok);
   EXPECT_EQ(saved.message, "部门名称重复：财务部");
 
@@ -197,7 +211,8 @@ TEST_F(DepartmentTreeTest, ASaveThatWouldMergeDepartmentsOrLoseARecordWritesNoth
   renamed[3].title = "企划部";
   yj::testing::DamageRecordOnDisk(Roster(), 4, true);
   const auto damagedRoster = fs::ReadFile(Roster());
-  saved = SaveDepartmentTree(TreePath(), Roster(), Db(), renamed, {{"集团总部\\企管部", "集团总部\\企划部"}}, Image());
+  saved = SaveDepartmentTree(TreePath(), Roster(), Db(), renamed, {{{"集团总部\\企管部", "集团总部\\企划部"}}, {}},
+                             Image());
   EXPECT_FALSE(saved.ok);
   EXPECT_EQ(saved.message, "hmc.edb 有 1 行已损坏，不能保存（请用数据修复）");
   store::CloseAllTables();

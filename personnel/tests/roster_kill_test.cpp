@@ -133,7 +133,9 @@ TEST_F(RosterKillTest, EveryKillOfADepartmentTreeSaveLeavesTheOldOrTheNewTreeAnd
   ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
-  check.routine = [&] { return SaveDepartmentTree(tree, Roster(), Db(), nodes, renames, Path("lsk\\cmfl.dat")).ok; };
+  check.routine = [&] {
+    return SaveDepartmentTree(tree, Roster(), Db(), nodes, {renames, {}}, Path("lsk\\cmfl.dat")).ok;
+  };
   check.recover = RecoverSaves;
   check.snapshot = [&] { return DepartmentState(tree); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
@@ -170,7 +172,9 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
        },
        [&] { return ReadyMadeState(items); }, "保存完成！"},
       {"department tree",
-       [&] { return said(SaveDepartmentTree(departments, Roster(), Db(), nodes, renames, Path("lsk\\cmfl.dat"))); },
+       [&] {
+         return said(SaveDepartmentTree(departments, Roster(), Db(), nodes, {renames, {}}, Path("lsk\\cmfl.dat")));
+       },
        [&] { return DepartmentState(departments); }, "保存完成！"},
   };
   for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "uikit/skin_button.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 
@@ -54,6 +55,20 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   WireEvents();
   m_card->SetCurrentCell(2, 2);
   m_card->SetZoom(ApplicableZoom(size.zoom));
+  MarkSaved();
+  // The close box asks before a design not saved goes; 否 keeps the window.
+  Form().OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
+}
+
+void CardDesignWindow::MarkSaved() {
+  m_savedDisplay = m_card->Content();
+  m_savedReference = m_reference->Content();
+}
+
+bool CardDesignWindow::HasUnsavedEdits() const {
+  if (m_card->IsEditing() && m_card->EditorText() != m_card->CellText(m_card->CurrentRow(), m_card->CurrentColumn()))
+    return true;
+  return !(m_card->Content() == m_savedDisplay) || !(m_reference->Content() == m_savedReference);
 }
 
 // The skin with its command buttons, the card under them and the list of
@@ -102,9 +117,17 @@ void CardDesignWindow::WireEvents() {
     m_fields->SetVisible(false);
     if (key == forms::LeavingKey::Escape) m_card->SetFocus();
   });
-  m_fields->OnSelect = [this] { Bind(m_fields->ListIndex()); };
+  m_fields->OnSelect = [this] {
+    if (!m_showingBinding) Bind(m_fields->ListIndex());
+  };
   auto& events = m_card->Events();
-  events.editorStarted = [this](int, int, grid::GridRect editor) {
+  // The list shows the field the cell is bound to (the empty item when
+  // none): what a cell shows of its binding is what it holds.
+  events.editorStarted = [this](int row, int column, grid::GridRect editor) {
+    const int bound = m_fields->FindItem(CardCellBinding(m_reference->Content(), row, column));
+    m_showingBinding = true;
+    m_fields->SetListIndex(bound >= 0 ? bound : m_fields->ItemCount() - 1);
+    m_showingBinding = false;
     m_fields->Move(editor.x, editor.y + 2, std::max(80, editor.width), 24);
     m_fields->SetVisible(true);
   };
@@ -120,6 +143,7 @@ void CardDesignWindow::WireEvents() {
 }
 
 CardDesignWindow::~CardDesignWindow() {
+  Form().OnMayClose = nullptr;
   m_card.reset();
   // The window goes before its skinned controls, as they were made after it.
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
@@ -150,16 +174,32 @@ void CardDesignWindow::TableMenu(int screenX, int screenY) {
   if (command != 0) Command(command);
 }
 
+// A cell takes the field the user chose for it, and only where the value
+// has a cell of its own to the right that no other field or caption holds
+// (CardBindingRefusal); the empty item unbinds a bound cell.
 void CardDesignWindow::Bind(int index) {
   const int row = m_card->CurrentRow();
   const int column = m_card->CurrentColumn();
   if (index < 0 || index >= m_fields->ItemCount() || !m_card->IsCell(row, column)) return;
+  const std::string field = m_fields->Item(index);
+  const std::string bound = CardCellBinding(m_reference->Content(), row, column);
+  if (field == bound) return;
   if (m_card->IsEditing()) m_card->EndEdit(false);
-  BindCardCell(*m_card, *m_reference, row, column, m_fields->Item(index), m_codes[std::size_t(index)]);
   m_fields->SetVisible(false);
+  if (!field.empty()) {
+    if (const std::string refusal = CardBindingRefusal(m_card->Content(), m_reference->Content(), row, column);
+        !refusal.empty())
+      return Say(refusal, shell::Icon::Error);
+  } else if (bound.empty()) {
+    return;
+  }
+  BindCardCell(*m_card, *m_reference, row, column, field, m_codes[std::size_t(index)]);
 }
 
 void CardDesignWindow::Command(int n) {
+  // The card stores an open editor's text into its own cell before rows or
+  // columns move; the list over it goes with the editor.
+  m_fields->SetVisible(false);
   grid::Card& card = *m_card;
   grid::CardModel& ref = *m_reference;
   const int row = std::max(1, card.CurrentRow());
@@ -218,6 +258,7 @@ void CardDesignWindow::Save() {
     Say(saved.error + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
+  MarkSaved();
   Say("保存完成！");
 }
 

@@ -1,8 +1,9 @@
 // The card design window (caption "人事登记卡设计"): the registration card's
 // display layer to edit, its reference layer kept in step. Row and column
 // inserts and deletes, merges and splits act on both layers; the combo box
-// over an edited cell binds the cell to a roster field (name in both
-// layers, type code right of it in the reference layer); 保存 writes
+// over an edited cell shows the field the cell is bound to and binds it to
+// the roster field chosen (name in both layers, type code right of it in
+// the reference layer); the close asks before an unsaved design goes; 保存 writes
 // drk.grd and czy.grd with the saved attributes; 预览 previews the card;
 // 窗口调整 sizes the window.
 #pragma once
@@ -39,8 +40,12 @@ class CardDesignWindow : public shell::WindowFrame {
   // The form's menu 表格操作 (a right click on the card) at a screen point.
   void TableMenu(int screenX, int screenY);
   // Binds the current cell to field `index` of the list (the last, empty
-  // item unbinds it).
+  // item unbinds it); a cell whose value would have no cell of its own is
+  // refused, saying why.
   void Bind(int index);
+  // The design differs from the one last loaded or saved, or an open cell
+  // editor holds a text its cell does not.
+  bool HasUnsavedEdits() const;
 
  private:
   void CreateControls(int width, int height);
@@ -48,6 +53,7 @@ class CardDesignWindow : public shell::WindowFrame {
   void WireEvents();
   void Save();
   void Layout(int width, int height);
+  void MarkSaved();
 
   struct Controls;
   PersonnelContext& m_context;
@@ -57,6 +63,8 @@ class CardDesignWindow : public shell::WindowFrame {
   forms::ComboBox* m_fields = nullptr;
   std::vector<std::string> m_codes;
   WindowSizeWindow* m_sizeWindow = nullptr;
+  grid::CardContent m_savedDisplay, m_savedReference;  // the design as loaded or saved
+  bool m_showingBinding = false;                       // the list is set to the cell's binding
 };
 
 }  // namespace yj::personnel

@@ -38,14 +38,17 @@ void DepartmentWindow::RememberSavedPaths() {
   m_edited = false;
 }
 
-std::vector<shell::TreePathRename> DepartmentWindow::ChangedPaths(const shell::TreeNodes& nodes) const {
-  std::vector<shell::TreePathRename> changed;
+DepartmentEdits DepartmentWindow::Edits(const shell::TreeNodes& nodes) const {
+  DepartmentEdits edits;
   for (std::size_t i = 0; i < nodes.size() && i < m_savedPaths.size(); ++i) {
-    if (!m_savedPaths[i]) continue;
     std::string to = shell::GetTreeNodePath(nodes, int(i));
-    if (to != *m_savedPaths[i]) changed.push_back({*m_savedPaths[i], std::move(to)});
+    if (!m_savedPaths[i]) {
+      edits.added.push_back(std::move(to));
+    } else if (to != *m_savedPaths[i]) {
+      edits.renames.push_back({*m_savedPaths[i], std::move(to)});
+    }
   }
-  return changed;
+  return edits;
 }
 
 std::optional<std::string> DepartmentWindow::NameFor(int index, std::string_view typed) {
@@ -54,19 +57,19 @@ std::optional<std::string> DepartmentWindow::NameFor(int index, std::string_view
     Say(name.error(), shell::Icon::Error);
     return std::nullopt;
   }
-  // The renames the tree would save with this name, against the roster as
-  // it stands: a path that employees of a deleted department still carry
-  // is refused here, as the save refuses it. A roster that does not read is
-  // said by the save.
+  // The renames and new nodes the tree would save with this name, against
+  // the roster as it stands: a path that employees of a deleted department
+  // still carry is refused here, for a renamed node and a new one alike, as
+  // the save refuses it. A roster that does not read is said by the save.
   shell::TreeNodes renamed = m_items.nodes;
   renamed[std::size_t(index)].title = *name;
-  const std::vector<shell::TreePathRename> renames = ChangedPaths(renamed);
-  if (!renames.empty()) {
+  const DepartmentEdits edits = Edits(renamed);
+  if (!edits.renames.empty() || !edits.added.empty()) {
     std::string leftOut;
     const RosterEmployees employees =
         ReadRosterEmployees(m_context.personnelFolder, m_context.databasePassword, leftOut);
     if (employees) {
-      const std::string taken = TakenDepartmentRefusal(EmployeesARenameWouldTake(*employees, renames), renames);
+      const std::string taken = TakenDepartmentRefusal(EmployeesAnEditWouldTake(*employees, edits), edits);
       if (!taken.empty()) {
         Say(taken, shell::Icon::Error);
         return std::nullopt;
@@ -211,17 +214,17 @@ void DepartmentWindow::Delete() {
 }
 
 void DepartmentWindow::Save() {
-  const std::vector<shell::TreePathRename> renames = ChangedPaths(m_items.nodes);
+  const DepartmentEdits edits = Edits(m_items.nodes);
   const shell::Outcome saved =
       SaveDepartmentTree(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.rosterTablePath,
-                         m_context.databasePassword, m_items.nodes, renames,
+                         m_context.databasePassword, m_items.nodes, edits,
                          fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "cmfl.dat"));
   if (!saved.ok) {
     Say(saved);
     return;
   }
   RememberSavedPaths();
-  if (!renames.empty() && m_context.refreshRoster) m_context.refreshRoster();
+  if (!edits.renames.empty() && m_context.refreshRoster) m_context.refreshRoster();
   Say(saved);
 }
 

@@ -4,7 +4,8 @@
 // Enter) on a node asks its new name. A name a sibling bears is refused
 // ("部门名称重复"), as are a blank name, one over the 60 bytes of 标题, one
 // holding "\" or a control character, and a new path that employees of a
-// deleted department still carry (naming them). Every edit stays in the window until 保存, which writes
+// deleted department still carry (naming them), for a renamed node and a
+// new one alike. Every edit stays in the window until 保存, which writes
 // the tree and the roster's 部门 paths of the renamed branches as one change
 // (SaveDepartmentTree); closing with edits not saved asks first.
 #pragma once
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "personnel/department_tree.h"
 #include "personnel/personnel_context.h"
 #include "platform/forms/tree_box.h"
 #include "shell/windows/tree_table.h"
@@ -57,8 +59,8 @@ class DepartmentWindow : public shell::WindowFrame {
   void NodeAdded(int index);
   void RememberSavedPaths();
   // The paths the roster names that `nodes` (the window's tree, or the tree
-  // as an edit would leave it) would rename.
-  std::vector<shell::TreePathRename> ChangedPaths(const shell::TreeNodes& nodes) const;
+  // as an edit would leave it) would rename, and the paths of its new nodes.
+  DepartmentEdits Edits(const shell::TreeNodes& nodes) const;
   // The name node `index` takes for `typed` (the 修改 prompt, a label typed in
   // place), or nothing after saying why not: the name rule of the tree
   // (AcceptDepartmentName) and no path of a deleted department's employees.

@@ -4,6 +4,7 @@
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_rebuild.h"
+#include "personnel/roster_records.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
@@ -101,15 +102,18 @@ void OptionalItemsWindow::AddValue() {
     added = shell::AddChildTreeNode(m_items.nodes, column);
   }
   m_items.nodes[std::size_t(added)].title = "新项目";
+  const std::string column = ColumnOf(added);
   // A value holding the separator is refused and asked again with what was
   // typed, until it is taken or the question is cancelled.
   std::string offered = "新项目";
   for (;;) {
-    // The value is a node of rssz.edb and an item of vedi.ini alike: typed
-    // and pasted as its 标题 takes it (a longer paste is cut there and the
-    // box says so), so both files keep the same whole value.
-    const forms::InputResult answer =
-        forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered, OptionalValueField());
+    // The value is a node of rssz.edb, an item of vedi.ini and a value of
+    // the roster's field alike: typed and pasted as the narrower of 标题 and
+    // that field takes it (a longer paste is cut there and the box says so,
+    // naming the field's width), so the files keep the same whole value and
+    // the card stores it whole.
+    const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered,
+                                                      OptionalValueField(column, ColumnWidth(column)));
     if (!answer.ok || answer.text.empty()) break;
     if (const std::string refused = OptionalValueRefusal(answer.text); !refused.empty()) {
       Say(refused);
@@ -120,6 +124,17 @@ void OptionalItemsWindow::AddValue() {
     break;
   }
   Show(added);
+}
+
+std::string OptionalItemsWindow::ColumnOf(int index) const {
+  const std::vector<int> parents = shell::TreeParents(m_items.nodes);
+  if (index < 0 || index >= static_cast<int>(parents.size())) return {};
+  const int column = parents[std::size_t(index)] < 0 ? index : parents[std::size_t(index)];
+  return m_items.nodes[std::size_t(column)].title;
+}
+
+std::uint32_t OptionalItemsWindow::ColumnWidth(const std::string& column) const {
+  return column.empty() ? 0 : RosterTextWidth(m_context.Tables(), column);
 }
 
 void OptionalItemsWindow::RemoveValue() {
@@ -154,12 +169,17 @@ void OptionalItemsWindow::RefreshColumns() {
 }
 
 void OptionalItemsWindow::Save() {
-  // A value stored before the separator was refused is said, not split.
+  // A value stored before the separator was refused is said, not split; one
+  // wider than the field it fills (stored before, or the field narrowed
+  // since) is said, not cut.
   const std::vector<int> parents = shell::TreeParents(m_items.nodes);
   for (std::size_t i = 0; i < m_items.nodes.size(); ++i) {
     if (parents[i] < 0) continue;
-    if (const std::string refused = OptionalValueRefusal(m_items.nodes[i].title); !refused.empty())
-      return Say(refused + "：" + m_items.nodes[i].title);
+    const std::string& value = m_items.nodes[i].title;
+    if (const std::string refused = OptionalValueRefusal(value); !refused.empty()) return Say(refused + "：" + value);
+    const std::string column = ColumnOf(int(i));
+    if (const std::string refused = OptionalValueWidthRefusal(column, ColumnWidth(column), value); !refused.empty())
+      return Say("“" + value + "”：" + refused, shell::Icon::Error);
   }
   const shell::Outcome saved = SaveOptionalItemCatalogue(
       fs::JoinPath(m_context.personnelFolder, OptionalItemTableName), m_context.personnelIniPath,

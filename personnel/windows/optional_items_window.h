@@ -1,11 +1,14 @@
 // The optional-items window (title "  人事可选项目设置"): the catalogue of
 // ready-made values rssz.edb as a two-level tree (columns, their values);
-// + adds a value (its text asked), - removes a value, 删除 removes a column
+// + adds a value (its text asked, as wide as the roster field it fills),
+// - removes a value, 删除 removes a column
 // with its values, 刷新 adds the designed columns the catalogue lacks,
 // 保存 stores the tree and publishes section 人事可选. F1 opens the manual.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "personnel/personnel_context.h"
 #include "shell/windows/tree_table.h"
@@ -36,6 +39,10 @@ class OptionalItemsWindow : public shell::WindowFrame {
   void WireEvents();
   void ShowFirstData();
   void Show(int select);
+  // The roster column node `index` belongs to (itself for a column node).
+  std::string ColumnOf(int index) const;
+  // The width in bytes of that column's text field in hmc.edb (0: none).
+  std::uint32_t ColumnWidth(const std::string& column) const;
   PersonnelContext& m_context;
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;

@@ -157,7 +157,7 @@ void RosterEditWindow::WireCardEvents() {
   // cell a date, a number field (应收款) a number, 档案编号 a key text, the
   // other text fields texts of their width.
   grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
-    for (const CardValueCell& cell : CardValueCells(m_layers.reference)) {
+    for (const CardValueCell& cell : CardInputCells(m_layers.reference)) {
       if (cell.row != row || cell.column != column) continue;
       if (CardEditorFor(m_layers.reference, m_positions, row, column) == CardEditor::Date)
         return text::FieldKind::Date(cell.field);
@@ -245,6 +245,8 @@ void RosterEditWindow::LoadBlankCard() {
   // holds belongs to the card shown before.
   if (m_card->IsEditing()) m_card->EndEdit(false);
   m_card->ReplaceContent(m_layers.display);
+  // Only the cells the save reads take typing.
+  PrepareCardForInput(*m_card, m_layers.reference);
   HideEditors();
   m_cutCells.clear();
   m_loaded = {};
@@ -296,8 +298,14 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       return;
     }
     case CardEditor::Choice: {
-      const std::string field = m_card->CellText(row, column - 1);
-      const auto items = ReadOptionalItems(m_context.personnelIniPath, field);
+      const std::string field = CardValueFieldAt(m_layers.reference, row, column);
+      // The list offers only what the field stores whole: a ready-made value
+      // wider than the field (stored before its width was kept, or the field
+      // narrowed since) is left out, never cut in the box.
+      const text::FieldKind kind = RosterFieldKind(m_context.Tables(), field);
+      std::vector<std::string> items;
+      for (std::string& item : ReadOptionalItems(m_context.personnelIniPath, field))
+        if (text::ReadField(kind, item).ok) items.push_back(std::move(item));
       if (items.empty()) return;  // the card's own editor takes the text
       m_card->EndEdit(true);
       m_filling = true;
@@ -401,7 +409,7 @@ void RosterEditWindow::ShowRecord(std::int64_t record) {
   }
   const FieldTexts& texts = *read;
   if (texts.empty()) return;
-  FillCardFromRecord(*m_card, texts);
+  FillCardFromRecord(*m_card, m_layers.reference, texts);
   const auto get = [&](const char* name) {
     const auto found = texts.find(name);
     return found == texts.end() ? std::string() : found->second;

@@ -181,12 +181,15 @@ void RosterWindow::Layout(int width, int height) {
 
 void RosterWindow::Refresh() {
   // Any change of the column list (names, widths or what is shown) needs a
-  // new report; otherwise the events do it all.
+  // new report; otherwise the events do it all. The rows the refill moves
+  // are no row clicks: the card follows once, below, with one question.
+  m_refreshing = true;
   if (m_viewer->AttachedReport() && m_reportColumns == m_context.columnTable) {
     m_viewer->Refresh();
   } else {
     AttachReport();
   }
+  m_refreshing = false;
   m_controls->count.Text(m_context.countLabel);
   m_controls->query.Text(m_context.queryLabel);
   SayUnreadableRoster();
@@ -195,23 +198,44 @@ void RosterWindow::Refresh() {
   // other values) under that row, and 修改 acts on the row.
   // Typed values on the card are asked about first; kept, the card goes on
   // acting on the employee it loaded.
-  if (m_edit && m_edit->IsOpen() && m_edit->Loaded().IsLoaded() && m_edit->FollowRosterRow())
+  if (!m_edit || !m_edit->IsOpen() || !m_edit->Loaded().IsLoaded()) return;
+  if (m_edit->FollowRosterRow()) {
     m_cardRecord = m_context.currentRecord();
+  } else {
+    RestoreCardRow();
+  }
+}
+
+// The employee the card loaded, by its record in the table it read it from,
+// or by its number where a query or 全部显示 put another table under the
+// rows since (a record number of one table names no record of another).
+void RosterWindow::RestoreCardRow() {
+  m_restoringRow = true;
+  const LoadedRecord& loaded = m_edit->Loaded();
+  bool found = false;
+  if (!loaded.IsLoaded()) {
+    found = m_cardRecord > 0 && m_context.selectRecord(m_cardRecord);
+  } else if (loaded.table == m_context.ShownTablePath()) {
+    found = m_context.selectRecord(loaded.shownRecord);
+  } else if (!loaded.number.empty()) {
+    for (int row = 0; row < m_viewer->RowCount() && !found; ++row)
+      if (m_viewer->CellText(row, "档案编号") == loaded.number) found = m_viewer->SetCurrentRow(row);
+  }
+  if (!found) m_viewer->SetCurrentRow(-1);
+  m_restoringRow = false;
 }
 
 // A click on another row shows it on the open card; when the card holds
 // typed values and the operator keeps them, the roster's row goes back to
 // the card's.
 void RosterWindow::RowChanged() {
-  if (m_restoringRow || !m_edit || !m_edit->IsOpen()) return;
+  if (m_restoringRow || m_refreshing || !m_edit || !m_edit->IsOpen()) return;
   if (m_edit->FollowRosterRow()) {
     m_cardRecord = m_context.currentRecord();
     return;
   }
   // Back to the card's record, wherever a sort or a refresh put its row.
-  m_restoringRow = true;
-  if (m_cardRecord <= 0 || !m_context.selectRecord(m_cardRecord)) m_viewer->SetCurrentRow(-1);
-  m_restoringRow = false;
+  RestoreCardRow();
 }
 
 void RosterWindow::RowDoubleClicked() {

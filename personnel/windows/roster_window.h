@@ -70,6 +70,9 @@ class RosterWindow : public shell::WindowFrame {
   // change of the user.
   std::int64_t m_cardRecord = 0;
   bool m_restoringRow = false;
+  bool m_refreshing = false;  // the viewer is being refilled: the card follows once, after
+  // Puts the roster's row back on the card's employee (none: no row).
+  void RestoreCardRow();
 };
 
 }  // namespace yj::personnel

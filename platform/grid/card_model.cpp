@@ -32,6 +32,7 @@ const CardCell* CardModel::CellAt(int row, int col) const {
 }
 
 void CardModel::SetRows(int rows) {
+  NotifyMoving();
   rows = std::max(rows, 0);
   m_c.cells.resize(rows, std::vector<CardCell>(m_c.columns));
   m_c.rowHeights.resize(rows, DefaultRowHeight);
@@ -46,6 +47,7 @@ void CardModel::SetRows(int rows) {
 }
 
 void CardModel::SetColumns(int columns) {
+  NotifyMoving();
   columns = std::max(columns, 0);
   for (auto& row : m_c.cells) row.resize(columns);
   m_c.columnWidths.resize(columns, DefaultColumnWidth);
@@ -60,6 +62,7 @@ void CardModel::SetColumns(int columns) {
 }
 
 void CardModel::InsertRow(int at) {
+  NotifyMoving();
   if (at < 1 || at > m_c.rows + 1) at = m_c.rows + 1;
   m_c.cells.insert(m_c.cells.begin() + (at - 1), std::vector<CardCell>(m_c.columns));
   // The new row takes the height of the row it is inserted at (or the last).
@@ -73,6 +76,7 @@ void CardModel::InsertRow(int at) {
 }
 
 void CardModel::InsertColumn(int at) {
+  NotifyMoving();
   if (at < 1 || at > m_c.columns + 1) at = m_c.columns + 1;
   for (auto& row : m_c.cells) row.insert(row.begin() + (at - 1), CardCell{});
   int width = m_c.columns > 0 ? m_c.columnWidths[std::min(at, m_c.columns) - 1]
@@ -86,6 +90,7 @@ void CardModel::InsertColumn(int at) {
 }
 
 void CardModel::DeleteRow(int row) {
+  NotifyMoving();
   if (row < 1 || row > m_c.rows) return;
   m_c.cells.erase(m_c.cells.begin() + (row - 1));
   m_c.rowHeights.erase(m_c.rowHeights.begin() + (row - 1));
@@ -100,6 +105,7 @@ void CardModel::DeleteRow(int row) {
 }
 
 void CardModel::DeleteColumn(int col) {
+  NotifyMoving();
   if (col < 1 || col > m_c.columns) return;
   for (auto& r : m_c.cells) r.erase(r.begin() + (col - 1));
   m_c.columnWidths.erase(m_c.columnWidths.begin() + (col - 1));
@@ -258,6 +264,7 @@ std::pair<int, int> CardModel::NextEditableCell(int row, int col, bool forward) 
 }
 
 bool CardModel::Merge(const CellRange& range) {
+  NotifyMoving();
   CellRange r = Normalised(range.top, range.left, range.bottom, range.right);
   if (r.top < 1 || r.left < 1 || r.bottom > m_c.rows || r.right > m_c.columns) return false;
   std::erase_if(m_c.merges, [&](const CellRange& m) { return m.Intersects(r); });
@@ -268,6 +275,7 @@ bool CardModel::Merge(const CellRange& range) {
 }
 
 void CardModel::Split(const CellRange& range) {
+  NotifyMoving();
   CellRange r = Normalised(range.top, range.left, range.bottom, range.right);
   std::erase_if(m_c.merges, [&](const CellRange& m) { return m.Intersects(r); });
   Notify(true);

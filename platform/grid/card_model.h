@@ -74,6 +74,10 @@ class CardModel {
   CardModel& operator=(const CardModel&) = delete;
 
   void SetObserver(std::function<void(bool layout)> observer) { m_observer = std::move(observer); }
+  // Told before rows, columns or merged ranges move, while every cell is
+  // still where it was (the card's open editor stores its text into the
+  // cell it was typed in, not into the cell that takes that place).
+  void SetMovingObserver(std::function<void()> observer) { m_moving = std::move(observer); }
   const CardContent& Content() const { return m_c; }
   // Replaces everything; the current cell becomes (0, 0).
   void ReplaceContent(CardContent content);
@@ -155,6 +159,9 @@ class CardModel {
   void Notify(bool layout) const {
     if (m_observer) m_observer(layout);
   }
+  void NotifyMoving() const {
+    if (m_moving) m_moving();
+  }
 
  private:
   CardCell* At(int row, int col);
@@ -165,6 +172,7 @@ class CardModel {
   int m_row = 0, m_col = 0;
   CellRange m_selection;
   std::function<void(bool)> m_observer;
+  std::function<void()> m_moving;
 };
 
 }  // namespace yj::grid

@@ -28,10 +28,16 @@ Card::Card() : m_impl(std::make_unique<Impl>()) {
   m_impl->view = new CardView(*this, m_impl->events);
   m_impl->view->hide();
   SetObserver([this](bool layout) { m_impl->view->OnModelChange(layout); });
+  // What the editor holds goes into the cell it was typed in before rows or
+  // columns move under it.
+  SetMovingObserver([this] {
+    if (m_impl->view) m_impl->view->EndEdit(true);
+  });
 }
 
 Card::~Card() {
   SetObserver({});
+  SetMovingObserver({});
   delete m_impl->view.data();
 }
 

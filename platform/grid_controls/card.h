@@ -13,6 +13,10 @@
 // stands (editorStarted), so the window can lay its own date box, combo box
 // or memo box over the cell.
 //
+// An insert, delete, merge or split of rows or columns while the editor is
+// open first stores its text into the cell it was typed in (changed) and
+// closes it, so no text lands in the cell that takes that place.
+//
 // Order of notifications for a click on another cell while editing:
 // leftButtonDown -> the edited text is stored (changed, when it differs) ->
 // currentCellChanged -> command (the editor closed) -> editorStarted (when

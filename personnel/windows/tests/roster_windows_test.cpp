@@ -22,6 +22,7 @@
 #include "personnel/roster_records.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/window_sizes.h"
+#include "personnel/windows/card_design_window.h"
 #include "personnel/windows/personnel_install.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
@@ -57,6 +58,7 @@
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 namespace {
@@ -507,6 +509,125 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
   EXPECT_GE(kept.size() + 1, width) << kept;
 }
 
+// A card cell edits the field the user bound it to in the designer, and no
+// other. In 人事登记卡设计 a row inserted above the 性别 label while its
+// editor is open stays empty, the label and its binding below it. On the
+// card, a caption naming a field binds nothing: the cell beside it shows no
+// value and takes no typing, nor does a second cell bound to 姓名; what the
+// bound cells take is what 修改 stores, and a ready-made value wider than
+// its field is not offered.
+TEST_F(RosterWindowTest, ACardCellTakesTypingOnlyForTheFieldItIsBoundTo) {
+  {
+    store::Table roster = Open("rsk\\hmc.edb");
+    ASSERT_TRUE(roster.GoTo(1));
+    ASSERT_TRUE(roster.Write("性别", store::Value("女")));
+    ASSERT_TRUE(roster.Close());
+  }
+  {
+    CardDesignWindow design(m_roster->Context());
+    grid::Card& card = design.Card();
+    ASSERT_EQ(card.CellText(3, 1), "性别");
+    QTest::mouseClick(qobject_cast<QAbstractScrollArea*>(grid::CardWidget(card))->viewport(), Qt::LeftButton, {},
+                      QPoint(card.CellRect(3, 1).x - card.Left() + 8, card.CellRect(3, 1).y - card.Top() + 8));
+    ASSERT_TRUE(card.IsEditing());
+    design.Command(1);  // 上插入行
+    m_script.Reply(uikit::MsgBoxOk);
+    design.Command(9);  // 保存
+  }
+  CardLayers layers;
+  ASSERT_TRUE(LoadCardLayers(Folder(), layers).ok);
+  EXPECT_EQ(layers.display.cells[2][0].text, "");
+  EXPECT_EQ(layers.display.cells[3][0].text, "性别");
+  EXPECT_EQ(CardValueFieldAt(layers.reference, 4, 2), "性别");
+
+  // The design as it was saved over a fault: 性别 written into the new row's
+  // display cell with no binding, and 姓名 bound a second time (小灵通号码's place).
+  grid::CardModel display, reference;
+  display.ReplaceContent(layers.display);
+  reference.ReplaceContent(layers.reference);
+  display.SetCellText(3, 1, "性别");
+  BindCardCell(display, reference, 12, 5, "姓名", "10");
+  ASSERT_TRUE(SaveCardLayers(Folder(), {display.Content(), reference.Content()}).ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  grid::Card& card = edit.Card();
+  ASSERT_EQ(edit.RecordId(), "101");
+  struct Cell {
+    int row, column;
+    const char* shown;
+    bool takesTyping;
+  };
+  for (const Cell c : {Cell{3, 2, "", false}, Cell{4, 2, "女", true}, Cell{2, 4, "乙", true}, Cell{12, 6, "乙", false},
+                       Cell{1, 6, "", false}}) {
+    EXPECT_EQ(card.CellText(c.row, c.column), c.shown) << c.row << "," << c.column;
+    card.SetCurrentCell(c.row, c.column);
+    EXPECT_EQ(card.BeginEdit(), c.takesTyping) << c.row << "," << c.column;
+    card.EndEdit(false);
+  }
+  for (const auto& [row, column, typed] : {std::tuple{4, 2, "M1"}, std::tuple{2, 4, "乙改"}}) {
+    card.SetCurrentCell(row, column);
+    ASSERT_TRUE(card.BeginEdit());
+    auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (const QChar key : draw::ToQString(typed)) editor->insert(QString(key));
+    card.EndEdit(true);
+  }
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "修改完成！");
+  const FieldTexts stored = ReadRecordTexts(Roster(), Db(), 1).value();
+  EXPECT_EQ(stored.at("性别"), "M1");
+  EXPECT_EQ(stored.at("姓名"), "乙改");
+  EXPECT_EQ(card.CellText(4, 2), "M1");
+  EXPECT_EQ(card.CellText(12, 6), "乙改");
+
+  // The ready-made values of 性别 (6 bytes) leave out the one it cannot hold.
+  ASSERT_TRUE(WriteOptionalItems(m_roster->Context().personnelIniPath, {{"性别", "男&女&总经理特别助理兼副总"}}));
+  card.SetCurrentCell(4, 2);
+  ASSERT_TRUE(card.BeginEdit());
+  auto* choice = edit.Form().Get<forms::ComboBox>("组合框1");
+  ASSERT_TRUE(choice->Visible());
+  EXPECT_EQ(choice->ItemCount(), 2);
+  EXPECT_EQ(choice->FindItem("总经理特别助理兼副总"), -1);
+}
+
+// With typed values on the card, a department query asks once whether they
+// go: 否 keeps them on the card, whose row the roster shows where it can;
+// 是 shows the query's row.
+TEST_F(RosterWindowTest, AQueryOverTypedValuesAsksOnce) {
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 0, 2}}).ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(2));  // 103 丙, the second row the query lists
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "103");
+  m_roster->ToolbarAction(6);
+  RosterQueryWindow& query = *m_roster->QueryWindow();
+  query.Form().Get<forms::TreeBox>("部门树型框")->Select(query.DepartmentItems().items.at(1));
+  for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+    Type(edit, "姓名", "丙改");
+    const std::size_t before = m_script.Asked().size();
+    m_script.Reply(answer);
+    query.DepartmentQuery();
+    ASSERT_EQ(m_script.Asked().size(), before + 1) << answer;
+    EXPECT_EQ(m_script.Asked().back().question.text, uikit::DropEditsQuestion);
+    EXPECT_EQ(m_roster->Context().queryLabel, "部门：总部\\财务");
+    const auto [row, column] = ValueCellOf(edit.Card(), "姓名");
+    if (answer == uikit::MsgBoxNo) {
+      EXPECT_EQ(edit.RecordId(), "103");
+      EXPECT_EQ(edit.Card().CellText(row, column), "丙改");
+      EXPECT_EQ(m_roster->Viewer().CellText(m_roster->Viewer().CurrentRow(), "档案编号"), "103");
+      EXPECT_TRUE(edit.HasUnsavedEdits());
+    } else {
+      EXPECT_EQ(edit.RecordId(), m_roster->Viewer().CellText(m_roster->Viewer().CurrentRow(), "档案编号"));
+      EXPECT_FALSE(edit.HasUnsavedEdits());
+    }
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
+}
+
 TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   RosterQueryWindow query(m_roster->Context());
   // The seeded tree does not hold the test's departments: query by path.
@@ -809,8 +930,8 @@ TEST_F(RosterWindowTest, ACardKeptOverAQueryActsOnItsOwnEmployee) {
   m_roster->ToolbarAction(6);
   Named<forms::ComboBox>(m_roster->QueryWindow()->Form(), "组合框1").SetText("姓名");
   Named<forms::ComboBox>(m_roster->QueryWindow()->Form(), "组合框3").SetText("甲");
-  m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
-  m_roster->QueryWindow()->TextQuery();  // lists 102 甲 alone
+  m_script.Reply(uikit::MsgBoxNo);
+  m_roster->QueryWindow()->TextQuery();  // lists 102 甲 alone, asking once
   ASSERT_EQ(viewer.RowCount(), 1);
   ASSERT_EQ(edit.RecordId(), "103");
   m_script.Reply(uikit::MsgBoxOk);

@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <tuple>
@@ -24,6 +25,7 @@
 #include "personnel/windows/roster_window.h"
 #include "personnel/windows/window_size_window.h"
 #include "platform/draw/field_messages.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
@@ -31,6 +33,7 @@
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/card.h"
+#include "platform/grid_controls/card_qt.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
@@ -210,14 +213,21 @@ TEST_F(SettingsWindowTest, AColumnNameIsTypedUnderTheNamesRuleAndStoredAsShown) 
 TEST_F(SettingsWindowTest, AReadyMadeValueIsKeptWholeInBothFilesOrRefused) {
   OptionalItemsWindow items(Context());
   forms::TreeBox& tree = Named<forms::TreeBox>(items.Form(), "树型框1");
-  tree.Select(items.Items().items[0]);  // 在职职位
+  tree.Select(items.Items().items[0]);  // 在职职位, 10 bytes in hmc.edb
   std::string longValue;
   for (int i = 0; i < 70; ++i) longValue += "职";
   longValue += "尾";
-  m_script.Reply(win::DialogAccepted, longValue).Reply(win::IDOK);
-  items.AddValue();
-  ASSERT_GE(m_script.Asked().size(), 2u);
-  EXPECT_EQ(m_script.Asked()[1].question.text, "可选内容：最多 60 个字节");
+  // Wider than 标题, and wider than the roster's field alone: both refused
+  // naming the field's width.
+  for (const std::string& typed : {longValue, std::string("总经理特别助理兼副总")}) {
+    const std::size_t before = m_script.Asked().size();
+    m_script.Reply(win::DialogAccepted, typed).Reply(win::IDOK);
+    items.AddValue();
+    ASSERT_GE(m_script.Asked().size(), before + 2u);
+    EXPECT_EQ(m_script.Asked()[before + 1].question.text, "在职职位：最多 10 个字节") << typed;
+  }
+  tree.Select(items.Items().items[1]);
+  items.RemoveValue();  // one of the two 新项目 the refusals left
   m_script.Reply(uikit::MsgBoxOk);
   items.Save();
   const std::string catalogue = fs::JoinPath(Folder(), "rssz.edb");
@@ -235,9 +245,14 @@ TEST_F(SettingsWindowTest, AReadyMadeValueIsKeptWholeInBothFilesOrRefused) {
   items.Items().nodes[1].title = longValue;
   m_script.Reply(uikit::MsgBoxOk);
   items.Save();
-  const std::string said = Messages().back();
-  EXPECT_NE(said.find("可选内容“" + longValue + "”：最多 60 个字节"), std::string::npos) << said;
+  EXPECT_EQ(Messages().back(), "“" + longValue + "”：在职职位：最多 10 个字节");
   EXPECT_TRUE(fs::ReadFile(catalogue) == treeBefore);
+  EXPECT_TRUE(fs::ReadFile(Context().personnelIniPath) == iniBefore);
+  // Stored before the width was kept: the save says it, and writes nothing.
+  items.Items().nodes[1].title = "总经理特别助理兼副总";
+  m_script.Reply(uikit::MsgBoxOk);
+  items.Save();
+  EXPECT_EQ(Messages().back(), "“总经理特别助理兼副总”：在职职位：最多 10 个字节");
   EXPECT_TRUE(fs::ReadFile(Context().personnelIniPath) == iniBefore);
 }
 
@@ -354,6 +369,33 @@ TEST_F(SettingsWindowTest, ARenameNeverTakesTheEmployeesOfADeletedDepartment) {
   EXPECT_EQ(items.nodes[1].title, "财务部");
   EXPECT_FALSE(departments.HasUnsavedEdits());
   EXPECT_EQ(Messages(), (std::vector<std::string>{"确定要删除选中的部门吗？", refusal, "保存完成！", refusal}));
+  std::vector<std::string> paths;
+  for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) paths.push_back(e.department);
+  EXPECT_EQ(paths, (std::vector<std::string>{"总部\\财务", "总部\\财务部"}));
+}
+
+// A new department on the path of a deleted one is refused at its name
+// prompt, naming the employees who still carry that path: saved, a later
+// rename of it would carry them along. The new node keeps its free name.
+TEST_F(SettingsWindowTest, ANewDepartmentNeverTakesTheEmployeesOfADeletedOne) {
+  DepartmentWindow departments(Context());
+  auto& items = departments.Items();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
+  tree.Select(items.items[1]);  // 总部\财务: 甲
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Delete();
+  ASSERT_EQ(items.nodes[1].title, "财务部");
+  tree.Select(items.items[1]);
+  m_script.Reply(win::DialogAccepted, "财务").Reply(uikit::MsgBoxOk);
+  departments.AddSibling();
+  std::vector<std::string> titles;
+  for (const auto& node : items.nodes) titles.push_back(node.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"总部", "财务部", "新项目"}));
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Save();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"确定要删除选中的部门吗？",
+                                                  "“总部\\财务”仍是职工 1 甲 的部门（原部门已删除），不能用作新部门",
+                                                  "保存完成！"}));
   std::vector<std::string> paths;
   for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) paths.push_back(e.department);
   EXPECT_EQ(paths, (std::vector<std::string>{"总部\\财务", "总部\\财务部"}));
@@ -528,22 +570,81 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
 TEST_F(SettingsWindowTest, CardDesignBindsBothLayersAndSaves) {
   CardDesignWindow design(Context());
   grid::Card& card = design.Card();
-  card.SetCurrentCell(3, 2);
+  card.SetCurrentCell(11, 5);  // 小灵通号码, bound to no field, an empty cell beside it
   const int index = Named<forms::ComboBox>(design.Form(), "组合框1").FindItem("姓名");
   ASSERT_GE(index, 0);
   design.Bind(index);
-  EXPECT_EQ(card.CellText(3, 2), "姓名");
-  EXPECT_EQ(design.Reference().CellText(3, 3), "10");
-  design.Command(1);  // a row above row 3 in both layers
-  EXPECT_EQ(design.Reference().CellText(4, 3), "10");
+  EXPECT_EQ(card.CellText(11, 5), "姓名");
+  EXPECT_EQ(design.Reference().CellText(11, 5), "姓名");
+  EXPECT_EQ(design.Reference().CellText(11, 6), "10");
+  design.Command(1);  // a row above row 11 in both layers
+  EXPECT_EQ(design.Reference().CellText(12, 6), "10");
   m_script.Reply(uikit::MsgBoxOk);
   design.Command(9);
   CardLayers saved;
   ASSERT_TRUE(LoadCardLayers(Folder(), saved).ok);
   EXPECT_EQ(saved.reference.rows, saved.display.rows);
-  EXPECT_TRUE(saved.display.cells[3][1].locked);  // a label is locked in the file
-  EXPECT_FALSE(card.IsLocked(4, 2));              // but editable in the designer
+  EXPECT_TRUE(saved.display.cells[11][4].locked);  // a label is locked in the file
+  EXPECT_FALSE(card.IsLocked(12, 5));              // but editable in the designer
   EXPECT_EQ(Messages(), (std::vector<std::string>{"保存完成！"}));
+}
+
+// The designer's list shows the field of the cell clicked (nothing for a
+// cell bound to none); a binding whose value would have no cell of its own
+// is refused, saying why, and binds nothing; the close asks before a
+// changed caption goes (否 keeps the window, 是 closes it).
+TEST_F(SettingsWindowTest, CardDesignShowsEachCellsBindingAndAsksBeforeDroppingTheDesign) {
+  auto design = std::make_unique<CardDesignWindow>(Context());
+  design->Form().Show();
+  grid::Card& card = design->Card();
+  forms::ComboBox& fields = Named<forms::ComboBox>(design->Form(), "组合框1");
+  struct Shown {
+    int row, column;
+    const char* field;
+  };
+  for (const Shown c :
+       {Shown{2, 3, "姓名"}, Shown{3, 1, "性别"}, Shown{1, 1, ""}, Shown{11, 5, ""}, Shown{7, 5, "文化程度"}}) {
+    card.SetCurrentCell(c.row, c.column);
+    ASSERT_TRUE(card.BeginEdit());
+    EXPECT_TRUE(fields.Visible());
+    EXPECT_EQ(fields.Item(fields.ListIndex()), c.field) << c.row << "," << c.column;
+    card.EndEdit(false);
+  }
+  struct Refused {
+    int row, column;
+    const char* refusal;
+  };
+  const grid::CardContent before = design->Reference().Content();
+  for (const Refused c : {Refused{3, 2, "这一格是“性别”的填写格，不能再连接字段"},
+                          Refused{1, 6, "右边没有单元格填写字段的内容，不能连接字段"},
+                          Refused{1, 2, "右边的单元格写着“档”，不能填写字段的内容"}}) {
+    card.SetCurrentCell(c.row, c.column);
+    ASSERT_TRUE(card.BeginEdit());
+    m_script.Reply(uikit::MsgBoxOk);
+    fields.SetListIndex(fields.FindItem("民族"));
+    ASSERT_FALSE(Messages().empty()) << c.row << "," << c.column << " bound without a word";
+    EXPECT_EQ(Messages().back(), c.refusal);
+    card.EndEdit(false);
+  }
+  EXPECT_TRUE(design->Reference().Content() == before);
+  EXPECT_FALSE(design->HasUnsavedEdits());
+
+  card.SetCurrentCell(1, 1);
+  ASSERT_TRUE(card.BeginEdit());
+  auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  editor->insert(draw::ToQString("员"));
+  card.EndEdit(true);
+  for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+    const std::size_t asked = m_script.Asked().size();
+    m_script.Reply(answer);
+    win::SendMessage(design->Handle(), win::WM_CLOSE, 0, 0);
+    win::PumpMessages();
+    ASSERT_EQ(m_script.Asked().size(), asked + 1);
+    EXPECT_EQ(m_script.Asked().back().question.text, uikit::DropEditsQuestion);
+    EXPECT_EQ(design->IsOpen(), answer == uikit::MsgBoxNo);
+  }
 }
 
 TEST_F(SettingsWindowTest, CardDesignMenuRunsTheTableCommands) {

@@ -240,6 +240,48 @@ TEST_F(CardView, TypedTextIsStoredWhenTheUserMovesOn) {
   EXPECT_EQ(card.CellText(3, 3), "ab");
 }
 
+// Rows or columns that move while the editor is open: what it holds goes
+// into the cell it was typed in, which moves with its row or column, and
+// the cell taking that place stays as it was.
+TEST_F(CardView, TextTypedBeforeRowsOrColumnsMoveStaysInItsCell) {
+  struct Case {
+    const char* what;
+    std::function<void(Card&)> move;
+    int row, col;  // where the typed cell is afterwards
+  };
+  const Case cases[] = {
+      {"row inserted above", [](Card& c) { c.InsertRow(3); }, 4, 3},
+      {"row inserted below", [](Card& c) { c.InsertRow(4); }, 3, 3},
+      {"row above deleted", [](Card& c) { c.DeleteRow(2); }, 2, 3},
+      {"column inserted before", [](Card& c) { c.InsertColumn(3); }, 3, 4},
+      {"column before deleted", [](Card& c) { c.DeleteColumn(1); }, 3, 2},
+      {"cells merged",
+       [](Card& c) {
+         c.Merge({3, 3, 3, 4});
+       },
+       3, 3},
+  };
+  for (const Case& c : cases) {
+    card.SetRows(6);
+    card.SetColumns(5);
+    for (int r = 1; r <= 6; ++r)
+      for (int col = 1; col <= 5; ++col) {
+        card.SetCellText(r, col, "");
+        card.SetLocked(r, col, false);
+      }
+    card.Split({1, 1, 6, 5});
+    Click(3, 3);
+    ASSERT_TRUE(card.IsEditing()) << c.what;
+    Type("ab");
+    c.move(card);
+    EXPECT_FALSE(card.IsEditing()) << c.what;
+    card.EndEdit(true);
+    for (int r = 1; r <= card.Rows(); ++r)
+      for (int col = 1; col <= card.Columns(); ++col)
+        EXPECT_EQ(card.CellText(r, col), r == c.row && col == c.col ? "ab" : "") << c.what << " " << r << "," << col;
+  }
+}
+
 // Shift+Tab in the editor steps back through the cells Tab steps forward
 // through, as it does on the card itself.
 TEST_F(CardView, ShiftTabInTheEditorStepsBackWhereTabSteppedForward) {
