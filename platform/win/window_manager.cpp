@@ -930,7 +930,9 @@ std::vector<SystemMoveRequest> RecordedSystemMoves() { return SystemMoves(); }
 void ClearRecordedSystemMoves() { SystemMoves().clear(); }
 
 bool StartSystemMove(Hwnd hwnd) {
-  if (!IsWindow(hwnd)) return false;
+  // A maximised window stands on the work area: a drag, the caption band or
+  // the system menu's 移动 leaves it where it is.
+  if (!IsWindow(hwnd) || IsZoomed(hwnd)) return false;
   SystemMoves().push_back({hwnd, 0});
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return false;
@@ -939,7 +941,7 @@ bool StartSystemMove(Hwnd hwnd) {
 }
 
 bool StartSystemResize(Hwnd hwnd, int zone) {
-  if (!IsWindow(hwnd) || zone < WMSZ_LEFT || zone > WMSZ_BOTTOMRIGHT) return false;
+  if (!IsWindow(hwnd) || IsZoomed(hwnd) || zone < WMSZ_LEFT || zone > WMSZ_BOTTOMRIGHT) return false;
   SystemMoves().push_back({hwnd, zone});
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return false;
