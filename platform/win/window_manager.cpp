@@ -233,6 +233,17 @@ void detail::RaiseOwnedWindowsOver(Hwnd owner) {
   }
 }
 
+void detail::MinimiseOwnedWindows(Hwnd owner) {
+  for (const Hwnd owned : GetTopLevelWindows()) {
+    WindowRecord* record = Find(owned);
+    if (!record || record->owner != owner || !record->widget || !record->widget->isVisible() ||
+        record->widget->isMinimized())
+      continue;
+    LetMinimiseAlone(*record);
+    record->widget->showMinimized();
+  }
+}
+
 namespace {
 
 MinMaxInfo AskMinMax(Hwnd hwnd) {
@@ -690,7 +701,13 @@ bool ShowWindow(Hwnd hwnd, int command) {
       break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
+      // Minimised alone: the owner (the main window) stays where it is.
+      if (topLevel) detail::LetMinimiseAlone(*record);
       widget->showMinimized();
+      // An owner takes the windows it owns down with it, as on Windows,
+      // those minimised alone before included (no longer the desktop's
+      // transients of it); the desktop shows them again with it.
+      if (topLevel) detail::MinimiseOwnedWindows(hwnd);
       break;
     case SW_SHOWMAXIMIZED:
       Maximize(*record);
