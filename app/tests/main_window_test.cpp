@@ -12,6 +12,7 @@
 #include <set>
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -784,6 +785,36 @@ TEST_F(MainWindowTest, HelpOpensTheManualOrSaysItIsMissing) {
   EXPECT_EQ(m_opened, std::vector<std::string>{ManualPath()});
   window->RunTopButton(2);
   EXPECT_EQ(window->Controls().InfoLabel().Text(), SupportPhoneText);
+}
+
+// The main window fills the work area: a drag with the left button held on
+// its empty background or on a label (where a smaller skinned window would
+// start to move) leaves it where it stands, asking the window system for no
+// move.
+TEST_F(MainWindowTest, ADragOnTheBackgroundLeavesTheFullScreenWindowWhereItStands) {
+  auto window = Started();
+  const win::Hwnd hwnd = window->Hwnd();
+  ASSERT_TRUE(win::IsZoomed(hwnd));
+  const win::Rect before = win::GetWindowRect(hwnd);
+  QWidget* widget = win::WidgetOf(hwnd);
+  const uikit::RectF label = window->Controls().LoginInfoLabel().Rect();
+  const std::vector<QPoint> starts = {QPoint(before.Width() / 12, before.Height() / 2),
+                                      QPoint(int(label.left + label.width / 2), int(label.top + label.height / 2))};
+  for (const QPoint start : starts) {
+    SCOPED_TRACE(start.x());
+    win::ClearRecordedSystemMoves();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+      QApplication::sendEvent(widget, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+      send(QEvent::MouseMove, start + QPoint(10 * step, 6 * step), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPoint(40, 24), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(win::RecordedSystemMoves().empty());
+    EXPECT_EQ(win::GetWindowRect(hwnd), before);
+    EXPECT_TRUE(win::IsZoomed(hwnd));
+  }
 }
 
 TEST(DashboardLayoutTest, FollowsTheWindowSize) {

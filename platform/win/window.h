@@ -183,7 +183,8 @@ void EnableWindowsAfterModal(const std::vector<Hwnd>& disabled);
 
 // The window system's own interactive move and resize (a frameless window
 // moves and sizes with them); `zone` is WMSZ_*. False where the platform has
-// none (offscreen).
+// none (offscreen), and for a maximised window, which neither moves nor
+// resizes (nothing is asked of the window system, nor recorded).
 bool StartSystemMove(Hwnd hwnd);
 bool StartSystemResize(Hwnd hwnd, int zone);
 // Every request above is recorded (also where the platform has none), so a

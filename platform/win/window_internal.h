@@ -116,6 +116,14 @@ void RaiseOwnedWindowsOver(Hwnd owner);
 // A top-level window with an owner is kept in front of the owner's window
 // by the desktop (its transient parent); nothing for other windows.
 void SetTransientParent(WindowRecord& record);
+// An owned top-level window about to be minimised is kept in front of its
+// owner as one of the program's windows, no longer as the owner's own, so
+// that a desktop that minimises a window with the one it belongs to (openbox)
+// minimises it alone (group_transient.cpp). Nothing for other windows or
+// off X11.
+void LetMinimiseAlone(WindowRecord& record);
+// The shown windows `owner` owns are minimised with it (window_manager.cpp).
+void MinimiseOwnedWindows(Hwnd owner);
 
 // Timers (timers.cpp).
 void KillWindowTimers(Hwnd hwnd);

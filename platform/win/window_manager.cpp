@@ -233,6 +233,17 @@ void detail::RaiseOwnedWindowsOver(Hwnd owner) {
   }
 }
 
+void detail::MinimiseOwnedWindows(Hwnd owner) {
+  for (const Hwnd owned : GetTopLevelWindows()) {
+    WindowRecord* record = Find(owned);
+    if (!record || record->owner != owner || !record->widget || !record->widget->isVisible() ||
+        record->widget->isMinimized())
+      continue;
+    LetMinimiseAlone(*record);
+    record->widget->showMinimized();
+  }
+}
+
 namespace {
 
 MinMaxInfo AskMinMax(Hwnd hwnd) {
@@ -690,7 +701,13 @@ bool ShowWindow(Hwnd hwnd, int command) {
       break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
+      // Minimised alone: the owner (the main window) stays where it is.
+      if (topLevel) detail::LetMinimiseAlone(*record);
       widget->showMinimized();
+      // An owner takes the windows it owns down with it, as on Windows,
+      // those minimised alone before included (no longer the desktop's
+      // transients of it); the desktop shows them again with it.
+      if (topLevel) detail::MinimiseOwnedWindows(hwnd);
       break;
     case SW_SHOWMAXIMIZED:
       Maximize(*record);
@@ -930,7 +947,9 @@ std::vector<SystemMoveRequest> RecordedSystemMoves() { return SystemMoves(); }
 void ClearRecordedSystemMoves() { SystemMoves().clear(); }
 
 bool StartSystemMove(Hwnd hwnd) {
-  if (!IsWindow(hwnd)) return false;
+  // A maximised window stands on the work area: a drag, the caption band or
+  // the system menu's 移动 leaves it where it is.
+  if (!IsWindow(hwnd) || IsZoomed(hwnd)) return false;
   SystemMoves().push_back({hwnd, 0});
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return false;
@@ -939,7 +958,7 @@ bool StartSystemMove(Hwnd hwnd) {
 }
 
 bool StartSystemResize(Hwnd hwnd, int zone) {
-  if (!IsWindow(hwnd) || zone < WMSZ_LEFT || zone > WMSZ_BOTTOMRIGHT) return false;
+  if (!IsWindow(hwnd) || IsZoomed(hwnd) || zone < WMSZ_LEFT || zone > WMSZ_BOTTOMRIGHT) return false;
   SystemMoves().push_back({hwnd, zone});
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return false;

@@ -241,6 +241,12 @@ std::string GetTreeNodePath(const TreeNodes& nodes, int index) {
   return path;
 }
 
+std::string FollowTreePath(const std::vector<TreePathRename>& renames, const std::string& path) {
+  for (const TreePathRename& rename : renames)
+    if (rename.from == path) return rename.to;
+  return path;
+}
+
 int AddSiblingTreeNode(TreeNodes& nodes, int current) {
   if (current < 0 || static_cast<std::size_t>(current) >= nodes.size()) {
     nodes.push_back(NewNode("新项目", 1));

@@ -125,6 +125,12 @@ struct TreePathRename {
   bool operator==(const TreePathRename&) const = default;
 };
 
+// Where a tree save leaves the node saved at `path`: the `to` of the rename
+// whose `from` is `path`, taken once (a chain of renames within one save,
+// gb → gc while gc → gd, moves each node once, never along the chain);
+// `path` itself when no rename names it.
+std::string FollowTreePath(const std::vector<TreePathRename>& renames, const std::string& path);
+
 // Adds "新项目" as the last child of the current node's parent (at the top
 // level after the last node when the current node is top-level or -1), and
 // "新子项目" as the last child of the current node. Return the new node's

@@ -67,11 +67,14 @@ class GroupTreeSaveTest : public testing::OperatorDataTest {
 };
 
 TEST_F(GroupTreeSaveTest, TheTreeAndTheRenamedGroupsAreSavedTogetherOrNotAtAll) {
-  ASSERT_TRUE(SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务2", 1}, {"出纳", 2}, {"销售", 1}}),
+  // A group holding operators stays a group: the new node stands under a
+  // new category.
+  ASSERT_TRUE(SaveOperatorGroupTree(TreePath(),
+                                    Nodes({{"管理员", 1}, {"财务2", 1}, {"销售", 1}, {"分部", 1}, {"出纳", 2}}),
                                     OperatorDbPath(), Db(), {{"财务", "财务2"}})
                   .ok);
   EXPECT_EQ(Snapshot(),
-            "node 管理员\nnode 财务2\nnode 财务2\\出纳\nnode 销售\n"
+            "node 管理员\nnode 财务2\nnode 销售\nnode 分部\nnode 分部\\出纳\n"
             "group 管理员:yyy\ngroup 财务2:张三|李四\ngroup 销售:王五\n");
   const std::string saved = Snapshot();
 

@@ -1,15 +1,24 @@
 // The operators and permissions window driven through random sequences of
-// what an administrator does there (a group picked in the tree, 添加行, a
-// name typed into 姓名表, 删除行 answered 确认 or 取消, 设置密码 answered
-// with equal or different passwords or cancelled, a right double-clicked in
-// 权限表, 选择全部权限 / 关闭全部权限, 保存, the close answered 否), checked
-// after every step against a small model of its own:
+// what an administrator does there (an item picked in the tree, a group or
+// a category, 添加行, a name typed into 姓名表, 删除行 answered 确认 or 取消,
+// 设置密码 answered with equal or different passwords or cancelled, a right
+// double-clicked in 权限表, 选择全部权限 / 关闭全部权限, 保存, the close
+// answered 否, and 增减分组: renames that chain and swap names, 删除,
+// 添加下级 and 添加同级, then 保存 and 关闭), checked after every step
+// against a small model of its own (its own tree of nodes, each known by an
+// identity of the test's, its own paths, records and rights):
 //  - pswd.edb changes only at 保存, and then only the record of the group
 //    shown, to what the window shows (names, passwords, units, rights);
 //    every other group's record keeps every field;
-//  - the window shows the group picked as stored, and then the model's edits;
+//  - the tree's 保存 moves each record with its node, however the renames
+//    chain or swap names, drops the record of a node removed, and is refused
+//    (nothing written) when it would remove or give a child to a group that
+//    holds operators, or to the group shown with edits not saved;
+//  - the window shows the item its node stands for (the group as stored and
+//    then the model's edits; a category empty), the tree highlights that
+//    item, and the login's group is the path of its node;
 //  - edits not saved are dropped only after the question, and 否 keeps the
-//    group shown, its item picked in the tree and its edits.
+//    item shown, its highlight and its edits.
 // Fixed seeds run in every build; YANJI_SEQUENCE_STEPS sets a longer run
 // and YANJI_SEQUENCE_SEED one seed. A failure names its seed and step.
 #include <QtTest/QTest>
@@ -17,10 +26,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cipher/password_hash.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
@@ -36,6 +47,7 @@
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window.h"
+#include "shell/windows/permissions_window_classification.h"
 #include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -114,18 +126,92 @@ struct Member {
 };
 
 struct Group {
-  std::string path;
+  std::string path;  // "" for a category shown empty
   std::vector<Member> members;
   std::vector<bool> granted;  // one per row of 权限表
   friend bool operator==(const Group&, const Group&) = default;
 };
+
+// The test's own tree: nodes in table order, each with an identity that a
+// rename keeps; a node's parent is the nearest earlier node of a smaller level.
+struct Node {
+  int id = 0;
+  std::string title;
+  int level = 1;
+};
+using Nodes = std::vector<Node>;
+
+int ParentIndex(const Nodes& nodes, std::size_t i) {
+  for (std::size_t p = i; p-- > 0;)
+    if (nodes[p].level < nodes[i].level) return int(p);
+  return -1;
+}
+
+std::string PathAt(const Nodes& nodes, std::size_t i) {
+  const int parent = ParentIndex(nodes, i);
+  return parent < 0 ? nodes[i].title : PathAt(nodes, std::size_t(parent)) + "\\" + nodes[i].title;
+}
+
+bool HasChild(const Nodes& nodes, std::size_t i) { return i + 1 < nodes.size() && nodes[i + 1].level > nodes[i].level; }
+
+std::size_t SubtreeEnd(const Nodes& nodes, std::size_t i) {
+  std::size_t end = i + 1;
+  while (end < nodes.size() && nodes[end].level > nodes[i].level) ++end;
+  return end;
+}
+
+int IndexOfId(const Nodes& nodes, int id) {
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].id == id) return int(i);
+  return -1;
+}
+
+// The titles of the children of `parent` (-1: the top level).
+std::vector<std::string> ChildTitles(const Nodes& nodes, int parent) {
+  std::vector<std::string> titles;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (ParentIndex(nodes, i) == parent) titles.push_back(nodes[i].title);
+  return titles;
+}
+
+// A tree box's items in the order the nodes stand (top down, depth first).
+void AddItems(forms::TreeBox& tree, forms::TreeNode under, std::vector<forms::TreeNode>& items) {
+  for (const forms::TreeNode child : tree.Children(under)) {
+    items.push_back(child);
+    AddItems(tree, child, items);
+  }
+}
+std::vector<forms::TreeNode> Items(forms::TreeBox& tree) {
+  std::vector<forms::TreeNode> items;
+  AddItems(tree, 0, items);
+  return items;
+}
+
+std::string Describe(const Nodes& nodes) {
+  std::string out;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    out += (i ? ", " : "") + PathAt(nodes, i) + "#" + std::to_string(nodes[i].id);
+  return out;
+}
+
+forms::TreeBox& ClassTree(ClassificationWindow& c) { return testing::Named<forms::TreeBox>(c, "分类设置框"); }
+void ClickButton(ClassificationWindow& c, const char* name) {
+  QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>(name)->Handle()), Qt::LeftButton);
+}
 
 class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
  protected:
   void SetUp() override {
     m_rows = BuildPermissionGrid(EditionCode);
     ASSERT_GT(m_rows.size(), 4u);
-    // 财务 holds every third right, 销售 none; 仓库 has no record yet.
+    m_context.operatorDbPath = OperatorDbPath();
+    m_context.passwords = m_material;
+    m_context.unitCode = "1001";
+  }
+
+  // The tables as each run starts: 管理员 (the login's group), the category
+  // 总部 with 财务 (every third right), 销售 (none) and 仓库 (no record yet).
+  void WriteStart() {
     std::string names, some, none;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
       const std::string sep = i ? "|" : "";
@@ -141,15 +227,15 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
     store::Table table;
     ASSERT_TRUE(table.Open(tree, DbText()));
+    m_tree.clear();
     for (const auto& [title, level] :
          std::vector<std::pair<std::string, int>>{{"管理员", 1}, {"总部", 1}, {"财务", 2}, {"销售", 2}, {"仓库", 2}}) {
       ASSERT_TRUE(table.AddRecord({title, 0, 0, 0, 2, level}));
+      m_tree.push_back({int(m_tree.size()), title, level});
     }
     ASSERT_TRUE(table.Close());
-    m_context.operatorDbPath = OperatorDbPath();
-    m_context.passwords = m_material;
+    m_nextId = int(m_tree.size());
     m_context.groupName = "管理员";
-    m_context.unitCode = "1001";
   }
 
   std::map<std::string, Stored> ReadStore() {
@@ -184,28 +270,40 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     return g;
   }
 
-  // What the window shows matches the model: the group, the tree's item
-  // `picked`, each member's name and password cell, each right. The item is
-  // the group shown, or a category item clicked (a category shows no group
-  // and leaves the group shown as it is).
-  void ExpectShown(PermissionsWindow& w, const Group& model, const std::string& picked, const std::string& what) {
-    EXPECT_EQ(w.Edit().groupPath, model.path) << yj::testing::ShowGbk(what);
-    EXPECT_EQ(Tree(w).Selected(), w.NodeOfPath(picked)) << yj::testing::ShowGbk(what);
+  // What node `id` shows once picked: its group as stored, or a category
+  // empty (no member, no right).
+  Group ShownFor(const std::map<std::string, Stored>& store, int id) const {
+    const int index = IndexOfId(m_tree, id);
+    if (index < 0 || HasChild(m_tree, std::size_t(index))) return {"", {}, std::vector<bool>(m_rows.size(), false)};
+    return FromStore(store, PathAt(m_tree, std::size_t(index)));
+  }
+
+  // What the window shows matches the model: the tree as the model's, its
+  // highlight on the node shown, the group (or the category, empty), each
+  // member's name and password cell, each right; the login's group.
+  void ExpectShown(PermissionsWindow& w, const Group& model, const std::string& what) {
+    const std::string trace = yj::testing::ShowGbk(what + " | tree " + Describe(m_tree));
+    const std::vector<forms::TreeNode> items = Items(Tree(w));
+    ASSERT_EQ(items.size(), m_tree.size()) << trace;
+    for (std::size_t i = 0; i < items.size(); ++i) ASSERT_EQ(Tree(w).NodeText(items[i]), m_tree[i].title) << trace;
+    EXPECT_EQ(w.Edit().groupPath, model.path) << trace;
+    const int index = IndexOfId(m_tree, m_shownId);
+    EXPECT_EQ(Tree(w).Selected(), index < 0 ? 0 : items[std::size_t(index)]) << trace;
+    EXPECT_EQ(m_context.groupName, m_loginPath) << trace;
     forms::TableControl& members = Members(w);
-    ASSERT_EQ(members.Rows(), int(model.members.size()) + 1) << yj::testing::ShowGbk(what);
+    ASSERT_EQ(members.Rows(), int(model.members.size()) + 1) << trace;
     for (std::size_t i = 0; i < model.members.size(); ++i) {
       const Member& m = model.members[i];
       const std::string password =
           m.newPassword ? (m.newPassword->empty() ? "未设置" : "已更改") : (m.hash.empty() ? "未设置" : "已设置");
-      EXPECT_EQ(members.Cell(int(i) + 2, 1), m.name) << yj::testing::ShowGbk(what) << " member " << i;
-      EXPECT_EQ(members.Cell(int(i) + 2, 2), password) << yj::testing::ShowGbk(what) << " member " << i;
+      EXPECT_EQ(members.Cell(int(i) + 2, 1), m.name) << trace << " member " << i;
+      EXPECT_EQ(members.Cell(int(i) + 2, 2), password) << trace << " member " << i;
     }
     forms::TableControl& rights = Rights(w);
-    ASSERT_EQ(rights.Rows(), int(m_rows.size()) + 1) << yj::testing::ShowGbk(what);
+    ASSERT_EQ(rights.Rows(), int(m_rows.size()) + 1) << trace;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
       if (m_rows[i].category) continue;
-      EXPECT_EQ(rights.Cell(int(i) + 2, 2), model.granted[i] ? "√" : "")
-          << yj::testing::ShowGbk(what) << " right " << i;
+      EXPECT_EQ(rights.Cell(int(i) + 2, 2), model.granted[i] ? "√" : "") << trace << " right " << i;
     }
   }
 
@@ -248,171 +346,346 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     EXPECT_TRUE(others == before) << yj::testing::ShowGbk(what) << ": another group's record changed";
   }
 
-  void RunSeed(unsigned seed, int steps);
+  void Start();
+  std::string Step(yj::testing::SequencePicker& pick);
+  std::string EditTree(yj::testing::SequencePicker& pick);
+  std::string EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick, win::ModalScript& script);
 
   std::vector<PermissionRow> m_rows;
   LoginContext m_context;
+  std::unique_ptr<PermissionsWindow> m_window;
+  std::map<std::string, Stored> m_store;  // pswd.edb as read after the last step
+  Nodes m_tree;                           // the model's tree
+  int m_nextId = 0;
+  int m_shownId = 0;          // the node the window shows
+  int m_loginId = 0;          // the login's group's node
+  std::string m_loginPath;    // its path; kept when the node is removed
+  bool m_treeEdited = false;  // the visit to 增减分组 changed the tree
+  Group m_shown;              // what the window must show
+  Group m_loaded;             // the group as loaded or last saved
 };
 
-void PermissionsWindowSequenceTest::RunSeed(unsigned seed, int steps) {
-  std::mt19937 random(seed);
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+void PermissionsWindowSequenceTest::Start() {
+  m_window.reset();
+  WriteStart();
+  m_window = std::make_unique<PermissionsWindow>(m_context);
+  m_window->Form().Show();
+  m_store = ReadStore();
+  m_shownId = m_loginId = 0;  // item 0, 管理员, shown at once
+  m_loginPath = "管理员";
+  m_shown = m_loaded = ShownFor(m_store, m_shownId);
+  ExpectShown(*m_window, m_shown, "open");
+}
+
+// The renames, deletes and adds of one visit to 增减分组, each made in the
+// model's tree too; answers what was done.
+std::string PermissionsWindowSequenceTest::EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick,
+                                                         win::ModalScript& script) {
+  // Names that chain and swap: a name another node gives up may be taken at once.
+  const std::vector<std::string> pool = {"财务", "销售", "仓库", "采购", "总部", "管理员", "分部"};
+  std::string what;
+  // The names renames gave up in this visit, under their parent: taken
+  // again most of the time, so that renames chain (gc to gd, then gb to gc)
+  // and swap.
+  std::vector<std::pair<int, std::string>> freed;
+  for (int edits = 1 + pick.Pick(4); edits > 0 && !m_tree.empty(); --edits) {
+    const int kind = pick.Pick(10);
+    // Renames go to the node shown or the login's half of the time.
+    std::size_t i = std::size_t(pick.Pick(int(m_tree.size())));
+    if (kind < 5 && pick.Pick(2) == 0) {
+      const int steered = IndexOfId(m_tree, pick.Pick(2) == 0 ? m_shownId : m_loginId);
+      if (steered >= 0) i = std::size_t(steered);
+    }
+    ClassTree(c).Select(Items(ClassTree(c))[i]);
+    // A name none of the node's future siblings bears (the node's own old
+    // name included, for a rename).
+    const auto freeName = [&](int parent) -> std::optional<std::string> {
+      const std::vector<std::string> taken = ChildTitles(m_tree, parent);
+      const auto isFree = [&](const std::string& name) {
+        return std::find(taken.begin(), taken.end(), name) == taken.end();
+      };
+      std::vector<std::string> free, given;
+      for (const std::string& name : pool)
+        if (isFree(name)) free.push_back(name);
+      for (const auto& [under, name] : freed)
+        if (under == parent && isFree(name)) given.push_back(name);
+      if (!given.empty() && pick.Pick(4) != 0) return pick.Of(given);
+      if (free.empty()) return std::nullopt;
+      return pick.Of(free);
+    };
+    if (kind < 5) {  // a rename
+      const int parent = ParentIndex(m_tree, i);
+      const auto name = freeName(parent);
+      if (!name) continue;
+      what += " " + PathAt(m_tree, i) + "→" + *name;
+      script.Reply(Input(*name));
+      c.RenameCurrent();
+      freed.emplace_back(parent, m_tree[i].title);
+      m_tree[i].title = *name;
+      m_treeEdited = true;
+    } else if (kind < 7) {  // 删除, 确定 or 取消
+      const bool confirm = pick.Pick(4) != 0;
+      what += " 删除 " + PathAt(m_tree, i) + (confirm ? "" : " 取消");
+      script.Reply(Answer(confirm ? win::IDOK : win::IDCANCEL));
+      ClickButton(c, "删除按钮");
+      if (confirm) {
+        m_tree.erase(m_tree.begin() + std::ptrdiff_t(i), m_tree.begin() + std::ptrdiff_t(SubtreeEnd(m_tree, i)));
+        m_treeEdited = true;
+      }
+    } else if (kind < 9) {  // 添加下级
+      const auto name = freeName(int(i));
+      if (!name) continue;
+      what += " 下级 " + PathAt(m_tree, i) + "\\" + *name;
+      script.Reply(Input(*name));
+      ClickButton(c, "下级按钮");
+      m_tree.insert(m_tree.begin() + std::ptrdiff_t(SubtreeEnd(m_tree, i)),
+                    Node{m_nextId++, *name, m_tree[i].level + 1});
+      m_treeEdited = true;
+    } else {  // 添加同级: the last child of the node's parent
+      const int parent = ParentIndex(m_tree, i);
+      const auto name = freeName(parent);
+      if (!name) continue;
+      what += " 同级 " + *name + " after " + PathAt(m_tree, i);
+      script.Reply(Input(*name));
+      ClickButton(c, "同级按钮");
+      const std::size_t at = parent < 0 ? m_tree.size() : SubtreeEnd(m_tree, std::size_t(parent));
+      m_tree.insert(m_tree.begin() + std::ptrdiff_t(at), Node{m_nextId++, *name, m_tree[i].level});
+      m_treeEdited = true;
+    }
+  }
+  return what;
+}
+
+// 增减分组: edits, 保存 (or none), 关闭. The model says whether the save may
+// go: not when a node of a group holding operators is removed or given a
+// child, nor the node of the group shown with edits not saved. A save that
+// goes moves every record with its node and drops the record of a node
+// removed; the window keeps the node it showed (the first item when that
+// node is gone) and the login keeps its node.
+std::string PermissionsWindowSequenceTest::EditTree(yj::testing::SequencePicker& pick) {
+  const Nodes before = m_tree;
+  const bool dirty = !(m_shown == m_loaded);
+  const bool save = pick.Pick(5) != 0;
+  std::string what = "增减分组";
+  bool refused = false;
+  m_treeEdited = false;
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd) {
+    ClassificationWindow& c = *ClassificationWindow::Current();
+    what += EditTreeNodes(c, pick, script);
+    // Judged by the model: the node of every record that holds operators,
+    // and that of the group shown with edits, stays a group.
+    const auto staysGroup = [&](int id) {
+      const int now = IndexOfId(m_tree, id);
+      return now >= 0 && !HasChild(m_tree, std::size_t(now));
+    };
+    if (dirty && !staysGroup(m_shownId)) refused = true;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const auto record = m_store.find(PathAt(before, i));
+      if (record != m_store.end() && !record->second.members.empty() && !staysGroup(before[i].id)) refused = true;
+    }
+    if (save) {
+      what += refused ? " 保存 refused" : " 保存";
+      script.Reply(Answer(win::IDOK));
+      ClickButton(c, "按钮2");
+    }
+    const bool asks = m_treeEdited && (!save || refused);
+    if (asks) script.Reply(Answer(win::IDYES));
+    ClickButton(c, "关闭按钮");
+    EXPECT_FALSE(c.IsOpen()) << yj::testing::ShowGbk(what);
+  });
+  ClickAt(m_window->Handle(), m_window->ButtonCentre("增减分组"));
+  EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
+  EXPECT_EQ(script.Unexpected(), 0u) << yj::testing::ShowGbk(what);
+  // The window's own question (the tree's is a plain message box).
+  for (const auto& q : script.Asked())
+    EXPECT_FALSE(q.question.kind == win::QuestionKind::SkinMessageBox && q.question.text == uikit::DropEditsQuestion)
+        << yj::testing::ShowGbk(what) << ": the group's edits asked about";
+
+  const std::map<std::string, Stored> after = ReadStore();
+  const auto treeAfter = ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db());
+  if (!save || refused) {
+    m_tree = before;
+    EXPECT_TRUE(after == m_store) << yj::testing::ShowGbk(what) << " changed pswd.edb";
+  } else {
+    // Each record follows its node; a removed node's record goes.
+    std::map<std::string, Stored> expected;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const auto record = m_store.find(PathAt(before, i));
+      const int now = IndexOfId(m_tree, before[i].id);
+      if (record != m_store.end() && now >= 0) expected[PathAt(m_tree, std::size_t(now))] = record->second;
+    }
+    EXPECT_TRUE(after == expected) << yj::testing::ShowGbk(what) << ": the records did not follow their nodes";
+    if (const int login = IndexOfId(m_tree, m_loginId); login >= 0) m_loginPath = PathAt(m_tree, std::size_t(login));
+    if (IndexOfId(m_tree, m_shownId) < 0) m_shownId = m_tree.empty() ? -1 : m_tree.front().id;
+    const Group reloaded = ShownFor(after, m_shownId);
+    if (!dirty) {
+      m_shown = m_loaded = reloaded;
+    } else {
+      m_shown.path = m_loaded.path = reloaded.path;
+    }
+  }
+  const bool sameCount = treeAfter && treeAfter->size() == m_tree.size();
+  EXPECT_TRUE(sameCount) << yj::testing::ShowGbk(what) << ": ztfl.edb is not the model's tree";
+  for (std::size_t i = 0; sameCount && i < m_tree.size(); ++i) {
+    EXPECT_EQ((*treeAfter)[i].title, m_tree[i].title) << yj::testing::ShowGbk(what);
+    EXPECT_EQ((*treeAfter)[i].level, m_tree[i].level) << yj::testing::ShowGbk(what);
+  }
+  m_store = after;
+  return what;
+}
+
+std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pick) {
   // Names of this and the other groups' members, so that a name may stand twice.
   const std::vector<std::string> names = {"Li", "Zhang", "Qian", "Sun", "yyy", "Wu"};
   const std::vector<std::string> passwords = {"pw1", "pw2", ""};
-  const std::vector<std::string> paths = {"管理员", "总部", "总部\\财务", "总部\\销售", "总部\\仓库"};
-
-  PermissionsWindow w(m_context);
-  w.Form().Show();
-  std::map<std::string, Stored> store = ReadStore();
-  Group shown = FromStore(store, "管理员");  // what the window must show
-  Group loaded = shown;                      // the group as loaded or last saved
-  std::string picked = shown.path;           // the tree's item
-  ExpectShown(w, shown, picked, "open");
-  for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
-    const bool dirty = !(shown == loaded);
-    const int action = pick(dirty ? 11 : 10);
-    const int count = int(shown.members.size());
-    std::string what;
-    bool saving = false;
-    std::string said;       // what 保存 said
-    int dropQuestions = 0;  // how many times the drop question must be asked
-    {
-      win::ModalScript script;
-      switch (action) {
-        case 0: {  // a group picked in the tree
-          const std::string path = paths[std::size_t(pick(int(paths.size())))];
-          const bool leaf = path != "总部";
-          const bool another = leaf && path != shown.path;
-          const bool yes = pick(2) == 0;
-          what = "pick " + path + (another && dirty ? (yes ? " 是" : " 否") : "");
-          if (another && dirty) {
-            dropQuestions = 1;
-            script.Reply(Answer(yes ? uikit::MsgBoxYes : uikit::MsgBoxNo));
-          }
-          Tree(w).Select(w.NodeOfPath(path));
-          picked = another && dirty && !yes ? shown.path : path;
-          if (another && (!dirty || yes)) {
-            shown = FromStore(store, path);
-            loaded = shown;
-          }
-          break;
-        }
-        case 1:  // 添加行
-          what = "添加行";
-          ClickAt(w.Handle(), w.ButtonCentre("添加行"));
-          shown.members.push_back({});
-          break;
-        case 2:
-        case 3: {  // a name typed into a member row
-          if (count == 0) break;
-          const int member = pick(count);
-          const std::string name = names[std::size_t(pick(int(names.size())))];
-          what = "type " + name + " into member " + std::to_string(member);
-          TypeIntoCell(Members(w), member + 2, 1, QString::fromLatin1(name.c_str()));
-          shown.members[std::size_t(member)].name = name;
-          break;
-        }
-        case 4: {  // 删除行 on a member row
-          if (count == 0) break;
-          const int member = pick(count);
-          const bool confirm = pick(2) == 0;
-          what = "删除行 " + std::to_string(member) + (confirm ? " 确认" : " 取消");
-          ClickCell(Members(w), member + 2, 2);
-          script.Reply(Answer(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel));
-          ClickAt(w.Handle(), w.ButtonCentre("删除行"));
-          if (confirm) shown.members.erase(shown.members.begin() + member);
-          break;
-        }
-        case 5: {  // 设置密码 on a member row
-          if (count == 0) break;
-          const int member = pick(count);
-          const int how = pick(3);  // 0 the same twice, 1 two different, 2 cancelled
-          const std::string first = passwords[std::size_t(pick(int(passwords.size())))];
-          const std::string again = how == 0 ? first : first + "x";
-          what = "设置密码 " + std::to_string(member) + (how == 0 ? " same" : how == 1 ? " different" : " cancelled");
-          ClickCell(Members(w), member + 2, 2);
-          if (how == 2) {
-            script.Reply(Answer(win::DialogCancelled));
-          } else {
-            script.Reply(Input(first)).Reply(Input(again));
-          }
-          ClickAt(w.Handle(), w.ButtonCentre("设置密码"));
-          if (how == 0) shown.members[std::size_t(member)].newPassword = first;
-          break;
-        }
-        case 6:
-        case 7: {  // a right double-clicked
-          const int row = pick(int(m_rows.size()));
-          what = "double-click right " + std::to_string(row);
-          DoubleClickCell(Rights(w), row + 2, 2);
-          if (!m_rows[std::size_t(row)].category) shown.granted[std::size_t(row)] = !shown.granted[std::size_t(row)];
-          break;
-        }
-        case 8: {  // 选择全部权限 / 关闭全部权限
-          const bool all = pick(2) == 0;
-          what = all ? "选择全部权限" : "关闭全部权限";
-          ClickAt(w.Handle(), w.ButtonCentre(what));
-          for (std::size_t i = 0; i < m_rows.size(); ++i)
-            if (!m_rows[i].category) shown.granted[i] = all;
-          break;
-        }
-        case 9:  // 保存
-          what = "保存";
-          saving = true;
-          script.Reply(Answer(uikit::MsgBoxOk));  // what the save says
-          ClickAt(w.Handle(), w.ButtonCentre("保存"));
-          said = script.Asked().empty() ? "" : script.Asked().back().question.text;
-          break;
-        case 10:  // the close, answered 否 (asked only about edits)
-          what = "close 否";
-          dropQuestions = 1;
-          script.Reply(Answer(uikit::MsgBoxNo));
-          w.Form().Close();
-          EXPECT_TRUE(w.IsOpen()) << yj::testing::ShowGbk(what);
-          break;
-      }
-      int asked = 0;
-      for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
-      EXPECT_EQ(asked, dropQuestions) << yj::testing::ShowGbk(what) << (dirty ? " with edits" : " with nothing edited");
-      EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
-    }
-
-    // pswd.edb changed only by a save that the group shown allows: names
-    // given, none twice in the group.
-    std::map<std::string, Stored> after = ReadStore();
-    bool valid = true;
-    for (std::size_t i = 0; i < shown.members.size(); ++i) {
-      valid = valid && !shown.members[i].name.empty();
-      for (std::size_t j = 0; j < i; ++j) valid = valid && shown.members[i].name != shown.members[j].name;
-    }
-    if (saving) {
-      EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
-    }
-    if (saving && valid) {
-      ExpectSaved(shown, store, after, what);
-      // The window shows the group as saved now.
-      shown = FromStore(after, shown.path);
-      loaded = shown;
-    } else {
-      EXPECT_TRUE(after == store) << yj::testing::ShowGbk(what) << " changed pswd.edb; "
-                                  << yj::testing::ShowGbk(shown.path) << " stored now: "
-                                  << yj::testing::ShowGbk(after.count(shown.path) ? Describe(after[shown.path]) : "");
-    }
-    store = std::move(after);
-    ExpectShown(w, shown, picked, what);
+  PermissionsWindow& w = *m_window;
+  const bool dirty = !(m_shown == m_loaded);
+  const bool category = m_shown.path.empty();
+  const int action = pick.Pick(dirty ? 13 : 12);
+  const int count = int(m_shown.members.size());
+  std::string what;
+  bool saving = false;
+  std::string said;       // what 保存 said
+  int dropQuestions = 0;  // how many times the drop question must be asked
+  if (action == 10 || action == 11) {
+    what = EditTree(pick);
+    if (!HasFailure()) ExpectShown(w, m_shown, what);
+    return what;
   }
+  {
+    win::ModalScript script;
+    switch (action) {
+      case 0: {  // an item picked in the tree: a group, or a category shown empty
+        if (m_tree.empty()) break;
+        const std::size_t index = std::size_t(pick.Pick(int(m_tree.size())));
+        const int id = m_tree[index].id;
+        const bool another = id != m_shownId;
+        const bool yes = pick.Pick(2) == 0;
+        what = "pick " + PathAt(m_tree, index) + (another && dirty ? (yes ? " 是" : " 否") : "");
+        if (another && dirty) {
+          dropQuestions = 1;
+          script.Reply(Answer(yes ? uikit::MsgBoxYes : uikit::MsgBoxNo));
+        }
+        Tree(w).Select(Items(Tree(w))[index]);
+        if (another && (!dirty || yes)) {
+          m_shownId = id;
+          m_shown = m_loaded = ShownFor(m_store, id);
+        }
+        break;
+      }
+      case 1:  // 添加行 (nothing on a category)
+        what = "添加行";
+        ClickAt(w.Handle(), w.ButtonCentre("添加行"));
+        if (!category) m_shown.members.push_back({});
+        break;
+      case 2:
+      case 3: {  // a name typed into a member row
+        if (count == 0) break;
+        const int member = pick.Pick(count);
+        const std::string name = pick.Of(names);
+        what = "type " + name + " into member " + std::to_string(member);
+        TypeIntoCell(Members(w), member + 2, 1, QString::fromLatin1(name.c_str()));
+        m_shown.members[std::size_t(member)].name = name;
+        break;
+      }
+      case 4: {  // 删除行 on a member row
+        if (count == 0) break;
+        const int member = pick.Pick(count);
+        const bool confirm = pick.Pick(2) == 0;
+        what = "删除行 " + std::to_string(member) + (confirm ? " 确认" : " 取消");
+        ClickCell(Members(w), member + 2, 2);
+        script.Reply(Answer(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel));
+        ClickAt(w.Handle(), w.ButtonCentre("删除行"));
+        if (confirm) m_shown.members.erase(m_shown.members.begin() + member);
+        break;
+      }
+      case 5: {  // 设置密码 on a member row
+        if (count == 0) break;
+        const int member = pick.Pick(count);
+        const int how = pick.Pick(3);  // 0 the same twice, 1 two different, 2 cancelled
+        const std::string first = pick.Of(passwords);
+        const std::string again = how == 0 ? first : first + "x";
+        what = "设置密码 " + std::to_string(member) + (how == 0 ? " same" : how == 1 ? " different" : " cancelled");
+        ClickCell(Members(w), member + 2, 2);
+        if (how == 2) {
+          script.Reply(Answer(win::DialogCancelled));
+        } else {
+          script.Reply(Input(first)).Reply(Input(again));
+        }
+        ClickAt(w.Handle(), w.ButtonCentre("设置密码"));
+        if (how == 0) m_shown.members[std::size_t(member)].newPassword = first;
+        break;
+      }
+      case 6:
+      case 7: {  // a right double-clicked (none on a category)
+        const int row = pick.Pick(int(m_rows.size()));
+        what = "double-click right " + std::to_string(row);
+        DoubleClickCell(Rights(w), row + 2, 2);
+        if (!category && !m_rows[std::size_t(row)].category)
+          m_shown.granted[std::size_t(row)] = !m_shown.granted[std::size_t(row)];
+        break;
+      }
+      case 8: {  // 选择全部权限 / 关闭全部权限 (nothing on a category)
+        const bool all = pick.Pick(2) == 0;
+        what = all ? "选择全部权限" : "关闭全部权限";
+        ClickAt(w.Handle(), w.ButtonCentre(what));
+        for (std::size_t i = 0; i < m_rows.size() && !category; ++i)
+          if (!m_rows[i].category) m_shown.granted[i] = all;
+        break;
+      }
+      case 9:  // 保存
+        what = "保存";
+        saving = true;
+        script.Reply(Answer(uikit::MsgBoxOk));  // what the save says
+        ClickAt(w.Handle(), w.ButtonCentre("保存"));
+        said = script.Asked().empty() ? "" : script.Asked().back().question.text;
+        break;
+      case 12:  // the close, answered 否 (asked only about edits)
+        what = "close 否";
+        dropQuestions = 1;
+        script.Reply(Answer(uikit::MsgBoxNo));
+        w.Form().Close();
+        EXPECT_TRUE(w.IsOpen()) << yj::testing::ShowGbk(what);
+        break;
+    }
+    int asked = 0;
+    for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
+    EXPECT_EQ(asked, dropQuestions) << yj::testing::ShowGbk(what) << (dirty ? " with edits" : " with nothing edited");
+    EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
+  }
+
+  // pswd.edb changed only by a save that the group shown allows: a group,
+  // names given, none twice in the group.
+  std::map<std::string, Stored> after = ReadStore();
+  bool valid = !category;
+  for (std::size_t i = 0; i < m_shown.members.size(); ++i) {
+    valid = valid && !m_shown.members[i].name.empty();
+    for (std::size_t j = 0; j < i; ++j) valid = valid && m_shown.members[i].name != m_shown.members[j].name;
+  }
+  if (saving) {
+    EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
+  }
+  if (saving && valid) {
+    ExpectSaved(m_shown, m_store, after, what);
+    // The window shows the group as saved now.
+    m_shown = m_loaded = FromStore(after, m_shown.path);
+  } else {
+    EXPECT_TRUE(after == m_store) << yj::testing::ShowGbk(what) << " changed pswd.edb; "
+                                  << yj::testing::ShowGbk(m_shown.path) << " stored now: "
+                                  << yj::testing::ShowGbk(after.count(m_shown.path) ? Describe(after[m_shown.path])
+                                                                                    : "");
+  }
+  m_store = std::move(after);
+  ExpectShown(w, m_shown, what);
+  return what.empty() ? "nothing" : what;
 }
 
 TEST_F(PermissionsWindowSequenceTest, RandomActionsSaveOnlyTheGroupShownAndAskBeforeDroppingEdits) {
-  for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3}, 150)) {
-    RunSeed(run.seed, run.steps);
-    if (HasFailure()) {
-      ADD_FAILURE() << "replay: YANJI_SEQUENCE_SEED=" << run.seed << " YANJI_SEQUENCE_STEPS=" << run.steps;
-      break;
-    }
-  }
+  yj::testing::RunSequences(
+      yj::testing::SequenceRuns({1, 2, 3, 4}, 200), [&] { Start(); },
+      [&](yj::testing::SequencePicker& pick) { return yj::testing::ShowGbk(Step(pick)); });
+  m_window.reset();
 }
 
 }  // namespace

@@ -149,8 +149,9 @@ TEST_F(PermissionsWindowTest, TheUnitCodeColumnOfWidthZeroIsHiddenWhole) {
 TEST_F(PermissionsWindowTest, EditsMembersSetsAPasswordTwiceAndSaves) {
   Drive([](PermissionsWindow& w) {
         EXPECT_EQ(w.Edit().groupPath, "管理员");  // the first group shows at once
-        Tree(w).Select(w.NodeOfPath("总部"));    // has children: not a group
-        EXPECT_EQ(w.Edit().groupPath, "管理员");
+        Tree(w).Select(w.NodeOfPath("总部"));     // has children: a category, shown empty
+        EXPECT_EQ(w.Edit().groupPath, "");
+        EXPECT_EQ(Members(w).Rows(), 1);
         Tree(w).Select(w.NodeOfPath("总部\\财务"));
         ASSERT_EQ(w.Edit().groupPath, "总部\\财务");
         ASSERT_EQ(Members(w).Rows(), 2);
@@ -623,7 +624,7 @@ TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions
 TEST_F(PermissionsWindowTest, ClassificationWindowShowsWhatAKeptSaveLeftForTheNextStart) {
   const std::string path = m_folder / "cdk\\ztfl.edb";
   const std::string kept = "修改已保存；change.ecs 未能删除（磁盘读写错误），下次启动时清理";
-  const TreeSaveHook save = [&](const TreeNodes&, const std::vector<TreePathRename>&) {
+  const TreeSaveHook save = [&](const TreeNodes&, const std::vector<TreePathRename>&, const std::vector<std::string>&) {
     return Outcome::Success(kept);
   };
   script.Reply(Input("出纳")).Reply(Answer(1));

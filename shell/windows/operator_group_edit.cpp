@@ -1,6 +1,7 @@
 // Loading and saving one operator group.
 #include "shell/windows/operator_group_edit.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -143,19 +144,64 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
 namespace {
 
 // The renames that apply to pswd.edb: from path to new path, for the paths a
-// record names; none when no record names a renamed path.
+// record names; none when no record names a renamed path. `dropped`: the
+// removed groups whose records go with their nodes.
 struct GroupRenames {
   Outcome outcome = Outcome::Success();
   std::map<std::string, std::string> to;
+  std::set<std::string> dropped;
 };
 
+// A tree save given with the nodes it writes (`tree`), the paths it removes
+// and the renames it makes.
+struct TreeEditOfGroups {
+  const TreeNodes* tree = nullptr;
+  const std::vector<std::string>* removed = nullptr;
+};
+
+// "ua、ub", at most five names, then how many in all.
+std::string MemberList(const std::vector<std::string>& members) {
+  constexpr std::size_t Named = 5;
+  std::string names;
+  for (std::size_t i = 0; i < members.size() && i < Named; ++i) names += (i ? "、" : "") + members[i];
+  if (members.size() > Named) names += " 等 " + std::to_string(members.size()) + " 人";
+  return names;
+}
+
+// A group that holds operators stays a group the login offers: its node
+// removed, or given a node under it (a category then), is refused naming
+// the group and its operators. A removed group without operators takes its
+// record along, so a new group of the same name starts without its rights.
+Outcome PlanRemovedGroups(const std::vector<OperatorGroupRecord>& groups, const std::vector<TreePathRename>& renames,
+                          const TreeEditOfGroups& edit, std::set<std::string>& dropped) {
+  if (edit.tree == nullptr) return Outcome::Success();
+  const std::vector<std::string> none;
+  const std::vector<std::string>& removed = edit.removed ? *edit.removed : none;
+  for (const OperatorGroupRecord& group : groups) {
+    const bool gone = std::find(removed.begin(), removed.end(), group.groupPath) != removed.end();
+    if (gone && group.members.empty()) dropped.insert(group.groupPath);
+    if (group.members.empty()) continue;
+    if (gone)
+      return Outcome::Failure("分组“" + group.groupPath + "”有操作员 " + MemberList(group.members) +
+                                  "，不能删除（请先在操作员权限设置中删除其操作员）",
+                              WarningIcon);
+    const std::string path = FollowTreePath(renames, group.groupPath);
+    for (std::size_t i = 0; i < edit.tree->size(); ++i) {
+      if (GetTreeNodePath(*edit.tree, int(i)) == path && TreeNodeHasChildren(*edit.tree, int(i)))
+        return Outcome::Failure("分组“" + path + "”有操作员 " + MemberList(group.members) + "，不能添加下级",
+                                WarningIcon);
+    }
+  }
+  return Outcome::Success();
+}
+
 GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                              const std::vector<TreePathRename>& renames) {
+                              const std::vector<TreePathRename>& renames, const TreeEditOfGroups& edit = {}) {
   GroupRenames plan;
   for (const TreePathRename& rename : renames) {
     if (rename.from != rename.to) plan.to.emplace(rename.from, rename.to);
   }
-  if (plan.to.empty()) return plan;
+  if (plan.to.empty() && edit.tree == nullptr) return plan;
   std::set<std::string> kept;  // paths of records that keep their name
   bool any = false;
   // A table that does not open must not let the tree rename its groups
@@ -172,10 +218,12 @@ GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEnt
     plan.outcome = DamagedRecordsRefusal(operatorDbPath, damaged, "不能保存");
     return plan;
   }
+  plan.outcome = PlanRemovedGroups(*read, renames, edit, plan.dropped);
+  if (!plan.outcome) return plan;
   for (const OperatorGroupRecord& group : *read) {
     if (plan.to.count(group.groupPath)) {
       any = true;
-    } else {
+    } else if (!plan.dropped.count(group.groupPath)) {
       kept.insert(group.groupPath);
     }
   }
@@ -194,8 +242,15 @@ GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEnt
   return plan;
 }
 
-// Every record of a renamed group takes its new path, all at once.
-bool ApplyGroupRenames(store::Table& table, const std::map<std::string, std::string>& to) {
+// The records of removed groups go first (a renamed group may take a removed
+// one's path), then every record of a renamed group takes its new path, all
+// at once.
+bool ApplyGroupRenames(store::Table& table, const std::map<std::string, std::string>& to,
+                       const std::set<std::string>& dropped = {}) {
+  if (!dropped.empty() &&
+      !table.DeleteWhere([&](const store::RecordView& r) { return dropped.count(r.Text("分组")) > 0; }))
+    return false;
+  if (to.empty()) return true;
   return table.ReplaceWhere([&](const store::RecordView& r) { return to.count(r.Text("分组")) > 0; },
                             [&](const store::RecordView& r, store::RecordEdit& edit) {
                               edit.Set("分组", store::Value(to.at(r.Text("分组"))));
@@ -224,23 +279,24 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 }
 
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
-                              const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames) {
+                              const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames,
+                              const std::vector<std::string>& removed) {
   // A group name the tree table would refuse is said with the group before
   // anything is written.
   if (std::string refusal = TreeTitleRefusal(nodes, "分组"); !refusal.empty())
     return Outcome::Failure(std::move(refusal), WarningIcon);
   // The old nodes go by a deletion by condition as well.
   if (Outcome whole = CheckNoDamagedRecord(treePath, databasePassword); !whole) return whole;
-  const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
+  const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames, {&nodes, &removed});
   if (!plan.outcome) return plan.outcome;
   store::ChangeSet change;
   const std::string folder =
       store::ChangeFolderFor({fs::ParentFolder(std::string(treePath)), fs::ParentFolder(std::string(operatorDbPath))});
   if (!change.Begin(folder)) return Outcome::Failure(change.LastError(), ErrorIcon);
-  if (!plan.to.empty()) {
+  if (!plan.to.empty() || !plan.dropped.empty()) {
     BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
     if (!opened) return Abandon(change, Outcome::Failure(opened.error(), ErrorIcon));
-    bool renamed = change.Enlist(*opened) && ApplyGroupRenames(*opened, plan.to);
+    bool renamed = change.Enlist(*opened) && ApplyGroupRenames(*opened, plan.to, plan.dropped);
     std::string why = renamed ? std::string() : opened->LastError();
     if (!opened->Close() && renamed) {
       renamed = false;
@@ -258,6 +314,8 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
   // The old nodes are purged once the change is kept; should the purge fail,
   // they stay flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
+  if (!plan.dropped.empty())
+    if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened->Purge();
   WriteSavedTreeImage(nodes);
   return Outcome::Success(store::KeptText("", change));
 }

@@ -88,9 +88,13 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 // the tree and the records both as before or both as after, and the next
 // start rolls an interrupted save back. A tree table holding a damaged
 // record is refused first ("ztfl.edb 有 N 行已损坏，不能保存（请用数据修复）"),
-// then the renames are checked as RenameOperatorGroups checks them; a
-// refusal writes nothing.
+// then a group holding operators whose path is `removed` ("分组“gb”有操作员
+// ua、ub，不能删除…") or whose node (after the renames) has a node under it
+// ("…，不能添加下级"): the login would still offer it. Then the renames are
+// checked as RenameOperatorGroups checks them; a refusal writes nothing. The
+// record of a removed group without operators is deleted in the same change.
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
-                              const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames);
+                              const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames,
+                              const std::vector<std::string>& removed = {});
 
 }  // namespace yj::shell

@@ -164,7 +164,7 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   m_loaded = m_edit;
   FillPermissionGrid();
   FillTree();
-  // Item 0 is picked at once: shown when it is a group (a leaf).
+  // Item 0 is shown at once: a group loaded, a category empty.
   if (!m_groups.items.empty()) c.tree->Select(m_groups.items.front());
 }
 
@@ -220,27 +220,70 @@ int PermissionsWindow::NodeOfPath(const std::string& path) const {
 // A group tree without records, or one that does not open, leaves the tree
 // box as it was (empty when the window opens).
 void PermissionsWindow::FillTree() {
+  // The items made while the tree is filled are no choice of the operator.
+  m_quietTree = true;
   FillTreeFromTable(*m_controls->tree, m_groups, GroupTreePath(), m_context.passwords.DatabasePassword());
+  m_quietTree = false;
   if (!m_groups.leftOut.empty()) Say(m_groups.leftOut, WarningIcon);
 }
 
-void PermissionsWindow::TreeItemSelected(int node) {
-  const int index = m_groups.IndexOf(node);
+bool PermissionsWindow::IsGroupItem(int index) const {
   // Only a leaf item with a text is a group.
-  if (index < 0 || TreeNodeHasChildren(m_groups.nodes, index) || m_groups.nodes[std::size_t(index)].title.empty())
-    return;
-  const std::string path = GetTreeNodePath(m_groups.nodes, index);
-  // The group shown, picked again (or picked back after 否), stays as it is.
-  if (path == m_edit.groupPath) return;
-  // 否 keeps the group shown, its edits and its item picked in the tree.
+  return index >= 0 && !TreeNodeHasChildren(m_groups.nodes, index) && !m_groups.nodes[std::size_t(index)].title.empty();
+}
+
+std::string PermissionsWindow::ShownPath() const { return m_edit.groupPath.empty() ? m_category : m_edit.groupPath; }
+
+int PermissionsWindow::ShownIndex() const {
+  for (std::size_t i = 0; i < m_groups.nodes.size(); ++i) {
+    if (GetTreeNodePath(m_groups.nodes, int(i)) == ShownPath() && IsGroupItem(int(i)) == !m_edit.groupPath.empty())
+      return int(i);
+  }
+  return -1;
+}
+
+void PermissionsWindow::SelectQuietly(int index) {
+  m_quietTree = true;
+  m_controls->tree->Select(index < 0 ? 0 : m_groups.items[std::size_t(index)]);
+  m_quietTree = false;
+}
+
+// A click on an item shows what it names, through the question when edits
+// would go: a group with its members and rights, a category empty (read
+// only: it holds no operator and no right). 否 keeps the item shown, its
+// edits and its highlight, so the tree and the grids name one item.
+void PermissionsWindow::TreeItemSelected(int node) {
+  if (m_quietTree) return;
+  const int index = m_groups.IndexOf(node);
+  if (index < 0) return;
+  // The item shown, picked again (or picked back after 否), stays as it is.
+  if (index == ShownIndex()) return;
   if (!MayDropEdits()) {
-    m_controls->tree->Select(NodeOfPath(m_edit.groupPath));
+    SelectQuietly(ShownIndex());
     return;
   }
-  LoadGroup(path);
+  ShowItem(index);
+}
+
+void PermissionsWindow::ShowItem(int index) {
+  const std::string path = GetTreeNodePath(m_groups.nodes, index);
+  if (IsGroupItem(index)) {
+    LoadGroup(path);
+    return;
+  }
+  ShowEmpty(path);
+}
+
+void PermissionsWindow::ShowEmpty(const std::string& category) {
+  m_category = category;
+  m_edit = OperatorGroupEdit{};
+  m_edit.permissions = BuildPermissionGrid(m_context.editionCode);
+  m_loaded = m_edit;
+  FillGrids();
 }
 
 void PermissionsWindow::LoadGroup(const std::string& path) {
+  m_category.clear();
   m_edit =
       LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), path, m_context.editionCode);
   m_loaded = m_edit;
@@ -369,21 +412,56 @@ std::string PermissionsWindow::GroupTreePath() {
 
 // The tree is read again when the classification window closes. A renamed
 // group takes its record along in the same change as the tree (members,
-// units and rights stay with it), and the group shown and the logged-in
-// operator's own group follow the rename.
+// units and rights stay with it), and the item shown and the logged-in
+// operator's own group follow their nodes: each save moves a node once,
+// from its path as saved before to its path now, however the renames of
+// that save chain or swap names. The group shown with edits not saved keeps
+// a group's node (neither removed nor given a node under it), so its edits
+// never land on another record.
 void PermissionsWindow::EditGroupTree() {
-  auto save = [this](const TreeNodes& nodes, const std::vector<TreePathRename>& renames) {
-    Outcome saved = SaveOperatorGroupTree(GroupTreePath(), nodes, m_context.operatorDbPath,
-                                          m_context.passwords.DatabasePassword(), renames);
-    if (!saved) return saved;
-    for (const TreePathRename& rename : renames) {
-      if (m_edit.groupPath == rename.from) m_edit.groupPath = rename.to;
-      if (m_context.groupName == rename.from) m_context.groupName = rename.to;
+  auto save = [this](const TreeNodes& nodes, const std::vector<TreePathRename>& renames,
+                     const std::vector<std::string>& removed) {
+    if (!m_edit.groupPath.empty() && HasUnsavedEdits()) {
+      const std::string to = FollowTreePath(renames, m_edit.groupPath);
+      const bool gone = std::find(removed.begin(), removed.end(), m_edit.groupPath) != removed.end();
+      bool leaf = false;
+      for (std::size_t i = 0; i < nodes.size() && !leaf; ++i)
+        leaf = GetTreeNodePath(nodes, int(i)) == to && !TreeNodeHasChildren(nodes, int(i));
+      if (gone || !leaf)
+        return Outcome::Failure("分组“" + m_edit.groupPath + "”有尚未保存的修改，不能删除，也不能添加下级（请先保存）",
+                                WarningIcon);
     }
+    Outcome saved = SaveOperatorGroupTree(GroupTreePath(), nodes, m_context.operatorDbPath,
+                                          m_context.passwords.DatabasePassword(), renames, removed);
+    if (!saved) return saved;
+    // The node shown removed (a node of the same name may stand in its place):
+    // the window shows no item until the tree is read again.
+    if (std::find(removed.begin(), removed.end(), ShownPath()) != removed.end()) ShowEmpty("");
+    if (!m_edit.groupPath.empty()) m_edit.groupPath = FollowTreePath(renames, m_edit.groupPath);
+    if (!m_category.empty()) m_category = FollowTreePath(renames, m_category);
+    m_context.groupName = FollowTreePath(renames, m_context.groupName);
     return saved;
   };
   OpenClassificationWindow(Handle(), GroupTreePath(), m_context.passwords.DatabasePassword(), "登录权限分组", save);
   FillTree();
+  // The item shown keeps its highlight, read again as stored unless it holds
+  // edits (a group with edits stays a group: see the hook), as a group or
+  // as a category as it stands now; an item the tree no longer holds gives
+  // way to the first one.
+  int index = -1;
+  for (std::size_t i = 0; i < m_groups.nodes.size() && index < 0 && !ShownPath().empty(); ++i)
+    if (GetTreeNodePath(m_groups.nodes, int(i)) == ShownPath()) index = int(i);
+  if (index >= 0 && HasUnsavedEdits()) {
+    SelectQuietly(index);
+    return;
+  }
+  if (index < 0) index = m_groups.items.empty() ? -1 : 0;
+  SelectQuietly(index);
+  if (index >= 0) {
+    ShowItem(index);
+  } else {
+    ShowEmpty("");
+  }
 }
 
 void PermissionsWindow::ImportUnits() {
@@ -402,6 +480,7 @@ void PermissionsWindow::ImportUnits() {
 void PermissionsWindow::OpenUnits() { OpenUnitsWindow(Handle(), m_context); }
 
 void PermissionsWindow::SetAllPermissions(bool granted) {
+  if (m_edit.groupPath.empty()) return;  // a category holds no right
   SetAllPermissionFlags(m_edit.permissions, granted);
   FillPermissionGrid();
 }
@@ -409,7 +488,7 @@ void PermissionsWindow::SetAllPermissions(bool granted) {
 void PermissionsWindow::TogglePermission() {
   const int row = m_controls->rights->CurrentRow();
   const int index = row - 2;
-  if (index < 0 || index >= int(m_edit.permissions.size())) return;
+  if (m_edit.groupPath.empty() || index < 0 || index >= int(m_edit.permissions.size())) return;
   PermissionRow& permission = m_edit.permissions[std::size_t(index)];
   if (permission.category) return;
   permission.granted = !permission.granted;
@@ -417,6 +496,7 @@ void PermissionsWindow::TogglePermission() {
 }
 
 void PermissionsWindow::AddMemberRow() {
+  if (m_edit.groupPath.empty()) return;  // a category holds no operator
   ReadMemberNames();
   m_edit.members.push_back(MemberEdit{});
   forms::TableControl& members = *m_controls->members;

@@ -10,7 +10,11 @@
 // group's. Edits not saved (a name typed, a password set, a unit or a right
 // changed) are asked about before a close or a click on another group drops
 // them ("尚未保存的修改将会丢失，是否放弃修改？"; 否 keeps the window, the
-// group and its edits). The window wears the main window's picture. Tests reach its
+// group and its edits). The tree and the grids name one item: a category
+// clicked shows empty and read only (it holds no operator and no right), and
+// 增减分组 leaves the item shown, and the login's own group, on the nodes
+// they stood on, however its save renames them (see EditGroupTree).
+// The window wears the main window's picture. Tests reach its
 // controls by name: 一级分类框 (the group tree), 姓名表, 单位表 and 权限表 (row
 // 1 the header of each).
 #pragma once
@@ -71,6 +75,18 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void WireEvents();
   static std::string GroupTreePath();
   void FillTree();
+  // Whether tree item `index` is a group (a leaf with a text), not a category.
+  bool IsGroupItem(int index) const;
+  // The path of the item the grids name (a group, or a category shown
+  // empty), and its tree index (-1 none).
+  std::string ShownPath() const;
+  int ShownIndex() const;
+  // Moves the highlight to item `index` (-1 none) without a choice of the
+  // operator.
+  void SelectQuietly(int index);
+  // Shows tree item `index`: a group loaded, or a category empty.
+  void ShowItem(int index);
+  void ShowEmpty(const std::string& category);
   void LoadGroup(const std::string& path);
   // True when nothing is unsaved or the operator answered 是 to the
   // question before edits are dropped.
@@ -86,6 +102,8 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   TreeBoxItems m_groups;  // the group tree as 一级分类框 shows it
   OperatorGroupEdit m_edit;
   OperatorGroupEdit m_loaded;  // the group as loaded or last saved
+  std::string m_category;      // the category shown empty; "" when a group is shown
+  bool m_quietTree = false;    // the tree moves on its own (filled, highlight put back)
 };
 
 }  // namespace yj::shell

@@ -78,7 +78,21 @@ void ClassificationWindow::WireEvents() {
 
 void ClassificationWindow::RememberSavedPaths() {
   m_savedPaths.clear();
-  for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) m_savedPaths.emplace_back(GetTreeNodePath(m_shown.nodes, int(i)));
+  m_lastSaved.clear();
+  for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) {
+    m_lastSaved.push_back(GetTreeNodePath(m_shown.nodes, int(i)));
+    m_savedPaths.emplace_back(m_lastSaved.back());
+  }
+}
+
+std::vector<std::string> ClassificationWindow::RemovedPaths() const {
+  std::vector<std::string> removed;
+  for (const std::string& path : m_lastSaved) {
+    const bool carried = std::any_of(m_savedPaths.begin(), m_savedPaths.end(),
+                                     [&](const std::optional<std::string>& saved) { return saved == path; });
+    if (!carried && std::find(removed.begin(), removed.end(), path) == removed.end()) removed.push_back(path);
+  }
+  return removed;
 }
 
 std::vector<TreePathRename> ClassificationWindow::ChangedPaths() const {
@@ -179,8 +193,8 @@ void ClassificationWindow::SaveClicked() {
   for (std::size_t i = 0; i < m_shown.nodes.size() && i < m_shown.items.size(); ++i)
     m_tree->SetNodeValue(m_shown.items[i], std::to_string(m_shown.nodes[i].value));
   // Records keyed by a renamed path follow in the same save as the tree.
-  const Outcome saved =
-      m_saveHook ? m_saveHook(m_shown.nodes, ChangedPaths()) : SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
+  const Outcome saved = m_saveHook ? m_saveHook(m_shown.nodes, ChangedPaths(), RemovedPaths())
+                                   : SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
   if (saved) {
     RememberSavedPaths();
     m_edited = false;

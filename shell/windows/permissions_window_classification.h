@@ -8,9 +8,10 @@
 // adds a top-level item and leaves it alone); an empty name is refused.
 //
 // A window given a save hook saves through it in place of SaveTreeToTable,
-// with the node paths the edits changed, so records keyed by those paths
-// follow the tree in the same change (the operator groups of pswd.edb);
-// when the hook fails, nothing is saved. Tests reach the tree box by name:
+// with the node paths the edits changed and the saved paths no node carries
+// any more (removed), so records keyed by those paths follow the tree in the
+// same change (the operator groups of pswd.edb); when the hook fails, its
+// refusal is said and the edits stay in the window, not saved. Tests reach the tree box by name:
 // 分类设置框.
 #pragma once
 
@@ -35,9 +36,10 @@ class TreeBox;
 namespace yj::shell {
 
 // Saves the tree (its nodes numbered by position) and carries the changed
-// node paths elsewhere, all or nothing; a failure is said and nothing is
-// kept.
-using TreeSaveHook = std::function<Outcome(const TreeNodes& nodes, const std::vector<TreePathRename>& renames)>;
+// node paths and the removed ones elsewhere, all or nothing; a failure is
+// said and nothing is kept.
+using TreeSaveHook = std::function<Outcome(const TreeNodes& nodes, const std::vector<TreePathRename>& renames,
+                                           const std::vector<std::string>& removed)>;
 
 class ClassificationWindow : public WindowFrame, public CurrentWindow<ClassificationWindow> {
  public:
@@ -68,6 +70,8 @@ class ClassificationWindow : public WindowFrame, public CurrentWindow<Classifica
   // The paths of saved nodes that differ now from the paths they were saved
   // under; RememberSavedPaths takes the current paths as saved.
   std::vector<TreePathRename> ChangedPaths() const;
+  // The paths saved last that no node of the tree carries now.
+  std::vector<std::string> RemovedPaths() const;
   void RememberSavedPaths();
 
   std::string m_tablePath;
@@ -77,6 +81,7 @@ class ClassificationWindow : public WindowFrame, public CurrentWindow<Classifica
   TreeSaveHook m_saveHook;
   // Per node of m_shown.nodes: its path as last saved; none for a new node.
   std::vector<std::optional<std::string>> m_savedPaths;
+  std::vector<std::string> m_lastSaved;  // every node's path as last saved
   bool m_edited = false;  // edits not saved yet
 };
 

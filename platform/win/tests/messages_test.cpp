@@ -278,6 +278,30 @@ TEST(Messages, AnOwnedWindowIsShownAsItsOwnersTransient) {
   DestroyWindow(later);
 }
 
+// Minimised through the system command (the caption's button), an owned
+// window goes alone and its owner stays; an owner takes its shown owned
+// windows with it, one minimised alone before among them. (That a window
+// manager which minimises a transient with its parents, openbox, leaves the
+// owner is held live: the desktop is told the window is its group's.)
+TEST(Messages, AnOwnedWindowMinimisesAloneAndItsOwnerTakesItAlong) {
+  testing::RegisterRecordingClass("RecordingWindow");
+  Hwnd top = CreateWindowEx(0, "RecordingWindow", "top", WS_POPUP, 0, 0, 100, 100, {});
+  Hwnd first = CreateWindowEx(0, "RecordingWindow", "first", WS_POPUP, 0, 0, 10, 10, top);
+  Hwnd second = CreateWindowEx(0, "RecordingWindow", "second", WS_POPUP, 0, 0, 10, 10, top);
+  for (const Hwnd h : {top, first, second}) ShowWindow(h, SW_SHOW);
+  SendMessage(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(first));
+  EXPECT_FALSE(IsIconic(top));
+  EXPECT_FALSE(IsIconic(second));
+  ShowWindow(first, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(first));
+  SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(top));
+  EXPECT_TRUE(IsIconic(first));
+  EXPECT_TRUE(IsIconic(second));
+  DestroyWindow(top);
+}
+
 TEST(Messages, DestroyReachesOwnedWindowsThenChildren) {
   Recorder rec;
   testing::RegisterRecordingClass("RecordingWindow");
