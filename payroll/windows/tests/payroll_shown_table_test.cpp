@@ -159,7 +159,7 @@ TEST_F(PayrollShownTableTest, TheAutoFillAmountIsDroppedOnlyAfterTheQuestion) {
     SCOPED_TRACE(c.list);
     PayrollWindow& w = Open();
     w.WageGrid().SetCursor(2, 1);
-    OpenAutoFillWindow(w, 1);
+    PressButton(w, "自动填数");
     AutoFillWindow* fill = AutoFillWindow::Current();
     ASSERT_NE(fill, nullptr);
     fill->Form().Get<forms::Edit>("金额编辑框")->SetText("500");
