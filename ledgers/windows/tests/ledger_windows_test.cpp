@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
@@ -1211,6 +1213,71 @@ TEST_F(LedgerWindowsTest, SchemeEditorAsksBeforeAChosenSchemeReplacesTypedPercen
   EXPECT_EQ(ratios.CellText(1, 1), "30");
   EXPECT_EQ(Named<forms::Edit>(w, "编辑框1").Text(), "甲");
   EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+}
+
+// 辅助报表's 组合框3 and 导航列表框1 both choose the account whose report is
+// shown: whichever a person moves (a click, a key, the wheel), the report
+// shows its account and the other chooser names it too; "←" leaves the list
+// on no account but the one shown; 连续统计 leaves both on none.
+TEST_F(LedgerWindowsTest, AuxiliaryReportsChoosersFollowTheAccountShown) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(unit + "\\slkm.edb", Password())) << t.LastError();
+    ASSERT_TRUE(t.AddRecord({"", "", "应付账款", "华北", 0.0, "假"}));
+    ASSERT_TRUE(t.Close());
+  }
+  enum class Way { ListClick, ListKey, ComboKey, ComboWheel };
+  for (const Way way : {Way::ListClick, Way::ListKey, Way::ComboKey, Way::ComboWheel}) {
+    SCOPED_TRACE(int(way));
+    AuxiliaryReportsWindow w(context);
+    w.Form().Show();
+    Named<forms::Edit>(w, "往来年").SetText("2024");
+    Named<forms::Edit>(w, "往来月").SetText("5");
+    forms::ComboBox& combo = Named<forms::ComboBox>(w, "组合框3");
+    forms::ListBox& list = Named<forms::ListBox>(w, "导航列表框1");
+    auto* listWidget = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+    auto* comboWidget = qobject_cast<QComboBox*>(win::WidgetOf(combo.Handle()));
+    ASSERT_TRUE(listWidget && comboWidget);
+    ASSERT_EQ(list.ItemCount(), 2);
+    ASSERT_EQ(list.Item(0), "应付账款");
+    auto clickRow = [&](int row) {
+      QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, {},
+                        listWidget->visualItemRect(listWidget->item(row)).center());
+    };
+    auto expectShown = [&](const std::string& account) {
+      EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2024年5月" + account + "明细报表");
+      EXPECT_EQ(combo.Item(combo.ListIndex()), account);
+      EXPECT_EQ(list.Item(list.ListIndex()), account);
+      for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+    };
+    clickRow(0);
+    expectShown("应付账款");
+    switch (way) {
+      case Way::ListClick: clickRow(1); break;
+      case Way::ListKey: QTest::keyClick(listWidget, Qt::Key_Down); break;
+      case Way::ComboKey: QTest::keyClick(comboWidget, Qt::Key_Down); break;
+      case Way::ComboWheel: {
+        QWheelEvent wheel(QPointF(5, 5), comboWidget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(comboWidget, &wheel);
+        break;
+      }
+    }
+    expectShown("应收账款");
+    EXPECT_EQ(Named<forms::TableControl>(w, "往来汇总表").Cell(2, 2), "华东");
+
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "按钮4").Handle()),
+                      Qt::LeftButton);  // ←: 应收账款 goes to 连续统计; 应付账款 is left, not shown
+    ASSERT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(combo.Item(combo.ListIndex()), "应收账款");
+    EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "按钮31").Handle()), Qt::LeftButton);  // 连续统计
+    EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2024年5月往来综合明细表");
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+  }
 }
 
 }  // namespace
