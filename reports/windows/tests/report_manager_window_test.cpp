@@ -1265,6 +1265,7 @@ TEST_F(ReportManagerWindowTest, EveryDesignerDialogWorksInsideTheModalDesigner) 
 }  // namespace
 }  // namespace yj::reports
 
+#include "platform/forms/fields.h"
 #include "uikit/shown_record.h"
 
 namespace yj::reports {
@@ -1332,6 +1333,31 @@ TEST_F(ReportManagerWindowTest, DeleteReportNamesAndDeletesTheDesignShownAfterAR
   EXPECT_EQ(testing::SkinListRows(d.Handle(), "报表列表"),
             (std::vector<std::string>{"资产负债表", "现金流量表", "利润表"}));
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+  ExpectChoosersOnTheShownRecord(d);
+}
+
+// 新建报表 puts the new name in the list under the design shown, which stays
+// highlighted: the list never names a design the window does not show.
+TEST_F(ReportManagerWindowTest, ANewReportLeavesTheListOnTheDesignShown) {
+  grid::GridModel shown;
+  shown.SetColumns(3);
+  shown.SetRows(3);
+  shown.SetCellText(1, 1, "1|利润");
+  ASSERT_TRUE(grid::SaveGridFile(shown.Content(), ReportGridPath("利润表")).ok);
+  ReportDesignerWindow d(context);
+  ClickRow(d, "报表列表", 3);  // 利润表
+  ASSERT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedText(), "利润表");
+  script.Drive([](win::Hwnd window) {
+    forms::Form& f = *forms::FormOfWindow(window);
+    f.Get<forms::Edit>("编辑框2")->SetText("费用表");
+    f.Get<forms::Button>("按钮1")->Press();
+    f.Close();
+  });
+  ASSERT_TRUE(testing::PressSkinControl(d.Handle(), "新建报表").empty());
+  const std::vector<std::string> rows = testing::SkinListRows(d.Handle(), "报表列表");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), "费用表");
+  EXPECT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedText(), "利润表");
   ExpectChoosersOnTheShownRecord(d);
 }
 
