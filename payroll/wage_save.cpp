@@ -127,9 +127,10 @@ std::string WageVoucherUnitText(const PayrollContext& context) {
   return context.unitCode + " " + context.unitName;
 }
 
-std::string SaveQuestion(std::string_view yearText, int month, const PayrollContext& context) {
-  return "将要保存" + std::string(yearText) + "年" + text::IntToText(month) +
-         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改。工资凭证记入核算单位：" + WageVoucherUnitText(context) +
+std::string SaveQuestion(std::string_view setName, std::string_view yearText, int month,
+                         const PayrollContext& context) {
+  return "将要保存帐套“" + std::string(setName) + "”" + std::string(yearText) + "年" + text::IntToText(month) +
+         "月的工资，如果该月工资存在，将被覆盖,凭证会同步修改。工资凭证记入核算单位：" + WageVoucherUnitText(context) +
          "。继续操作请按确认。";
 }
 

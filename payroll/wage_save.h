@@ -92,7 +92,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
 // The accounting unit that receives the wage voucher, as the user knows it:
 // its code and name (the unit folder when the login named neither).
 std::string WageVoucherUnitText(const PayrollContext& context);
-// The confirmation asked before a save; it names the unit of the voucher.
-std::string SaveQuestion(std::string_view yearText, int month, const PayrollContext& context);
+// The confirmation asked before a save; it names the set, the year and the
+// month written and the unit of the voucher.
+std::string SaveQuestion(std::string_view setName, std::string_view yearText, int month, const PayrollContext& context);
 
 }  // namespace yj::payroll

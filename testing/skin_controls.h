@@ -74,15 +74,16 @@ inline std::string SkinControlCaptions(win::Hwnd window) {
 
 // Presses the mouse at `point` of the window that shows `control` and
 // releases it there; what failed ("" when the click was made).
-inline std::string ClickSkinPoint(const uikit::SkinControl& control, QPoint point, std::string_view caption) {
+inline std::string ClickSkinPoint(const uikit::SkinControl& control, QPoint point, std::string_view caption,
+                                  Qt::MouseButton button = Qt::LeftButton) {
   QWidget* w = win::WidgetOf(control.HostWindow());
   if (w == nullptr) return std::string(caption) + " has no window";
   // A platform control lying over the point takes a person's click.
   if (QWidget* over = w->childAt(point))
     return std::string(caption) + " lies under " + draw::HeldText(over->objectName());
   QTest::mouseMove(w, point);
-  QTest::mousePress(w, Qt::LeftButton, {}, point);
-  QTest::mouseRelease(w, Qt::LeftButton, {}, point);
+  QTest::mousePress(w, button, {}, point);
+  QTest::mouseRelease(w, button, {}, point);
   return {};
 }
 
@@ -119,9 +120,10 @@ inline uikit::SkinListView* SkinListCalled(win::Hwnd window, std::string_view na
 }
 
 // Clicks row `row` (from 1) of the shown list view called `name` with the
-// mouse at the middle of the row, scrolled into view first. What failed (""
-// when the click was made).
-inline std::string ClickSkinListRow(win::Hwnd window, std::string_view name, int row) {
+// mouse at the middle of the row (the left button unless told), scrolled
+// into view first. What failed ("" when the click was made).
+inline std::string ClickSkinListRow(win::Hwnd window, std::string_view name, int row,
+                                    Qt::MouseButton button = Qt::LeftButton) {
   uikit::SkinListView* list = SkinListCalled(window, name);
   if (list == nullptr) return "no list " + std::string(name);
   if (list->Visible() == 0) return std::string(name) + " is not shown";
@@ -129,7 +131,7 @@ inline std::string ClickSkinListRow(win::Hwnd window, std::string_view name, int
   const std::optional<uikit::RectF> r = list->RowRect(row);
   if (!r) return std::string(name) + ": row " + std::to_string(row) + " is not in view";
   const QPoint middle(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
-  return ClickSkinPoint(*list, middle, name);
+  return ClickSkinPoint(*list, middle, name, button);
 }
 
 // The texts of the first column of the list view called `name`, top down.

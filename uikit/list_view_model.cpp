@@ -213,20 +213,20 @@ ListRowState ListViewModel::LookOf(int row) const {
 
 ListViewModel::ClickResult ListViewModel::Click(int hit, bool shift, bool ctrl, bool rightButton) {
   if (!IsValidRow(hit)) hit = 0;
-  if (!rightButton) {
-    const int pressed = m_pressedRow;
-    m_pressedRow = 0;
-    // Pressed on one row, released on another: no click, unless the pressed
-    // row was selected.
-    if (pressed != 0 && hit != pressed && !IsSelected(pressed)) return ClickResult{false, 0};
-  }
+  // A right press only names the row under the pointer: the highlight moves
+  // through the left click alone, the one way a window hears and loads.
+  if (rightButton) return ClickResult{true, hit};
+  const int pressed = m_pressedRow;
+  m_pressedRow = 0;
+  // Pressed on one row, released on another: no click, unless the pressed
+  // row was selected.
+  if (pressed != 0 && hit != pressed && !IsSelected(pressed)) return ClickResult{false, 0};
   if (hit == 0) return ClickResult{true, 0};
 
   if (m_single) {
     SelectRow(hit);
     return ClickResult{true, hit};
   }
-  if (rightButton && IsSelected(hit)) return ClickResult{true, hit};
   if (shift) {
     if (m_selection.empty()) {
       m_selection.push_back(hit);

@@ -118,7 +118,10 @@ class ListViewModel {
   // modifier keys held. Answers whether the row routine is to be called
   // (with `hit`). A click on no row changes nothing; a release on another
   // row than the one pressed (unless that one was selected) changes nothing
-  // and calls nothing.
+  // and calls nothing. A right press changes nothing either (neither the
+  // selection nor the current row): it only reports the row under the
+  // pointer, so a list whose left click loads a record never highlights a
+  // row the window did not load.
   struct ClickResult {
     bool callRoutine = false;
     int row = 0;

@@ -261,6 +261,13 @@ void SkinListView::ArrowKey(int key) {
   if (next != current) ChooseRow(next);
 }
 
+int SkinListView::SelectRowByText(std::string_view text) {
+  const int row = text.empty() ? 0 : m_model.FindRowByText(text, 1, true, 1, m_contentHidden);
+  return SelectedRow(row);
+}
+
+std::string SkinListView::SelectedText() const { return m_model.CellText(m_model.CurrentRow(), 1); }
+
 bool SkinListView::ChooseRow(int row) {
   if (!m_model.IsValidRow(row)) return false;
   SelectedRow(row);

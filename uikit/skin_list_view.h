@@ -3,8 +3,10 @@
 // scroll bar of its own that appear while the content outgrows the control.
 // Rows are selected one at a time, or several with Shift and Ctrl when
 // single selection is off. A click selects on release and calls the row
-// click routine; a right press selects and calls the right-click routine;
-// Enter, Space or a mnemonic report the current row. The data and the
+// click routine; a right press calls the right-click routine with the row
+// under the pointer and moves nothing (the selection and the current row
+// stay: a window's left-click routine is its one load path); Enter, Space
+// or a mnemonic report the current row. The data and the
 // selection rules are ListViewModel's (list_view_model.h); this class lays
 // the list out, paints it and turns the window's messages into the model.
 //
@@ -104,11 +106,19 @@ class SkinListView : public SkinControl {
   int RowState(int row) const { return m_model.IsSelected(row) ? 1 : 0; }
   int SetRowState(int row, std::optional<ListRowState> state = std::nullopt);
   int SelectionIndexOf(int row, int& position) const;
+  // Puts the highlight back on the first row whose first column reads
+  // `text` (none for "" or a text no row holds), as a window does after its
+  // load path refused a row; no routine is called. Answers the row.
+  int SelectRowByText(std::string_view text);
+  // The first column of the selected row; "" with none.
+  std::string SelectedText() const;
   void SetRowClickHandler(RowRoutine routine) { m_rowClick = std::move(routine); }
   // Chooses `row` as a click or an arrow key does: selects it, scrolls it
   // into view and runs the row-click routine; false for a row the list
   // does not have.
   bool ChooseRow(int row);
+  // Hears a right press with the row under the pointer (0: none); the
+  // selection is left as it was.
   void SetRowRightClickHandler(RowRoutine routine) { m_rowRightClick = std::move(routine); }
   // With the switch on, Up and Down in the focused list make the row above
   // or below the current one (the first with none) the current row and the

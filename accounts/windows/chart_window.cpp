@@ -1,10 +1,10 @@
 // The chart-of-accounts window. See chart_window.h.
 #include "accounts/windows/chart_window.h"
 
-#include "accounts/windows/account_editor_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/windows/account_editor_window.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/win/system.h"
@@ -14,6 +14,7 @@
 #include "shell/windows/control_table.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
@@ -113,6 +114,19 @@ void ChartOfAccountsWindow::Build() {
   CreateDrawnControls();
   SetUpGrid();
   WireEvents();
+  DeclareShownAccount();
+}
+
+// The account whose detail and column lists (and editor) show is the
+// window's record; the chart's cursor stands on its row.
+void ChartOfAccountsWindow::DeclareShownAccount() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] {
+    return m_shownRow >= 1 && m_shownRow < m_grid->Rows() ? m_grid->CellText(m_shownRow, 0) : std::string();
+  };
+  declaration.shownName = declaration.shown;
+  declaration.choosers = {{"科目表", [this] { return SelectedAccount(); }, declaration.shown}};
+  DeclareRecord(std::move(declaration));
 }
 
 // The chart grid, the detail and column lists with the boxes under them

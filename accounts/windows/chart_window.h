@@ -102,6 +102,7 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   void CreateDrawnControls();
   void SetUpGrid();
   void WireEvents();
+  void DeclareShownAccount();
   void OpenEditor(bool fill);
   // The window shows (or hides): the editor made with it stands beside it.
   void Shown(bool shown);

@@ -18,6 +18,7 @@
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -81,6 +82,33 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
   // The partner tab is reached from the detail tab, never by its own tab.
   m_tabs->SetPageVisible(2, false);
   m_tabs->SetCurrentIndex(0);
+  DeclareShownLists();
+}
+
+// The lists of tabs 2 and 3 choose what those tabs show: the account whose
+// detail lines are listed, the line in the entry (the four lists move in
+// step), and the partner pair in the partner boxes. Each highlights its part
+// of what is shown; every move goes through the question or is put back.
+void OpeningBalanceWindow::DeclareShownLists() {
+  auto item = [this](const char* list, const int& index) {
+    return [this, list, &index] { return List(list).Item(index); };
+  };
+  auto highlighted = [this](const char* list) {
+    return [this, list] { return List(list).Item(List(list).ListIndex()); };
+  };
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] {
+    return List("总账列表框").Item(m_shownGeneral) + "\\" + List("明细列表框").Item(m_shownLine) + "|" +
+           List("往来列表").Item(m_shownPartnerAccount) + "\\" + List("往来明细表框").Item(m_shownPartnerItem);
+  };
+  declaration.shownName = declaration.shown;
+  declaration.choosers.push_back({"总账列表框", highlighted("总账列表框"), item("总账列表框", m_shownGeneral)});
+  for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"})
+    declaration.choosers.push_back({name, highlighted(name), item(name, m_shownLine)});
+  declaration.choosers.push_back({"往来列表", highlighted("往来列表"), item("往来列表", m_shownPartnerAccount)});
+  declaration.choosers.push_back(
+      {"往来明细表框", highlighted("往来明细表框"), item("往来明细表框", m_shownPartnerItem)});
+  DeclareRecord(std::move(declaration));
 }
 
 OpeningBalanceWindow::~OpeningBalanceWindow() = default;
@@ -786,6 +814,7 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
   KeepPartnerShown();
   forms::ListBox& partners = List("往来明细表框");
   partners.Clear();
+  m_shownPartnerItem = -1;  // the partners listed now are the new account's, none chosen
   const std::string account = Chosen(List("往来列表"));
   if (account.empty()) return;
   LeftOut leftOut;

@@ -113,6 +113,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // partner lists back on the pair the boxes show and answers false.
   bool MayDropPartner();
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
+  void DeclareShownLists();
 
   shell::AccountingContext& m_context;
   forms::TabFrame* m_tabs = nullptr;

@@ -26,6 +26,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/single_window.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_window.h"
 #include "uikit/unsaved_edits_question.h"
 #include "vouchers/voucher_table.h"
@@ -257,6 +258,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   WarnOfMissingTables();
   Skin().RedrawControls();
   m_typeIndex = m_controls->type->ListIndex();
+  DeclareShownType();
   MarkWorkKept();
   // The close button and 锁定 (WM_CLOSE) ask before typed work goes; 否
   // keeps the window open, and 锁定 then keeps the login.
@@ -435,6 +437,19 @@ void DocumentsWindow::MarkWorkKept() { m_keptWork = TypedWork(); }
 bool DocumentsWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork; }
 
 bool DocumentsWindow::MayDropWork() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
+
+// The window's record is the document type its boxes belong to: a change of
+// 单据类型选择框 (a click, a key, the wheel) goes through TypeChosen, whose
+// 否 puts the box back on it.
+void DocumentsWindow::DeclareShownType() {
+  uikit::RecordDeclaration declaration;
+  forms::ComboBox& type = *m_controls->type;
+  declaration.shown = [this, &type] { return type.Item(m_typeIndex); };
+  declaration.shownName = declaration.shown;
+  declaration.choosers = {{"单据类型选择框", [&type] { return type.Item(type.ListIndex()); },
+                           [this, &type] { return type.Item(m_typeIndex); }}};
+  DeclareRecord(std::move(declaration));
+}
 
 void DocumentsWindow::TypeChosen() {
   if (m_restoringType) return;

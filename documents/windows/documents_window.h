@@ -95,6 +95,7 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   void MarkWorkKept();
   bool MayDropWork();
   void FollowOperatorRename(const std::string& oldName, const std::string& newName);
+  void DeclareShownType();
 
   DocumentsLaunch m_launch;
   std::unique_ptr<Controls> m_controls;

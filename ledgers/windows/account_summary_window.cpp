@@ -24,6 +24,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/print_settings_margin_window.h"
 #include "uikit/registry.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -71,6 +72,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   Form().OnMayClose = [this] { return MayDropWork(); };
   ApplySkin(LedgerLook());
   CreateCommands();
+  DeclareShownSummary();
   Layout(Form().Width(), Form().Height());
 }
 
@@ -255,7 +257,44 @@ void AccountSummaryWindow::ListStored() {
   if (!read) Say(read.error(), shell::ErrorIcon);
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   m_stored = read ? std::move(read).value() : std::vector<StoredSummary>{};
+  m_listed = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), 0};
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
+  PutBackHighlight();
+}
+
+// The row of the summary loaded (-1 when its month is not listed).
+int AccountSummaryWindow::LoadedRow() const {
+  for (std::size_t i = 0; m_loaded && i < m_stored.size(); ++i)
+    if (text::SameNumber(text::TextToNumber(m_stored[i].number), m_loaded->number) &&
+        text::SameNumber(m_listed.year, m_loaded->year) && text::SameNumber(m_listed.month, m_loaded->month))
+      return static_cast<int>(i) + 2;
+  return -1;
+}
+
+// The list back on the summary loaded, without loading it again.
+void AccountSummaryWindow::PutBackHighlight() {
+  if (m_controls->list->ListIndex() == LoadedRow()) return;
+  m_choosing = true;
+  m_controls->list->SetListIndex(LoadedRow());
+  m_choosing = false;
+}
+
+// The summary loaded is the window's record: 修改 and 删除 act on it, and the
+// list highlights it while it lists its month.
+void AccountSummaryWindow::DeclareShownSummary() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] {
+    return m_loaded ? text::NumberToText(m_loaded->year) + "-" + text::NumberToText(m_loaded->month) + "-" +
+                          text::NumberToText(m_loaded->number)
+                    : std::string();
+  };
+  declaration.shownName = [this] {
+    return m_loaded ? "汇" + text::NumberToText(m_loaded->number) + "号" : std::string();
+  };
+  forms::ListBox& list = *m_controls->list;
+  declaration.choosers = {{"列表框2", [&list] { return list.ListIndex() >= 2 ? list.Item(list.ListIndex()) : ""; },
+                           [this, &list] { return LoadedRow() >= 2 ? list.Item(LoadedRow()) : ""; }}};
+  DeclareRecord(std::move(declaration));
 }
 
 void AccountSummaryWindow::MonthChosen() {
@@ -391,17 +430,8 @@ void AccountSummaryWindow::DeleteClicked() {
 void AccountSummaryWindow::StoredSummaryChosen() {
   if (m_choosing) return;
   const int index = m_controls->list->ListIndex();
-  if (index < 2) return;
-  if (!MayDropWork()) {
-    // 否: the list shows again the summary the window shows.
-    int shown = -1;
-    for (std::size_t i = 0; m_loaded && i < m_stored.size(); ++i)
-      if (text::SameNumber(text::TextToNumber(m_stored[i].number), m_loaded->number)) shown = static_cast<int>(i) + 2;
-    m_choosing = true;
-    m_controls->list->SetListIndex(shown);
-    m_choosing = false;
-    return;
-  }
+  // The heading rows, or 否: the list shows again the summary loaded.
+  if (index < 2 || !MayDropWork()) return PutBackHighlight();
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
   accounts::LeftOut leftOut;
@@ -409,13 +439,14 @@ void AccountSummaryWindow::StoredSummaryChosen() {
       LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
                         text::TextToNumber(b.month), number, leftOut);
   if (!stored) {
+    PutBackHighlight();
     Say(stored.error(), shell::ErrorIcon);
     return;
   }
   // Rows of the summary may be among the damaged ones.
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未计入"), shell::WarningIcon);
   const std::vector<SummaryRow>& rows = *stored;
-  if (rows.empty()) return;
+  if (rows.empty()) return PutBackHighlight();
   m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), number};
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   m_kept = Typed();

@@ -114,7 +114,13 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
     double year = 0, month = 0, number = 0;
   };
   std::optional<Key> m_loaded;
+  Key m_listed;                      // the year and month the list holds
   SummaryBoxes LoadedBoxes() const;  // the boxes with the loaded key
+  // The list's row of the loaded summary, -1 when not listed; every move
+  // of the list that loads nothing goes back there.
+  int LoadedRow() const;
+  void PutBackHighlight();
+  void DeclareShownSummary();
   std::shared_ptr<report::Report> m_report;
   bool m_usable = true;
   bool m_busy = false;

@@ -24,6 +24,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
+#include "uikit/shown_record.h"
 
 namespace yj::ledgers {
 
@@ -84,6 +85,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   c.pages->SetCurrentIndex(0);
   ListAccountsWithDetails();
   WireEvents();
+  DeclareShownReport();
 }
 
 // Accounts with detail accounts, once each, in byte order, with the side
@@ -289,20 +291,68 @@ void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {
   m_shown = ShownReport::Account;
   m_shownAccount = account;
   m_busy = true;
+  PutBackChoosers();
   AppendCurrentAccount(account);
   m_busy = false;
 }
 
+// The report shown is the window's record: an account's report, or
+// 连续统计 of the accounts in 导航列表框. 组合框3 and 导航列表框1 both
+// choose an account's report, so each highlights the account shown (the
+// list while it lists it) and neither highlights anything under 连续统计.
+void AuxiliaryReportsWindow::DeclareShownReport() {
+  Controls& c = *m_controls;
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] {
+    return m_shown == ShownReport::Account ? m_shownAccount : m_shown == ShownReport::Statistics ? "连续统计" : "";
+  };
+  declaration.shownName = [this] { return m_controls->currentTitle->Text(); };
+  declaration.choosers = {{"组合框3", [&c] { return c.combo->Item(c.combo->ListIndex()); },
+                           [this] { return ShownAccountIn(*m_controls->combo); }},
+                          {"导航列表框1", [&c] { return c.accountList->Item(c.accountList->ListIndex()); },
+                           [this] { return ShownAccountIn(*m_controls->accountList); }}};
+  DeclareRecord(std::move(declaration));
+}
+
+template <class Box>
+std::string AuxiliaryReportsWindow::ShownAccountIn(const Box& box) const {
+  return m_shown == ShownReport::Account && IndexOf(box, m_shownAccount) >= 0 ? m_shownAccount : "";
+}
+
+template <class Box>
+int AuxiliaryReportsWindow::IndexOf(const Box& box, const std::string& item) {
+  for (int i = 0; i < box.ItemCount(); ++i)
+    if (box.Item(i) == item) return i;
+  return -1;
+}
+
+// Both account choosers back on the report shown; their own select events
+// meanwhile run nothing.
+void AuxiliaryReportsWindow::PutBackChoosers() {
+  Controls& c = *m_controls;
+  const bool busy = m_busy;
+  m_busy = true;
+  const int inCombo = IndexOf(*c.combo, ShownAccountIn(*c.combo));
+  if (c.combo->ListIndex() != inCombo) c.combo->SetListIndex(inCombo);
+  const int inList = IndexOf(*c.accountList, ShownAccountIn(*c.accountList));
+  if (c.accountList->ListIndex() != inList) c.accountList->SetListIndex(inList);
+  m_busy = busy;
+}
+
+// Whatever moved 组合框3 (a click, a key, the wheel, type-ahead) shows the
+// account it now names; a move while a report runs is put back.
 void AuxiliaryReportsWindow::ReportAccountChosen() {
   if (m_busy) return;
-  ShowCurrentAccount(m_controls->combo->Text());
+  forms::ComboBox& combo = *m_controls->combo;
+  if (combo.ListIndex() < 0) return PutBackChoosers();
+  ShowCurrentAccount(combo.Item(combo.ListIndex()));
 }
 
 void AuxiliaryReportsWindow::AccountListSelected() {
   if (m_busy) return;
   Controls& c = *m_controls;
   const int index = c.accountList->ListIndex();
-  if (index < 0) return;
+  if (index < 0) return PutBackChoosers();
   ShowCurrentAccount(c.accountList->Item(index));
 }
 
@@ -312,6 +362,7 @@ void AuxiliaryReportsWindow::RunContinuousStatistics() {
   c.currentTitle->SetText(ContinuousStatisticsTitle(c.year->Text(), c.month->Text()));
   c.current->SetSize(1, 3);
   m_shown = ShownReport::Statistics;
+  PutBackChoosers();
   if (!PeriodGiven()) return;
   m_busy = true;
   for (int i = 0; i < c.statistics->ItemCount(); ++i) AppendCurrentAccount(c.statistics->Item(i));
@@ -346,8 +397,8 @@ void AuxiliaryReportsWindow::AddStatisticsAccount() {
   c.statisticsSides.push_back(c.listSides[std::size_t(i)]);
   c.accountList->RemoveItem(i);
   c.listSides.erase(c.listSides.begin() + i);
-  if (c.accountList->ItemCount() > 0) c.accountList->SetListIndex(std::min(i, c.accountList->ItemCount() - 1));
   m_busy = false;
+  PutBackChoosers();  // the list names no row the report does not show
 }
 
 void AuxiliaryReportsWindow::RemoveStatisticsAccount() {
@@ -364,6 +415,7 @@ void AuxiliaryReportsWindow::RemoveStatisticsAccount() {
   c.statisticsSides.erase(c.statisticsSides.begin() + i);
   if (c.statistics->ItemCount() > 0) c.statistics->SetListIndex(std::min(i, c.statistics->ItemCount() - 1));
   m_busy = false;
+  PutBackChoosers();  // the account shown, back in the list, is highlighted there
 }
 
 namespace {

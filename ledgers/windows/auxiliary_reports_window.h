@@ -59,6 +59,14 @@ class AuxiliaryReportsWindow : public shell::WindowFrame, public shell::CurrentW
   void ShowCurrentAccount(const std::string& account);
   void AppendCurrentAccount(const std::string& account);
   bool PeriodGiven();
+  void DeclareShownReport();
+  // `box` (组合框3 or 导航列表框1) highlights the account shown while it
+  // lists it, nothing under 连续统计; PutBackChoosers moves both there.
+  template <class Box>
+  std::string ShownAccountIn(const Box& box) const;
+  template <class Box>
+  static int IndexOf(const Box& box, const std::string& item);
+  void PutBackChoosers();
 
   LedgerContext m_context;
   std::unique_ptr<Controls> m_controls;

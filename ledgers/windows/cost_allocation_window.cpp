@@ -18,6 +18,7 @@
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
+#include "uikit/shown_record.h"
 #include "uikit/unsaved_edits_question.h"
 
 namespace yj::ledgers {
@@ -226,6 +227,7 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   for (std::size_t i = 0; i < columns.size(); ++i) m_grid->SetCellText(static_cast<int>(i) + 1, 0, columns[i]);
   KeepShownRatios();
   FillNames();
+  DeclareShownScheme();
 }
 
 std::vector<std::string> AllocationSchemeWindow::ShownRatios() const {
@@ -251,18 +253,53 @@ void AllocationSchemeWindow::FillNames() {
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
+// The list back on the scheme shown (none when it does not list it); the
+// change it makes is the window's own, not a choice.
+int AllocationSchemeWindow::ListedShownScheme() const {
+  for (int i = 0; i < m_list->ItemCount(); ++i)
+    if (!m_shownScheme.empty() && m_list->Item(i) == m_shownScheme) return i;
+  return -1;
+}
+
+void AllocationSchemeWindow::PutBackHighlight() {
+  m_puttingBack = true;
+  m_list->SetListIndex(ListedShownScheme());
+  m_puttingBack = false;
+}
+
+void AllocationSchemeWindow::DeclareShownScheme() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_shownScheme; };
+  declaration.shownName = [this] { return "分配方案“" + m_shownScheme + "”"; };
+  declaration.choosers = {
+      {"列表框1", [this] { return m_list->ListIndex() >= 0 ? m_list->Item(m_list->ListIndex()) : std::string(); },
+       [this] { return ListedShownScheme() >= 0 ? m_shownScheme : std::string(); }}};
+  DeclareRecord(std::move(declaration));
+}
+
+// A scheme chosen in the list, by a click, a key or the wheel: its
+// percentages replace the ones shown, after the question when they were
+// typed over; 否, or a scheme that does not read, puts the list back on the
+// scheme shown.
 void AllocationSchemeWindow::SchemeChosen() {
+  if (m_puttingBack) return;
   const int index = m_list->ListIndex();
   if (index < 0) return;
   const std::string name = m_list->Item(index);
-  m_name->SetText(name);
+  if (HasUnsavedEdits() && !uikit::MayDropEdits(Handle())) {
+    PutBackHighlight();
+    return;
+  }
   accounts::LeftOut leftOut;
   const Result<std::vector<SchemeShare>> scheme =
       LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name, leftOut);
   if (!scheme) {
     Say(scheme.error(), shell::ErrorIcon);
+    PutBackHighlight();
     return;
   }
+  m_name->SetText(name);
+  m_shownScheme = name;
   const std::vector<SchemeShare>& shares = *scheme;
   m_grid->SetRows(1 + static_cast<int>(shares.size()));
   for (std::size_t i = 0; i < shares.size(); ++i) {
@@ -292,7 +329,11 @@ void AllocationSchemeWindow::SaveClicked() {
   bool listed = false;
   for (int i = 0; i < m_list->ItemCount(); ++i) listed = listed || m_list->Item(i) == name;
   if (outcome && !listed) m_list->AddItem(name);
-  if (outcome) KeepShownRatios();
+  if (outcome) {
+    KeepShownRatios();
+    m_shownScheme = name;  // the percentages shown are now that scheme's
+    PutBackHighlight();
+  }
   Say(outcome);
 }
 

@@ -104,12 +104,17 @@ class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentW
   void FillNames();
   std::vector<std::string> ShownRatios() const;
   void KeepShownRatios();
+  int ListedShownScheme() const;  // its item in the list, -1 none
+  void PutBackHighlight();
+  void DeclareShownScheme();
   LedgerContext m_context;
   std::string m_account;
   forms::Edit* m_name = nullptr;
   forms::ListBox* m_list = nullptr;
   grid::Grid* m_grid = nullptr;
   std::vector<std::string> m_savedRatios;  // the percentages last loaded or saved
+  std::string m_shownScheme;               // the scheme they are, "" a new one
+  bool m_puttingBack = false;              // the window itself sets the list
   shell::Outcome m_refusal = shell::Outcome::Success();
 };
 

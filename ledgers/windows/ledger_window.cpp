@@ -6,24 +6,25 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
-#include "ledgers/windows/period_boxes.h"
 #include "ledgers/posting_tables.h"
+#include "ledgers/windows/ledger_look.h"
+#include "ledgers/windows/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/report_viewer/print_preview.h"
+#include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
+#include "platform/text/delimited_text.h"
+#include "platform/text/gbk.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
-#include "platform/ini/ini.h"
-#include "platform/text/gbk.h"
 #include "shell/books/book_tables.h"
 #include "shell/windows/control_table.h"
-#include "platform/text/delimited_text.h"
-#include "ledgers/windows/ledger_look.h"
 #include "uikit/registry.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_list_view.h"
 
@@ -71,6 +72,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   ApplySkin(LedgerLook());
   CreateDrawnControls();
   FillAccounts("");
+  DeclareShownLedger();
   Layout(Form().Width(), Form().Height());
 }
 
@@ -182,24 +184,28 @@ void LedgerWindow::FillAccounts(const std::string& prefix) {
     list.InsertRow(std::nullopt, row.name);
     m_shown.push_back(static_cast<int>(i));
   }
+  // The account of the ledger shown stays highlighted while it is listed.
+  list.SelectRowByText(m_shownAccount);
 }
 
 void LedgerWindow::FilterAccounts() {
   // In the three-column ledger typing does not filter while an account is
   // chosen (Enter or a click in the box clears the choice first).
-  if (m_kind == LedgerKind::ThreeColumn && m_controls->accounts.SelectedRow() > 0) return;
+  if (m_kind == LedgerKind::ThreeColumn && m_accountHeld) return;
   FillAccounts(m_controls->search->Text());
 }
 
 // Enter in 查询框 ends the choice: the detail list of the account goes, and
 // the list follows the box again (an emptied box lists every account).
 void LedgerWindow::ClearAccountSelection() {
-  m_controls->accounts.SelectedRow(0);
+  m_accountHeld = false;
   if (m_controls->details) m_controls->details->ClearRows();
+  m_detailsOf.clear();
   FillAccounts(m_controls->search->Text());
 }
 
 void LedgerWindow::ResetAccountList() {
+  m_accountHeld = false;
   FillAccounts("");
   if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
   m_controls->search->SetFocus();
@@ -238,54 +244,103 @@ const shell::AccountTableRow* LedgerWindow::SelectedAccount() const {
   return &m_context.accountTable[std::size_t(m_shown[std::size_t(row - 1)])];
 }
 
+const shell::AccountTableRow* LedgerWindow::AccountNamed(const std::string& name) const {
+  for (const shell::AccountTableRow& row : m_context.accountTable)
+    if (!name.empty() && row.name == name) return &row;
+  return nullptr;
+}
+
+// Both lists back on the ledger shown: the account list on its account,
+// the detail list on its detail account while it lists that account's.
+void LedgerWindow::PutBackHighlights() {
+  Controls& c = *m_controls;
+  c.accounts.SelectRowByText(m_shownAccount);
+  if (c.details) c.details->SelectRowByText(m_detailsOf == m_shownAccount ? m_shownDetail : std::string());
+}
+
+// The ledger shown is the window's record: the account list must highlight
+// its account and the detail list its detail account (as a pair with the
+// account the detail list was filled for), each while it lists it.
+void LedgerWindow::DeclareShownLedger() {
+  Controls& c = *m_controls;
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_shownAccount.empty() ? std::string() : m_shownAccount + "\\" + m_shownDetail; };
+  declaration.shownName = [this] {
+    return m_shownDetail.empty() ? m_shownAccount : m_shownAccount + " 明细科目：" + m_shownDetail;
+  };
+  declaration.choosers.push_back(
+      {"科目列表", [&c] { return c.accounts.SelectedText(); },
+       [this, &c] { return c.accounts.FindRowByText(m_shownAccount) > 0 ? m_shownAccount : ""; }});
+  if (c.details)
+    declaration.choosers.push_back({"明细科目列表",
+                                    [this, &c] {
+                                      const std::string detail = c.details->SelectedText();
+                                      return detail.empty() ? std::string() : m_detailsOf + "\\" + detail;
+                                    },
+                                    [this, &c] {
+                                      const bool listed = !m_shownDetail.empty() && m_detailsOf == m_shownAccount &&
+                                                          c.details->FindRowByText(m_shownDetail) > 0;
+                                      return listed ? m_shownAccount + "\\" + m_shownDetail : std::string();
+                                    }});
+  DeclareRecord(std::move(declaration));
+}
+
+// A click on a listed account shows its ledger and lists its detail
+// accounts; a click that shows nothing puts the highlight back.
 void LedgerWindow::GeneralAccountChosen() {
-  if (m_busy || m_controls->accounts.SelectedRow() < 1) return;  // a refilled list chooses nothing
+  const shell::AccountTableRow* account = SelectedAccount();
+  if (m_busy || !account) {  // a refilled list chooses nothing
+    PutBackHighlights();
+    return;
+  }
+  m_accountHeld = true;
   if (m_controls->details) {
     // The detail accounts of the chosen account, from slkm.edb.
     uikit::SkinListView& details = *m_controls->details;
     details.ClearRows();
-    if (const auto* account = SelectedAccount()) {
-      // A unit without detail accounts has no slkm.edb yet: nothing to list.
-      const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
-      accounts::LeftOut leftOut;
-      const Status read = ScanBookTable(
-          path, m_context.books.databasePassword,
-          [&](const store::RecordView& r) {
-            if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
-            return true;
-          },
-          leftOut);
-      if (!read) Say(read.error, shell::ErrorIcon);
-      if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
-    }
+    m_detailsOf = account->name;
+    // A unit without detail accounts has no slkm.edb yet: nothing to list.
+    const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
+    accounts::LeftOut leftOut;
+    const Status read = ScanBookTable(
+        path, m_context.books.databasePassword,
+        [&](const store::RecordView& r) {
+          if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
+          return true;
+        },
+        leftOut);
+    if (!read) Say(read.error, shell::ErrorIcon);
+    if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   }
-  RunQuery(false);
+  if (!RunQuery(*account, "")) PutBackHighlights();
 }
 
+// A click on a detail account shows it under the account the detail list
+// was filled for, never under a row the account list highlights since.
 void LedgerWindow::DetailAccountChosen() {
-  if (m_busy || !m_controls->details || m_controls->details->SelectedRow() < 1) return;
-  RunQuery(true);
+  if (!m_controls->details) return;
+  const std::string detail = m_controls->details->SelectedText();
+  const shell::AccountTableRow* account = AccountNamed(m_detailsOf);
+  if (m_busy || detail.empty() || !account || !RunQuery(*account, detail)) PutBackHighlights();
 }
 
 void LedgerWindow::OpenClicked() {
   if (m_busy) return;
-  if (!SelectedAccount()) {
+  const shell::AccountTableRow* account = SelectedAccount();
+  if (!account) {
     Say("没有选择打开科目");
     return;
   }
-  RunQuery(m_controls->details && m_controls->details->SelectedRow() > 0);
+  const std::string detail =
+      m_controls->details && m_detailsOf == account->name ? m_controls->details->SelectedText() : std::string();
+  RunQuery(*account, detail);
 }
 
-bool LedgerWindow::RunQuery(bool detail) {
+bool LedgerWindow::RunQuery(const shell::AccountTableRow& account, const std::string& detail) {
   Controls& c = *m_controls;
   const Result<PeriodTexts> period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
   if (!period) {
     Say(period.error());
-    return false;
-  }
-  const auto* account = SelectedAccount();
-  if (!account || (detail && (!c.details || c.details->SelectedRow() < 1))) {
-    Say("没有填列科目");
     return false;
   }
   m_busy = true;
@@ -295,15 +350,18 @@ bool LedgerWindow::RunQuery(bool detail) {
                     period->yearText,
                     period->firstMonthText,
                     period->lastMonthText,
-                    account->name,
-                    detail ? c.details->CellText(c.details->SelectedRow(), 1) : std::string(),
-                    account->direction};
+                    account.name,
+                    detail,
+                    account.direction};
   m_query = query;
   m_book = BuildLedgerBook(m_query);
   auto fresh = std::make_shared<report::Report>();
   const auto loaded = PrepareLedgerReport(*fresh, m_query, m_book, m_context.books.organizationName);
   if (loaded.ok) {
     m_report = fresh;
+    m_shownAccount = account.name;
+    m_shownDetail = detail;
+    PutBackHighlights();
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }

@@ -64,7 +64,12 @@ class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<Ledg
   void Layout(int width, int height);
   void FillAccounts(const std::string& prefix);
   const shell::AccountTableRow* SelectedAccount() const;
-  bool RunQuery(bool detail);
+  const shell::AccountTableRow* AccountNamed(const std::string& name) const;
+  // The ledger of `account` (and `detail`, "" for the account itself) for
+  // the period boxes; false (said) when it is not shown.
+  bool RunQuery(const shell::AccountTableRow& account, const std::string& detail);
+  void PutBackHighlights();
+  void DeclareShownLedger();
   void ApplyPageSetup();
 
   LedgerContext m_context;
@@ -75,6 +80,17 @@ class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<Ledg
   LedgerQuery m_query;
   LedgerBook m_book;
   bool m_busy = false;
+  // The ledger shown: its account and detail account ("" none). The lists
+  // highlight them while they list them; every other move of a highlight
+  // is put back.
+  std::string m_shownAccount;
+  std::string m_shownDetail;
+  // The account whose detail accounts the detail list holds: a click there
+  // shows that pair.
+  std::string m_detailsOf;
+  // A click chose an account: typing in 查询框 filters again only after
+  // Enter or a click in the box.
+  bool m_accountHeld = false;
 };
 
 }  // namespace yj::ledgers

@@ -7,8 +7,9 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
-#include "ledgers/windows/period_boxes.h"
 #include "ledgers/posting_tables.h"
+#include "ledgers/windows/ledger_look.h"
+#include "ledgers/windows/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -16,13 +17,13 @@
 #include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
-#include "platform/text/delimited_text.h"
 #include "shell/windows/print_settings_margin_window.h"
-#include "ledgers/windows/ledger_look.h"
 #include "uikit/registry.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_list_view.h"
 
@@ -67,6 +68,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   }
   ApplySkin(LedgerLook());
   CreateDrawnControls();
+  DeclareShownLedger();
   {
     // Each multi-column account once, in dlkm.edb's order, with its side. A
     // unit without multi-column accounts has no dlkm.edb yet: an empty list.
@@ -134,29 +136,44 @@ void MultiColumnLedgerWindow::Layout(int width, int height) {
   c.accounts.Move(float(width - ListWidth - 8), float(ViewerTop), float(ListWidth), float(viewerHeight));
 }
 
+// 打开 or a click on a listed account: its ledger is shown, or the list's
+// highlight goes back to the account of the ledger shown.
 void MultiColumnLedgerWindow::QueryClicked() {
-  if (m_busy) return;
+  if (!ShowChosenLedger()) m_controls->accounts.SelectRowByText(m_shownAccount);
+}
+
+void MultiColumnLedgerWindow::DeclareShownLedger() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_shownAccount; };
+  declaration.shownName = [this] { return m_shownAccount; };
+  declaration.choosers = {
+      {"科目列表", [this] { return m_controls->accounts.SelectedText(); }, [this] { return m_shownAccount; }}};
+  DeclareRecord(std::move(declaration));
+}
+
+bool MultiColumnLedgerWindow::ShowChosenLedger() {
+  if (m_busy) return false;
   Controls& c = *m_controls;
   const Result<PeriodTexts> period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
   if (!period) {
     Say(period.error());
-    return;
+    return false;
   }
   const int row = c.accounts.SelectedRow() - 1;
   if (row < 0) {
     Say("没有填列科目");
-    return;
+    return false;
   }
   const std::string account = c.accounts.CellText(row + 1, 1);
   const std::optional<std::string> templatePath =
       accounts::AccountTablePath(m_context.books.folder, account, accounts::ApportionedTemplateSuffix);
   if (!templatePath) {
     Say("科目名称不能用作文件名，不能打开本科目：" + account);
-    return;
+    return false;
   }
   if (!fs::FileExists(*templatePath)) {
     Say("未创建本科目多栏结构，请从科目设置中创建");
-    return;
+    return false;
   }
   m_busy = true;
   c.viewer->Stop();
@@ -178,6 +195,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
     const auto loaded = PrepareMultiColumnReport(*fresh, query, m_ledger, m_context.books.organizationName);
     if (loaded.ok) {
       m_report = fresh;
+      m_shownAccount = account;
       c.viewer->Attach(m_report);
       c.viewer->Start();
     } else {
@@ -188,6 +206,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
   if (!failure.empty()) Say(failure, shell::ErrorIcon);
   for (const shell::Outcome& said : leftOut) Say(said);
   Say(outcome);
+  return outcome.ok && failure.empty();
 }
 
 void MultiColumnLedgerWindow::PrintClicked() {

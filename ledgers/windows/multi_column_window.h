@@ -44,6 +44,9 @@ class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::Current
   struct Controls;
   void CreateDrawnControls();
   void Layout(int width, int height);
+  // The chosen account's ledger shown; false (said) when it is not.
+  bool ShowChosenLedger();
+  void DeclareShownLedger();
 
   LedgerContext m_context;
   std::unique_ptr<Controls> m_controls;
@@ -51,6 +54,9 @@ class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::Current
   std::shared_ptr<report::Report> m_report;
   MultiColumnLedger m_ledger;
   bool m_busy = false;
+  // The account whose ledger is shown ("" none): the account list
+  // highlights it, or goes back to it after a click that showed nothing.
+  std::string m_shownAccount;
 };
 
 }  // namespace yj::ledgers

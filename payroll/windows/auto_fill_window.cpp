@@ -19,15 +19,18 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
     : shell::WindowFrame("自动填列数据窗", "自动填列数据", 300, 190, forms::FormStyle{}),
       m_payroll(payroll),
       m_item(WageItemOf(payroll.WageGrid(), column)),
-      m_setName(payroll.SelectedSetName()),
+      m_setName(payroll.ShownSetName()),
       m_yearText(payroll.YearText()),
-      m_month(payroll.SelectedMonth()),
+      m_month(payroll.ShownMonth()),
       m_gridVersion(payroll.GridVersion()) {
   PlaceFormControls();
   WireEvents();
   ShowFirstData();
   // Another table in the payroll window: this window's item is not in it.
-  m_watch = m_payroll.WatchGridReplaced([this] { CloseItself(); });
+  // An amount typed here and not filled in is typed work of the payroll
+  // window's table: its question before another table is loaded covers it,
+  // and 否 keeps this window, its amount and the table.
+  m_watch = m_payroll.WatchGridReplaced([this] { CloseItself(); }, [this] { return !m_amount->Text().empty(); });
   // The close box and Esc drop an amount typed and not filled in only when
   // the operator says so.
   Form().OnMayClose = [this] { return m_closingItself || m_amount->Text().empty() || uikit::MayDropEdits(Handle()); };
@@ -80,8 +83,8 @@ void AutoFillWindow::ShowItem() { m_itemBox->SetText(m_item.title); }
 int AutoFillWindow::Column() const { return WageItemColumn(m_payroll.WageGrid(), m_item); }
 
 int AutoFillWindow::BoundColumn() {
-  const bool sameTable = m_payroll.GridVersion() == m_gridVersion && m_payroll.SelectedSetName() == m_setName &&
-                         m_payroll.YearText() == m_yearText && m_payroll.SelectedMonth() == m_month;
+  const bool sameTable = m_payroll.GridVersion() == m_gridVersion && m_payroll.ShownSetName() == m_setName &&
+                         m_payroll.YearText() == m_yearText && m_payroll.ShownMonth() == m_month;
   const int column = sameTable ? Column() : -1;
   if (column >= 0) return column;
   Say(sameTable ? "工资表中已没有项目“" + m_item.title + "”，没有填列"

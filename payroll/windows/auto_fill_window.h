@@ -6,9 +6,10 @@
 // It acts on the item it names (项目名称) in the table it was opened for:
 // it keeps the item's name, the set, year and month the payroll window
 // showed and the grid's version, never a bare column number. When the
-// payroll window loads another table it closes; a fill that finds the set,
-// year or month changed, or the item gone, is refused with its message and
-// the window closes, filling nothing.
+// payroll window loads another table it closes, after the payroll window's
+// question when an amount is typed here (否 keeps both as they are); a fill
+// that finds the set, year or month changed, or the item gone, is refused
+// with its message and the window closes, filling nothing.
 #pragma once
 
 #include <cstdint>

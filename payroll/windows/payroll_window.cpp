@@ -29,6 +29,7 @@
 #include "uikit/colors.h"
 #include "uikit/control_support.h"
 #include "uikit/draw_text.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_label.h"
@@ -98,6 +99,7 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   WireGridEvents();
   CreateDrawnControls();
   ShowFirstData();
+  DeclareShownTable();
   // Typed wages are never dropped unasked: 否 keeps the window open (and
   // cancels the operator switch that closes it).
   Form().OnMayClose = [this] { return MayDropWages(); };
@@ -165,8 +167,10 @@ void PayrollWindow::CreateDrawnControls() {
   }
   c.yearLabel.Create(h, "年度", 0, 0, 75, 20);
   c.sets.Create(h, 0, 138, 150, 200);
+  c.sets.Name("帐套列表");
   c.sets.InsertColumn(std::nullopt, " 帐套 ", 128);
   c.months.Create(h, 0, 360, 150, 200);
+  c.months.Name("月份列表");
   c.months.InsertColumn(std::nullopt, " 月份 ", 128);
   for (int m = 1; m <= 12; ++m) c.months.InsertRow(std::nullopt, text::IntToText(m));
 }
@@ -184,6 +188,26 @@ void PayrollWindow::ShowFirstData() {
   c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   LoadWageAccountSets();
   if (c.sets.RowCount() > 0) SelectSet(1);
+}
+
+// The table shown is the window's record: its set and month are what the
+// two lists must highlight.
+void PayrollWindow::DeclareShownTable() {
+  Controls& c = *m_controls;
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] {
+    return m_shownSetName.empty() ? std::string()
+                                  : m_shownSetName + "|" + m_shownYear + "|" + text::IntToText(m_shownMonth);
+  };
+  declaration.shownName = [this] {
+    return "帐套“" + m_shownSetName + "”" + m_shownYear + "年" + text::IntToText(m_shownMonth) + "月";
+  };
+  declaration.choosers = {
+      {"帐套列表", [&c] { return c.sets.SelectedText(); }, [this] { return m_shownSetName; }},
+      {"月份列表", [&c] { return c.months.SelectedText(); },
+       [this] { return m_shownMonth > 0 ? text::IntToText(m_shownMonth) : std::string(); }},
+  };
+  DeclareRecord(std::move(declaration));
 }
 
 PayrollWindow::~PayrollWindow() {
@@ -251,22 +275,23 @@ void PayrollWindow::LoadWageAccountSets() {
     for (const StoredWageSet& s : sets->sets) c.sets.InsertRow(std::nullopt, s.set.name);
   if (sets && !sets->leftOut.empty()) Say(sets->leftOut, shell::WarningIcon);
   EmptyWageGrid();
+  m_shownSetName.clear();  // no set's table is shown, and none is highlighted
 }
 
-int PayrollWindow::WatchGridReplaced(std::function<void()> replaced) {
-  m_gridWatchers.emplace_back(++m_nextWatch, std::move(replaced));
+int PayrollWindow::WatchGridReplaced(std::function<void()> replaced, std::function<bool()> holdsTypedWork) {
+  m_gridWatchers.push_back({++m_nextWatch, std::move(replaced), std::move(holdsTypedWork)});
   return m_nextWatch;
 }
 
 void PayrollWindow::UnwatchGridReplaced(int watch) {
-  std::erase_if(m_gridWatchers, [watch](const auto& w) { return w.first == watch; });
+  std::erase_if(m_gridWatchers, [watch](const GridWatcher& w) { return w.watch == watch; });
 }
 
 void PayrollWindow::GridReplaced() {
   ++m_gridVersion;
   // A watcher may close its window, which may stop watching.
   const auto watchers = m_gridWatchers;
-  for (const auto& [watch, replaced] : watchers) replaced();
+  for (const GridWatcher& w : watchers) w.replaced();
 }
 
 void PayrollWindow::EmptyWageGrid() {
@@ -287,7 +312,11 @@ std::string PayrollWindow::ShownWages() const {
 
 void PayrollWindow::MarkUnchanged() { m_unchanged = ShownWages(); }
 
-bool PayrollWindow::HasUnsavedEdits() const { return ShownWages() != m_unchanged; }
+bool PayrollWindow::HasUnsavedEdits() const {
+  if (ShownWages() != m_unchanged) return true;
+  return std::any_of(m_gridWatchers.begin(), m_gridWatchers.end(),
+                     [](const GridWatcher& w) { return w.holdsTypedWork && w.holdsTypedWork(); });
+}
 
 bool PayrollWindow::MayDropWages(win::Hwnd asker) {
   return !HasUnsavedEdits() || uikit::MayDropEdits(asker ? asker : Handle());
@@ -305,7 +334,7 @@ void PayrollWindow::SelectSet(int row) {
   if (row < 1 || row > c.sets.RowCount()) return;
   if (!MayDropWages()) {
     // The list goes back to the set of the table shown.
-    c.sets.SelectedRow(m_shownSet);
+    c.sets.SelectRowByText(m_shownSetName);
     return;
   }
   c.sets.SelectedRow(row);
@@ -357,7 +386,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   if (!unreadable.empty()) EmptyWageGrid();
   m_shownYear = YearText();
   m_shownMonth = SelectedMonth();
-  m_shownSet = SelectedSet();
+  m_shownSetName = setName;
   c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   ShowTotals();
   MarkUnchanged();
@@ -416,22 +445,23 @@ void PayrollWindow::RefreshWageTotals() {
 void PayrollWindow::SaveClicked() {
   grid::Grid& g = m_controls->grid;
   if (g.Rows() < 3) return;
-  // The time and the set are checked before the question, so the question
-  // never names a year that cannot be saved.
-  if (WageYear(YearText()) == 0 || SelectedMonth() == 0) {
+  // The table shown is saved: the set, year and month it was loaded for,
+  // never a row the lists highlight. The year box must hold a year and the
+  // time and the set are checked before the question, which names them.
+  if (WageYear(YearText()) == 0 || WageYear(m_shownYear) == 0 || m_shownMonth == 0) {
     Say("请填写时间");
     return;
   }
-  if (SelectedSet() == 0) {
+  if (m_shownSetName.empty()) {
     Say("请选择帐套");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), SaveQuestion(YearText(), SelectedMonth(), m_context), 1, "请认真核对时间") !=
-      uikit::MsgBoxOk)
+  if (uikit::ShowSkinMessageBox(Handle(), SaveQuestion(m_shownSetName, m_shownYear, m_shownMonth, m_context), 1,
+                                "请认真核对时间") != uikit::MsgBoxOk)
     return;
   const int day = text::DateFromSerial(text::Today()).day;
-  const SaveResult r = SaveMonthWages(
-      m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));
+  const SaveResult r =
+      SaveMonthWages(m_context, MonthWagesFromGrid(g, m_earningCount, m_shownYear, m_shownMonth, m_shownSetName, day));
   if (r.ok) MarkUnchanged();
   for (const shell::Outcome& m : r.messages) Say(m);
 }
@@ -460,7 +490,7 @@ void PayrollWindow::PrintClicked() {
   shell::GridPrintRequest request;
   request.title = m_context.books.organizationName + "工资表";
   request.leftText = "时间：" + m_shownYear + "年" + text::IntToText(m_shownMonth) + "月";
-  request.rightText = "帐套：" + SelectedSetName();
+  request.rightText = "帐套：" + m_shownSetName;
   request.pageOption = 2;
   request.grid = &g;
   request.gridWidthPx = std::max(m_gridWidth, g.TotalWidth());

@@ -46,15 +46,25 @@ class PayrollWindow : public shell::WindowFrame {
   int EarningCount() const { return m_earningCount; }
   std::string YearText() const;
   void SetYearText(const std::string& year);
+  // What the lists highlight now.
   int SelectedMonth() const;  // 1..12, 0 none
   int SelectedSet() const;    // 1-based row of the set list, 0 none
   std::string SelectedSetName() const;
+  // The table the grid shows: the set, year and month it was loaded for.
+  // 保存, 打印工资, 工资导入 and 自动填数 act on it, never on a list's
+  // highlight; the set is "" while no set's table is shown.
+  const std::string& ShownSetName() const { return m_shownSetName; }
+  const std::string& ShownYear() const { return m_shownYear; }
+  int ShownMonth() const { return m_shownMonth; }
   std::vector<std::string> SetNames() const;
   std::string StatusText(int label) const;  // labels 1..11
   uikit::RectF StatusRect(int label) const;  // where label 1..11 stands
   int GridWidth() const { return m_gridWidth; }
 
-  // The set list and loading.
+  // The set list and loading. The lists 帐套列表 and 月份列表 move their
+  // highlight only through SelectSet and SelectMonth, the window's load
+  // path: a refused load (否 to the question) puts the highlight back on
+  // the set and month shown.
   void LoadWageAccountSets();
   void SelectSet(int row);     // a click on the set list: loads its month
   void SelectMonth(int month); // a click on the month list
@@ -66,7 +76,8 @@ class PayrollWindow : public shell::WindowFrame {
   void RefreshWageTotals();
 
   // The grid differs from the table last loaded or saved: a cell typed, a
-  // fill, an added, deleted or cleared row, an imported month. Loading
+  // fill, an added, deleted or cleared row, an imported month (or a window
+  // watching the grid holds typed work, see WatchGridReplaced). Loading
   // another set or month (or the same again), reading the set list again,
   // an import and closing the window (its close button, 锁定) ask the common
   // question first; 否 keeps the grid, its edits and the set and month
@@ -101,9 +112,12 @@ class PayrollWindow : public shell::WindowFrame {
   // month is imported or the set list is read again. Each replacement
   // counts one and calls the watchers, so a window bound to what the grid
   // showed (an item of that set and month) closes rather than act on the
-  // next table's columns.
+  // next table's columns. A watcher that holds typed work of its own (the
+  // auto-fill box's amount) says so through `holdsTypedWork`: the question
+  // before a replacement or the close then covers it too, and 否 keeps the
+  // table and that window as they are.
   std::uint64_t GridVersion() const { return m_gridVersion; }
-  int WatchGridReplaced(std::function<void()> replaced);
+  int WatchGridReplaced(std::function<void()> replaced, std::function<bool()> holdsTypedWork = {});
   void UnwatchGridReplaced(int watch);
 
  private:
@@ -119,6 +133,7 @@ class PayrollWindow : public shell::WindowFrame {
   void GridReplaced();
   std::string ShownWages() const;  // header, data and split as one text
   void MarkUnchanged();
+  void DeclareShownTable();
 
   PayrollContext m_context;
   std::unique_ptr<Controls> m_controls;
@@ -128,12 +143,17 @@ class PayrollWindow : public shell::WindowFrame {
   std::vector<std::shared_ptr<void>> m_owned;
   std::uint64_t m_gridVersion = 0;
   int m_nextWatch = 0;
-  std::vector<std::pair<int, std::function<void()>>> m_gridWatchers;
+  struct GridWatcher {
+    int watch = 0;
+    std::function<void()> replaced;
+    std::function<bool()> holdsTypedWork;
+  };
+  std::vector<GridWatcher> m_gridWatchers;
   // The year and month the table shown was loaded for (its title and the
   // printout's time); the boxes may have changed since.
   std::string m_shownYear;
   int m_shownMonth = 0;
-  int m_shownSet = 0;       // the row of the set list the table shown is of
+  std::string m_shownSetName;  // the set the table shown is of; "" none
   std::string m_unchanged;  // ShownWages() when last loaded or saved
   // The operator, 制单 of the wage voucher, follows a rename of the operator
   // logged in while the window is open.

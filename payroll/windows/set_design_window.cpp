@@ -18,6 +18,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/outcome_box.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -73,6 +74,7 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   if (!accountsLeftOut.empty()) Say(accountsLeftOut, shell::WarningIcon);
   WireEvents();
   ReloadSets(0);
+  DeclareShownSet();
   // Every close (the close box, 锁定 closing the login's windows) asks
   // before it drops a set changed and not saved.
   f.OnMayClose = [this] { return MayDropEdits(); };
@@ -151,6 +153,9 @@ void SetDesignWindow::ShowSet(int index) {
   const WageSetList sets = ReadWageSets(m_payroll.Context());
   if (!sets) {
     Say(shell::Outcome::Failure(sets.error(), shell::Icon::Error));
+    m_keeping = true;  // the list goes back to the set shown
+    m_sets->SetListIndex(m_shownIndex);
+    m_keeping = false;
     return;
   }
   // The set of the record the item was read from (namesakes each show their
@@ -234,9 +239,28 @@ void SetDesignWindow::RemoveItem(bool earning) {
   ShowLists();
 }
 
+std::string SetDesignWindow::ShownItem() const {
+  return m_shownIndex >= 0 && m_shownIndex < m_sets->ItemCount() ? m_sets->Item(m_shownIndex) : std::string();
+}
+
+// The set shown is the window's record (its list item, namesakes apart):
+// 保存帐套, 删除帐套 and 编辑 act on it, and the set list must highlight it.
+void SetDesignWindow::DeclareShownSet() {
+  const auto itemKey = [this](int index) {
+    return index >= 0 && index < m_sets->ItemCount() ? text::IntToText(index) + ":" + m_sets->Item(index)
+                                                     : std::string();
+  };
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this, itemKey] { return itemKey(m_shownIndex); };
+  declaration.shownName = [this] { return "帐套“" + ShownItem() + "”"; };
+  declaration.choosers = {{"结构列表", [this, itemKey] { return itemKey(m_sets->ListIndex()); },
+                           [this, itemKey] { return itemKey(m_shownIndex); }}};
+  DeclareRecord(std::move(declaration));
+}
+
 WageAccountSet SetDesignWindow::Current() const {
   WageAccountSet s;
-  s.name = m_sets->ListIndex() >= 0 ? m_sets->Item(m_sets->ListIndex()) : "";
+  s.name = ShownItem();
   s.employees = m_chosen.names;
   s.numbers = m_chosen.numbers;
   s.earnings = m_earningItems;
@@ -247,7 +271,7 @@ WageAccountSet SetDesignWindow::Current() const {
 }
 
 void SetDesignWindow::SaveSet() {
-  const int at = m_sets->ListIndex();
+  const int at = m_shownIndex;
   if (at < 0) {
     Say("未选择要保存的帐套名");
     return;
@@ -277,12 +301,14 @@ void SetDesignWindow::SaveSet() {
 }
 
 void SetDesignWindow::DeleteSet() {
-  const int at = m_sets->ListIndex();
-  if (at < 0) {
+  const int at = m_shownIndex;
+  if (at < 0 || at >= m_sets->ItemCount()) {
     Say("请选择要删除的帐套");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), "即将删除工资帐套“" + m_sets->Item(at) + "”，请确认操作", 1) !=
+      uikit::MsgBoxOk)
+    return;
   const std::string name = m_sets->Item(at);
   const std::int64_t record = m_records[static_cast<std::size_t>(at)];
   if (record > 0) {
@@ -332,7 +358,7 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
 }
 
 void SetDesignWindow::ChooseEmployees() {
-  if (m_sets->ListIndex() < 0) {
+  if (m_shownIndex < 0) {
     Say("请选择一个帐套");
     return;
   }

@@ -50,6 +50,9 @@ class SetDesignWindow : public shell::WindowFrame {
   void ReloadSets(std::int64_t selectRecord, int savedItem = -1);
   // The set as the window last showed or stored it, and its list item.
   void MarkShown();
+  // The set list's item of the set shown; "" none.
+  std::string ShownItem() const;
+  void DeclareShownSet();
   // Items, employees or accounts changed since then and not saved.
   bool HasUnsavedEdits() const;
   // True when nothing would be lost, or the operator says 是 to dropping it.

@@ -26,8 +26,9 @@ WageImportWindow::WageImportWindow(PayrollWindow& payroll)
 WageImportWindow::~WageImportWindow() = default;
 
 void WageImportWindow::Import() {
-  const std::string setName = m_payroll.SelectedSetName();
-  if (m_payroll.SelectedSet() == 0) {
+  // Another month of the set shown, whatever row the set list highlights.
+  const std::string setName = m_payroll.ShownSetName();
+  if (setName.empty()) {
     Say("请在帐套表中选择一个帐套");
     return;
   }

@@ -28,6 +28,7 @@
 #include "shell/windows/window_sizing.h"
 #include "uikit/colors.h"
 #include "uikit/registry.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_list_view.h"
@@ -91,6 +92,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   ApplySkin(ReportLook("报表编辑"));
   CreateDrawnControls();
   FillReportList();
+  DeclareShownDesign();
   Layout(f.Width(), f.Height());
   KeepShownDesign();
   // The close box, the close and 锁定 closing the login's windows ask before
@@ -367,7 +369,19 @@ void ReportDesignerWindow::FillReportList() {
   const ReportNames loaded = LoadReportList(m_context.books, leftOut);
   if (!loaded) return Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
   for (const std::string& name : *loaded) list.InsertRow(std::nullopt, name);
+  list.SelectRowByText(m_shownName);
   if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
+}
+
+// The design shown is the window's record: 保存报表, 删除报表 and 打印 act on
+// it, and the report list must highlight it.
+void ReportDesignerWindow::DeclareShownDesign() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_shownName; };
+  declaration.shownName = [this] { return "报表“" + m_shownName + "”"; };
+  declaration.choosers = {
+      {"报表列表", [this] { return m_controls->reports.SelectedText(); }, [this] { return m_shownName; }}};
+  DeclareRecord(std::move(declaration));
 }
 
 // A click on a report's row loads its design over the one shown; 否 to the
@@ -375,10 +389,7 @@ void ReportDesignerWindow::FillReportList() {
 void ReportDesignerWindow::ReportChosen() {
   if (SelectedName().empty()) return;
   if (!MayDropDesign()) {
-    uikit::SkinListView& list = m_controls->reports;
-    int row = list.RowCount();
-    while (row >= 1 && (m_shownName.empty() || list.CellText(row, 1) != m_shownName)) --row;
-    list.SelectedRow(row);
+    m_controls->reports.SelectRowByText(m_shownName);
     return;
   }
   LoadChosenReport();
@@ -484,7 +495,11 @@ bool ReportDesignerWindow::ShowStoredCells(const std::string& name) {
 }
 
 void ReportDesignerWindow::NewClicked() {
-  OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) { m_controls->reports.InsertRow(std::nullopt, name); });
+  // A row put in drops the list's highlight: it goes back to the design shown.
+  OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) {
+    m_controls->reports.InsertRow(std::nullopt, name);
+    m_controls->reports.SelectRowByText(m_shownName);
+  });
 }
 
 void ReportDesignerWindow::SaveClicked() {
@@ -519,7 +534,7 @@ void ReportDesignerWindow::SaveClicked() {
 void ReportDesignerWindow::DeleteClicked() {
   const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
-  if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
+  if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板“" + name + "”，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.books, name);
   if (!deleted) return Say(deleted.message, deleted.icon != shell::NoIcon ? deleted.icon : shell::ErrorIcon);
   Say(deleted);  // a deletion kept with something left for the next start says so

@@ -136,6 +136,7 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // or the operator answered 是 to the question before they are dropped.
   bool MayDropDesign();
   std::string SelectedName() const;
+  void DeclareShownDesign();
   // The save dialog with `filter` and the grid saved to the chosen file;
   // false when cancelled or the save failed.
   bool SaveGridAs(std::string_view filter);

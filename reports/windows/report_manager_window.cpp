@@ -7,17 +7,18 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
-#include "platform/report_viewer/print_preview.h"
 #include "platform/report/report_model.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
-#include "reports/windows/report_skin.h"
 #include "reports/report_tables.h"
+#include "reports/windows/report_skin.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/window_sizing.h"
 #include "uikit/registry.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_picture.h"
@@ -57,6 +58,7 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   WireEvents();
   ApplySkin(ReportLook(ReportManagerCaption));
   CreateDrawnControls();
+  DeclareShownReport();
   Layout(f.Width(), f.Height());
   // Once skinned, the window's size reaches the layout through its skin.
   Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
@@ -180,9 +182,24 @@ std::string ReportManagerWindow::SelectedReportName() const {
   return row < 1 ? std::string() : list.CellText(row, 1);
 }
 
+// The report evaluated last is the window's record: the print buttons take
+// its title, and the list must highlight it.
+void ReportManagerWindow::DeclareShownReport() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_shownReport; };
+  declaration.shownName = [this] { return "报表“" + m_shownReport + "”"; };
+  declaration.choosers = {
+      {"报表标题", [this] { return m_controls->reports.SelectedText(); }, [this] { return m_shownReport; }}};
+  DeclareRecord(std::move(declaration));
+}
+
 void ReportManagerWindow::ReportChosen() {
   const std::string name = SelectedReportName();
-  if (name.empty() || m_busy) return;
+  if (m_busy) {
+    m_controls->reports.SelectRowByText(m_shownReport);  // the evaluation under way keeps its row
+    return;
+  }
+  if (name.empty()) return;
   m_busy = true;
   ReportRequest request;
   request.name = name;
@@ -190,6 +207,7 @@ void ReportManagerWindow::ReportChosen() {
   request.monthText = m_controls->dates[1]->Text();
   request.sourceIndex = m_controls->source->ListIndex();
   m_evaluation = LoadAndEvaluateReport(*m_controls->sheet, m_context, request);
+  m_shownReport = name;
   m_busy = false;
   if (!m_evaluation.diagnostics.empty() || !m_evaluation.leftOut.Empty())
     Say(DiagnosticsText(m_evaluation), shell::WarningIcon);
@@ -220,7 +238,8 @@ void ReportManagerWindow::AttachmentChosen() {
 
 void ReportManagerWindow::PrintReport(int n) {
   grid::Grid& sheet = *m_controls->sheet;
-  const std::string title = SelectedReportName();
+  // The report whose figures the sheet holds, never a row highlighted since.
+  const std::string title = m_shownReport;
   switch (n) {
     case 1:
       ApplyColourPrintSettings(sheet, title);

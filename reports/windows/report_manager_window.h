@@ -33,7 +33,8 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   void AttachmentChosen();
   // A change of the 年 or 月 box or of the source: the sheet is emptied.
   void PeriodChanged();
-  // The print buttons 1 彩色打印, 2 自定打印, 3 打印设置.
+  // The print buttons 1 彩色打印, 2 自定打印, 3 打印设置; the printout is
+  // titled with the report the sheet shows.
   void PrintReport(int n);
   // Chooses row `row` (from 1) of the report list as a click on it does.
   bool SelectReport(int row);
@@ -48,12 +49,17 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   void CreateDrawnControls();
   void Layout(int width, int height);
   std::string SelectedReportName() const;
+  void DeclareShownReport();
 
   shell::AccountingContext& m_context;
   std::unique_ptr<Controls> m_controls;
   ReportEvaluation m_evaluation;
   std::shared_ptr<report::Report> m_attachment;
   bool m_busy = false;
+  // The report last evaluated into the sheet (its figures, or the blank
+  // sheet a change of the boxes left under it): the print buttons title
+  // their printout with it; "" before the first click.
+  std::string m_shownReport;
 };
 
 // Opens the window modally over `owner`.

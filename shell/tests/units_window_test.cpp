@@ -5,15 +5,19 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QtTest/QTest>
+#include <QtWidgets/QTableWidget>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/text/gbk.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window_unit_import.h"
 #include "shell/windows/units_window.h"
 #include "testing/damaged_records.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -188,7 +192,7 @@ TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0], "修改成功");
   EXPECT_EQ(messages[1], messages[2]);
-  EXPECT_EQ(messages[1].rfind("本操作将删除指定单位的所有信息与数据", 0), 0u);
+  EXPECT_EQ(messages[1].rfind("本操作将删除指定单位（1002 分部）的所有信息与数据", 0), 0u);
   EXPECT_EQ(script.Asked()[2].question.icon, 48);
   EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
   EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
@@ -258,6 +262,66 @@ TEST_F(UnitsWindowTest, TheUnitsOfDamagedRecordsAreSaidNotShown) {
   Run([](UnitsWindow& w) { EXPECT_EQ(Grid(w).Rows(), 2); }, {Answer(0)});
   EXPECT_EQ(Messages(), (std::vector<std::string>{"hsdw.edb 有 1 行已损坏，未列出（请用数据修复）"}));
   EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// The grid's cursor stands on the unit the boxes show, whatever a person
+// does there: a key or a click onto the heading goes back, a key onto a unit
+// shows it, 新建 leaves no unit row chosen, so 修改 and 删除 then touch no
+// unit; 删除 names the unit it deletes.
+TEST_F(UnitsWindowTest, TheCursorStaysOnTheUnitShownAndCommandsActOnIt) {
+  Run(
+      [](UnitsWindow& w) {
+        auto* table = qobject_cast<QTableWidget*>(win::WidgetOf(Grid(w).Handle()));
+        ASSERT_NE(table, nullptr);
+        auto clickCell = [&](int row) {
+          QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                            table->visualRect(table->model()->index(row - 1, 1)).center());
+        };
+        auto expectShown = [&](const char* name) {
+          EXPECT_EQ(w.Input().name, name);
+          for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle()))
+            ADD_FAILURE() << text::GbkToUtf8(off);
+        };
+        struct Case {
+          const char* what;
+          std::function<void()> event;
+          const char* shown;
+        };
+        const std::vector<Case> cases = {
+            {"a click on 分部", [&] { clickCell(3); }, "分部"},
+            {"Up onto 总部", [&] { QTest::keyClick(table, Qt::Key_Up); }, "总部"},
+            {"Up onto the heading", [&] { QTest::keyClick(table, Qt::Key_Up); }, "总部"},
+            {"a click on the heading", [&] { clickCell(1); }, "总部"},
+            {"Down onto 分部", [&] { QTest::keyClick(table, Qt::Key_Down); }, "分部"},
+            {"新建", [&] { Click(w, "新建"); }, ""},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.what);
+          c.event();
+          expectShown(c.shown);
+        }
+        // A new unit typed after 新建: 修改 and 删除 leave 分部 as it is.
+        ClickAt(w.Handle(), 241, 420);  // the code box
+        QTest::keyClicks(win::WidgetOf(w.Handle()), "1003");
+        ClickAt(w.Handle(), 571, 420);  // the name box
+        QTest::keyClicks(win::WidgetOf(w.Handle()), "x");
+        Click(w, "修改");
+        Click(w, "删除");
+        EXPECT_EQ(Grid(w).Cell(3, 1), "1002");
+        EXPECT_EQ(Grid(w).Cell(3, 2), "分部");
+        Click(w, "保存");  // the new unit stored is the one shown
+        expectShown("x");
+        EXPECT_EQ(Grid(w).Cell(Grid(w).CurrentRow(), 1), "1003");
+        clickCell(3);      // 分部
+        Click(w, "删除");  // 确认
+        EXPECT_EQ(w.Input().name, "");
+        expectShown("");
+      },
+      {Answer(0)});
+  const auto messages = Messages();  // the deletion of 分部 alone asks
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("本操作将删除指定单位（1002 分部）", 0), 0u) << text::GbkToUtf8(messages[0]);
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址", "1003:x:"}));
 }
 
 }  // namespace

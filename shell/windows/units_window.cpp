@@ -1,8 +1,11 @@
 // The accounting-units window. See units_window.h.
 #include "shell/windows/units_window.h"
 
+#include <algorithm>
+
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
+#include "platform/text/number_text.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print_preview.h"
@@ -10,6 +13,7 @@
 #include "shell/windows/routine_guard.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
 #include "uikit/skin_label.h"
@@ -27,8 +31,11 @@ constexpr int GridWidth = 670;  // 核算单位表格
 
 constexpr const char* ButtonCaptions[] = {"新建", "保存", "修改", "删除", "打印"};
 constexpr int ButtonCount = 5;
-constexpr const char* DeleteQuestion =
-    "本操作将删除指定单位的所有信息与数据，且不可恢复，请仔细核对后再操作,按确认将完成操作";
+// The deletion's question names the unit it deletes.
+std::string DeleteQuestion(const AccountingUnit& unit) {
+  return "本操作将删除指定单位（" + unit.CodeText() + " " + unit.name +
+         "）的所有信息与数据，且不可恢复，请仔细核对后再操作,按确认将完成操作";
+}
 
 // The main window's picture with the caption's icon, title and close button.
 FrameLook UnitsLook() {
@@ -123,6 +130,7 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
     c.grid->SetColumnWidth(i + 1, GridWidth * percents[i] / 100);
   }
   Reload();
+  DeclareShownUnit();
 }
 
 UnitsWindow::~UnitsWindow() { Form().OnMayClose = nullptr; }
@@ -163,6 +171,7 @@ bool UnitsWindow::MayDropEdits() { return !HasUnsavedEdits() || uikit::MayDropEd
 void UnitsWindow::Reload() {
   std::int64_t damaged = 0;
   AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword(), damaged);
+  const std::int64_t shownRecord = ShownUnit() >= 0 ? m_units[std::size_t(ShownUnit())].recordNumber : -1;
   m_units.clear();
   if (read) m_units = std::move(read).value();
   else Say(read.error(), ErrorIcon);
@@ -181,7 +190,11 @@ void UnitsWindow::Reload() {
     }
   }
   m_returning = false;
-  m_shownRow = grid.CurrentRow();
+  // The unit shown keeps its row by its record; gone, no row is shown.
+  m_shownRow = -1;
+  for (std::size_t i = 0; i < m_units.size(); ++i)
+    if (m_units[i].recordNumber == shownRecord) m_shownRow = int(i) + 2;
+  PutBackCursor();
   if (damaged > 0) Say(DamagedRecordsText(UnitDbPath(), damaged, "未列出"), WarningIcon);
 }
 
@@ -190,24 +203,47 @@ int UnitsWindow::CurrentUnit() const {
   return index >= 0 && index < int(m_units.size()) ? index : -1;
 }
 
+int UnitsWindow::ShownUnit() const {
+  const int index = m_shownRow - 2;
+  return index >= 0 && index < int(m_units.size()) ? index : -1;
+}
+
+// The cursor back on the unit the boxes show, on the heading when they show
+// none; the boxes stay as they are.
+void UnitsWindow::PutBackCursor() {
+  forms::TableControl& grid = *m_controls->grid;
+  const int row = ShownUnit() >= 0 ? m_shownRow : 1;
+  if (grid.CurrentRow() == row || (row == 1 && CurrentUnit() < 0)) return;
+  m_returning = true;
+  grid.SetCurrent(row, std::max(1, grid.CurrentColumn()));
+  m_returning = false;
+}
+
+// The unit the boxes were filled from is the window's record: 修改 and 删除
+// act on it (删除 naming it), and the grid's cursor stands on its row.
+void UnitsWindow::DeclareShownUnit() {
+  uikit::RecordDeclaration declaration;
+  auto unitKey = [this](int index) { return index < 0 ? std::string() : m_units[std::size_t(index)].CodeText(); };
+  declaration.shown = [this, unitKey] { return unitKey(ShownUnit()); };
+  declaration.shownName = [this] {
+    const int index = ShownUnit();
+    return index < 0 ? std::string() : m_units[std::size_t(index)].CodeText() + " " + m_units[std::size_t(index)].name;
+  };
+  declaration.choosers = {{"核算单位表格", [this, unitKey] { return unitKey(CurrentUnit()); },
+                           [this, unitKey] { return unitKey(ShownUnit()); }}};
+  DeclareRecord(std::move(declaration));
+}
+
 void UnitsWindow::RowChosen() {
   if (m_returning) return;
   forms::TableControl& grid = *m_controls->grid;
   const int row = grid.CurrentRow();
   const int index = CurrentUnit();
-  if (index < 0) {
-    m_shownRow = row;  // the heading: the boxes stay as they are
-    return;
-  }
+  // The heading chooses no unit; a move along the row shown loads nothing.
+  if (index < 0 || row == m_shownRow) return PutBackCursor();
   // A row click replaces the boxes: typed work goes only when the operator
   // says so; 否 puts the cursor back on the row the boxes belong to.
-  if (!MayDropEdits()) {
-    m_returning = true;
-    if (row != m_shownRow && m_shownRow >= 1 && m_shownRow <= grid.Rows())
-      grid.SetCurrent(m_shownRow, grid.CurrentColumn());
-    m_returning = false;
-    return;
-  }
+  if (!MayDropEdits()) return PutBackCursor();
   const AccountingUnit& u = m_units[std::size_t(index)];
   SetInput(UnitInput{u.CodeText(), u.name, u.address, u.legalRepresentative, u.phone});
   m_shownRow = row;
@@ -216,43 +252,51 @@ void UnitsWindow::RowChosen() {
 void UnitsWindow::NewClicked() {
   if (!MayDropEdits()) return;
   SetInput(UnitInput{});
+  m_shownRow = -1;  // a new unit: no row is shown
+  PutBackCursor();
 }
 
 void UnitsWindow::SaveClicked() {
   const Outcome outcome = CreateAccountingUnit(Input(), m_context.passwords.DatabasePassword());
   if (outcome) {
+    // The boxes now show the unit stored: its row is the one shown.
+    const UnitInput saved = Input();
+    m_shownRow = -1;
     Reload();
+    for (std::size_t i = 0; i < m_units.size(); ++i)
+      if (text::SameNumber(m_units[i].code, text::TextToNumber(saved.code))) m_shownRow = int(i) + 2;
+    PutBackCursor();
     m_shown = Input();  // stored: no longer typed work
   }
   Say(outcome);
 }
 
+// 修改 and 删除 act on the unit the boxes were filled from, never on a row
+// the cursor merely stands on.
 void UnitsWindow::ModifyClicked() {
-  const int index = CurrentUnit();
+  const int index = ShownUnit();
   if (index < 0) return;
-  const int row = index + 2;
   const Outcome outcome = ModifyAccountingUnit(m_units[std::size_t(index)].recordNumber, Input(),
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
-  Reload();
+  Reload();                        // the boxes stay as they are while the cursor returns to the row
   if (outcome) m_shown = Input();  // stored: no longer typed work
-  m_returning = true;              // the boxes stay as they are while the cursor returns to the row
-  if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
-  m_returning = false;
-  m_shownRow = m_controls->grid->CurrentRow();
   Say(outcome);
   if (!outcome && outcome.message == UnitNotFoundMessage) Say(Outcome::Failure(std::string(ModifyFailedMessage)));
 }
 
 void UnitsWindow::DeleteClicked() {
-  const int index = CurrentUnit();
+  const int index = ShownUnit();
   if (index < 0) return;
-  const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteQuestion, 1, uikit::DefaultMessageBoxTitle,
-                                               uikit::IconWarning);
+  const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteQuestion(m_units[std::size_t(index)]), 1,
+                                               uikit::DefaultMessageBoxTitle, uikit::IconWarning);
   if (answer != uikit::MsgBoxOk) return;
   const Outcome outcome = DeleteAccountingUnit(m_units[std::size_t(index)].recordNumber,
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
+  if (outcome) {
+    SetInput(UnitInput{});
+    m_shownRow = -1;
+  }
   Reload();
-  if (outcome) SetInput(UnitInput{});
   Say(outcome);
 }
 

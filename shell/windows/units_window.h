@@ -1,8 +1,10 @@
 // The accounting-units window (caption "设置核算单位", 710 x 600): the units of
 // hsdw.edb in a grid, one row per unit in record order, with 新建, 保存, 修改
 // and 删除 over the data routines of accounting_units.h, and 打印 (the print
-// preview of the grid, titled "核算单位汇总表"). 删除 asks before it
-// deletes; the unit logged in can be neither recoded nor deleted. The
+// preview of the grid, titled "核算单位汇总表"). 修改 and 删除 act on the
+// unit the boxes were filled from (the grid's cursor stands on its row, on
+// no unit after 新建); 删除 asks, naming it, before it deletes; the unit
+// logged in can be neither recoded nor deleted. The
 // window wears the main window's picture. Tests reach the grid by name:
 // Form().Get<forms::TableControl>("核算单位表格") (row 1 the header, units
 // from row 2).
@@ -51,6 +53,9 @@ class UnitsWindow : public WindowFrame, public CurrentWindow<UnitsWindow> {
  private:
   void Reload();
   int CurrentUnit() const;  // index into m_units, -1 none
+  int ShownUnit() const;    // the unit of m_shownRow, -1 none
+  void PutBackCursor();
+  void DeclareShownUnit();
   // Whether the boxes differ from what the window last put in them (a unit
   // shown, emptied by 新建, or stored by 保存 or 修改).
   bool HasUnsavedEdits();
@@ -62,7 +67,7 @@ class UnitsWindow : public WindowFrame, public CurrentWindow<UnitsWindow> {
   std::unique_ptr<Controls> m_controls;
   std::vector<AccountingUnit> m_units;
   UnitInput m_shown;         // what the boxes held when the window last filled them
-  int m_shownRow = -1;       // the grid row whose unit the boxes show, -1 none
+  int m_shownRow = -1;       // the grid row whose unit the boxes were filled from, -1 none
   bool m_returning = false;  // the cursor is being put back: no question, no fill
 };
 

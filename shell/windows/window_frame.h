@@ -23,8 +23,8 @@
 
 #include "platform/forms/form.h"
 #include "platform/win/win_types.h"
-#include "shell/windows/outcome_box.h"
 #include "shell/session/program_identity.h"
+#include "shell/windows/outcome_box.h"
 #include "uikit/shown_record.h"
 
 namespace yj::uikit {
@@ -54,8 +54,8 @@ struct FrameLook {
   bool sizable = true;
   bool maximizeButton = true;
   bool minimizeButton = true;
-  bool icon = true;         // the caption's icon and title
-  bool skinButton = true;   // the skin button among the caption buttons
+  bool icon = true;                // the caption's icon and title
+  bool skinButton = true;          // the skin button among the caption buttons
   bool skinButtonTooltip = false;  // a tooltip on it: skinButtonTip
   std::string skinButtonTip = "点我可以换肤哟";
   int cornerRadius = 0;

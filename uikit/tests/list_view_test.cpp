@@ -97,16 +97,39 @@ TEST(ListViewModel, ClickRules) {
       {"single click", true, {{3, false, false, false}, {5, false, false, false}}, {5}, 5, {3, 5}},
       {"empty space keeps the selection", true, {{3, false, false, false}, {0, false, false, false}}, {3}, 3, {3, 0}},
       {"multi: plain click replaces", false, {{2, false, true, false}, {4, false, false, false}}, {4}, 4, {2, 4}},
-      {"shift range from the anchor", false, {{2, false, false, false}, {5, true, false, false}}, {2, 3, 4, 5}, 5,
+      {"shift range from the anchor",
+       false,
+       {{2, false, false, false}, {5, true, false, false}},
+       {2, 3, 4, 5},
+       5,
        {2, 5}},
       {"shift range downwards", false, {{5, false, false, false}, {2, true, false, false}}, {5, 4, 3, 2}, 2, {5, 2}},
       {"ctrl adds", false, {{2, false, false, false}, {4, false, true, false}}, {2, 4}, 4, {2, 4}},
-      {"ctrl on a selected row removes it", false, {{2, false, false, false}, {4, false, true, false},
-                                                   {2, false, true, false}}, {4}, 4, {2, 4, -1}},
-      {"right press on a selected row keeps the selection", false,
-       {{2, false, false, false}, {4, false, true, false}, {2, false, false, true}}, {2, 4}, 4, {2, 4, 2}},
-      {"right press on another row selects it", true, {{2, false, false, false}, {4, false, false, true}}, {4}, 4,
+      {"ctrl on a selected row removes it",
+       false,
+       {{2, false, false, false}, {4, false, true, false}, {2, false, true, false}},
+       {4},
+       4,
+       {2, 4, -1}},
+      {"right press on a selected row keeps the selection",
+       false,
+       {{2, false, false, false}, {4, false, true, false}, {2, false, false, true}},
+       {2, 4},
+       4,
+       {2, 4, 2}},
+      {"right press on another row moves nothing",
+       true,
+       {{2, false, false, false}, {4, false, false, true}},
+       {2},
+       2,
        {2, 4}},
+      {"multi: right press on another row moves nothing",
+       false,
+       {{2, false, false, false}, {5, true, false, true}, {6, false, true, true}},
+       {2},
+       2,
+       {2, 5, 6}},
+      {"right press before any click selects nothing", true, {{3, false, false, true}}, {}, 0, {3}},
   };
   for (const Case& c : cases) {
     ListViewModel m = ModelWithRows(6);
@@ -211,13 +234,25 @@ TEST(ListView, ArrowKeysChooseRowsWhenSwitchedOn) {
   EXPECT_EQ(f.list.SelectedRows(), std::vector<int>{1});
 }
 
-TEST(ListView, RightPressSelectsAndReports) {
+// A right press names the row under the pointer to the right-click routine
+// and moves neither the selection nor the current row: a window whose left
+// click loads a row never shows one record while its list highlights
+// another. Enter afterwards still reports the row the left click chose.
+TEST(ListView, RightPressReportsTheRowAndLeavesTheSelection) {
   ListFixture f(5);
-  const QPoint p = f.At(3);
-  f.form.Move(p.x(), p.y());
-  f.form.Press(p.x(), p.y(), Qt::RightButton);
-  EXPECT_EQ(f.rightClicks, std::vector<int>{3});
-  EXPECT_EQ(f.list.SelectedRow(), 3);
+  f.ClickRow(2);
+  for (int row : {3, 5}) {
+    const QPoint p = f.At(row);
+    f.form.Move(p.x(), p.y());
+    f.form.Press(p.x(), p.y(), Qt::RightButton);
+    f.form.Release(p.x(), p.y(), Qt::RightButton);
+  }
+  EXPECT_EQ(f.rightClicks, (std::vector<int>{3, 5}));
+  EXPECT_EQ(f.list.SelectedRow(), 2);
+  EXPECT_EQ(f.list.SelectedRows(), std::vector<int>{2});
+  EXPECT_EQ(f.clicks, std::vector<int>{2});
+  f.form.Key(Qt::Key_Return);
+  EXPECT_EQ(f.clicks, (std::vector<int>{2, 2}));
 }
 
 TEST(ListView, ShiftAndCtrlClicksSelectSeveralRows) {

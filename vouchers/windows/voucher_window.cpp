@@ -29,6 +29,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/launchers.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
 #include "uikit/skin_image_button.h"
@@ -146,6 +147,22 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   // typed work goes; 否 keeps the window open.
   Form().OnMayClose = [this] { return MayDropWork(); };
   ShowFirstData();
+  DeclareShownVoucher();
+}
+
+// The voucher loaded is the window's record (修改, 删除 and 打印 act on
+// m_loaded): the month list highlights its month and the voucher list its
+// number.
+void VoucherWindow::DeclareShownVoucher() {
+  Controls& c = *m_controls;
+  const auto month = [this] { return m_selectedMonth > 0 ? text::IntToText(m_selectedMonth) : std::string(); };
+  const auto number = [this] { return m_loaded.number > 0 ? text::IntToText(m_loaded.number) : std::string(); };
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [month, number] { return number().empty() ? std::string() : month() + ":" + number(); };
+  declaration.shownName = [number] { return "凭证" + number() + "号"; };
+  declaration.choosers = {{"月份列表", [&c] { return c.months.SelectedText(); }, month},
+                          {"凭证列表", [&c] { return c.vouchers.SelectedText(); }, number}};
+  DeclareRecord(std::move(declaration));
 }
 
 // The voucher grid with its totals, the account lookup (hidden until a cell

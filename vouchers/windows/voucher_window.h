@@ -110,6 +110,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void WireGridEvents();
   void WireAccountLookup();
   void ShowFirstData();
+  void DeclareShownVoucher();
   // The result's boxes in order, the difference of unbalanced totals put on
   // the clipboard first.
   void SayAll(const WriteResult& result);

@@ -10,6 +10,12 @@
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/report_viewer.h"
 
+#include <functional>
+
+#include <QtWidgets/QApplication>
+
+#include "uikit/shown_record.h"
+
 namespace yj::ledgers {
 namespace {
 
@@ -213,6 +219,58 @@ TEST_F(SummaryWindowTest, TheSheetAndItsPrintNameTheSummaryStored) {
   Named<forms::Edit>(w, "到第框").SetText("5");
   EXPECT_EQ(Press(w, "保存"), SummaryRangeChangedText);
   EXPECT_TRUE(Stored(4).empty());
+}
+
+// The list highlights the summary loaded (saved last or clicked) whatever
+// moves it: a key or a click onto its heading rows goes back there, a key
+// onto another summary loads it, a save highlights the summary saved, and
+// another month's list highlights nothing until the month comes back.
+TEST_F(SummaryWindowTest, TheListHighlightsTheSummaryLoadedWhateverMovesIt) {
+  AccountSummaryWindow w(context);
+  forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+  auto* widget = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+  ASSERT_NE(widget, nullptr);
+  auto expectOn = [&](const char* number) {
+    QApplication::processEvents();  // a click's highlight settles once its handler is done
+    const QList<QListWidgetItem*> selected = widget->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(widget->row(selected.front()), list.ListIndex());
+    const std::string highlighted = list.ListIndex() >= 0 ? list.Item(list.ListIndex()) : "";
+    EXPECT_EQ(highlighted.rfind(std::string("汇") + number + "号", 0), 0u) << text::GbkToUtf8(highlighted);
+    EXPECT_EQ(Named<forms::Edit>(w, "汇框").Text(), number);
+    for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+  };
+  SaveSummary(w, "1", "3", "1");
+  expectOn("1");
+  SaveSummary(w, "4", "8", "2");
+  expectOn("2");
+  ChooseStored(w, "1");
+  expectOn("1");
+  struct Case {
+    const char* what;
+    std::function<void()> event;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"Up onto the blank row", [&] { QTest::keyClick(widget, Qt::Key_Up); }, "1"},
+      {"Home onto the heading", [&] { QTest::keyClick(widget, Qt::Key_Home); }, "1"},
+      {"a click on the heading", [&] { ClickListItem(list, 0); }, "1"},
+      {"a click on the blank row", [&] { ClickListItem(list, 1); }, "1"},
+      {"Down onto 汇2", [&] { QTest::keyClick(widget, Qt::Key_Down); }, "2"},
+      {"Up from 汇2", [&] { QTest::keyClick(widget, Qt::Key_Up); }, "1"},
+      {"Up again", [&] { QTest::keyClick(widget, Qt::Key_Up); }, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.event();
+    expectOn(c.shown);
+  }
+  forms::ComboBox& months = Named<forms::ComboBox>(w, "月份框");
+  months.SetListIndex(10);  // November holds no summary: nothing highlighted
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+  months.SetListIndex(11);
+  expectOn("1");
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
@@ -49,6 +52,7 @@
 #include "testing/bound_boxes.h"
 #include "testing/named_control.h"
 #include "testing/skin_controls.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
@@ -326,9 +330,41 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerEnterInAnEmptiedSearchListsEveryAccou
   search.SetText("");
   EXPECT_EQ(accounts.RowCount(), 1);  // typing waits while an account is chosen
   win::SendMessage(search.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
-  EXPECT_EQ(accounts.SelectedRow(), 0);
   EXPECT_EQ(accounts.RowCount(), 3);
   EXPECT_EQ(List(w, "明细科目列表").RowCount(), 0);
+  // The ledger shown stays 应收账款's, and its row stays highlighted.
+  EXPECT_EQ(accounts.SelectedText(), "应收账款");
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+}
+
+// A right press on another account moves no highlight, so a click on a
+// detail account then shows it under the account whose details are listed
+// (应收账款 华东, 300 carried), never a pair that does not exist. The
+// general and multi-column ledgers' lists likewise stay on the ledger shown.
+TEST_F(LedgerWindowsTest, ARightPressMovesNoAccountListAndADetailClickShowsARealPair) {
+  LedgerWindow three(context, LedgerKind::ThreeColumn);
+  LedgerWindow general(context, LedgerKind::General);
+  for (LedgerWindow* w : {&three, &general}) {
+    Named<forms::Edit>(*w, "年度框").SetText("2024");
+    Named<forms::Edit>(*w, "起始月框").SetText("5");
+    Named<forms::Edit>(*w, "终止月框").SetText("5");
+    ClickRow(*w, "科目列表", 2);  // 应收账款
+    const std::string failed = yj::testing::ClickSkinListRow(w->Handle(), "科目列表", 1, Qt::RightButton);  // 库存现金
+    ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+    EXPECT_EQ(List(*w, "科目列表").SelectedText(), "应收账款");
+    EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w->Handle()).empty());
+  }
+  ClickRow(three, "明细科目列表", 1);
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(three.Book().carriedBalanceCents), 300));
+  EXPECT_EQ(three.Viewer().RowCount(), 1);
+  for (const std::string& off : uikit::ChoosersOffTheShownRecord(three.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+
+  // A click the period refuses puts the highlight back on the ledger shown.
+  Named<forms::Edit>(three, "起始月框").SetText("13");
+  script.Reply(0);
+  ClickRow(three, "科目列表", 1);
+  EXPECT_EQ(List(three, "科目列表").SelectedText(), "应收账款");
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(three.Handle()).empty());
 }
 
 // The voucher count names the period of the boxes: it follows 年度 as it
@@ -1134,6 +1170,114 @@ TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {
   ASSERT_EQ(Named<forms::ListBox>(w, "列表框1").ItemCount(), 1);
   AllocationSchemeWindow missing(context, "销售费用");
   EXPECT_FALSE(missing.Usable());
+}
+
+}  // namespace
+}  // namespace yj::ledgers
+
+namespace yj::ledgers {
+namespace {
+
+// Typed percentages go only after the question, whatever moves the scheme
+// list (a key here, as a click or the wheel would): 否 keeps them and puts
+// the list back on the scheme shown; 是 shows the scheme chosen.
+TEST_F(LedgerWindowsTest, SchemeEditorAsksBeforeAChosenSchemeReplacesTypedPercentages) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  AllocationSchemeWindow w(context, "管理费用");
+  ASSERT_TRUE(w.Usable());
+  w.Form().Show();
+  grid::Grid& ratios = *w.Form().FindGrid("方案表");
+  for (const auto& [name, first, second] : {std::tuple{"甲", "30", "70"}, std::tuple{"乙", "60", "40"}}) {
+    ratios.SetCellText(1, 1, first);
+    ratios.SetCellText(2, 1, second);
+    Named<forms::Edit>(w, "编辑框1").SetText(name);
+    script.Reply(0);
+    w.SaveClicked();
+  }
+  forms::ListBox& list = Named<forms::ListBox>(w, "列表框1");
+  ASSERT_EQ(list.ItemCount(), 2);
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+  ratios.SetCellText(1, 1, "10");
+  QWidget* widget = win::WidgetOf(list.Handle());
+  const std::size_t asked = script.Asked().size();
+  script.Reply(uikit::MsgBoxNo);
+  QTest::keyClick(widget, Qt::Key_Up);
+  ASSERT_EQ(script.Asked().size(), asked + 1);
+  EXPECT_EQ(script.Asked().back().question.text, uikit::DropEditsQuestion);
+  EXPECT_EQ(ratios.CellText(1, 1), "10");
+  EXPECT_EQ(list.Item(list.ListIndex()), "乙");
+  for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+  script.Reply(uikit::MsgBoxYes);
+  QTest::keyClick(widget, Qt::Key_Up);
+  EXPECT_EQ(ratios.CellText(1, 1), "30");
+  EXPECT_EQ(Named<forms::Edit>(w, "编辑框1").Text(), "甲");
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+}
+
+// 辅助报表's 组合框3 and 导航列表框1 both choose the account whose report is
+// shown: whichever a person moves (a click, a key, the wheel), the report
+// shows its account and the other chooser names it too; "←" leaves the list
+// on no account but the one shown; 连续统计 leaves both on none.
+TEST_F(LedgerWindowsTest, AuxiliaryReportsChoosersFollowTheAccountShown) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(unit + "\\slkm.edb", Password())) << t.LastError();
+    ASSERT_TRUE(t.AddRecord({"", "", "应付账款", "华北", 0.0, "假"}));
+    ASSERT_TRUE(t.Close());
+  }
+  enum class Way { ListClick, ListKey, ComboKey, ComboWheel };
+  for (const Way way : {Way::ListClick, Way::ListKey, Way::ComboKey, Way::ComboWheel}) {
+    SCOPED_TRACE(int(way));
+    AuxiliaryReportsWindow w(context);
+    w.Form().Show();
+    Named<forms::Edit>(w, "往来年").SetText("2024");
+    Named<forms::Edit>(w, "往来月").SetText("5");
+    forms::ComboBox& combo = Named<forms::ComboBox>(w, "组合框3");
+    forms::ListBox& list = Named<forms::ListBox>(w, "导航列表框1");
+    auto* listWidget = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+    auto* comboWidget = qobject_cast<QComboBox*>(win::WidgetOf(combo.Handle()));
+    ASSERT_TRUE(listWidget && comboWidget);
+    ASSERT_EQ(list.ItemCount(), 2);
+    ASSERT_EQ(list.Item(0), "应付账款");
+    auto clickRow = [&](int row) {
+      QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, {},
+                        listWidget->visualItemRect(listWidget->item(row)).center());
+    };
+    auto expectShown = [&](const std::string& account) {
+      EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2024年5月" + account + "明细报表");
+      EXPECT_EQ(combo.Item(combo.ListIndex()), account);
+      EXPECT_EQ(list.Item(list.ListIndex()), account);
+      for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+    };
+    clickRow(0);
+    expectShown("应付账款");
+    switch (way) {
+      case Way::ListClick: clickRow(1); break;
+      case Way::ListKey: QTest::keyClick(listWidget, Qt::Key_Down); break;
+      case Way::ComboKey: QTest::keyClick(comboWidget, Qt::Key_Down); break;
+      case Way::ComboWheel: {
+        QWheelEvent wheel(QPointF(5, 5), comboWidget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(comboWidget, &wheel);
+        break;
+      }
+    }
+    expectShown("应收账款");
+    EXPECT_EQ(Named<forms::TableControl>(w, "往来汇总表").Cell(2, 2), "华东");
+
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "按钮4").Handle()),
+                      Qt::LeftButton);  // ←: 应收账款 goes to 连续统计; 应付账款 is left, not shown
+    ASSERT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(combo.Item(combo.ListIndex()), "应收账款");
+    EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "按钮31").Handle()), Qt::LeftButton);  // 连续统计
+    EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2024年5月往来综合明细表");
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+  }
 }
 
 }  // namespace

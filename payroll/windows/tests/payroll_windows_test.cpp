@@ -135,8 +135,8 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   w.SaveClicked();
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   w.SaveClicked();
-  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion(m_year, m_month, m_context), "保持成功",
-                                               SaveQuestion(m_year, m_month, m_context), "保持成功"}));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion("管理人员", m_year, m_month, m_context), "保持成功",
+                                               SaveQuestion("管理人员", m_year, m_month, m_context), "保持成功"}));
   const auto lines = VoucherLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(text::MoneyEqual(lines[0].debit, 0.25));
@@ -197,7 +197,8 @@ TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) 
   w.SaveClicked();
   ASSERT_EQ(Asked().size(), 2u);
   EXPECT_NE(Asked()[0].find("工资凭证记入核算单位：1002 东方分公司"), std::string::npos) << Asked()[0];
-  EXPECT_EQ(Asked()[0].rfind("将要保存" + m_year + "年" + text::IntToText(m_month) + "的工资，", 0), 0u);
+  EXPECT_EQ(Asked()[0].rfind("将要保存帐套“管理人员”" + m_year + "年" + text::IntToText(m_month) + "月的工资，", 0),
+            0u);
   EXPECT_EQ(Asked()[1], "保持成功");
 }
 
@@ -481,8 +482,9 @@ TEST_F(PayrollWindowTest, AfterASaveClosingAsksNothing) {
 
 // The auto-fill window acts on the item it names in the table it was opened
 // for. When the payroll window shows another table (another set, month, an
-// imported month, the set list read again) it closes; a fill after the year
-// box changed is refused and closes it. Nothing is filled in either case.
+// imported month, the set list read again) it closes, after 是 to the
+// question its typed amount asks; a fill after the year box changed is
+// refused and closes it. Nothing is filled in either case.
 TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
   WageAccountSet sales = Set("销售人员");
   sales.earnings = {"基本工资"};
@@ -494,19 +496,21 @@ TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
   struct Case {
     const char* change;
     std::function<void()> apply;
+    bool asks;  // the typed amount is dropped after the question
   };
   const Case cases[] = {
-      {"another set", [&] { w.SelectSet(2); }},
-      {"another month", [&] { w.SelectMonth(m_month % 12 + 1); }},
+      {"another set", [&] { w.SelectSet(2); }, true},
+      {"another month", [&] { w.SelectMonth(m_month % 12 + 1); }, true},
       {"an imported month",
        [&] {
          WageImportWindow import(w);
          import.Form().Get<forms::Edit>("年框")->SetText("2020");
          import.Form().Get<forms::Edit>("月框")->SetText("3");
          import.Import();
-       }},
-      {"the set list read again", [&] { w.LoadWageAccountSets(); }},
-      {"another year typed", [&] { w.SetYearText("2001"); }},
+       },
+       true},
+      {"the set list read again", [&] { w.LoadWageAccountSets(); }, true},
+      {"another year typed", [&] { w.SetYearText("2001"); }, false},
   };
   for (const Case& c : cases) {
     w.SetYearText(m_year);
@@ -518,6 +522,7 @@ TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
     EXPECT_EQ(fill.Form().Get<forms::Edit>("编辑框1")->Text(), "奖金");
     fill.Form().Get<forms::ComboBox>("组合框1")->SetListIndex(0);
     fill.Form().Get<forms::Edit>("金额编辑框")->SetText("500");
+    if (c.asks) m_script.Reply(uikit::MsgBoxYes);
     c.apply();
     m_script.Reply(uikit::MsgBoxOk);
     fill.Fill();
@@ -774,7 +779,8 @@ TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQue
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
     design.DeleteSet();
-    EXPECT_EQ(texts(script), (std::vector<std::string>{"即将删除工资帐套，请确认操作", "要同时删除本帐套的工资记录吗？"}));
+    EXPECT_EQ(texts(script),
+              (std::vector<std::string>{"即将删除工资帐套“车间”，请确认操作", "要同时删除本帐套的工资记录吗？"}));
   }
   ASSERT_EQ(ReadWageSets(m_context)->sets.size(), 1u);
   EXPECT_EQ(list->ItemCount(), 2);
@@ -785,7 +791,7 @@ TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQue
     design.ShowSet(1);
     script.Reply(uikit::MsgBoxOk);
     design.DeleteSet();
-    EXPECT_EQ(texts(script), std::vector<std::string>{"即将删除工资帐套，请确认操作"});
+    EXPECT_EQ(texts(script), std::vector<std::string>{"即将删除工资帐套“新帐套”，请确认操作"});
   }
   EXPECT_EQ(list->ItemCount(), 1);
 }

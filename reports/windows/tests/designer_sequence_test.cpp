@@ -573,7 +573,7 @@ class DesignerSequence {
       return "删除报表 without a report";
     }
     std::string said = "删除报表 " + m.shown;
-    const int a = AnswerOkCancel("即将删除报表模板", said);
+    const int a = AnswerOkCancel("即将删除报表模板“" + m.shown + "”", said);
     if (a == 0) {
       const auto at = std::find(m.names.begin(), m.names.end(), m.shown);
       const std::size_t index = std::size_t(at - m.names.begin());

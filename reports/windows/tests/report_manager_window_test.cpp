@@ -4,6 +4,7 @@
 // the wheel's bounds, both prints and both attachments written to PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -1259,6 +1260,105 @@ TEST_F(ReportManagerWindowTest, EveryDesignerDialogWorksInsideTheModalDesigner) 
   EXPECT_EQ(failures, std::vector<std::string>{});
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, uikit::DropEditsQuestion);
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "platform/forms/fields.h"
+#include "uikit/shown_record.h"
+
+namespace yj::reports {
+namespace {
+
+// A person's right press on row `row` of the drawn list `name`.
+void RightPressRow(shell::WindowFrame& w, const char* name, int row) {
+  if (!win::IsWindowVisible(w.Handle())) w.Form().Show();
+  const std::string failed = testing::ClickSkinListRow(w.Handle(), name, row, Qt::RightButton);
+  ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+}
+
+void ExpectChoosersOnTheShownRecord(const shell::WindowFrame& w) {
+  for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+}
+
+// 利润表 evaluated, then a right press on 资产负债表: the list stays on
+// 利润表, and both prints title the figures shown with it.
+TEST_F(ReportManagerWindowTest, ARightPressMovesNoHighlightAndThePrintsTitleTheReportShown) {
+  ReportManagerWindow w(context);
+  w.Get<forms::Edit>("年框")->SetText("2024");
+  w.Get<forms::Edit>("月框")->SetText("3");
+  script.Reply(0);  // the circle of row 4
+  ClickRow(w, "报表标题", 3);
+  RightPressRow(w, "报表标题", 1);
+  EXPECT_EQ(testing::SkinListCalled(w.Handle(), "报表标题")->SelectedText(), "利润表");
+  ExpectChoosersOnTheShownRecord(w);
+
+  script.Reply(win::DialogAccepted);  // the grid's preview
+  ASSERT_TRUE(testing::PressSkinControl(w.Handle(), "彩色打印").empty());
+  EXPECT_EQ(w.Form().FindGrid("会计报表")->Print().title, "利润表");
+  script.Reply(win::DialogAccepted);
+  ASSERT_TRUE(testing::PressSkinControl(w.Handle(), "自定打印").empty());
+  const auto custom = shell::LastGridPrintReport();
+  ASSERT_TRUE(custom);
+  std::vector<std::string> texts;
+  for (const auto& band : custom->reportHeaders)
+    for (const auto& box : band.boxes) texts.push_back(box.text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "利润表"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "资产负债表"), texts.end());
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+// 利润分配表 shown, a right press on 现金流量表: 删除报表 asks naming
+// 利润分配表 and deletes it; 现金流量表 stays.
+TEST_F(ReportManagerWindowTest, DeleteReportNamesAndDeletesTheDesignShownAfterARightPress) {
+  grid::GridModel other;
+  other.SetColumns(3);
+  other.SetRows(3);
+  other.SetCellText(1, 1, "1|分配");
+  ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
+  ReportDesignerWindow d(context);
+  ASSERT_EQ(testing::SkinListRows(d.Handle(), "报表列表"),
+            (std::vector<std::string>{"资产负债表", "现金流量表", "利润表", "利润分配表"}));
+  ClickRow(d, "报表列表", 4);
+  RightPressRow(d, "报表列表", 2);
+  EXPECT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedText(), "利润分配表");
+  ExpectChoosersOnTheShownRecord(d);
+  const std::size_t asked = script.Asked().size();
+  script.Reply(0);
+  ASSERT_TRUE(testing::PressSkinControl(d.Handle(), "删除报表").empty());
+  ASSERT_GT(script.Asked().size(), asked);
+  EXPECT_NE(script.Asked()[asked].question.text.find("利润分配表"), std::string::npos)
+      << text::GbkToUtf8(script.Asked()[asked].question.text);
+  EXPECT_EQ(testing::SkinListRows(d.Handle(), "报表列表"),
+            (std::vector<std::string>{"资产负债表", "现金流量表", "利润表"}));
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+  ExpectChoosersOnTheShownRecord(d);
+}
+
+// 新建报表 puts the new name in the list under the design shown, which stays
+// highlighted: the list never names a design the window does not show.
+TEST_F(ReportManagerWindowTest, ANewReportLeavesTheListOnTheDesignShown) {
+  grid::GridModel shown;
+  shown.SetColumns(3);
+  shown.SetRows(3);
+  shown.SetCellText(1, 1, "1|利润");
+  ASSERT_TRUE(grid::SaveGridFile(shown.Content(), ReportGridPath("利润表")).ok);
+  ReportDesignerWindow d(context);
+  ClickRow(d, "报表列表", 3);  // 利润表
+  ASSERT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedText(), "利润表");
+  script.Drive([](win::Hwnd window) {
+    forms::Form& f = *forms::FormOfWindow(window);
+    f.Get<forms::Edit>("编辑框2")->SetText("费用表");
+    f.Get<forms::Button>("按钮1")->Press();
+    f.Close();
+  });
+  ASSERT_TRUE(testing::PressSkinControl(d.Handle(), "新建报表").empty());
+  const std::vector<std::string> rows = testing::SkinListRows(d.Handle(), "报表列表");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), "费用表");
+  EXPECT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedText(), "利润表");
+  ExpectChoosersOnTheShownRecord(d);
 }
 
 }  // namespace
