@@ -389,7 +389,7 @@ class RandomInput {
           if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
           return;
         }
-        DriveForm(shown, depth);
+        DriveForm(shown, event, depth);
         event.closedAModalForm = true;
         break;
       default: QTest::keyClick(w, Qt::Key_Escape); break;  // a file, folder, colour or font dialog
@@ -469,10 +469,15 @@ class RandomInput {
     QTest::keyClick(menu, Qt::Key_Return);
   }
 
-  // A form shown modally: a few events of its own, then closed.
-  void DriveForm(win::Hwnd shown, int depth) {
+  // A form shown modally: a few events of its own (what they pressed and
+  // asked counts as the event's own), then closed.
+  void DriveForm(win::Hwnd shown, InputEvent& event, int depth) {
     const int events = depth >= 2 ? 0 : m_pick.Pick(8);
-    for (int i = 0; i < events && win::IsWindow(shown) && win::IsWindowVisible(shown); ++i) Send(shown, depth + 1);
+    for (int i = 0; i < events && win::IsWindow(shown) && win::IsWindowVisible(shown); ++i) {
+      InputEvent inner = Send(shown, depth + 1);
+      event.what += " | in " + random_input_detail::Utf8(win::GetWindowText(shown)) + ": " + inner.what;
+      for (std::string& word : inner.words) event.words.push_back(std::move(word));
+    }
     if (!win::IsWindow(shown) || win::WidgetOf(shown) == nullptr) return;
     QWidget* w = win::WidgetOf(shown);
     if (m_pick.OneIn(2)) {

@@ -37,8 +37,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/store/store_format.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
@@ -72,19 +75,36 @@ namespace {
 // Each table file (`.edb` and its `.edt`) of the folder but the scratch
 // tables, with a hash of its bytes; indexes (`.enx`) are left out: a read may
 // build one.
-using TableSnapshot = std::map<std::string, std::uint64_t>;
+struct TableState {
+  std::uint64_t hash = 0;
+  std::uint64_t records = 0;  // as the header slot in force counts them (0 for a memo file)
+  friend bool operator==(const TableState&, const TableState&) = default;
+};
+using TableSnapshot = std::map<std::string, TableState>;
 
-std::uint64_t HashOfFile(const std::filesystem::path& path) {
+// The records the header slot in force counts, read without the password
+// (the prelude and the slots are in the clear; docs/store-format.md).
+std::uint64_t CountedRecords(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::optional<store::detail::PreludeInfo> prelude = store::detail::DecodePrelude(data, bytes.size());
+  if (!prelude || bytes.size() < 256) return 0;
+  const std::optional<store::detail::HeaderSlot> a = store::detail::DecodeSlot(data + 128, prelude->tableStamp);
+  const std::optional<store::detail::HeaderSlot> b = store::detail::DecodeSlot(data + 192, prelude->tableStamp);
+  if (a && b) return a->sequence >= b->sequence ? a->recordCount : b->recordCount;
+  return a ? a->recordCount : b ? b->recordCount : 0;
+}
+
+TableState StateOfFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    for (std::streamsize i = 0; i < in.gcount(); ++i) {
-      hash ^= static_cast<unsigned char>(buffer[i]);
-      hash *= 1099511628211ull;
-    }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TableState state;
+  state.hash = 1469598103934665603ull;  // FNV-1a
+  for (char c : bytes) {
+    state.hash ^= static_cast<unsigned char>(c);
+    state.hash *= 1099511628211ull;
   }
-  return hash;
+  state.records = CountedRecords(bytes);
+  return state;
 }
 
 // The program's scratch tables, which reading, querying and printing fill
@@ -118,9 +138,9 @@ class TableHashes {
       const auto time = it->last_write_time(e);
       Known& known = m_known[it->path().string()];
       if (!known.read || known.size != size || known.time != time || known.readAt - time < std::chrono::seconds(2)) {
-        known = {true, size, time, now, HashOfFile(it->path())};
+        known = {true, size, time, now, StateOfFile(it->path())};
       }
-      snapshot[relative] = known.hash;
+      snapshot[relative] = known.state;
     }
     return snapshot;
   }
@@ -131,18 +151,30 @@ class TableHashes {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
     std::filesystem::file_time_type readAt;
-    std::uint64_t hash = 0;
+    TableState state;
   };
   std::map<std::string, Known> m_known;
 };
 
-std::vector<std::string> ChangedTables(const TableSnapshot& before, const TableSnapshot& after) {
+// The tables of `before` that changed or went. A table that was not there
+// before, or held no record, is left out when the event opened a window: a
+// window makes its missing table, or fills its empty one, as it opens (the
+// first use of 人事可选项目设置 fills its catalogue with the designed columns).
+std::vector<std::string> ChangedTables(const TableSnapshot& before, const TableSnapshot& after, bool openedAWindow) {
   std::vector<std::string> changed;
-  for (const auto& [path, hash] : after) {
+  for (const auto& [path, state] : after) {
     const auto found = before.find(path);
-    if (found == before.end() || found->second != hash) changed.push_back(path);
+    if (found == before.end() && openedAWindow) continue;
+    if (found != before.end() && found->second == state) continue;
+    if (found != before.end() && openedAWindow && (found->second.records == 0 || path.ends_with(".edt"))) {
+      // An .edt goes with its .edb: left out when the .edb was empty.
+      const std::string edb = path.substr(0, path.size() - 4) + ".edb";
+      const auto table = before.find(edb);
+      if (table != before.end() && table->second.records == 0) continue;
+    }
+    changed.push_back(path);
   }
-  for (const auto& [path, hash] : before)
+  for (const auto& [path, state] : before)
     if (!after.contains(path)) changed.push_back(path + " (removed)");
   return changed;
 }
@@ -153,7 +185,7 @@ std::vector<std::string> ChangedTables(const TableSnapshot& before, const TableS
 // right press) writes nothing.
 constexpr const char* WritingWords[] = {
     "保存", "删除", "修改", "存盘", "导入",   "结转", "恢复", "清理", "记帐", "记账", "过账",
-    "审核", "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认",
+    "审核", "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认", "完成",
 };
 
 bool RanAWritingCommand(const std::vector<std::string>& words) {
@@ -202,10 +234,13 @@ std::string TestName(const std::string& window) {
   return n;
 }
 
-std::string ReplayLine(const std::string& window, const testing::SequenceRun& run) {
+// The line that replays `run` of the test running now.
+std::string ReplayLine(const testing::SequenceRun& run) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = test ? std::string(test->test_suite_name()) + "." + test->name() : "*";
   return "replay: YANJI_SEQUENCE_SEED=" + std::to_string(run.seed) +
          " YANJI_SEQUENCE_STEPS=" + std::to_string(run.steps) +
-         " QT_QPA_PLATFORM=offscreen testing/random_input_tests --gtest_filter='*/" + TestName(window) + "'";
+         " QT_QPA_PLATFORM=offscreen testing/random_input_tests --gtest_filter='" + filter + "'";
 }
 
 // The catalogue window `name` built on the sample books, and what it opened.
@@ -354,27 +389,31 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
       if (targets.empty()) break;
       const win::Hwnd target = targets.size() > 1 && pick.OneIn(4) ? pick.Of(targets) : targets.front();
       SetReplay("window " + name + ", seed " + std::to_string(run.seed) + ", step " + std::to_string(step) + "\n" +
-                steps.Text() + "\n" + ReplayLine(name, run));
+                steps.Text() + "\n" + ReplayLine(run));
       const std::map<win::Hwnd, RecordState> records = RecordStates();
       alarm(EventTimeLimitSeconds);
       const testing::InputEvent event = input.Send(target);
       alarm(0);
       steps.Step(step, text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words));
       const TableSnapshot after = hashes.Take(scene.Folder());
+      bool opened = event.closedAModalForm;
+      for (win::Hwnd h : scene.Targets())
+        opened = opened || std::find(targets.begin(), targets.end(), h) == targets.end();
+      const std::vector<std::string> changedTables = ChangedTables(tables, after, opened);
       if (log) {
         std::string changed;
-        for (const std::string& f : ChangedTables(tables, after)) changed += " " + f;
+        for (const std::string& f : changedTables) changed += " " + f;
         std::printf("%s %u/%d: %s%s\n", name.c_str(), run.seed, step,
                     (text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words)).c_str(),
                     changed.empty() ? "" : (" — tables changed:" + changed).c_str());
       }
-      for (const std::string& fault : EventFaults(event, ChangedTables(tables, after), records))
+      for (const std::string& fault : EventFaults(event, changedTables, records))
         ADD_FAILURE() << text::GbkToUtf8(fault);
       tables = after;
       if (::testing::Test::HasFailure()) {
         ADD_FAILURE() << "window " << name << ", seed " << run.seed << ", step " << step << "\n"
                       << steps.Text() << "\n"
-                      << ReplayLine(name, run);
+                      << ReplayLine(run);
         return;
       }
     }
@@ -509,13 +548,13 @@ TEST(RandomInputChoosers, EveryPressOnTheMonthListKeepsItOnTheMonthShown) {
 }
 
 // The same check under random events: the month list declared as above, the
-// payroll window takes the catalogue's random events; a right press on the
-// list (or a right drag over it) leaves its highlight off the month shown
-// until the list view's fault above is mended.
+// payroll window takes the catalogue's random events. Until the list view's
+// fault above is mended, seed 5 meets it at step 162 and seed 4 at step 203,
+// each by a right click on another month (the list shows 12, highlights 5 or 3).
 TEST(RandomInputChoosers, RandomEventsKeepThePayrollMonthListOnTheMonthShown) {
   cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
   app::RegisterAllRenderables();
-  RunRandomInput("payroll", testing::SequenceRuns({1, 2}, 150),
+  RunRandomInput("payroll", testing::SequenceRuns({4, 5}, 210),
                  [](win::Hwnd w) { return std::make_shared<MonthChooser>(w); });
 }
 
