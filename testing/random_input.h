@@ -60,7 +60,7 @@ namespace yj::testing {
 struct InputEvent {
   std::string what;
   std::vector<std::string> words;
-  bool closedAModalForm = false;
+  bool openedAModalForm = false;
 };
 
 namespace random_input_detail {
@@ -390,7 +390,7 @@ class RandomInput {
           return;
         }
         DriveForm(shown, event, depth);
-        event.closedAModalForm = true;
+        event.openedAModalForm = true;
         break;
       default: QTest::keyClick(w, Qt::Key_Escape); break;  // a file, folder, colour or font dialog
     }

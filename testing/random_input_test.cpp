@@ -396,7 +396,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
       alarm(0);
       steps.Step(step, text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words));
       const TableSnapshot after = hashes.Take(scene.Folder());
-      bool opened = event.closedAModalForm;
+      bool opened = event.openedAModalForm;
       for (win::Hwnd h : scene.Targets())
         opened = opened || std::find(targets.begin(), targets.end(), h) == targets.end();
       const std::vector<std::string> changedTables = ChangedTables(tables, after, opened);
