@@ -48,8 +48,7 @@ std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window) {
   for (const RecordChooser& chooser : declaration->choosers) {
     const std::string highlighted = Call(chooser.highlighted);
     const std::string loaded = Call(chooser.loaded);
-    if (highlighted != loaded)
-      off.push_back(chooser.name + "：显示 " + loaded + "，选中 " + highlighted);
+    if (highlighted != loaded) off.push_back(chooser.name + "：显示 " + loaded + "，选中 " + highlighted);
   }
   return off;
 }

@@ -23,8 +23,8 @@
 
 #include "platform/forms/form.h"
 #include "platform/win/win_types.h"
-#include "shell/windows/outcome_box.h"
 #include "shell/session/program_identity.h"
+#include "shell/windows/outcome_box.h"
 #include "uikit/shown_record.h"
 
 namespace yj::uikit {
