@@ -1,0 +1,493 @@
+// Random real input events into a window, as a person sends them: mouse
+// presses and releases of every button, double-clicks, the wheel and drags at
+// random points of random shown controls (the platform controls and the
+// drawn controls of a skinned window); keys (Tab, Shift+Tab, the arrows,
+// Home/End, PgUp/PgDn, the menu key, Esc, Enter, Space, F1–F4, Delete,
+// Backspace, Ctrl+A/C/V/X/Z) and texts typed or pasted into the focused
+// control. Every event goes through Qt (QTest, QApplication::sendEvent), so
+// the window's own routing, hit tests and handlers decide what it does.
+//
+// Every question an event asks is answered through its real window, at
+// random: a message box by a click on 是 or 否 (or another of its buttons)
+// or by Esc; an input box by a typed text and Enter, or Esc; a pop-up menu by
+// a few arrow keys and Enter, or Esc; a file, colour or font dialog by Esc
+// (no file a test names is written); a form shown modally gets a few events
+// of its own (nested up to two forms deep) and is then closed by Esc or its
+// close request. What an event pressed and was asked is kept
+// (`InputEvent::words`): the captions of the buttons and menu items it
+// pressed and the texts of the questions it asked, so a check can tell a
+// command that writes from an event that should write nothing.
+//
+// The picks come from a SequencePicker: the same seed sends the same events.
+// Header-only; the test target links Qt6::Test.
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtGui/QClipboard>
+#include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/forms/fields.h"
+#include "platform/text/gbk.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/timers.h"
+#include "platform/win/window.h"
+#include "testing/action_sequence.h"
+#include "uikit/registry.h"
+#include "uikit/skin_control.h"
+#include "uikit/skin_press_control.h"
+#include "uikit/skin_window.h"
+
+namespace yj::testing {
+
+// One event as sent: what it was (UTF-8, for the trace) and the words of the
+// commands it ran (GBK): captions pressed, menu items chosen, questions asked.
+struct InputEvent {
+  std::string what;
+  std::vector<std::string> words;
+  bool openedAModalForm = false;
+};
+
+namespace random_input_detail {
+
+inline std::string Utf8(const std::string& gbk) { return text::GbkToUtf8(gbk); }
+
+// A place to send the mouse to: a widget and a rectangle in its coordinates
+// (the whole widget, or one drawn control of a skinned window).
+struct Spot {
+  QPointer<QWidget> widget;
+  QRect rect;
+  std::string name;  // UTF-8
+};
+
+// The shown, enabled widgets of `top` (itself among them) and the drawn
+// controls of the skinned windows among them.
+inline std::vector<Spot> Spots(QWidget* top) {
+  std::vector<Spot> spots;
+  if (top == nullptr) return spots;
+  std::vector<QWidget*> widgets{top};
+  for (QWidget* w : top->findChildren<QWidget*>()) widgets.push_back(w);
+  for (QWidget* w : widgets) {
+    if (!w->isVisible() || !w->isEnabled() || w->width() <= 0 || w->height() <= 0) continue;
+    if (w != top && w->window() != top) continue;  // a window of its own
+    const std::string name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+    spots.push_back({w, w->rect(), name});
+    const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(win::HandleOf(w)));
+    if (record == nullptr) continue;
+    for (const uikit::ControlRecord& c : record->controls) {
+      if ((c.visible & 1) == 0 || c.rect.width < 1 || c.rect.height < 1) continue;
+      const QRect r(static_cast<int>(c.rect.left), static_cast<int>(c.rect.top), static_cast<int>(c.rect.width),
+                    static_cast<int>(c.rect.height));
+      spots.push_back({w, r.intersected(w->rect()), "drawn control " + std::to_string(c.id)});
+    }
+  }
+  std::erase_if(spots, [](const Spot& s) { return s.rect.isEmpty(); });
+  return spots;
+}
+
+// The caption of the drawn press control of `w` at `p`, if any.
+inline std::string DrawnCaptionAt(QWidget* w, QPoint p) {
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(win::HandleOf(w)));
+  if (record == nullptr) return {};
+  for (const uikit::ControlRecord& c : record->controls) {
+    if ((c.visible & 1) == 0) continue;
+    if (p.x() < c.rect.left || p.y() < c.rect.top || p.x() >= c.rect.left + c.rect.width ||
+        p.y() >= c.rect.top + c.rect.height)
+      continue;
+    if (auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c))) return press->Text();
+  }
+  return {};
+}
+
+// The caption of what a press at `p` of `w` presses: a button (or a button
+// the widget is part of), or a drawn press control.
+inline std::string CaptionAt(QWidget* w, QPoint p) {
+  if (w == nullptr) return {};
+  QWidget* under = w->childAt(p);
+  for (QWidget* c = under ? under : w; c != nullptr; c = c->parentWidget()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(c)) return draw::HeldText(button->text());
+    if (c == w) break;
+  }
+  return DrawnCaptionAt(w, p);
+}
+
+// The captions Enter or Space may press in `top`: the focused button (a
+// platform one or a drawn one) and the default buttons.
+inline std::vector<std::string> KeyCaptions(QWidget* top, QWidget* focus) {
+  std::vector<std::string> captions;
+  if (auto* button = qobject_cast<QAbstractButton*>(focus)) captions.push_back(draw::HeldText(button->text()));
+  for (QPushButton* b : top->findChildren<QPushButton*>())
+    if (b->isDefault() || b->autoDefault()) captions.push_back(draw::HeldText(b->text()));
+  const int index = uikit::FindWindowIndexByHandle(win::HandleOf(top));
+  if (const uikit::WindowRecord* record = uikit::Registry().Window(index); record && record->state) {
+    if (const uikit::ControlRecord* c = uikit::ControlAt(index, record->state->focusIndex))
+      if (auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(c))) captions.push_back(press->Text());
+  }
+  return captions;
+}
+
+// Texts typed or pasted (as a keyboard and the clipboard give them; UTF-16
+// literals, which the source's execution character set does not touch):
+// points, tabs and line breaks, over-long texts, characters outside GBK.
+inline const std::vector<QString>& Texts() {
+  static const std::vector<QString> texts = [] {
+    std::vector<QString> t = {
+        "1.2",
+        "1.5",
+        "12.7",
+        "-5",
+        "0",
+        "99999999999",
+        "2026.12.31",
+        "abc",
+        "1e3",
+        QString::fromUtf16(u"收款\t100"),
+        QString::fromUtf16(u"第一行\n第二行"),
+        QString::fromUtf16(u"１２３"),
+        QString::fromUtf16(u"😀"),
+        QString::fromUtf16(u"한국어"),
+        QString::fromUtf16(u"名字😀后"),
+        "  10001  ",
+        QString::fromUtf16(u"管理费用"),
+        QString::fromUtf16(u"销售人员"),
+        "\t",
+        "\n",
+        "1000\t400\n2000\t500",
+    };
+    t.push_back(QString(300, QChar(0x957F)));  // 长 ×300
+    t.push_back(QString(70, QChar('9')));
+    return t;
+  }();
+  return texts;
+}
+
+}  // namespace random_input_detail
+
+class RandomInput {
+ public:
+  explicit RandomInput(SequencePicker& pick) : m_pick(pick) {}
+
+  // One event into the top-level window `window`; questions it asks are
+  // answered at random through their windows. `depth` counts the modal
+  // forms the event is sent inside.
+  InputEvent Send(win::Hwnd window, int depth = 0) {
+    InputEvent event;
+    QWidget* top = win::WidgetOf(window);
+    if (top == nullptr) {
+      event.what = "no window";
+      return event;
+    }
+    win::ModalScript script;
+    for (int i = 0; i < 12; ++i)
+      script.Drive([this, &script, &event, depth](win::Hwnd shown) { Answer(script, shown, event, depth); });
+    event.what = SendTo(top, event);
+    win::PumpMessages();
+    win::AdvanceClock(m_pick.OneIn(4) ? 1000 : 50);
+    win::PumpMessages();
+    for (const win::AskedQuestion& asked : script.Asked())
+      if (!asked.shown && !asked.question.text.empty()) event.words.push_back(asked.question.text);
+    return event;
+  }
+
+ private:
+  using Spot = random_input_detail::Spot;
+
+  std::string SendTo(QWidget* top, InputEvent& event) {
+    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    const int kind = m_pick.Pick(100);
+    if (kind < 55) return Mouse(top, kind, event);
+    if (kind < 80) return Key(top, event);
+    if (kind < 92) return Type(top);
+    return Paste(top, event);
+  }
+
+  Spot PickSpot(QWidget* top) {
+    const std::vector<Spot> spots = random_input_detail::Spots(top);
+    if (spots.empty()) return {top, top->rect(), "window"};
+    return spots[static_cast<std::size_t>(m_pick.Pick(static_cast<int>(spots.size())))];
+  }
+
+  QPoint PickPoint(const QRect& r) {
+    return {r.left() + m_pick.Pick(std::max(1, r.width())), r.top() + m_pick.Pick(std::max(1, r.height()))};
+  }
+
+  static std::string Where(const Spot& s, QPoint p) {
+    return s.name + " (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
+  }
+
+  std::string Mouse(QWidget* top, int kind, InputEvent& event) {
+    const Spot spot = PickSpot(top);
+    QWidget* w = spot.widget;
+    if (w == nullptr) return "no control";
+    const QPoint p = PickPoint(spot.rect);
+    const std::string where = Where(spot, p);
+    QTest::mouseMove(w, p);
+    if (kind < 22) {
+      event.words.push_back(random_input_detail::CaptionAt(w, p));
+      QTest::mouseClick(w, Qt::LeftButton, {}, p);
+      return "left click at " + where;
+    }
+    if (kind < 30) {
+      QTest::mouseClick(w, Qt::RightButton, {}, p);
+      return "right click at " + where;
+    }
+    if (kind < 33) {
+      QTest::mouseClick(w, Qt::MiddleButton, {}, p);
+      return "middle click at " + where;
+    }
+    if (kind < 40) {
+      event.words.push_back(random_input_detail::CaptionAt(w, p));
+      QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+      return "double-click at " + where;
+    }
+    if (kind < 47) {
+      const int delta = m_pick.OneIn(2) ? 120 : -120;
+      QWheelEvent wheel(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(w, &wheel);
+      return std::string("wheel ") + (delta > 0 ? "up" : "down") + " at " + where;
+    }
+    // A drag: pressed at one point, moved, released at another of the same
+    // control (a press and a release that need not meet).
+    const Qt::MouseButton button = m_pick.OneIn(4) ? Qt::RightButton : Qt::LeftButton;
+    const QPoint to = PickPoint(spot.rect);
+    if (button == Qt::LeftButton) event.words.push_back(random_input_detail::CaptionAt(w, p));
+    QTest::mousePress(w, button, {}, p);
+    QTest::mouseMove(w, (p + to) / 2);
+    QTest::mouseMove(w, to);
+    QTest::mouseRelease(w, button, {}, to);
+    return std::string(button == Qt::LeftButton ? "left" : "right") + " drag from " + where + " to (" +
+           std::to_string(to.x()) + "," + std::to_string(to.y()) + ")";
+  }
+
+  static QWidget* Focus(QWidget* top) {
+    QWidget* f = QApplication::focusWidget();
+    if (f == nullptr || f->window() != top) f = top->focusWidget();
+    return f != nullptr && f->isVisible() ? f : top;
+  }
+
+  std::string Key(QWidget* top, InputEvent& event) {
+    struct KeyPress {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      const char* name;
+    };
+    static const std::vector<KeyPress> keys = {
+        {Qt::Key_Tab, {}, "Tab"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+        {Qt::Key_Up, {}, "Up"},
+        {Qt::Key_Down, {}, "Down"},
+        {Qt::Key_Left, {}, "Left"},
+        {Qt::Key_Right, {}, "Right"},
+        {Qt::Key_Home, {}, "Home"},
+        {Qt::Key_End, {}, "End"},
+        {Qt::Key_PageUp, {}, "PgUp"},
+        {Qt::Key_PageDown, {}, "PgDn"},
+        {Qt::Key_Menu, {}, "Menu"},
+        {Qt::Key_Escape, {}, "Esc"},
+        {Qt::Key_Return, {}, "Enter"},
+        {Qt::Key_Space, {}, "Space"},
+        {Qt::Key_F1, {}, "F1"},
+        {Qt::Key_F2, {}, "F2"},
+        {Qt::Key_F3, {}, "F3"},
+        {Qt::Key_F4, {}, "F4"},
+        {Qt::Key_Delete, {}, "Delete"},
+        {Qt::Key_Backspace, {}, "Backspace"},
+        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
+        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
+        {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
+        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    };
+    const KeyPress& k = m_pick.Of(keys);
+    QWidget* focus = Focus(top);
+    if (k.key == Qt::Key_Return || k.key == Qt::Key_Space)
+      for (std::string& c : random_input_detail::KeyCaptions(top, focus)) event.words.push_back(std::move(c));
+    QTest::keyClick(focus, k.key, k.modifiers);
+    return std::string("key ") + k.name + " to " + focus->metaObject()->className();
+  }
+
+  // A text typed key by key into whatever has the focus as each key comes
+  // (a tab or a line break may move it): Tab and Enter as their keys, other
+  // characters as keys that carry them.
+  static void TypeText(QWidget* top, const QString& t) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      QWidget* focus = Focus(top);
+      const QChar c = t.at(i);
+      if (c == '\t') {
+        QTest::keyClick(focus, Qt::Key_Tab);
+      } else if (c == '\n') {
+        QTest::keyClick(focus, Qt::Key_Return);
+      } else if (c.unicode() > 0x20 && c.unicode() < 0x7F) {
+        QTest::keyClick(focus, c.toLatin1());
+      } else {
+        const QString one = c.isHighSurrogate() && i + 1 < t.size() ? t.mid(i++, 2) : QString(c);
+        QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_unknown, one, {});
+        QTest::sendKeyEvent(QTest::Release, Focus(top), Qt::Key_unknown, one, {});
+      }
+    }
+  }
+
+  std::string Type(QWidget* top) {
+    const QString& t = m_pick.Of(random_input_detail::Texts());
+    QWidget* focus = Focus(top);
+    TypeText(top, t);
+    return "typed \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\" into " +
+           focus->metaObject()->className();
+  }
+
+  std::string Paste(QWidget* top, InputEvent& event) {
+    const QString& t = m_pick.Of(random_input_detail::Texts());
+    QApplication::clipboard()->setText(t);
+    QWidget* focus = Focus(top);
+    if (qobject_cast<QAbstractButton*>(focus))
+      event.words.push_back(draw::HeldText(static_cast<QAbstractButton*>(focus)->text()));
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    return "pasted \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\" into " +
+           focus->metaObject()->className();
+  }
+
+  // ---- the questions -----------------------------------------------------------
+
+  void Answer(win::ModalScript& script, win::Hwnd shown, InputEvent& event, int depth) {
+    QWidget* w = win::WidgetOf(shown);
+    if (w == nullptr) return;
+    QApplication::setActiveWindow(w);
+    // The question of this window: the last one shown.
+    win::QuestionKind kind = win::QuestionKind::ModalForm;
+    for (auto asked = script.Asked().rbegin(); asked != script.Asked().rend(); ++asked) {
+      if (!asked->shown) continue;
+      kind = asked->question.kind;
+      if (!asked->question.text.empty()) event.words.push_back(asked->question.text);
+      break;
+    }
+    if (kind == win::QuestionKind::ModalForm && qobject_cast<QMessageBox*>(w)) kind = win::QuestionKind::MessageBox;
+    switch (kind) {
+      case win::QuestionKind::MessageBox:
+      case win::QuestionKind::SkinMessageBox: AnswerBox(w, event); break;
+      case win::QuestionKind::InputBox: AnswerInput(w); break;
+      case win::QuestionKind::PopupMenu: AnswerMenu(w, event); break;
+      case win::QuestionKind::ModalForm:
+        if (!IsProgramWindow(shown)) {
+          // A dialog of Qt's own (the print dialog): Esc, never a print.
+          QTest::keyClick(Focus(w), Qt::Key_Escape);
+          if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+          return;
+        }
+        DriveForm(shown, event, depth);
+        event.openedAModalForm = true;
+        break;
+      default: QTest::keyClick(w, Qt::Key_Escape); break;  // a file, folder, colour or font dialog
+    }
+    win::PumpMessages();
+    // A window still shown after its answer is closed as its frame's close
+    // button closes it; one that stays is left to the loop, which ends it.
+    if (win::IsWindow(shown) && win::IsWindowVisible(shown) && win::WidgetOf(shown) != nullptr)
+      win::WidgetOf(shown)->close();
+  }
+
+  // A window the program builds: a form, or a skinned window.
+  static bool IsProgramWindow(win::Hwnd shown) {
+    return forms::FormOfWindow(shown) != nullptr || uikit::FindWindowIndexByHandle(shown) > 0;
+  }
+
+  // 是, 否 or Esc, as drawn on the box; another of its buttons when it has
+  // neither.
+  void AnswerBox(QWidget* box, InputEvent& event) {
+    std::vector<std::pair<std::string, std::function<void()>>> buttons;
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled())
+        buttons.push_back({draw::HeldText(b->text()), [b] { QTest::mouseClick(b, Qt::LeftButton); }});
+    const int index = uikit::FindWindowIndexByHandle(win::HandleOf(box));
+    if (const uikit::WindowRecord* record = uikit::Registry().Window(index)) {
+      for (const uikit::ControlRecord& c : record->controls) {
+        auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+        if (press == nullptr || (c.visible & 1) == 0 || press->Disabled() != 0) continue;
+        const QPoint centre(static_cast<int>(c.rect.left + c.rect.width / 2),
+                            static_cast<int>(c.rect.top + c.rect.height / 2));
+        buttons.push_back({press->Text(), [box, centre] {
+                             QTest::mouseMove(box, centre);
+                             QTest::mousePress(box, Qt::LeftButton, {}, centre);
+                             QTest::mouseRelease(box, Qt::LeftButton, {}, centre);
+                           }});
+      }
+    }
+    const int choice = m_pick.Pick(3);  // 是, 否, Esc
+    const char* wanted = choice == 0 ? "是" : choice == 1 ? "否" : "";
+    for (auto& [caption, press] : buttons) {
+      if (*wanted != '\0' && caption.find(wanted) == 0) {
+        event.words.push_back("答：" + caption);
+        press();
+        return;
+      }
+    }
+    if (choice < 2 && !buttons.empty()) {
+      auto& [caption, press] = buttons[static_cast<std::size_t>(m_pick.Pick(static_cast<int>(buttons.size())))];
+      event.words.push_back("答：" + caption);
+      press();
+      return;
+    }
+    event.words.push_back("答：Esc");
+    QTest::keyClick(Focus(box), Qt::Key_Escape);
+  }
+
+  void AnswerInput(QWidget* dialog) {
+    QLineEdit* edit = dialog->findChild<QLineEdit*>();
+    if (edit != nullptr && m_pick.OneIn(2)) {
+      edit->selectAll();
+      TypeText(dialog, m_pick.Of(random_input_detail::Texts()));
+      QTest::keyClick(edit, Qt::Key_Return);
+      return;
+    }
+    QTest::keyClick(edit ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Escape);
+  }
+
+  void AnswerMenu(QWidget* menu, InputEvent& event) {
+    if (m_pick.OneIn(3)) {
+      QTest::keyClick(menu, Qt::Key_Escape);
+      return;
+    }
+    const int downs = 1 + m_pick.Pick(6);
+    for (int i = 0; i < downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+    if (auto* m = qobject_cast<QMenu*>(menu); m && m->activeAction())
+      event.words.push_back(draw::HeldText(m->activeAction()->text()));
+    QTest::keyClick(menu, Qt::Key_Return);
+  }
+
+  // A form shown modally: a few events of its own (what they pressed and
+  // asked counts as the event's own), then closed.
+  void DriveForm(win::Hwnd shown, InputEvent& event, int depth) {
+    const int events = depth >= 2 ? 0 : m_pick.Pick(8);
+    for (int i = 0; i < events && win::IsWindow(shown) && win::IsWindowVisible(shown); ++i) {
+      InputEvent inner = Send(shown, depth + 1);
+      event.what += " | in " + random_input_detail::Utf8(win::GetWindowText(shown)) + ": " + inner.what;
+      for (std::string& word : inner.words) event.words.push_back(std::move(word));
+    }
+    if (!win::IsWindow(shown) || win::WidgetOf(shown) == nullptr) return;
+    QWidget* w = win::WidgetOf(shown);
+    if (m_pick.OneIn(2)) {
+      QTest::keyClick(Focus(w), Qt::Key_Escape);
+      win::PumpMessages();
+    }
+    if (win::IsWindow(shown) && win::WidgetOf(shown) != nullptr) win::WidgetOf(shown)->close();
+  }
+
+  SequencePicker& m_pick;
+};
+
+}  // namespace yj::testing

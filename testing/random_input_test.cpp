@@ -1,0 +1,562 @@
+// Random real input events over every window of the render catalogue
+// (testing/random_input.h), opened on the sample books in a program folder
+// of its own, with checks after every event that need no model of the
+// window:
+//
+// - no crash and no hang: a fatal signal, or an event still running after
+//   EventTimeLimitSeconds (a loop that never ends), prints the window, the
+//   seed, the step and the replay line before the test dies;
+// - the tables change only when a command that saves or deletes ran: when a
+//   table file of the program folder (`.edb`, `.edt`) changed during an
+//   event, the event pressed a button or chose a menu item whose caption, or
+//   asked a question whose text, holds one of the words of WritingWords
+//   (保存, 删除, 修改, …). A click on a list, a right press, the wheel, a
+//   drag, a key that is no command and typing write nothing;
+// - a write goes to the record the window showed: when the window declares
+//   the record it shows (uikit/shown_record.h), a write is made only while
+//   every chooser named that record before the event, and a question the
+//   event asked before writing names it;
+// - every chooser highlights the record its window shows: for every window
+//   that declares its record, uikit::ChoosersOffTheShownRecord is empty.
+//
+// CI runs fixed seeds of a few hundred events per window, one test per
+// window; YANJI_SEQUENCE_STEPS=N runs N events a seed (a long run) and
+// YANJI_SEQUENCE_SEED=S seed S alone, as a failure's replay line says.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include "app/renderables.h"
+#include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/store/store_format.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/render_build.h"
+#include "platform/win/window.h"
+#include "testing/action_sequence.h"
+#include "testing/random_input.h"
+#include "testing/skin_controls.h"
+#include "testing/temp_program_folder.h"
+#include "uikit/shown_record.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_list_view.h"
+
+namespace yj {
+namespace {
+
+// ---- the tables of the program folder --------------------------------------------
+
+// Each table file (`.edb` and its `.edt`) of the folder but the scratch
+// tables, with a hash of its bytes; indexes (`.enx`) are left out: a read may
+// build one.
+struct TableState {
+  std::uint64_t hash = 0;
+  std::uint64_t records = 0;  // as the header slot in force counts them (0 for a memo file)
+  friend bool operator==(const TableState&, const TableState&) = default;
+};
+using TableSnapshot = std::map<std::string, TableState>;
+
+// The records the header slot in force counts, read without the password
+// (the prelude and the slots are in the clear; docs/store-format.md).
+std::uint64_t CountedRecords(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::optional<store::detail::PreludeInfo> prelude = store::detail::DecodePrelude(data, bytes.size());
+  if (!prelude || bytes.size() < 256) return 0;
+  const std::optional<store::detail::HeaderSlot> a = store::detail::DecodeSlot(data + 128, prelude->tableStamp);
+  const std::optional<store::detail::HeaderSlot> b = store::detail::DecodeSlot(data + 192, prelude->tableStamp);
+  if (a && b) return a->sequence >= b->sequence ? a->recordCount : b->recordCount;
+  return a ? a->recordCount : b ? b->recordCount : 0;
+}
+
+TableState StateOfFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TableState state;
+  state.hash = 1469598103934665603ull;  // FNV-1a
+  for (char c : bytes) {
+    state.hash ^= static_cast<unsigned char>(c);
+    state.hash *= 1099511628211ull;
+  }
+  state.records = CountedRecords(bytes);
+  return state;
+}
+
+// The program's scratch tables, which reading, querying and printing fill
+// (docs/data-layout.md): the folders `lsk` and `ftk`, and the voucher
+// window's working copies of the year and the month (`dnpzxsk`, `dypzxsk`).
+bool IsScratchTable(const std::string& relative) {
+  if (relative.starts_with("lsk/") || relative.starts_with("ftk/")) return true;
+  const std::string name = relative.substr(relative.find_last_of('/') + 1);
+  return name.starts_with("dnpzxsk.") || name.starts_with("dypzxsk.");
+}
+
+// Hashes of the folder's tables, read again only for a file whose size or
+// time changed or whose time was too recent, when it was read, for a later
+// write to be told by its time.
+class TableHashes {
+ public:
+  TableSnapshot Take(const std::filesystem::path& folder) {
+    TableSnapshot snapshot;
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      std::error_code e;
+      if (!it->is_regular_file(e)) continue;
+      std::string ext = it->path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ext != ".edb" && ext != ".edt") continue;
+      const std::string relative = std::filesystem::relative(it->path(), folder).generic_string();
+      if (IsScratchTable(relative)) continue;
+      const std::uintmax_t size = it->file_size(e);
+      const auto time = it->last_write_time(e);
+      Known& known = m_known[it->path().string()];
+      if (!known.read || known.size != size || known.time != time || known.readAt - time < std::chrono::seconds(2)) {
+        known = {true, size, time, now, StateOfFile(it->path())};
+      }
+      snapshot[relative] = known.state;
+    }
+    return snapshot;
+  }
+
+ private:
+  struct Known {
+    bool read = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::filesystem::file_time_type readAt;
+    TableState state;
+  };
+  std::map<std::string, Known> m_known;
+};
+
+// The tables of `before` that changed or went. A table that was not there
+// before, or held no record, is left out when the event opened a window: a
+// window makes its missing table, or fills its empty one, as it opens (the
+// first use of 人事可选项目设置 fills its catalogue with the designed columns).
+std::vector<std::string> ChangedTables(const TableSnapshot& before, const TableSnapshot& after, bool openedAWindow) {
+  std::vector<std::string> changed;
+  for (const auto& [path, state] : after) {
+    const auto found = before.find(path);
+    if (found == before.end() && openedAWindow) continue;
+    if (found != before.end() && found->second == state) continue;
+    if (found != before.end() && openedAWindow && (found->second.records == 0 || path.ends_with(".edt"))) {
+      // An .edt goes with its .edb: left out when the .edb was empty.
+      const std::string edb = path.substr(0, path.size() - 4) + ".edb";
+      const auto table = before.find(edb);
+      if (table != before.end() && table->second.records == 0) continue;
+    }
+    changed.push_back(path);
+  }
+  for (const auto& [path, state] : before)
+    if (!after.contains(path)) changed.push_back(path + " (removed)");
+  return changed;
+}
+
+// The words of the commands that may write a table: a button or menu item
+// whose caption holds one, or a question whose text does, ran during the
+// event. Everything else a person does (choosing, scrolling, typing, a
+// right press) writes nothing.
+constexpr const char* WritingWords[] = {
+    "保存", "删除", "修改", "存盘", "导入",   "结转", "恢复", "清理", "记帐", "记账", "过账",
+    "审核", "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认", "完成",
+};
+
+bool RanAWritingCommand(const std::vector<std::string>& words) {
+  for (const std::string& w : words)
+    for (const char* writing : WritingWords)
+      if (w.find(writing) != std::string::npos) return true;
+  return false;
+}
+
+// ---- the trace a crash or a hang prints ----------------------------------------
+
+constexpr unsigned EventTimeLimitSeconds = 120;
+
+char g_replay[4096];
+
+void PrintReplayAndDie(int signal) {
+  const char* head = signal == SIGALRM ? "\nan event did not end (a hang): " : "\nthe program died: ";
+  [[maybe_unused]] ssize_t n = write(2, head, std::strlen(head));
+  n = write(2, g_replay, std::strlen(g_replay));
+  n = write(2, "\n", 1);
+  std::signal(signal == SIGALRM ? SIGABRT : signal, SIG_DFL);
+  std::raise(signal == SIGALRM ? SIGABRT : signal);
+}
+
+void SetReplay(const std::string& text) {
+  std::strncpy(g_replay, text.c_str(), sizeof g_replay - 1);
+  g_replay[sizeof g_replay - 1] = '\0';
+}
+
+struct FatalSignalTrace {
+  FatalSignalTrace() {
+    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(s, PrintReplayAndDie);
+  }
+  ~FatalSignalTrace() {
+    alarm(0);
+    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(s, SIG_DFL);
+  }
+};
+
+// ---- a window under events --------------------------------------------------------
+
+std::string TestName(const std::string& window) {
+  std::string n = window;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+
+// The line that replays `run` of the test running now.
+std::string ReplayLine(const testing::SequenceRun& run) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = test ? std::string(test->test_suite_name()) + "." + test->name() : "*";
+  return "replay: YANJI_SEQUENCE_SEED=" + std::to_string(run.seed) +
+         " YANJI_SEQUENCE_STEPS=" + std::to_string(run.steps) +
+         " QT_QPA_PLATFORM=offscreen testing/random_input_tests --gtest_filter='" + filter + "'";
+}
+
+// The catalogue window `name` built on the sample books, and what it opened.
+class Scene {
+ public:
+  explicit Scene(const std::string& name) : m_name(name) { Open(); }
+  ~Scene() { Close(); }
+
+  win::Hwnd Window() const { return m_scene.window; }
+  const std::filesystem::path& Folder() const { return m_folder; }
+  bool Gone() const { return !win::IsWindow(m_scene.window) || !win::IsWindowVisible(m_scene.window); }
+
+  // The windows that take events: the catalogue's window first, then every
+  // other top-level window shown since it was built.
+  std::vector<win::Hwnd> Targets() const {
+    std::vector<win::Hwnd> targets;
+    if (!Gone() && win::IsWindowEnabled(m_scene.window)) targets.push_back(m_scene.window);
+    for (win::Hwnd h : win::GetTopLevelWindows()) {
+      if (h == m_scene.window || std::find(m_before.begin(), m_before.end(), h) != m_before.end()) continue;
+      if (win::IsWindowVisible(h) && win::IsWindowEnabled(h) && win::WidgetOf(h) != nullptr) targets.push_back(h);
+    }
+    return targets;
+  }
+
+  void Reopen() {
+    Close();
+    Open();
+  }
+
+ private:
+  void Open() {
+    m_before = win::GetTopLevelWindows();
+    win::ModalScript quiet;  // what the building asks is answered as closed
+    m_scene = win::BuildRenderable(m_name);
+    win::PumpMessages();
+    m_folder = fs::NativePath(fs::ProgramFolder());
+  }
+  void Close() {
+    win::ModalScript quiet;
+    for (win::Hwnd h : win::GetTopLevelWindows())
+      if (h != m_scene.window && std::find(m_before.begin(), m_before.end(), h) == m_before.end())
+        win::DestroyWindow(h);
+    if (win::IsWindow(m_scene.window)) win::DestroyWindow(m_scene.window);
+    win::PumpMessages();
+    m_scene = {};
+    win::PumpMessages();
+  }
+
+  std::string m_name;
+  std::vector<win::Hwnd> m_before;
+  win::Renderable m_scene;
+  std::filesystem::path m_folder;
+};
+
+// The checks after one event; what failed, one line each (GBK).
+struct RecordState {
+  std::string shown;
+  std::string shownName;
+  bool choosersOnIt = true;
+};
+
+std::map<win::Hwnd, RecordState> RecordStates() {
+  std::map<win::Hwnd, RecordState> states;
+  for (win::Hwnd h : uikit::WindowsWithShownRecords()) {
+    const uikit::RecordDeclaration* d = uikit::ShownRecordOf(h);
+    if (d == nullptr) continue;
+    RecordState s;
+    if (d->shown) s.shown = d->shown();
+    if (d->shownName) s.shownName = d->shownName();
+    s.choosersOnIt = uikit::ChoosersOffTheShownRecord(h).empty();
+    states[h] = s;
+  }
+  return states;
+}
+
+std::vector<std::string> EventFaults(const testing::InputEvent& event, const std::vector<std::string>& changed,
+                                     const std::map<win::Hwnd, RecordState>& before) {
+  std::vector<std::string> faults;
+  if (!changed.empty()) {
+    std::string files;
+    for (const std::string& f : changed) files += " " + f;
+    if (!RanAWritingCommand(event.words)) {
+      faults.push_back("tables changed by an event that ran no command that saves or deletes:" + files);
+    } else {
+      for (const auto& [window, state] : before) {
+        if (!state.choosersOnIt)
+          faults.push_back("tables changed while a chooser of " + win::GetWindowText(window) +
+                           " named another record than the one shown (" + state.shownName + "):" + files);
+      }
+    }
+  }
+  for (win::Hwnd h : uikit::WindowsWithShownRecords())
+    for (const std::string& off : uikit::ChoosersOffTheShownRecord(h))
+      faults.push_back(win::GetWindowText(h) + ": a chooser names another record than the one shown: " + off);
+  return faults;
+}
+
+std::string WordsText(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words)
+    if (!w.empty()) out += " [" + text::GbkToUtf8(w) + "]";
+  return out;
+}
+
+// Windows or kinds of event left out of the CI seeds, each for a fault of
+// its own (named here until it is mended).
+struct LeftOut {
+  const char* window;
+  const char* why;
+};
+const std::vector<LeftOut>& LeftOutWindows() {
+  static const std::vector<LeftOut> left = {};
+  return left;
+}
+
+// Runs the seeds over the catalogue window `name`; failures name the window,
+// the seed, the step, the last events and the replay line.
+// `declare(window)`, when given, declares what the test knows of the window
+// (a chooser it does not declare yet) each time it is opened, for as long as
+// the value it answers lives.
+using Declare = std::function<std::shared_ptr<void>(win::Hwnd)>;
+
+void RunRandomInput(const std::string& name, const std::vector<testing::SequenceRun>& runs,
+                    const Declare& declare = nullptr) {
+  FatalSignalTrace trace;
+  const bool log = std::getenv("YANJI_SEQUENCE_LOG") != nullptr;  // every event printed
+  for (const testing::SequenceRun& run : runs) {
+    testing::TempProgramFolder home;  // the catalogue lays its own folder out inside none of ours
+    Scene scene(name);
+    ASSERT_TRUE(win::IsWindow(scene.Window())) << name;
+    std::shared_ptr<void> declared = declare ? declare(scene.Window()) : nullptr;
+    testing::SequencePicker pick(run.seed);
+    testing::SequenceTrace steps(run);
+    testing::RandomInput input(pick);
+    TableHashes hashes;
+    TableSnapshot tables = hashes.Take(scene.Folder());
+    for (int step = 1; step <= run.steps; ++step) {
+      if (scene.Gone()) {
+        steps.Step(step, "the window closed: opened again");
+        declared.reset();
+        scene.Reopen();
+        declared = declare ? declare(scene.Window()) : nullptr;
+        tables = hashes.Take(scene.Folder());
+      }
+      const std::vector<win::Hwnd> targets = scene.Targets();
+      if (targets.empty()) break;
+      const win::Hwnd target = targets.size() > 1 && pick.OneIn(4) ? pick.Of(targets) : targets.front();
+      SetReplay("window " + name + ", seed " + std::to_string(run.seed) + ", step " + std::to_string(step) + "\n" +
+                steps.Text() + "\n" + ReplayLine(run));
+      const std::map<win::Hwnd, RecordState> records = RecordStates();
+      alarm(EventTimeLimitSeconds);
+      const testing::InputEvent event = input.Send(target);
+      alarm(0);
+      steps.Step(step, text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words));
+      const TableSnapshot after = hashes.Take(scene.Folder());
+      bool opened = event.openedAModalForm;
+      for (win::Hwnd h : scene.Targets())
+        opened = opened || std::find(targets.begin(), targets.end(), h) == targets.end();
+      const std::vector<std::string> changedTables = ChangedTables(tables, after, opened);
+      if (log) {
+        std::string changed;
+        for (const std::string& f : changedTables) changed += " " + f;
+        std::printf("%s %u/%d: %s%s\n", name.c_str(), run.seed, step,
+                    (text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words)).c_str(),
+                    changed.empty() ? "" : (" — tables changed:" + changed).c_str());
+      }
+      for (const std::string& fault : EventFaults(event, changedTables, records))
+        ADD_FAILURE() << text::GbkToUtf8(fault);
+      tables = after;
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << "window " << name << ", seed " << run.seed << ", step " << step << "\n"
+                      << steps.Text() << "\n"
+                      << ReplayLine(run);
+        return;
+      }
+    }
+  }
+}
+
+std::vector<std::string> CatalogueNames() {
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  app::RegisterAllRenderables();
+  std::vector<std::string> names;
+  for (const win::RenderableEntry& e : win::RenderableWindows()) {
+    const auto& left = LeftOutWindows();
+    if (std::none_of(left.begin(), left.end(), [&](const LeftOut& l) { return e.name == l.window; }))
+      names.push_back(e.name);
+  }
+  return names;
+}
+
+class RandomInput : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RandomInput, EventsWriteOnlyByCommandsAndKeepChoosersOnTheShownRecord) {
+  RunRandomInput(GetParam(), testing::SequenceRuns({1, 2}, 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, RandomInput, ::testing::ValuesIn(CatalogueNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return TestName(info.param); });
+
+// ---- the chooser check on a list the window does not declare yet ---------------
+
+// The payroll window's month list declared, from the test, as a chooser of
+// the month the window shows: the list's highlight against the month its
+// status line names ("2026年12月份工资表"), read from the window's drawn
+// controls as a person reads them.
+struct MonthChooser {
+  win::Hwnd window;
+  explicit MonthChooser(win::Hwnd w) : window(w) {
+    uikit::RecordDeclaration d;
+    d.shown = [w] { return ShownMonth(w); };
+    d.shownName = [w] { return ShownMonth(w) + "月"; };
+    d.choosers.push_back({"月份", [w] { return HighlightedMonth(w); }, [w] { return ShownMonth(w); }});
+    uikit::DeclareShownRecord(w, std::move(d), this);
+  }
+  ~MonthChooser() { uikit::ForgetShownRecord(window, this); }
+  MonthChooser(const MonthChooser&) = delete;
+  MonthChooser& operator=(const MonthChooser&) = delete;
+
+  static const uikit::WindowRecord* Record(win::Hwnd w) {
+    return uikit::Registry().Window(uikit::FindWindowIndexByHandle(w));
+  }
+  // The list of the twelve months.
+  static uikit::SkinListView* Months(win::Hwnd w) {
+    const uikit::WindowRecord* record = Record(w);
+    if (record == nullptr) return nullptr;
+    for (const uikit::ControlRecord& c : record->controls)
+      if (auto* list = dynamic_cast<uikit::SkinListView*>(uikit::ControlOf(&c)); list && list->RowCount() == 12)
+        return list;
+    return nullptr;
+  }
+  static std::string HighlightedMonth(win::Hwnd w) {
+    uikit::SkinListView* list = Months(w);
+    const int row = list ? list->SelectedRow() : 0;
+    return row > 0 ? list->CellText(row, 1) : std::string();
+  }
+  static std::string ShownMonth(win::Hwnd w) {
+    const uikit::WindowRecord* record = Record(w);
+    if (record == nullptr) return {};
+    for (const uikit::ControlRecord& c : record->controls) {
+      auto* label = dynamic_cast<uikit::SkinLabel*>(uikit::ControlOf(&c));
+      if (label == nullptr) continue;
+      const std::string t = label->Text();
+      const std::size_t year = t.find("年"), month = t.find("月份工资表");
+      if (year != std::string::npos && month != std::string::npos && month > year)
+        return t.substr(year + 2, month - year - 2);
+    }
+    return {};
+  }
+};
+
+// A press of each kind on another month of the list, through the window's
+// own input routing. Sound: the list either loads that month (the status line
+// follows) or keeps the month shown highlighted.
+//
+// Guards the fault of the toolkit's list view (uikit::SkinListView) where a
+// right button press selects the row under it without the window loading it
+// (ListViewModel::Click with the right button calls only the right-click
+// routine), so that 保存, 工资导入 and the auto-fill box then act on the
+// highlighted month and set while the grid shows another. This test fails
+// until that press goes through the window's load path or leaves the
+// highlight where it was.
+TEST(RandomInputChoosers, EveryPressOnTheMonthListKeepsItOnTheMonthShown) {
+  struct Press {
+    const char* what;
+    Qt::MouseButton button;
+    bool twice;
+  };
+  const Press presses[] = {
+      {"left press", Qt::LeftButton, false},
+      {"right press", Qt::RightButton, false},
+      {"middle press", Qt::MiddleButton, false},
+      {"double-click", Qt::LeftButton, true},
+  };
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  app::RegisterAllRenderables();
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.what);
+    testing::TempProgramFolder home;
+    Scene scene("payroll");
+    const win::Hwnd w = scene.Window();
+    MonthChooser chooser(w);
+    ASSERT_NE(MonthChooser::Months(w), nullptr);
+    const std::string shown = MonthChooser::ShownMonth(w);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(MonthChooser::HighlightedMonth(w), shown);
+    uikit::SkinListView& months = *MonthChooser::Months(w);
+    const int other = shown == "1" ? 2 : 1;
+    months.EnsureRowVisible(other);
+    const std::optional<uikit::RectF> r = months.RowRect(other);
+    ASSERT_TRUE(r.has_value());
+    const QPoint middle(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+    QWidget* widget = win::WidgetOf(w);
+    win::ModalScript answers;  // a question (none is due: nothing was typed) answered as closed
+    QTest::mouseMove(widget, middle);
+    if (press.twice) {
+      QTest::mouseDClick(widget, press.button, {}, middle);
+    } else {
+      QTest::mouseClick(widget, press.button, {}, middle);
+    }
+    win::PumpMessages();
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w), std::vector<std::string>{})
+        << press.what << " on month " << other << " while month " << shown << " is shown";
+  }
+}
+
+// The same check under random events: the month list declared as above, the
+// payroll window takes the catalogue's random events. Until the list view's
+// fault above is mended, seed 5 meets it at step 162 and seed 4 at step 203,
+// each by a right click on another month (the list shows 12, highlights 5 or 3).
+TEST(RandomInputChoosers, RandomEventsKeepThePayrollMonthListOnTheMonthShown) {
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  app::RegisterAllRenderables();
+  RunRandomInput("payroll", testing::SequenceRuns({4, 5}, 210),
+                 [](win::Hwnd w) { return std::make_shared<MonthChooser>(w); });
+}
+
+}  // namespace
+}  // namespace yj
