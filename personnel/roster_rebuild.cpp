@@ -294,13 +294,14 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   }
   result.columnListText = RosterColumnListText(design);
   const bool hadIni = fs::FileExists(aside(iniPath));
-  const bool written = change.EnlistNewFile(iniPath) && (!hadIni || fs::CopyFile(aside(iniPath), iniPath)) &&
+  const bool enlisted = change.EnlistNewFile(iniPath);
+  const bool written = enlisted && (!hadIni || fs::CopyFile(aside(iniPath), iniPath)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, "表格字段", DesignColumnsText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
   if (!written || !change.Commit()) {
     result.outcome = Failed(store::RollBackAfterFailure(
-        change, written ? change.LastError() : "无法写入" + iniPath + "（" + fs::LastFileError() + "）"));
+        change, written || !enlisted ? change.LastError() : "无法写入" + iniPath + "（" + fs::LastFileError() + "）"));
     return result;
   }
   result.outcome = shell::Outcome::Success(store::KeptText("保存成功！", change));
