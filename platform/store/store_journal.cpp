@@ -261,9 +261,10 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
     // Nothing renamed yet: the table stands as before, and the journal goes
     // so that no later open carries the replace out.
     if (done == 0 && DisposeJournal(journal)) return false;
-    // Past the first rename the old files are gone for good: the replace is
-    // the commit, finished now (a disk that refused one call takes the rest)
-    // or, refused again, by the next open, which the journal tells.
+    // Past the first rename the old files are gone for good (and a journal
+    // that cannot be taken back would have the next open carry the replace
+    // out): the replace is the commit, finished now (a disk that refused
+    // one call takes the rest) or, refused again, by the next open.
     const int failure = errno;
     if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) {
       errno = failure;
