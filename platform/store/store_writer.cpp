@@ -136,7 +136,9 @@ bool TableWriter::Install(std::string* error) {
   if (!ReplaceFiles(m_target, steps, error)) {
     // Without a journal that names the renames nothing was renamed: the
     // temporary files go. With one, the next open finishes the renames.
-    if (JournalFileNames(m_target).empty()) Abandon();
+    // (A journal is read only when there is one: the failed open of a
+    // missing one would take the place of the disk's reason.)
+    if (!HasJournal(m_target) || JournalFileNames(m_target).empty()) Abandon();
     m_finished = true;
     return false;
   }
