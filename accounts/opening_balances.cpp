@@ -81,6 +81,9 @@ shell::Outcome WriteKeyed(store::Table& table, std::int64_t found, const std::ve
     ok = table.AddRecord(record);
   }
   std::string error = ok ? std::string() : table.LastError();
+  // A refused value leaves the record as it was: the values written before
+  // it are dropped, never stored by the close.
+  if (!ok) table.DiscardChanges();
   if (!table.Close() && ok) {
     ok = false;
     error = store::LastStoreError();

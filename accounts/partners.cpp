@@ -150,8 +150,9 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
   std::vector<store::Value> values(record.begin(), record.end());
   const bool ok =
       (found.record > 0 ? t.GoTo(found.record) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();
-  if (found.record > 0) return ok ? shell::Outcome::Success("修改完成") : shell::Outcome::Failure("修改失败");
-  return ok ? shell::Outcome::Success("保存完成") : shell::Outcome::Failure("保存失败");
+  if (ok) return shell::Outcome::Success(found.record > 0 ? "修改完成" : "保存完成");
+  // The store's reason (a refused value, the disk) beside the failure.
+  return shell::Outcome::Failure(std::string(found.record > 0 ? "修改失败：" : "保存失败：") + store::LastStoreError());
 }
 
 shell::Outcome DeletePartner(const shell::AccountingContext& context, std::string_view account,

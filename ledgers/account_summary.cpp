@@ -409,7 +409,7 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   store::Table& table = opened.table();
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
   ok = table.Close() && ok;
-  if (!ok) return Outcome::Failure("删除失败", shell::ErrorIcon);
+  if (!ok) return Outcome::Failure("删除失败：" + store::LastStoreError(), shell::ErrorIcon);
   return Outcome::Success("删除成功");
 }
 

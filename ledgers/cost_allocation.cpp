@@ -62,6 +62,8 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
     row.columns.push_back(table.FieldName(i));
     row.amounts.push_back(table.Number(i));
   }
+  // A refused value leaves the row as it was: the values before it go too.
+  if (!ok) table.DiscardChanges();
   ok = table.Close() && ok;
   if (!ok) return shell::Outcome::Failure("写分摊表失败：" + store::LastStoreError(), shell::ErrorIcon);
   return shell::Outcome::Success();
@@ -89,8 +91,11 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
     if (position > table.FieldCount()) break;
     ok = table.Write(position, amounts[k]);
   }
+  if (!ok) table.DiscardChanges();  // no column of a refused row is stored
   ok = table.Close() && ok;
-  if (!ok) return shell::Outcome::Failure("保存失败", shell::ErrorIcon);
+  if (!ok)
+    return shell::Outcome::Failure(found.record == 0 ? std::string("保存失败") : "保存失败：" + store::LastStoreError(),
+                                   shell::ErrorIcon);
   return shell::Outcome::Success();
 }
 

@@ -76,7 +76,8 @@ shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassw
   }
   if (!ok) {
     shell::Outcome failure = TableFailure(table);
-    (void)table.Close();  // the failure above is the one said
+    table.DiscardChanges();  // no part of the fill is stored by the close
+    (void)table.Close();     // the failure above is the one said
     return failure;
   }
   if (!table.Close()) return TableFailure(table);
@@ -177,7 +178,8 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
   }
   if (!ok) {
     shell::Outcome failure = TableFailure(table);
-    (void)table.Close();  // the failure above is the one said
+    table.DiscardChanges();  // no part of the fill is stored by the close
+    (void)table.Close();     // the failure above is the one said
     return failure;
   }
   if (!table.Close()) return TableFailure(table);

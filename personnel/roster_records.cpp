@@ -1,7 +1,10 @@
 // Adding, changing, deleting and reading roster records.
 #include "personnel/roster_records.h"
 
+#include <optional>
+
 #include "platform/store/table.h"
+#include "platform/store/undo_mark.h"
 #include "platform/text/date_time.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
@@ -158,6 +161,57 @@ shell::Outcome CheckNumberGiven(const FieldTexts& values) {
 
 constexpr std::string_view NotSavedYet = "尚未保存本条信息，请先保存";
 
+// Every typed value the roster can take, refused with its field before
+// anything is written: a text that does not fit its field (too long, a
+// control character), a date or a number that is none.
+shell::Outcome CheckValues(const store::Table& roster, const FieldTexts& values) {
+  if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
+  if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
+  return CheckNumberTexts(roster, values);
+}
+
+// A change of hmc.edb and, over a query, of the query table: each table is
+// marked before its first write, so a failure at any step (a field the
+// store refuses, a commit the disk refuses) puts both back, and nothing of
+// the change is kept under "保存失败！".
+class TwoTableChange {
+ public:
+  bool Begin(store::Table& roster, store::Table* shown) {
+    m_roster = &roster;
+    m_shown = shown;
+    if (!m_rosterMark.Take(roster)) return Fail(m_rosterMark.LastError());
+    if (shown && !m_shownMark.Take(*shown)) return Fail(m_shownMark.LastError());
+    return true;
+  }
+  const std::string& Error() const { return m_error; }
+  // Drops what the tables hold, puts them back as marked (newest first) and
+  // gives what to say: the store's reason, and the roll-back's when it
+  // failed too.
+  std::string Undo() {
+    std::string why = store::LastStoreError();
+    if (m_shown) m_shown->DiscardChanges();
+    m_roster->DiscardChanges();
+    why = store::RestoreAfterFailure(m_shownMark, std::move(why));
+    return store::RestoreAfterFailure(m_rosterMark, std::move(why));
+  }
+  void Keep() {
+    m_shownMark.Release();
+    m_rosterMark.Release();
+  }
+
+ private:
+  bool Fail(std::string why) {
+    m_error = std::move(why);
+    m_rosterMark.Release();
+    return false;
+  }
+  store::Table* m_roster = nullptr;
+  store::Table* m_shown = nullptr;
+  store::UndoMark m_rosterMark;
+  store::UndoMark m_shownMark;
+  std::string m_error;
+};
+
 }  // namespace
 
 shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord& loaded) {
@@ -167,38 +221,44 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
   if (both && text::NormalizeKeyText(loaded.number).empty())
     return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再删除", shell::ErrorIcon);
   const std::string number = text::NormalizeKeyText(loaded.number);
+  auto sameNumber = [&number](const store::RecordView& record) { return SameNumber(record, number); };
+  // Every table opens and every record is found before anything is
+  // written: a table that will not open refuses the deletion whole.
   // Over a query the card may show an employee the result does not list
   // (loaded before the query, its values kept): the roster's record goes
   // all the same, never kept under a refusal that names no one.
+  std::optional<shell::BookTable> rosterOpened;
   bool rosterHolds = false;
   if (both) {
-    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    if (!rosterOpened) return WriteFailed(rosterOpened.error());
-    store::Table& roster = rosterOpened.table();
-    const store::Found same =
-        roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
+    rosterOpened.emplace(shell::OpenBookTable(tables.rosterPath, tables.databasePassword));
+    if (!*rosterOpened) return WriteFailed(rosterOpened->error());
+    store::Table& roster = rosterOpened->table();
+    const store::Found same = roster.FindFirst(sameNumber);
     if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
     if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能删除");
-    rosterHolds = same.record != 0;
+    rosterHolds = same.record != 0 && !number.empty();
   }
-  {
-    const std::string& path = both ? tables.shownPath : tables.rosterPath;
-    shell::BookTable shownOpened = shell::OpenBookTable(path, tables.databasePassword);
-    if (!shownOpened) return WriteFailed(shownOpened.error());
-    store::Table& shown = shownOpened.table();
-    const store::Found at = FindLoaded(shown, path, loaded);
-    if (!at) return WriteFailed(shell::UnreadTableText(shown.Path(), at.error));
-    if (!at.Certain()) return DamagedRefusal(shown.Path(), at, "不能删除");
-    if (at.record == 0 && !rosterHolds) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
-    if (at.record != 0 && (!shown.GoTo(at.record) || !shown.MarkDeleted() || !shown.Purge() || !shown.Close()))
-      return WriteFailed(store::LastStoreError());
-  }
-  if (!both || number.empty()) return shell::Outcome::Success();
-  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-  if (!rosterOpened) return WriteFailed(rosterOpened.error());
-  store::Table& roster = rosterOpened.table();
-  auto test = [&number](const store::RecordView& record) { return SameNumber(record, number); };
-  if (!roster.DeleteWhere(test) || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
+  const std::string& path = both ? tables.shownPath : tables.rosterPath;
+  shell::BookTable shownOpened = shell::OpenBookTable(path, tables.databasePassword);
+  if (!shownOpened) return WriteFailed(shownOpened.error());
+  store::Table& shown = shownOpened.table();
+  const store::Found at = FindLoaded(shown, path, loaded);
+  if (!at) return WriteFailed(shell::UnreadTableText(shown.Path(), at.error));
+  if (!at.Certain()) return DamagedRefusal(shown.Path(), at, "不能删除");
+  if (at.record == 0 && !rosterHolds) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
+  // The deletion is the records flagged in both tables, committed together
+  // under marks; the purges after it only tidy (a flagged record is no
+  // employee to any reader), so a purge the disk refuses loses nothing.
+  store::Table* roster = rosterHolds ? &rosterOpened->table() : nullptr;
+  store::Table* listed = at.record != 0 ? &shown : nullptr;
+  TwoTableChange change;
+  if (!change.Begin(roster ? *roster : shown, roster && listed ? listed : nullptr)) return WriteFailed(change.Error());
+  if ((roster && (!roster->DeleteWhere(sameNumber) || !roster->Flush())) ||
+      (listed && (!listed->GoTo(at.record) || !listed->MarkDeleted() || !listed->Flush())))
+    return WriteFailed(change.Undo());
+  change.Keep();
+  for (store::Table* table : {roster, listed})
+    if (table) (void)table->Purge();  // the deletion is kept; flagged records are passed over
   return shell::Outcome::Success();
 }
 
@@ -206,32 +266,34 @@ StoredEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
   const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
   if (shell::Outcome given = CheckNumberGiven(values); !given) return given;
+  const bool both = tables.queryShown && tables.shownPath != tables.rosterPath;
+  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+  if (!rosterOpened) return WriteFailed(rosterOpened.error());
+  store::Table& roster = rosterOpened.table();
+  if (shell::Outcome checked = CheckValues(roster, values); !checked) return checked;
+  const store::Found same =
+      roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
+  if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
+  if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+  // A damaged record passed over may hold the number.
+  if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能保存");
+  // The query table opens before anything is written, so a table that will
+  // not open refuses the save whole.
+  std::optional<shell::BookTable> shownOpened;
+  if (both) {
+    shownOpened.emplace(shell::OpenBookTable(tables.shownPath, tables.databasePassword));
+    if (!*shownOpened) return WriteFailed(shownOpened->error());
+  }
+  TwoTableChange change;
   std::int64_t added = 0;
-  {
-    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    if (!rosterOpened) return WriteFailed(rosterOpened.error());
-    store::Table& roster = rosterOpened.table();
-    if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
-    if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
-    if (shell::Outcome numbers = CheckNumberTexts(roster, values); !numbers) return numbers;
-    const store::Found same =
-        roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
-    if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
-    if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
-    // A damaged record passed over may hold the number.
-    if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能保存");
-    if (!roster.AddBlankRecord()) return WriteFailed(store::LastStoreError());
-    added = roster.RecordNumber();
-    if (!WriteValues(roster, values) || !roster.Close()) return WriteFailed(store::LastStoreError());
-  }
-  if (tables.queryShown && tables.shownPath != tables.rosterPath) {
-    shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
-    if (!shownOpened) return WriteFailed(shownOpened.error());
-    store::Table& shown = shownOpened.table();
-    if (!shown.AddBlankRecord()) return WriteFailed(store::LastStoreError());
-    added = shown.RecordNumber();
-    if (!WriteValues(shown, values) || !shown.Close()) return WriteFailed(store::LastStoreError());
-  }
+  if (!change.Begin(roster, both ? &shownOpened->table() : nullptr)) return WriteFailed(change.Error());
+  const auto addTo = [&](store::Table& table) {
+    if (!table.AddBlankRecord()) return false;
+    added = table.RecordNumber();
+    return WriteValues(table, values) && table.Flush();
+  };
+  if (!addTo(roster) || (both && !addTo(shownOpened->table()))) return WriteFailed(change.Undo());
+  change.Keep();
   return {shell::Outcome::Success("保存完成！"), added};
 }
 
@@ -243,42 +305,45 @@ StoredEmployee ModifyRosterRecord(const RosterTables& tables, const LoadedRecord
   const bool both = tables.queryShown && tables.shownPath != tables.rosterPath;
   if (both && text::NormalizeKeyText(loaded.number).empty())
     return shell::Outcome::Failure("该职工没有档案编号，请全部显示后再修改", shell::ErrorIcon);
-  std::int64_t shownRecord = 0;
-  {
-    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    if (!rosterOpened) return WriteFailed(rosterOpened.error());
-    store::Table& roster = rosterOpened.table();
-    if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
-    if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
-    if (shell::Outcome numbers = CheckNumberTexts(roster, values); !numbers) return numbers;
-    // While a query is shown the loaded record number is the query table's.
-    const store::Found at = FindLoaded(roster, tables.rosterPath, both ? LoadedRecord{0, loaded.number, {}} : loaded);
-    if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
-    // The employee may be a damaged record passed over: never "not saved yet".
-    if (!at.Certain()) return DamagedRefusal(roster.Path(), at, "不能修改");
-    if (at.record == 0) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
-    if (number != text::NormalizeKeyText(loaded.number)) {
-      auto other = [&](const store::RecordView& record) {
-        return record.RecordNumber() != at.record && SameNumber(record, number);
-      };
-      const store::Found same = roster.FindFirst(other);
-      if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
-      if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
-      if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能修改");
-    }
-    if (!roster.GoTo(at.record) || !WriteValues(roster, values) || !roster.Close())
-      return WriteFailed(store::LastStoreError());
-    shownRecord = at.record;
+  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+  if (!rosterOpened) return WriteFailed(rosterOpened.error());
+  store::Table& roster = rosterOpened.table();
+  if (shell::Outcome checked = CheckValues(roster, values); !checked) return checked;
+  // While a query is shown the loaded record number is the query table's.
+  const store::Found at = FindLoaded(roster, tables.rosterPath, both ? LoadedRecord{0, loaded.number, {}} : loaded);
+  if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
+  // The employee may be a damaged record passed over: never "not saved yet".
+  if (!at.Certain()) return DamagedRefusal(roster.Path(), at, "不能修改");
+  if (at.record == 0) return shell::Outcome::Failure(std::string(NotSavedYet), shell::ErrorIcon);
+  if (number != text::NormalizeKeyText(loaded.number)) {
+    auto other = [&](const store::RecordView& record) {
+      return record.RecordNumber() != at.record && SameNumber(record, number);
+    };
+    const store::Found same = roster.FindFirst(other);
+    if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
+    if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+    if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能修改");
   }
+  std::int64_t shownRecord = at.record;
+  // The query table opens, and its record is found, before anything is
+  // written: a table that will not open refuses the change whole.
+  std::optional<shell::BookTable> shownOpened;
   if (both) {
-    shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
-    if (!shownOpened) return WriteFailed(shownOpened.error());
-    store::Table& shown = shownOpened.table();
-    const store::Found at = FindLoaded(shown, tables.shownPath, loaded);
-    if (at.record != 0 && (!shown.GoTo(at.record) || !WriteValues(shown, values) || !shown.Close()))
-      return WriteFailed(store::LastStoreError());
-    shownRecord = at.record;
+    shownOpened.emplace(shell::OpenBookTable(tables.shownPath, tables.databasePassword));
+    if (!*shownOpened) return WriteFailed(shownOpened->error());
+    const store::Found shownAt = FindLoaded(shownOpened->table(), tables.shownPath, loaded);
+    if (!shownAt) return WriteFailed(shell::UnreadTableText(tables.shownPath, shownAt.error));
+    shownRecord = shownAt.record;
   }
+  TwoTableChange change;
+  if (!change.Begin(roster, shownRecord != 0 && both ? &shownOpened->table() : nullptr))
+    return WriteFailed(change.Error());
+  const auto writeAt = [&](store::Table& table, std::int64_t record) {
+    return table.GoTo(record) && WriteValues(table, values) && table.Flush();
+  };
+  if (!writeAt(roster, at.record) || (both && shownRecord != 0 && !writeAt(shownOpened->table(), shownRecord)))
+    return WriteFailed(change.Undo());
+  change.Keep();
   return {shell::Outcome::Success("修改完成！"), shownRecord};
 }
 

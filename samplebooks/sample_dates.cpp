@@ -56,7 +56,10 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
     if (ok && table.GoFirst()) {
       ok = table.Write("年", text::IntToText(today.year)) && table.Write("月", text::IntToText(today.month));
     }
-    if (!ok) note(wages, table);
+    if (!ok) {
+      note(wages, table);
+      table.DiscardChanges();  // never the year without its month
+    }
     if (!table.Close() && ok) note(wages, table);
   }
   if (!failed.empty()) return shell::Outcome::Failure("示例数据日期调整失败：" + failed, shell::ErrorIcon);

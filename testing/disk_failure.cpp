@@ -180,13 +180,13 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
 // The disk failing once at each call of each kind (or a spread of them),
 // then working again; see disk_failure.h.
 void FailOnceAtEachCall(const DiskFailureCheck& check, const OpCounts& calls, const std::function<bool()>& putBack,
-                        const std::string& before, const std::string& after, DiskFailureOutcome& out) {
+                        const std::string& before, const std::string& after, bool everyCall, DiskFailureOutcome& out) {
   const char* full = std::getenv("YANJI_DISK_FAILURE_FULL");
-  const bool every = full != nullptr && std::string_view(full) == "1";
+  const bool every = everyCall || (full != nullptr && std::string_view(full) == "1");
   int total = 0;
   for (FileOp op : OnceKinds) total += static_cast<int>(calls.of[static_cast<int>(op)]);
   out.onceCalls = total;
-  if (check.onceRuns <= 0 || total == 0) return;
+  if ((check.onceRuns <= 0 && !every) || total == 0) return;
   for (FileOp op : OnceKinds) {
     const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
     // Each kind gets its share of the runs, and at least a few.
@@ -210,34 +210,61 @@ void FailOnceAtEachCall(const DiskFailureCheck& check, const OpCounts& calls, co
   }
 }
 
+// The folder kept aside, the routine run once on a sound disk (its file
+// changes and calls of each kind counted, the snapshots before and after
+// it taken), and the way to put the folder back before each run.
+class DiskFailureRuns {
+ public:
+  DiskFailureRuns(const DiskFailureCheck& check, DiskFailureOutcome& out) : m_check(check) {
+    m_kept = fs::MakeTempFolder("disk-failure-before");
+    if (m_kept.empty() || !fs::CopyFolderTree(check.folder, m_kept)) {
+      out.error = "cannot copy " + check.folder;
+      return;
+    }
+    before = check.snapshot();
+    const std::uint64_t start = fs::detail::FileChangesForTesting();
+    const OpCounts opsBefore = OpCounts::Now();
+    const RoutineEnd whole = check.routine();
+    out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+    calls = OpCounts::Now();
+    for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
+    after = check.snapshot();
+    if (!whole.ok) out.error = "the routine failed on a sound disk: " + whole.said;
+    if (before == after && out.error.empty()) out.error = "the routine changed nothing the snapshot shows";
+  }
+  ~DiskFailureRuns() {
+    if (!m_kept.empty()) fs::DeleteFolder(m_kept);
+  }
+  DiskFailureRuns(const DiskFailureRuns&) = delete;
+  DiskFailureRuns& operator=(const DiskFailureRuns&) = delete;
+
+  bool PutBack() const {
+    store::CloseAllTables();
+    const bool ok = fs::DeleteFolder(m_check.folder) && fs::CopyFolderTree(m_kept, m_check.folder);
+    if (ok && m_check.reload) m_check.reload();
+    return ok;
+  }
+  std::function<bool()> PutBackCall() const {
+    return [this] { return PutBack(); };
+  }
+
+  std::string before;
+  std::string after;
+  OpCounts calls;
+
+ private:
+  FastSyncs m_syncs;
+  const DiskFailureCheck& m_check;
+  std::string m_kept;
+};
+
 }  // namespace
 
 DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
   DiskFailureOutcome out;
-  const std::string kept = fs::MakeTempFolder("disk-failure-before");
-  if (kept.empty() || !fs::CopyFolderTree(check.folder, kept)) {
-    out.error = "cannot copy " + check.folder;
-    return out;
-  }
-  const auto putBack = [&] {
-    store::CloseAllTables();
-    const bool ok = fs::DeleteFolder(check.folder) && fs::CopyFolderTree(kept, check.folder);
-    if (ok && check.reload) check.reload();
-    return ok;
-  };
-  FastSyncs syncs;
-  const std::string before = check.snapshot();
-  const std::uint64_t start = fs::detail::FileChangesForTesting();
-  const OpCounts opsBefore = OpCounts::Now();
-  const RoutineEnd whole = check.routine();
-  out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
-  OpCounts calls = OpCounts::Now();
-  for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
-  const std::string after = check.snapshot();
-  if (!whole.ok) out.error = "the routine failed on a sound disk: " + whole.said;
-  if (before == after && out.error.empty()) out.error = "the routine changed nothing the snapshot shows";
+  DiskFailureRuns runs(check, out);
   for (int k = std::max(1, out.steps - check.lastSteps + 1); k <= out.steps && out.error.empty(); ++k) {
-    if (!putBack()) {
+    if (!runs.PutBack()) {
       out.error = "cannot put back " + check.folder;
       break;
     }
@@ -246,21 +273,52 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
     fs::detail::SetFailPointForTesting(0);
     store::CloseAllTables();
     check.recover();
-    Judge(check, k, end, before, after, out);
+    Judge(check, k, end, runs.before, runs.after, out);
   }
-  if (out.error.empty()) FailOnceAtEachCall(check, calls, putBack, before, after, out);
-  fs::DeleteFolder(kept);
+  if (out.error.empty()) FailOnceAtEachCall(check, runs.calls, runs.PutBackCall(), runs.before, runs.after, false, out);
   return out;
 }
+
+DiskFailureOutcome FailTheDiskOnce(const DiskFailureCheck& check) {
+  DiskFailureOutcome out;
+  DiskFailureRuns runs(check, out);
+  if (out.error.empty()) FailOnceAtEachCall(check, runs.calls, runs.PutBackCall(), runs.before, runs.after, true, out);
+  return out;
+}
+
+namespace {
+
+// The runs of the disk failing once, and the calls left out.
+void PrintOnceRuns(const DiskFailureOutcome& out) {
+  std::printf("failed once at %d of %d calls", out.onceRun, out.onceCalls);
+  if (out.onceRun < out.onceCalls)
+    std::printf(" (%d skipped; YANJI_DISK_FAILURE_FULL=1 tries every one)", out.onceCalls - out.onceRun);
+  std::printf("\n");
+}
+
+}  // namespace
 
 void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out) {
   if (!out.error.empty()) {
     ADD_FAILURE() << out.error;
     return;
   }
-  std::printf("disk failures: %d steps, %d failed, %d kept (%d with a note); failed once at %d of %d calls\n",
-              out.steps, out.failed, out.kept, out.keptWithNote, out.onceRun, out.onceCalls);
+  std::printf("disk failures: %d steps, %d failed, %d kept (%d with a note); ", out.steps, out.failed, out.kept,
+              out.keptWithNote);
+  PrintOnceRuns(out);
   EXPECT_GT(out.keptWithNote, 0) << "no failure past the commit point was tried";
+  for (const std::string& f : out.faults) ADD_FAILURE() << f;
+}
+
+void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out) {
+  if (!out.error.empty()) {
+    ADD_FAILURE() << out.error;
+    return;
+  }
+  std::printf("disk failing once: %d file changes; ", out.steps);
+  PrintOnceRuns(out);
+  EXPECT_EQ(out.onceRun, out.onceCalls) << "a call was not tried";
+  EXPECT_GT(out.onceRun, 0) << "the routine made no call the disk could refuse";
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
 }
 

@@ -78,8 +78,18 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check);
 
 // The checks every disk-failure test makes of its outcome: the harness ran,
 // some run was kept with a note (the disk failed past the commit point) and
-// no run broke a rule.
+// no run broke a rule. It prints the runs and how many calls were skipped.
 void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out);
+
+// The disk failing once at every call of every kind the routine makes, then
+// working again, for any routine that writes a table: on its own (a table
+// closed or flushed), under an undo mark or inside a change set. With the
+// next start and an open of every table after each run: said done, every
+// table as after it; said failed, every table as before, the disk named and
+// no journal left. `lastSteps` and `onceRuns` are not used.
+DiskFailureOutcome FailTheDiskOnce(const DiskFailureCheck& check);
+// Its checks: the harness ran, every call was tried, no run broke a rule.
+void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out);
 
 // The disk failing from the 1st, 2nd, … file change of a routine on, one
 // run each, with the program's recovery after each, until a run is kept. A

@@ -2,6 +2,8 @@
 // modifying, deleting and listing stored summaries in zzk.edb.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ledgers/account_summary.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/fs/fs.h"
@@ -409,6 +411,43 @@ TEST_F(AccountSummaryKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept)
   check.lastSteps = 100;  // every file change
   check.success = "保存成功";
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
+// 修改 and 删除 of a stored summary, each a change of zzk.edb alone, with the
+// disk refusing one call at every call they make and then working: said
+// failed, zzk.edb is as before at the next start, naming the disk; said
+// done, as after.
+TEST_F(AccountSummaryKillTest, AModificationOrDeletionSaidFailedOnADiskRefusingOneCallLeavesTheSummary) {
+  const SummaryComputation stored = ComputeAccountSummary(Books(), Boxes("1", "4", "7"), 5);
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, stored, Boxes("1", "4", "7")));
+  const SummaryComputation changed = ComputeAccountSummary(Books(), Boxes("2", "2", "7"), 5);
+  store::CloseAllTables();
+  struct Save {
+    const char* name;
+    std::function<shell::Outcome()> run;
+    bool namesTheDisk;  // 修改 says a bare 修改失败 (FailedModifyKeepsTheStoredSummary)
+  };
+  const Save saves[] = {
+      {"修改", [&] { return ModifyAccountSummary(zzkPath, password, changed, Boxes("2", "2", "7")); }, false},
+      {"删除", [&] { return DeleteAccountSummary(zzkPath, password, 2024, 5, 7); }, true},
+  };
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.name);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_program.Path();
+    check.failureNamesTheDisk = save.namesTheDisk;
+    check.routine = [&save] {
+      const shell::Outcome said = save.run();
+      return yj::testing::RoutineEnd{said.ok, said.message};
+    };
+    check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({unit}).ok); };
+    check.snapshot = [this] {
+      store::Table t;
+      if (!t.Open(zzkPath, Password())) return "cannot open: " + t.LastError();
+      return yj::testing::LiveRecords(t);
+    };
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
 }
 
 }  // namespace

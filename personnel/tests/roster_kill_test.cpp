@@ -184,7 +184,8 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
     check.routine = c.routine;
     check.recover = RecoverSaves;
     check.snapshot = c.snapshot;
-    check.lastSteps = 300;  // every file change, the tidying after the commit too
+    check.lastSteps = 300;    // every file change, the tidying after the commit too
+    check.onceRuns = 100000;  // and the disk failing once at every call
     check.success = c.success;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }

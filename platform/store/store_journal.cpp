@@ -97,7 +97,7 @@ std::optional<ReadJournal> Read(const std::filesystem::path& journal) {
 // `recovering`: steps may have been carried out before the program stopped,
 // so a rename whose file is gone is taken as done.
 bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceStep>& steps, bool recovering,
-                std::string* error) {
+                std::string* error, std::size_t* done = nullptr) {
   for (const auto& s : steps) {
     const auto from = folder / s.from;
     if (s.kind == ReplaceStep::Kind::Rename) {
@@ -110,6 +110,7 @@ bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceSt
       if (error) *error = "删除旧文件失败：" + SystemErrorText();
       return false;
     }
+    if (done) ++*done;
   }
   if (!SyncFolder(folder)) {
     if (error) *error = "替换表文件失败：" + SystemErrorText();
@@ -255,7 +256,21 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
   }
   const auto journal = JournalPath(tablePath);
   if (!WriteJournal(journal, JournalHeader(KindReplace, 0, 0, body.size()), body, 0, error)) return false;
-  if (!ApplySteps(tablePath.parent_path(), steps, false, error)) return false;
+  std::size_t done = 0;
+  if (!ApplySteps(tablePath.parent_path(), steps, false, error, &done)) {
+    // Nothing renamed yet: the table stands as before, and the journal goes
+    // so that no later open carries the replace out.
+    if (done == 0 && DisposeJournal(journal)) return false;
+    // Past the first rename the old files are gone for good (and a journal
+    // that cannot be taken back would have the next open carry the replace
+    // out): the replace is the commit, finished now (a disk that refused
+    // one call takes the rest) or, refused again, by the next open.
+    const int failure = errno;
+    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) {
+      errno = failure;
+      return false;
+    }
+  }
   // Done: a journal that stays (both its removal and its overwrite refused)
   // only repeats these steps, which find them made.
   DisposeJournal(journal);

@@ -47,8 +47,11 @@ struct ReplaceStep {
 };
 
 // Writes the journal, carries out the steps, syncs the folder and deletes
-// the journal. On a failure the journal stays, so the next open finishes the
-// steps.
+// the journal. The first rename is the commit point: a failure before it
+// removes the journal (the table stands as before, false); a failure after
+// it carries the steps out again at once (true once they are made), and
+// only when they are refused again does the journal stay, so that the next
+// open finishes them (false).
 bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<ReplaceStep>& steps,
                   std::string* error);
 

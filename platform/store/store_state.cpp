@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -1005,6 +1006,23 @@ bool TableState::Commit() {
   }
   const bool memoPending = m_memo && m_memo->HasPending();
   if (m_dirty.empty() && m_pendingCount == 0 && !memoPending) return true;
+  if (CommitHeld()) return true;
+  // The failed commit put back what it began; the changes it held go too,
+  // so that no later commit (a flush, a close, a Table going out of scope
+  // once the disk works again) stores what the caller was told failed.
+  DropHeldChanges();
+  return false;
+}
+
+void TableState::DropHeldChanges() {
+  m_dirty.clear();
+  m_pending.clear();
+  m_pendingCount = 0;
+  if (m_memo) m_memo->DiscardPendingAfter(0);
+  InvalidateCache();
+}
+
+bool TableState::CommitHeld() {
   CommitPlan plan(*this);
   if (!LetChangeSetsJournal(plan)) return false;
   if (!WriteMemoValues(plan)) return false;
@@ -1167,8 +1185,23 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
                  "the file holds every record the next header slot counts");
     unsigned char slotBytes[SlotBytes];
     EncodeSlot(next, m_header.tableStamp, slotBytes);
-    if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || (!plan.deferSyncs && !m_edb.Sync()))
-      return FailCommitWrite(plan.journaled);
+    // Without a rollback journal (records only added) the slot the commit
+    // overwrites is kept here: a slot written but not synced is put back,
+    // so a commit that answers a failure is not found done at the next
+    // open.
+    unsigned char oldSlot[SlotBytes];
+    const std::uint64_t at = SlotsOffset + target * SlotBytes;
+    if (!plan.journaled && !m_edb.ReadAt(at, oldSlot, SlotBytes)) return FailCommitWrite(false);
+    if (!m_edb.WriteAt(at, slotBytes, SlotBytes) || (!plan.deferSyncs && !m_edb.Sync())) {
+      const int failure = errno;
+      const bool putBack = plan.journaled || (m_edb.WriteAt(at, oldSlot, SlotBytes) && m_edb.Sync());
+      errno = failure;
+      FailCommitWrite(plan.journaled);
+      // A slot that cannot be put back counts the records as written: the
+      // table is left for the next open to read as it stands.
+      if (!putBack) m_broken = true;
+      return false;
+    }
     m_slot = next;
     m_activeSlot = target;
   }
@@ -1259,10 +1292,20 @@ bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
     return false;
   }
   if (!m_marks.empty()) {
-    // A mark could not put a rewritten file back.
+    // A mark could not put a rewritten file back. Refused before anything
+    // is tried, the held changes stay for a rewrite once it is released.
     m_error = "表文件有未释放的撤销点，不能整表重写：" + m_programPath;
     return false;
   }
+  if (ReplaceFilesWith(schema, cipher, fill)) return true;
+  // The rewrite took what was held into its new files: a failed one drops
+  // it, as a failed commit does.
+  DropHeldChanges();
+  return false;
+}
+
+bool TableState::ReplaceFilesWith(const Schema& schema, const CipherParams& cipher,
+                                  const std::function<bool(TableWriter&)>& fill) {
   std::string why;
   TableWriter writer;
   if (!writer.Begin(m_native, schema, cipher, &why)) {

@@ -200,6 +200,10 @@ class TableState : public MemoSource {
 
   // ---- writing ----
   bool Commit();
+  // Drops every change held in memory since the last commit (added
+  // records, records changed in place, memo values): the table reads as its
+  // files hold it, and nothing commits those changes later.
+  void DropHeldChanges();
   // Commits when the changes held in memory have grown large.
   bool CommitIfLarge();
   // Syncs what commits under a change set wrote without syncing (the change
@@ -207,6 +211,7 @@ class TableState : public MemoSource {
   bool SyncDeferred();
   // Replaces the table's files with a new table filled by `fill` (which may
   // read this table), then reopens on the new files.
+  // A failed rewrite leaves the files as they were and drops what was held.
   bool Rewrite(const Schema& schema, const CipherParams& cipher, const std::function<bool(TableWriter&)>& fill);
 
   // ---- undo marks ----
@@ -272,6 +277,12 @@ class TableState : public MemoSource {
 
   // ---- a commit, in its phases ----
   struct CommitPlan;
+  // Writes what is held; on a failure the files are as before it (or left
+  // to its journal) and the held changes are still held.
+  bool CommitHeld();
+  // Rewrite's work; a failure leaves what is held.
+  bool ReplaceFilesWith(const Schema& schema, const CipherParams& cipher,
+                        const std::function<bool(TableWriter&)>& fill);
   bool LetChangeSetsJournal(CommitPlan& plan);
   bool WriteMemoValues(const CommitPlan& plan);
   // The changed records in number order, their spans and room for their

@@ -134,9 +134,11 @@ bool TableWriter::Install(std::string* error) {
     steps.push_back({ReplaceStep::Kind::Delete, edt.filename().string(), {}});
   }
   if (!ReplaceFiles(m_target, steps, error)) {
-    // Without a journal nothing was renamed: the temporary files go. With
-    // one, the next open finishes the renames.
-    if (!HasJournal(m_target)) Abandon();
+    // Without a journal that names the renames nothing was renamed: the
+    // temporary files go. With one, the next open finishes the renames.
+    // (A journal is read only when there is one: the failed open of a
+    // missing one would take the place of the disk's reason.)
+    if (!HasJournal(m_target) || JournalFileNames(m_target).empty()) Abandon();
     m_finished = true;
     return false;
   }

@@ -149,6 +149,10 @@ bool Table::Flush() {
   return m_impl->state->Commit() || m_impl->FailFromState();
 }
 
+void Table::DiscardChanges() {
+  if (m_impl->state) m_impl->state->DropHeldChanges();
+}
+
 bool Table::IsOpen() const { return m_impl->state != nullptr; }
 bool Table::IsReadOnly() const { return m_impl->readOnly; }
 bool Table::HasPassword() const { return m_impl->state && m_impl->state->Enciphered(); }

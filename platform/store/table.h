@@ -165,10 +165,17 @@ class Table {
   [[nodiscard]] bool Open(std::string_view path, std::string_view password = {});
   [[nodiscard]] bool Open(std::string_view path, const OpenOptions& options);
   // Writes what is held in memory to the disk and closes; false when the
-  // writing failed (the table is closed all the same).
+  // writing failed (the table is closed all the same). A commit that fails
+  // (here, in Flush, or when held changes grow large) leaves the files as
+  // before it and drops the changes it held: nothing writes them later.
   [[nodiscard]] bool Close();
   // Writes what is held in memory to the disk; the table stays open.
   [[nodiscard]] bool Flush();
+  // Drops every change held in memory since the last commit, on every Table
+  // open on this file: added records, records changed in place, deletion
+  // flags, memo values. For a routine that answers a failure after some of
+  // its writes were taken, so that no later close stores part of its work.
+  void DiscardChanges();
   bool IsOpen() const;
   bool IsReadOnly() const;
   bool HasPassword() const;

@@ -619,13 +619,22 @@ TEST_F(ChangeSetTest, ADiskFailingPastTheCommitPointKeepsTheChangeAndSaysWhatIsL
 // journal (a purge killed as it began its journal, past the change's
 // commit) it goes at the first start, not at the second.
 TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesIt) {
-  WriteRaw("a.edb.new", "new");
-  // A replace journal whose first rename the disk refused: it names the work file.
-  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 1);
+  // The file changes of a replace of one file: its journal, the rename, the
+  // folder's sync and the journal's removal.
+  WriteRaw("c.edb.new", "new");
   std::string why;
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  ASSERT_TRUE(detail::ReplaceFiles(fs::NativePath(PathOf("c.edb")),
+                                   {{detail::ReplaceStep::Kind::Rename, "c.edb.new", "c.edb"}}, &why));
+  const auto rename = static_cast<std::int64_t>(fs::detail::FileChangesForTesting() - start) - 2;
+  WriteRaw("a.edb.new", "new");
+  // A replace journal left by a disk that stopped taking writes at its first
+  // rename (its removal refused too): it names the work file.
+  fs::detail::SetFailPointForTesting(rename);
   EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
                                     {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
-  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+  fs::detail::SetFailPointForTesting(0);
+  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")));
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn

@@ -1,0 +1,202 @@
+// A table saved on its own, under an undo mark or inside a change set, with
+// the disk refusing one call (a lock another program holds, a scanner) and
+// then working again: a save said failed leaves the table as before at the
+// next open, also after its Table objects went out of scope on the working
+// disk; one said done leaves it as after.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/fs/kill_point.h"
+#include "platform/store/change_set.h"
+#include "platform/store/table.h"
+#include "platform/store/tests/store_test_support.h"
+#include "platform/store/undo_mark.h"
+#include "testing/disk_failure.h"
+
+namespace yj::store {
+namespace {
+
+using yj::testing::RoutineEnd;
+
+constexpr const char* Password = "disk-pw";
+
+class TableDiskFailureTest : public testing::StoreTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.edb", "b.edb"}) {
+      const bool enciphered = std::string_view(name) == "b.edb";
+      ASSERT_TRUE(CreateTable(PathOf(name), SimpleFields(), enciphered ? Password : ""));
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf(name), enciphered ? Password : ""));
+      for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(t.AddRecord({i, "第" + std::to_string(i) + "条", i * 1.5, 0.0, "备注" + std::to_string(i)}));
+      ASSERT_TRUE(t.Close());
+    }
+    Table a;
+    ASSERT_TRUE(a.Open(PathOf("a.edb")));
+    ASSERT_TRUE(a.CreateIndex(PathOf("abh.enx"), "编号"));
+    ASSERT_TRUE(a.Close());
+  }
+
+  OpenOptions Options(const std::string& name) const {
+    return name == "a.edb" ? OpenOptions{"", {"abh.enx"}, false} : OpenOptions{Password, {}, false};
+  }
+
+  // Every record of both tables with its deletion flag, so a flag kept
+  // without its purge is told from both the table before and after.
+  std::string Snapshot() const {
+    std::string all;
+    for (const std::string name : {"a.edb", "b.edb"}) {
+      Table t;
+      if (!t.Open(PathOf(name), Options(name))) return all + name + " does not open: " + t.LastError();
+      all += name + " " + std::to_string(t.RecordCount()) + "\n";
+      for (bool more = t.GoFirst(); more; more = t.GoNext()) {
+        all += t.IsDeleted() ? "*" : " ";
+        for (int f = 1; f <= t.FieldCount(); ++f) all += t.Text(f) + "|";
+        all += "\n";
+      }
+    }
+    return all;
+  }
+
+  static RoutineEnd Said(bool ok, const std::string& why) {
+    return ok ? RoutineEnd{true, "保存成功"} : RoutineEnd{false, "保存失败：" + why};
+  }
+};
+
+// What a routine does to one open table; false on the first refusal.
+using TableWork = std::function<bool(Table&)>;
+
+struct Work {
+  const char* name;
+  TableWork work;
+};
+
+const Work Works[] = {
+    {"records added, memo values too",
+     [](Table& t) {
+       return t.AddRecord({7, "新七", 7.5, 0.0, "新备注"}) && t.AddRecord({8, "新八", 8.0, 0.0, ""});
+     }},
+    {"fields written in place",
+     [](Table& t) { return t.GoTo(2) && t.Write("名称", "改二") && t.GoTo(5) && t.Write("备注", "改五的备注"); }},
+    {"a computed replacement",
+     [](Table& t) {
+       return t.ReplaceWhere(
+           [](const RecordView& r) { return r.Int("编号") % 2 == 0; },
+           [](const RecordView& r, RecordEdit& edit) { edit.Set("金额", Value(r.Number("金额") * 10)); });
+     }},
+    {"a record added and one changed",
+     [](Table& t) { return t.GoTo(1) && t.Write("编号", 100) && t.AddBlankRecord(); }},
+    {"a record flagged and purged", [](Table& t) { return t.GoTo(3) && t.MarkDeleted() && t.Purge(); }},
+    {"records deleted by condition and purged",
+     [](Table& t) { return t.DeleteWhere([](const RecordView& r) { return r.Int("编号") > 4; }) && t.Purge(); }},
+    {"cleared", [](Table& t) { return t.Clear(); }},
+};
+
+// On its own: the table opened, changed and closed, its failure said and
+// the Table left to go out of scope once the disk works again.
+TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
+  for (const std::string name : {"a.edb", "b.edb"}) {
+    for (const Work& w : Works) {
+      SCOPED_TRACE(name + ": " + w.name);
+      yj::testing::DiskFailureCheck check;
+      check.folder = m_folder.Path();
+      check.routine = [&] {
+        Table t;
+        if (!t.Open(PathOf(name), Options(name))) return Said(false, t.LastError());
+        const bool ok = w.work(t) && t.Close();
+        return Said(ok, LastStoreError());
+      };
+      check.recover = [] {};
+      check.snapshot = [this] { return Snapshot(); };
+      check.success = "保存成功";
+      yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+    }
+  }
+}
+
+// The same changes flushed, the table left open while the routine answers
+// and closed by whoever holds it later.
+TEST_F(TableDiskFailureTest, AFailedFlushLeavesNothingForTheCloseToStore) {
+  for (const Work& w : Works) {
+    SCOPED_TRACE(w.name);
+    Table held;
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&] {
+      if (!held.Open(PathOf("a.edb"), Options("a.edb"))) return Said(false, held.LastError());
+      return Said(w.work(held) && held.Flush(), LastStoreError());
+    };
+    check.recover = [&held] { (void)held.Close(); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.success = "保存成功";
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+}
+
+// Under an undo mark (put back when the save fails) and inside a change set
+// (rolled back when it fails), with the second table written after the
+// first: the whole change or nothing.
+TEST_F(TableDiskFailureTest, AMarkedOrEnlistedSaveIsKeptOnlyWhenSaidDone) {
+  const auto marked = [this] {
+    Table a, b;
+    UndoMark ma, mb;
+    if (!a.Open(PathOf("a.edb"), Options("a.edb")) || !ma.Take(a)) return Said(false, LastStoreError());
+    bool ok = a.GoTo(2) && a.Write("名称", "标二") && a.AddRecord({9, "九", 9.0, 0.0, "九"}) && a.Flush();
+    ok = ok && b.Open(PathOf("b.edb"), Options("b.edb")) && mb.Take(b) && b.GoTo(4) && b.Write("金额", 44.0) &&
+         b.Flush();
+    if (ok) {
+      mb.Release();
+      ma.Release();
+      return Said(true, "");
+    }
+    std::string why = LastStoreError();
+    why = RestoreAfterFailure(mb, why);
+    return Said(false, RestoreAfterFailure(ma, why));
+  };
+  const auto enlisted = [this] {
+    ChangeSet change;
+    Table a, b;
+    const bool ok = change.Begin(m_folder.Path()) && a.Open(PathOf("a.edb"), Options("a.edb")) && change.Enlist(a) &&
+                    a.GoTo(6) && a.Write("名称", "列六") && a.Close() && b.Open(PathOf("b.edb"), Options("b.edb")) &&
+                    change.Enlist(b) && b.AddRecord({10, "十", 10.0, 0.0, "十"}) && b.Close() && change.Commit();
+    return ok ? RoutineEnd{true, KeptText("保存成功", change)}
+              : RoutineEnd{false, FailureWithReason(change, "保存失败", "")};
+  };
+  const std::pair<const char*, std::function<RoutineEnd()>> routines[] = {{"under marks", marked},
+                                                                          {"in a change set", enlisted}};
+  for (const auto& [what, routine] : routines) {
+    SCOPED_TRACE(what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = routine;
+    check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.success = "保存成功";
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+}
+
+// A routine that answers a failure after some of its writes were taken (a
+// later value refused) drops them: the close that follows stores nothing.
+TEST_F(TableDiskFailureTest, ChangesDiscardedOnARefusalAreNeverStored) {
+  const std::string before = Snapshot();
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.AddBlankRecord());
+    ASSERT_TRUE(t.Write("编号", 77));
+    ASSERT_TRUE(t.GoTo(1) && t.Write("名称", "改一"));
+    EXPECT_FALSE(t.Write("名称", "带\t制表符"));
+    t.DiscardChanges();
+    EXPECT_EQ(t.RecordCount(), 6);
+    ASSERT_TRUE(t.GoTo(1));
+    EXPECT_EQ(t.Text("名称"), "第1条");
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace yj::store
