@@ -814,7 +814,6 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
   KeepPartnerShown();
   forms::ListBox& partners = List("往来明细表框");
   partners.Clear();
-  m_shownPartnerItem = -1;  // the partners listed now are the new account's, none chosen
   const std::string account = Chosen(List("往来列表"));
   if (account.empty()) return;
   LeftOut leftOut;

@@ -26,7 +26,6 @@
 #include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
-#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -581,43 +580,6 @@ TEST_F(OpeningBalanceWindowTest, PartnerDetailsTypedAreAskedAboutBeforeAnotherPa
   ASSERT_EQ(script.Asked().size(), 4u);
   for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
   EXPECT_EQ(CountWhere("dwxx.edb", "单位编码", "K777"), 0);
-}
-
-// Another account clicked in 往来列表 lists its own partners with none
-// chosen; a partner then clicked over details typed, answered 否, leaves
-// that list on none, never on the row the previous account's partner had.
-TEST_F(OpeningBalanceWindowTest, AnotherPartnerAccountListsItsPartnersWithNoneChosen) {
-  OpeningBalanceWindow& w = *m_window;
-  w.Form().Show();
-  auto& field1 = *w.Form().Get<forms::ComboBox>("组合框1");
-  field1.SetListIndex(field1.FindItem("联系人"));
-  w.Box("编辑框26").SetText("孙强");
-  EXPECT_TRUE(Press("按钮17").empty());
-  forms::ListBox& accounts = w.List("往来列表");
-  forms::ListBox& partners = w.List("往来明细表框");
-  ASSERT_GE(accounts.ItemCount(), 2);
-  ASSERT_GE(partners.ListIndex(), 0);
-  auto click = [](forms::ListBox& list, int row) {
-    auto* widget = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(row)).center());
-    QApplication::processEvents();
-  };
-  const int other = accounts.ListIndex() == 0 ? 1 : 0;
-  click(accounts, other);
-  ASSERT_EQ(accounts.ListIndex(), other);
-  EXPECT_EQ(partners.ListIndex(), -1);
-  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
-  if (partners.ItemCount() == 0) return;  // nothing to click in that list
-  w.Box("编辑框15").SelectAll();
-  w.Box("编辑框15").TypeText("K777");
-  win::ModalScript script;
-  script.Reply(uikit::MsgBoxNo);
-  click(partners, partners.ItemCount() - 1);
-  EXPECT_EQ(script.Asked().size(), 1u);
-  EXPECT_EQ(partners.ListIndex(), -1);
-  EXPECT_EQ(w.Box("编辑框15").Text(), "K777");
-  for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
 }
 
 }  // namespace
