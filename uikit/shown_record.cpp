@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/win/window.h"
+
 namespace yj::uikit {
 namespace {
 
@@ -37,14 +39,16 @@ const RecordDeclaration* ShownRecordOf(win::Hwnd window) {
 
 std::vector<win::Hwnd> WindowsWithShownRecords() {
   std::vector<win::Hwnd> windows;
-  for (const auto& [window, declaration] : Declarations()) windows.push_back(window);
+  for (const auto& [window, declaration] : Declarations())
+    if (win::IsWindow(window)) windows.push_back(window);
   return windows;
 }
 
 std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window) {
   std::vector<std::string> off;
   const RecordDeclaration* declaration = ShownRecordOf(window);
-  if (declaration == nullptr) return off;
+  // A window that is gone shows nothing: its emptied lists name nothing.
+  if (declaration == nullptr || !win::IsWindow(window)) return off;
   for (const RecordChooser& chooser : declaration->choosers) {
     const std::string highlighted = Call(chooser.highlighted);
     const std::string loaded = Call(chooser.loaded);

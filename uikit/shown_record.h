@@ -49,12 +49,12 @@ void DeclareShownRecord(win::Hwnd window, RecordDeclaration declaration, const v
 void ForgetShownRecord(win::Hwnd window, const void* owner = nullptr);
 // nullptr for a window that declared nothing.
 const RecordDeclaration* ShownRecordOf(win::Hwnd window);
-// Every window that declared a record now.
+// Every window that declared a record and still stands.
 std::vector<win::Hwnd> WindowsWithShownRecords();
 
 // The choosers of `window` whose highlight names another record than the one
 // loaded, one line each ("工资帐套：显示 管理人员，选中 销售人员"); empty when
-// all agree or the window declared nothing.
+// all agree, the window declared nothing or the window is gone (closed).
 std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window);
 
 }  // namespace yj::uikit
