@@ -267,7 +267,10 @@ void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
   g.SetRows(1);
   if (loaded)
     for (const ChartRow& row : *loaded) AppendRow(row);
+  // The chart read again (at the start, after an import) shows no account
+  // until one is chosen: a row number kept from before may name another.
   ClearLists();
+  m_shownRow = 0;
   if (!loaded) Say(shell::Outcome::Failure(loaded.error(), shell::ErrorIcon));
   if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
