@@ -40,7 +40,7 @@ text::FieldKind TypedTextValidator::Kind() const {
 }
 
 QValidator::State TypedTextValidator::validate(QString& input, int& cursor) const {
-  if (settingFromProgram) {
+  if (settingFromProgram || (listed && listed(input))) {
     m_accepted = input;
     return Acceptable;
   }

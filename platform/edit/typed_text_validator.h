@@ -10,13 +10,14 @@
 // (a tip under it, kept for tests by field_messages.h), and so is a refused
 // typed key: the typist sees why the key did not go in. A character without
 // a GBK form is refused and named, typed or pasted (it would be stored as
-// '?'). A deletion is always taken. A text the program sets is taken as it
-// stands.
+// '?'). A deletion is always taken. A text the program sets, and an item
+// chosen from a drop-down box's list, are taken as they stand.
 //
 // A box without a declared kind takes a one-line text (of `FieldWidth()`
 // bytes when a width was given).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,10 @@ class TypedTextValidator : public QValidator {
   int maxBytes = 0;
   // Set while the program sets the editor's text.
   bool settingFromProgram = false;
+  // A drop-down box's list: an item chosen from it is taken whole, as the
+  // program listed it (a box never cuts what it offered; a save names the
+  // width when the item is wider than its field). Empty for other editors.
+  std::function<bool(const QString&)> listed;
   // A refused typed key is said as a refused paste is, so a key never drops
   // unseen (a 13th digit, a third decimal).
   bool sayTypedRefusals = true;

@@ -475,6 +475,7 @@ edit::TypedTextValidator* EnsureComboValidator(QComboBox* box) {
     int cursor = 0;
     validator->validate(shown, cursor);
     validator->settingFromProgram = false;
+    validator->listed = [box](const QString& text) { return box->findText(text, Qt::MatchExactly) >= 0; };
     box->lineEdit()->setValidator(validator);
   }
   return validator;

@@ -346,6 +346,31 @@ TEST(Forms, ALimitedDropDownBoxKeepsWholeCharactersThatFit) {
   EXPECT_EQ(list.MaxLengthBytes(), 0);
 }
 
+// An item the user chooses from a limited drop-down box's list shows whole:
+// the box never cuts what the program listed (a save then names the width).
+TEST(Forms, AChosenItemOfALimitedDropDownBoxShowsWhole) {
+  Form form("测试窗", "测试", 300, 200);
+  ComboBox& box = form.AddComboBox("单位名称框", 10, 10, 200, 22);
+  box.AddItem("甲");
+  box.AddItem("东方商行有限公司");
+  box.SetMaxLengthBytes(6);
+  form.Show();
+  win::PumpMessages();
+  auto* combo = qobject_cast<QComboBox*>(W(box));
+  box.SetFocus();
+  QTest::keyClick(combo, Qt::Key_Down);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(box.Text(), "东方商行有限公司");
+  QTest::keyClick(combo, Qt::Key_Up);
+  EXPECT_EQ(box.Text(), "甲");
+  combo->setCurrentIndex(1);  // as a click in the open list chooses
+  EXPECT_EQ(box.Text(), "东方商行有限公司");
+  // Typing still keeps to the width.
+  box.SetText("");
+  Type(combo->lineEdit(), "西方商行");
+  EXPECT_EQ(box.Text(), "西方商");
+}
+
 TEST(Forms, ComboListAndCheckListBoxes) {
   Form form("测试窗", "测试", 400, 300);
   ComboBox& paper = form.AddComboBox("纸张", 10, 10, 100, 22);
