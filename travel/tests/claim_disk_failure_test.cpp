@@ -67,14 +67,17 @@ const Write Writes[] = {
      }},
 };
 
-class ClaimDiskFailureTest : public ::testing::TestWithParam<Write> {
+// A unit folder; StoreClaims gives it a claim table of two claims and a
+// former query.
+class ClaimFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk"));
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
     m_context.books.folder = m_folder / "hsk\\1001";
     m_context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
-    if (!GetParam().claimTable) return;
+  }
+  void StoreClaims() {
     ASSERT_TRUE(EnsureClaimTable(m_context).ok);
     ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三", {2026, 3, 1}), {}).ok);
     ASSERT_TRUE(SaveTravelClaim(m_context, Claim("2", "李四", {2026, 4, 2}), {}).ok);
@@ -102,6 +105,14 @@ class ClaimDiskFailureTest : public ::testing::TestWithParam<Write> {
   TravelContext m_context;
 };
 
+class ClaimDiskFailureTest : public ClaimFolderTest, public ::testing::WithParamInterface<Write> {
+ protected:
+  void SetUp() override {
+    ClaimFolderTest::SetUp();
+    if (GetParam().claimTable) StoreClaims();
+  }
+};
+
 TEST_P(ClaimDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
   const Write& write = GetParam();
   yj::testing::DiskFailureCheck check;
@@ -110,6 +121,38 @@ TEST_P(ClaimDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTa
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// A value the store refuses (a tab in a header text, a control character
+// in the grid), for a new number and over a stored one: the save names the
+// field, then fails, and the table is as before at the next start.
+TEST_F(ClaimFolderTest, AValueTheStoreRefusesIsNamedAndLeavesTheTableAsBefore) {
+  StoreClaims();
+  const std::string before = Tables();
+  struct Case {
+    const char* number;
+    const char* name;
+    const char* grid;
+    const char* said;  // what the message begins with
+  };
+  const Case cases[] = {
+      {"7", "张\t三", "月!日", "表头：不能含有制表符"},
+      {"1", "张\t三", "月!日", "表头：不能含有制表符"},
+      {"7", "张三", "月!日\x01", "内容：不能含有控制字符 0x01"},
+      {"1", "张三", "月!日\x01", "内容：不能含有控制字符 0x01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " " + c.said);
+    ClaimToSave claim = Claim(c.number, c.name, {2026, 3, 9});
+    claim.gridText = c.grid;
+    const ClaimSaveResult r = SaveTravelClaim(m_context, claim, [] { return true; });
+    store::CloseAllTables();
+    ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.starts_with(c.said)) << r.message;
+    EXPECT_TRUE(r.message.ends_with("\r\n保存失败！")) << r.message;
+    EXPECT_EQ(Tables(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, ClaimDiskFailureTest, ::testing::ValuesIn(Writes),
