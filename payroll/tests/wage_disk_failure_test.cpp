@@ -102,7 +102,8 @@ const Write Writes[] = {
      }},
 };
 
-class WageDiskFailureTest : public PayrollFixture, public ::testing::WithParamInterface<Write> {
+// Two sets, two months of 管理人员 and a former statistic of one of them.
+class WageFolderTest : public PayrollFixture {
  protected:
   void SetUp() override {
     PayrollFixture::SetUp();
@@ -132,6 +133,8 @@ class WageDiskFailureTest : public PayrollFixture, public ::testing::WithParamIn
   }
 };
 
+class WageDiskFailureTest : public WageFolderTest, public ::testing::WithParamInterface<Write> {};
+
 TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
   const Write& write = GetParam();
   yj::testing::DiskFailureCheck check;
@@ -140,6 +143,52 @@ TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTab
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// A value the store refuses (a tab in a name, an item or an account): the
+// save names the field and every table is as before at the next start, also
+// where the month's fields were written one by one before the refused one.
+TEST_F(WageFolderTest, AValueTheStoreRefusesIsNamedAndLeavesEveryTableAsBefore) {
+  const std::string before = Tables();
+  const auto set = [](const char* employee, const char* account) {
+    WageAccountSet s;
+    s.name = "管理人员";
+    s.employees = {employee};
+    s.numbers = {"2"};
+    s.earnings = {"基本工资"};
+    s.account = account;
+    return s;
+  };
+  const auto month = [](int number, std::string MonthWages::*field) {
+    MonthWages w = Month(number, "5100");
+    w.*field += "\t";
+    return w;
+  };
+  struct Case {
+    const char* what;
+    std::function<yj::testing::RoutineEnd(const PayrollContext&)> run;
+    const char* field;  // named in what is said
+  };
+  const Case cases[] = {
+      {"a stored set, a tab in an employee",
+       [&](const PayrollContext& c) { return Said(SaveWageSet(c, set("李\t娜", ""))); }, "姓名：不能含有制表符"},
+      {"a stored set, a tab in its account",
+       [&](const PayrollContext& c) { return Said(SaveWageSet(c, set("李娜", "管理\t费用"))); },
+       "总账科目：不能含有制表符"},
+      {"a stored month, a tab in its header, written after its data",
+       [&](const PayrollContext& c) { return SaveMonth(c, month(11, &MonthWages::header)); }, "表头：不能含有制表符"},
+      {"a new month, a tab in its data",
+       [&](const PayrollContext& c) { return SaveMonth(c, month(12, &MonthWages::data)); }, "数据：不能含有制表符"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const yj::testing::RoutineEnd end = c.run(m_context);
+    store::CloseAllTables();
+    ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok);
+    EXPECT_FALSE(end.ok);
+    EXPECT_NE(end.said.find(c.field), std::string::npos) << end.said;
+    EXPECT_EQ(Tables(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, WageDiskFailureTest, ::testing::ValuesIn(Writes),
