@@ -31,21 +31,10 @@ struct Save {
 
 void PrintTo(const Save& save, std::ostream* out) { *out << save.id; }
 
-class DocumentDiskFailureTest : public DocumentFixture, public ::testing::WithParamInterface<Save> {
- public:
-  // Another document of the year saved before, so its year table is there.
-  void SaveAnother() {
-    DocumentEntry e = Receipt();
-    e.number = "SH240301t0";
-    e.amount = "120";
-    const SaveResult r = SaveDocument(m_context, e);
-    ASSERT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages.front().message);
-  }
-  void RemoveTable(const char* path) { ASSERT_TRUE(store::DeleteTableFiles(m_program / path)); }
-
+// Every table a save may write, with its live records; a table not there
+// is said so.
+class DocumentTablesTest : public DocumentFixture {
  protected:
-  // Every table a save may write, with its live records; a table not there
-  // is said so.
   std::string Tables() const {
     std::string all;
     for (const std::string& path :
@@ -62,6 +51,19 @@ class DocumentDiskFailureTest : public DocumentFixture, public ::testing::WithPa
     }
     return all;
   }
+};
+
+class DocumentDiskFailureTest : public DocumentTablesTest, public ::testing::WithParamInterface<Save> {
+ public:
+  // Another document of the year saved before, so its year table is there.
+  void SaveAnother() {
+    DocumentEntry e = Receipt();
+    e.number = "SH240301t0";
+    e.amount = "120";
+    const SaveResult r = SaveDocument(m_context, e);
+    ASSERT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages.front().message);
+  }
+  void RemoveTable(const char* path) { ASSERT_TRUE(store::DeleteTableFiles(m_program / path)); }
 };
 
 const Save Saves[] = {
@@ -115,6 +117,37 @@ TEST_P(DocumentDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeavesEvery
   check.snapshot = [this] { return Tables(); };
   check.success = save.makeVouchers ? "保存完成" : "保存成功";
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// A value the store refuses, in the document record (the last write), in
+// the statement line or in the voucher (the first): the save names the
+// field, then fails, and every table is as before at the next start.
+TEST_F(DocumentTablesTest, AValueTheStoreRefusesIsNamedAndLeavesEveryTableAsBefore) {
+  struct Case {
+    int makeVouchers;
+    std::function<void(DocumentEntry&)> change;
+    const char* field;  // named in what is said
+  };
+  const Case cases[] = {
+      {1, [](DocumentEntry& e) { e.reconciliation = "收到\t货款"; }, "对账信息：不能含有制表符"},
+      {1, [](DocumentEntry& e) { e.purpose = "货\x01款"; }, "摘要：不能含有控制字符 0x01"},
+      {0, [](DocumentEntry& e) { e.preparer = "管\t理员"; }, "制单人：不能含有制表符"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    m_context.makeVouchers = c.makeVouchers;
+    const std::string before = Tables();
+    DocumentEntry e = Receipt();
+    c.change(e);
+    const SaveResult r = SaveDocument(m_context, e);
+    store::CloseAllTables();
+    ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok);
+    EXPECT_FALSE(r.saved);
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_TRUE(r.messages.front().message.starts_with(c.field)) << r.messages.front().message;
+    EXPECT_EQ(r.messages.back().message, "保存失败");
+    EXPECT_EQ(Tables(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, DocumentDiskFailureTest, ::testing::ValuesIn(Saves),
