@@ -130,24 +130,39 @@ class StatisticsItems {
   std::map<std::pair<bool, std::string>, int> m_met;  // the set's titles counted so far
 };
 
-bool WriteMonthTable(const PayrollContext& context, const WageStatisticsTable& s) {
+// The month rows into lsk\xcsjk.edb as one step: built under a name of
+// their own, then copied over the former statistic, which a failure leaves
+// as it was. Gives the reason of a failure; "" when written.
+std::string WriteMonthTable(const PayrollContext& context, const WageStatisticsTable& s) {
   std::vector<store::FieldSpec> fields = {{"月", store::FieldType::Text, 20}};
   for (std::size_t j = 0; j < s.columns.size(); ++j)
     fields.push_back({"段" + text::IntToText(static_cast<int>(j) + 1), store::FieldType::Double, 0});
   fields.push_back({"累计", store::FieldType::Double, 0});
   const std::string path = context.ScratchPath("xcsjk.edb");
-  if (!store::CreateTable(path, fields, shell::DecipherPassword(context.books.databasePassword))) return false;
-  shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-  if (!opened.ok()) return false;
-  store::Table& t = opened.table();
-  bool ok = true;
-  for (std::size_t i = 0; i < s.rowTitles.size() && ok; ++i) {
-    std::vector<store::Value> values = {s.rowTitles[i]};
-    for (double v : s.values[i]) values.emplace_back(v);
-    values.resize(fields.size(), store::Value(0.0));
-    ok = t.AddRecord(values);
+  const std::string building = context.ScratchPath("xcsjk#new.edb");
+  if (!store::CreateTable(building, fields, shell::DecipherPassword(context.books.databasePassword)))
+    return store::LastStoreError();
+  std::string failure;
+  {
+    shell::BookTable opened = shell::OpenBookTable(building, context.books.databasePassword);
+    if (!opened.ok()) {
+      failure = opened.error();
+    } else {
+      store::Table& t = opened.table();
+      for (std::size_t i = 0; i < s.rowTitles.size() && failure.empty(); ++i) {
+        std::vector<store::Value> values = {s.rowTitles[i]};
+        for (double v : s.values[i]) values.emplace_back(v);
+        values.resize(fields.size(), store::Value(0.0));
+        if (!t.AddRecord(values)) failure = t.LastError();
+      }
+      if (!t.Close() && failure.empty()) failure = t.LastError();
+    }
   }
-  return t.Close() && ok;
+  if (failure.empty() && !store::CopyTableFiles(building, path)) failure = store::LastStoreError();
+  // The built copy goes either way; one left by a refused removal is made
+  // again by the next statistic.
+  (void)store::DeleteTableFiles(building);
+  return failure;
 }
 
 }  // namespace
@@ -250,7 +265,8 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
     }
     values.push_back(row.net);
   }
-  if (!WriteMonthTable(context, s)) return WageStatistics::Failed("数据结构错误");
+  if (const std::string failure = WriteMonthTable(context, s); !failure.empty())
+    return WageStatistics::Failed(failure + "\r\n数据结构错误");
   return WageStatistics::Ok(std::move(s));
 }
 

@@ -10,8 +10,10 @@
 // (ReadWageMonthText): a cell counts under the item of that title on its
 // side, an item a month lacks counts 0, 合计 is the month's own; the columns
 // are the set's items, then on each side the items months hold that the set
-// no longer has. The month rows are also written to lsk\xcsjk.edb (double fields); when
-// that table cannot be made the statistic stops with "数据结构错误".
+// no longer has. The month rows are also written to lsk\xcsjk.edb (double
+// fields), replacing the former statistic as one step; when that table
+// cannot be written the statistic stops with the reason, then "数据结构错误",
+// and the former statistic stays as it was.
 #pragma once
 
 #include <string>

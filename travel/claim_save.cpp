@@ -55,14 +55,21 @@ ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const Cl
   const ClaimHeader header = SafeHeader(claim.header);
   // The new record and the old ones' flags land in one commit; when any of
   // it fails the table goes back to the old claim.
-  const ClaimSaveResult failed{shell::Outcome::Failure("保存失败", shell::ErrorIcon)};
+  // A failure names its reason (the store's text, a failing disk among
+  // them), then what it means for the claim.
+  const auto failed = [](std::string said) {
+    return ClaimSaveResult{
+        shell::Outcome::Failure(said + (said.empty() ? "" : "\r\n") + "保存失败！", shell::ErrorIcon)};
+  };
   store::UndoMark mark;
-  if (!mark.Take(table)) return failed;
+  if (!mark.Take(table)) return failed(mark.LastError());
   bool stored = table.AddRecord({store::Value(number), store::Value::Date(DateSerialOf(header.prepared)),
                                  store::Value(HeaderToText(header)), store::Value(claim.gridText)});
   for (std::int64_t at : old) stored = stored && table.GoTo(at) && table.MarkDeleted();
-  if (!stored || !table.Flush())
-    return {shell::Outcome::Failure(store::RestoreAfterFailure(mark, "保存失败"), shell::ErrorIcon)};
+  if (!stored || !table.Flush()) {
+    const std::string why = table.LastError();
+    return failed(store::RestoreAfterFailure(mark, why));
+  }
   mark.Release();
   // The claim is stored and the old records are out of every search: the
   // purge only reclaims their room. When it cannot be done now they stay

@@ -4,7 +4,8 @@
 // Replacing keeps the old claim until the new one is stored: the new record
 // is added and the old record(s) are flagged by their record numbers in one
 // commit. When any of it fails the table keeps the old claim and the caller
-// hears "保存失败" (the error icon). Then the flagged records are purged; that only
+// hears the store's reason (a failing disk named), then "保存失败！" (the
+// error icon). Then the flagged records are purged; that only
 // reclaims their room (no search sees them), so a purge that cannot be done
 // leaves them flagged for a later purge and the save stands. Nothing else
 // of the table changes; a replaced claim moves to the end of the record

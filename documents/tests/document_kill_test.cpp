@@ -89,8 +89,11 @@ TEST_P(DocumentKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
   check.recover = [this] { Recover(); };
   check.snapshot = [this] { return Snapshot(); };
   check.lastSteps = 300;  // every file change
+  check.onceRuns = 1000;  // and the disk failing once at every call, none skipped
   check.success = GetParam() ? "保存完成" : "保存成功";
-  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+  const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+  yj::testing::ExpectEverySaveSaidAsItEnded(out);
+  EXPECT_EQ(out.onceRun, out.onceCalls) << "a call was not tried";
 }
 
 // 1: the voucher and the document; 0: the statements mode, which also

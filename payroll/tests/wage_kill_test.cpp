@@ -120,8 +120,11 @@ TEST_F(WageKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
     check.recover = [this] { Recover(); };
     check.snapshot = [this] { return Snapshot(); };
     check.lastSteps = 100;  // every file change, the purge after the deletion's commit too
+    check.onceRuns = 1000;  // and the disk failing once at every call, none skipped
     if (step != Step::SetDeleted) check.success = "保持成功";
-    yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+    const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+    yj::testing::ExpectEverySaveSaidAsItEnded(out);
+    EXPECT_EQ(out.onceRun, out.onceCalls) << "a call was not tried";
   });
 }
 

@@ -652,7 +652,9 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
   fs::WriteFile(m_program / "lsk", "x");
   const WageStatistics unwritten = MonthWageStatistics(m_context, "管理人员", p);
   EXPECT_FALSE(unwritten.ok());
-  EXPECT_EQ(unwritten.error(), "数据结构错误");
+  // The store's reason, then the statistic's word.
+  EXPECT_TRUE(unwritten.error().ends_with("\r\n数据结构错误")) << unwritten.error();
+  EXPECT_GT(unwritten.error().size(), std::string("\r\n数据结构错误").size()) << unwritten.error();
 }
 
 // A month is counted under the items its own 表头 names, whatever the set

@@ -149,7 +149,9 @@ TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
     ASSERT_TRUE(t.Open(m_context.ClaimTablePath(), options));
     const ClaimSaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "保存失败");
+    // The store's reason, then the failure.
+    EXPECT_TRUE(r.message.ends_with("\r\n保存失败！")) << r.message;
+    EXPECT_GT(r.message.size(), std::string("\r\n保存失败！").size()) << r.message;
     EXPECT_EQ(r.icon, shell::ErrorIcon);
   }
   EXPECT_EQ(Stored(), std::vector<std::string>{"1:张三"});
@@ -167,8 +169,11 @@ TEST_F(ClaimTableTest, ASaveWhoseRestoreFailsTooSaysTheTableStaysHalfWritten) {
     const ClaimSaveResult r = SaveClaimInto(opened.table(), 1, Claim("1", "赵六"), [] { return true; });
     fs::detail::SetFailPointForTesting(0);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message.rfind("保存失败；保存失败后撤销修改也失败了（", 0), 0u) << r.message;
-    EXPECT_NE(r.message.find("下次启动时将自动恢复"), std::string::npos) << r.message;
+    // The disk named, that the table stays half written, then the failure.
+    const std::size_t halfWritten = r.message.find("；保存失败后撤销修改也失败了（");
+    ASSERT_NE(halfWritten, std::string::npos) << r.message;
+    EXPECT_LT(r.message.find("磁盘读写错误"), halfWritten) << r.message;
+    EXPECT_NE(r.message.find("下次启动时将自动恢复\r\n保存失败！"), std::string::npos) << r.message;
     EXPECT_EQ(r.icon, shell::ErrorIcon);
   }
 }
