@@ -104,7 +104,8 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "应收账款", "真", "华东商贸公司", "华东公司").message,
             PartnerDetailRefusal);
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "建设银行").message, "名称重复，请修改");
-  EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message, "修改失败");
+  EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message,
+            "修改失败：找不到明细科目：农业银行");
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "工商银行").message, "发现该科目已制作凭证，不能删除");
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "建设银行").message, NonZeroBalanceRefusal);
   EXPECT_EQ(Snapshot(), before);
@@ -195,7 +196,8 @@ TEST_F(ChartTest, FirstLevelAccountsKeepNamesAndNumbersUnique) {
   EXPECT_EQ(AddGeneralAccount(m_context, input).message, "编号重复");  // an empty number counts
   EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"银行存款", "xj", "1001", "真", AccountKind::Plain}).message, "名称重复");
   EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"现金", "xj", "1002", "真", AccountKind::Plain}).message, "编号重复");
-  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", AccountKind::Plain}).message, "修改失败");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", AccountKind::Plain}).message,
+            "修改失败：找不到科目：没有的科目");
   // The account keeps its own number.
   EXPECT_TRUE(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", AccountKind::Plain}).ok);
   // 多栏 for an account without columns is refused with the record as it was.
