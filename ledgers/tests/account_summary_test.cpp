@@ -449,5 +449,28 @@ TEST_F(AccountSummaryKillTest, AModificationOrDeletionSaidFailedOnADiskRefusingO
   }
 }
 
+// 科目汇总表 opening on a unit without zzk.edb makes it, with the disk
+// refusing one call at each of its calls and then working: said failed,
+// there is no zzk.edb at the next start and the disk is named; said done,
+// an empty one.
+TEST_F(AccountSummaryKillTest, TheSummaryTableMadeOnADiskRefusingOneCallIsThereWholeOrNotAtAll) {
+  store::CloseAllTables();
+  ASSERT_TRUE(store::DeleteTableFiles(zzkPath));
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] {
+    const Status said = EnsureSummaryTable(zzkPath, password);
+    return yj::testing::RoutineEnd{said.ok, said.error};
+  };
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({unit}).ok); };
+  check.snapshot = [this] {
+    if (!fs::FileExists(zzkPath)) return std::string("no zzk.edb");
+    store::Table t;
+    if (!t.Open(zzkPath, Password())) return "cannot open: " + t.LastError();
+    return std::to_string(t.FieldCount()) + " fields\n" + yj::testing::LiveRecords(t);
+  };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
 }  // namespace
 }  // namespace yj::ledgers
