@@ -613,11 +613,11 @@ Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::str
     if (all.damagedRecords > 0)
       return Status::Failed(shell::DamagedRecordsText(path, all.damagedRecords, "不能删除行"));
   }
+  if (paths.empty()) return Status::Ok();
   // The tables change as one change of the scratch folder: one that fails
   // puts back the ones renumbered before it, which would otherwise hand
   // their rows to other lines.
   store::ChangeSet change;
-  if (paths.empty()) return Status::Ok();
   if (!change.Begin(scratchFolder)) return Status::Failed(change.LastError());
   for (const std::string& path : paths) {
     store::Table t;
