@@ -2,12 +2,14 @@
 #include "accounts/default_chart.h"
 
 #include "accounts/account_tables.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/number_text.h"
 
 namespace yj::accounts {
 
@@ -58,39 +60,90 @@ std::string DefaultChartIniText() {
          "\r\n";
 }
 
+namespace {
+
+// Whether the open table has the fields of `fields`, by name and in order.
+bool HasFields(const store::Table& table, const std::vector<store::FieldSpec>& fields) {
+  if (table.FieldCount() != static_cast<int>(fields.size())) return false;
+  for (int i = 1; i <= table.FieldCount(); ++i)
+    if (table.FieldName(i) != fields[static_cast<std::size_t>(i - 1)].name) return false;
+  return true;
+}
+
+// Puts `rows` in place of what the table at `path` holds, as a part of
+// `change`: a missing table is made (rolling back deletes it), one there has
+// its records flagged (rolling back unflags them; they are purged once the
+// change is kept). False with the reason in `why`.
+bool RefillTable(store::ChangeSet& change, const std::string& path, const std::vector<store::FieldSpec>& fields,
+                 const std::string& password, const std::vector<std::vector<store::Value>>& rows, std::string& why) {
+  const bool existed = fs::FileExists(path);
+  if (!existed && (!change.EnlistNewFile(path) || !store::CreateTable(path, fields, password))) {
+    why = change.LastError().empty() ? store::LastStoreError() : change.LastError();
+    return false;
+  }
+  store::Table table;
+  if (!table.Open(path, password)) {
+    why = table.LastError();
+    return false;
+  }
+  if (existed && !HasFields(table, fields)) {
+    why = fs::FileName(path) + " 的字段与科目表不符，不能重建";
+    return false;
+  }
+  if (existed && !change.Enlist(table)) {
+    why = change.LastError();
+    return false;
+  }
+  bool ok = !existed || table.DeleteWhere([](const store::RecordView&) { return true; });
+  for (const auto& row : rows) {
+    if (!ok) break;
+    ok = table.AddRecord(row);
+  }
+  if (!ok) table.DiscardChanges();
+  if (!ok || !table.Close()) {
+    why = table.LastError().empty() ? store::LastStoreError() : table.LastError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 shell::Outcome CreateDefaultAccountTables(const shell::PasswordEntry& databasePassword) {
   const std::string iniPath = fs::InProgramFolder(DefaultChartFileName);
   const std::string password = shell::DecipherPassword(databasePassword);
   const std::string books = fs::InProgramFolder("hsk");
-  if (!fs::CreateFolder(books)) return shell::Outcome::Failure("不能建立目录：" + books, shell::ErrorIcon);
+  if (!fs::CreateFolder(books))
+    return shell::Outcome::Failure("不能建立目录：" + fs::ShownPath(books) + "（" + fs::LastFileError() + "）",
+                                   shell::ErrorIcon);
 
+  std::vector<std::vector<store::Value>> generals, details;
+  for (const auto& a : ParseGeneralAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "一级")))
+    generals.push_back({a.name, a.direction, a.shortcut, store::Value(), a.number, AccountKindValue(a.kind)});
+  for (const auto& d : ParseDetailAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "明细")))
+    details.push_back({store::Value(), store::Value(), d.account, d.detail, store::Value(), d.direction});
   const std::string generalPath = fs::JoinPath(books, GeneralAccountTableName);
-  const auto generals = ParseGeneralAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "一级"));
-  if (!store::CreateTable(generalPath, GeneralAccountFields(), password))
-    return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
-  {
-    store::Table table;
-    if (!table.Open(generalPath, password)) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-    for (const auto& a : generals) {
-      if (!table.AddRecord({a.name, a.direction, a.shortcut, store::Value(), a.number, AccountKindValue(a.kind)}))
-        return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-    }
-    if (!table.Close()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-  }
-
   const std::string detailPath = fs::JoinPath(books, DetailAccountTableName);
-  const auto details = ParseDetailAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "明细"));
-  if (!fs::FileExists(detailPath) && !store::CreateTable(detailPath, DetailAccountFields(), password))
-    return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
-  store::Table table;
-  if (!table.Open(detailPath, password) || !table.Clear())
-    return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-  for (const auto& d : details) {
-    if (!table.AddRecord({store::Value(), store::Value(), d.account, d.detail, store::Value(), d.direction}))
-      return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+
+  // Both tables as one change of the folder: a failure leaves both as they were.
+  store::ChangeSet change;
+  std::string why;
+  if (!change.Begin(books)) {
+    why = change.LastError();
+  } else if (RefillTable(change, generalPath, GeneralAccountFields(), password, generals, why) &&
+             RefillTable(change, detailPath, DetailAccountFields(), password, details, why) && !change.Commit()) {
+    why = change.LastError();
   }
-  if (!table.Close()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-  return shell::Outcome::Success();
+  if (!why.empty()) return shell::Outcome::Failure(store::RollBackAfterFailure(change, why), shell::ErrorIcon);
+  // Kept: the old records go when the disk lets them (readers pass over them).
+  for (const std::string& path : {generalPath, detailPath}) {
+    store::Table table;
+    if (table.Open(path, password)) {
+      (void)table.Purge();
+      (void)table.Close();
+    }
+  }
+  return shell::Outcome::Success(store::KeptText("", change));
 }
 
 }  // namespace yj::accounts

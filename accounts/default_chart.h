@@ -49,10 +49,11 @@ std::string_view DefaultDetailAccountsText();
 std::string DefaultChartIniText();
 
 // Rebuilds the default chart from the program folder's cspz.ini: hsk\zzkm.edb
-// is made anew from its field list under the database password and filled
-// from 一级; hsk\slkm.edb is emptied (made from its field list when missing)
-// and filled from 明细. A missing file, section or key gives empty tables.
-// Fails with the store's error text when a table cannot be written.
+// is emptied and filled from 一级, hsk\slkm.edb from 明细, each made from its
+// field list under the database password when missing. A missing file,
+// section or key gives empty tables. Both change as one change set of hsk:
+// a failure (the store's error text, or a table there with other fields)
+// leaves both as they were.
 shell::Outcome CreateDefaultAccountTables(const shell::PasswordEntry& databasePassword);
 
 }  // namespace yj::accounts

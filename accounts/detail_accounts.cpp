@@ -139,7 +139,10 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
       change.Failed(shell::UnreadTableText(table.Path(), found.error));
     else if (!found.Certain())
       change.Refused(shell::DamagedRecordsText(table.Path(), found.damagedRecords, "不能修改"));
-    if (found.record == 0) return change.Fail("修改失败");
+    if (found.record == 0) {
+      if (change.Error().empty()) change.Failed("找不到明细科目：" + from);
+      return change.Fail("修改失败");
+    }
     if (!table.GoTo(found.record) || !table.Write("明细科目", to) || !table.Write("方向", side) || !table.Close()) {
       change.Failed(store::LastStoreError());
       return change.Fail("修改失败");

@@ -142,7 +142,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     if (!own) return unread(own);
     if (!own.Certain()) return DamagedRefusal(table, own.damagedRecords, "不能修改");
     record = own.record;
-    if (record == 0) return Outcome::Failure("修改失败", shell::ErrorIcon);
+    if (record == 0) return Outcome::Failure("修改失败：找不到科目：" + from, shell::ErrorIcon);
     if (renamed) {
       const store::Found sameName =
           table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; });

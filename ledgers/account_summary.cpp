@@ -278,7 +278,7 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
 Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
   if (fs::FileExists(zzkPath)) return Status::Ok();
   if (!store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password)))
-    return Status::Failed("不能建立科目汇总表zzk.edb");
+    return Status::Failed("不能建立科目汇总表zzk.edb（" + store::LastStoreError() + "）");
   return Status::Ok();
 }
 
@@ -304,10 +304,10 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   const Result<std::vector<SummaryRow>> rows = SummaryRowsToStore(computed, boxes);
   if (!rows) return Outcome::Failure(rows.error());
   if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
-    return Outcome::Failure("保存失败", shell::ErrorIcon);
+    return Outcome::Failure("保存失败：" + created.error, shell::ErrorIcon);
   {
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    if (!opened.ok()) return Outcome::Failure("保存失败", shell::ErrorIcon);
+    if (!opened.ok()) return Outcome::Failure("保存失败：" + opened.error(), shell::ErrorIcon);
     const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
     if (!same) return UnreadableTable(zzkPath);
     if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
@@ -363,7 +363,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
       !replaced) {
     if (replaced.damagedRecords > 0)
       return shell::DamagedRecordsRefusal(zzkPath, replaced.damagedRecords, "不能修改汇总");
-    return Outcome::Failure("修改失败", shell::ErrorIcon);
+    return Outcome::Failure(replaced.error + "，修改失败", shell::ErrorIcon);
   }
   return Outcome::Success("修改成功");
 }

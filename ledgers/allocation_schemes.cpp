@@ -112,7 +112,7 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
       path, password,
       [&](const store::RecordView& r) { return r.Text("总账科目") == account && r.Text("方案名称") == name; }, added);
   if (replaced.damagedRecords > 0) return shell::DamagedRecordsRefusal(path, replaced.damagedRecords, "不能保存方案");
-  if (!replaced) return shell::Outcome::Failure("保存失败", shell::ErrorIcon);
+  if (!replaced) return shell::Outcome::Failure(replaced.error + "，保存失败", shell::ErrorIcon);
   return shell::Outcome::Success("完成");
 }
 

@@ -94,7 +94,8 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
   if (!ok) table.DiscardChanges();  // no column of a refused row is stored
   ok = table.Close() && ok;
   if (!ok)
-    return shell::Outcome::Failure(found.record == 0 ? std::string("保存失败") : "保存失败：" + store::LastStoreError(),
+    return shell::Outcome::Failure(found.record == 0 ? "分摊表中没有第" + std::to_string(rowNumber) + "行，保存失败"
+                                                     : "保存失败：" + store::LastStoreError(),
                                    shell::ErrorIcon);
   return shell::Outcome::Success();
 }

@@ -613,17 +613,31 @@ Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::str
     if (all.damagedRecords > 0)
       return Status::Failed(shell::DamagedRecordsText(path, all.damagedRecords, "不能删除行"));
   }
+  if (paths.empty()) return Status::Ok();
+  // The tables change as one change of the scratch folder: one that fails
+  // puts back the ones renumbered before it, which would otherwise hand
+  // their rows to other lines.
+  store::ChangeSet change;
+  if (!change.Begin(scratchFolder)) return Status::Failed(change.LastError());
   for (const std::string& path : paths) {
     store::Table t;
-    const bool ok = t.Open(path, password) &&
+    const bool ok = t.Open(path, password) && change.Enlist(t) &&
                     t.DeleteWhere([&](const store::RecordView& r) { return r.Int(SideRowField) == removedRow; }) &&
                     t.ReplaceWhere([&](const store::RecordView& r) { return r.Int(SideRowField) > removedRow; },
                                    [](const store::RecordView& r, store::RecordEdit& e) {
                                      e.Set(SideRowField, store::Value(r.Int(SideRowField) - 1));
                                    }) &&
-                    t.Purge() && t.Close();
-    if (!ok) return Status::Failed(t.LastError().empty() ? store::LastStoreError() : t.LastError());
+                    t.Close();
+    if (!ok) {
+      std::string why = t.LastError().empty() ? change.LastError() : t.LastError();
+      if (why.empty()) why = store::LastStoreError();
+      t.DiscardChanges();
+      return Status::Failed(store::RollBackAfterFailure(change, why));
+    }
   }
+  if (!change.Commit()) return Status::Failed(change.LastError());
+  // Kept: the flagged rows go when the disk lets them (readers pass over them).
+  PurgeTables(paths, std::string(password));
   return Status::Ok();
 }
 

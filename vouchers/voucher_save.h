@@ -88,8 +88,9 @@ WriteResult DeleteVoucher(const VoucherWindowState& state, const VoucherHeader& 
 // 删除行 of line `row` (1-based 行次): the scratch rows of that line go and
 // the rows of the lines below move up one 行次, in every scratch table.
 // Failed, with nothing changed, when a scratch table does not open or holds
-// a damaged row ("<file> 有 N 行已损坏，不能删除行（请用数据修复）"); a write
-// that fails midway says its table (the tables before it stay renumbered).
+// a damaged row ("<file> 有 N 行已损坏，不能删除行（请用数据修复）"); the
+// tables change as one change set of the scratch folder, so a write that
+// fails midway says why and puts back the tables renumbered before it.
 Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password);
 
 // The amount a multi-column line spreads, signed by its 方向, in cents;

@@ -11,7 +11,10 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
+#include "shell/books/save_recovery.h"
 #include "shell/session/password_material.h"
+#include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::accounts {
@@ -61,6 +64,26 @@ class AccountBalancesTest : public ::testing::Test {
   std::string m_path = m_program / "lsk\\wl.edb";
   shell::PasswordEntry m_entry = shell::BuildPasswordMaterial().DatabasePassword();
 };
+
+// The rewrite of the table with its balances, with the disk refusing one
+// call at each of its calls and then working: said failed, the table is as
+// before at the next start and the disk is named; said done, as after.
+TEST_F(AccountBalancesTest, ARewriteSaidFailedOnADiskRefusingOneCallLeavesTheTableAsBefore) {
+  Write({{"应收账款", "华东", 0.1, 0, "真"}, {"应付账款", "南方", 0, 50, "假"}, {"应收账款", "北方", 30, 0, "真"}});
+  store::CloseAllTables();
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] {
+    const AccountBalancesOutcome said = ComputeAccountBalances(Books(), m_path, 2024, 3);
+    return yj::testing::RoutineEnd{said.ok(), said.ok() ? std::string() : said.error()};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
+  check.snapshot = [this] {
+    store::Table t;
+    return t.Open(m_path, Password()) ? yj::testing::LiveRecords(t) : "cannot open: " + t.LastError();
+  };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
 
 TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
   Write({{"应收账款", "华东", 0.1, 0, "真"},

@@ -128,6 +128,7 @@ TEST_P(ChartKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept) {
   check.snapshot = [this] { return UnitState(); };
   check.lastSteps = 200;  // every file change, the purges after the commit too
   check.success = change.success;
+  check.onceRuns = 1000;  // the disk refusing once at every call (55 to 194)
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

@@ -19,7 +19,10 @@
 #include "payroll/payroll_tables.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
+#include "shell/books/save_recovery.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 
 namespace yj::accounts {
 namespace {
@@ -101,7 +104,8 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "应收账款", "真", "华东商贸公司", "华东公司").message,
             PartnerDetailRefusal);
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "建设银行").message, "名称重复，请修改");
-  EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message, "修改失败");
+  EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message,
+            "修改失败：找不到明细科目：农业银行");
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "工商银行").message, "发现该科目已制作凭证，不能删除");
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "建设银行").message, NonZeroBalanceRefusal);
   EXPECT_EQ(Snapshot(), before);
@@ -192,7 +196,8 @@ TEST_F(ChartTest, FirstLevelAccountsKeepNamesAndNumbersUnique) {
   EXPECT_EQ(AddGeneralAccount(m_context, input).message, "编号重复");  // an empty number counts
   EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"银行存款", "xj", "1001", "真", AccountKind::Plain}).message, "名称重复");
   EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"现金", "xj", "1002", "真", AccountKind::Plain}).message, "编号重复");
-  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", AccountKind::Plain}).message, "修改失败");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", AccountKind::Plain}).message,
+            "修改失败：找不到科目：没有的科目");
   // The account keeps its own number.
   EXPECT_TRUE(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", AccountKind::Plain}).ok);
   // 多栏 for an account without columns is refused with the record as it was.
@@ -280,6 +285,46 @@ TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
   EXPECT_EQ(Sets(), (std::vector<std::string>{"期间费用-工资", "银行存款-工行", "现金-"}));
   EXPECT_EQ(RenamedAccountNote("管理费用"), "科目已改名。报表公式中引用“管理费用”的单元格仍用原名称，请在报表设计中修改");
+}
+
+// The renames a wage set follows, with the disk refusing one call at each
+// of their calls and then working: said failed, the unit and gzzt.edb are
+// as before at the next start, the disk named; said done, both as after.
+TEST_F(WageSetChartTest, ARenameSaidFailedOnADiskRefusingOneCallLeavesTheWageSetsAsBefore) {
+  const struct {
+    const char* name;
+    std::function<shell::Outcome()> run;
+  } renames[] = {
+      {"科目设置 修改, a general account renamed",
+       [&] {
+         return ModifyGeneralAccount(m_context, "管理费用",
+                                     {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn});
+       }},
+      {"明细 改名", [&] { return RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行"); }},
+  };
+  for (const auto& rename : renames) {
+    SCOPED_TRACE(rename.name);
+    store::CloseAllTables();
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&] {
+      const shell::Outcome said = rename.run();
+      return yj::testing::RoutineEnd{said.ok, said.message};
+    };
+    check.recover = [this] {
+      std::vector<std::string> folders = shell::SharedDataFolders();
+      folders.push_back(m_context.books.folder);
+      ASSERT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
+    };
+    check.snapshot = [this] {
+      std::string all;
+      for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb"))
+        all += name + "\n" + yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());
+      for (const std::string& set : Sets()) all += set + "\n";
+      return all;
+    };
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
 }
 
 TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {

@@ -6,6 +6,9 @@
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "shell/books/save_recovery.h"
+#include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::accounts {
@@ -56,6 +59,42 @@ TEST_F(DefaultChartTest, MissingSettingsGiveEmptyTablesAndShortEntriesArePassedO
   EXPECT_TRUE(Rows("zzkm.edb", {"总账科目"}).empty());
   EXPECT_EQ(ParseGeneralAccountEntries("A,真,a,,1/B,假,b,,2,3").size(), 1u);
   EXPECT_EQ(ParseDetailAccountEntries("A,x/B,y,假").size(), 1u);
+}
+
+// The tables built first (初始化 on an empty folder) and built again from
+// other settings (演示数据 and 初始化 build them over the ones copied from
+// ys), with the disk refusing one call at each of the calls and then
+// working: said failed, both tables are as before at the next start and the
+// disk is named; said done, as after.
+TEST_F(DefaultChartTest, ABuildSaidFailedOnADiskRefusingOneCallLeavesBothTablesAsBefore) {
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    const shell::Outcome said = CreateDefaultAccountTables(Db());
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
+  check.snapshot = [this] {
+    std::string all;
+    for (const char* name : {"zzkm.edb", "slkm.edb"}) {
+      store::Table t;
+      all += std::string(name) + "\n" +
+             (t.Open(m_folder / ("hsk\\" + std::string(name)), shell::DecipherPassword(Db()))
+                  ? yj::testing::LiveRecords(t)
+                  : "cannot open: " + t.LastError());
+    }
+    return all;
+  };
+  WriteIni("A,真,a,,1,1/B,假,b,,2,2/", "B,b1,假/B,b2,假/");
+  {
+    SCOPED_TRACE("built first");
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+  ASSERT_TRUE(CreateDefaultAccountTables(Db()).ok);
+  WriteIni("A,真,a,,1,1/C,假,c,,3,1/", "A,a1,真/");
+  store::CloseAllTables();
+  SCOPED_TRACE("built again");
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 TEST(ShippedChartTest, HoldsTheAccountsOtherModulesPostTo) {

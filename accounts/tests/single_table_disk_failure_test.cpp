@@ -64,6 +64,12 @@ const Save Saves[] = {
        ASSERT_TRUE(StoreFirstLevelFigures(c, Carried, Opening, "营业外支出", 10, 2.5, "真"));
      },
      [](const shell::AccountingContext& c) { return ResetFirstLevelFigures(c, Carried, Opening); }},
+    {"LoadDetailSheet", "期初余额 明细 of an account without rows: its zero rows written",
+     [](const shell::AccountingContext& c) {
+       ASSERT_TRUE(AddThreeColumnDetail(c, "现金", "真", "备用金").ok);
+       ASSERT_TRUE(AddThreeColumnDetail(c, "现金", "真", "零钱").ok);
+     },
+     [](const shell::AccountingContext& c) { return LoadDetailSheet(c, Carried, Opening, "现金", "真").outcome; }},
     {"AddColumn",
      "多栏 添加栏目",
      {},

@@ -61,6 +61,7 @@ TEST_F(YearEndKillTest, ADiskFailingPastTheCommitPointSaysTheCarryWasKept) {
   check.snapshot = [this] { return Snapshot(); };
   check.lastSteps = 100;  // every file change, the purge after the commit too
   check.success = "结转完成";
+  check.onceRuns = 1000;  // the disk refusing once at every call (64)
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

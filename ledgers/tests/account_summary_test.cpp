@@ -171,7 +171,8 @@ TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
   const auto outcome = ModifyAccountSummary(zzkPath, password, other, Boxes("2", "2", "3"));
   ASSERT_TRUE(held.Close());
   EXPECT_FALSE(outcome);
-  EXPECT_EQ(outcome.message, "修改失败");
+  const std::string shown = fs::ShownPath(zzkPath);  // the reason named, then the routine's word
+  EXPECT_EQ(outcome.message, "不能改写" + shown + "：目标表文件已打开，不能覆盖：" + shown + "，修改失败");
   EXPECT_EQ(outcome.icon, shell::ErrorIcon);
   EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3, m_leftOut).value().size(), 4u);
 }
@@ -425,17 +426,15 @@ TEST_F(AccountSummaryKillTest, AModificationOrDeletionSaidFailedOnADiskRefusingO
   struct Save {
     const char* name;
     std::function<shell::Outcome()> run;
-    bool namesTheDisk;  // 修改 says a bare 修改失败 (FailedModifyKeepsTheStoredSummary)
   };
   const Save saves[] = {
-      {"修改", [&] { return ModifyAccountSummary(zzkPath, password, changed, Boxes("2", "2", "7")); }, false},
-      {"删除", [&] { return DeleteAccountSummary(zzkPath, password, 2024, 5, 7); }, true},
+      {"修改", [&] { return ModifyAccountSummary(zzkPath, password, changed, Boxes("2", "2", "7")); }},
+      {"删除", [&] { return DeleteAccountSummary(zzkPath, password, 2024, 5, 7); }},
   };
   for (const Save& save : saves) {
     SCOPED_TRACE(save.name);
     yj::testing::DiskFailureCheck check;
     check.folder = m_program.Path();
-    check.failureNamesTheDisk = save.namesTheDisk;
     check.routine = [&save] {
       const shell::Outcome said = save.run();
       return yj::testing::RoutineEnd{said.ok, said.message};
@@ -448,6 +447,29 @@ TEST_F(AccountSummaryKillTest, AModificationOrDeletionSaidFailedOnADiskRefusingO
     };
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
+}
+
+// 科目汇总表 opening on a unit without zzk.edb makes it, with the disk
+// refusing one call at each of its calls and then working: said failed,
+// there is no zzk.edb at the next start and the disk is named; said done,
+// an empty one.
+TEST_F(AccountSummaryKillTest, TheSummaryTableMadeOnADiskRefusingOneCallIsThereWholeOrNotAtAll) {
+  store::CloseAllTables();
+  ASSERT_TRUE(store::DeleteTableFiles(zzkPath));
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] {
+    const Status said = EnsureSummaryTable(zzkPath, password);
+    return yj::testing::RoutineEnd{said.ok, said.error};
+  };
+  check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({unit}).ok); };
+  check.snapshot = [this] {
+    if (!fs::FileExists(zzkPath)) return std::string("no zzk.edb");
+    store::Table t;
+    if (!t.Open(zzkPath, Password())) return "cannot open: " + t.LastError();
+    return std::to_string(t.FieldCount()) + " fields\n" + yj::testing::LiveRecords(t);
+  };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_F(MultiColumnTest, AllocationRowKeepsEarlierAmountsAndSaves) {
   EXPECT_EQ(row.columns, (std::vector<std::string>{"工资", "房租"}));
   EXPECT_TRUE(Same(row.amounts, {0, 0}));
   ASSERT_TRUE(SaveAllocationRow(scratch, password, 2, {60, 40}));
+  EXPECT_EQ(SaveAllocationRow(scratch, password, 7, {1, 2}).message, "分摊表中没有第7行，保存失败");
   line.summary = "改过的摘要";
   ASSERT_TRUE(OpenAllocationRow(scratch, password, line, row));
   EXPECT_TRUE(Same(row.amounts, {60, 40}));
@@ -306,7 +307,9 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
 
   store::Table held;  // a failed replacement keeps the old rows
   ASSERT_TRUE(held.Open(fpfa, Password()));
-  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 100}}).message, "保存失败");
+  const std::string shown = fs::ShownPath(fpfa);  // the reason named, then the routine's word
+  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 100}}).message,
+            "不能改写" + shown + "：目标表文件已打开，不能覆盖：" + shown + "，保存失败");
   EXPECT_TRUE(held.Close());
   EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲", m_leftOut)->size(), 2u);
 }

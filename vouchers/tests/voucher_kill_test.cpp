@@ -137,6 +137,7 @@ TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
   };
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok); };
   check.snapshot = [this] { return Snapshot(); };
+  check.onceRuns = 1000;  // the disk refusing once at every call (45 to 87)
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

@@ -339,3 +339,34 @@ TEST(VoucherPrintSettings, OpensWithDefaultsAndStoresWhatTheDialogHolds) {
 
 }  // namespace
 }  // namespace yj::vouchers
+
+#include "testing/disk_failure.h"
+
+namespace yj::vouchers {
+namespace {
+
+// 保存 of the settings writes several keys of vedi.ini, with the disk
+// refusing one call at each of its calls and then working: said failed,
+// the file is as before and the disk is named; said done, as after.
+TEST(VoucherPrintSettings, ASaveSaidFailedOnADiskRefusingOneCallLeavesTheSettingsAsBefore) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  ASSERT_TRUE(ini::WriteIniString(ini, "记帐凭证", "主管", "王主管"));
+  VoucherPrintSettings s = ReadVoucherPrintSettings(ini, "记帐凭证");
+  s.items[0] = "12";
+  s.fixed = true;
+  s.supervisor = "李主管";
+  s.cashier = "赵出纳";
+  yj::testing::DiskFailureCheck check;
+  check.folder = program.Path();
+  check.routine = [&] {
+    const shell::Outcome said = SaveVoucherPrintSettings(ini, "记帐凭证", s);
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  check.recover = [] {};
+  check.snapshot = [&] { return fs::ReadFile(ini).value_or("no file"); };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+}  // namespace
+}  // namespace yj::vouchers
