@@ -141,6 +141,7 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheTreeWasKept) 
   };
   check.snapshot = [this] { return Snapshot(); };
   check.failureNamesTheDisk = true;
+  check.onceRuns = 1000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
@@ -163,6 +164,7 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheGroupWasKept)
   check.snapshot = [this] { return Snapshot(); };
   check.success = "添加成功";
   check.failureNamesTheDisk = true;
+  check.onceRuns = 1000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
