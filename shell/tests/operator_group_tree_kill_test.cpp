@@ -133,6 +133,10 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheTreeWasKept) 
   check.routine = [this] {
     const Outcome saved = SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务2", 1}, {"销售", 1}}),
                                                 OperatorDbPath(), Db(), {{"财务", "财务2"}});
+    // A failure says what failed, then why.
+    if (!saved.ok)
+      EXPECT_TRUE(saved.message.starts_with("保存失败：") || saved.message.starts_with("操作员分组改名失败："))
+          << saved.message;
     return yj::testing::RoutineEnd{saved.ok, saved.message};
   };
   check.recover = [] {
