@@ -185,7 +185,7 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   const shell::Outcome failed = shell::Outcome::Failure("保存失败");
   const std::string gridPath = ReportGridPath(name);
   const std::string tablePath = ReportTablePath(books.folder);
-  if (gridPath.empty()) return failed;
+  if (gridPath.empty()) return shell::Outcome::Failure(failed.message + "：" + CheckReportName(name).value_or(""));
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
   store::ChangeSet change;
   if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(gridPath), books.folder})))
@@ -201,13 +201,13 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   };
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return given(failed);
+    if (!opened) return unwritten(opened.error());
     const store::Found stored = opened->FindFirst(named);
     if (!stored) return given(shell::Outcome::Failure("保存失败：" + stored.error));
     // 数据 is written to every record of the name, which a damaged record
     // may bear: refused with nothing written.
     if (std::optional<shell::Outcome> refused = RefusedOverDamaged(opened.table(), "不能保存")) return given(*refused);
-    if (stored.record == 0) return given(failed);
+    if (stored.record == 0) return unwritten("报表目录bbzt.edb中没有" + std::string(name));
   }
   std::string keptAside;  // where a damaged grid file now stays
   if (writeGrid) {
@@ -257,7 +257,7 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
     // Every record of the name goes, which a damaged record may bear:
     // refused with nothing changed (the grid file stays with it).
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return failed;
+    if (!opened) return shell::Outcome::Failure(failed.message + "：" + opened.error());
     if (std::optional<shell::Outcome> refused = RefusedOverDamaged(opened.table(), "不能删除")) return *refused;
   }
   // The row and the grid file go in one change set: a kill at any moment

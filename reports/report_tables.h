@@ -69,8 +69,9 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 // "<名称>.egd.old" and goes once the change is kept. Afterwards bbzt.edb is
 // compacted when its memo file holds more dead bytes than live ones, so a
 // design saved again and again stays within about twice its size.
-// "保存成功", or "保存失败" when the name has no path or no record, the
-// table does not open, or a write fails; refused with nothing written while
+// "保存成功", or "保存失败：<why>" when the name has no path (the name
+// check's message) or no record, the table does not open, or a write fails
+// (the disk's failure named); refused with nothing written while
 // bbzt.edb holds a damaged record ("bbzt.edb 有 N 行已损坏，不能保存（请用数据
 // 修复）"): the record may bear the name.
 //
@@ -98,8 +99,8 @@ std::string DamagedDesignAsidePath(std::string_view name);
 using StoredCells = Result<std::vector<std::vector<std::string>>>;
 StoredCells LoadStoredCells(const shell::UnitBooks& books, std::string_view name);
 
-// Deletes every record of the name and packs the table ("删除失败" when that
-// fails; the grid file then stays). The grid file goes only when no other
+// Deletes every record of the name and packs the table ("删除失败：<why>"
+// when that fails; the grid file then stays). The grid file goes only when no other
 // unit folder under <program folder>\hsk lists the name (one whose bbzt.edb
 // does not read, or holds a damaged record, may list it: the file stays).
 // Refused with nothing changed while bbzt.edb holds a damaged record

@@ -58,8 +58,12 @@ TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicates
 TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridAnotherUnitUses) {
   ASSERT_TRUE(EnsureReportTable(Books()));
   EXPECT_EQ(SaveReportDesign(Books(), "利润表", "a!b& ").message, "保存成功");
-  EXPECT_EQ(SaveReportDesign(Books(), "没有的表", "x").message, "保存失败");
-  EXPECT_EQ(SaveReportDesign(Books(unit + "x"), "利润表", "x").message, "保存失败");
+  // A failure says why.
+  EXPECT_EQ(SaveReportDesign(Books(), "没有的表", "x").message, "保存失败：报表目录bbzt.edb中没有没有的表");
+  const std::string missing = fs::ShownPath(unit + "x\\bbzt.edb");
+  EXPECT_EQ(SaveReportDesign(Books(unit + "x"), "利润表", "x").message,
+            "保存失败：无法打开" + missing + "：表文件不存在：" + missing);
+  EXPECT_EQ(SaveReportDesign(Books(), "a/b", "x").message, "保存失败：" + CheckReportName("a/b").value());
 
   const std::string other = m_program / "hsk\\1002";
   fs::CreateFolder(other);

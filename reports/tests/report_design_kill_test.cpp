@@ -142,9 +142,27 @@ TEST_F(ReportDesignKillTest, ADiskFailingPastTheCommitPointSaysTheChangeWasKept)
     check.recover = [this] { Recover(); };
     check.snapshot = [this] { return Snapshot(); };
     check.lastSteps = 200;  // every file change, the tidying after the commit too
+    check.onceRuns = 1000;  // and the disk failing once at every call
     check.success = c.success;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
+}
+
+// 新建报表's 创建 (AddReport), one record added to bbzt.edb, with the disk
+// refusing one call at each of its calls and then working: said failed, the
+// list is as before at the next start (a second 创建 of the name is no
+// "名称存在") and the failure names the disk; said done, as after.
+TEST_F(ReportDesignKillTest, AReportAddedOnADiskRefusingOneCallIsListedOnlyWhenSaidDone) {
+  store::CloseAllTables();
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] {
+    const shell::Outcome said = AddReport(Books(), "费用明细表");
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  check.recover = [this] { Recover(); };
+  check.snapshot = [this] { return Snapshot(); };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 }  // namespace

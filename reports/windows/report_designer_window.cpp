@@ -9,6 +9,7 @@
 #include "platform/forms/leaving_keys.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/shortcuts.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/text/date_time.h"
@@ -247,7 +248,11 @@ bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
   const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
   if (!path) return false;
   const bool saved = m_controls->grid->Save(*path).ok;
-  Say(saved ? "保存成功!" : "保存失败!", saved ? shell::InformationIcon : shell::ErrorIcon);
+  // The grid file is written in one write: a failure is that write's, and says why.
+  if (saved)
+    Say("保存成功!", shell::InformationIcon);
+  else
+    Say("保存失败：" + fs::LastFileError(), shell::ErrorIcon);
   return saved;
 }
 

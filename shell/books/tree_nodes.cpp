@@ -113,36 +113,32 @@ void NumberTreeNodes(TreeNodes& nodes) {
 
 Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePassword, const TreeNodes& nodes,
                         std::string_view imagePath) {
-  const std::string target(path);
-  const std::string fresh = fs::ReplaceExtension(target, "") + "~new.edb";
+  // A failure says why, the disk's failure named ("保存失败：写入表文件失败（磁盘读写错误）…").
+  const auto failed = [](const std::string& why) {
+    return Outcome::Failure(why.empty() ? std::string("保存失败") : "保存失败：" + why, ErrorIcon);
+  };
   {
-    const BookTable source = OpenBookTable(target, databasePassword);
-    if (!source) return Outcome::Failure(source.error(), ErrorIcon);
-    // The new file holds the nodes given, and a damaged record is no node:
-    // a table holding one is left as it stands.
-    const store::LiveScanned scanned = source->ScanLiveCounted([](const store::RecordView&) { return true; });
-    if (!scanned) return Outcome::Failure(UnreadTableText(source.table()), ErrorIcon);
-    if (scanned.damagedRecords > 0) return DamagedRecordsRefusal(target, scanned.damagedRecords, "不能保存");
-    if (!store::CreateTableLike(fresh, source.table())) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
-  }
-  {
-    BookTable opened = OpenBookTable(fresh, databasePassword);
-    if (!opened) {
-      store::DeleteTableFiles(fresh);
-      return Outcome::Failure(opened.error(), ErrorIcon);
-    }
+    BookTable opened = OpenBookTable(path, databasePassword);
+    if (!opened) return failed(opened.error());
     store::Table& table = *opened;
-    const bool ok = AddTreeRecords(table, nodes);
-    const std::string error = table.LastError();
-    if (!table.Close() || !ok) {
-      store::DeleteTableFiles(fresh);
-      return Outcome::Failure(error.empty() ? store::LastStoreError() : error, ErrorIcon);
+    // The old nodes go by a deletion by condition, and a damaged record may
+    // be one: a table holding one is left as it stands.
+    const store::LiveScanned scanned = table.ScanLiveCounted([](const store::RecordView&) { return true; });
+    if (!scanned) return failed(UnreadTableText(table));
+    if (scanned.damagedRecords > 0) return DamagedRecordsRefusal(path, scanned.damagedRecords, "不能保存");
+    // The old nodes flagged and the new ones added reach the disk in the
+    // table's one commit: a failure leaves the old tree, and nothing held
+    // for a later close to store.
+    if (!ReplaceTreeRecords(table, nodes)) {
+      const std::string why = table.LastError();
+      table.DiscardChanges();
+      return failed(why);
     }
+    if (!table.Close()) return failed(table.LastError());
   }
-  const bool replaced = store::CopyTableFiles(fresh, target);
-  const std::string error = store::LastStoreError();
-  store::DeleteTableFiles(fresh);
-  if (!replaced) return Outcome::Failure(error, ErrorIcon);
+  // Tidying only: should the purge fail, the flagged nodes stay, and
+  // readers pass over flagged records.
+  if (BookTable opened = OpenBookTable(path, databasePassword)) (void)opened->Purge();
   WriteSavedTreeImage(nodes, imagePath);
   return Outcome::Success();
 }

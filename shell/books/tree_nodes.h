@@ -72,11 +72,13 @@ std::optional<TreeNodes> LoadTreeForBox(std::string_view path, const PasswordEnt
 
 // SaveTreeToTable's data half: replaces every record of the tree table with
 // the nodes in order (标志 from the position, the other fields as given) as
-// one step: the new records are written to a fresh copy of the table, which
-// then replaces the table, so a failure leaves the old tree. A table that
-// holds a damaged record is refused ("ztfl.edb 有 N 行已损坏，不能保存
-// （请用数据修复）") and left as it stands: the rewrite would drop it. The
-// image goes to `imagePath` (lsk\ggfl.dat of the program folder when empty).
+// one step: the old records are flagged deleted and the new ones added in
+// the table's one commit (the flagged records purged after it), so a
+// failure leaves the old tree and says why ("保存失败：…", the disk's failure
+// named). A table that holds a damaged record is refused ("ztfl.edb 有 N 行
+// 已损坏，不能保存（请用数据修复）") and left as it stands: the deletion
+// could take it. The image goes to `imagePath` (lsk\ggfl.dat of the
+// program folder when empty).
 Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePassword, const TreeNodes& nodes,
                         std::string_view imagePath = {});
 

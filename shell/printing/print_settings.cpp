@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "platform/fs/folder_error.h"
+#include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report_model.h"
 #include "platform/text/delimited_text.h"
@@ -89,6 +92,36 @@ std::vector<std::string> ReadMarginItems(std::string_view iniPath, std::string_v
 
 bool MarginTextStored(std::string_view iniPath, std::string_view section) {
   return !iniPath.empty() && !ini::ReadIniString(iniPath, section, MarginTextKey, "").empty();
+}
+
+namespace {
+
+// A settings write that failed, with its reason.
+Outcome UnsavedSettings(std::string_view why) {
+  return Outcome::Failure(why.empty() ? std::string("保存失败") : "保存失败：" + std::string(why), ErrorIcon);
+}
+
+}  // namespace
+
+Outcome SaveMarginText(std::string_view iniPath, std::string_view section, std::string_view marginText) {
+  if (!ini::WriteIniString(iniPath, section, MarginTextKey, marginText))
+    return UnsavedSettings(ini::LastIniWriteError());
+  return Outcome::Success();
+}
+
+Outcome SaveTablePrintSetup(std::string_view iniPath, std::string_view section, std::string_view widthsText,
+                            std::string_view marginText) {
+  // The file as it stood, to put back should the margins not go in after
+  // the widths did.
+  const bool existed = fs::FileExists(iniPath);
+  const std::optional<std::string> before = existed ? fs::ReadFile(iniPath) : std::nullopt;
+  if (!ini::WriteIniString(iniPath, section, ColumnWidthsKey, widthsText))
+    return UnsavedSettings(ini::LastIniWriteError());
+  if (ini::WriteIniString(iniPath, section, MarginTextKey, marginText)) return Outcome::Success();
+  const std::string why = ini::LastIniWriteError();
+  const bool putBack = existed ? before && fs::WriteFile(iniPath, *before) : fs::DeleteFile(iniPath);
+  if (putBack) return UnsavedSettings(why);
+  return UnsavedSettings(why + "；列宽已写入" + std::string(iniPath) + "，未能恢复原样（" + fs::LastFileError() + "）");
 }
 
 std::string ComposeMarginText(const std::vector<std::string>& editedTen, const std::vector<std::string>& asRead) {

@@ -59,6 +59,17 @@ bool MarginTextStored(std::string_view iniPath, std::string_view section);
 // other printers and are kept as they stood.
 std::string ComposeMarginText(const std::vector<std::string>& editedTen, const std::vector<std::string>& asRead);
 
+// 保存 of the margin dialog: 边距文本 of `section` in the INI at `iniPath`.
+// A write that fails says why ("保存失败：写入…（磁盘读写错误）") and leaves
+// the file as it was.
+Outcome SaveMarginText(std::string_view iniPath, std::string_view section, std::string_view marginText);
+// 保存 of the table dialog: the column widths (设置列宽) and 边距文本 of
+// `section`, both or neither: should the second write fail, the file is put
+// back as it was read (removed when there was none), and the failure says
+// why ("保存失败：…"), and says too when the file could not be put back.
+Outcome SaveTablePrintSetup(std::string_view iniPath, std::string_view section, std::string_view widthsText,
+                            std::string_view marginText);
+
 // The checks of 保存 on the ten edited items, before anything is stored:
 // each margin (左 右 上 下, 页眉 页脚), spaces removed, is a number not below
 // 0, and each paper size (纸宽 纸高) a number above 0 (for a paper other than

@@ -147,23 +147,33 @@ Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const Logi
   if (Outcome check = ValidateListText(newPassword, "密码"); !check) return check;
   if (newPassword == request.password) return Outcome::Failure("新密码不能与现有密码相同", WarningIcon);
 
+  // A failure says why, the disk's failure named ("修改失败：写入表文件失败（磁盘读写错误）…").
+  const auto failed = [](const std::string& why) {
+    return Outcome::Failure(why.empty() ? std::string("修改失败") : "修改失败：" + why, ErrorIcon);
+  };
   OperatorGroupRecord& group = groups[static_cast<std::size_t>(request.groupIndex)];
   const auto member = static_cast<std::size_t>(FindMember(group, request.memberIndex));
   const std::string hash = cipher::HashPassword(newPassword);
-  if (hash.empty()) return Outcome::Failure("修改失败", ErrorIcon);
+  if (hash.empty()) return failed("不能生成新密码的校验值");
   std::vector<std::string> hashes = group.passwordHashes;
   hashes[member] = hash;
   const std::string passwordText = text::JoinTextArray(hashes, "|");
 
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return Outcome::Failure("修改失败", ErrorIcon);
+  if (!opened) return failed(opened.error());
   store::Table& table = *opened;
   // The row must still be the record it was read from.
-  if (!table.GoTo(group.recordNumber) || table.IsDeleted() ||
-      table.Text("分组") != group.groupPath || text::SplitText(table.Text("姓名"), "|") != group.members ||
-      !table.Write("密码", passwordText) || !table.Close()) {
-    return Outcome::Failure("修改失败", ErrorIcon);
+  if (!table.GoTo(group.recordNumber) || table.IsDeleted() || table.Text("分组") != group.groupPath ||
+      text::SplitText(table.Text("姓名"), "|") != group.members) {
+    const std::string why = table.LastError();
+    return failed(!why.empty() ? why : "分组“" + group.groupPath + "”在登录窗口打开后已被修改，请重新打开登录窗口");
   }
+  if (!table.Write("密码", passwordText)) {
+    const std::string why = table.LastError();
+    table.DiscardChanges();  // nothing held for a later close to store
+    return failed(why);
+  }
+  if (!table.Close()) return failed(table.LastError());
   group.passwordHashes = std::move(hashes);
   return Outcome::Success("修改成功,请用新密码登陆");
 }

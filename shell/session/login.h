@@ -75,8 +75,9 @@ Outcome CheckPasswordChange(const std::vector<OperatorGroupRecord>& groups, cons
 // list separator or equals the current one is refused. The group's record
 // in pswd.edb (the row's record number, whose 分组 must still be the row's)
 // gets the member's new hash in 密码; on success the row is updated too and
-// the answer is "修改成功,请用新密码登陆", otherwise "修改失败" (error icon)
-// and nothing changed.
+// the answer is "修改成功,请用新密码登陆", otherwise "修改失败" with its reason
+// (error icon; "修改失败：写入表文件失败（磁盘读写错误）…", or the group's
+// record changed since the window read it) and nothing changed.
 Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                             std::string_view newPassword, std::string_view operatorDbPath,
                             const PasswordEntry& databasePassword);

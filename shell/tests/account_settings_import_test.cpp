@@ -341,6 +341,7 @@ TEST_F(AccountSettingsImportKillTest, ADiskFailingPastTheCommitPointSaysTheImpor
   check.success = "导入成功";
   check.failureNamesTheDisk = true;
   check.lastSteps = 80;  // every step: the copies that fail before the commit too
+  check.onceRuns = 1000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

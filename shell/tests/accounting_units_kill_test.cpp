@@ -179,6 +179,11 @@ TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
          return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001");
        },
        "修改成功"},
+      {"rename 1002, its code kept",
+       [this] {
+         return ModifyAccountingUnit(2, {"1002", "西部新", "新址", "甲", "123"}, Db(), "1001");
+       },
+       "修改成功"},
       {"delete 1002", [this] { return DeleteAccountingUnit(2, Db(), "1001"); }, ""},
   };
   for (const Case& c : cases) {
@@ -196,6 +201,7 @@ TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
     check.snapshot = [this] { return Snapshot(); };
     check.success = c.success;
     check.failureNamesTheDisk = true;
+    check.onceRuns = 1000;  // the disk failing once at every call
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
 }

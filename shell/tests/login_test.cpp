@@ -251,7 +251,7 @@ TEST_F(LoginTest, ChangeRefusesARowThatNoLongerMatchesItsRecord) {
   ASSERT_TRUE(table.Write("分组", "别的组"));
   ASSERT_TRUE(table.Close());
   const Outcome outcome = ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, "neu", OperatorDbPath(), Db());
-  EXPECT_EQ(outcome.message, "修改失败");
+  EXPECT_EQ(outcome.message, "修改失败：分组“管理员”在登录窗口打开后已被修改，请重新打开登录窗口");
   EXPECT_EQ(outcome.icon, ErrorIcon);
   EXPECT_TRUE(cipher::VerifyPassword(m_groups[0].passwordHashes[0], "907"));
 }

@@ -133,6 +133,10 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheTreeWasKept) 
   check.routine = [this] {
     const Outcome saved = SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务2", 1}, {"销售", 1}}),
                                                 OperatorDbPath(), Db(), {{"财务", "财务2"}});
+    // A failure says what failed, then why.
+    if (!saved.ok)
+      EXPECT_TRUE(saved.message.starts_with("保存失败：") || saved.message.starts_with("操作员分组改名失败："))
+          << saved.message;
     return yj::testing::RoutineEnd{saved.ok, saved.message};
   };
   check.recover = [] {
@@ -141,6 +145,35 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheTreeWasKept) 
   };
   check.snapshot = [this] { return Snapshot(); };
   check.failureNamesTheDisk = true;
+  check.onceRuns = 1000;  // the disk failing once at every call
+  yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
+// The same of a tree save that removes a group without operators: its node
+// goes from ztfl.edb and its record from pswd.edb together.
+TEST_F(GroupTreeSaveKillTest, ADiskFailingAtARemovedGroupsSaveLeavesTheTreeAndTheRecordTogether) {
+  ASSERT_TRUE(store::DeleteTableFiles(OperatorDbPath()));
+  WriteOperators({{"管理员", {"yyy"}, {""}, {""}}, {"财务", {"张三"}, {""}, {""}}, {"临时", {}, {}, {}}});
+  ASSERT_TRUE(
+      SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务", 1}, {"临时", 1}}), OperatorDbPath(), Db(), {})
+          .ok);
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    const Outcome saved =
+        SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务", 1}}), OperatorDbPath(), Db(), {}, {"临时"});
+    if (!saved.ok)
+      EXPECT_TRUE(saved.message.starts_with("保存失败：") || saved.message.starts_with("操作员分组改名失败："))
+          << saved.message;
+    return yj::testing::RoutineEnd{saved.ok, saved.message};
+  };
+  check.recover = [] {
+    const Outcome recovered = RecoverInterruptedSaves(SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] { return Snapshot(); };
+  check.lastSteps = 80;   // every file change: the purges after the commit are many
+  check.onceRuns = 1000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
@@ -163,6 +196,7 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheGroupWasKept)
   check.snapshot = [this] { return Snapshot(); };
   check.success = "添加成功";
   check.failureNamesTheDisk = true;
+  check.onceRuns = 1000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

@@ -197,7 +197,7 @@ TEST_F(PrintSetupDialog, AFailedWriteSaysSo) {
   m_ini = m_program / "没有的文件夹\\vedi.ini";
   const auto asked = Open([](forms::Form& f) { Press(f, "保存"); }, 1);
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1].question.text, "保存失败");
+  EXPECT_EQ(asked[1].question.text, "保存失败：文件或目录不存在");
   EXPECT_EQ(asked[1].question.icon, 16);
 }
 

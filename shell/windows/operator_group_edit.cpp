@@ -105,7 +105,8 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
     std::string hash = member.passwordHash;
     if (member.newPassword) {
       hash = member.newPassword->empty() ? std::string() : cipher::HashPassword(*member.newPassword);
-      if (!member.newPassword->empty() && hash.empty()) return finish(Outcome::Failure("添加失败", ErrorIcon));
+      if (!member.newPassword->empty() && hash.empty())
+        return finish(Outcome::Failure("添加失败：不能生成“" + member.name + "”新密码的校验值", ErrorIcon));
     }
     hashes.push_back(std::move(hash));
     units.push_back(JoinMemberUnits(member.units));
@@ -292,10 +293,14 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
   store::ChangeSet change;
   const std::string folder =
       store::ChangeFolderFor({fs::ParentFolder(std::string(treePath)), fs::ParentFolder(std::string(operatorDbPath))});
-  if (!change.Begin(folder)) return Outcome::Failure(change.LastError(), ErrorIcon);
+  // A failure says why, the disk's failure named, then 保存失败.
+  const auto unsaved = [&](std::string_view why) {
+    return Abandon(change, Outcome::Failure(store::FailureWithReason(change, "保存失败", why), ErrorIcon));
+  };
+  if (!change.Begin(folder)) return unsaved({});
   if (!plan.to.empty() || !plan.dropped.empty()) {
     BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-    if (!opened) return Abandon(change, Outcome::Failure(opened.error(), ErrorIcon));
+    if (!opened) return unsaved(opened.error());
     bool renamed = change.Enlist(*opened) && ApplyGroupRenames(*opened, plan.to, plan.dropped);
     std::string why = renamed ? std::string() : opened->LastError();
     if (!opened->Close() && renamed) {
@@ -305,12 +310,9 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
     if (!renamed)
       return Abandon(change, Outcome::Failure(store::FailureWithReason(change, "操作员分组改名失败", why), ErrorIcon));
   }
-  if (Status written = ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written) {
-    if (written.error.empty()) written.error = store::LastStoreError();
-    return Abandon(change,
-                   Outcome::Failure(written.error.empty() ? std::string("保存失败") : written.error, ErrorIcon));
-  }
-  if (!change.Commit()) return Outcome::Failure(change.LastError(), ErrorIcon);
+  if (Status written = ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written)
+    return unsaved(written.error);
+  if (!change.Commit()) return unsaved({});
   // The old nodes are purged once the change is kept; should the purge fail,
   // they stay flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(treePath, databasePassword)) (void)opened->Purge();

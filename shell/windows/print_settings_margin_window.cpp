@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/ini/ini.h"
 #include "shell/printing/print_settings.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
@@ -43,8 +42,8 @@ void MarginSetupWindow::SaveClicked() {
     return;
   }
   const std::string text = ComposeMarginText(edited, m_itemsAsRead);
-  const bool saved = ini::WriteIniString(m_iniPath, m_section, MarginTextKey, text);
-  uikit::ShowSkinMessageBox(Form().Handle(), saved ? "完成" : "保存失败");
+  const Outcome saved = SaveMarginText(m_iniPath, m_section, text);
+  uikit::ShowSkinMessageBox(Form().Handle(), saved ? std::string("完成") : saved.message);
 }
 
 void MarginSetupWindow::ExitClicked() { Form().Close(); }

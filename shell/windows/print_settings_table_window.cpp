@@ -7,10 +7,9 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/grid/grid_model.h"
-#include "platform/ini/ini.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
-#include "platform/text/delimited_text.h"
 #include "shell/printing/print_settings.h"
 #include "shell/windows/control_table.h"
 
@@ -80,13 +79,14 @@ void PrintSetupWindow::SaveClicked() {
     forms::MessageBox(Form().Handle(), check.message, "提示", win::MB_ICONWARNING);
     return;
   }
-  // The widths go first; whether they were written is not asked.
-  ini::WriteIniString(m_request.iniPath, m_request.section, ColumnWidthsKey, text::JoinTextArray(m_workingWidths, ","));
-  const std::string text = ComposeMarginText(edited, m_itemsAsRead);
-  if (ini::WriteIniString(m_request.iniPath, m_request.section, MarginTextKey, text)) {
+  // The widths and the margins are stored both or neither; a failure says why.
+  const Outcome saved =
+      SaveTablePrintSetup(m_request.iniPath, m_request.section, text::JoinTextArray(m_workingWidths, ","),
+                          ComposeMarginText(edited, m_itemsAsRead));
+  if (saved) {
     forms::MessageBox(Form().Handle(), "完成", "提示", win::MB_ICONINFORMATION);
   } else {
-    forms::MessageBox(Form().Handle(), "保存失败", "提示", win::MB_ICONERROR);
+    forms::MessageBox(Form().Handle(), saved.message, "提示", win::MB_ICONERROR);
   }
 }
 

@@ -53,5 +53,16 @@ TEST_F(DesignerSaveTargetsTest, SavingAGridIntoAFolderTheProgramOwnsIsRefused) {
   EXPECT_TRUE(fs::FileExists(m_program / "我的表格\\利润表.egd"));
 }
 
+// A grid file that cannot be written says why.
+TEST_F(DesignerSaveTargetsTest, AGridFileThatCannotBeWrittenSaysWhy) {
+  ReportDesignerWindow d(context);
+  win::ModalScript script;
+  script.Reply(win::DialogAccepted, "没有的文件夹/利润表.egd").Reply(win::IDOK);
+  d.SaveFileClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, "保存失败：文件或目录不存在");
+  EXPECT_FALSE(fs::FileExists(m_program / "没有的文件夹\\利润表.egd"));
+}
+
 }  // namespace
 }  // namespace yj::reports
