@@ -11,9 +11,12 @@ namespace yj::shell {
 
 std::vector<std::string> SharedDataFolders() {
   // The program folder first: a restore or a unit's recode cut short puts
-  // the data folders themselves back.
+  // the data folders themselves back. ftk: 删行 renumbers its scratch
+  // tables as one change.
   std::vector<std::string> folders{fs::ProgramFolder()};
-  for (const char* name : {"zdbf", "cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk", "cwk", "dzk", "lsk"}) folders.push_back(fs::InProgramFolder(name));
+  for (const char* name : {"zdbf", "cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk", "cwk",
+                           "dzk", "lsk", "ftk"})
+    folders.push_back(fs::InProgramFolder(name));
   return folders;
 }
 

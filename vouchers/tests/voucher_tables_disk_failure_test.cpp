@@ -191,6 +191,22 @@ TEST_P(VoucherTablesDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeave
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
+// 删行 killed at each of its file changes: the next start (the folders it
+// recovers, not the scratch folder named by hand) finds every scratch table
+// renumbered or every one as before, never some of each.
+TEST_F(VoucherTablesDiskFailureTest, ARenumberingKilledPartWayIsTakenBackByTheNextStart) {
+  ScratchRows();
+  store::CloseAllTables();
+  yj::testing::KillCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] { return RekeyScratchRows(m_ftk, 2, Password()).ok; };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
+  check.snapshot = [this] { return State(); };
+  check.randomKills = 4;
+  check.rollBackLevels = 1;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
 INSTANTIATE_TEST_SUITE_P(Writes, VoucherTablesDiskFailureTest, ::testing::ValuesIn(Writes),
                          [](const ::testing::TestParamInfo<Write>& info) { return std::string(info.param.id); });
 
