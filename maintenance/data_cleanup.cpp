@@ -284,7 +284,12 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   std::int64_t deleting = 0;  // the live lines the run deletes
   {
     store::Table table;
-    if (table.Open(path, password)) {
+    // A table that does not open is refused before the safety copy: a copy
+    // of it would take the place of the copy of the last good table. A unit
+    // without the table is said by the copy that cannot be made.
+    if (!table.Open(path, password) && fs::FileExists(path))
+      return shell::Outcome::Failure(failure + "：" + table.LastError(), shell::ErrorIcon);
+    if (table.IsOpen()) {
       // The deletion goes by condition, which no damaged line can be tested
       // by: refused before anything is copied or written, the table named.
       const store::Counted all = table.Count();

@@ -187,6 +187,38 @@ TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritt
   }
 }
 
+// A pz.edb that does not open (its header garbled, or no table at all) is
+// refused with the store's reason before the safety copy is made: lsk\pzbf.edb
+// stays the copy of the last good table, the way back from that clean-up.
+TEST_F(DataCleanupTest, AVoucherCleanupOfATableThatDoesNotOpenKeepsTheLastSafetyCopy) {
+  const double today = text::Today();
+  ASSERT_EQ(CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today + 40).message, "删除成功");
+  store::CloseAllTables();
+  ASSERT_TRUE(fs::FileExists(Path("lsk\\pzbf.edb")));
+  const std::string copy = *fs::ReadFile(Path("lsk\\pzbf.edb"));
+  const std::string lines = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  struct Case {
+    const char* what;
+    std::string damaged;  // what pz.edb holds
+  };
+  std::string garbledHeader = lines;
+  for (std::size_t i = 0; i < 64 && i < garbledHeader.size(); ++i) garbledHeader[i] = char(garbledHeader[i] ^ 0x5A);
+  const Case cases[] = {{"a garbled header", garbledHeader}, {"no table", "no table"}};
+  for (const Case& c : cases) {
+    for (VoucherCleanup kind : {VoucherCleanup::ByDateRange, VoucherCleanup::All}) {
+      SCOPED_TRACE(std::string(c.what) + (kind == VoucherCleanup::All ? ", everything" : ", by range"));
+      ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), c.damaged));
+      const shell::Outcome done = CleanVoucherLines(Db(), "1001", kind, today - 40, today + 40);
+      store::CloseAllTables();
+      EXPECT_FALSE(done.ok);
+      EXPECT_EQ(done.message.rfind(kind == VoucherCleanup::All ? "清理失败：" : "删除失败：", 0), 0u) << done.message;
+      EXPECT_GT(done.message.size(), std::string("删除失败：").size()) << "no reason named";
+      EXPECT_TRUE(fs::ReadFile(Path("lsk\\pzbf.edb")) == copy) << "the safety copy was replaced";
+      EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == c.damaged) << "pz.edb changed";
+    }
+  }
+}
+
 // A demo step whose table holds a damaged record is refused before it
 // writes that table: the record may hold a name the step would add again,
 // a row it would drop from a copy, or a detail account its deletion by
