@@ -1,0 +1,49 @@
+// The tables (and the settings file) one step of the demo data writes, as
+// one change set: a failure at any call, or a kill, leaves every one of them
+// as it was before the step once the folder is next opened; a step said
+// done is kept whole.
+//
+// A table the step fills anew has every record flagged deleted inside the
+// change (never cleared: a clear rewrites the file at once and cannot go
+// back); the flagged records are purged once the change is kept, and every
+// reader passes over them should that tidying fail.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/change_set.h"
+#include "platform/store/table.h"
+#include "shell/session/outcome.h"
+
+namespace yj::maintenance {
+
+class DemoChange {
+ public:
+  // Begins the change, journalled in the nearest folder holding `folders`
+  // (program text paths).
+  shell::Outcome Begin(const std::vector<std::string>& folders);
+  // Opens the table at `path`, joins it to the change and, when `emptied`,
+  // flags every record deleted.
+  shell::Outcome Open(store::Table& table, std::string_view path, const store::OpenOptions& options, bool emptied);
+  // Writes an ini value inside the change: the file steps aside and a copy
+  // of it holding the value takes its place.
+  shell::Outcome WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
+                               std::string_view value);
+  // Keeps the change, then purges the emptied tables. Past the commit point
+  // the step is done: what is left for the next start is said beside it.
+  shell::Outcome Commit();
+  // A failed step's answer: "演示数据加载失败：" and why, the change rolled back.
+  shell::Outcome Failed(std::string why);
+
+ private:
+  struct Emptied {
+    std::string path;
+    store::OpenOptions options;
+  };
+  store::ChangeSet m_change;
+  std::vector<Emptied> m_emptied;
+};
+
+}  // namespace yj::maintenance
