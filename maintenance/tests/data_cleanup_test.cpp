@@ -333,6 +333,7 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
     check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
     check.success = c.success;
     check.failureNamesTheDisk = true;
+    check.onceRuns = 100000;  // the disk failing once at every call
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
     for (const std::string& note : notes)
       EXPECT_EQ(note.rfind(std::string(c.success) + "：已删除 " + lines + " 条凭证纪录；", 0), 0u) << note;
@@ -411,6 +412,7 @@ TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestore
   check.snapshot = [this] { return State(true); };
   check.success = "恢复成功！";
   check.failureNamesTheDisk = true;
+  check.onceRuns = 100000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 
