@@ -8,6 +8,7 @@
 #include "accounts/default_chart.h"
 #include "maintenance/archive_contents.h"
 #include "maintenance/demo_partners.h"
+#include "maintenance/fill_change.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -111,27 +112,36 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
   return result;
 }
 
-shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword) {
-  const std::string password = shell::DecipherPassword(databasePassword);
-  std::string failed;
-  for (const std::string& name : folders) {
-    for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), "*.edb", true)) {
+shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
+                                 std::string_view success) {
+  store::OpenOptions options;
+  options.password = shell::DecipherPassword(databasePassword);
+  std::vector<std::string> programFolders;
+  for (const std::string& name : folders) programFolders.push_back(fs::InProgramFolder(name));
+  // One change set over every table: a table that cannot be emptied leaves
+  // all of them as they were.
+  FillChange change("清理失败");
+  if (shell::Outcome begun = change.Begin(programFolders); !begun) return begun;
+  for (const std::string& folder : programFolders) {
+    for (const std::string& path : ListFolderFiles(folder, "*.edb", true)) {
       store::Table table;
-      if (!table.Open(path, password) || !table.Clear() || !table.Close()) {
-        if (failed.empty()) failed = path + "（" + table.LastError() + "）";
-      }
+      if (shell::Outcome emptied = change.Open(table, path, options, true); !emptied) return emptied;
+      if (!table.Close()) return change.Failed("不能清空表 " + fs::ShownPath(path) + "（" + table.LastError() + "）");
     }
   }
-  if (!failed.empty()) return shell::Outcome::Failure("不能清空表 " + failed, shell::ErrorIcon);
-  return shell::Outcome::Success();
+  return change.Commit(success);
 }
 
-void DeletePayrollPatternFiles() {
+std::string DeletePayrollPatternFiles() {
   const std::string gzk = fs::InProgramFolder("gzk");
+  std::string left;
   for (const std::string& name : fs::ListFiles(gzk)) {
     const std::string ext = fs::Extension(name);  // with its dot, "" when none
-    if (ext.size() <= 2) fs::DeleteFile(fs::JoinPath(gzk, name));
+    if (ext.size() <= 2 && !fs::DeleteFile(fs::JoinPath(gzk, name)))
+      left += (left.empty() ? "" : "；") + fs::ShownPath(fs::JoinPath(gzk, name)) + " 未能删除（" +
+              fs::LastFileError() + "）";
   }
+  return left;
 }
 
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
@@ -155,10 +165,12 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(BlankDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
-  shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword);
-  DeletePayrollPatternFiles();
+  shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成");
   if (!emptied) return emptied;
-  return shell::Outcome::Success("清理完成");
+  // The tables are emptied and kept: a file left is said beside the success.
+  if (const std::string left = DeletePayrollPatternFiles(); !left.empty())
+    emptied.message = store::KeptText(emptied.message, left);
+  return emptied;
 }
 
 shell::Outcome RestoreCleanupStore() {

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "accounts/account_tables.h"
-#include "maintenance/demo_change.h"
 #include "maintenance/demo_names.h"
 #include "maintenance/demo_personnel.h"
+#include "maintenance/fill_change.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
@@ -46,7 +46,7 @@ std::string Password(const shell::PasswordEntry& entry) { return shell::Decipher
 
 // A table of the step opened inside its change, every record flagged
 // deleted when `empty`.
-shell::Outcome OpenEmptied(DemoChange& change, store::Table& table, const std::string& path,
+shell::Outcome OpenEmptied(FillChange& change, store::Table& table, const std::string& path,
                            const std::string& password, bool empty = true,
                            const store::OpenOptions* withIndexes = nullptr) {
   store::OpenOptions options;
@@ -79,7 +79,7 @@ std::optional<shell::Outcome> RefusedOverDamaged(const store::Table& table) {
 }
 
 // Replaces the detail accounts of `general` in hsk\slkm.edb by the entries.
-shell::Outcome WriteDetailAccounts(DemoChange& change, const std::string& password, std::string_view general,
+shell::Outcome WriteDetailAccounts(FillChange& change, const std::string& password, std::string_view general,
                                    const std::vector<std::pair<std::string, double>>& entries,
                                    std::string_view direction) {
   store::Table details;
@@ -138,7 +138,7 @@ std::string DemoShortCode(int p, int c, int b, int t) {
 
 shell::Outcome GenerateDemoSupplierClasses(const shell::PasswordEntry& databasePassword) {
   const Lists l;
-  DemoChange change;
+  FillChange change;
   if (shell::Outcome begun = change.Begin({fs::InProgramFolder(shell::SupplierFolderName)}); !begun) return begun;
   store::Table table;
   if (shell::Outcome opened =
@@ -161,7 +161,7 @@ shell::Outcome GenerateDemoSupplierClasses(const shell::PasswordEntry& databaseP
 shell::Outcome GenerateDemoSuppliers(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const Lists l;
   const std::string password = Password(databasePassword);
-  DemoChange change;
+  FillChange change;
   if (shell::Outcome begun = change.Begin({fs::InProgramFolder(shell::SupplierFolderName), fs::InProgramFolder("hsk")});
       !begun)
     return begun;
@@ -203,7 +203,7 @@ shell::Outcome GenerateDemoSuppliers(const shell::PasswordEntry& databasePasswor
 shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const Lists l;
   const std::string password = Password(databasePassword);
-  DemoChange change;
+  FillChange change;
   if (shell::Outcome begun = change.Begin({fs::InProgramFolder(shell::CustomerFolderName), fs::InProgramFolder("hsk")});
       !begun)
     return begun;
@@ -302,7 +302,7 @@ std::string BuildVariantCommissionRates(std::string_view header, int zones, std:
 
 shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const std::string password = Password(databasePassword);
-  DemoChange change;
+  FillChange change;
   if (shell::Outcome begun = change.Begin(
           {fs::InProgramFolder(shell::CommissionFolderName), fs::InProgramFolder(shell::PersonnelFolderName)});
       !begun)

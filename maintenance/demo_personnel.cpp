@@ -1,8 +1,8 @@
 // Demo departments and roster.
 #include "maintenance/demo_personnel.h"
 
-#include "maintenance/demo_change.h"
 #include "maintenance/demo_names.h"
+#include "maintenance/fill_change.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -50,7 +50,7 @@ store::OpenOptions Options(const shell::PasswordEntry& databasePassword) {
 
 // The end of a fill: closed and kept when every write went, else the
 // change rolled back with the table's reason.
-shell::Outcome Finish(DemoChange& change, store::Table& table, bool filled) {
+shell::Outcome Finish(FillChange& change, store::Table& table, bool filled) {
   if (filled && table.Close()) return change.Commit();
   std::string why = table.LastError().empty() ? store::LastStoreError() : table.LastError();
   table.DiscardChanges();  // no part of the fill is stored by the close
@@ -69,7 +69,7 @@ shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassw
   const std::vector<std::string> provinces = text::SplitText(DemoProvinces(), "、");
   const std::vector<std::string> cityGroups = text::SplitText(DemoCityGroups(), "|");
 
-  DemoChange change;
+  FillChange change;
   if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;
   store::Table table;
   if (shell::Outcome opened = change.Open(table, DepartmentTablePath(), Options(databasePassword), true); !opened)
@@ -125,7 +125,7 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
   if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);
 
-  DemoChange change;
+  FillChange change;
   if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;
   store::Table table;
   if (shell::Outcome opened = change.Open(table, RosterTablePath(), Options(databasePassword), true); !opened)

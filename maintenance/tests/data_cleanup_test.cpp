@@ -20,6 +20,7 @@
 #include "platform/text/gbk.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
+#include "shell/books/table_access.h"
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
@@ -338,6 +339,49 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
     for (const std::string& note : notes)
       EXPECT_EQ(note.rfind(std::string(c.success) + "：已删除 " + lines + " 条凭证纪录；", 0), 0u) << note;
   }
+}
+
+// The disk refusing one call at each call of a blank database (大清理),
+// then working: said failed, every table of gzk hsk rsk spk is as before at
+// the next start (none emptied on its own), the disk named; said done, every
+// one is empty.
+// A small program folder (a table or two in each folder the blank database
+// empties), so that every call of it is tried in a sane time.
+class BlankDatabaseDiskFailureTest : public testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    for (const char* table : {"hsk\\1001\\pz.edb", "hsk\\slkm.edb", "rsk\\hmc.edb", "spk\\spkc.edb"}) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(Path(table))));
+      ASSERT_TRUE(store::CopyTableFiles(Path(std::string("ys\\") + table), Path(table))) << table;
+    }
+    ASSERT_TRUE(fs::CreateFolder(Path("gzk")));
+  }
+};
+
+TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
+  // A payroll work file, which goes once the tables are emptied: one left is
+  // said beside the success, naming the disk.
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.b"), "x"));
+  const auto tables = [this] {
+    std::string all;
+    for (const std::string& folder : BlankDatabaseFolders()) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+      }
+    }
+    return all;
+  };
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    const shell::Outcome done = MakeBlankDatabase(Db());
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = tables;
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 // 清理库恢复 on a small program folder of plain files: the data as they are

@@ -1,5 +1,5 @@
-// One demo step's writes as one change set. See demo_change.h.
-#include "maintenance/demo_change.h"
+// A routine's fills and emptyings as one change set. See fill_change.h.
+#include "maintenance/fill_change.h"
 
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
@@ -7,18 +7,12 @@
 
 namespace yj::maintenance {
 
-namespace {
-
-constexpr std::string_view FailedText = "演示数据加载失败";
-
-}  // namespace
-
-shell::Outcome DemoChange::Begin(const std::vector<std::string>& folders) {
+shell::Outcome FillChange::Begin(const std::vector<std::string>& folders) {
   if (!m_change.Begin(store::ChangeFolderFor(folders))) return Failed(m_change.LastError());
   return shell::Outcome::Success();
 }
 
-shell::Outcome DemoChange::Open(store::Table& table, std::string_view path, const store::OpenOptions& options,
+shell::Outcome FillChange::Open(store::Table& table, std::string_view path, const store::OpenOptions& options,
                                 bool emptied) {
   if (!table.Open(path, options)) return Failed(table.LastError());
   if (!m_change.Enlist(table)) return Failed(m_change.LastError());
@@ -28,7 +22,7 @@ shell::Outcome DemoChange::Open(store::Table& table, std::string_view path, cons
   return shell::Outcome::Success();
 }
 
-shell::Outcome DemoChange::WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
+shell::Outcome FillChange::WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
                                          std::string_view value) {
   const std::string file(path), aside = file + ".old";
   // Each step's reason is taken where it failed, before any other call.
@@ -45,9 +39,8 @@ shell::Outcome DemoChange::WriteIniValue(std::string_view path, std::string_view
   return shell::Outcome::Success();
 }
 
-shell::Outcome DemoChange::Commit() {
-  if (!m_change.Commit())
-    return shell::Outcome::Failure(std::string(FailedText) + "：" + m_change.LastError(), shell::ErrorIcon);
+shell::Outcome FillChange::Commit(std::string_view success) {
+  if (!m_change.Commit()) return shell::Outcome::Failure(m_failure + "：" + m_change.LastError(), shell::ErrorIcon);
   std::string leftovers = m_change.Leftovers();
   for (const Emptied& emptied : m_emptied) {
     store::Table table;
@@ -55,12 +48,12 @@ shell::Outcome DemoChange::Commit() {
     leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(emptied.path) + " 未能整理（" +
                  store::LastStoreSystemError() + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
   }
-  return shell::Outcome::Success(leftovers.empty() ? std::string() : store::KeptText("加载完成", leftovers));
+  if (leftovers.empty()) return shell::Outcome::Success(std::string(success));
+  return shell::Outcome::Success(store::KeptText(success.empty() ? std::string_view("完成") : success, leftovers));
 }
 
-shell::Outcome DemoChange::Failed(std::string why) {
-  return shell::Outcome::Failure(store::RollBackAfterFailure(m_change, std::string(FailedText) + "：" + why),
-                                 shell::ErrorIcon);
+shell::Outcome FillChange::Failed(std::string why) {
+  return shell::Outcome::Failure(store::RollBackAfterFailure(m_change, m_failure + "：" + why), shell::ErrorIcon);
 }
 
 }  // namespace yj::maintenance

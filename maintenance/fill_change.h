@@ -1,9 +1,9 @@
-// The tables (and the settings file) one step of the demo data writes, as
-// one change set: a failure at any call, or a kill, leaves every one of them
-// as it was before the step once the folder is next opened; a step said
-// done is kept whole.
+// The tables (and settings file) one routine fills anew or empties, as one
+// change set: the steps of the demo data, the blank database. A failure at
+// any call, or a kill, leaves every one of them as it was before the
+// routine once the folder is next opened; a routine said done is kept whole.
 //
-// A table the step fills anew has every record flagged deleted inside the
+// A table filled anew or emptied has every record flagged deleted inside the
 // change (never cleared: a clear rewrites the file at once and cannot go
 // back); the flagged records are purged once the change is kept, and every
 // reader passes over them should that tidying fail.
@@ -19,8 +19,11 @@
 
 namespace yj::maintenance {
 
-class DemoChange {
+class FillChange {
  public:
+  // `failure` begins what a failed routine says ("演示数据加载失败").
+  explicit FillChange(std::string failure = "演示数据加载失败") : m_failure(std::move(failure)) {}
+
   // Begins the change, journalled in the nearest folder holding `folders`
   // (program text paths).
   shell::Outcome Begin(const std::vector<std::string>& folders);
@@ -31,10 +34,12 @@ class DemoChange {
   // of it holding the value takes its place.
   shell::Outcome WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
                                std::string_view value);
-  // Keeps the change, then purges the emptied tables. Past the commit point
-  // the step is done: what is left for the next start is said beside it.
-  shell::Outcome Commit();
-  // A failed step's answer: "演示数据加载失败：" and why, the change rolled back.
+  // Keeps the change, then purges the emptied tables: `success` (may be
+  // empty), with what is left for the next start beside it when something
+  // is (past the commit point the routine is done).
+  shell::Outcome Commit(std::string_view success = {});
+  // A failed step's answer: the failure word and why ("演示数据加载失败：…"),
+  // the change rolled back.
   shell::Outcome Failed(std::string why);
 
  private:
@@ -42,6 +47,7 @@ class DemoChange {
     std::string path;
     store::OpenOptions options;
   };
+  std::string m_failure;
   store::ChangeSet m_change;
   std::vector<Emptied> m_emptied;
 };
