@@ -144,21 +144,37 @@ std::string DeletePayrollPatternFiles() {
   return left;
 }
 
+namespace {
+
+// A demo database that failed once the data folders began to change: the
+// data come back from the store the run has just made (清理库恢复), and the
+// store takes them again, so it holds the data as before the run, never the
+// half-loaded demo.
+shell::Outcome DemoDatabaseFailed(std::string message) {
+  store::CloseAllTables();
+  if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
+  const shell::Outcome back = RestoreCleanupStore();
+  if (!back) return shell::Outcome::Failure(message + "；" + back.message + "，请用清理库恢复", shell::ErrorIcon);
+  if (!RefreshCleanupStore(DemoDatabaseFolders()))
+    return shell::Outcome::Failure(
+        message + "；数据已恢复原样，清理库未能更新（" + fs::LastFileError() + "），其中是未加载完的演示数据",
+        shell::ErrorIcon);
+  return shell::Outcome::Failure(message + "；数据已恢复原样", shell::ErrorIcon);
+}
+
+}  // namespace
+
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(DemoDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
-    return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
-  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
-    return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
+    return DemoDatabaseFailed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
+  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return DemoDatabaseFailed(done.message);
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done)
-    return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
-  if (shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random); !done) {
-    std::string message = done.message;
-    if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
-    return shell::Outcome::Failure(message, shell::ErrorIcon);
-  }
+    return DemoDatabaseFailed(done.message);
+  if (shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random); !done)
+    return DemoDatabaseFailed(done.message);
   return shell::Outcome::Success("加载完成");
 }
 

@@ -56,7 +56,9 @@ std::string DeletePayrollPatternFiles();
 
 // The demo database: store, ys copied over, sample dates, the default chart
 // rebuilt from cspz.ini, then the generator in mode `mode` (21 in full).
-// "加载完成" on success; a failed generation: "演示数据加载失败：..." .
+// "加载完成" on success. A step that fails once the data folders began to
+// change takes them back from the store (清理库恢复) and the store takes them
+// again: "演示数据加载失败：<why>；数据已恢复原样", or what could not be done.
 // `generate` runs the generator (the window passes its generator window);
 // empty: GenerateDemoData directly.
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,

@@ -345,6 +345,38 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
 // then working: said failed, every table of gzk hsk rsk spk is as before at
 // the next start (none emptied on its own), the disk named; said done, every
 // one is empty.
+// The disk refusing one call of a demo database (演示数据) and then working,
+// at calls spread over all of them (the run makes over a thousand): said
+// failed, every table of the folders it changes is as before at the next
+// start, the disk named; said done, as after.
+TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
+  const auto tables = [this] {
+    std::string all;
+    for (const std::string& folder : DemoDatabaseFolders()) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+      }
+    }
+    return all;
+  };
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    std::mt19937 random(5);  // every run draws the same values
+    const shell::Outcome done = LoadDemoDatabase(Db(), FullDemoMode, random);
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = tables;
+  check.lastSteps = 0;  // the disk failing once only
+  const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+  ASSERT_EQ(out.error, "");
+  std::printf("failed once at %d of %d calls\n", out.onceRun, out.onceCalls);
+  EXPECT_GT(out.onceRun, 0);
+  for (const std::string& fault : out.faults) ADD_FAILURE() << fault;
+}
+
 // A small program folder (a table or two in each folder the blank database
 // empties), so that every call of it is tried in a sane time.
 class BlankDatabaseDiskFailureTest : public testing::SeededFolderTest {
