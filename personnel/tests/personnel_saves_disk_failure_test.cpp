@@ -4,15 +4,18 @@
 // a department path, and the three queries (查询 by a text column, by a date
 // column, by a department), which write the query table lsk\lssj.edb. Said
 // failed, the tree, the roster and the query table are as before at the next
-// start, the disk named; said done, as after.
+// start, the disk named; said done, as after. The same for the card
+// windows' 窗口尺寸 保存 (vedi.ini).
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "personnel/department_tree.h"
 #include "personnel/personnel_tables.h"
+#include "personnel/roster_columns.h"
 #include "personnel/roster_queries.h"
 #include "personnel/tests/personnel_fixture.h"
+#include "personnel/window_sizes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "shell/books/save_recovery.h"
@@ -44,20 +47,21 @@ class PersonnelSavesDiskFailureTest : public testing::PersonnelTest {
   std::string Tree() const { return fs::JoinPath(Folder(), DepartmentTableName); }
   std::string Query() const { return RosterQueryTablePath(m_folder.Path()); }
 
-  // The live records of the tree, the roster and the query table.
+  // The live records of the tree, the roster and the query table, and the
+  // personnel settings.
   std::string Tables() {
     std::string all;
     for (const std::string& path : {Tree(), Roster(), Query()}) {
       shell::BookTable opened = shell::OpenBookTable(path, Db());
       all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
     }
-    return all;
+    return all + fs::ReadFile(PersonnelIniPath(Folder())).value_or("no vedi.ini");
   }
 };
 
 // Where a save works.
 struct Where {
-  std::string tree, roster, query, image;
+  std::string tree, roster, query, image, ini;
   shell::PasswordEntry db;
 };
 
@@ -104,6 +108,10 @@ const Save Saves[] = {
      }},
     {"QueryByDepartment", "查询 by 部门",
      [](const Where& w) { return Said(QueryRosterByDepartment(w.roster, w.query, w.db, "总部").status()); }},
+    {"WindowSize", "窗口尺寸 保存",
+     [](const Where& w) {
+       return Said(WriteWindowSize(w.ini, "花名册编辑", {"900", "700", "120"}));
+     }},
 };
 
 class PersonnelSaveDiskFailureTest : public PersonnelSavesDiskFailureTest,
@@ -114,7 +122,8 @@ TEST_P(PersonnelSaveDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeaves
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {
-    const shell::Outcome said = save.run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), Db()});
+    const shell::Outcome said =
+        save.run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), PersonnelIniPath(Folder()), Db()});
     return yj::testing::RoutineEnd{said.ok, said.message};
   };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
