@@ -749,11 +749,14 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"790", "600", "150"}));
 }
 
-// The birthday link's and the window size's 保存 on a disk that refuses
-// their write: the message names the disk's failure before 保存失败！, and
-// vedi.ini is as before.
+// 显示列's, the birthday link's and the window size's 保存 on a disk that
+// refuses their write: the message names the disk's failure before
+// 保存失败！, vedi.ini is as before and the roster shows the columns it did.
 TEST_F(SettingsWindowTest, ASettingTheDiskRefusesNamesTheDiskAndLeavesTheIniAsBefore) {
   const std::string ini = Context().personnelIniPath;
+  ColumnVisibilityWindow columns(Context());
+  Named<forms::ListBox>(columns.Form(), "选择列表框").SetChecked(1, false);  // 姓名
+  const RosterColumnTable shown = Context().columnTable;
   BirthdayWindow birthdays(Context(), {});
   WindowSizeWindow sizes(SizeTarget{ini, "花名册编辑", {}, {}});
   Named<forms::Edit>(sizes.Form(), "宽度框").SetText("790");
@@ -762,6 +765,11 @@ TEST_F(SettingsWindowTest, ASettingTheDiskRefusesNamesTheDiskAndLeavesTheIniAsBe
     std::function<void()> save;
   };
   const Case cases[] = {
+      {"显示列",
+       [&] {
+         m_script.Reply(uikit::MsgBoxOk);
+         columns.SaveClicked();
+       }},
       {"出生年月 link",
        [&] {
          m_script.Reply(win::DialogAccepted, "入本单位时间").Reply(uikit::MsgBoxOk);
@@ -784,6 +792,7 @@ TEST_F(SettingsWindowTest, ASettingTheDiskRefusesNamesTheDiskAndLeavesTheIniAsBe
     EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
     EXPECT_EQ(said.rfind("保存失败！"), said.size() - std::string("保存失败！").size()) << said;
     EXPECT_EQ(fs::ReadFile(ini), before);
+    EXPECT_TRUE(Context().columnTable == shown) << "the roster took a choice that was not stored";
   }
 }
 
