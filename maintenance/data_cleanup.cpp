@@ -173,9 +173,10 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return DemoDatabaseFailed(done.message);
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done)
     return DemoDatabaseFailed(done.message);
-  if (shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random); !done)
-    return DemoDatabaseFailed(done.message);
-  return shell::Outcome::Success("加载完成");
+  const shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random);
+  if (!done) return DemoDatabaseFailed(done.message);
+  // What the kept steps left for the next start is said beside the success.
+  return shell::Outcome::Success(store::KeptText("加载完成", done.message));
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {

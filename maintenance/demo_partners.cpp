@@ -422,12 +422,21 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
 }
 
 shell::Outcome GenerateDemoData(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random) {
-  if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return done;
-  if (IsPersonnelOnlyMode(mode)) return shell::Outcome::Success();
-  if (shell::Outcome done = GenerateDemoSupplierClasses(databasePassword); !done) return done;
-  if (shell::Outcome done = GenerateDemoSuppliers(databasePassword, random); !done) return done;
-  if (shell::Outcome done = GenerateDemoCustomers(databasePassword, random); !done) return done;
-  return GenerateDemoCommission(databasePassword, random);
+  // Each step is kept whole on its own; what the kept ones left for the next
+  // start is said together.
+  std::string left;
+  const auto kept = [&](const shell::Outcome& done) {
+    if (done && !done.message.empty()) left += (left.empty() ? "" : "；") + done.message;
+    return done.ok;
+  };
+  if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !kept(done)) return done;
+  if (!IsPersonnelOnlyMode(mode)) {
+    if (shell::Outcome done = GenerateDemoSupplierClasses(databasePassword); !kept(done)) return done;
+    if (shell::Outcome done = GenerateDemoSuppliers(databasePassword, random); !kept(done)) return done;
+    if (shell::Outcome done = GenerateDemoCustomers(databasePassword, random); !kept(done)) return done;
+    if (shell::Outcome done = GenerateDemoCommission(databasePassword, random); !kept(done)) return done;
+  }
+  return shell::Outcome::Success(std::move(left));
 }
 
 }  // namespace yj::maintenance

@@ -189,8 +189,13 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
 }
 
 shell::Outcome GeneratePersonnelDemoData(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
-  if (shell::Outcome done = GenerateDemoDepartments(databasePassword); !done) return done;
-  return GenerateDemoRoster(databasePassword, random);
+  const shell::Outcome departments = GenerateDemoDepartments(databasePassword);
+  if (!departments) return departments;
+  shell::Outcome roster = GenerateDemoRoster(databasePassword, random);
+  // What either step left for the next start is said together.
+  if (roster && !departments.message.empty())
+    roster.message = departments.message + (roster.message.empty() ? "" : "；" + roster.message);
+  return roster;
 }
 
 }  // namespace yj::maintenance

@@ -48,8 +48,8 @@ shell::Outcome FillChange::Commit(std::string_view success) {
     leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(emptied.path) + " 未能整理（" +
                  store::LastStoreSystemError() + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
   }
-  if (leftovers.empty()) return shell::Outcome::Success(std::string(success));
-  return shell::Outcome::Success(store::KeptText(success.empty() ? std::string_view("完成") : success, leftovers));
+  if (success.empty()) return shell::Outcome::Success(std::move(leftovers));
+  return shell::Outcome::Success(store::KeptText(success, leftovers));
 }
 
 shell::Outcome FillChange::Failed(std::string why) {

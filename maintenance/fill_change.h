@@ -34,9 +34,10 @@ class FillChange {
   // of it holding the value takes its place.
   shell::Outcome WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
                                std::string_view value);
-  // Keeps the change, then purges the emptied tables: `success` (may be
-  // empty), with what is left for the next start beside it when something
-  // is (past the commit point the routine is done).
+  // Keeps the change, then purges the emptied tables: `success`, with what
+  // is left for the next start beside it when something is (past the commit
+  // point the routine is done); for an empty `success`, what is left alone
+  // ("" when nothing is), for the caller to say beside its own success.
   shell::Outcome Commit(std::string_view success = {});
   // A failed step's answer: the failure word and why ("演示数据加载失败：…"),
   // the change rolled back.
