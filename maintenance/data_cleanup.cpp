@@ -8,6 +8,7 @@
 #include "accounts/default_chart.h"
 #include "maintenance/archive_contents.h"
 #include "maintenance/demo_partners.h"
+#include "maintenance/fill_change.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -111,54 +112,82 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
   return result;
 }
 
-shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword) {
-  const std::string password = shell::DecipherPassword(databasePassword);
-  std::string failed;
-  for (const std::string& name : folders) {
-    for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), "*.edb", true)) {
+shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
+                                 std::string_view success) {
+  store::OpenOptions options;
+  options.password = shell::DecipherPassword(databasePassword);
+  std::vector<std::string> programFolders;
+  for (const std::string& name : folders) programFolders.push_back(fs::InProgramFolder(name));
+  // One change set over every table: a table that cannot be emptied leaves
+  // all of them as they were.
+  FillChange change("清理失败");
+  if (shell::Outcome begun = change.Begin(programFolders); !begun) return begun;
+  for (const std::string& folder : programFolders) {
+    for (const std::string& path : ListFolderFiles(folder, "*.edb", true)) {
       store::Table table;
-      if (!table.Open(path, password) || !table.Clear() || !table.Close()) {
-        if (failed.empty()) failed = path + "（" + table.LastError() + "）";
-      }
+      if (shell::Outcome emptied = change.Open(table, path, options, true); !emptied) return emptied;
+      if (!table.Close()) return change.Failed("不能清空表 " + fs::ShownPath(path) + "（" + table.LastError() + "）");
     }
   }
-  if (!failed.empty()) return shell::Outcome::Failure("不能清空表 " + failed, shell::ErrorIcon);
-  return shell::Outcome::Success();
+  return change.Commit(success);
 }
 
-void DeletePayrollPatternFiles() {
+std::string DeletePayrollPatternFiles() {
   const std::string gzk = fs::InProgramFolder("gzk");
+  std::string left;
   for (const std::string& name : fs::ListFiles(gzk)) {
     const std::string ext = fs::Extension(name);  // with its dot, "" when none
-    if (ext.size() <= 2) fs::DeleteFile(fs::JoinPath(gzk, name));
+    if (ext.size() <= 2 && !fs::DeleteFile(fs::JoinPath(gzk, name)))
+      left += (left.empty() ? "" : "；") + fs::ShownPath(fs::JoinPath(gzk, name)) + " 未能删除（" +
+              fs::LastFileError() + "）";
   }
+  return left;
 }
+
+namespace {
+
+// A demo database that failed once the data folders began to change: the
+// data come back from the store the run has just made (清理库恢复), and the
+// store takes them again, so it holds the data as before the run, never the
+// half-loaded demo.
+shell::Outcome DemoDatabaseFailed(std::string message) {
+  store::CloseAllTables();
+  if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
+  const shell::Outcome back = RestoreCleanupStore();
+  if (!back) return shell::Outcome::Failure(message + "；" + back.message + "，请用清理库恢复", shell::ErrorIcon);
+  if (!RefreshCleanupStore(DemoDatabaseFolders()))
+    return shell::Outcome::Failure(
+        message + "；数据已恢复原样，清理库未能更新（" + fs::LastFileError() + "），其中是未加载完的演示数据",
+        shell::ErrorIcon);
+  return shell::Outcome::Failure(message + "；数据已恢复原样", shell::ErrorIcon);
+}
+
+}  // namespace
 
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(DemoDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
-    return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
-  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
-    return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
+    return DemoDatabaseFailed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
+  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return DemoDatabaseFailed(done.message);
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done)
-    return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
-  if (shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random); !done) {
-    std::string message = done.message;
-    if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
-    return shell::Outcome::Failure(message, shell::ErrorIcon);
-  }
-  return shell::Outcome::Success("加载完成");
+    return DemoDatabaseFailed(done.message);
+  const shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random);
+  if (!done) return DemoDatabaseFailed(done.message);
+  // What the kept steps left for the next start is said beside the success.
+  return shell::Outcome::Success(store::KeptText("加载完成", done.message));
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(BlankDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
-  shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword);
-  DeletePayrollPatternFiles();
+  shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成");
   if (!emptied) return emptied;
-  return shell::Outcome::Success("清理完成");
+  // The tables are emptied and kept: a file left is said beside the success.
+  if (const std::string left = DeletePayrollPatternFiles(); !left.empty())
+    emptied.message = store::KeptText(emptied.message, left);
+  return emptied;
 }
 
 shell::Outcome RestoreCleanupStore() {
@@ -284,7 +313,12 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   std::int64_t deleting = 0;  // the live lines the run deletes
   {
     store::Table table;
-    if (table.Open(path, password)) {
+    // A table that does not open is refused before the safety copy: a copy
+    // of it would take the place of the copy of the last good table. A unit
+    // without the table is said by the copy that cannot be made.
+    if (!table.Open(path, password) && fs::FileExists(path))
+      return shell::Outcome::Failure(failure + "：" + table.LastError(), shell::ErrorIcon);
+    if (table.IsOpen()) {
       // The deletion goes by condition, which no damaged line can be tested
       // by: refused before anything is copied or written, the table named.
       const store::Counted all = table.Count();

@@ -43,16 +43,22 @@ bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view
 std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders);
 
 // Removes every record of every table (*.edb) of the folders and their
-// sub-folders; index files and memo files stay. Fails naming a table that
-// could not be emptied (the others are still emptied).
-shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword);
+// sub-folders as one change set journalled in the program folder; index
+// files and memo files stay. A table that cannot be emptied fails it,
+// named with why ("清理失败：…"), and leaves every table as it was; done, it
+// says `success` (with what is left for the next start, if anything).
+shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
+                                 std::string_view success = {});
 
-// Deletes the files of gzk whose extension has one character or none.
-void DeletePayrollPatternFiles();
+// Deletes the files of gzk whose extension has one character or none; gives
+// the ones it could not delete, each with why ("… 未能删除（…）"), "" when none.
+std::string DeletePayrollPatternFiles();
 
 // The demo database: store, ys copied over, sample dates, the default chart
 // rebuilt from cspz.ini, then the generator in mode `mode` (21 in full).
-// "加载完成" on success; a failed generation: "演示数据加载失败：..." .
+// "加载完成" on success. A step that fails once the data folders began to
+// change takes them back from the store (清理库恢复) and the store takes them
+// again: "演示数据加载失败：<why>；数据已恢复原样", or what could not be done.
 // `generate` runs the generator (the window passes its generator window);
 // empty: GenerateDemoData directly.
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,

@@ -3,17 +3,18 @@
 
 #include <vector>
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/unread_table_text.h"
-#include "shell/books/book_tables.h"
 
 namespace yj::maintenance {
 
@@ -209,7 +210,12 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   const std::vector<std::string> indexes = {std::string(shell::CustomerNumberIndexName),
                                             std::string(shell::CustomerNameIndexName),
                                             std::string(shell::CustomerZoneIndexName)};
-  fs::CreateFolder(shell::ScratchFolderPath());
+  if (!fs::CreateFolder(shell::ScratchFolderPath())) {
+    run.outcome = shell::Outcome::Failure("数据备份失败，修复没有进行：不能建立目录（" + fs::LastFolderError() + "） " +
+                                              fs::ShownPath(shell::ScratchFolderPath()),
+                                          shell::ErrorIcon);
+    return run;
+  }
   for (const auto& [path, withIndexes] : {std::pair{goodsPath, false}, std::pair{customers, true}}) {
     if (!fs::FileExists(path)) continue;
     std::vector<std::string> named;
@@ -243,7 +249,11 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
         indexed = false;
         why = table.LastError();
       }
-      if (!indexed) run.outcome = shell::Outcome::Failure("客户索引修复失败：" + why, shell::ErrorIcon);
+      // The goods wait: a run said failed changes no record.
+      if (!indexed) {
+        run.outcome = shell::Outcome::Failure("客户索引修复失败：" + why + "，商品修复没有进行", shell::ErrorIcon);
+        return run;
+      }
     }
   }
 

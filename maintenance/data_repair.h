@@ -4,7 +4,8 @@
 //
 // Before anything is written, spkc.edb and khsz.edb (with .edt and the
 // index files) are copied to lsk; when a copy fails the repair stops with
-// nothing changed. Every flag error and every header reset is listed (one
+// nothing changed. The indexes are rebuilt first; when one cannot be, the
+// goods are not touched, so a run said failed changes no record. Every flag error and every header reset is listed (one
 // line each, each line after a line break) and appended, with the time of
 // the run, to the log 数据修复错误记录.txt of the program folder.
 //

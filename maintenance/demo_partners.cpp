@@ -7,6 +7,7 @@
 #include "accounts/account_tables.h"
 #include "maintenance/demo_names.h"
 #include "maintenance/demo_personnel.h"
+#include "maintenance/fill_change.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
@@ -43,14 +44,15 @@ struct Lists {
 
 std::string Password(const shell::PasswordEntry& entry) { return shell::DecipherPassword(entry); }
 
-shell::Outcome OpenEmptied(store::Table& table, const std::string& path, const std::string& password,
-                           bool empty = true, const store::OpenOptions* withIndexes = nullptr) {
+// A table of the step opened inside its change, every record flagged
+// deleted when `empty`.
+shell::Outcome OpenEmptied(FillChange& change, store::Table& table, const std::string& path,
+                           const std::string& password, bool empty = true,
+                           const store::OpenOptions* withIndexes = nullptr) {
   store::OpenOptions options;
   if (withIndexes) options = *withIndexes;
   options.password = password;
-  if (!table.Open(path, options)) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-  if (empty && !table.Clear()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
-  return shell::Outcome::Success();
+  return change.Open(table, path, options, empty);
 }
 
 shell::Outcome AddFailed(const store::Table& table) {
@@ -77,16 +79,17 @@ std::optional<shell::Outcome> RefusedOverDamaged(const store::Table& table) {
 }
 
 // Replaces the detail accounts of `general` in hsk\slkm.edb by the entries.
-shell::Outcome WriteDetailAccounts(const std::string& password, std::string_view general,
+shell::Outcome WriteDetailAccounts(FillChange& change, const std::string& password, std::string_view general,
                                    const std::vector<std::pair<std::string, double>>& entries,
                                    std::string_view direction) {
   store::Table details;
   const std::string path = fs::JoinPath(fs::InProgramFolder("hsk"), shell::DetailAccountTableName);
-  if (shell::Outcome opened = OpenEmptied(details, path, password, false); !opened) return opened;
+  if (shell::Outcome opened = OpenEmptied(change, details, path, password, false); !opened) return opened;
   const std::string g(general);
   if (std::optional<shell::Outcome> refused = RefusedOverDamaged(details)) return *refused;
-  if (!details.DeleteWhere([&](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == g; }) ||
-      !details.Purge())
+  // The deleted accounts are flagged only: no whole-file rewrite of a
+  // table inside the change (readers pass over flagged records).
+  if (!details.DeleteWhere([&](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == g; }))
     return AddFailed(details);
   for (const auto& [name, amount] : entries) {
     if (!details.AddRecord({"", "", g, name, amount, std::string(direction)})) return AddFailed(details);
@@ -135,8 +138,11 @@ std::string DemoShortCode(int p, int c, int b, int t) {
 
 shell::Outcome GenerateDemoSupplierClasses(const shell::PasswordEntry& databasePassword) {
   const Lists l;
+  FillChange change;
+  if (shell::Outcome begun = change.Begin({fs::InProgramFolder(shell::SupplierFolderName)}); !begun) return begun;
   store::Table table;
-  if (shell::Outcome opened = OpenEmptied(table, shell::ProgramTablePath(shell::SupplierClassTable), Password(databasePassword));
+  if (shell::Outcome opened =
+          OpenEmptied(change, table, shell::ProgramTablePath(shell::SupplierClassTable), Password(databasePassword));
       !opened)
     return opened;
   int value = 0;
@@ -149,16 +155,22 @@ shell::Outcome GenerateDemoSupplierClasses(const shell::PasswordEntry& databaseP
     }
   }
   if (!table.Close()) return AddFailed(table);
-  return shell::Outcome::Success();
+  return change.Commit();
 }
 
 shell::Outcome GenerateDemoSuppliers(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const Lists l;
   const std::string password = Password(databasePassword);
+  FillChange change;
+  if (shell::Outcome begun = change.Begin({fs::InProgramFolder(shell::SupplierFolderName), fs::InProgramFolder("hsk")});
+      !begun)
+    return begun;
   store::Table table;
-  if (shell::Outcome opened = OpenEmptied(table, shell::ProgramTablePath(shell::SupplierTable), password); !opened)
+  if (shell::Outcome opened = OpenEmptied(change, table, shell::ProgramTablePath(shell::SupplierTable), password);
+      !opened)
     return opened;
   std::vector<std::pair<std::string, double>> accounts;
+  int number = 900000;  // the old records stay in the count until they are purged
   for (int p = 1; p <= int(l.provinces.size()); ++p) {
     const auto cities = l.Cities(std::size_t(p - 1));
     for (int c = 1; c <= int(cities.size()); ++c) {
@@ -167,10 +179,15 @@ shell::Outcome GenerateDemoSuppliers(const shell::PasswordEntry& databasePasswor
           const int amount = Draw(random, 900, 6880);
           const std::string name = DemoPartnerName(p, c, b, t, "供货公司");
           const std::string region = text::Trim(l.provinces[std::size_t(p - 1)]) + "\\" + text::Trim(cities[std::size_t(c - 1)]);
-          const std::vector<Value> values = {std::to_string(900000 + table.RecordCount()), name, DemoShortCode(p, c, b, t),
-                                             Contact(l, random), Telephone(random),
+          const std::vector<Value> values = {std::to_string(number++),
+                                             name,
+                                             DemoShortCode(p, c, b, t),
+                                             Contact(l, random),
+                                             Telephone(random),
                                              "CG2010" + DrawText(random, 1, 12) + DrawText(random, 1, 30),
-                                             std::to_string(amount), Address(l, p, c, b, random), region};
+                                             std::to_string(amount),
+                                             Address(l, p, c, b, random),
+                                             region};
           if (!table.AddRecord(values)) return AddFailed(table);
           accounts.emplace_back(name, double(amount));
         }
@@ -178,24 +195,34 @@ shell::Outcome GenerateDemoSuppliers(const shell::PasswordEntry& databasePasswor
     }
   }
   if (!table.Close()) return AddFailed(table);
-  return WriteDetailAccounts(password, "应付账款", accounts, accounts::CreditSide);
+  if (shell::Outcome done = WriteDetailAccounts(change, password, "应付账款", accounts, accounts::CreditSide); !done)
+    return done;
+  return change.Commit();
 }
 
 shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const Lists l;
   const std::string password = Password(databasePassword);
+  FillChange change;
+  if (shell::Outcome begun = change.Begin({fs::InProgramFolder(shell::CustomerFolderName), fs::InProgramFolder("hsk")});
+      !begun)
+    return begun;
   {
     store::Table zones;
-    if (shell::Outcome opened = OpenEmptied(zones, shell::ProgramTablePath(shell::CustomerZoneTable), password); !opened)
+    int number = 10001;  // the old records stay in the count until they are purged
+    if (shell::Outcome opened = OpenEmptied(change, zones, shell::ProgramTablePath(shell::CustomerZoneTable), password);
+        !opened)
       return opened;
     for (const char* zone : ZoneNames) {
-      if (!zones.AddRecord({10001 + zones.RecordCount(), zone})) return AddFailed(zones);
+      if (!zones.AddRecord({number++, zone})) return AddFailed(zones);
     }
     if (!zones.Close()) return AddFailed(zones);
   }
   {
     store::Table levels;
-    if (shell::Outcome opened = OpenEmptied(levels, shell::ProgramTablePath(shell::CustomerLevelTable), password); !opened)
+    if (shell::Outcome opened =
+            OpenEmptied(change, levels, shell::ProgramTablePath(shell::CustomerLevelTable), password);
+        !opened)
       return opened;
     const double today = text::Today();
     const double until = text::AddMonths(today, 5);
@@ -217,17 +244,19 @@ shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePasswor
   indexes.indexFiles = {fs::JoinPath(khk, shell::CustomerNumberIndexName), fs::JoinPath(khk, shell::CustomerNameIndexName),
                         fs::JoinPath(khk, shell::CustomerZoneIndexName)};
   store::Table table;
-  if (shell::Outcome opened = OpenEmptied(table, fs::JoinPath(khk, shell::CustomerTableName), password, true, &indexes);
+  if (shell::Outcome opened =
+          OpenEmptied(change, table, fs::JoinPath(khk, shell::CustomerTableName), password, true, &indexes);
       !opened)
     return opened;
   std::vector<std::pair<std::string, double>> accounts;
+  int next = 800000;  // the old records stay in the count until they are purged
   for (int p = 1; p <= int(l.provinces.size()); ++p) {
     const auto cities = l.Cities(std::size_t(p - 1));
     for (int c = 1; c <= int(cities.size()); ++c) {
       for (int b = 1; b <= 3; ++b) {
         for (int t = 1; t <= 5; ++t) {
           const int amount = Draw(random, 900, 6880);
-          const std::string number = std::to_string(800000 + table.RecordCount());
+          const std::string number = std::to_string(next++);
           const std::string name = DemoPartnerName(p, c, b, t, "销售公司");
           const std::vector<Value> values = {number, name, Contact(l, random), LevelNames[t - 1],
                                              "PF2010" + DrawText(random, 1, 12) + DrawText(random, 1, 30), "K" + number,
@@ -242,7 +271,9 @@ shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePasswor
     }
   }
   if (!table.Close()) return AddFailed(table);
-  return WriteDetailAccounts(password, "应收账款", accounts, accounts::DebitSide);
+  if (shell::Outcome done = WriteDetailAccounts(change, password, "应收账款", accounts, accounts::DebitSide); !done)
+    return done;
+  return change.Commit();
 }
 
 std::string BuildZoneCommissionRates(std::mt19937& random) {
@@ -271,9 +302,15 @@ std::string BuildVariantCommissionRates(std::string_view header, int zones, std:
 
 shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const std::string password = Password(databasePassword);
+  FillChange change;
+  if (shell::Outcome begun = change.Begin(
+          {fs::InProgramFolder(shell::CommissionFolderName), fs::InProgramFolder(shell::PersonnelFolderName)});
+      !begun)
+    return begun;
   auto fillRows = [&](shell::ProgramTable rowsTable, std::string_view rowsText) {
     store::Table table;
-    if (shell::Outcome opened = OpenEmptied(table, shell::ProgramTablePath(rowsTable), password); !opened) return opened;
+    if (shell::Outcome opened = OpenEmptied(change, table, shell::ProgramTablePath(rowsTable), password); !opened)
+      return opened;
     for (const std::string& row : text::SplitText(rowsText, "&")) {
       std::vector<std::string> cells = text::SplitText(row, "!");
       cells.resize(std::size_t(table.FieldCount() < 5 ? table.FieldCount() : 5));
@@ -307,7 +344,9 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   {
     shell::BookTable t = shell::OpenBookTable(shell::ProgramTablePath(shell::CustomerZoneTable), databasePassword);
     if (!t) return AddFailed(t);
-    zones = int(t->RecordCount());
+    const store::Counted live = t->Count();
+    if (!live) return AddFailed(t.table());
+    zones = int(live.count);
   }
   std::string header;
   {
@@ -323,11 +362,16 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
     shell::BookTable opened = shell::OpenBookTable(shell::ProgramTablePath(shell::GoodsTable), databasePassword);
     if (!opened) return AddFailed(opened);
     const store::Table& goods = opened.table();
-    if (shell::Outcome opened = OpenEmptied(target, shell::ProgramTablePath(shell::GoodsCommissionTable), password); !opened)
+    if (shell::Outcome opened =
+            OpenEmptied(change, target, shell::ProgramTablePath(shell::GoodsCommissionTable), password);
+        !opened)
       return opened;
+    // The goods follow the old records, flagged and still counted until
+    // they are purged.
+    const std::int64_t second = target.RecordCount() + 2;
     if (!target.AppendFrom(goods)) return AddFailed(target);
     const bool written = target.ReplaceWhere({}, [&](const store::RecordView& r, store::RecordEdit& edit) {
-      if (r.RecordNumber() == 2) {
+      if (r.RecordNumber() == second) {
         edit.Set("提成比例", BuildVariantCommissionRates(header, zones, random));
         edit.Set("方式", true);
       } else {
@@ -336,8 +380,10 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
     });
     if (!written || !target.Close()) return AddFailed(target);
   }
-  ini::WriteIniString(shell::ProgramTablePath({shell::CommissionFolderName, shell::CommissionSettingsName}), "tcfa",
-                      "xzfa", "2");
+  if (shell::Outcome done = change.WriteIniValue(
+          shell::ProgramTablePath({shell::CommissionFolderName, shell::CommissionSettingsName}), "tcfa", "xzfa", "2");
+      !done)
+    return done;
 
   std::vector<std::string> names;
   {
@@ -352,7 +398,9 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
     if (read.damagedRecords > 0) return DamagedRefusal(roster.table(), read.damagedRecords);
   }
   store::Table employees;
-  if (shell::Outcome opened = OpenEmptied(employees, shell::ProgramTablePath(shell::CommissionEmployeeTable), password, false); !opened)
+  if (shell::Outcome opened =
+          OpenEmptied(change, employees, shell::ProgramTablePath(shell::CommissionEmployeeTable), password, false);
+      !opened)
     return opened;
   // A name is added when no record holds it: a damaged record may, so none
   // is added while one stands.
@@ -370,16 +418,25 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
     present.insert(std::upper_bound(present.begin(), present.end(), name), name);
   }
   if (!employees.Close()) return AddFailed(employees);
-  return shell::Outcome::Success();
+  return change.Commit();
 }
 
 shell::Outcome GenerateDemoData(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random) {
-  if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return done;
-  if (IsPersonnelOnlyMode(mode)) return shell::Outcome::Success();
-  if (shell::Outcome done = GenerateDemoSupplierClasses(databasePassword); !done) return done;
-  if (shell::Outcome done = GenerateDemoSuppliers(databasePassword, random); !done) return done;
-  if (shell::Outcome done = GenerateDemoCustomers(databasePassword, random); !done) return done;
-  return GenerateDemoCommission(databasePassword, random);
+  // Each step is kept whole on its own; what the kept ones left for the next
+  // start is said together.
+  std::string left;
+  const auto kept = [&](const shell::Outcome& done) {
+    if (done && !done.message.empty()) left += (left.empty() ? "" : "；") + done.message;
+    return done.ok;
+  };
+  if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !kept(done)) return done;
+  if (!IsPersonnelOnlyMode(mode)) {
+    if (shell::Outcome done = GenerateDemoSupplierClasses(databasePassword); !kept(done)) return done;
+    if (shell::Outcome done = GenerateDemoSuppliers(databasePassword, random); !kept(done)) return done;
+    if (shell::Outcome done = GenerateDemoCustomers(databasePassword, random); !kept(done)) return done;
+    if (shell::Outcome done = GenerateDemoCommission(databasePassword, random); !kept(done)) return done;
+  }
+  return shell::Outcome::Success(std::move(left));
 }
 
 }  // namespace yj::maintenance

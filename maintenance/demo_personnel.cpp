@@ -2,6 +2,7 @@
 #include "maintenance/demo_personnel.h"
 
 #include "maintenance/demo_names.h"
+#include "maintenance/fill_change.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -41,9 +42,20 @@ bool AddDemoDepartmentRows(store::Table& table, const std::vector<std::string>& 
   return true;
 }
 
-shell::Outcome TableFailure(const store::Table& table) {
-  return shell::Outcome::Failure(table.LastError().empty() ? store::LastStoreError() : table.LastError(),
-                                 shell::ErrorIcon);
+store::OpenOptions Options(const shell::PasswordEntry& databasePassword) {
+  store::OpenOptions options;
+  options.password = shell::DecipherPassword(databasePassword);
+  return options;
+}
+
+// The end of a fill: closed and kept when every write went, else the
+// change rolled back with the table's reason.
+shell::Outcome Finish(FillChange& change, store::Table& table, bool filled) {
+  if (filled && table.Close()) return change.Commit();
+  std::string why = table.LastError().empty() ? store::LastStoreError() : table.LastError();
+  table.DiscardChanges();  // no part of the fill is stored by the close
+  (void)table.Close();     // the failure above is the one said
+  return change.Failed(std::move(why));
 }
 
 }  // namespace
@@ -57,9 +69,11 @@ shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassw
   const std::vector<std::string> provinces = text::SplitText(DemoProvinces(), "、");
   const std::vector<std::string> cityGroups = text::SplitText(DemoCityGroups(), "|");
 
+  FillChange change;
+  if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;
   store::Table table;
-  if (!table.Open(DepartmentTablePath(), shell::DecipherPassword(databasePassword)) || !table.Clear())
-    return TableFailure(table);
+  if (shell::Outcome opened = change.Open(table, DepartmentTablePath(), Options(databasePassword), true); !opened)
+    return opened;
   int value = 1;
   bool ok = AddDepartment(table, "集团总部", value, 1, 3) && AddDemoDepartmentRows(table, departments, value, 2);
   for (std::size_t p = 0; ok && p < 4; ++p) {
@@ -74,14 +88,7 @@ shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassw
       }
     }
   }
-  if (!ok) {
-    shell::Outcome failure = TableFailure(table);
-    table.DiscardChanges();  // no part of the fill is stored by the close
-    (void)table.Close();     // the failure above is the one said
-    return failure;
-  }
-  if (!table.Close()) return TableFailure(table);
-  return shell::Outcome::Success();
+  return Finish(change, table, ok);
 }
 
 shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
@@ -118,9 +125,11 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
   if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);
 
+  FillChange change;
+  if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;
   store::Table table;
-  if (!table.Open(RosterTablePath(), shell::DecipherPassword(databasePassword)) || !table.Clear())
-    return TableFailure(table);
+  if (shell::Outcome opened = change.Open(table, RosterTablePath(), Options(databasePassword), true); !opened)
+    return opened;
   const double today = std::floor(text::Today());
   auto yearsBefore = [&](int low, int high) {
     return store::Value::Date(text::AddYears(today, -Draw(random, low, high)));
@@ -176,19 +185,17 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
       put("住宅电话", std::string(AreaCode) + "-" + text::IntToText(Draw(random, 1000000, 9000000)));
     }
   }
-  if (!ok) {
-    shell::Outcome failure = TableFailure(table);
-    table.DiscardChanges();  // no part of the fill is stored by the close
-    (void)table.Close();     // the failure above is the one said
-    return failure;
-  }
-  if (!table.Close()) return TableFailure(table);
-  return shell::Outcome::Success();
+  return Finish(change, table, ok);
 }
 
 shell::Outcome GeneratePersonnelDemoData(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
-  if (shell::Outcome done = GenerateDemoDepartments(databasePassword); !done) return done;
-  return GenerateDemoRoster(databasePassword, random);
+  const shell::Outcome departments = GenerateDemoDepartments(databasePassword);
+  if (!departments) return departments;
+  shell::Outcome roster = GenerateDemoRoster(databasePassword, random);
+  // What either step left for the next start is said together.
+  if (roster && !departments.message.empty())
+    roster.message = departments.message + (roster.message.empty() ? "" : "；" + roster.message);
+  return roster;
 }
 
 }  // namespace yj::maintenance

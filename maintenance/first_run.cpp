@@ -8,6 +8,7 @@
 #include "accounts/default_chart.h"
 #include "maintenance/demo_personnel.h"
 #include "platform/cipher/password_hash.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -15,12 +16,12 @@
 #include "samplebooks/sample_dates.h"
 #include "samplebooks/table_writer.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
-#include "shell/books/tree_nodes.h"
 
 namespace yj::maintenance {
 
@@ -132,7 +133,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   };
   for (std::string_view folder : setupFolders) {
     if (!fs::CreateFolder(fs::InProgramFolder(folder)))
-      return undo("不能建立目录 " + fs::ShownPath(fs::InProgramFolder(folder)));
+      return undo("不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(fs::InProgramFolder(folder)));
   }
   for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
     made.push_back(InSystemFolder(name));
@@ -141,7 +142,8 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   if (shell::Outcome done = SeedOperatorTables(databasePassword, shell::EditionCode); !done) return undo(done.message);
 
   for (const auto& file : pristine.files) made.push_back(fs::InProgramFolder(file));
-  if (!fs::CopyFolderTree(ys, fs::ProgramFolder())) return undo("复制原始数据目录 ys 失败");
+  if (!fs::CopyFolderTree(ys, fs::ProgramFolder()))
+    return undo("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
   const std::string generals = fs::JoinPath(BooksFolder(), shell::GeneralAccountTableName);
   for (const std::string& path : {generals, fs::ReplaceExtension(generals, ".edt"),
@@ -153,7 +155,8 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   shell::WriteEncryptedIniValue(InSystemFolder("cdk.ini"), "", "开始", "打开", "1");
   if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return undo(done.message);
 
-  if (!fs::WriteFile(InSystemFolder("cdk.edb"), "")) return undo("不能写入 " + InSystemFolder("cdk.edb"));
+  if (!fs::WriteFile(InSystemFolder("cdk.edb"), ""))
+    return undo("不能写入（" + fs::LastFileError() + "） " + fs::ShownPath(InSystemFolder("cdk.edb")));
   return shell::Outcome::Success();
 }
 

@@ -5,6 +5,7 @@
 
 #include "maintenance/archive_contents.h"
 #include "platform/cipher/sha256.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/ini/ini.h"
@@ -200,13 +201,17 @@ void ManualDownload::Cancel() {
 
 shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version, const ProgramStarter& start) {
   const std::string folder = fs::InProgramFolder("updata");
-  if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("不能建立目录 " + fs::ShownPath(folder), shell::ErrorIcon);
+  if (!fs::CreateFolder(folder))
+    return shell::Outcome::Failure("不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(folder),
+                                   shell::ErrorIcon);
   fs::DeleteFile(fs::JoinPath(folder, "updata.edb"));
   const std::string request = fs::InProgramFolder("updata.ini");
   const bool written = ini::WriteIniString(request, "更新", "名称", title) &&
                        ini::WriteIniString(request, "更新", "更新地址", UpdateServerAddress() + "/other/updata/yanji.zip") &&
                        ini::WriteIniString(request, "更新", "当前版本", version);
-  if (!written) return shell::Outcome::Failure("不能写入升级请求 " + fs::ShownPath(request), shell::ErrorIcon);
+  if (!written)
+    return shell::Outcome::Failure("不能写入升级请求（" + ini::LastIniWriteError() + "） " + fs::ShownPath(request),
+                                   shell::ErrorIcon);
   std::string updater = Setting(UpdaterVariable);
   if (updater.empty()) {
 #ifdef _WIN32

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/fs/folder_error.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/card_model.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_rules.h"
@@ -20,10 +22,21 @@ WindowSizeTexts ReadWindowSize(std::string_view iniPath, std::string_view sectio
   return size;
 }
 
-bool WriteWindowSize(std::string_view iniPath, std::string_view section, const WindowSizeTexts& size) {
-  return ini::WriteIniString(iniPath, section, "宽度", size.width) &&
-         ini::WriteIniString(iniPath, section, "高度", size.height) &&
-         ini::WriteIniString(iniPath, section, "比例", size.zoom);
+Status WriteWindowSize(std::string_view iniPath, std::string_view section, const WindowSizeTexts& size) {
+  std::string bytes;
+  if (fs::FileExists(iniPath)) {
+    std::optional<std::string> read = fs::ReadFile(iniPath);
+    if (!read) return Status::Failed("文件读不出来（" + fs::LastFileError() + "）：" + fs::ShownPath(iniPath));
+    bytes = std::move(*read);
+  }
+  ini::IniDocument document(bytes);
+  if (!document.Set(section, "宽度", size.width) || !document.Set(section, "高度", size.height) ||
+      !document.Set(section, "比例", size.zoom))
+    return Status::Failed("窗口尺寸不能写入 " + fs::ShownPath(iniPath));
+  // One write: never the width without the height.
+  if (!fs::WriteFile(iniPath, document.Text()))
+    return Status::Failed("无法写入" + fs::ShownPath(iniPath) + "（" + fs::LastFileError() + "）");
+  return Status::Ok();
 }
 
 namespace {

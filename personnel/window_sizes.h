@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/status.h"
+
 namespace yj::personnel {
 
 struct WindowSizeTexts {
@@ -17,7 +19,9 @@ struct WindowSizeTexts {
 };
 
 WindowSizeTexts ReadWindowSize(std::string_view iniPath, std::string_view section);
-bool WriteWindowSize(std::string_view iniPath, std::string_view section, const WindowSizeTexts& size);
+// The three keys in one write of the file: failed, naming why (the disk's
+// reason, a file that cannot be read), with the file unchanged.
+Status WriteWindowSize(std::string_view iniPath, std::string_view section, const WindowSizeTexts& size);
 // The room a card window has: the work area's width and height in pixels.
 // A window is never made larger, so it always opens on the screen with its
 // buttons within reach.

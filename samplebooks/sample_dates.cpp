@@ -6,6 +6,7 @@
 #include "accounts/account_table_path.h"
 #include "payroll/payroll_tables.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
@@ -19,16 +20,29 @@ namespace yj::maintenance {
 shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
   const text::DateParts today = text::DateFromSerial(text::Today());
   const std::string password = shell::DecipherPassword(databasePassword);
-  std::string failed;
-  auto note = [&](const std::string& path, const store::Table& table) {
-    if (failed.empty()) failed = path + "：" + table.LastError();
+  const std::string books = shell::UnitBooksFolder(SampleUnitCode);
+  const std::string wages = fs::JoinPath(fs::InProgramFolder("gzk"), payroll::WageTableName);
+  // Every table shifts in one change set, journalled where both folders lie.
+  store::ChangeSet change;
+  if (!change.Begin(store::ChangeFolderFor({books, fs::ParentFolder(wages)})))
+    return shell::Outcome::Failure("示例数据日期调整失败：" + change.LastError(), shell::ErrorIcon);
+  // A failed table: named with its reason, every table before it put back.
+  const auto failed = [&](const std::string& path, const std::string& why) {
+    return shell::Outcome::Failure(
+        store::RollBackAfterFailure(change, "示例数据日期调整失败：" + fs::ShownPath(path) + "：" + why),
+        shell::ErrorIcon);
+  };
+  const auto opened = [&](store::Table& table, const std::string& path) {
+    return table.Open(path, password) && change.Enlist(table);
+  };
+  const auto reason = [&](const store::Table& table) {
+    return change.LastError().empty() ? table.LastError() : change.LastError();
   };
 
   struct Shift {
     std::string_view table;
     bool lastDecember;  // balances: last year's December
   };
-  const std::string books = shell::UnitBooksFolder(SampleUnitCode);
   const std::string apportioned =
       accounts::AccountTableName(SampleMultiColumnAccount, accounts::ApportionedTableSuffix).value();
   for (const Shift& shift : {Shift{shell::GeneralBalanceTableName, true}, Shift{shell::DetailBalanceTableName, true},
@@ -39,30 +53,28 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
     store::Table table;
     const int year = shift.lastDecember ? today.year - 1 : today.year;
     const int month = shift.lastDecember ? 12 : today.month;
-    const bool ok =
-        table.Open(path, password) && table.ReplaceWhere({}, [&](const store::RecordView&, store::RecordEdit& edit) {
-          edit.Set("年", year);
-          edit.Set("月", month);
-          edit.Set("日", today.day);
-        });
-    if (!ok) note(path, table);
-    if (!table.Close() && ok) note(path, table);
+    if (!opened(table, path)) return failed(path, reason(table));
+    const bool ok = table.ReplaceWhere({}, [&](const store::RecordView&, store::RecordEdit& edit) {
+      edit.Set("年", year);
+      edit.Set("月", month);
+      edit.Set("日", today.day);
+    });
+    const std::string why = table.LastError();
+    // The closing is where the records reach the disk: its failure is said too.
+    if (!table.Close() || !ok) return failed(path, ok ? table.LastError() : why);
   }
 
-  const std::string wages = fs::JoinPath(fs::InProgramFolder("gzk"), payroll::WageTableName);
   if (fs::FileExists(wages)) {
     store::Table table;
-    bool ok = table.Open(wages, password);
-    if (ok && table.GoFirst()) {
-      ok = table.Write("年", text::IntToText(today.year)) && table.Write("月", text::IntToText(today.month));
-    }
-    if (!ok) {
-      note(wages, table);
-      table.DiscardChanges();  // never the year without its month
-    }
-    if (!table.Close() && ok) note(wages, table);
+    if (!opened(table, wages)) return failed(wages, reason(table));
+    const bool ok = !table.GoFirst() ||
+                    (table.Write("年", text::IntToText(today.year)) && table.Write("月", text::IntToText(today.month)));
+    const std::string why = table.LastError();
+    if (!table.Close() || !ok) return failed(wages, ok ? table.LastError() : why);
   }
-  if (!failed.empty()) return shell::Outcome::Failure("示例数据日期调整失败：" + failed, shell::ErrorIcon);
+  if (!change.Commit()) return shell::Outcome::Failure("示例数据日期调整失败：" + change.LastError(), shell::ErrorIcon);
+  if (!change.Leftovers().empty())
+    return shell::Outcome::Success(store::KeptText("示例数据日期已调整", change.Leftovers()));
   return shell::Outcome::Success();
 }
 

@@ -18,8 +18,9 @@
 
 namespace yj::maintenance {
 
-// Fails (naming the table) when a table that exists cannot be rewritten;
-// the other tables are still shifted.
+// The tables shift as one change set (journalled in the program folder): a
+// table that exists and cannot be rewritten fails the whole shift, naming
+// the table and why, and leaves every table as it was.
 shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword);
 
 }  // namespace yj::maintenance

@@ -20,6 +20,7 @@
 #include "platform/text/gbk.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
+#include "shell/books/table_access.h"
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
@@ -187,6 +188,38 @@ TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritt
   }
 }
 
+// A pz.edb that does not open (its header garbled, or no table at all) is
+// refused with the store's reason before the safety copy is made: lsk\pzbf.edb
+// stays the copy of the last good table, the way back from that clean-up.
+TEST_F(DataCleanupTest, AVoucherCleanupOfATableThatDoesNotOpenKeepsTheLastSafetyCopy) {
+  const double today = text::Today();
+  ASSERT_EQ(CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today + 40).message, "删除成功");
+  store::CloseAllTables();
+  ASSERT_TRUE(fs::FileExists(Path("lsk\\pzbf.edb")));
+  const std::string copy = *fs::ReadFile(Path("lsk\\pzbf.edb"));
+  const std::string lines = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  struct Case {
+    const char* what;
+    std::string damaged;  // what pz.edb holds
+  };
+  std::string garbledHeader = lines;
+  for (std::size_t i = 0; i < 64 && i < garbledHeader.size(); ++i) garbledHeader[i] = char(garbledHeader[i] ^ 0x5A);
+  const Case cases[] = {{"a garbled header", garbledHeader}, {"no table", "no table"}};
+  for (const Case& c : cases) {
+    for (VoucherCleanup kind : {VoucherCleanup::ByDateRange, VoucherCleanup::All}) {
+      SCOPED_TRACE(std::string(c.what) + (kind == VoucherCleanup::All ? ", everything" : ", by range"));
+      ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), c.damaged));
+      const shell::Outcome done = CleanVoucherLines(Db(), "1001", kind, today - 40, today + 40);
+      store::CloseAllTables();
+      EXPECT_FALSE(done.ok);
+      EXPECT_EQ(done.message.rfind(kind == VoucherCleanup::All ? "清理失败：" : "删除失败：", 0), 0u) << done.message;
+      EXPECT_GT(done.message.size(), std::string("删除失败：").size()) << "no reason named";
+      EXPECT_TRUE(fs::ReadFile(Path("lsk\\pzbf.edb")) == copy) << "the safety copy was replaced";
+      EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == c.damaged) << "pz.edb changed";
+    }
+  }
+}
+
 // A demo step whose table holds a damaged record is refused before it
 // writes that table: the record may hold a name the step would add again,
 // a row it would drop from a copy, or a detail account its deletion by
@@ -301,10 +334,86 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
     check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
     check.success = c.success;
     check.failureNamesTheDisk = true;
+    check.onceRuns = 100000;  // the disk failing once at every call
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
     for (const std::string& note : notes)
       EXPECT_EQ(note.rfind(std::string(c.success) + "：已删除 " + lines + " 条凭证纪录；", 0), 0u) << note;
   }
+}
+
+// The disk refusing one call at each call of a blank database (大清理),
+// then working: said failed, every table of gzk hsk rsk spk is as before at
+// the next start (none emptied on its own), the disk named; said done, every
+// one is empty.
+// The disk refusing one call of a demo database (演示数据) and then working,
+// at calls spread over all of them (the run makes over a thousand): said
+// failed, every table of the folders it changes is as before at the next
+// start, the disk named; said done, as after.
+TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
+  const auto tables = [this] {
+    std::string all;
+    for (const std::string& folder : DemoDatabaseFolders()) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+      }
+    }
+    return all;
+  };
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    std::mt19937 random(5);  // every run draws the same values
+    const shell::Outcome done = LoadDemoDatabase(Db(), FullDemoMode, random);
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = tables;
+  check.lastSteps = 0;  // the disk failing once only
+  const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+  ASSERT_EQ(out.error, "");
+  std::printf("failed once at %d of %d calls\n", out.onceRun, out.onceCalls);
+  EXPECT_GT(out.onceRun, 0);
+  for (const std::string& fault : out.faults) ADD_FAILURE() << fault;
+}
+
+// A small program folder (a table or two in each folder the blank database
+// empties), so that every call of it is tried in a sane time.
+class BlankDatabaseDiskFailureTest : public testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    for (const char* table : {"hsk\\1001\\pz.edb", "hsk\\slkm.edb", "rsk\\hmc.edb", "spk\\spkc.edb"}) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(Path(table))));
+      ASSERT_TRUE(store::CopyTableFiles(Path(std::string("ys\\") + table), Path(table))) << table;
+    }
+    ASSERT_TRUE(fs::CreateFolder(Path("gzk")));
+  }
+};
+
+TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
+  // A payroll work file, which goes once the tables are emptied: one left is
+  // said beside the success, naming the disk.
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.b"), "x"));
+  const auto tables = [this] {
+    std::string all;
+    for (const std::string& folder : BlankDatabaseFolders()) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+      }
+    }
+    return all;
+  };
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    const shell::Outcome done = MakeBlankDatabase(Db());
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = tables;
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 // 清理库恢复 on a small program folder of plain files: the data as they are
@@ -379,6 +488,7 @@ TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestore
   check.snapshot = [this] { return State(true); };
   check.success = "恢复成功！";
   check.failureNamesTheDisk = true;
+  check.onceRuns = 100000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

@@ -7,7 +7,11 @@
 #include "platform/fs/fs.h"
 #include "samplebooks/sibling_samples.h"
 #include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/save_recovery.h"
+#include "shell/books/table_access.h"
 #include "testing/damaged_records.h"
+#include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 
 namespace yj::maintenance {
 namespace {
@@ -47,19 +51,24 @@ class DataRepairTest : public testing::SeededFolderTest {
     SeededFolderTest::SetUp();
     ASSERT_TRUE(fs::CopyFolderTree(Path("ys"), m_folder.Path()));
   }
+  // Goods the repair mends: a grid with wrong totals, a wrong flag, a
+  // header that does not parse.
+  void SpoilGoods() {
+    {
+      store::Table goods = Open("spk\\spkc.edb");
+      ASSERT_TRUE(goods.GoTo(2));
+      ASSERT_TRUE(goods.Write("K1数量", "1!2!9&3!4!0&0!0!0"));  // wrong totals, one column short
+      ASSERT_TRUE(goods.Write("扩展方式", "1|1|1|0|0|0|7|0"));
+      ASSERT_TRUE(goods.GoTo(3));
+      ASSERT_TRUE(goods.Write("表头", "没有分隔"));
+      ASSERT_TRUE(goods.Write("扩展方式", "1|0|0|0|0|0|0|0"));
+    }
+    store::CloseAllTables();
+  }
 };
 
 TEST_F(DataRepairTest, GoodsAreMendedListedAndLoggedAndIndexesRebuilt) {
-  {
-    store::Table goods = Open("spk\\spkc.edb");
-    ASSERT_TRUE(goods.GoTo(2));
-    ASSERT_TRUE(goods.Write("K1数量", "1!2!9&3!4!0&0!0!0"));  // wrong totals, one column short
-    ASSERT_TRUE(goods.Write("扩展方式", "1|1|1|0|0|0|7|0"));
-    ASSERT_TRUE(goods.GoTo(3));
-    ASSERT_TRUE(goods.Write("表头", "没有分隔"));
-    ASSERT_TRUE(goods.Write("扩展方式", "1|0|0|0|0|0|0|0"));
-  }
-  store::CloseAllTables();
+  SpoilGoods();
   ASSERT_TRUE(fs::DeleteFile(Path("khk\\dwmc.enx")));
   const RepairRun run = RunDataRepair(Db());
   ASSERT_TRUE(run.outcome.ok) << run.outcome.message;
@@ -150,6 +159,31 @@ TEST_F(DataRepairTest, ADamagedWarehouseStopsTheGoodsRepair) {
   EXPECT_EQ(run.outcome.message, "商品修复没有进行：cksz.edb 有 1 行已损坏，不能合计库存（请用数据修复）");
   store::CloseAllTables();
   EXPECT_EQ(fs::ReadFile(Path("spk\\spkc.edb")).value_or(""), goods);
+}
+
+// The disk refusing one call at each call of the repair, then working: a
+// repair said failed leaves the goods and the customers as before at the
+// next start, the disk named; one said done leaves them as after.
+TEST_F(DataRepairTest, ARepairSaidFailedOnADiskRefusingOneCallLeavesTheTablesAsBefore) {
+  SpoilGoods();
+  const auto tables = [this] {
+    std::string all;
+    for (const char* table : {"spk\\spkc.edb", "khk\\khsz.edb"}) {
+      shell::BookTable opened = shell::OpenBookTable(Path(table), Db());
+      all += std::string(table) + "\n" +
+             (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+    }
+    return all;
+  };
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    const RepairRun run = RunDataRepair(Db());
+    return yj::testing::RoutineEnd{run.outcome.ok, run.outcome.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = tables;
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 }  // namespace

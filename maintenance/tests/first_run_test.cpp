@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <regex>
+
 #include "platform/fs/fs.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/save_recovery.h"
+#include "shell/books/table_access.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
-#include "shell/books/tree_nodes.h"
+#include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 
 namespace yj::maintenance {
 namespace {
@@ -123,6 +131,41 @@ TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
   ASSERT_TRUE(WritePristineTree(Db()).ok);
   const shell::Outcome again = Run();
   EXPECT_TRUE(again.ok) << again.message;
+}
+
+// The disk refusing one call at each call of the set-up, then working: a
+// set-up said failed leaves the program folder as before it (no table, no
+// file of the run left, so the next start runs it again), the disk named;
+// one said done leaves every table as after it.
+TEST_F(FirstRunTest, ASetUpSaidFailedOnADiskRefusingOneCallLeavesTheFolderAsBefore) {
+  const std::function<void(const std::string&, std::string&)> list = [&](const std::string& folder, std::string& all) {
+    for (const std::string& name : fs::ListFiles(folder)) {
+      const std::string path = fs::JoinPath(folder, name);
+      // The start marker cdk.ini, which nothing reads: the set-up goes on without it.
+      if (path == Path("cdk\\cdk.ini")) continue;
+      all += path + "\n";
+      if (fs::Extension(name) != ".edb") continue;
+      shell::BookTable opened = shell::OpenBookTable(path, Db());
+      all += opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error();
+    }
+    for (const std::string& sub : fs::ListFolders(folder))
+      if (fs::JoinPath(folder, sub) != Path("ys")) list(fs::JoinPath(folder, sub), all);
+  };
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    std::mt19937 random(12345);  // every run draws the same values
+    const shell::Outcome done = RunFirstTimeSetup(Db(), random);
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = [&] {
+    std::string all;
+    list(m_folder.Path(), all);
+    // The default operator's password hash has a fresh salt on every run.
+    return std::regex_replace(all, std::regex("\\$argon2id\\$[^|\\n]*"), "hash");
+  };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
 // A unit added after the set-up copies the sample unit's folder: none of its

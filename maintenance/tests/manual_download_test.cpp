@@ -10,6 +10,7 @@
 
 #include "platform/cipher/sha256.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/ini/ini.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "platform/zip/zip.h"
@@ -166,6 +167,22 @@ TEST_F(ManualDownloadTest, TheUpdateRequestIsWrittenAndAMissingUpdaterIsSaid) {
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "名称", ""), "砚霁财务管理系统");
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "当前版本", ""), "8.63.0.0");
   EXPECT_NE(ini::ReadIniString(ini, "更新", "更新地址", "").find("/other/updata/"), std::string::npos);
+}
+
+// A request the disk refuses to write names the disk's failure, and the
+// updater is not started on it.
+TEST_F(ManualDownloadTest, AnUpdateRequestTheDiskRefusesNamesTheDisk) {
+  bool started = false;
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Write, 1);
+  const shell::Outcome outcome = RequestOnlineUpdate("砚霁财务管理系统", "8.63.0.0", [&](auto, const auto&) {
+    started = true;
+    return true;
+  });
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Write, 0);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(outcome.message.rfind("不能写入升级请求（", 0), 0u) << outcome.message;
+  EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
 }
 
 // The updater is started with the path of the request it reads; an updater

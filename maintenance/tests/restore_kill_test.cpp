@@ -130,6 +130,7 @@ TEST_F(RestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
     check.snapshot = [this] { return Snapshot(); };
     check.success = c.request.successText;
     check.failureNamesTheDisk = true;
+    check.onceRuns = 100000;  // the disk failing once at every call
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
 }

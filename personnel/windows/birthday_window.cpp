@@ -95,7 +95,7 @@ void BirthdayWindow::LinkClicked() {
     return;
   }
   if (!ini::WriteIniString(m_context.personnelIniPath, BirthdaySection, BirthdayKey, answer.text)) {
-    Say("保存失败！", shell::Icon::Error);
+    Say(ini::LastIniWriteError() + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
   Say("设置完成，请重启本窗口");

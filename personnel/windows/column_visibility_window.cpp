@@ -4,6 +4,7 @@
 #include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/ini/ini.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
@@ -46,12 +47,16 @@ void ColumnVisibilityWindow::SelectAllClicked() {
 void ColumnVisibilityWindow::SaveClicked() {
   const std::string shown = "1";
   const std::string hidden = "0";
-  for (int i = 0; i < m_list->ItemCount() && i < static_cast<int>(m_context.columnTable.size()); ++i)
-    m_context.columnTable[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? shown : hidden;
-  if (!SaveRosterColumnTable(m_context.personnelFolder, m_context.columnTable)) {
-    Say("保存失败！", shell::Icon::Error);
+  // The roster takes the choice only once it is stored: a failed save
+  // leaves the columns as they were shown and stored.
+  RosterColumnTable chosen = m_context.columnTable;
+  for (int i = 0; i < m_list->ItemCount() && i < static_cast<int>(chosen.size()); ++i)
+    chosen[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? shown : hidden;
+  if (!SaveRosterColumnTable(m_context.personnelFolder, chosen)) {
+    Say(ini::LastIniWriteError() + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
+  m_context.columnTable = std::move(chosen);
   if (m_context.refreshRoster) m_context.refreshRoster();
 }
 

@@ -98,8 +98,8 @@ void WindowSizeWindow::Save() {
   if (m_target.resize)
     m_target.resize(*ApplicableExtent(typed.width, m_room.width), *ApplicableExtent(typed.height, m_room.height));
   if (m_target.zoom) m_target.zoom(ApplicableZoom(typed.zoom));
-  if (!WriteWindowSize(m_target.iniPath, m_target.section, typed)) {
-    Say("保存失败！", shell::Icon::Error);
+  if (const Status written = WriteWindowSize(m_target.iniPath, m_target.section, typed); !written) {
+    Say(written.error + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
   Say("保存完成");

@@ -9,6 +9,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+#include <optional>
 #include <tuple>
 
 #include "personnel/optional_items.h"
@@ -32,6 +34,7 @@
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/grid_controls/card.h"
 #include "platform/grid_controls/card_qt.h"
 #include "platform/ini/ini.h"
@@ -744,6 +747,53 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   EXPECT_EQ(m_script.Asked().back().question.text,
             "窗口高度：必须是 10 到 " + std::to_string(screen.Height()) + " 之间的整数");
   EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"790", "600", "150"}));
+}
+
+// 显示列's, the birthday link's and the window size's 保存 on a disk that
+// refuses their write: the message names the disk's failure before
+// 保存失败！, vedi.ini is as before and the roster shows the columns it did.
+TEST_F(SettingsWindowTest, ASettingTheDiskRefusesNamesTheDiskAndLeavesTheIniAsBefore) {
+  const std::string ini = Context().personnelIniPath;
+  ColumnVisibilityWindow columns(Context());
+  Named<forms::ListBox>(columns.Form(), "选择列表框").SetChecked(1, false);  // 姓名
+  const RosterColumnTable shown = Context().columnTable;
+  BirthdayWindow birthdays(Context(), {});
+  WindowSizeWindow sizes(SizeTarget{ini, "花名册编辑", {}, {}});
+  Named<forms::Edit>(sizes.Form(), "宽度框").SetText("790");
+  struct Case {
+    const char* name;
+    std::function<void()> save;
+  };
+  const Case cases[] = {
+      {"显示列",
+       [&] {
+         m_script.Reply(uikit::MsgBoxOk);
+         columns.SaveClicked();
+       }},
+      {"出生年月 link",
+       [&] {
+         m_script.Reply(win::DialogAccepted, "入本单位时间").Reply(uikit::MsgBoxOk);
+         birthdays.LinkClicked();
+       }},
+      {"窗口尺寸",
+       [&] {
+         m_script.Reply(uikit::MsgBoxOk);
+         sizes.Save();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> before = fs::ReadFile(ini);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Write, 1);
+    c.save();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Write, 0);
+    ASSERT_FALSE(m_script.Asked().empty());
+    const std::string said = m_script.Asked().back().question.text;
+    EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("保存失败！"), said.size() - std::string("保存失败！").size()) << said;
+    EXPECT_EQ(fs::ReadFile(ini), before);
+    EXPECT_TRUE(Context().columnTable == shown) << "the roster took a choice that was not stored";
+  }
 }
 
 }  // namespace
