@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/cipher/cipher.h"
@@ -78,6 +80,12 @@ TEST(TableKeyAhead, AFailedDerivationIsDerivedAgainAndSaidByTheOpen) {
   ASSERT_EQ(InChild([&] { return store::CreateTable(path, Fields(), DecipherPassword(entry)) ? 0 : 1; }), 0);
   const int code = InChild([&] {
     // Too little address space for Argon2id's 64 MiB: every derivation fails.
+    // What the child would give back later is given back first, so the margin
+    // stays what it is set to: a forked child keeps the stacks of the
+    // parent's other threads cached, and the first thread that ends here
+    // unmaps all but 40 MiB of them; the heap's free memory is trimmed.
+    std::thread([] {}).join();
+    ::malloc_trim(0);
     rlimit saved{};
     if (::getrlimit(RLIMIT_AS, &saved) != 0 || AddressSpaceBytes() == 0) return 10;
     rlimit tight = saved;
