@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -1193,9 +1192,11 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
     const std::uint64_t at = SlotsOffset + target * SlotBytes;
     if (!plan.journaled && !m_edb.ReadAt(at, oldSlot, SlotBytes)) return FailCommitWrite(false);
     if (!m_edb.WriteAt(at, slotBytes, SlotBytes) || (!plan.deferSyncs && !m_edb.Sync())) {
-      const int failure = errno;
-      const bool putBack = plan.journaled || (m_edb.WriteAt(at, oldSlot, SlotBytes) && m_edb.Sync());
-      errno = failure;
+      bool putBack = plan.journaled;
+      {
+        const KeptFailure failure;
+        putBack = putBack || (m_edb.WriteAt(at, oldSlot, SlotBytes) && m_edb.Sync());
+      }
       FailCommitWrite(plan.journaled);
       // A slot that cannot be put back counts the records as written: the
       // table is left for the next open to read as it stands.

@@ -5,6 +5,8 @@
 // disk; one said done leaves it as after.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -196,6 +198,30 @@ TEST_F(TableDiskFailureTest, ChangesDiscardedOnARefusalAreNeverStored) {
     EXPECT_EQ(t.Text("名称"), "第1条");
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A failed commit names the reason of the call that failed, noted at that
+// call: never the errno some earlier or later call left on the thread (a
+// stale "磁盘空间不足"), never "系统错误 0" for a call that set none. Here
+// the file was cut short by another program while the table held a change
+// in place, so the commit's read of the bytes it overwrites comes up short
+// without any system error.
+TEST_F(TableDiskFailureTest, AFailedCommitNamesTheReasonOfItsOwnCall) {
+  for (const int leftOnTheThread : {0, ENOSPC}) {
+    SCOPED_TRACE(leftOnTheThread);
+    const std::string whole = ReadRaw("a.edb");
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(6) && t.Write("名称", "改六"));
+    std::filesystem::resize_file(NativeOf("a.edb"), whole.size() - 100);
+    errno = leftOnTheThread;
+    EXPECT_FALSE(t.Close());
+    const std::string said = t.LastError();
+    EXPECT_NE(said.find("文件比应有的短"), std::string::npos) << said;
+    EXPECT_EQ(said.find("系统错误"), std::string::npos) << said;
+    EXPECT_EQ(said.find("磁盘空间不足"), std::string::npos) << said;
+    WriteRaw("a.edb", whole);
+  }
 }
 
 }  // namespace
