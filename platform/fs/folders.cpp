@@ -145,6 +145,7 @@ bool CreateFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
   std::error_code ec;
   t_folderError.clear();
+  BeginFileChange();
   if (stdfs::is_directory(p, ec)) return true;
   detail::FileChangeStep();
   std::error_code made;
@@ -170,13 +171,16 @@ bool NoteFileError(int error) {
   return false;
 }
 
+void BeginFileChange() { t_fileError.clear(); }
+
 std::string LastFileError() { return t_fileError; }
 
 bool DeleteFolder(std::string_view path) {
+  BeginFileChange();
   const stdfs::path p = NativePath(path);
   // Never a whole file system: a path built from an empty folder text must
   // not wipe the disk.
-  if (!p.empty() && p.relative_path().empty()) return false;
+  if (!p.empty() && p.relative_path().empty()) return NoteFileError(EINVAL);
   std::error_code ec;
   const stdfs::file_status st = stdfs::symlink_status(p, ec);
   if (!stdfs::exists(st)) return true;
@@ -196,6 +200,7 @@ std::vector<std::string> ListFolders(std::string_view folder) {
 }
 
 bool CopyFolderTree(std::string_view from, std::string_view to) {
+  BeginFileChange();
   const stdfs::path source = NativePath(from), target = NativePath(to);
   std::error_code ec;
   if (!stdfs::is_directory(source, ec)) return NoteFileError(ec ? ec.value() : ENOENT);
