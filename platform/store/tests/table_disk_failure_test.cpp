@@ -12,6 +12,7 @@
 
 #include "platform/fs/kill_point.h"
 #include "platform/store/change_set.h"
+#include "platform/store/store_state.h"
 #include "platform/store/table.h"
 #include "platform/store/tests/store_test_support.h"
 #include "platform/store/undo_mark.h"
@@ -198,6 +199,109 @@ TEST_F(TableDiskFailureTest, ChangesDiscardedOnARefusalAreNeverStored) {
     EXPECT_EQ(t.Text("名称"), "第1条");
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Commits on the way, before the routine ends: held changes grown large
+// (past 16 MiB in the program, 64 KiB here: records of about 1 KiB, added
+// or changed in place, commit three times on the way), and an index lookup,
+// commit what is held. Neither is a commit the routine asked for: a routine
+// that then answers a failure (DiscardChanges) or whose last commit fails
+// leaves the table as it was before it, at the next open.
+class CommitOnTheWayTest : public TableDiskFailureTest {
+ protected:
+  static constexpr int Wide = 200;  // records of the wide table
+
+  void SetUp() override {
+    detail::SetHeldChangesLimitForTesting(64u << 10);
+    TableDiskFailureTest::SetUp();
+    ASSERT_TRUE(CreateTable(PathOf("w.edb"), {{"编号", FieldType::Int, 0}, {"内容", FieldType::Text, 1000}}));
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("w.edb")));
+    for (int i = 1; i <= Wide; ++i) ASSERT_TRUE(t.AddRecord({i, "原" + std::to_string(i)}));
+    ASSERT_TRUE(t.Close());
+  }
+  void TearDown() override { detail::SetHeldChangesLimitForTesting(0); }
+
+  // Both small tables, and the wide one's count and a digest of its records.
+  std::string AllTables() const {
+    Table t;
+    if (!t.Open(PathOf("w.edb"))) return "w.edb does not open: " + t.LastError();
+    std::string wide;
+    for (bool more = t.GoFirst(); more; more = t.GoNext()) wide += t.Text(1) + "|" + t.Text(2) + "\n";
+    return Snapshot() + "w.edb " + std::to_string(t.RecordCount()) + " " +
+           std::to_string(std::hash<std::string>{}(wide)) + "\n";
+  }
+
+  struct Case {
+    const char* what;
+    const char* table;
+    TableWork work;
+  };
+  static std::vector<Case> Cases() {
+    return {
+        {"records added past the limit", "w.edb",
+         [](Table& t) {
+           for (int i = 1; i <= Wide; ++i) {
+             if (!t.AddRecord({Wide + i, "新" + std::to_string(i)})) return false;
+           }
+           return true;
+         }},
+        {"records changed in place past the limit, then one more", "w.edb",
+         [](Table& t) {
+           return t.ReplaceWhere([](const RecordView&) { return true; },
+                                 [](const RecordView&, RecordEdit& edit) { edit.Set("内容", Value("改")); }) &&
+                  t.GoTo(1) && t.Write("编号", -1);
+         }},
+        {"a record added and found through the index, then another", "a.edb",
+         [](Table& t) {
+           return t.AddRecord({77, "七七", 7.0, 0.0, "找"}) && t.FindByIndex("abh", Value(77)).ok &&
+                  t.AddRecord({78, "七八", 7.0, 0.0, ""});
+         }},
+    };
+  }
+  OpenOptions OptionsOf(const std::string& name) const { return name == "w.edb" ? OpenOptions{} : Options(name); }
+};
+
+TEST_F(CommitOnTheWayTest, WhatTheRoutineDiscardsIsUndoneWithTheCommitsOnTheWay) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    const std::string before = AllTables();
+    {
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf(c.table), OptionsOf(c.table)));
+      const std::int64_t count = t.RecordCount();
+      ASSERT_TRUE(t.GoTo(1));
+      const std::string first = t.Text(2);
+      ASSERT_TRUE(c.work(t)) << t.LastError();
+      EXPECT_FALSE(t.Write(2, "带\t制表符"));  // a later value refused: the routine answers a failure
+      t.DiscardChanges();
+      EXPECT_EQ(t.RecordCount(), count);
+      ASSERT_TRUE(t.GoTo(1));
+      EXPECT_EQ(t.Text(2), first);
+      EXPECT_TRUE(t.Close()) << t.LastError();
+    }
+    EXPECT_EQ(AllTables(), before);
+  }
+}
+
+TEST_F(CommitOnTheWayTest, ASaveWithCommitsOnTheWayIsKeptOnlyWhenSaidDone) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&] {
+      Table t;
+      if (!t.Open(PathOf(c.table), OptionsOf(c.table))) return Said(false, t.LastError());
+      if (c.work(t) && t.Close()) return Said(true, "");
+      const std::string why = LastStoreError();
+      t.DiscardChanges();  // as a routine that answers a failure does
+      return Said(false, why);
+    };
+    check.recover = [] {};
+    check.snapshot = [this] { return AllTables(); };
+    check.success = "保存成功";
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
 }
 
 // A failed commit names the reason of the call that failed, noted at that
