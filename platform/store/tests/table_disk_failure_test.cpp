@@ -204,7 +204,8 @@ TEST_F(TableDiskFailureTest, ChangesDiscardedOnARefusalAreNeverStored) {
 // Commits on the way, before the routine ends: held changes grown large
 // (past 16 MiB in the program, 64 KiB here: records of about 1 KiB, added
 // or changed in place, commit three times on the way), and an index lookup,
-// commit what is held. Neither is a commit the routine asked for: a routine
+// commit what is held; memo values past 4 MiB are written ahead of their
+// records. Neither is a commit the routine asked for: a routine
 // that then answers a failure (DiscardChanges) or whose last commit fails
 // leaves the table as it was before it, at the next open.
 class CommitOnTheWayTest : public TableDiskFailureTest {
@@ -251,6 +252,11 @@ class CommitOnTheWayTest : public TableDiskFailureTest {
            return t.ReplaceWhere([](const RecordView&) { return true; },
                                  [](const RecordView&, RecordEdit& edit) { edit.Set("内容", Value("改")); }) &&
                   t.GoTo(1) && t.Write("编号", -1);
+         }},
+        {"a memo value written ahead of its record (past 4 MiB)", "a.edb",
+         [](Table& t) {
+           return t.GoTo(2) && t.Write("名称", "改二") &&
+                  t.AddRecord({100, "长", 1.0, 0.0, std::string(5u << 20, 'm')});
          }},
         {"a record added and found through the index, then another", "a.edb",
          [](Table& t) {
