@@ -310,6 +310,54 @@ TEST_F(CommitOnTheWayTest, ASaveWithCommitsOnTheWayIsKeptOnlyWhenSaidDone) {
   }
 }
 
+// The same under an undo mark and inside a change set: the commits on the
+// way lie between the mark (or the change set's own) and the routine's
+// commit, and a failure anywhere puts every table back.
+TEST_F(CommitOnTheWayTest, CommitsOnTheWayUnderAMarkOrAChangeSetGoBackWithIt) {
+  const auto addWide = [](Table& t) {
+    for (int i = 1; i <= Wide; ++i) {
+      if (!t.AddRecord({Wide + i, "新" + std::to_string(i)})) return false;
+    }
+    return true;
+  };
+  const auto marked = [&] {
+    Table w, b;
+    UndoMark mw, mb;
+    bool ok = w.Open(PathOf("w.edb")) && mw.Take(w) && addWide(w) && w.Flush();
+    ok = ok && b.Open(PathOf("b.edb"), Options("b.edb")) && mb.Take(b) && b.GoTo(4) && b.Write("金额", 44.0) &&
+         b.Flush();
+    if (ok) {
+      mb.Release();
+      mw.Release();
+      return Said(true, "");
+    }
+    std::string why = LastStoreError();
+    why = RestoreAfterFailure(mb, why);
+    return Said(false, RestoreAfterFailure(mw, why));
+  };
+  const auto enlisted = [&] {
+    ChangeSet change;
+    Table w, a;
+    const bool ok = change.Begin(m_folder.Path()) && w.Open(PathOf("w.edb")) && change.Enlist(w) && addWide(w) &&
+                    w.GoTo(3) && w.Write("内容", "三改") && w.Close() && a.Open(PathOf("a.edb"), Options("a.edb")) &&
+                    change.Enlist(a) && a.AddRecord({10, "十", 10.0, 0.0, "十"}) && a.Close() && change.Commit();
+    return ok ? RoutineEnd{true, KeptText("保存成功", change)}
+              : RoutineEnd{false, FailureWithReason(change, "保存失败", "")};
+  };
+  const std::pair<const char*, std::function<RoutineEnd()>> routines[] = {{"under marks", marked},
+                                                                          {"in a change set", enlisted}};
+  for (const auto& [what, routine] : routines) {
+    SCOPED_TRACE(what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = routine;
+    check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
+    check.snapshot = [this] { return AllTables(); };
+    check.success = "保存成功";
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+}
+
 // A failed commit names the reason of the call that failed, noted at that
 // call: never the errno some earlier or later call left on the thread (a
 // stale "磁盘空间不足"), never "系统错误 0" for a call that set none. Here
