@@ -11,10 +11,11 @@ namespace yj::fs {
 std::string LastFolderError();
 // Why the last file or folder change of this thread (a write, copy,
 // rename, deletion, a folder made, removed or copied) failed, in the same
-// words ("磁盘读写错误"), for the message that names the disk's failure;
-// "" when that change succeeded. Each change starts with no reason, so a
-// failure never shows one an earlier change left: read it right after the
-// change that failed, before any other.
+// words ("磁盘读写错误"), for the message that names the disk's failure.
+// A reason is said once: it stays until it is read (a clean-up that works,
+// made between the failure and its message, keeps it), and once read, the
+// next file change starts without it, so a later failure never shows it
+// again as its own; "" when no failure is waiting.
 std::string LastFileError();
 
 }  // namespace yj::fs

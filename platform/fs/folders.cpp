@@ -164,16 +164,26 @@ std::string LastFolderError() { return t_folderError; }
 
 namespace {
 thread_local std::string t_fileError;
+// Whether the reason was read since it was noted: read, it goes with the
+// next file change; unread, it waits for its message, also across the
+// clean-up a failed routine makes before it writes that message.
+thread_local bool t_fileErrorRead = false;
 }  // namespace
 
 bool NoteFileError(int error) {
   t_fileError = text::SystemErrorText(error != 0 ? error : EIO);
+  t_fileErrorRead = false;
   return false;
 }
 
-void BeginFileChange() { t_fileError.clear(); }
+void BeginFileChange() {
+  if (t_fileErrorRead) t_fileError.clear();
+}
 
-std::string LastFileError() { return t_fileError; }
+std::string LastFileError() {
+  t_fileErrorRead = true;
+  return t_fileError;
+}
 
 bool DeleteFolder(std::string_view path) {
   BeginFileChange();

@@ -78,6 +78,10 @@ TEST_F(FileTest, AFileChangeNamesItsOwnFailureNeverAnEarlierOne) {
     EXPECT_EQ(c.run(), std::string_view(c.reason).empty());
     EXPECT_EQ(LastFileError(), c.reason);
   }
+  // A failure's reason waits for its message across a clean-up that works.
+  ASSERT_FALSE(RenameFile(m_prog / "missing.txt", m_prog / "elsewhere.txt"));
+  ASSERT_TRUE(DeleteFolder(m_prog / "copy"));
+  EXPECT_EQ(LastFileError(), "文件或目录不存在");
 }
 
 TEST_F(FileTest, WriteReadReplaceWithNativeNames) {
