@@ -60,10 +60,8 @@ Status MoveTableFiles(std::string_view fromPath, std::string_view toPath) {
       continue;
     }
     if (!fs::RenameFile(from, to)) {
-      // The reason is the failed rename's, taken before the renames back.
-      const std::string why = fs::LastFileError();
       for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::RenameFile(it->second, it->first);
-      return Status::Failed("不能改名（" + why + "）：" + from);
+      return Status::Failed("不能改名（" + fs::LastFileError() + "）：" + from);
     }
     moved.emplace_back(from, to);
   }
