@@ -23,6 +23,21 @@ namespace {
 // What the store says of a disk that stops taking writes (EIO).
 constexpr std::string_view DiskFailureText = "磁盘读写错误";
 
+// A reason that says nothing: an error number the call never set, or an
+// empty pair of brackets where the reason goes. Looked for in everything a
+// run says, the roll-back's words included.
+std::string_view EmptyReasonIn(const std::string& said) {
+  for (std::string_view empty : {"系统错误 0", "（）"}) {
+    if (said.find(empty) != std::string::npos) return empty;
+  }
+  return {};
+}
+
+void JudgeTheReason(const std::string& at, const RoutineEnd& end, DiskFailureOutcome& out) {
+  if (const std::string_view empty = EmptyReasonIn(end.said); !empty.empty())
+    out.faults.push_back(at + "named no reason (" + std::string(empty) + "): " + end.said);
+}
+
 // Syncs count as file changes (and fail) without waiting for the disk, for
 // as long as the check runs.
 class FastSyncs {
@@ -40,6 +55,7 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
            const std::string& after, DiskFailureOutcome& out) {
   const std::string at = "step " + std::to_string(step) + " of " + std::to_string(out.steps) + ": ";
   const std::string now = check.snapshot();
+  JudgeTheReason(at, end, out);
   if (!end.ok) {
     ++out.failed;
     if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but the folder is not as before");
@@ -156,6 +172,7 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
                          " of " + std::to_string(run.calls) + ": ";
   const std::string now = check.snapshot();
   const RoutineEnd& end = run.end;
+  JudgeTheReason(at, end, out);
   if (!end.ok) {
     if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but a table is not as before");
     if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)

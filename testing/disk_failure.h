@@ -19,6 +19,10 @@
 // and names the disk; a run said done leaves every table as after; and the
 // next start raises no alarm: a failure leaves no change journal for it to
 // undo, and no journal is set aside.
+//
+// Whatever a run says names real reasons: never "系统错误 0" (an error
+// number read after the failing call, from a call that set none) nor an
+// empty "（）" where a reason goes.
 #pragma once
 
 #include <functional>

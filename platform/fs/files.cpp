@@ -168,10 +168,12 @@ std::optional<std::string> ReadFile(std::string_view path) {
 }
 
 bool WriteFile(std::string_view path, std::string_view bytes) {
+  BeginFileChange();
   return ReplaceFile(NativePath(path), [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
 bool AppendFile(std::string_view path, std::string_view bytes) {
+  BeginFileChange();
   const stdfs::path p = NativePath(path);
   detail::FileChangeStep();
   if (detail::FileOpFails(detail::FileOp::Write)) return NoteFileError(EIO);
@@ -183,9 +185,13 @@ bool AppendFile(std::string_view path, std::string_view bytes) {
   return ok || NoteFileError(error);
 }
 
-bool CopyFile(std::string_view from, std::string_view to) { return CopyNativeFile(NativePath(from), NativePath(to)); }
+bool CopyFile(std::string_view from, std::string_view to) {
+  BeginFileChange();
+  return CopyNativeFile(NativePath(from), NativePath(to));
+}
 
 bool RenameFile(std::string_view from, std::string_view to) {
+  BeginFileChange();
   const stdfs::path a = NativePath(from), b = NativePath(to);
   detail::FileChangeStep();
   if (detail::FileOpFails(detail::FileOp::Rename)) return NoteFileError(EIO);
@@ -200,6 +206,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
 }
 
 bool DeleteFile(std::string_view path) {
+  BeginFileChange();
   const stdfs::path p = NativePath(path);
   detail::FileChangeStep();
   if (detail::FileOpFails(detail::FileOp::Remove)) return NoteFileError(EIO);

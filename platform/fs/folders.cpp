@@ -145,6 +145,7 @@ bool CreateFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
   std::error_code ec;
   t_folderError.clear();
+  BeginFileChange();
   if (stdfs::is_directory(p, ec)) return true;
   detail::FileChangeStep();
   std::error_code made;
@@ -163,20 +164,33 @@ std::string LastFolderError() { return t_folderError; }
 
 namespace {
 thread_local std::string t_fileError;
+// Whether the reason was read since it was noted: read, it goes with the
+// next file change; unread, it waits for its message, also across the
+// clean-up a failed routine makes before it writes that message.
+thread_local bool t_fileErrorRead = false;
 }  // namespace
 
 bool NoteFileError(int error) {
   t_fileError = text::SystemErrorText(error != 0 ? error : EIO);
+  t_fileErrorRead = false;
   return false;
 }
 
-std::string LastFileError() { return t_fileError; }
+void BeginFileChange() {
+  if (t_fileErrorRead) t_fileError.clear();
+}
+
+std::string LastFileError() {
+  t_fileErrorRead = true;
+  return t_fileError;
+}
 
 bool DeleteFolder(std::string_view path) {
+  BeginFileChange();
   const stdfs::path p = NativePath(path);
   // Never a whole file system: a path built from an empty folder text must
   // not wipe the disk.
-  if (!p.empty() && p.relative_path().empty()) return false;
+  if (!p.empty() && p.relative_path().empty()) return NoteFileError(EINVAL);
   std::error_code ec;
   const stdfs::file_status st = stdfs::symlink_status(p, ec);
   if (!stdfs::exists(st)) return true;
@@ -196,6 +210,7 @@ std::vector<std::string> ListFolders(std::string_view folder) {
 }
 
 bool CopyFolderTree(std::string_view from, std::string_view to) {
+  BeginFileChange();
   const stdfs::path source = NativePath(from), target = NativePath(to);
   std::error_code ec;
   if (!stdfs::is_directory(source, ec)) return NoteFileError(ec ? ec.value() : ENOENT);

@@ -17,6 +17,13 @@
 namespace yj::store::detail {
 namespace {
 
+// What a value the memo file did not take says: the memo file's own words
+// (with the disk's reason), else a bare failure.
+std::string AppendFailureText(const MemoSink& sink) {
+  std::string why = sink.LastAppendError();
+  return why.empty() ? std::string("写入备注文件失败") : why;
+}
+
 std::string_view RawText(const StoredField& f, const unsigned char* image) {
   const char* p = reinterpret_cast<const char*>(image + f.offset);
   const void* zero = std::memchr(p, 0, f.width);
@@ -276,7 +283,7 @@ bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, 
       }
       const auto offset = memo->AppendMemo(s);
       if (!offset) {
-        if (error && error->empty()) *error = "写入备注文件失败";
+        if (error && error->empty()) *error = AppendFailureText(*memo);
         return false;
       }
       Put64(p, *offset);
@@ -305,7 +312,7 @@ bool CopyFieldRaw(const StoredField& from, const unsigned char* fromImage, const
   }
   const auto offset = sink ? sink->AppendMemo(*bytes) : std::nullopt;
   if (!offset) {
-    if (error && error->empty()) *error = "写入备注文件失败";
+    if (error && error->empty()) *error = sink ? AppendFailureText(*sink) : "没有备注文件";
     return false;
   }
   Put64(toImage + to.offset, *offset);

@@ -35,6 +35,9 @@ class MemoSink {
   virtual ~MemoSink() = default;
   // The offset of the appended value; nullopt on failure.
   virtual std::optional<std::uint64_t> AppendMemo(std::string_view bytes) = 0;
+  // Why the last AppendMemo failed (the disk's reason when it wrote values
+  // ahead); "" when it does not say.
+  virtual std::string LastAppendError() const { return {}; }
 };
 
 std::uint64_t MemoOffsetOf(const StoredField& f, const unsigned char* image);

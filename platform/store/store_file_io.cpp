@@ -24,13 +24,32 @@ namespace {
 // (platform/fs kill points), so a crash test kills at each in turn.
 bool KillPointReached() { return fs::detail::FileChangeKillPoint(); }
 
+// Why the last file call of this thread that failed failed, in the
+// program's words, noted at that call: a clean-up call or a library call
+// made before the message is written never changes it. Empty until a call
+// fails.
+thread_local std::string t_lastReason;
+
+// Notes the system's error number of a call that failed, taken at once; a
+// call that failed without one (a write that moved no byte, a refusal by
+// the test disk) notes the disk's failure. Returns false, for the caller
+// to return.
+bool Failed(int error) {
+  t_lastReason = text::SystemErrorText(error != 0 ? error : EIO);
+  return false;
+}
+bool FailedNow() { return Failed(errno); }
+
+constexpr const char* ShortFileText = "文件比应有的短";
+
 // A file change the test's fail point refuses (after its kill point), or
-// the one call of its kind a test fails once.
+// the one call of its kind a test fails once: refused as a disk refuses it.
 bool Refused(fs::detail::FileOp op) {
-  if (fs::detail::FileOpFails(op)) return true;
-  if (!fs::detail::FileChangeFails()) return false;
-  errno = EIO;
-  return true;
+  if (fs::detail::FileOpFails(op) || fs::detail::FileChangeFails()) {
+    errno = EIO;
+    return true;
+  }
+  return false;
 }
 
 [[noreturn]] void KillNow() { fs::detail::KillProcessNow(); }
@@ -72,6 +91,7 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
   }
   if ((flags & O_CREAT) != 0 && fs::detail::FileOpFails(fs::detail::FileOp::Create)) {
+    Failed(EIO);
     if (error) *error = SystemErrorText();
     return false;
   }
@@ -79,6 +99,7 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     m_fd = ::open(path.c_str(), flags, 0644);
   } while (m_fd < 0 && errno == EINTR);
   if (m_fd < 0) {
+    FailedNow();
     if (error) *error = SystemErrorText();
     return false;
   }
@@ -94,13 +115,22 @@ void StoreFile::Close() {
 
 bool StoreFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const {
   const auto got = ReadSomeAt(offset, data, size);
-  return got && *got == size;
+  if (got && *got != size) {
+    // No system error: the file ends before the bytes asked for (cut short
+    // by another program, or damaged).
+    t_lastReason = ShortFileText;
+    return false;
+  }
+  return got.has_value();
 }
 
 std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const {
-  if (m_fd < 0) return std::nullopt;
+  if (m_fd < 0) {
+    Failed(EBADF);
+    return std::nullopt;
+  }
   if (ReadFailsForTesting(*this)) {
-    errno = EIO;
+    Failed(EIO);
     return std::nullopt;
   }
   auto* p = static_cast<char*>(data);
@@ -109,6 +139,7 @@ std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* dat
     const ssize_t n = ::pread(m_fd, p + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
+      FailedNow();
       return std::nullopt;
     }
     if (n == 0) break;
@@ -118,7 +149,7 @@ std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* dat
 }
 
 bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-  if (m_fd < 0) return false;
+  if (m_fd < 0) return Failed(EBADF);
   const auto* p = static_cast<const char*>(data);
   if (KillPointReached()) {
     if (fs::detail::KillTears() && size > 1) {
@@ -127,49 +158,49 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
     }
     KillNow();
   }
-  if (Refused(fs::detail::FileOp::Write)) return false;
+  if (Refused(fs::detail::FileOp::Write)) return Failed(EIO);
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::pwrite(m_fd, p + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return FailedNow();
     }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
+    if (n == 0) return Failed(EIO);
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
 bool StoreFile::Sync() {
-  if (m_fd < 0) return false;
+  if (m_fd < 0) return Failed(EBADF);
   if (KillPointReached()) KillNow();
-  if (Refused(fs::detail::FileOp::Sync)) return false;
+  if (Refused(fs::detail::FileOp::Sync)) return Failed(EIO);
   if (!fs::detail::SyncsReachTheDisk()) return true;
   int rc;
   do {
     rc = ::fdatasync(m_fd);
   } while (rc != 0 && errno == EINTR);
-  return rc == 0;
+  return rc == 0 || FailedNow();
 }
 
 bool StoreFile::Truncate(std::uint64_t size) {
-  if (m_fd < 0) return false;
+  if (m_fd < 0) return Failed(EBADF);
   if (KillPointReached()) KillNow();
-  if (Refused(fs::detail::FileOp::Write)) return false;
+  if (Refused(fs::detail::FileOp::Write)) return Failed(EIO);
   int rc;
   do {
     rc = ::ftruncate(m_fd, static_cast<off_t>(size));
   } while (rc != 0 && errno == EINTR);
-  return rc == 0;
+  return rc == 0 || FailedNow();
 }
 
 std::optional<std::uint64_t> StoreFile::Size() const {
   struct stat st{};
-  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+    Failed(m_fd < 0 ? EBADF : errno);
+    return std::nullopt;
+  }
   return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -180,49 +211,46 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> StoreFile::Identity() con
 }
 
 bool StoreFile::Lock(bool exclusive) {
-  if (m_fd < 0) return false;
+  if (m_fd < 0) return Failed(EBADF);
   int rc;
   do {
     rc = ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
-  return rc == 0;
+  return rc == 0 || FailedNow();
 }
 
-namespace {
-thread_local std::string t_lastReason;
-}  // namespace
+std::string SystemErrorText() { return t_lastReason.empty() ? text::SystemErrorText(EIO) : t_lastReason; }
 
-std::string SystemErrorText() {
-  t_lastReason = text::SystemErrorText(errno);
-  return t_lastReason;
-}
+KeptFailure::KeptFailure() : m_reason(t_lastReason) {}
+KeptFailure::~KeptFailure() { t_lastReason = std::move(m_reason); }
 
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();
-  if (Refused(fs::detail::FileOp::Sync)) return false;
+  if (Refused(fs::detail::FileOp::Sync)) return Failed(EIO);
   if (!fs::detail::SyncsReachTheDisk()) return true;
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return FailedNow();
   int rc;
   do {
     rc = ::fsync(fd);
   } while (rc != 0 && errno == EINTR);
+  const int error = errno;
   ::close(fd);
-  return rc == 0;
+  return rc == 0 || Failed(error);
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (KillPointReached()) KillNow();
-  if (Refused(fs::detail::FileOp::Rename)) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (Refused(fs::detail::FileOp::Rename)) return Failed(EIO);
+  return ::rename(from.c_str(), to.c_str()) == 0 || FailedNow();
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
   if (KillPointReached()) KillNow();
-  if (Refused(fs::detail::FileOp::Remove)) return false;
+  if (Refused(fs::detail::FileOp::Remove)) return Failed(EIO);
   if (::unlink(path.c_str()) == 0) return true;
-  return errno == ENOENT;
+  return errno == ENOENT || FailedNow();
 }
 
 bool FileExistsNative(const std::filesystem::path& path) {

@@ -1,7 +1,8 @@
 // Inside the store: files by native path, with positioned reads and writes
 // that either move every byte or report failure, data syncs, folder syncs,
 // renames over a target, and advisory locks (so two programs never write one
-// table at once). Nothing here throws; failures carry the system's error text.
+// table at once). Nothing here throws; each failure notes its reason
+// (SystemErrorText).
 #pragma once
 
 #include <cstddef>
@@ -46,8 +47,27 @@ class StoreFile {
   int m_fd = -1;
 };
 
-// The text of the last system error (errno), in Chinese.
+// Why the last call of this file layer on this thread that failed failed,
+// in Chinese ("磁盘读写错误"): noted at the failing call itself, so a
+// clean-up between the failure and its message (a close, the removal of a
+// work file, a library call that sets errno) never changes it. A call that
+// failed without a system error names the disk's failure (a write that
+// moved no byte, a refusal by the test disk) or that the file ended early
+// (a read past its end). Never "系统错误 0".
 std::string SystemErrorText();
+
+// Keeps the reason noted last across a clean-up whose own calls may fail
+// too, and puts it back when it goes: the message says the first failure.
+class KeptFailure {
+ public:
+  KeptFailure();
+  ~KeptFailure();
+  KeptFailure(const KeptFailure&) = delete;
+  KeptFailure& operator=(const KeptFailure&) = delete;
+
+ private:
+  std::string m_reason;
+};
 
 bool SyncFolder(const std::filesystem::path& folder);
 // Renames `from` over `to`, replacing it atomically.

@@ -8,7 +8,6 @@
 // names (native file names in the table's folder).
 #include "platform/store/store_journal.h"
 
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -265,11 +264,8 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
     // that cannot be taken back would have the next open carry the replace
     // out): the replace is the commit, finished now (a disk that refused
     // one call takes the rest) or, refused again, by the next open.
-    const int failure = errno;
-    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) {
-      errno = failure;
-      return false;
-    }
+    const KeptFailure failure;
+    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) return false;
   }
   // Done: a journal that stays (both its removal and its overwrite refused)
   // only repeats these steps, which find them made.
@@ -279,14 +275,11 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
 
 bool DisposeJournal(const std::filesystem::path& journal) {
   if (RemoveFile(journal)) return true;
-  const int removal = errno;
+  const KeptFailure removal;  // what the caller says is why the removal failed
   StoreFile f;
   std::string ignored;
   const unsigned char blank[8] = {};
-  const bool inert =
-      f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
-  errno = removal;  // what the caller says is why the removal failed
-  return inert;
+  return f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
 }
 
 bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }

@@ -36,6 +36,7 @@ class MemoFile : public MemoSource, public MemoSink {
 
   std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
   std::optional<std::uint64_t> AppendMemo(std::string_view bytes) override;
+  std::string LastAppendError() const override { return m_lastError; }
 
   bool HasPending() const { return !m_pending.empty(); }
   std::size_t PendingBytes() const { return m_pending.size(); }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -24,6 +23,9 @@ namespace {
 constexpr std::size_t CacheBytes = 64u << 10;
 constexpr std::size_t ScanBlockBytes = 1u << 20;
 constexpr std::uint64_t LargeHeldBytes = 16u << 20;
+// The held changes that make a commit on the way (LargeHeldBytes; smaller
+// in tests).
+std::uint64_t g_heldChangesLimit = LargeHeldBytes;
 constexpr std::size_t FirstPendingBytes = 64u << 10;
 // Gathering listed records, ones this close are read with one call.
 constexpr std::uint64_t GatherGapBytes = 64u << 10;
@@ -968,7 +970,9 @@ std::uint64_t TableState::HeldBytes() const {
          (m_memo ? m_memo->PendingBytes() : 0);
 }
 
-bool TableState::CommitIfLarge() { return HeldBytes() < LargeHeldBytes || Commit(); }
+bool TableState::CommitIfLarge() { return HeldBytes() < g_heldChangesLimit || CommitOnTheWay(); }
+
+void SetHeldChangesLimitForTesting(std::uint64_t bytes) { g_heldChangesLimit = bytes > 0 ? bytes : LargeHeldBytes; }
 
 void TableState::RollBackAfterFailedCommit() {
   std::string why;
@@ -998,18 +1002,38 @@ struct TableState::CommitPlan {
   std::vector<bool> rebuild;
 };
 
-bool TableState::Commit() {
+bool TableState::Commit() { return CommitAs(true); }
+
+bool TableState::CommitOnTheWay() { return CommitAs(false); }
+
+bool TableState::CommitAs(bool asked) {
   if (m_readOnly) return true;
   if (m_broken) {
     m_error = "表文件处于错误状态，请重新打开：" + m_programPath;
     return false;
   }
   const bool memoPending = m_memo && m_memo->HasPending();
-  if (m_dirty.empty() && m_pendingCount == 0 && !memoPending) return true;
-  if (CommitHeld()) return true;
+  if (m_dirty.empty() && m_pendingCount == 0 && !memoPending) {
+    if (asked) KeepCommitsOnTheWay();
+    return true;
+  }
+  if (!asked && !m_beforeCommitsOnTheWay) {
+    auto mark = std::make_unique<UndoRecord>();
+    if (!MarkAsItStands(*mark)) {
+      DropHeldChanges();
+      return false;
+    }
+    m_beforeCommitsOnTheWay = std::move(mark);
+    m_stampBeforeCommitsOnTheWay = m_header.tableStamp;
+  }
+  if (CommitHeld()) {
+    if (asked) KeepCommitsOnTheWay();
+    return true;
+  }
   // The failed commit put back what it began; the changes it held go too,
-  // so that no later commit (a flush, a close, a Table going out of scope
-  // once the disk works again) stores what the caller was told failed.
+  // with the commits made on the way before it, so that no later commit (a
+  // flush, a close, a Table going out of scope once the disk works again)
+  // stores what the caller was told failed.
   DropHeldChanges();
   return false;
 }
@@ -1020,6 +1044,27 @@ void TableState::DropHeldChanges() {
   m_pendingCount = 0;
   if (m_memo) m_memo->DiscardPendingAfter(0);
   InvalidateCache();
+  PutBackCommitsOnTheWay();
+}
+
+void TableState::KeepCommitsOnTheWay() {
+  if (!m_beforeCommitsOnTheWay) return;
+  DropMark(m_beforeCommitsOnTheWay.get());
+  m_beforeCommitsOnTheWay.reset();
+}
+
+void TableState::PutBackCommitsOnTheWay() {
+  if (!m_beforeCommitsOnTheWay) return;
+  const std::unique_ptr<UndoRecord> mark = std::move(m_beforeCommitsOnTheWay);
+  if (std::find(m_marks.begin(), m_marks.end(), mark.get()) == m_marks.end()) return;
+  const std::string failure = m_error;
+  if (!RestoreMark(*mark)) {
+    // The commits on the way stay on disk: the table refuses further
+    // writes until it is opened again, and says why.
+    m_broken = true;
+    m_error = (failure.empty() ? "" : failure + "；") + m_error;
+  }
+  DropMark(mark.get());
 }
 
 bool TableState::CommitHeld() {
@@ -1193,9 +1238,11 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
     const std::uint64_t at = SlotsOffset + target * SlotBytes;
     if (!plan.journaled && !m_edb.ReadAt(at, oldSlot, SlotBytes)) return FailCommitWrite(false);
     if (!m_edb.WriteAt(at, slotBytes, SlotBytes) || (!plan.deferSyncs && !m_edb.Sync())) {
-      const int failure = errno;
-      const bool putBack = plan.journaled || (m_edb.WriteAt(at, oldSlot, SlotBytes) && m_edb.Sync());
-      errno = failure;
+      bool putBack = plan.journaled;
+      {
+        const KeptFailure failure;
+        putBack = putBack || (m_edb.WriteAt(at, oldSlot, SlotBytes) && m_edb.Sync());
+      }
       FailCommitWrite(plan.journaled);
       // A slot that cannot be put back counts the records as written: the
       // table is left for the next open to read as it stands.
@@ -1291,15 +1338,24 @@ bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return false;
   }
-  if (!m_marks.empty()) {
+  if (m_marks.size() > (m_beforeCommitsOnTheWay ? 1u : 0u)) {
     // A mark could not put a rewritten file back. Refused before anything
     // is tried, the held changes stay for a rewrite once it is released.
     m_error = "表文件有未释放的撤销点，不能整表重写：" + m_programPath;
     return false;
   }
-  if (ReplaceFilesWith(schema, cipher, fill)) return true;
+  if (ReplaceFilesWith(schema, cipher, fill)) {
+    // A rewrite is a commit the caller asked for: it took up the commits
+    // made on the way.
+    KeepCommitsOnTheWay();
+    return true;
+  }
   // The rewrite took what was held into its new files: a failed one drops
-  // it, as a failed commit does.
+  // it, as a failed commit does, with the commits made on the way, which
+  // are put back while the table is still the file they were made on (a
+  // replace its journal carries out is kept: the old file is gone).
+  if (m_beforeCommitsOnTheWay && (m_broken || m_header.tableStamp != m_stampBeforeCommitsOnTheWay))
+    KeepCommitsOnTheWay();
   DropHeldChanges();
   return false;
 }
@@ -1523,12 +1579,16 @@ std::vector<std::string> TableState::IndexNamesOnField(int field) const {
 }
 
 std::optional<std::vector<std::uint64_t>> TableState::IndexLookup(std::string_view indexName, const Value& key,
-                                                                  int* fieldIndex) {
+                                                                  int* fieldIndex, bool* committed) {
   const std::string wanted = text::LowerAscii(std::filesystem::path(fs::NativePath(indexName)).stem().string());
   for (auto& index : m_indexes) {
     if (index->file.Name() != wanted) continue;
     if (fieldIndex) *fieldIndex = index->field;
-    if (!Commit() || !index->usable) return std::nullopt;
+    if (!CommitOnTheWay()) {
+      if (committed) *committed = false;
+      return std::nullopt;
+    }
+    if (!index->usable) return std::nullopt;
     auto found = index->file.Lookup(KeyForValue(m_header.schema.fields[index->field], key));
     if (!found) RebuildIndex(*index);  // an entry failed its checksum: the caller scans
     return found;

@@ -88,6 +88,10 @@ struct UndoRecord {
   std::function<bool(int slotPosition, const unsigned char* slotBytes, std::string* error)> beforeWrite;
 };
 
+// For tests: the held changes (bytes) past which a table commits on the
+// way; 0 puts back the program's 16 MiB.
+void SetHeldChangesLimitForTesting(std::uint64_t bytes);
+
 class TableState : public MemoSource {
  public:
   // Opens a table file or joins the state already open on it.
@@ -199,13 +203,22 @@ class TableState : public MemoSource {
               const std::function<bool(std::size_t, const unsigned char*)>& visit) const;
 
   // ---- writing ----
+  // A commit the caller asks for (a flush, a close, a mark taken): what it
+  // writes stays, with every commit made on the way since the last one.
   bool Commit();
-  // Drops every change held in memory since the last commit (added
-  // records, records changed in place, memo values): the table reads as its
-  // files hold it, and nothing commits those changes later.
+  // Drops every change held in memory since the last commit the caller
+  // asked for (added records, records changed in place, memo values), those
+  // the store committed on the way since (held changes grown large, an
+  // index lookup) included: the table reads as it did after that commit,
+  // and nothing commits those changes later.
   void DropHeldChanges();
-  // Commits when the changes held in memory have grown large.
+  // Commits on the way when the changes held in memory have grown large.
   bool CommitIfLarge();
+  // A commit the caller did not ask for (held changes grown large, an index
+  // lookup): the first one since the caller's last commit keeps the table
+  // as it then stood (an undo mark of the store's own), so DropHeldChanges
+  // and a failed commit put it back; the caller's next commit keeps it all.
+  bool CommitOnTheWay();
   // Syncs what commits under a change set wrote without syncing (the change
   // set calls it before its own commit).
   bool SyncDeferred();
@@ -229,9 +242,11 @@ class TableState : public MemoSource {
   bool CreateIndex(const std::string& name, std::string_view fieldName);
   bool RebuildIndexes();
   // Candidate record numbers for a key through a named index; nullopt when no
-  // such index is attached or it cannot be used (then the caller scans).
-  std::optional<std::vector<std::uint64_t>> IndexLookup(std::string_view indexName, const Value& key,
-                                                        int* fieldIndex);
+  // such index is attached or it cannot be used (then the caller scans), or
+  // when the commit of what is held, made first, failed (`committed` false:
+  // the held changes are gone, LastError says why).
+  std::optional<std::vector<std::uint64_t>> IndexLookup(std::string_view indexName, const Value& key, int* fieldIndex,
+                                                        bool* committed);
   // Paths of the attached index files on a field.
   std::vector<std::string> IndexNamesOnField(int field) const;
 
@@ -340,6 +355,15 @@ class TableState : public MemoSource {
   bool SaveOriginals(const std::vector<std::uint64_t>& numbers,
                      const std::vector<const unsigned char*>& bytes, std::uint32_t disk);
   bool ReopenIndex(std::unique_ptr<AttachedIndex>& index);
+  // Commit and CommitOnTheWay: `asked` when the caller asked for it.
+  bool CommitAs(bool asked);
+  // Fills `mark` with the table as it stands on disk (nothing is committed)
+  // and keeps it informed of later commits until DropMark.
+  bool MarkAsItStands(UndoRecord& mark);
+  // The commits made on the way since the caller's last commit: kept (the
+  // caller's commit took them up) or put back.
+  void KeepCommitsOnTheWay();
+  void PutBackCommitsOnTheWay();
 
   std::string m_programPath;
   std::filesystem::path m_native;
@@ -367,6 +391,10 @@ class TableState : public MemoSource {
 
   std::vector<std::unique_ptr<AttachedIndex>> m_indexes;
   std::vector<UndoRecord*> m_marks;  // oldest first
+  // The table as the caller's last commit left it, while commits on the way
+  // are not yet taken up by the caller's next one (also in m_marks, last).
+  std::unique_ptr<UndoRecord> m_beforeCommitsOnTheWay;
+  std::uint64_t m_stampBeforeCommitsOnTheWay = 0;
   mutable std::string m_error;
   mutable std::uint64_t m_memoFailures = 0;
 };

@@ -25,7 +25,10 @@ bool TableState::TakeMark(UndoRecord& mark) {
     m_error = "表文件以只读方式打开，不能设撤销点：" + m_programPath;
     return false;
   }
-  if (!Commit()) return false;
+  return Commit() && MarkAsItStands(mark);
+}
+
+bool TableState::MarkAsItStands(UndoRecord& mark) {
   const auto size = m_edb.Size();
   mark.slots.assign(2 * SlotBytes, 0);
   if (!size || !m_edb.ReadAt(SlotsOffset, mark.slots.data(), mark.slots.size())) {
@@ -180,6 +183,9 @@ bool TableState::RestoreMark(UndoRecord& mark) {
   m_marks.erase(self + 1, m_marks.end());
   for (UndoRecord* m : later) {
     m->state.reset();  // dropped: its UndoMark is no longer held
+    // The table before the commits on the way, newer than this mark, is
+    // left behind with them.
+    if (m == m_beforeCommitsOnTheWay.get()) m_beforeCommitsOnTheWay.reset();
   }
   if (!SaveOriginals(numbers, currentAt, disk)) return false;
 

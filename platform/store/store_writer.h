@@ -42,6 +42,7 @@ class TableWriter : public MemoSink {
   unsigned char* NewRecord();
   bool AddImage(const unsigned char* image);
   std::optional<std::uint64_t> AppendMemo(std::string_view bytes) override;
+  std::string LastAppendError() const override { return m_error; }
   // Writes the rest and syncs.
   bool Finish(std::string* error);
   // Renames the new files over the target's and deletes a memo file the new

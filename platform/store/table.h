@@ -168,13 +168,18 @@ class Table {
   // writing failed (the table is closed all the same). A commit that fails
   // (here, in Flush, or when held changes grow large) leaves the files as
   // before it and drops the changes it held: nothing writes them later.
+  // The store also commits on the way, unasked (held changes past 16 MiB,
+  // an index lookup): such a commit keeps the way back, and a failed commit
+  // puts the table back as Flush, Close or a mark last left it.
   [[nodiscard]] bool Close();
   // Writes what is held in memory to the disk; the table stays open.
   [[nodiscard]] bool Flush();
-  // Drops every change held in memory since the last commit, on every Table
+  // Drops every change since the last Flush, Close or mark, on every Table
   // open on this file: added records, records changed in place, deletion
-  // flags, memo values. For a routine that answers a failure after some of
-  // its writes were taken, so that no later close stores part of its work.
+  // flags, memo values, also those the store committed on the way (the
+  // files go back to that commit). For a routine that answers a failure
+  // after some of its writes were taken, so that no later close stores part
+  // of its work.
   void DiscardChanges();
   bool IsOpen() const;
   bool IsReadOnly() const;

@@ -798,7 +798,11 @@ Found Table::FindByIndex(std::string_view indexName, const Value& key) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Found>(LastError());
   TableState* state = m_impl->state.get();
   int field = -1;
-  const auto candidates = state->IndexLookup(indexName, key, &field);
+  bool committed = true;
+  const auto candidates = state->IndexLookup(indexName, key, &field, &committed);
+  // The changes held before the lookup could not be written: they are gone,
+  // and the routine must not go on as if they were stored.
+  if (!committed) return m_impl->FailFromState(), FailedAnswer<Found>(LastError());
   if (field < 0)
     return m_impl->Fail("索引文件未随表打开：" + std::string(indexName)), FailedAnswer<Found>(LastError());
   const StoredField& f = state->GetSchema().fields[field];

@@ -7,6 +7,9 @@ namespace yj::text {
 
 std::string SystemErrorText(int errorNumber) {
   switch (errorNumber) {
+    // A call that failed without setting errno: its caller should have named
+    // the reason; a number 0 would tell the operator nothing.
+    case 0: return "系统没有说明原因";
     case ENOSPC: return "磁盘空间不足";
     case EDQUOT: return "超出磁盘配额";
     case EROFS: return "磁盘是只读的";
@@ -24,6 +27,8 @@ std::string SystemErrorText(int errorNumber) {
     case ENAMETOOLONG: return "文件名太长";
     case EXDEV: return "不能跨磁盘移动文件";
     case EIO: return "磁盘读写错误";
+    case EBADF: return "文件没有打开";
+    case EAGAIN: return "资源暂时不可用";
     case EFBIG: return "文件太大";
     case ENOMEM: return "内存不足";
     case EINVAL: return "参数无效";

@@ -9,7 +9,8 @@
 namespace yj::text {
 
 // The text of an errno value ("磁盘空间不足" for ENOSPC); an errno the table
-// does not know reads "系统错误 <number>".
+// does not know reads "系统错误 <number>", and 0 (no error noted) says that
+// the system gave no reason, never "系统错误 0".
 std::string SystemErrorText(int errorNumber);
 
 }  // namespace yj::text

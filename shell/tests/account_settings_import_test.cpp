@@ -12,6 +12,8 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/fs/folder_error.h"
+#include "platform/fs/kill_point.h"
 #include "shell/books/account_settings_import.h"
 #include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
@@ -300,6 +302,22 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
   ASSERT_TRUE(held.Open(m_current + "\\slkm.edb"));
   EXPECT_FALSE(ImportAccountSettings("1002", Books(m_current)));
   ASSERT_TRUE(held.Close());
+  EXPECT_EQ(FilesOf("1001"), before);
+}
+
+// An import whose first step fails (the journal of its change cannot be
+// made) names that step's own reason, also after an earlier, unrelated file
+// change failed on the same thread: never the earlier change's reason.
+TEST_F(AccountSettingsImportTest, AFailureNamesItsOwnReasonNeverAnEarlierOne) {
+  const auto before = FilesOf("1001");
+  ASSERT_FALSE(fs::RenameFile(m_folder / "missing.txt", m_folder / "elsewhere.txt"));
+  ASSERT_EQ(fs::LastFileError(), "文件或目录不存在");
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Create, 1);
+  const Outcome outcome = ImportAccountSettings("1002", Books(m_current));
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Create, 0);
+  EXPECT_FALSE(outcome);
+  EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
+  EXPECT_EQ(outcome.message.find("文件或目录不存在"), std::string::npos) << outcome.message;
   EXPECT_EQ(FilesOf("1001"), before);
 }
 

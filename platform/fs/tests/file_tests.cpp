@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
 #include "testing/temp_program_folder.h"
@@ -35,6 +37,52 @@ class FileTest : public ::testing::Test {
   }
   testing::TempProgramFolder m_prog;
 };
+
+// Each file change names its own failure, or none when it works: never the
+// reason an earlier, unrelated failure left on the thread, which would make
+// a later message name a disk or a file that has nothing to do with it.
+TEST_F(FileTest, AFileChangeNamesItsOwnFailureNeverAnEarlierOne) {
+  ASSERT_TRUE(Put(m_prog / "src\\a.txt", "a"));
+  const auto earlierFailure = [this] {
+    ASSERT_FALSE(RenameFile(m_prog / "missing.txt", m_prog / "elsewhere.txt"));
+    ASSERT_EQ(LastFileError(), "文件或目录不存在");
+  };
+  struct Change {
+    const char* what;
+    std::function<bool()> run;
+    const char* reason;  // "" when it works
+  };
+  const Change changes[] = {
+      {"a write", [this] { return WriteFile(m_prog / "w.txt", "w"); }, ""},
+      {"an append", [this] { return AppendFile(m_prog / "w.txt", "+"); }, ""},
+      {"a copy", [this] { return CopyFile(m_prog / "src\\a.txt", m_prog / "c.txt"); }, ""},
+      {"a rename", [this] { return RenameFile(m_prog / "c.txt", m_prog / "d.txt"); }, ""},
+      {"a deletion", [this] { return DeleteFile(m_prog / "d.txt"); }, ""},
+      {"a folder made", [this] { return CreateFolder(m_prog / "made"); }, ""},
+      {"a folder removed", [this] { return DeleteFolder(m_prog / "made"); }, ""},
+      {"a folder copied", [this] { return CopyFolderTree(m_prog / "src", m_prog / "copy"); }, ""},
+      {"a write the disk refuses",
+       [this] {
+         detail::FailOnceForTesting(detail::FileOp::Write, 1);
+         const bool ok = WriteFile(m_prog / "w.txt", "x");
+         detail::FailOnceForTesting(detail::FileOp::Write, 0);
+         return ok;
+       },
+       "磁盘读写错误"},
+      {"a folder deleted as a file", [this] { return DeleteFile(m_prog / "src"); }, "这是一个目录"},
+      {"a file removed as a folder", [this] { return DeleteFolder(m_prog / "src\\a.txt"); }, "路径中有一段不是目录"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    earlierFailure();
+    EXPECT_EQ(c.run(), std::string_view(c.reason).empty());
+    EXPECT_EQ(LastFileError(), c.reason);
+  }
+  // A failure's reason waits for its message across a clean-up that works.
+  ASSERT_FALSE(RenameFile(m_prog / "missing.txt", m_prog / "elsewhere.txt"));
+  ASSERT_TRUE(DeleteFolder(m_prog / "copy"));
+  EXPECT_EQ(LastFileError(), "文件或目录不存在");
+}
 
 TEST_F(FileTest, WriteReadReplaceWithNativeNames) {
   const std::string folder = m_prog / "软件说明\\誠";  // 誠 ends in byte 5C

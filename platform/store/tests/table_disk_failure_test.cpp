@@ -5,11 +5,14 @@
 // disk; one said done leaves it as after.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/fs/kill_point.h"
 #include "platform/store/change_set.h"
+#include "platform/store/store_state.h"
 #include "platform/store/table.h"
 #include "platform/store/tests/store_test_support.h"
 #include "platform/store/undo_mark.h"
@@ -196,6 +199,187 @@ TEST_F(TableDiskFailureTest, ChangesDiscardedOnARefusalAreNeverStored) {
     EXPECT_EQ(t.Text("名称"), "第1条");
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Commits on the way, before the routine ends: held changes grown large
+// (past 16 MiB in the program, 64 KiB here: records of about 1 KiB, added
+// or changed in place, commit three times on the way), and an index lookup,
+// commit what is held; memo values past 4 MiB are written ahead of their
+// records. Neither is a commit the routine asked for: a routine
+// that then answers a failure (DiscardChanges) or whose last commit fails
+// leaves the table as it was before it, at the next open.
+class CommitOnTheWayTest : public TableDiskFailureTest {
+ protected:
+  static constexpr int Wide = 200;  // records of the wide table
+
+  void SetUp() override {
+    detail::SetHeldChangesLimitForTesting(64u << 10);
+    TableDiskFailureTest::SetUp();
+    ASSERT_TRUE(CreateTable(PathOf("w.edb"), {{"编号", FieldType::Int, 0}, {"内容", FieldType::Text, 1000}}));
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("w.edb")));
+    for (int i = 1; i <= Wide; ++i) ASSERT_TRUE(t.AddRecord({i, "原" + std::to_string(i)}));
+    ASSERT_TRUE(t.Close());
+  }
+  void TearDown() override { detail::SetHeldChangesLimitForTesting(0); }
+
+  // Both small tables, and the wide one's count and a digest of its records.
+  std::string AllTables() const {
+    Table t;
+    if (!t.Open(PathOf("w.edb"))) return "w.edb does not open: " + t.LastError();
+    std::string wide;
+    for (bool more = t.GoFirst(); more; more = t.GoNext()) wide += t.Text(1) + "|" + t.Text(2) + "\n";
+    return Snapshot() + "w.edb " + std::to_string(t.RecordCount()) + " " +
+           std::to_string(std::hash<std::string>{}(wide)) + "\n";
+  }
+
+  struct Case {
+    const char* what;
+    const char* table;
+    TableWork work;
+  };
+  static std::vector<Case> Cases() {
+    return {
+        {"records added past the limit", "w.edb",
+         [](Table& t) {
+           for (int i = 1; i <= Wide; ++i) {
+             if (!t.AddRecord({Wide + i, "新" + std::to_string(i)})) return false;
+           }
+           return true;
+         }},
+        {"records changed in place past the limit, then one more", "w.edb",
+         [](Table& t) {
+           return t.ReplaceWhere([](const RecordView&) { return true; },
+                                 [](const RecordView&, RecordEdit& edit) { edit.Set("内容", Value("改")); }) &&
+                  t.GoTo(1) && t.Write("编号", -1);
+         }},
+        {"a memo value written ahead of its record (past 4 MiB)", "a.edb",
+         [](Table& t) {
+           return t.GoTo(2) && t.Write("名称", "改二") &&
+                  t.AddRecord({100, "长", 1.0, 0.0, std::string(5u << 20, 'm')});
+         }},
+        {"a record added and found through the index, then another", "a.edb",
+         [](Table& t) {
+           return t.AddRecord({77, "七七", 7.0, 0.0, "找"}) && t.FindByIndex("abh", Value(77)).ok &&
+                  t.AddRecord({78, "七八", 7.0, 0.0, ""});
+         }},
+    };
+  }
+  OpenOptions OptionsOf(const std::string& name) const { return name == "w.edb" ? OpenOptions{} : Options(name); }
+};
+
+TEST_F(CommitOnTheWayTest, WhatTheRoutineDiscardsIsUndoneWithTheCommitsOnTheWay) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    const std::string before = AllTables();
+    {
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf(c.table), OptionsOf(c.table)));
+      const std::int64_t count = t.RecordCount();
+      ASSERT_TRUE(t.GoTo(1));
+      const std::string first = t.Text(2);
+      ASSERT_TRUE(c.work(t)) << t.LastError();
+      EXPECT_FALSE(t.Write(2, "带\t制表符"));  // a later value refused: the routine answers a failure
+      t.DiscardChanges();
+      EXPECT_EQ(t.RecordCount(), count);
+      ASSERT_TRUE(t.GoTo(1));
+      EXPECT_EQ(t.Text(2), first);
+      EXPECT_TRUE(t.Close()) << t.LastError();
+    }
+    EXPECT_EQ(AllTables(), before);
+  }
+}
+
+TEST_F(CommitOnTheWayTest, ASaveWithCommitsOnTheWayIsKeptOnlyWhenSaidDone) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&] {
+      Table t;
+      if (!t.Open(PathOf(c.table), OptionsOf(c.table))) return Said(false, t.LastError());
+      if (c.work(t) && t.Close()) return Said(true, "");
+      const std::string why = LastStoreError();
+      t.DiscardChanges();  // as a routine that answers a failure does
+      return Said(false, why);
+    };
+    check.recover = [] {};
+    check.snapshot = [this] { return AllTables(); };
+    check.success = "保存成功";
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+}
+
+// The same under an undo mark and inside a change set: the commits on the
+// way lie between the mark (or the change set's own) and the routine's
+// commit, and a failure anywhere puts every table back.
+TEST_F(CommitOnTheWayTest, CommitsOnTheWayUnderAMarkOrAChangeSetGoBackWithIt) {
+  const auto addWide = [](Table& t) {
+    for (int i = 1; i <= Wide; ++i) {
+      if (!t.AddRecord({Wide + i, "新" + std::to_string(i)})) return false;
+    }
+    return true;
+  };
+  const auto marked = [&] {
+    Table w, b;
+    UndoMark mw, mb;
+    bool ok = w.Open(PathOf("w.edb")) && mw.Take(w) && addWide(w) && w.Flush();
+    ok = ok && b.Open(PathOf("b.edb"), Options("b.edb")) && mb.Take(b) && b.GoTo(4) && b.Write("金额", 44.0) &&
+         b.Flush();
+    if (ok) {
+      mb.Release();
+      mw.Release();
+      return Said(true, "");
+    }
+    std::string why = LastStoreError();
+    why = RestoreAfterFailure(mb, why);
+    return Said(false, RestoreAfterFailure(mw, why));
+  };
+  const auto enlisted = [&] {
+    ChangeSet change;
+    Table w, a;
+    const bool ok = change.Begin(m_folder.Path()) && w.Open(PathOf("w.edb")) && change.Enlist(w) && addWide(w) &&
+                    w.GoTo(3) && w.Write("内容", "三改") && w.Close() && a.Open(PathOf("a.edb"), Options("a.edb")) &&
+                    change.Enlist(a) && a.AddRecord({10, "十", 10.0, 0.0, "十"}) && a.Close() && change.Commit();
+    return ok ? RoutineEnd{true, KeptText("保存成功", change)}
+              : RoutineEnd{false, FailureWithReason(change, "保存失败", "")};
+  };
+  const std::pair<const char*, std::function<RoutineEnd()>> routines[] = {{"under marks", marked},
+                                                                          {"in a change set", enlisted}};
+  for (const auto& [what, routine] : routines) {
+    SCOPED_TRACE(what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = routine;
+    check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
+    check.snapshot = [this] { return AllTables(); };
+    check.success = "保存成功";
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+}
+
+// A failed commit names the reason of the call that failed, noted at that
+// call: never the errno some earlier or later call left on the thread (a
+// stale "磁盘空间不足"), never "系统错误 0" for a call that set none. Here
+// the file was cut short by another program while the table held a change
+// in place, so the commit's read of the bytes it overwrites comes up short
+// without any system error.
+TEST_F(TableDiskFailureTest, AFailedCommitNamesTheReasonOfItsOwnCall) {
+  for (const int leftOnTheThread : {0, ENOSPC}) {
+    SCOPED_TRACE(leftOnTheThread);
+    const std::string whole = ReadRaw("a.edb");
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(6) && t.Write("名称", "改六"));
+    std::filesystem::resize_file(NativeOf("a.edb"), whole.size() - 100);
+    errno = leftOnTheThread;
+    EXPECT_FALSE(t.Close());
+    const std::string said = t.LastError();
+    EXPECT_NE(said.find("文件比应有的短"), std::string::npos) << said;
+    EXPECT_EQ(said.find("系统错误"), std::string::npos) << said;
+    EXPECT_EQ(said.find("磁盘空间不足"), std::string::npos) << said;
+    WriteRaw("a.edb", whole);
+  }
 }
 
 }  // namespace
