@@ -2,6 +2,7 @@
 // and writing on disk (see file_sections.h).
 #include "platform/grid/file_sections.h"
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 
 namespace yj::grid {
@@ -43,14 +44,14 @@ bool MergesSound(const std::vector<CellRange>& merges, int rows, int columns, in
 }
 
 FileResult SaveFileBytes(std::string_view path, const std::string& bytes) {
-  if (!fs::WriteFile(path, bytes)) return {false, "保存表格文件失败"};
+  if (!fs::WriteFile(path, bytes)) return {false, "保存表格文件失败（" + fs::LastFileError() + "）"};
   return {true, {}};
 }
 
 FileResult LoadFileBytes(std::string_view path,
                          const std::function<FileResult(std::string_view bytes)>& parse) {
   auto bytes = fs::ReadFile(path);
-  if (!bytes) return {false, "无法读取表格文件"};
+  if (!bytes) return {false, "无法读取表格文件（" + fs::LastFileError() + "）"};
   return parse(*bytes);
 }
 

@@ -144,7 +144,7 @@ bool IndexFile::WriteState(std::string* error) {
   Put64(s + 24, m_entryCount);
   Put32(s + 60, Checksum32(s, 60, m_nonce));
   if (!m_file.WriteAt(IndexStateOffset, s, sizeof s)) {
-    if (error) *error = "写入索引文件失败：" + SystemErrorText();
+    if (error) *error = "写入索引文件失败（" + SystemErrorText() + "）";
     return false;
   }
   m_stateValid = true;
@@ -200,7 +200,7 @@ bool IndexFile::Rebuild(IndexEntries& entries, FieldType type, std::uint64_t tab
   StoreFile f;
   std::string why;
   if (!f.Open(temp, StoreFile::Mode::Create, &why) || !f.WriteAt(0, out.data(), out.size()) || !f.Sync()) {
-    if (error) *error = "写入索引文件失败：" + (why.empty() ? SystemErrorText() : why);
+    if (error) *error = "写入索引文件失败（" + (why.empty() ? SystemErrorText() : why) + "）";
     f.Close();
     RemoveFile(temp);
     return false;
@@ -208,7 +208,7 @@ bool IndexFile::Rebuild(IndexEntries& entries, FieldType type, std::uint64_t tab
   f.Close();
   m_file.Close();
   if (!RenameOver(temp, m_path)) {
-    if (error) *error = "写入索引文件失败：" + SystemErrorText();
+    if (error) *error = "写入索引文件失败（" + SystemErrorText() + "）";
     RemoveFile(temp);
     return false;
   }
@@ -237,7 +237,7 @@ bool IndexFile::Append(const IndexEntries& entries, std::uint64_t tableStamp, st
   const std::uint64_t offset = IndexEntriesOffset + m_entryCount * eb;
   if (m_key) ApplyKeystream(*m_key, m_nonce, offset, out.data(), out.size());
   if (n > 0 && !m_file.WriteAt(offset, out.data(), out.size())) {
-    if (error) *error = "写入索引文件失败：" + SystemErrorText();
+    if (error) *error = "写入索引文件失败（" + SystemErrorText() + "）";
     return false;
   }
   m_entryCount += n;

@@ -62,7 +62,7 @@ bool MemoFile::Create(const std::filesystem::path& path, std::uint64_t stamp, co
   unsigned char h[MemoHeaderBytes];
   EncodeMemoHeader(header, h);
   if (!m_file.WriteAt(0, h, sizeof h)) {
-    if (error) *error = "写入备注文件失败：" + SystemErrorText();
+    if (error) *error = "写入备注文件失败（" + SystemErrorText() + "）";
     Close();
     return false;
   }
@@ -139,7 +139,7 @@ bool MemoFile::Flush(bool sync, std::string* error) {
     const bool ok = m_file.WriteAt(m_fileEnd, m_pending.data(), m_pending.size());
     if (m_key) ApplyKeystream(*m_key, m_nonce, m_fileEnd, m_pending.data(), m_pending.size());
     if (!ok) {
-      if (error) *error = "写入备注文件失败：" + SystemErrorText();
+      if (error) *error = "写入备注文件失败（" + SystemErrorText() + "）";
       return false;
     }
     m_fileEnd += m_pending.size();
@@ -148,7 +148,7 @@ bool MemoFile::Flush(bool sync, std::string* error) {
   }
   if (sync && m_unsynced) {
     if (!m_file.Sync()) {
-      if (error) *error = "写入备注文件失败：" + SystemErrorText();
+      if (error) *error = "写入备注文件失败（" + SystemErrorText() + "）";
       return false;
     }
     m_unsynced = false;

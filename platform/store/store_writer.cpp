@@ -91,7 +91,7 @@ bool TableWriter::FlushRecords() {
   m_out.resize(m_buffered * disk);
   coder.Encode(m_buffer.data(), m_buffered, m_written + 1, m_out.data());
   const std::uint64_t offset = m_header.schema.headerBytes + m_written * disk;
-  if (!m_edb.WriteAt(offset, m_out.data(), m_out.size())) m_error = "写入表文件失败：" + SystemErrorText();
+  if (!m_edb.WriteAt(offset, m_out.data(), m_out.size())) m_error = "写入表文件失败（" + SystemErrorText() + "）";
   m_written += m_buffered;
   m_buffer.clear();
   m_buffered = 0;
@@ -110,7 +110,7 @@ bool TableWriter::Finish(std::string* error) {
     slot.recordCount = m_count;
     const auto header = EncodeHeader(m_header, slot, m_key ? &*m_key : nullptr);
     if (!m_edb.WriteAt(0, header.data(), header.size()) || !m_edb.Sync())
-      m_error = "写入表文件失败：" + SystemErrorText();
+      m_error = "写入表文件失败（" + SystemErrorText() + "）";
   }
   if (!m_error.empty()) {
     if (error) *error = m_error;

@@ -9,7 +9,6 @@
 #include "platform/forms/leaving_keys.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/shortcuts.h"
-#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/text/date_time.h"
@@ -247,13 +246,13 @@ constexpr std::string_view GridFileFilter = "表格文件(*.egd)|*.egd|所有文
 bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
   const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
   if (!path) return false;
-  const bool saved = m_controls->grid->Save(*path).ok;
-  // The grid file is written in one write: a failure is that write's, and says why.
-  if (saved)
+  const grid::FileResult saved = m_controls->grid->Save(*path);
+  // The grid file is written in one write: a failure says that write's reason.
+  if (saved.ok)
     Say("保存成功!", shell::InformationIcon);
   else
-    Say("保存失败：" + fs::LastFileError(), shell::ErrorIcon);
-  return saved;
+    Say("保存失败：" + saved.error, shell::ErrorIcon);
+  return saved.ok;
 }
 
 void ReportDesignerWindow::NewFileClicked() {

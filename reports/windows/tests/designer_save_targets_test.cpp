@@ -60,7 +60,7 @@ TEST_F(DesignerSaveTargetsTest, AGridFileThatCannotBeWrittenSaysWhy) {
   script.Reply(win::DialogAccepted, "没有的文件夹/利润表.egd").Reply(win::IDOK);
   d.SaveFileClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
-  EXPECT_EQ(script.Asked()[1].question.text, "保存失败：文件或目录不存在");
+  EXPECT_EQ(script.Asked()[1].question.text, "保存失败：保存表格文件失败（文件或目录不存在）");
   EXPECT_FALSE(fs::FileExists(m_program / "没有的文件夹\\利润表.egd"));
 }
 
