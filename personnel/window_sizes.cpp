@@ -23,19 +23,9 @@ WindowSizeTexts ReadWindowSize(std::string_view iniPath, std::string_view sectio
 }
 
 Status WriteWindowSize(std::string_view iniPath, std::string_view section, const WindowSizeTexts& size) {
-  std::string bytes;
-  if (fs::FileExists(iniPath)) {
-    std::optional<std::string> read = fs::ReadFile(iniPath);
-    if (!read) return Status::Failed("文件读不出来（" + fs::LastFileError() + "）：" + fs::ShownPath(iniPath));
-    bytes = std::move(*read);
-  }
-  ini::IniDocument document(bytes);
-  if (!document.Set(section, "宽度", size.width) || !document.Set(section, "高度", size.height) ||
-      !document.Set(section, "比例", size.zoom))
-    return Status::Failed("窗口尺寸不能写入 " + fs::ShownPath(iniPath));
   // One write: never the width without the height.
-  if (!fs::WriteFile(iniPath, document.Text()))
-    return Status::Failed("无法写入" + fs::ShownPath(iniPath) + "（" + fs::LastFileError() + "）");
+  if (!ini::WriteIniStrings(iniPath, section, {{"宽度", size.width}, {"高度", size.height}, {"比例", size.zoom}}))
+    return Status::Failed("无法写入" + fs::ShownPath(iniPath) + "（" + ini::LastIniWriteError() + "）");
   return Status::Ok();
 }
 

@@ -298,6 +298,16 @@ bool WriteIniString(std::string_view path, std::string_view section, std::string
   return Save(path, *before, after, existed);
 }
 
+bool WriteIniStrings(std::string_view path, std::string_view section, const std::vector<IniItem>& items) {
+  const bool existed = fs::FileExists(path);
+  auto before = LoadForWrite(path);
+  if (!before) return false;
+  IniDocument after = *before;
+  for (const IniItem& item : items)
+    if (!after.Set(section, item.key, item.value)) return WriteFailed("名称或内容含有设置文件不能保存的字符");
+  return Save(path, *before, after, existed);
+}
+
 const std::string& LastIniWriteError() { return t_writeError; }
 
 bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key) {

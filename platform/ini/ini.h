@@ -95,6 +95,9 @@ std::vector<IniItem> ReadIniSection(std::string_view path, std::string_view sect
 // cannot be read, or cannot be written; the file is then unchanged.
 bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
                     std::string_view value);
+// Several keys of one section in one write of the file: all of them or, when
+// any is refused or the write fails, none (never a width without its height).
+bool WriteIniStrings(std::string_view path, std::string_view section, const std::vector<IniItem>& items);
 // Removes a key / a whole section. True when it is absent afterwards (also
 // when the file does not exist; no file is created).
 bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key);

@@ -111,17 +111,12 @@ Outcome SaveMarginText(std::string_view iniPath, std::string_view section, std::
 
 Outcome SaveTablePrintSetup(std::string_view iniPath, std::string_view section, std::string_view widthsText,
                             std::string_view marginText) {
-  // The file as it stood, to put back should the margins not go in after
-  // the widths did.
-  const bool existed = fs::FileExists(iniPath);
-  const std::optional<std::string> before = existed ? fs::ReadFile(iniPath) : std::nullopt;
-  if (!ini::WriteIniString(iniPath, section, ColumnWidthsKey, widthsText))
+  // One write of the file: the widths and the margins both, or neither.
+  if (!ini::WriteIniStrings(iniPath, section,
+                            {{std::string(ColumnWidthsKey), std::string(widthsText)},
+                             {std::string(MarginTextKey), std::string(marginText)}}))
     return UnsavedSettings(ini::LastIniWriteError());
-  if (ini::WriteIniString(iniPath, section, MarginTextKey, marginText)) return Outcome::Success();
-  const std::string why = ini::LastIniWriteError();
-  const bool putBack = existed ? before && fs::WriteFile(iniPath, *before) : fs::DeleteFile(iniPath);
-  if (putBack) return UnsavedSettings(why);
-  return UnsavedSettings(why + "；列宽已写入" + std::string(iniPath) + "，未能恢复原样（" + fs::LastFileError() + "）");
+  return Outcome::Success();
 }
 
 std::string ComposeMarginText(const std::vector<std::string>& editedTen, const std::vector<std::string>& asRead) {

@@ -67,5 +67,18 @@ TEST_F(IniFileTest, FailedWritesChangeNothing) {
   EXPECT_EQ(fs::ReadFile(m_path), std::optional<std::string>("[A]\r\nk=1\r\n"));
 }
 
+// Several keys go in one write, all or none: a refused value leaves the
+// keys before it unwritten too.
+TEST_F(IniFileTest, SeveralKeysAreWrittenAllOrNone) {
+  ASSERT_TRUE(WriteIniString(m_path, "A", "k", "1"));
+  EXPECT_FALSE(WriteIniStrings(m_path, "窗口", {{"宽度", "800"}, {"高度", "6\r\n[B]"}, {"比例", "100"}}));
+  EXPECT_FALSE(LastIniWriteError().empty());
+  EXPECT_EQ(fs::ReadFile(m_path), std::optional<std::string>("[A]\r\nk=1\r\n"));
+  ASSERT_TRUE(WriteIniStrings(m_path, "窗口", {{"宽度", "800"}, {"高度", "600"}, {"k", "2"}}));
+  EXPECT_EQ(ReadIniString(m_path, "窗口", "宽度"), "800");
+  EXPECT_EQ(ReadIniString(m_path, "窗口", "高度"), "600");
+  EXPECT_EQ(ReadIniString(m_path, "A", "k"), "1");
+}
+
 }  // namespace
 }  // namespace yj::ini
