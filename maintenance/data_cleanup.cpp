@@ -41,30 +41,43 @@ constexpr char AsideSuffix[] = "#old";
 // The copy is the way back from what follows (the demo or blank database),
 // so the swap is one change set journalled in the program folder: a kill at
 // any moment leaves the store as it was, or the new one, never no store.
-bool RefreshCleanupStore(const std::vector<std::string>& folders) {
+// Makes the clean-up store anew from `folders`: "" when done, else why not
+// (the failing call's own reason: a file change's, or the change set's).
+std::string RefreshCleanupStore(const std::vector<std::string>& folders) {
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const std::string fresh = fs::InProgramFolder(fs::CleanupStoreNewFolderName);
   const std::string old = fs::InProgramFolder(fs::CleanupStoreOldFolderName);
+  const auto fileFailure = [] {
+    const std::string why = fs::LastFileError();
+    return why.empty() ? std::string("系统没有说明原因") : why;
+  };
   store::ChangeSet change;
   // Begin first: it rolls back a swap cut short before anything here is
   // removed; what is left then of qlk.new or qlk.old is a leftover.
-  if (!change.Begin(fs::ProgramFolder())) return false;
-  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh)) return false;
+  if (!change.Begin(fs::ProgramFolder())) return change.LastError();
+  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh)) return fileFailure();
   if (!BackupDataFolders(folders, fs::ProgramFolder(), fresh)) {
+    const std::string why = fileFailure();
     fs::DeleteFolder(fresh);
-    return false;
+    return why;
   }
-  const bool swapped =
-      (!fs::FolderExists(storeFolder) || (change.EnlistRename(storeFolder, old) && fs::RenameFile(storeFolder, old))) &&
-      change.EnlistRename(fresh, storeFolder) && fs::RenameFile(fresh, storeFolder) && change.Commit();
+  std::string why;
+  const auto step = [&](bool done, bool ofTheChange) {
+    if (!done && why.empty()) why = ofTheChange ? change.LastError() : fileFailure();
+    return done;
+  };
+  const bool swapped = (!fs::FolderExists(storeFolder) || (step(change.EnlistRename(storeFolder, old), true) &&
+                                                           step(fs::RenameFile(storeFolder, old), false))) &&
+                       step(change.EnlistRename(fresh, storeFolder), true) &&
+                       step(fs::RenameFile(fresh, storeFolder), false) && step(change.Commit(), true);
   if (!swapped) {
     // A roll-back that fails keeps its journal: the next start finishes it,
     // and until then qlk.new is the way to the new copy.
     if (change.RollBack()) fs::DeleteFolder(fresh);
-    return false;
+    return why.empty() ? std::string("系统没有说明原因") : why;
   }
   fs::DeleteFolder(old);
-  return true;
+  return {};
 }
 
 bool IsEmptyFolder(const std::string& folder) {
@@ -155,10 +168,9 @@ shell::Outcome DemoDatabaseFailed(std::string message) {
   if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
   const shell::Outcome back = RestoreCleanupStore();
   if (!back) return shell::Outcome::Failure(message + "；" + back.message + "，请用清理库恢复", shell::ErrorIcon);
-  if (!RefreshCleanupStore(DemoDatabaseFolders()))
+  if (const std::string why = RefreshCleanupStore(DemoDatabaseFolders()); !why.empty())
     return shell::Outcome::Failure(
-        message + "；数据已恢复原样，清理库未能更新（" + fs::LastFileError() + "），其中是未加载完的演示数据",
-        shell::ErrorIcon);
+        message + "；数据已恢复原样，清理库未能更新（" + why + "），其中是未加载完的演示数据", shell::ErrorIcon);
   return shell::Outcome::Failure(message + "；数据已恢复原样", shell::ErrorIcon);
 }
 
@@ -167,7 +179,7 @@ shell::Outcome DemoDatabaseFailed(std::string message) {
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
-  if (!RefreshCleanupStore(DemoDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
+  if (const std::string why = RefreshCleanupStore(DemoDatabaseFolders()); !why.empty()) return BackupFailedOutcome(why);
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return DemoDatabaseFailed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return DemoDatabaseFailed(done.message);
@@ -181,7 +193,8 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
-  if (!RefreshCleanupStore(BlankDatabaseFolders())) return BackupFailedOutcome(fs::LastFileError());
+  if (const std::string why = RefreshCleanupStore(BlankDatabaseFolders()); !why.empty())
+    return BackupFailedOutcome(why);
   shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成");
   if (!emptied) return emptied;
   // The tables are emptied and kept: a file left is said beside the success.
