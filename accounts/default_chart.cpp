@@ -136,13 +136,7 @@ shell::Outcome CreateDefaultAccountTables(const shell::PasswordEntry& databasePa
   }
   if (!why.empty()) return shell::Outcome::Failure(store::RollBackAfterFailure(change, why), shell::ErrorIcon);
   // Kept: the old records go when the disk lets them (readers pass over them).
-  for (const std::string& path : {generalPath, detailPath}) {
-    store::Table table;
-    if (table.Open(path, password)) {
-      (void)table.Purge();
-      (void)table.Close();
-    }
-  }
+  store::PurgeFlaggedRecords({generalPath, detailPath}, password);
   return shell::Outcome::Success(store::KeptText("", change));
 }
 

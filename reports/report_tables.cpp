@@ -1,8 +1,7 @@
 // The report list bbzt.edb and the grid files of its names. See report_tables.h.
 #include "reports/report_tables.h"
 
-#include <cerrno>
-
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid_file.h"
 #include "platform/store/change_set.h"
@@ -11,7 +10,6 @@
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "platform/text/system_errors.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 
@@ -57,12 +55,11 @@ bool MoveGridAside(store::ChangeSet& change, const std::string& grid) {
          change.DiscardAfterCommit(aside);
 }
 
-// Why a step of `change` failed: the change's own error, else the system's
-// when it gave one since errno was cleared (a grid file written, moved or
-// its folder made), else nothing.
+// Why a step of `change` failed: the change's own error, else the reason
+// the failed file change noted (a grid file written, moved or its folder
+// made).
 std::string StepError(const store::ChangeSet& change) {
-  if (!change.LastError().empty()) return change.LastError();
-  return errno != 0 ? text::SystemErrorText(errno) : std::string();
+  return change.LastError().empty() ? fs::LastFileError() : change.LastError();
 }
 
 }  // namespace
@@ -218,7 +215,6 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
       return given(shell::Outcome::Failure("报表格式文件" + gridPath + "不能读取：" + *unreadable + "，没有保存"));
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
-    errno = 0;
     if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return unwritten(StepError(change));
     if (fs::FileExists(gridPath) && damaged == DamagedDesign::KeepAside) {
       keptAside = DamagedDesignAsidePath(name);
@@ -228,7 +224,6 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
       if (!MoveGridAside(change, gridPath)) return unwritten(StepError(change));
     }
     if (!change.EnlistNewFile(gridPath)) return unwritten(change.LastError());
-    errno = 0;
     if (!writeGrid(gridPath)) return unwritten(StepError(change));
   }
   {
@@ -283,10 +278,7 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
     const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); });
     if (!table.Close() || !deleted) return given(table.LastError());
   }
-  if (gridGoes) {
-    errno = 0;
-    if (!MoveGridAside(change, grid)) return given(StepError(change));
-  }
+  if (gridGoes && !MoveGridAside(change, grid)) return given(StepError(change));
   if (!change.Commit()) return given(change.LastError());
   // Tidying only: flagged rows a failed purge leaves are passed over.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))

@@ -1,9 +1,6 @@
 // Reading and storing the voucher print settings.
 #include "vouchers/voucher_print_settings.h"
 
-#include <algorithm>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/fs/fs.h"

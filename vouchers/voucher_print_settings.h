@@ -33,8 +33,8 @@ VoucherPrintSettings ReadVoucherPrintSettings(std::string_view iniPath, std::str
 // accept (shell::CheckMarginItems) and an item holding "," (it would split
 // the list), then writes
 // 固定 (and, when fixed, the three names; unfixed leaves them in the file)
-// and 边距文本, all or none: a write that fails puts back the ones before
-// it. "完成", or the file and the reason, then "保存失败".
+// and 边距文本 in one write of the file, all or none. "完成", or the file
+// and the reason, then "保存失败".
 shell::Outcome SaveVoucherPrintSettings(std::string_view iniPath, std::string_view section,
                                         const VoucherPrintSettings& settings);
 

@@ -372,18 +372,6 @@ bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std:
   return t.Close();
 }
 
-void PurgeTables(const std::vector<std::string>& paths, const std::string& password) {
-  for (const std::string& path : paths) {
-    store::Table t;
-    if (t.Open(path, password)) {
-      // The save is kept: a failed purge leaves flagged rows, which readers
-      // pass over, and the next purge removes them.
-      (void)t.Purge();
-      (void)t.Close();
-    }
-  }
-}
-
 void EmptyScratchFolder(const std::string& folder) {
   fs::DeleteFolder(folder);
   fs::CreateFolder(folder);
@@ -460,7 +448,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
     r.rebuildCopies = true;
     return r;
   }
-  PurgeTables(touched, s.books.Password());
+  store::PurgeFlaggedRecords(touched, s.books.Password());
   const int month = static_cast<int>(std::llround((*s.month)->month));
   if (oldNumber) (*s.year)->records.erase({month, *oldNumber});
   (*s.year)->records[{month, number}] = added;
@@ -588,7 +576,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     r.rebuildCopies = true;
     return r;
   }
-  PurgeTables(touched, s.books.Password());
+  store::PurgeFlaggedRecords(touched, s.books.Password());
   (*s.year)->records.erase({month, loaded.number});
   auto& numbers = (*s.month)->numbers;
   numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());
@@ -637,7 +625,7 @@ Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::str
   }
   if (!change.Commit()) return Status::Failed(change.LastError());
   // Kept: the flagged rows go when the disk lets them (readers pass over them).
-  PurgeTables(paths, std::string(password));
+  store::PurgeFlaggedRecords(paths, password);
   return Status::Ok();
 }
 

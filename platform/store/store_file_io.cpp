@@ -43,14 +43,9 @@ bool FailedNow() { return Failed(errno); }
 constexpr const char* ShortFileText = "文件比应有的短";
 
 // A file change the test's fail point refuses (after its kill point), or
-// the one call of its kind a test fails once: refused as a disk refuses it.
-bool Refused(fs::detail::FileOp op) {
-  if (fs::detail::FileOpFails(op) || fs::detail::FileChangeFails()) {
-    errno = EIO;
-    return true;
-  }
-  return false;
-}
+// the one call of its kind a test fails once: the caller notes it as a disk
+// refusal (Failed(EIO)).
+bool Refused(fs::detail::FileOp op) { return fs::detail::FileOpFails(op) || fs::detail::FileChangeFails(); }
 
 [[noreturn]] void KillNow() { fs::detail::KillProcessNow(); }
 

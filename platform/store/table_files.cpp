@@ -179,6 +179,16 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
   return true;
 }
 
+void PurgeFlaggedRecords(const std::vector<std::string>& paths, std::string_view password) {
+  for (const std::string& path : paths) {
+    Table table;
+    if (table.Open(path, password)) {
+      (void)table.Purge();
+      (void)table.Close();
+    }
+  }
+}
+
 bool DeleteTableFiles(std::string_view path) {
   const std::string shown = fs::ShownPath(path);
   const auto native = fs::NativePath(path);

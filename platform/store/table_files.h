@@ -57,6 +57,12 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath,
 // program is not deleted.
 bool DeleteTableFiles(std::string_view path);
 
+// Purges the records flagged deleted in each table at `paths`, once the
+// change that flagged them is kept: a table that does not open, or a purge
+// the disk refuses, keeps its flagged records, which every reader passes
+// over and the next purge removes. The change stays done either way.
+void PurgeFlaggedRecords(const std::vector<std::string>& paths, std::string_view password);
+
 // Whether a table at `path` is open in this program (a Table on it, or an
 // undo mark or change set holding it); such a table is never moved aside.
 bool IsTableOpen(std::string_view path);
