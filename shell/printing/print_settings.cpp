@@ -3,11 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
-#include "platform/fs/folder_error.h"
-#include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report_model.h"
 #include "platform/text/delimited_text.h"

@@ -64,9 +64,8 @@ std::string ComposeMarginText(const std::vector<std::string>& editedTen, const s
 // the file as it was.
 Outcome SaveMarginText(std::string_view iniPath, std::string_view section, std::string_view marginText);
 // 保存 of the table dialog: the column widths (设置列宽) and 边距文本 of
-// `section`, both or neither: should the second write fail, the file is put
-// back as it was read (removed when there was none), and the failure says
-// why ("保存失败：…"), and says too when the file could not be put back.
+// `section`, both or neither, in one write of the file; a failure says why
+// ("保存失败：…") and leaves the file as it was.
 Outcome SaveTablePrintSetup(std::string_view iniPath, std::string_view section, std::string_view widthsText,
                             std::string_view marginText);
 
