@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/card_model.h"
 #include "platform/ini/ini.h"
