@@ -14,9 +14,12 @@ struct Entry {
   const void* owner = nullptr;
 };
 
+// Never destroyed: windows held in statics (a module's single window) are
+// destroyed at exit, after a map destroyed with the statics would be gone,
+// and forget their declarations then.
 std::map<win::Hwnd, Entry>& Declarations() {
-  static std::map<win::Hwnd, Entry> declarations;
-  return declarations;
+  static auto* const declarations = new std::map<win::Hwnd, Entry>;
+  return *declarations;
 }
 
 std::string Call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
