@@ -144,7 +144,7 @@ std::string RenamedDepartment(const std::vector<shell::TreePathRename>& renames,
   return longest ? longest->to + department.substr(longest->from.size()) : department;
 }
 
-shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath,
+shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath, std::string_view queryPath,
                                   const shell::PasswordEntry& databasePassword, const shell::TreeNodes& nodes,
                                   const DepartmentEdits& edits, std::string_view imagePath) {
   const std::vector<shell::TreePathRename>& renames = edits.renames;
@@ -154,6 +154,10 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
     return shell::Outcome::Failure(unsound, shell::ErrorIcon);
   const bool renamed = std::any_of(renames.begin(), renames.end(), [](const auto& r) { return r.from != r.to; });
   const bool rosterThere = (renamed || !edits.added.empty()) && fs::FileExists(rosterPath);
+  // The query's table holds employees of the roster as they stood: their
+  // paths follow the rename with the roster's, or a card over the query
+  // would show, and store back, a department no longer in the tree.
+  const bool queryThere = renamed && !queryPath.empty() && fs::FileExists(queryPath);
   if (shell::Outcome whole = CheckWhole(treePath, databasePassword); !whole) return whole;
   if (rosterThere) {
     if (shell::Outcome whole = CheckWhole(rosterPath, databasePassword); !whole) return whole;
@@ -164,32 +168,38 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
         !taken.empty())
       return shell::Outcome::Failure(taken, shell::ErrorIcon);
   }
+  if (queryThere)
+    if (shell::Outcome whole = CheckWhole(queryPath, databasePassword); !whole) return whole;
   const std::string failed = "保存失败！";
+  std::vector<std::string> folders{fs::ParentFolder(treePath), fs::ParentFolder(rosterPath)};
+  if (queryThere) folders.push_back(fs::ParentFolder(queryPath));
   store::ChangeSet change;
-  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(treePath), fs::ParentFolder(rosterPath)})))
+  if (!change.Begin(store::ChangeFolderFor(folders)))
     return shell::Outcome::Failure(change.LastError() + "\r\n" + failed, shell::ErrorIcon);
   const auto given = [&](std::string why) {
     return shell::Outcome::Failure(store::RollBackAfterFailure(change, why.empty() ? failed : why + "\r\n" + failed),
                                    shell::ErrorIcon);
   };
-  if (rosterThere && renamed) {
-    shell::BookTable opened = shell::OpenBookTable(rosterPath, databasePassword);
+  std::vector<std::string> rewritten;
+  if (rosterThere && renamed) rewritten.emplace_back(rosterPath);
+  if (queryThere) rewritten.emplace_back(queryPath);
+  for (const std::string& path : rewritten) {
+    shell::BookTable opened = shell::OpenBookTable(path, databasePassword);
     if (!opened) return given(opened.error());
-    store::Table& roster = opened.table();
-    const int position = roster.FieldPosition("部门");
-    if (position != 0) {
-      auto test = [&](const store::RecordView& record) {
-        return RenamedDepartment(renames, record.Text(position)) != record.Text(position);
-      };
-      auto update = [&](const store::RecordView& record, store::RecordEdit& edit) {
-        edit.Set(position, store::Value(RenamedDepartment(renames, record.Text(position))));
-      };
-      if (!change.Enlist(roster)) return given(change.LastError());
-      const bool replaced = roster.ReplaceWhere(test, update);
-      const std::string error = roster.LastError();
-      // The closing is where the records reach the disk: its failure is said too.
-      if (!roster.Close() || !replaced) return given(replaced ? roster.LastError() : error);
-    }
+    store::Table& table = opened.table();
+    const int position = table.FieldPosition("部门");
+    if (position == 0) continue;
+    auto test = [&](const store::RecordView& record) {
+      return RenamedDepartment(renames, record.Text(position)) != record.Text(position);
+    };
+    auto update = [&](const store::RecordView& record, store::RecordEdit& edit) {
+      edit.Set(position, store::Value(RenamedDepartment(renames, record.Text(position))));
+    };
+    if (!change.Enlist(table)) return given(change.LastError());
+    const bool replaced = table.ReplaceWhere(test, update);
+    const std::string error = table.LastError();
+    // The closing is where the records reach the disk: its failure is said too.
+    if (!table.Close() || !replaced) return given(replaced ? table.LastError() : error);
   }
   if (const Status written = shell::ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written)
     return given(written.error);

@@ -88,13 +88,14 @@ std::string FreeSiblingTitle(const shell::TreeNodes& nodes, int index, std::stri
 std::string RenamedDepartment(const std::vector<shell::TreePathRename>& renames, const std::string& department);
 
 // Saves the tree: rsbm.edb (`treePath`) takes the nodes and every employee
-// of hmc.edb (`rosterPath`) in a renamed branch its new path, as one change
+// of hmc.edb (`rosterPath`) and of the query's table lssj.edb (`queryPath`,
+// when there; "" for none) in a renamed branch its new path, as one change
 // set; then the tree image goes to `imagePath` (lsk\cmfl.dat). Refused
 // before anything is written: two siblings of one name ("部门名称重复：<name>"),
 // a title UnsoundDepartmentTitle names, a rename or a new node that would
 // take employees of a deleted department (TakenDepartmentRefusal), a
 // damaged record in either table (the rewrite cannot tell its path).
-shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath,
+shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view rosterPath, std::string_view queryPath,
                                   const shell::PasswordEntry& databasePassword, const shell::TreeNodes& nodes,
                                   const DepartmentEdits& edits, std::string_view imagePath);
 

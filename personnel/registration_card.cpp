@@ -168,18 +168,18 @@ CardEditor CardEditorFor(const CardContent& reference, const CardPositions& posi
   return CardEditor::Memo;
 }
 
-std::vector<CardValueCell> CardInputCells(const CardContent& reference) {
+std::vector<CardValueCell> CardInputCells(const CardContent& reference, const RosterFieldSet& rosterFields) {
   std::vector<CardValueCell> cells;
   for (const CardValueCell& cell : CardValueCells(reference)) {
-    if (InsideMerge(reference, cell.row, cell.column)) continue;
+    if (InsideMerge(reference, cell.row, cell.column) || !rosterFields.count(cell.field)) continue;
     const bool shown = std::any_of(cells.begin(), cells.end(), [&](const auto& c) { return c.field == cell.field; });
     if (!shown) cells.push_back(cell);
   }
   return cells;
 }
 
-void PrepareCardForInput(CardModel& display, const CardContent& reference) {
-  const std::vector<CardValueCell> inputs = CardInputCells(reference);
+void PrepareCardForInput(CardModel& display, const CardContent& reference, const RosterFieldSet& rosterFields) {
+  const std::vector<CardValueCell> inputs = CardInputCells(reference, rosterFields);
   for (int r = 1; r <= display.Rows(); ++r) {
     for (int c = 1; c <= display.Columns(); ++c) {
       if (RefText(reference, r, c) == PhotoCellText && display.CellKind(r, c) == grid::CardCellKind::Picture) continue;
@@ -203,14 +203,51 @@ void FillCardFromRecord(CardModel& display, const CardContent& reference, const 
   }
 }
 
-FieldTexts ReadCardValues(const CardContent& display, const CardContent& reference) {
+FieldTexts ReadCardValues(const CardContent& display, const CardContent& reference,
+                          const RosterFieldSet& rosterFields) {
   FieldTexts values;
-  for (const auto& cell : CardInputCells(reference)) {
+  for (const auto& cell : CardInputCells(reference, rosterFields)) {
     if (cell.row > display.rows || cell.column > display.columns) continue;
     values[cell.field] =
         display.cells[static_cast<std::size_t>(cell.row - 1)][static_cast<std::size_t>(cell.column - 1)].text;
   }
   return values;
+}
+
+namespace {
+std::string CellName(int row, int column) {
+  return "第" + text::IntToText(row) + "行第" + text::IntToText(column) + "列";
+}
+}  // namespace
+
+std::string CardValueOutsideRoster(const CardContent& display, const CardContent& reference,
+                                   const RosterFieldSet& rosterFields) {
+  for (const CardValueCell& cell : CardValueCells(reference)) {
+    if (rosterFields.count(cell.field) || cell.row > display.rows || cell.column > display.columns) continue;
+    const std::string& typed = RefText(display, cell.row, cell.column);
+    if (!typed.empty())
+      return CellName(cell.row, cell.column) + "“" + cell.field + "”：花名册没有这个栏目，“" + typed + "”不能保存";
+  }
+  return {};
+}
+
+std::string CardBindingOutsideRoster(const CardContent& reference, const RosterFieldSet& rosterFields) {
+  for (const CardValueCell& cell : CardValueCells(reference)) {
+    if (!rosterFields.count(cell.field))
+      return CellName(cell.row, cell.column - 1) + "连接的“" + cell.field + "”不是花名册的栏目，请重新连接或清除这一格";
+  }
+  return {};
+}
+
+void DropStrayTypeCodes(CardModel& reference) {
+  const CardContent content = reference.Content();
+  for (int r = 1; r <= content.rows; ++r) {
+    for (int c = 1; c <= content.columns; ++c) {
+      if (!IsTypeCode(RefText(content, r, c))) continue;
+      const std::string& name = RefText(content, r, c - 1);
+      if (name.empty() || name == PhotoCellText || IsTypeCode(name)) reference.SetCellText(r, c, "");
+    }
+  }
 }
 
 std::string CardValueFieldAt(const CardContent& reference, int row, int column) {

@@ -51,8 +51,11 @@ struct CardPositions {
 };
 CardPositions ScanCardReference(const grid::CardContent& reference);
 
-// A value cell of the card: the reference cell holds a type code other than
-// 0 and its left neighbour the field name.
+// A value cell of the card as the reference layer marks it: the cell holds a
+// type code other than 0 and its left neighbour a name. The name binds the
+// cell only when the roster has a field of that name (`RosterFieldSet`): a
+// row or column deleted under a label leaves its type code beside another
+// code or a caption, which binds nothing.
 struct CardValueCell {
   int row = 0, column = 0;
   std::string field;
@@ -63,25 +66,45 @@ enum class CardEditor { Photo, Department, Date, Choice, Memo };
 // The overlay editor of a cell of the edit window.
 CardEditor CardEditorFor(const grid::CardContent& reference, const CardPositions& positions, int row, int column);
 
-// The cells of the card that take typing: the value cell of each field
-// bound in the reference layer, the first in reading order when two cells
-// are bound to one field (the other shows its value and takes no typing);
-// a cell inside a merged range other than its top-left cell is none.
-std::vector<CardValueCell> CardInputCells(const grid::CardContent& reference);
+// The cells of the card that take typing: the value cell of each roster
+// field bound in the reference layer, the first in reading order when two
+// cells are bound to one field (the other shows its value and takes no
+// typing); a cell inside a merged range other than its top-left cell is
+// none, and so is a cell whose name is no field of the roster.
+std::vector<CardValueCell> CardInputCells(const grid::CardContent& reference, const RosterFieldSet& rosterFields);
 
 // The display layer as the card window shows it before a record fills it:
 // the input cells (CardInputCells) empty, unlocked and marked for input;
-// every other value cell of a bound field empty and locked; every other
-// cell but the photo locked and unmarked, so no text typed on the card goes
-// into a cell no field stores. Whatever the designer left in a value cell
-// is no value of the record and goes.
-void PrepareCardForInput(grid::CardModel& display, const grid::CardContent& reference);
+// every other value cell empty and locked; every other cell but the photo
+// locked and unmarked, so no text typed on the card goes into a cell no
+// field stores. Whatever the designer left in a value cell is no value of
+// the record and goes.
+void PrepareCardForInput(grid::CardModel& display, const grid::CardContent& reference,
+                         const RosterFieldSet& rosterFields);
 // Fills the value cells of the fields bound in the reference layer from a
-// record's texts (部门 its last level); a cell bound to no field gets
-// nothing, whatever its label reads.
+// record's texts (部门 its last level); a cell bound to no field of the
+// record gets nothing, whatever its label reads.
 void FillCardFromRecord(grid::CardModel& display, const grid::CardContent& reference, const FieldTexts& record);
 // The values of the card's input cells by field name (display texts).
-FieldTexts ReadCardValues(const grid::CardContent& display, const grid::CardContent& reference);
+FieldTexts ReadCardValues(const grid::CardContent& display, const grid::CardContent& reference,
+                          const RosterFieldSet& rosterFields);
+// Why the card's values cannot all be stored in a roster of `rosterFields`,
+// naming the first value cell that holds a text whose name is no field of
+// it ("第5行第2列“婚况”：花名册没有这个栏目，“HK”不能保存"); "" when every
+// text on the card has its field. A save refuses the card rather than store
+// it without that text.
+std::string CardValueOutsideRoster(const grid::CardContent& display, const grid::CardContent& reference,
+                                   const RosterFieldSet& rosterFields);
+// Why a design may not be saved for a roster of `rosterFields`: the first
+// cell bound to a name that is no field of the roster, named by its row and
+// column ("第5行第1列连接的“婚况”不是花名册的栏目，请重新连接或清除这一格"); "" when
+// every binding names a roster field.
+std::string CardBindingOutsideRoster(const grid::CardContent& reference, const RosterFieldSet& rosterFields);
+// Clears every type code of the reference layer that no name stands left
+// of (an empty cell, another type code, the photo, the card's edge): what a
+// row or column inserted or deleted between a label and its value leaves.
+// The display layer is not touched.
+void DropStrayTypeCodes(grid::CardModel& reference);
 // Why a design may not bind the cell at (row, column) to a field, "" when it
 // may: the cell right of it holds the value, so there must be one, and it
 // must be no other field's label, value cell or the photo, nor hold a

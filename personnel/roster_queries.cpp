@@ -104,7 +104,7 @@ QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_vie
   auto test = [branch](const store::RecordView& record) {
     return DepartmentPathMatches(branch, record.Text("部门"));
   };
-  return CopyMatches(rosterPath, queryPath, databasePassword, test, "部门：" + branch);
+  return CopyMatches(rosterPath, queryPath, databasePassword, test, std::string(DepartmentQueryLabel) + branch);
 }
 
 RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,

@@ -54,6 +54,8 @@ QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view quer
 QueryResult QueryRosterByDate(std::string_view rosterPath, std::string_view queryPath,
                               const shell::PasswordEntry& databasePassword, std::string_view column, double start,
                               double end);
+// What a department query's label starts with; the department path follows.
+inline constexpr std::string_view DepartmentQueryLabel = "部门：";
 // Records of the department `path` and of every department below it.
 QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_view queryPath,
                                     const shell::PasswordEntry& databasePassword, std::string_view path);

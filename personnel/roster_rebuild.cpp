@@ -9,6 +9,7 @@
 
 #include "personnel/roster_columns.h"
 #include "personnel/roster_employees.h"
+#include "personnel/roster_queries.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -208,6 +209,40 @@ std::string DesignLossQuestion(const std::vector<std::string>& dropped, const st
   return question + "确定要保存吗？";
 }
 
+namespace {
+
+// Builds the table at `scratchPath` with the design's fields and every record
+// of the table at `sourcePath` carried over by field name; "" when done, or
+// why not. A source not made yet gives an empty table. An unread source is
+// never rebuilt from what part of it gave: the copy passes over damaged
+// records, and the new table would lack them, so a source holding one stays
+// as it is.
+std::string BuildCarriedTable(const std::string& sourcePath, const std::string& scratchPath,
+                              const std::vector<store::FieldSpec>& fields,
+                              const shell::PasswordEntry& databasePassword) {
+  if (!store::CreateTable(scratchPath, fields, shell::DecipherPassword(databasePassword)))
+    return store::LastStoreError();
+  store::Table scratch;
+  shell::BookTable sourceOpened = shell::OpenBookTable(sourcePath, databasePassword);
+  if (!scratch.Open(scratchPath, shell::DecipherPassword(databasePassword))) return scratch.LastError();
+  if (sourceOpened) {
+    store::Table& source = sourceOpened.table();
+    const store::Counted expected = source.Count();
+    if (!expected || expected.damagedRecords > 0)
+      return expected ? DamagedRosterText(sourcePath, expected.damagedRecords) : shell::UnreadTableText(source);
+    // Texts of a narrowed column are cut at its new width, at a whole
+    // character: the design window asked the user first (DesignLossQuestion).
+    if (!scratch.AppendFrom(source, {}, store::TextFit::CutAtWidth) || scratch.RecordCount() != expected.count)
+      return scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
+  } else if (!sourceOpened.missing()) {
+    return sourceOpened.error();
+  }
+  if (!scratch.Close()) return store::LastStoreError();
+  return {};
+}
+
+}  // namespace
+
 RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_view personnelFolder,
                                  const RosterDesign& design, const shell::PasswordEntry& databasePassword) {
   RebuildResult result;
@@ -218,65 +253,48 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   const std::string rosterPath = RosterTablePath(personnelFolder);
   const std::string scratchFolder = fs::JoinPath(programFolder, shell::ScratchFolderName);
   const std::string scratchPath = fs::JoinPath(scratchFolder, RebuildScratchName);
-  const std::string password = shell::DecipherPassword(databasePassword);
+  // The query's table lssj.edb holds employees of the roster as it stood:
+  // it takes the new design in the same change, so a query shown across the
+  // save neither shows nor takes back a column the roster no longer has.
+  const std::string queryPath = RosterQueryTablePath(programFolder);
+  const std::string queryScratchPath = fs::JoinPath(scratchFolder, RebuildQueryScratchName);
+  const bool queryThere = fs::FileExists(queryPath);
   fs::CreateFolder(scratchFolder);
 
   // The roster and the design change as one change set of the personnel
-  // folder: the old files step aside under new names (no copy), the new ones
-  // take their places, and a failure or a kill at any moment (undone at the
-  // next start) puts the old ones back.
+  // folder (and the scratch folder, for the query's table): the old files
+  // step aside under new names (no copy), the new ones take their places,
+  // and a failure or a kill at any moment (undone at the next start) puts
+  // the old ones back.
   const std::string iniPath = PersonnelIniPath(personnelFolder);
-  const std::vector<std::string> replaced{rosterPath, fs::ReplaceExtension(rosterPath, ".edt"), iniPath};
+  std::vector<std::string> replaced{rosterPath, fs::ReplaceExtension(rosterPath, ".edt"), iniPath};
+  if (queryThere) {
+    replaced.push_back(queryPath);
+    replaced.push_back(fs::ReplaceExtension(queryPath, ".edt"));
+  }
   auto aside = [](const std::string& path) { return path + ".old"; };
   store::ChangeSet change;
-  if (!change.Begin(personnelFolder)) {
+  const std::string changeFolder =
+      queryThere ? store::ChangeFolderFor({std::string(personnelFolder), scratchFolder}) : std::string(personnelFolder);
+  if (!change.Begin(changeFolder)) {
     result.outcome = Failed(change.LastError());
     return result;
   }
   // Left by a program that kept a rebuild without discarding them (the
   // recovery in Begin removes those a journal names).
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));
-  if (store::IsTableOpen(rosterPath)) {
-    result.outcome = Failed("花名册正在使用，不能重建：" + rosterPath);
-    return result;
+  for (const std::string& path : {rosterPath, queryPath}) {
+    if (store::IsTableOpen(path)) {
+      result.outcome = Failed("花名册正在使用，不能重建：" + path);
+      return result;
+    }
   }
-  if (!store::CreateTable(scratchPath, RosterFields(design), password)) {
-    result.outcome = Failed(store::LastStoreError());
+  const std::vector<store::FieldSpec> fields = RosterFields(design);
+  std::string built = BuildCarriedTable(rosterPath, scratchPath, fields, databasePassword);
+  if (built.empty() && queryThere) built = BuildCarriedTable(queryPath, queryScratchPath, fields, databasePassword);
+  if (!built.empty()) {
+    result.outcome = Failed(built);
     return result;
-  }
-  {
-    store::Table scratch;
-    shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-    if (!scratch.Open(scratchPath, password)) {
-      result.outcome = Failed(scratch.LastError());
-      return result;
-    }
-    if (rosterOpened) {
-      store::Table& roster = rosterOpened.table();
-      // An unread roster is never rebuilt from what part of it gave. The
-      // copy passes over damaged records, and the new roster would lack
-      // them: a roster holding one stays as it is.
-      const store::Counted expected = roster.Count();
-      if (!expected || expected.damagedRecords > 0) {
-        result.outcome =
-            Failed(expected ? DamagedRosterText(rosterPath, expected.damagedRecords) : shell::UnreadTableText(roster));
-        return result;
-      }
-      // Texts of a narrowed column are cut at its new width, at a whole
-      // character: the design window asked the user first (DesignLossQuestion).
-      if (!scratch.AppendFrom(roster, {}, store::TextFit::CutAtWidth) || scratch.RecordCount() != expected.count) {
-        std::string error = scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
-        result.outcome = Failed(error);
-        return result;
-      }
-    } else if (!rosterOpened.missing()) {
-      result.outcome = Failed(rosterOpened.error());
-      return result;
-    }
-    if (!scratch.Close()) {
-      result.outcome = Failed(store::LastStoreError());
-      return result;
-    }
   }
   for (const std::string& path : replaced) {
     // The file steps aside, and goes once the change is kept: by Commit, or
@@ -289,10 +307,14 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
       return result;
     }
   }
-  if (!change.EnlistNewFile(rosterPath) || !store::CopyTableFiles(scratchPath, rosterPath)) {
-    std::string error = change.LastError().empty() ? store::LastStoreError() : change.LastError();
-    result.outcome = Failed(store::RollBackAfterFailure(change, std::move(error)));
-    return result;
+  std::vector<std::pair<std::string, std::string>> placed{{scratchPath, rosterPath}};
+  if (queryThere) placed.emplace_back(queryScratchPath, queryPath);
+  for (const auto& [from, to] : placed) {
+    if (!change.EnlistNewFile(to) || !store::CopyTableFiles(from, to)) {
+      std::string error = change.LastError().empty() ? store::LastStoreError() : change.LastError();
+      result.outcome = Failed(store::RollBackAfterFailure(change, std::move(error)));
+      return result;
+    }
   }
   result.columnListText = RosterColumnListText(design);
   const bool hadIni = fs::FileExists(aside(iniPath));

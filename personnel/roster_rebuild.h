@@ -13,7 +13,10 @@
 // at any moment (at the next start), the old files come back; once the
 // change is kept the ".old" files go (the change set discards them at its
 // commit, or its next recovery does when the program stopped first). A roster open in the program is not
-// rebuilt.
+// rebuilt. The query's table lsk\lssj.edb, when there, is rebuilt for the
+// design the same way and in the same change set (journalled in the
+// folder that holds both), so it never holds the old design beside a
+// roster of the new one.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,7 @@
 namespace yj::personnel {
 
 inline constexpr std::string_view RebuildScratchName = "lsrssjk.edb";
+inline constexpr std::string_view RebuildQueryScratchName = "lsrssjq.edb";
 inline constexpr std::string_view RebuildFailedText = "保存失败！";
 inline constexpr std::string_view DuplicateColumnText = "栏目名称重复，请修改";
 

@@ -54,7 +54,8 @@ int PositionOf(const store::Table& table, const std::string& name) {
 }
 
 // Writes the values into the current record; false on the first failed
-// write (a name the table lacks is passed over). Dates and numbers are
+// write (a name the table lacks holds an empty text: CheckNamesKnown has
+// refused any other). Dates and numbers are
 // written as their fields read them (CheckDateTexts and CheckNumberTexts
 // have refused any other text); a blank number is 0.
 bool WriteValues(store::Table& table, const FieldTexts& values) {
@@ -86,6 +87,17 @@ shell::Outcome CheckNumberTexts(const store::Table& table, const FieldTexts& val
     if (!kind.IsNumber()) continue;
     const text::FieldReading reading = text::ReadField(kind, value);
     if (!reading.ok && !reading.empty) return shell::Outcome::Failure(reading.error, shell::ErrorIcon);
+  }
+  return shell::Outcome::Success();
+}
+
+// Every text has a field to go to: a value under a name the roster lacks
+// (a column a design dropped, a card bound to no field) is refused, never
+// left out of a change said as done.
+shell::Outcome CheckNamesKnown(const store::Table& table, const FieldTexts& values) {
+  for (const auto& [name, value] : values) {
+    if (PositionOf(table, name) != 0 || value.empty()) continue;
+    return shell::Outcome::Failure("花名册没有“" + name + "”栏目，“" + value + "”不能保存", shell::ErrorIcon);
   }
   return shell::Outcome::Success();
 }
@@ -165,6 +177,7 @@ constexpr std::string_view NotSavedYet = "尚未保存本条信息，请先保�
 // anything is written: a text that does not fit its field (too long, a
 // control character), a date or a number that is none.
 shell::Outcome CheckValues(const store::Table& roster, const FieldTexts& values) {
+  if (shell::Outcome known = CheckNamesKnown(roster, values); !known) return known;
   if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
   if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
   return CheckNumberTexts(roster, values);
@@ -384,6 +397,41 @@ std::string LastDepartmentLevel(std::string_view path) {
     if (path[i] == '\\') cut = i;
   }
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+Result<RosterFieldSet> ReadRosterFieldNames(const RosterTables& tables) {
+  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+  if (!rosterOpened)
+    return rosterOpened.missing() ? Result<RosterFieldSet>::Ok({})
+                                  : Result<RosterFieldSet>::Failed(rosterOpened.error());
+  RosterFieldSet names;
+  for (int k = 1; k <= rosterOpened->FieldCount(); ++k) names.insert(rosterOpened->FieldName(k));
+  return Result<RosterFieldSet>::Ok(std::move(names));
+}
+
+Result<FieldTexts> ReadShownEmployee(const RosterTables& tables, std::int64_t shownRecord) {
+  const bool both = tables.queryShown && tables.shownPath != tables.rosterPath;
+  if (!both) return ReadRecordTexts(tables.rosterPath, tables.databasePassword, shownRecord);
+  Result<FieldTexts> listed = ReadRecordTexts(tables.shownPath, tables.databasePassword, shownRecord);
+  if (!listed || listed->empty()) return listed;
+  const auto given = listed->find(std::string(NumberField));
+  const std::string number = text::NormalizeKeyText(given == listed->end() ? std::string() : given->second);
+  if (number.empty()) return listed;
+  std::int64_t record = 0;
+  {
+    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+    if (!rosterOpened) return Result<FieldTexts>::Failed(rosterOpened.error());
+    const store::Found same =
+        rosterOpened->FindFirst([&number](const store::RecordView& r) { return SameNumber(r, number); });
+    if (!same) return Result<FieldTexts>::Failed(shell::UnreadTableText(rosterOpened->Path(), same.error));
+    if (same.record == 0 && !same.Certain())
+      return Result<FieldTexts>::Failed(
+          shell::DamagedRecordsText(rosterOpened->Path(), same.damagedRecords, "不能显示"));
+    if (same.record == 0)
+      return Result<FieldTexts>::Failed(std::string(NumberField) + " " + number + " 的职工已不在花名册中");
+    record = same.record;
+  }
+  return ReadRecordTexts(tables.rosterPath, tables.databasePassword, record);
 }
 
 std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,9 +38,13 @@ struct RosterTables {
 };
 
 // Values for the fields of a record, by field name, as texts (dates as
-// date texts; an empty text is no date). Names the table lacks are passed
-// over. 照片 and 部门 are ordinary entries.
+// date texts; an empty text is no date). A name the table lacks holds
+// nothing to store when its text is empty and is passed over; a text under
+// such a name is refused, naming it, before anything is written, never
+// dropped under a success. 照片 and 部门 are ordinary entries.
 using FieldTexts = std::map<std::string, std::string>;
+// The names of the fields of hmc.edb.
+using RosterFieldSet = std::set<std::string>;
 
 // The employee a window loaded (the card, the roster's chosen row): its
 // record number in the table the viewer showed then, and the 档案编号 it had.
@@ -100,6 +105,20 @@ StoredEmployee ModifyRosterRecord(const RosterTables& tables, const LoadedRecord
 // 不能显示（请用数据修复）"): never an empty card that could be saved as one.
 Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
                            std::int64_t recordNumber);
+
+// The names of the fields of hmc.edb as it stands now: what a card cell may
+// be bound to. None for a roster not made yet; a failure naming the table
+// when it is there but does not open.
+Result<RosterFieldSet> ReadRosterFieldNames(const RosterTables& tables);
+
+// The employee of record `shownRecord` of the shown table as hmc.edb holds
+// it now (ReadRecordTexts): over a query, the roster's record with the 档案编号
+// the query's row carries, so a card never shows, nor stores back, the
+// values of a copy that a change of the roster since left behind. A row
+// without a number, which no record of the roster answers to, reads as the
+// query holds it (its changes are refused). A number the roster no longer
+// holds fails, naming it.
+Result<FieldTexts> ReadShownEmployee(const RosterTables& tables, std::int64_t shownRecord);
 
 // The width in bytes of the text field `field` of hmc.edb: the most a card
 // cell of that field takes. 0 when the table does not open or has no such

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "personnel/optional_items.h"
+#include "personnel/personnel_tables.h"
 #include "personnel/registration_card.h"
 #include "personnel/roster_report.h"
 #include "personnel/tests/personnel_fixture.h"
@@ -59,7 +60,11 @@ TEST(RegistrationCardTest, RecordFillsTheCardAndComesBack) {
                       {"出生年月", "1990-02-03"},
                       {"个人简历", "一段简历"},
                       {"照片", "x.png"}});
-  const FieldTexts values = ReadCardValues(display.Content(), card.reference);
+  RosterFieldSet fields;
+  for (const store::FieldSpec& field :
+       RosterFields(ParseRosterDesign(DefaultRosterColumnsText(), DefaultRosterClausesText())))
+    fields.insert(field.name);
+  const FieldTexts values = ReadCardValues(display.Content(), card.reference, fields);
   EXPECT_EQ(values.at("姓名"), "张三");
   EXPECT_EQ(values.at("部门"), "财务部");
   EXPECT_EQ(values.at("出生年月"), "1990-02-03");

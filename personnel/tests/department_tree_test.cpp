@@ -137,7 +137,7 @@ TEST_F(DepartmentTreeTest, ARenameIntoADeletedDepartmentsPathIsRefusedNamingItsE
         {"集团\\办公室"}},
        "“集团\\办公室”仍是职工 10000 甲、10001 乙 的部门（原部门已删除），不能用作新部门"}};
   for (const Case& c : refused) {
-    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), c.nodes, c.edits, Image());
+    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), "", Db(), c.nodes, c.edits, Image());
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.message, c.refusal);
     store::CloseAllTables();
@@ -146,7 +146,7 @@ TEST_F(DepartmentTreeTest, ARenameIntoADeletedDepartmentsPathIsRefusedNamingItsE
   }
   // 企管部 → 人事部 and 财务部 → 企管部 together: each keeps its own people.
   const shell::Outcome swapped = SaveDepartmentTree(
-      TreePath(), Roster(), Db(),
+      TreePath(), Roster(), "", Db(),
       TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"人事部", 2}, {"企管部", 2}, {"办公室二", 2}}),
       {{{"集团总部\\企管部", "集团总部\\人事部"}, {"集团总部\\财务部", "集团总部\\企管部"}}, {}}, Image());
   ASSERT_TRUE(swapped.ok) << swapped.message;
@@ -169,7 +169,7 @@ TEST_F(DepartmentTreeTest, TheSaveRefusesATitleTheTreeWouldNotKeepWhole) {
                         Case{"   ", "部门名称“   ”：不能为空"}, Case{"a\tb", "部门名称“a\tb”：不能含有制表符"}}) {
     shell::TreeNodes nodes = m_saved;
     nodes[5].title = c.title;
-    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), nodes, {}, Image());
+    const shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), "", Db(), nodes, {}, Image());
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.message, c.refusal);
     store::CloseAllTables();
@@ -183,7 +183,7 @@ TEST_F(DepartmentTreeTest, TheSaveRenamesTheRosterWithTheTree) {
   shell::TreeNodes edited = m_saved;
   edited[1].title = "财务一组";
   const shell::Outcome saved = SaveDepartmentTree(
-      TreePath(), Roster(), Db(), edited,
+      TreePath(), Roster(), "", Db(), edited,
       {{{"集团总部\\办公室", "集团总部\\财务一组"}, {"集团总部\\办公室\\文秘", "集团总部\\财务一组\\文秘"}}, {}},
       Image());
   ASSERT_TRUE(saved.ok) << saved.message;
@@ -203,7 +203,7 @@ TEST_F(DepartmentTreeTest, ASaveThatWouldMergeDepartmentsOrLoseARecordWritesNoth
   store::CloseAllTables();
   const auto rosterBefore = fs::ReadFile(Roster());
   const auto treeBefore = fs::ReadFile(TreePath());
-  shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), Db(), twice, {renames, {}}, Image());
+  shell::Outcome saved = SaveDepartmentTree(TreePath(), Roster(), "", Db(), twice, {renames, {}}, Image());
   EXPECT_FALSE(saved.ok);
   EXPECT_EQ(saved.message, "部门名称重复：财务部");
 
@@ -211,7 +211,7 @@ TEST_F(DepartmentTreeTest, ASaveThatWouldMergeDepartmentsOrLoseARecordWritesNoth
   renamed[3].title = "企划部";
   yj::testing::DamageRecordOnDisk(Roster(), 4, true);
   const auto damagedRoster = fs::ReadFile(Roster());
-  saved = SaveDepartmentTree(TreePath(), Roster(), Db(), renamed, {{{"集团总部\\企管部", "集团总部\\企划部"}}, {}},
+  saved = SaveDepartmentTree(TreePath(), Roster(), "", Db(), renamed, {{{"集团总部\\企管部", "集团总部\\企划部"}}, {}},
                              Image());
   EXPECT_FALSE(saved.ok);
   EXPECT_EQ(saved.message, "hmc.edb 有 1 行已损坏，不能保存（请用数据修复）");

@@ -85,14 +85,14 @@ const Save Saves[] = {
        shell::TreeNodes nodes = PersonnelSavesDiskFailureTest::Departments();
        nodes.push_back(TreeOf({{"工会", 2}})[0]);
        shell::NumberTreeNodes(nodes);
-       return SaveDepartmentTree(w.tree, w.roster, w.db, nodes, {{}, {"总部\\工会"}}, w.image);
+       return SaveDepartmentTree(w.tree, w.roster, "", w.db, nodes, {{}, {"总部\\工会"}}, w.image);
      }},
     {"DepartmentDeleted", "部门设置 删除 then 保存",
      [](const Where& w) {
        shell::TreeNodes nodes = PersonnelSavesDiskFailureTest::Departments();
        nodes.pop_back();
        shell::NumberTreeNodes(nodes);
-       return SaveDepartmentTree(w.tree, w.roster, w.db, nodes, {}, w.image);
+       return SaveDepartmentTree(w.tree, w.roster, "", w.db, nodes, {}, w.image);
      }},
     {"DepartmentRenamedInRoster", "the roster's rename of a department path",
      [](const Where& w) {

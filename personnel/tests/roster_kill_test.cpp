@@ -1,9 +1,9 @@
 // The roster rebuild killed at every file change and at random moments:
-// after the next start hmc.edb and the design in vedi.ini are both the old
-// ones or both the new ones, and no file set aside by a kept rebuild is
+// after the next start hmc.edb, the query's table lssj.edb made from it and
+// the design in vedi.ini are all the old ones or all the new ones, and no file set aside by a kept rebuild is
 // left behind. The same for the ready-made values' 保存 (their tree and
 // their entries in vedi.ini) and the department tree's 保存 (the tree and
-// the roster's 部门 paths of the renamed branches).
+// the 部门 paths of the renamed branches in the roster and the query's table).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_columns.h"
+#include "personnel/roster_queries.h"
 #include "personnel/roster_rebuild.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/fs/fs.h"
@@ -49,12 +50,21 @@ class RosterKillTest : public PersonnelTest {
     std::string all = fs::ReadFile(PersonnelIniPath(Folder())).value_or("no design") + "\n";
     // The files that stepped aside go with the kept change, also when the
     // program stopped before it removed them.
-    for (const char* name : {"hmc.edb.old", "hmc.edt.old", "vedi.ini.old"})
-      if (fs::FileExists(fs::JoinPath(Folder(), name))) all += std::string(name) + " left\n";
-    store::Table t = Open("rsk\\hmc.edb");
-    if (!t.IsOpen()) return all + "cannot open: " + t.LastError();
-    for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";
-    return all + "\n" + yj::testing::LiveRecords(t);
+    for (const char* name :
+         {"rsk\\hmc.edb.old", "rsk\\hmc.edt.old", "rsk\\vedi.ini.old", "lsk\\lssj.edb.old", "lsk\\lssj.edt.old"})
+      if (fs::FileExists(Path(name))) all += std::string(name) + " left\n";
+    // The roster, and the query's table made from it, in one design.
+    for (const char* table : {"rsk\\hmc.edb", "lsk\\lssj.edb"}) {
+      store::Table t = Open(table);
+      if (!t.IsOpen()) return all + "cannot open: " + t.LastError();
+      for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";
+      all += "\n" + yj::testing::LiveRecords(t);
+    }
+    return all;
+  }
+  // The query's table, as a department query over the roster leaves it.
+  void ShowQuery(const char* department) {
+    ASSERT_TRUE(QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), department).ok());
   }
   // The ready-made values' tree and entries.
   std::string ReadyMadeState(const std::string& tree) {
@@ -71,11 +81,17 @@ class RosterKillTest : public PersonnelTest {
     const RosterEmployees read = ReadRosterEmployees(Folder(), Db(), m_leftOut);
     if (!read) return all + "cannot read the roster: " + read.error();
     for (const auto& e : *read) all += e.number + "=" + e.department + " ";
+    // The query's table takes the rename with the roster.
+    const RosterEmployees query = ReadRosterTableEmployees(Path("lsk\\lssj.edb"), Db(), m_leftOut);
+    if (!query) return all + "cannot read the query: " + query.error();
+    all += "\nquery: ";
+    for (const auto& e : *query) all += e.number + "=" + e.department + " ";
     return all;
   }
   RosterDesign NewDesign() {
     AddEmployee("1", "甲", "总部", {{"性别", store::Value("男")}, {"个人简历", store::Value("很长的简历")}});
     AddEmployee("2", "乙", "总部\\财务部", {{"性别", store::Value("女")}});
+    ShowQuery("总部\\财务部");
     RosterDesign design = ReadRosterDesign(Folder());
     design.columns.insert(design.columns.begin() + 1, {"新栏目", 10, "8"});
     return design;
@@ -88,6 +104,7 @@ class RosterKillTest : public PersonnelTest {
     AddEmployee("10000", "甲", "集团总部\\办公室");
     AddEmployee("10001", "乙", "集团总部\\办公室\\文秘");
     AddEmployee("10006", "丁", "集团总部\\财务部");
+    ShowQuery("集团总部");
     nodes = TreeOf({{"集团总部", 1}, {"办公室", 2}, {"文秘", 3}, {"财务部", 2}});
     ASSERT_TRUE(shell::SaveTreeToTable(fs::JoinPath(Folder(), DepartmentTableName), Db(), nodes).ok);
     nodes[1].title = "财务一组";
@@ -134,7 +151,8 @@ TEST_F(RosterKillTest, EveryKillOfADepartmentTreeSaveLeavesTheOldOrTheNewTreeAnd
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {
-    return SaveDepartmentTree(tree, Roster(), Db(), nodes, {renames, {}}, Path("lsk\\cmfl.dat")).ok;
+    return SaveDepartmentTree(tree, Roster(), Path("lsk\\lssj.edb"), Db(), nodes, {renames, {}}, Path("lsk\\cmfl.dat"))
+        .ok;
   };
   check.recover = RecoverSaves;
   check.snapshot = [&] { return DepartmentState(tree); };
@@ -173,7 +191,8 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
        [&] { return ReadyMadeState(items); }, "保存完成！"},
       {"department tree",
        [&] {
-         return said(SaveDepartmentTree(departments, Roster(), Db(), nodes, {renames, {}}, Path("lsk\\cmfl.dat")));
+         return said(SaveDepartmentTree(departments, Roster(), Path("lsk\\lssj.edb"), Db(), nodes, {renames, {}},
+                                        Path("lsk\\cmfl.dat")));
        },
        [&] { return DepartmentState(departments); }, "保存完成！"},
   };

@@ -545,6 +545,22 @@ TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
   EXPECT_EQ(left[0].name, "甲");
 }
 
+// A text under a name the roster has no field for (a column a design
+// dropped, a card cell bound to none) is refused by the add and the change
+// alike, naming it, and nothing is written; an empty one holds nothing to
+// store and is passed over.
+TEST_F(PersonnelTest, ATextForAFieldTheRosterLacksIsRefusedNeverDropped) {
+  AddEmployee("10003", "丙", "总部");
+  RosterTables tables{Roster(), Roster(), false, Db()};
+  const std::string before = fs::ReadFile(Roster()).value_or("");
+  const std::string refusal = "花名册没有“10”栏目，“ZZTYPED”不能保存";
+  EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "N900"}, {"10", "ZZTYPED"}}).message, refusal);
+  EXPECT_EQ(ModifyRosterRecord(tables, {1, "10003", {}}, {{"档案编号", "10003"}, {"10", "ZZTYPED"}}).message, refusal);
+  EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
+  EXPECT_TRUE(ModifyRosterRecord(tables, {1, "10003", {}}, {{"档案编号", "10003"}, {"姓名", "丙改"}, {"10", ""}}).ok);
+  EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value().at("姓名"), "丙改");
+}
+
 TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
   AddEmployee("1", "甲", "", {{"出生年月", Day(1990, 3, 15)}});
   AddEmployee("2", "乙", "", {{"出生年月", Day(1988, 2, 29)}});

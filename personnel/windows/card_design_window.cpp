@@ -228,8 +228,8 @@ void CardDesignWindow::Command(int n) {
       card.RuleBorders(range);
       break;
     }
-    case 9: Save(); break;
-    case 10: card.PrintPreview(); break;
+    case 9: Save(); return;
+    case 10: card.PrintPreview(); return;
     case 11: {
       SizeTarget target;
       target.iniPath = m_context.personnelIniPath;
@@ -240,14 +240,25 @@ void CardDesignWindow::Command(int n) {
       m_sizeWindow = &sizes;
       sizes.Form().ShowModal();
       m_sizeWindow = nullptr;
-      break;
+      return;
     }
-    default: break;
+    default: return;
   }
+  // A row or column inserted or deleted between a label and its value
+  // leaves a type code beside another code, a caption or nothing: it binds
+  // no field and goes, so the card never takes its cell for a field's.
+  DropStrayTypeCodes(ref);
 }
 
 void CardDesignWindow::Save() {
   if (m_card->IsEditing()) m_card->EndEdit(true);
+  // Every binding names a field of the roster as it is now: a column the
+  // column design dropped since is refused, naming the cell, and nothing
+  // is written.
+  const Result<RosterFieldSet> fields = ReadRosterFieldNames(m_context.Tables());
+  if (!fields) return Say(fields.error() + "\r\n保存失败！", shell::Icon::Error);
+  if (const std::string refusal = CardBindingOutsideRoster(m_reference->Content(), *fields); !refusal.empty())
+    return Say(refusal + "\r\n保存失败！", shell::Icon::Error);
   ApplySaveAttributes(*m_card, m_reference->Content());
   for (int r = 1; r <= m_card->Rows(); ++r) m_reference->SetRowHeight(r, m_card->RowHeight(r));
   for (int c = 1; c <= m_card->Columns(); ++c) m_reference->SetColumnWidth(c, m_card->ColumnWidth(c));

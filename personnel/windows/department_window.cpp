@@ -4,6 +4,7 @@
 #include "personnel/department_tree.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_employees.h"
+#include "personnel/roster_queries.h"
 #include "personnel/windows/form_menu.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
@@ -217,13 +218,18 @@ void DepartmentWindow::Save() {
   const DepartmentEdits edits = Edits(m_items.nodes);
   const shell::Outcome saved =
       SaveDepartmentTree(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.rosterTablePath,
-                         m_context.databasePassword, m_items.nodes, edits,
+                         m_context.queryTablePath, m_context.databasePassword, m_items.nodes, edits,
                          fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "cmfl.dat"));
   if (!saved.ok) {
     Say(saved);
     return;
   }
   RememberSavedPaths();
+  // A department query shown names its department as the tree now does.
+  if (constexpr std::string_view prefix = DepartmentQueryLabel;
+      m_context.viewMode == RosterViewMode::QueryResult && m_context.queryLabel.starts_with(prefix))
+    m_context.queryLabel =
+        std::string(prefix) + RenamedDepartment(edits.renames, m_context.queryLabel.substr(prefix.size()));
   if (!edits.renames.empty() && m_context.refreshRoster) m_context.refreshRoster();
   Say(saved);
 }

@@ -157,7 +157,7 @@ void RosterEditWindow::WireCardEvents() {
   // cell a date, a number field (应收款) a number, 档案编号 a key text, the
   // other text fields texts of their width.
   grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
-    for (const CardValueCell& cell : CardInputCells(m_layers.reference)) {
+    for (const CardValueCell& cell : CardInputCells(m_layers.reference, m_rosterFields)) {
       if (cell.row != row || cell.column != column) continue;
       if (CardEditorFor(m_layers.reference, m_positions, row, column) == CardEditor::Date)
         return text::FieldKind::Date(cell.field);
@@ -241,17 +241,23 @@ void RosterEditWindow::LoadBlankCard() {
   CardLayers layers;
   if (LoadCardLayers(m_context.personnelFolder, layers).ok) m_layers = std::move(layers);
   m_positions = ScanCardReference(m_layers.reference);
+  // The fields the roster has now: a cell bound to a name it lacks (a column
+  // a design dropped, a type code a deleted label left) takes no typing. A
+  // roster that does not open binds none; its save says why.
+  const Result<RosterFieldSet> fields = ReadRosterFieldNames(m_context.Tables());
+  m_rosterFields = fields ? *fields : RosterFieldSet{};
   // A cell's editor left open goes with the values it typed over: what it
   // holds belongs to the card shown before.
   if (m_card->IsEditing()) m_card->EndEdit(false);
   m_card->ReplaceContent(m_layers.display);
   // Only the cells the save reads take typing.
-  PrepareCardForInput(*m_card, m_layers.reference);
+  PrepareCardForInput(*m_card, m_layers.reference, m_rosterFields);
   HideEditors();
   m_cutCells.clear();
   m_loaded = {};
   m_photoPath.clear();
   m_departmentPath.clear();
+  m_loadedDepartment.clear();
   MarkStored();
 }
 
@@ -370,7 +376,7 @@ void RosterEditWindow::PickDepartment(int nodeIndex) {
 }
 
 FieldTexts RosterEditWindow::CardValues() const {
-  FieldTexts values = ReadCardValues(m_card->Content(), m_layers.reference);
+  FieldTexts values = ReadCardValues(m_card->Content(), m_layers.reference, m_rosterFields);
   values["照片"] = m_photoPath;
   values["部门"] = m_departmentPath;
   return values;
@@ -402,7 +408,8 @@ void RosterEditWindow::ShowRosterRecord() { ShowRecord(m_context.currentRecord ?
 void RosterEditWindow::ShowRecord(std::int64_t record) {
   LoadBlankCard();
   if (record <= 0) return;
-  const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  // The employee as the roster holds it, never as a query's copy does.
+  const Result<FieldTexts> read = ReadShownEmployee(m_context.Tables(), record);
   if (!read) {
     Say(read.error(), shell::Icon::Error);
     return;
@@ -418,6 +425,7 @@ void RosterEditWindow::ShowRecord(std::int64_t record) {
   if (m_positions.photoRow > 0 && !m_photoPath.empty())
     m_card->SetCellPictureFile(m_positions.photoRow, m_positions.photoColumn, m_photoPath);
   m_departmentPath = get("部门");
+  m_loadedDepartment = m_departmentPath;
   m_loaded = {record, get("档案编号"), m_context.ShownTablePath()};
   MarkStored();
 }
@@ -428,6 +436,24 @@ bool RosterEditWindow::RefuseCutCells() {
   m_card->SetCurrentCell(cell.first, cell.second);
   Say(refusal + "\r\n“" + m_card->CellText(cell.first, cell.second) + "”不是输入的全部，请重新填写", shell::ErrorIcon);
   return true;
+}
+
+bool RosterEditWindow::RefuseValuesOutsideRoster() {
+  const Result<RosterFieldSet> fields = ReadRosterFieldNames(m_context.Tables());
+  if (!fields) {
+    Say(fields.error() + "\r\n保存失败！", shell::ErrorIcon);
+    return true;
+  }
+  const std::string refusal = CardValueOutsideRoster(m_card->Content(), m_layers.reference, *fields);
+  if (refusal.empty()) return false;
+  Say(refusal, shell::ErrorIcon);
+  return true;
+}
+
+void RosterEditWindow::RosterChanged() {
+  if (m_loaded.IsLoaded() || HasUnsavedEdits()) return;
+  const Result<RosterFieldSet> fields = ReadRosterFieldNames(m_context.Tables());
+  if (fields && *fields != m_rosterFields) LoadBlankCard();
 }
 
 void RosterEditWindow::ShowWritten(std::int64_t record) {
@@ -444,7 +470,7 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
 
 void RosterEditWindow::SaveNew() {
   m_card->EndEdit(true);
-  if (RefuseCutCells()) return;
+  if (RefuseCutCells() || RefuseValuesOutsideRoster()) return;
   const StoredEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
   // The card now shows the employee just added, wherever a sort put the row.
   if (added.ok) ShowWritten(added.shownRecord);
@@ -453,9 +479,14 @@ void RosterEditWindow::SaveNew() {
 
 void RosterEditWindow::Modify() {
   m_card->EndEdit(true);
-  if (RefuseCutCells()) return;
+  if (RefuseCutCells() || RefuseValuesOutsideRoster()) return;
+  // A department the operator did not pick stays the roster's own: a rename
+  // saved while the card stood open moved the employee, and the path the
+  // card read before it would move the employee back out of the tree.
+  FieldTexts values = CardValues();
+  if (m_departmentPath == m_loadedDepartment) values.erase("部门");
   // The employee the card loaded, never one found by what the card holds.
-  const StoredEmployee changed = ModifyRosterRecord(m_context.Tables(), m_loaded, CardValues());
+  const StoredEmployee changed = ModifyRosterRecord(m_context.Tables(), m_loaded, values);
   // The card shows the employee changed, though the change moved its row.
   if (changed.ok) ShowWritten(changed.shownRecord);
   Say(changed);

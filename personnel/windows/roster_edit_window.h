@@ -81,6 +81,11 @@ class RosterEditWindow : public shell::WindowFrame {
   void CellStored(int row, int column);
   // Chooses a department for the current cell (the tree's pick).
   void PickDepartment(int nodeIndex);
+  // The roster was shown anew (a query, a rewrite, a design saved): a blank
+  // card that holds nothing typed is laid out again when the roster's
+  // fields changed since (a card showing an employee follows the roster's
+  // row instead).
+  void RosterChanged();
 
  private:
   void CreateDrawnControls(int width, int height);
@@ -98,6 +103,10 @@ class RosterEditWindow : public shell::WindowFrame {
   // A cell whose editor refused a key or a paste holds less than was typed:
   // 保存 and 修改 say so and store nothing until the cell is typed again.
   bool RefuseCutCells();
+  // A text in a value cell whose field the roster no longer has (a design
+  // saved while the card stood open): 保存 and 修改 name the cell and store
+  // nothing, never the card without that text.
+  bool RefuseValuesOutsideRoster();
   // What the card holds now counts as stored.
   void MarkStored() { m_storedValues = CardValues(); }
   // After a write of record `record` of the shown table: its row becomes the
@@ -111,6 +120,7 @@ class RosterEditWindow : public shell::WindowFrame {
   std::unique_ptr<grid::Card> m_card;
   CardLayers m_layers;
   CardPositions m_positions;
+  RosterFieldSet m_rosterFields;  // the roster's fields as the card was laid out
   forms::DatePicker* m_date = nullptr;
   forms::ComboBox* m_choice = nullptr;
   forms::TreeBox* m_tree = nullptr;
@@ -121,6 +131,7 @@ class RosterEditWindow : public shell::WindowFrame {
   std::map<std::pair<int, int>, std::string> m_cutCells;  // cell -> the refusal said there
   std::string m_photoPath;
   std::string m_departmentPath;
+  std::string m_loadedDepartment;  // the path of the employee as loaded
   int m_editRow = 0, m_editColumn = 0;
   bool m_filling = false;
   WindowSizeWindow* m_sizeWindow = nullptr;

@@ -198,7 +198,8 @@ void RosterWindow::Refresh() {
   // other values) under that row, and 修改 acts on the row.
   // Typed values on the card are asked about first; kept, the card goes on
   // acting on the employee it loaded.
-  if (!m_edit || !m_edit->IsOpen() || !m_edit->Loaded().IsLoaded()) return;
+  if (!m_edit || !m_edit->IsOpen()) return;
+  if (!m_edit->Loaded().IsLoaded()) return m_edit->RosterChanged();
   if (m_edit->FollowRosterRow()) {
     m_cardRecord = m_context.currentRecord();
   } else {

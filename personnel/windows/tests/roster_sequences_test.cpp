@@ -2,9 +2,11 @@
 // a sort, a text query and 全部显示, a row click, 新建 and 修改 of the
 // toolbar, typing and pasting into the card (committed or left in the cell's
 // editor), typing into a cell that takes none, the card's 保存, 修改 and
-// 删除, the roster's 删除, 上一个/下一个, the card's close, and the card's
+// 删除, the roster's 删除, 上一个/下一个, the card's close, the card's
 // design (人事登记卡设计: a cell clicked, a row inserted above or below it or
-// an empty row deleted, then 保存 or the close), every question answered 是,
+// an empty row deleted, then 保存 or the close) and the roster's design
+// (人事栏目设计: a column no cell shows added or removed, 保存, the roster and
+// the query's table rebuilt under the open card), every question answered 是,
 // 否 or Esc. After every step a model of the test's own checks: hmc.edb holds
 // the employees it says; a write touched the employee the card (or the
 // roster's row) showed and no other; the card is laid out as a design the
@@ -28,12 +30,14 @@
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/windows/card_design_window.h"
 #include "personnel/windows/personnel_opener.h"
+#include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_query_window.h"
 #include "personnel/windows/roster_window.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
 #include "platform/grid_controls/card.h"
 #include "platform/grid_controls/card_qt.h"
 #include "platform/report_viewer/report_viewer.h"
@@ -183,6 +187,8 @@ class RosterSequenceTest : public testing::PersonnelTest,
   std::string DesignStep(yj::testing::SequencePicker& pick);
   // A cell that takes no typing on the card's layout, tried.
   std::string TryTypingAnywhere(yj::testing::SequencePicker& pick);
+  // 人事栏目设计: a column no card cell shows added, or removed again, then 保存.
+  std::string ColumnDesignStep();
   // After every step: the tables, the messages, the card and the row.
   void CheckStep(const Asked& asked, const std::optional<Expected>& expected, bool wasTyped, bool wasDirty);
   // The card is laid out as the design it loaded last or the one saved since.
@@ -273,6 +279,8 @@ class RosterSequenceTest : public testing::PersonnelTest,
   Layout m_design = StartLayout();             // the design as last saved
   Layout m_cardLayout = StartLayout();         // the design the open card loaded
   bool m_viewChangedUnderCard = false;         // the roster's view changed, the card kept typed values
+  std::unique_ptr<RosterDesignWindow> m_columnDesign;  // 人事栏目设计 while its step runs
+  inline static const std::string SpareColumn = "备用栏";
   std::unique_ptr<RosterWindow> m_roster;
 };
 
@@ -425,6 +433,20 @@ std::string RosterSequenceTest::TryTypingAnywhere(yj::testing::SequencePicker& p
   return "try typing into the card's cell " + std::to_string(row) + "," + std::to_string(column);
 }
 
+std::string RosterSequenceTest::ColumnDesignStep() {
+  m_columnDesign = std::make_unique<RosterDesignWindow>(m_roster->Context());
+  auto& grid = yj::testing::Named<forms::TableControl>(m_columnDesign->Form(), "高级表格1");
+  for (int r = 2; r <= grid.Rows(); ++r) {
+    if (grid.Cell(r, 1) != SpareColumn) continue;
+    grid.SetCurrent(r, 1);
+    yj::testing::Named<forms::Button>(m_columnDesign->Form(), "按钮3").Press();  // 删除行
+    return "column design: " + SpareColumn + " removed, 保存";
+  }
+  yj::testing::Named<forms::Button>(m_columnDesign->Form(), "按钮1").Press();  // 添加行
+  grid.SetCell(grid.CurrentRow(), 1, SpareColumn);
+  return "column design: " + SpareColumn + " added, 保存";
+}
+
 std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   const Answer answer = static_cast<Answer>(pick.Pick(3));
   const bool confirm = !pick.OneIn(4);
@@ -443,7 +465,7 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   const std::string answerName = answer == Answer::Yes ? " [是]" : answer == Answer::No ? " [否]" : " [Esc]";
   const std::string confirmName = confirmed ? " [确定]" : " [取消]";
   std::optional<Expected> expected;  // a write's
-  int action = pick.Pick(17);
+  int action = pick.Pick(18);
   // A query or 全部显示 that the card kept its typed values over: the
   // card's 修改 or 删除 next, half the time, for it must act on the
   // employee the card loaded whatever the roster now shows.
@@ -534,11 +556,18 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
       m_roster->QueryWindow()->ShowAll();
       break;
     case 15: what = DesignStep(pick); break;
+    case 17:
+      what = ColumnDesignStep() + answerName;
+      replies(false);
+      expected = Expected{{"保存成功！"}, std::nullopt, false};
+      yj::testing::Named<forms::Button>(m_columnDesign->Form(), "保存按钮").Press();
+      m_columnDesign.reset();
+      break;
     default: what = TryTypingAnywhere(pick); break;
   }
   win::PumpMessages();
   if (!HasFailure()) CheckStep(AskedIn(script), expected, wasTyped, wasDirty);
-  m_viewChangedUnderCard = (action == 13 || action == 14) && Card() && Dirty();
+  m_viewChangedUnderCard = (action == 13 || action == 14 || action == 17) && Card() && Dirty();
   return text::GbkToUtf8(what);
 }
 

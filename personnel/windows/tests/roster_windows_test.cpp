@@ -19,12 +19,15 @@
 #include "personnel/optional_items.h"
 #include "personnel/registration_card.h"
 #include "personnel/roster_queries.h"
+#include "personnel/roster_rebuild.h"
 #include "personnel/roster_records.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/window_sizes.h"
 #include "personnel/windows/card_design_window.h"
+#include "personnel/windows/department_window.h"
 #include "personnel/windows/personnel_install.h"
 #include "personnel/windows/personnel_opener.h"
+#include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_query_window.h"
 #include "personnel/windows/roster_window.h"
@@ -106,6 +109,43 @@ class RosterWindowTest : public testing::PersonnelTest {
     const auto [row, column] = ValueCellOf(edit.Card(), label);
     if (row == 0) FAIL() << label;
     edit.SetCellValue(row, column, value);
+  }
+
+  // Keys typed into the card's cell at (row, column) as the operator types
+  // them: the first to the card, which opens the cell's editor where the
+  // cell takes typing, the rest to that editor; the text is then stored.
+  static void KeyIn(grid::Card& card, int row, int column, const std::string& typed) {
+    card.SetCurrentCell(row, column);
+    QWidget* widget = grid::CardWidget(card);
+    const QString keys = draw::ToQString(typed);
+    QTest::keyClicks(widget, keys.left(1));
+    auto* editor = widget->findChild<QLineEdit*>();
+    if (!card.IsEditing() || !editor) return;
+    QTest::keyClicks(editor, keys.mid(1));
+    card.EndEdit(true);
+  }
+  static void ClickCell(grid::Card& card, int row, int column) {
+    QTest::mouseClick(
+        qobject_cast<QAbstractScrollArea*>(grid::CardWidget(card))->viewport(), Qt::LeftButton, {},
+        QPoint(card.CellRect(row, column).x - card.Left() + 8, card.CellRect(row, column).y - card.Top() + 8));
+  }
+  // The fields of a table, or why it does not open.
+  std::set<std::string> FieldsOf(const std::string& relative) {
+    store::Table table = Open(relative);
+    if (!table.IsOpen()) return {"cannot open: " + table.LastError()};
+    std::set<std::string> names;
+    for (int k = 1; k <= table.FieldCount(); ++k) names.insert(table.FieldName(k));
+    return names;
+  }
+  // The query 总部\财务 shown in the roster, as the query window leaves it.
+  void ShowFinanceQuery() {
+    PersonnelContext& context = m_roster->Context();
+    const auto result = QueryRosterByDepartment(context.rosterTablePath, context.queryTablePath, Db(), "总部\\财务");
+    ASSERT_TRUE(result.ok()) << result.error();
+    context.queryLabel = result->label;
+    context.viewMode = RosterViewMode::QueryResult;
+    m_roster->Refresh();
+    ASSERT_EQ(context.countLabel, "共2人");
   }
 
   // The card's cell at row 11, column 5 bound to 应收款 in both layers.
@@ -591,6 +631,202 @@ TEST_F(RosterWindowTest, ACardCellTakesTypingOnlyForTheFieldItIsBoundTo) {
   ASSERT_TRUE(choice->Visible());
   EXPECT_EQ(choice->ItemCount(), 2);
   EXPECT_EQ(choice->FindItem("总经理特别助理兼副总"), -1);
+}
+
+// A column deleted under a label in 人事登记卡设计 leaves the label's value
+// cells bound to nothing: the designer's 保存 keeps no type code that names
+// no field. A design saved with such codes all the same (by an older
+// program, a fault) gives a card whose cells there take no typing, and a
+// text put into one is refused by 修改, naming the cell: hmc.edb is left
+// byte for byte as it was, never changed under "修改完成！" without it.
+TEST_F(RosterWindowTest, ACardCellBoundToNoRosterFieldTakesNoTypingAndItsTextIsNeverDropped) {
+  const RosterFieldSet fields = ReadRosterFieldNames(m_roster->Context().Tables()).value();
+  {
+    CardDesignWindow design(m_roster->Context());
+    ASSERT_EQ(design.Card().CellText(2, 3), "姓名");
+    ClickCell(design.Card(), 2, 3);
+    design.Command(6);  // 删除列
+    m_script.Reply(uikit::MsgBoxOk);
+    design.Command(9);  // 保存
+  }
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  CardLayers saved;
+  ASSERT_TRUE(LoadCardLayers(Folder(), saved).ok);
+  for (const CardValueCell& cell : CardValueCells(saved.reference))
+    EXPECT_TRUE(fields.count(cell.field)) << cell.row << "," << cell.column << " " << cell.field;
+
+  // The default design with the column under 姓名 deleted and its codes left.
+  CardLayers stray = DefaultCardLayers();
+  for (grid::CardContent* layer : {&stray.display, &stray.reference}) {
+    grid::CardModel model;
+    model.ReplaceContent(*layer);
+    model.DeleteColumn(3);
+    *layer = model.Content();
+  }
+  ASSERT_EQ(CardValueFieldAt(stray.reference, 2, 3), "10");
+  ASSERT_EQ(CardValueFieldAt(stray.reference, 4, 3), "8");
+  ASSERT_TRUE(SaveCardLayers(Folder(), stray).ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  grid::Card& card = edit.Card();
+  ASSERT_EQ(card.CellText(2, 2), "101");
+  const std::string before = fs::ReadFile(Roster()).value_or("");
+  for (const auto& [row, column, typed] : {std::tuple{2, 3, "ZZTYPED"}, std::tuple{4, 3, "QQ"}}) {
+    KeyIn(card, row, column, typed);
+    EXPECT_EQ(card.CellText(row, column), "") << row << "," << column;
+  }
+  KeyIn(card, 3, 2, "M");  // 性别 takes it
+  EXPECT_EQ(card.CellText(3, 2), "M");
+  edit.SetCellValue(2, 3, "ZZTYPED");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "第2行第3列“10”：花名册没有这个栏目，“ZZTYPED”不能保存");
+  EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
+}
+
+// A column the column design dropped is no field a card cell may be bound
+// to: the designer's 保存 refuses, naming the cell, and writes nothing; the
+// cell unbound, the design saves.
+TEST_F(RosterWindowTest, TheCardDesignerSavesNoBindingOfAColumnTheRosterDropped) {
+  RosterDesign design = ReadRosterDesign(Folder());
+  std::erase_if(design.columns, [](const RosterColumn& c) { return c.name == "婚况"; });
+  ASSERT_TRUE(RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome.ok);
+  const auto before = fs::ReadFile(fs::JoinPath(Folder(), CardReferenceFileName));
+  CardDesignWindow designer(m_roster->Context());
+  ASSERT_EQ(designer.Card().CellText(5, 1), "婚况");
+  m_script.Reply(uikit::MsgBoxOk);
+  designer.Command(9);
+  EXPECT_EQ(Messages().back(), "第5行第1列连接的“婚况”不是花名册的栏目，请重新连接或清除这一格\r\n保存失败！");
+  EXPECT_EQ(fs::ReadFile(fs::JoinPath(Folder(), CardReferenceFileName)), before);
+  ClickCell(designer.Card(), 5, 1);
+  designer.Bind(Named<forms::ComboBox>(designer.Form(), "组合框1").ItemCount() - 1);
+  m_script.Reply(uikit::MsgBoxOk);
+  designer.Command(9);
+  EXPECT_EQ(Messages().back(), "保存完成！");
+}
+
+// 人事栏目设计 saved while a query is shown: the query's table takes the new
+// design with the roster, and the card takes no value for the column gone;
+// an employee added over the query is stored alike in both tables.
+TEST_F(RosterWindowTest, ADesignSavedOverAQueryReachesTheQueryAndTheCard) {
+  ShowFinanceQuery();
+  {
+    RosterDesignWindow design(m_roster->Context());
+    auto& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+    for (int r = 2; r <= grid.Rows(); ++r)
+      if (grid.Cell(r, 1) == "婚况") grid.SetCurrent(r, 1);
+    Named<forms::Button>(design.Form(), "按钮3").Press();  // 删除行
+    m_script.Reply(uikit::MsgBoxOk);
+    Named<forms::Button>(design.Form(), "保存按钮").Press();
+  }
+  EXPECT_EQ(Messages().back(), "保存成功！");
+  EXPECT_EQ(FieldsOf("lsk\\lssj.edb"), FieldsOf("rsk\\hmc.edb"));
+  EXPECT_EQ(FieldsOf("rsk\\hmc.edb").count("婚况"), 0u);
+  EXPECT_EQ(m_roster->Context().countLabel, "共2人");
+
+  m_roster->ToolbarAction(1);  // 新建
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  grid::Card& card = edit.Card();
+  const auto [row, column] = ValueCellOf(card, "婚况");
+  ASSERT_NE(row, 0);
+  KeyIn(card, row, column, "HK");
+  EXPECT_EQ(card.CellText(row, column), "");
+  const auto [numberRow, numberColumn] = ValueCellOf(card, "档案编号");
+  KeyIn(card, numberRow, numberColumn, "N900");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.SaveNew();
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  for (const char* table : {"rsk\\hmc.edb", "lsk\\lssj.edb"}) {
+    store::Table t = Open(table);
+    ASSERT_TRUE(t.IsOpen()) << table;
+    ASSERT_TRUE(t.GoTo(t.RecordCount()));
+    EXPECT_EQ(t.Text("档案编号"), "N900") << table;
+    EXPECT_EQ(t.FieldPosition("婚况"), 0) << table;
+  }
+}
+
+// A department renamed while its query is shown, and an employee's value
+// stored by another program since the query: the query's table carries the
+// new path, and the card over the query shows, and 修改 stores back, the
+// employee as the roster holds it, never the query's copy of before.
+TEST_F(RosterWindowTest, TheCardOverAQueryShowsAndStoresTheRostersOwnRecord) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  ShowFinanceQuery();
+  {
+    DepartmentWindow departments(m_roster->Context());
+    Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+    m_script.Reply(win::DialogAccepted, "会计");
+    departments.Rename();
+    m_script.Reply(uikit::MsgBoxOk);
+    Named<forms::Button>(departments.Form(), "按钮2").Press();  // 保存
+  }
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  EXPECT_EQ(m_roster->Context().queryLabel, "部门：总部\\会计");
+  {
+    store::Table query = Open("lsk\\lssj.edb");
+    ASSERT_EQ(query.RecordCount(), 2);
+    for (std::int64_t r = 1; r <= 2; ++r) {
+      ASSERT_TRUE(query.GoTo(r));
+      EXPECT_EQ(query.Text("部门"), "总部\\会计") << r;
+    }
+  }
+  {
+    store::Table roster = Open("rsk\\hmc.edb");  // 101 乙, stored elsewhere
+    ASSERT_TRUE(roster.GoTo(1));
+    ASSERT_TRUE(roster.Write("性别", store::Value("女")));
+    ASSERT_TRUE(roster.Close());
+  }
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  grid::Card& card = edit.Card();
+  ASSERT_EQ(edit.RecordId(), "101");
+  EXPECT_EQ(card.CellText(ValueCellOf(card, "部门").first, ValueCellOf(card, "部门").second), "会计");
+  EXPECT_EQ(card.CellText(ValueCellOf(card, "性别").first, ValueCellOf(card, "性别").second), "女");
+  const auto [row, column] = ValueCellOf(card, "身高");
+  KeyIn(card, row, column, "1.73");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "修改完成！");
+  const FieldTexts stored = ReadRecordTexts(Roster(), Db(), 1).value();
+  EXPECT_EQ(stored.at("部门"), "总部\\会计");
+  EXPECT_EQ(stored.at("性别"), "女");
+  EXPECT_EQ(stored.at("身高"), "1.73");
+}
+
+// A card kept open with typed values (否 to dropping them) while 设置部门
+// renames its employee's department: 修改 stores the typed value and leaves
+// the employee in the department as renamed, not on the path the card read
+// before the rename, which the tree no longer has.
+TEST_F(RosterWindowTest, ACardKeptAcrossARenameLeavesItsEmployeeInTheRenamedDepartment) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "101");
+  const auto [row, column] = ValueCellOf(edit.Card(), "身高");
+  KeyIn(edit.Card(), row, column, "1.73");
+  {
+    DepartmentWindow departments(m_roster->Context());
+    Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+    m_script.Reply(win::DialogAccepted, "会计");
+    departments.Rename();
+    m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxOk);     // the card's typing kept
+    Named<forms::Button>(departments.Form(), "按钮2").Press();  // 保存
+  }
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  ASSERT_EQ(edit.Card().CellText(row, column), "1.73");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "修改完成！");
+  const FieldTexts stored = ReadRecordTexts(Roster(), Db(), 1).value();
+  EXPECT_EQ(stored.at("部门"), "总部\\会计");
+  EXPECT_EQ(stored.at("身高"), "1.73");
 }
 
 // With typed values on the card, a department query asks once whether they
