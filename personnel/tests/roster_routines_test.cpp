@@ -556,7 +556,7 @@ TEST_F(PersonnelTest, ATextForAFieldTheRosterLacksIsRefusedNeverDropped) {
   const std::string refusal = "花名册没有“10”栏目，“ZZTYPED”不能保存";
   EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "N900"}, {"10", "ZZTYPED"}}).message, refusal);
   EXPECT_EQ(ModifyRosterRecord(tables, {1, "10003", {}}, {{"档案编号", "10003"}, {"10", "ZZTYPED"}}).message, refusal);
-  EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
+  EXPECT_TRUE(fs::ReadFile(Roster()).value_or("") == before) << "hmc.edb was written";
   EXPECT_TRUE(ModifyRosterRecord(tables, {1, "10003", {}}, {{"档案编号", "10003"}, {"姓名", "丙改"}, {"10", ""}}).ok);
   EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value().at("姓名"), "丙改");
 }

@@ -682,7 +682,7 @@ TEST_F(RosterWindowTest, ACardCellBoundToNoRosterFieldTakesNoTypingAndItsTextIsN
   m_script.Reply(uikit::MsgBoxOk);
   edit.Modify();
   EXPECT_EQ(Messages().back(), "第2行第3列“10”：花名册没有这个栏目，“ZZTYPED”不能保存");
-  EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
+  EXPECT_TRUE(fs::ReadFile(Roster()).value_or("") == before) << "hmc.edb was written";
 }
 
 // A column the column design dropped is no field a card cell may be bound
