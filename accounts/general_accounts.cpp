@@ -71,6 +71,24 @@ Outcome KeptColumnsKindRefusal(const shell::AccountingContext& context, const Ge
                           "），不能取消多栏：请先在科目设置的多栏列表中删除栏目并保存");
 }
 
+// 属性 follows slkm.edb too: while it holds detail accounts of `account`,
+// the account stays 三栏 (its ledger and its vouchers' heads read them), so
+// another kind is refused, naming them and saying where they are removed.
+// A search over damaged records may have passed one of them by.
+Outcome KeptDetailsKindRefusal(const shell::AccountingContext& context, const GeneralAccountInput& input,
+                               std::string_view account) {
+  if (input.kind == AccountKind::ThreeColumn) return Outcome::Success();
+  LeftOut leftOut;
+  const AccountNames details = LoadThreeColumnDetails(context, account, leftOut);
+  if (!details) return Outcome::Failure(details.error(), shell::ErrorIcon);
+  if (details->empty() && leftOut.Empty()) return Outcome::Success();
+  if (details->empty()) return Outcome::Failure(DamagedRecordsText(leftOut, "不能取消三栏"), shell::ErrorIcon);
+  std::string listed;
+  for (const std::string& detail : *details) listed += (listed.empty() ? "" : "、") + detail;
+  return Outcome::Failure(std::string(account) + "有明细科目（" + listed +
+                          "），不能取消三栏：请先在科目设置的三栏列表中删除明细科目");
+}
+
 }  // namespace
 
 std::string DeleteAccountQuestion(std::string_view name) {
@@ -125,6 +143,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
   if (Outcome ok = MultiColumnKindRefusal(context, input, oldName); !ok) return ok;
   if (Outcome ok = KeptColumnsKindRefusal(context, input, oldName); !ok) return ok;
+  if (Outcome ok = KeptDetailsKindRefusal(context, input, oldName); !ok) return ok;
   const std::string from(oldName);
   const bool renamed = input.name != from;
   std::int64_t record = 0;

@@ -158,9 +158,36 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
     request.error = "凭证号序列错误";
     return request;
   }
-  request.number = text::TextToNumber(boxes.number);
+  // The 汇 box by its field's rule: blank until the summary is numbered,
+  // never "2.5" cut or shown as the sheet's number.
+  const text::FieldReading number = text::ReadField(SummaryNumberBoxField(), boxes.number);
+  if (!number.ok && !number.empty) {
+    request.error = number.error;
+    return request;
+  }
+  request.number = number.ok ? number.value : 0;
   request.ok = true;
   return request;
+}
+
+// The stored summary's key the boxes name (年度, 月份, 汇), each box read
+// by its rule; a box the rule refuses is named.
+struct BoxKey : Status {
+  double year = 0, month = 0, number = 0;
+};
+BoxKey ReadBoxKey(const SummaryBoxes& boxes) {
+  BoxKey key;
+  if (key.error = SummaryNumberRefusal(boxes.number); !key.error.empty()) return key;
+  const text::NumberReading year = text::ReadYear(boxes.year), month = text::ReadMonth(boxes.month);
+  if (!year.ok || !month.ok) {
+    key.error = !year.ok ? shell::NumberRefusal("年度", year) : shell::NumberRefusal("月份", month);
+    return key;
+  }
+  key.year = year.value;
+  key.month = month.value;
+  key.number = text::ReadWholeNumber(boxes.number, 1, MaxSummaryNumber).value;
+  key.ok = true;
+  return key;
 }
 
 SummaryComputation Refused(const SummaryRequest& request) {
@@ -282,6 +309,8 @@ Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& 
   return Status::Ok();
 }
 
+text::FieldKind SummaryNumberBoxField() { return text::FieldKind::WholeNumber("汇", 0, MaxSummaryNumber); }
+
 std::string SummaryNumberRefusal(std::string_view typed) {
   const std::string number = text::Trim(typed);
   if (number.empty()) return "请填写汇总号";
@@ -293,10 +322,9 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
                            const SummaryComputation& computed, const SummaryBoxes& boxes) {
   // The number is the summary's key: never empty, never 0 (a summary the
   // list leaves out could be neither chosen, modified nor deleted).
-  if (const std::string refused = SummaryNumberRefusal(boxes.number); !refused.empty())
-    return Outcome::Failure(refused);
-  const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
-  const double number = text::TextToNumber(boxes.number);
+  const BoxKey key = ReadBoxKey(boxes);
+  if (!key.ok) return Outcome::Failure(key.error);
+  const double year = key.year, month = key.month, number = key.number;
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能保存汇总");
   if (const std::string beyond = TotalsBeyondRange(computed, "不能保存汇总"); !beyond.empty())
@@ -337,8 +365,9 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
 
 Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                              const SummaryComputation& computed, const SummaryBoxes& boxes) {
-  const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
-  const double number = text::TextToNumber(boxes.number);
+  const BoxKey key = ReadBoxKey(boxes);
+  if (!key.ok) return Outcome::Failure(key.error);
+  const double year = key.year, month = key.month, number = key.number;
   {
     // A missing zzk.edb holds no summary to modify.
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);

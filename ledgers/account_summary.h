@@ -38,10 +38,11 @@
 
 #include "accounts/posting_reader.h"
 #include "accounts/posting_sums.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
-#include "shell/session/outcome.h"
 #include "shell/books/unit_books.h"
+#include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
 namespace yj::ledgers {
@@ -132,6 +133,10 @@ Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& 
 
 // The largest summary number (the 汇 box's field).
 inline constexpr std::int64_t MaxSummaryNumber = 999999;
+// The field of the 汇 box: a whole number 0..MaxSummaryNumber (blank until
+// the summary is numbered). 汇总 reads the box by it; 保存 and 修改 take
+// only a number from 1 (SummaryNumberRefusal).
+text::FieldKind SummaryNumberBoxField();
 // Why `typed` is no summary number: "请填写汇总号" when empty, the field's
 // message when it is no whole number from 1 to MaxSummaryNumber; "" when it
 // is one.

@@ -2,7 +2,10 @@
 #include "vouchers/voucher_print.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -57,7 +60,24 @@ Outcome WholePrint(std::string_view path, std::int64_t damaged) {
   return Outcome::Failure(shell::DamagedRecordsText(path, damaged, NoPrintText), shell::ErrorIcon);
 }
 
+// Reads each box by its field's rule into `values`, in order; the refusal
+// of the first box a rule refuses (its message names the box), else none.
+std::optional<Outcome> ReadBoxes(std::initializer_list<std::pair<text::FieldKind, std::string_view>> boxes,
+                                 std::vector<double>& values) {
+  for (const auto& [kind, typed] : boxes) {
+    const text::FieldReading reading = text::ReadField(kind, typed);
+    if (!reading.ok) return Outcome::Failure(reading.error, shell::ErrorIcon);
+    values.push_back(reading.value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+text::FieldKind PrintYearField() { return text::FieldKind::Year("年"); }
+text::FieldKind PrintFromMonthField() { return text::FieldKind::Month("起始月"); }
+text::FieldKind PrintToMonthField() { return text::FieldKind::Month("终止月"); }
+text::FieldKind PrintMonthField() { return text::FieldKind::Month("月"); }
 
 const std::vector<std::string>& VoucherPrintFieldNames() {
   static const std::vector<std::string> names{"摘要", "总账科目", "明细科目", "借方金额", "贷方金额",
@@ -76,7 +96,12 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
     result.outcome = Outcome::Failure(NoDateText, shell::ErrorIcon);
     return result;
   }
-  const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
+  std::vector<double> period;
+  if (auto refused = ReadBoxes({{PrintYearField(), yearText}, {PrintMonthField(), monthText}}, period)) {
+    result.outcome = *refused;
+    return result;
+  }
+  const double year = period[0], month = period[1];
   std::int64_t damaged = 0;
   result.outcome = CopyPrintLines(
       books, QueryPrintTablePath(),
@@ -166,8 +191,13 @@ PrepareResult PrepareAllVouchers(const shell::UnitBooks& books, std::string_view
     result.outcome = Outcome::Failure(NoDateText, shell::ErrorIcon);
     return result;
   }
-  const double year = text::TextToNumber(yearText);
-  const double from = text::TextToNumber(fromText), to = text::TextToNumber(toText);
+  std::vector<double> period;
+  if (auto refused = ReadBoxes(
+          {{PrintYearField(), yearText}, {PrintFromMonthField(), fromText}, {PrintToMonthField(), toText}}, period)) {
+    result.outcome = *refused;
+    return result;
+  }
+  const double year = period[0], from = period[1], to = period[2];
   if (from - to > text::AmountTolerance) {
     result.outcome = Outcome::Failure("月份填列错误，请修改", shell::ErrorIcon);
     return result;

@@ -13,10 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/field_kind.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
-#include "shell/session/outcome.h"
 #include "shell/books/unit_books.h"
+#include "shell/session/outcome.h"
 
 namespace yj::report {
 class Report;
@@ -37,6 +38,14 @@ inline constexpr std::string_view VoucherReportMarginDefault = "20,20,15,15,0.8,
 std::string QueryPrintTablePath();    // lsk\lspzzj.edb
 std::string PrintTablePath();         // lsk\lspzdy.edb
 std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
+
+// The period boxes of 凭证打印, declared by the window and read by their
+// fields' rules by 查询 and 全部连打: a text a rule refuses ("1.2" for a
+// month) stops the command with the box named, nothing copied or printed.
+text::FieldKind PrintYearField();       // 年 of either row
+text::FieldKind PrintFromMonthField();  // 起始月 of 全部连打
+text::FieldKind PrintToMonthField();    // 终止月 of 全部连打
+text::FieldKind PrintMonthField();      // 月 of 查询
 
 // 查询: the distinct 号 of (year, month) in the order of pz.edb, as texts;
 // the month's lines copied into lspzzj.edb. Failures: "没有选择年月日期"

@@ -66,6 +66,7 @@ void RollUpHeads(std::vector<VoucherLine>& lines) {
 }
 
 text::FieldKind VoucherNumberField() { return text::FieldKind::WholeNumber("号", 1, MaxVoucherNumber); }
+text::FieldKind VoucherAttachmentsField() { return text::FieldKind::WholeNumber("附件", 0, 9999); }
 
 std::optional<int> NextVoucherNumber(const std::vector<int>& monthNumbers) {
   int highest = 0;

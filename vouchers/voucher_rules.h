@@ -73,6 +73,9 @@ inline constexpr int MaxVoucherNumber = 999999;
 // The field of the number box: a whole number 1..MaxVoucherNumber. The
 // writers read 号 by it, so nothing stores a number the box refuses.
 text::FieldKind VoucherNumberField();
+// The field of the attachments box 附件: a whole number 0..9999. The writers
+// read 附件 by it: a count with decimals is refused, never stored cut.
+text::FieldKind VoucherAttachmentsField();
 // The next number from the numbers the month's lines carry; nullopt when
 // the highest is MaxVoucherNumber already (NumbersUsedUpText says so).
 std::optional<int> NextVoucherNumber(const std::vector<int>& monthNumbers);

@@ -14,6 +14,7 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
@@ -112,8 +113,21 @@ Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorNa
   // the box takes.
   if (const text::NumberReading number = text::ReadWholeNumber(h.number, 1, MaxVoucherNumber); !number.ok)
     return Outcome::Failure(shell::NumberRefusal("凭证号", number));
+  // 附件 follows its box's rule too: a count with decimals or beyond the
+  // box's range is refused, never stored cut (1.2 as 1). A blank box counts
+  // no attachment.
+  if (const text::FieldReading attachments = text::ReadField(VoucherAttachmentsField(), h.attachments);
+      !attachments.ok && !attachments.empty)
+    return Outcome::Failure(attachments.error);
   if (h.maker != operatorName) return Outcome::Failure("不能修改他人制作的凭证");
   return Outcome::Success();
+}
+
+// The attachments the header gives, read by the box's rule (checked by
+// CheckVoucherHeader before anything is stamped); 0 for a blank box.
+int AttachmentCount(const VoucherHeader& h) {
+  const text::FieldReading attachments = text::ReadField(VoucherAttachmentsField(), h.attachments);
+  return attachments.ok ? static_cast<int>(attachments.value) : 0;
 }
 
 // The year and the month the window shows must have been read: a month
@@ -175,7 +189,7 @@ std::vector<VoucherLine> Stamp(const VoucherWindowState& s, const VoucherHeader&
     l.row = static_cast<int>(i) + 1;
     l.debit = CentAmount(l.debit);
     l.credit = CentAmount(l.credit);
-    l.attachments = static_cast<int>(Num(h.attachments));
+    l.attachments = AttachmentCount(h);
     l.supervisor = h.supervisor;
     l.cashier = h.cashier;
     l.reviewer = h.reviewer;

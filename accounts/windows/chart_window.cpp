@@ -202,7 +202,9 @@ void ChartOfAccountsWindow::WireEvents() {
   };
   m_findName->OnGotFocus = [this] { m_findShortcut->SetText(""); };
   m_findShortcut->OnGotFocus = [this] { m_findName->SetText(""); };
-  m_grid->Events().cursorMoved = [this](int, int) { ShowAccountDetails(); };
+  m_grid->Events().cursorMoved = [this](int, int) {
+    if (!m_showingNone) ShowAccountDetails();
+  };
   m_grid->Events().doubleClick = [this](int, int, int, int) { GridDoubleClicked(); };
   OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     Controls& k = *m_controls;
@@ -269,8 +271,7 @@ void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
     for (const ChartRow& row : *loaded) AppendRow(row);
   // The chart read again (at the start, after an import) shows no account
   // until one is chosen: a row number kept from before may name another.
-  ClearLists();
-  m_shownRow = 0;
+  ShowNoAccount();
   if (!loaded) Say(shell::Outcome::Failure(loaded.error(), shell::ErrorIcon));
   if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
@@ -293,7 +294,30 @@ void ChartOfAccountsWindow::WriteRow(int row, const ChartRow& values) {
 }
 
 void ChartOfAccountsWindow::RemoveRow(int row) {
-  if (row >= 1 && row < m_grid->Rows()) m_grid->DeleteRow(row);
+  if (row < 1 || row >= m_grid->Rows()) return;
+  m_grid->DeleteRow(row);
+  // The rows below moved up: the shown row number now names another
+  // account, whose lists were never loaded. None is shown until one is
+  // chosen.
+  ShowNoAccount();
+}
+
+void ChartOfAccountsWindow::ShowNoAccount() {
+  m_showingNone = true;
+  m_grid->SetCursor(-1, -1);
+  m_showingNone = false;
+  m_shownRow = 0;
+  ClearLists();
+}
+
+std::string ChartOfAccountsWindow::ShownAccount() const {
+  return m_shownRow >= 1 && m_shownRow < m_grid->Rows() ? m_grid->CellText(m_shownRow, 0) : std::string();
+}
+
+bool ChartOfAccountsWindow::AccountShownOrSay() {
+  if (!ShownAccount().empty()) return true;
+  Say(shell::Outcome::Failure(std::string(NoAccountShownText)));
+  return false;
 }
 
 void ChartOfAccountsWindow::ClearLists() {
@@ -404,14 +428,16 @@ void ChartOfAccountsWindow::FindClicked() {
 }
 
 std::string ChartOfAccountsWindow::SelectedDirection() {
-  const int row = SelectedRow();
+  const int row = ShownAccount().empty() ? 0 : m_shownRow;
   if (row == 0) return {};
   m_context.accountSideText = DirectionOfFundType(m_grid->CellText(row, 2));
   return m_context.accountSideText;
 }
 
 void ChartOfAccountsWindow::SaveDetailClicked() {
-  const std::string account = SelectedAccount();
+  if (!AccountShownOrSay()) return;
+  const int row = m_shownRow;
+  const std::string account = ShownAccount();
   const std::string name = m_detailBox->Text();
   const shell::Outcome outcome = AddThreeColumnDetail(m_context, account, SelectedDirection(), name);
   Say(outcome);  // a failure, or a change kept with something left for the next start
@@ -419,14 +445,14 @@ void ChartOfAccountsWindow::SaveDetailClicked() {
   m_details->AddItem(name);
   m_detailBox->SetText("");
   m_detailBox->SetFocus();
-  WriteRow(SelectedRow(), {account, m_grid->CellText(SelectedRow(), 1), m_grid->CellText(SelectedRow(), 2),
-                           m_grid->CellText(SelectedRow(), 3), "2"});
+  WriteRow(row, {account, m_grid->CellText(row, 1), m_grid->CellText(row, 2), m_grid->CellText(row, 3), "2"});
 }
 
 void ChartOfAccountsWindow::RenameDetailClicked() {
+  if (!AccountShownOrSay()) return;
   const int item = m_details->ListIndex();
   if (item < 0) return;
-  const std::string account = SelectedAccount();
+  const std::string account = ShownAccount();
   const std::string oldName = m_details->Item(item);
   const std::string newName = m_detailBox->Text();
   const std::string direction = SelectedDirection();
@@ -440,22 +466,24 @@ void ChartOfAccountsWindow::RenameDetailClicked() {
 }
 
 void ChartOfAccountsWindow::DeleteDetailClicked() {
+  if (!AccountShownOrSay()) return;
   const int item = m_details->ListIndex();
   if (item < 0) return;
-  const int row = SelectedRow();
+  const int row = m_shownRow;
+  const std::string account = ShownAccount();
   bool plain = false;
-  const shell::Outcome outcome = RunLongChange(
-      [&] { return DeleteThreeColumnDetail(m_context, SelectedAccount(), m_details->Item(item), &plain); });
+  const shell::Outcome outcome =
+      RunLongChange([&] { return DeleteThreeColumnDetail(m_context, account, m_details->Item(item), &plain); });
   Say(outcome);
   if (!outcome) return;
   m_details->RemoveItem(item);
-  if (plain && row != 0) m_grid->SetCellText(row, 4, "1");
+  if (plain) m_grid->SetCellText(row, 4, "1");
 }
 
 void ChartOfAccountsWindow::AddColumnClicked() {
+  if (!AccountShownOrSay()) return;
   const std::string name = m_columnBox->Text();
-  const shell::Outcome outcome =
-      AddColumn(m_context, SelectedAccount(), SelectedDirection(), name, ListedColumns());
+  const shell::Outcome outcome = AddColumn(m_context, ShownAccount(), SelectedDirection(), name, ListedColumns());
   if (!outcome) {
     Say(outcome);
     return;
@@ -466,8 +494,9 @@ void ChartOfAccountsWindow::AddColumnClicked() {
 }
 
 void ChartOfAccountsWindow::SaveStructureClicked() {
-  const int row = SelectedRow();
-  const std::string account = SelectedAccount();
+  if (!AccountShownOrSay()) return;
+  const int row = m_shownRow;
+  const std::string account = ShownAccount();
   const AskQuestion ask = [this](const std::string& question) {
     return uikit::ShowSkinMessageBox(Handle(), question, 4, uikit::DefaultMessageBoxTitle, uikit::IconWarning) ==
            uikit::MsgBoxYes;
@@ -475,7 +504,7 @@ void ChartOfAccountsWindow::SaveStructureClicked() {
   const std::string direction = SelectedDirection();
   const shell::Outcome outcome = RunLongChange(
       [&] { return SaveMultiColumnStructure(m_context, account, ListedColumns(), direction, ask); });
-  if (outcome && row != 0) m_grid->SetCellText(row, 4, "3");
+  if (outcome) m_grid->SetCellText(row, 4, "3");
   Say(outcome);
 }
 

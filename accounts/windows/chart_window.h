@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/chart_data.h"
@@ -42,6 +43,9 @@ namespace yj::accounts {
 
 class AccountEditorWindow;
 
+// The refusal of a command of the lists while no account is shown.
+inline constexpr std::string_view NoAccountShownText = "请选择总账科目名称";
+
 // Runs the window modally for `context` (the launcher's copy).
 void OpenChartOfAccountsWindow(shell::AccountingContext& context, win::Hwnd owner = {});
 
@@ -59,8 +63,12 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   // The account of the cursor row: "" on the header row or no row.
   std::string SelectedAccount() const;
   int SelectedRow() const;  // the cursor's data row, 0 when none
-  // The 方向 the selected row's 资金类型 gives ("" when none); also stored as
-  // the context's AccountSideText.
+  // The account whose lists (and editor) show: "" when none is shown (after
+  // a deletion or an import, until one is chosen). The commands of the
+  // lists act on it, and refuse with NoAccountShownText when none is.
+  std::string ShownAccount() const;
+  // The 方向 the shown account's 资金类型 gives ("" when none); also stored
+  // as the context's AccountSideText.
   std::string SelectedDirection();
   // The columns the list shows now, in order.
   std::vector<std::string> ListedColumns() const;
@@ -85,6 +93,7 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   // For the editor: the grid rows it keeps in step.
   void AppendRow(const ChartRow& row);
   void WriteRow(int row, const ChartRow& values);
+  // Removes a row; the chart then shows no account and highlights none.
   void RemoveRow(int row);
   void ClearLists();
   // Runs `work` with the window's input (and the editor's) disabled and the
@@ -104,6 +113,10 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   void WireEvents();
   void DeclareShownAccount();
   void OpenEditor(bool fill);
+  // No account shown: no row highlighted, the lists empty.
+  void ShowNoAccount();
+  // True when an account is shown; otherwise says NoAccountShownText.
+  bool AccountShownOrSay();
   // The window shows (or hides): the editor made with it stands beside it.
   void Shown(bool shown);
 
@@ -119,6 +132,7 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   std::unique_ptr<AccountEditorWindow> m_editor;
   bool m_editorWaitsForWindow = false;  // made with the window, shown when it first shows
   int m_shownRow = 0;                   // the row whose lists (and editor) show, 0 none
+  bool m_showingNone = false;           // the cursor taken off the grid: no row is chosen
 };
 
 }  // namespace yj::accounts

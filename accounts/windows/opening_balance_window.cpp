@@ -376,7 +376,10 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请选择会计时间");
     return;
   }
-  const auto period = TypedPeriod("编辑框4", "编辑框5");
+  // The figures belong to the period the grid shows, whatever the boxes say
+  // since it was opened; with none shown, to the period typed.
+  std::optional<Period> period = m_firstPeriod;
+  if (!period) period = TypedPeriod("编辑框4", "编辑框5");
   if (!period) {
     Say("请填写上年12月余额时间");
     return;
@@ -399,11 +402,8 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
   const double balance = BalanceOnSide(side, debit, credit);
   Box(balanceBox).SetText(text::MoneyText(balance));
   m_context.accountSideText = side;
-  // The figures belong to the period the grid shows, whatever the boxes say
-  // since it was opened.
-  const Period target = m_firstPeriod.value_or(*period);
   const shell::Outcome outcome =
-      StoreFirstLevelFigures(m_context, m_firstSource, target, m_grid->CellText(row, column), debit, credit, side);
+      StoreFirstLevelFigures(m_context, m_firstSource, *period, m_grid->CellText(row, column), debit, credit, side);
   if (!outcome) {
     Say(outcome.message);
     return;
@@ -422,8 +422,14 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
 }
 
 void OpeningBalanceWindow::PrintClicked() {
+  // The sheet prints under the period it was opened for, never one typed
+  // into the boxes since.
+  if (!m_firstPeriod) {
+    Say("请先打开要打印的余额");
+    return;
+  }
   std::string title, periodText;
-  const std::string year = Box("编辑框4").Text(), month = Box("编辑框5").Text();
+  const std::string year = std::to_string(m_firstPeriod->year), month = std::to_string(m_firstPeriod->month);
   if (m_firstSource == BalanceSource::CarriedForward) {
     title = "上年总账科目余额结转表--上年初始化";
     periodText = "结转年度：" + year + "年" + month + "月";
@@ -644,7 +650,10 @@ void OpeningBalanceWindow::StoreDetail() {
   }
   const std::string side(asset ? DebitSide : CreditSide);
   m_context.accountSideText = side;
-  const auto period = TypedPeriod("编辑框11", "编辑框12");
+  // The lines belong to the period they were listed for, whatever the boxes
+  // say since; with none listed, to the period typed.
+  std::optional<Period> period = m_detailPeriod;
+  if (!period) period = TypedPeriod("编辑框11", "编辑框12");
   if (!period) {
     Say("请填写上年（月）余额时间");
     return;
@@ -671,9 +680,9 @@ void OpeningBalanceWindow::StoreDetail() {
   const double debit = sides.debit, credit = sides.credit;
   const double balance = BalanceOnSide(side, debit, credit);
   Box("编辑框53").SetText(text::MoneyText(balance));
-  const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, m_detailPeriod.value_or(*period),
-                                                    generals.Item(generals.ListIndex()), details.Item(index), debit,
-                                                    credit, side);
+  const shell::Outcome outcome =
+      StoreDetailFigures(m_context, m_detailSource, *period, generals.Item(generals.ListIndex()), details.Item(index),
+                         debit, credit, side);
   if (!outcome) {
     Say(outcome.message);
     return;

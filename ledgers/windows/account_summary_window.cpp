@@ -39,6 +39,17 @@ constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 122;
 constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
 
+// The year and month the boxes name, each read by its box's rule; none
+// while either holds no year or month ("2024.5", a month typed over).
+struct BoxPeriod {
+  double year = 0, month = 0;
+};
+std::optional<BoxPeriod> ReadBoxPeriod(const SummaryBoxes& b) {
+  const text::NumberReading year = text::ReadYear(b.year), month = text::ReadMonth(b.month);
+  if (!year.ok || !month.ok) return std::nullopt;
+  return BoxPeriod{year.value, month.value};
+}
+
 }  // namespace
 
 struct AccountSummaryWindow::Controls {
@@ -87,29 +98,31 @@ void AccountSummaryWindow::PlaceFormControls() {
   using text::FieldKind;
   constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
   constexpr int Row = Top + 52;
-  shell::PlaceControls(f, {
-      {Label, "标签1", "年度", 10, Row + 2, 50, 22, {}, {}, Clear},
-      {Label, "标签2", "月份", 110, Row + 2, 50, 22, {}, {}, Clear},
-      {Label, "标签3", "从第", 210, Row + 2, 50, 22, {}, {}, Clear},
-      {Label, "标签4", "号 到第", 310, Row + 2, 50, 22, {}, {}, Clear},
-      {Label, "标签5", "号 汇", 410, Row + 2, 50, 22, {}, {}, Clear},
-      {Label, "标签6", "号", 510, Row + 2, 50, 22, {}, {}, Clear},
-      {Edit, "年度框", " ", 60, Row, 46, 24, FieldKind::Year("年度"), &c.boxes[0]},
-      {DropDownList, "月份框", "", 160, Row, 46, 24, {}, &c.months},
-      {Edit, "从第框", " ", 260, Row, 46, 24, FieldKind::WholeNumber("从第", 1, 999999), &c.boxes[2]},
-      {Edit, "到第框", " ", 360, Row, 46, 24, FieldKind::WholeNumber("到第", 1, 999999), &c.boxes[3]},
-      {Edit, "汇框", " ", 460, Row, 46, 24, FieldKind::WholeNumber("汇", 0, 999999), &c.boxes[4]},
-      {Label, "凭证张数", "", 14, Top + 86, 400, 22, {}, &c.count, Clear},
-      {Label, "签名标签1", "会计主管：", 0, 0, 70, 22, {}, &c.signatureLabels[0]},
-      {Edit, "电子会计主管框", "", 0, 0, 76, 22, FieldKind::Text("会计主管", 20), &c.signatures[0]},
-      {Label, "签名标签2", "出纳：", 0, 0, 70, 22, {}, &c.signatureLabels[1]},
-      {Edit, "电子出纳框", "", 0, 0, 76, 22, FieldKind::Text("出纳", 20), &c.signatures[1]},
-      {Label, "签名标签3", "审核：", 0, 0, 70, 22, {}, &c.signatureLabels[2]},
-      {Edit, "电子审核框", "", 0, 0, 76, 22, FieldKind::Text("审核", 20), &c.signatures[2]},
-      {Label, "签名标签4", "制单：", 0, 0, 70, 22, {}, &c.signatureLabels[3]},
-      {Edit, "电子制单框", m_context.books.operatorName, 0, 0, 76, 22, FieldKind::Text("制单", 20), &c.signatures[3]},
-      {ListBox, "列表框2", "", 0, ViewerTop, ListWidth, 400, {}, &c.list},
-  });
+  shell::PlaceControls(
+      f, {
+             {Label, "标签1", "年度", 10, Row + 2, 50, 22, {}, {}, Clear},
+             {Label, "标签2", "月份", 110, Row + 2, 50, 22, {}, {}, Clear},
+             {Label, "标签3", "从第", 210, Row + 2, 50, 22, {}, {}, Clear},
+             {Label, "标签4", "号 到第", 310, Row + 2, 50, 22, {}, {}, Clear},
+             {Label, "标签5", "号 汇", 410, Row + 2, 50, 22, {}, {}, Clear},
+             {Label, "标签6", "号", 510, Row + 2, 50, 22, {}, {}, Clear},
+             {Edit, "年度框", " ", 60, Row, 46, 24, FieldKind::Year("年度"), &c.boxes[0]},
+             {DropDownList, "月份框", "", 160, Row, 46, 24, {}, &c.months},
+             {Edit, "从第框", " ", 260, Row, 46, 24, FieldKind::WholeNumber("从第", 1, 999999), &c.boxes[2]},
+             {Edit, "到第框", " ", 360, Row, 46, 24, FieldKind::WholeNumber("到第", 1, 999999), &c.boxes[3]},
+             {Edit, "汇框", " ", 460, Row, 46, 24, SummaryNumberBoxField(), &c.boxes[4]},
+             {Label, "凭证张数", "", 14, Top + 86, 400, 22, {}, &c.count, Clear},
+             {Label, "签名标签1", "会计主管：", 0, 0, 70, 22, {}, &c.signatureLabels[0]},
+             {Edit, "电子会计主管框", "", 0, 0, 76, 22, FieldKind::Text("会计主管", 20), &c.signatures[0]},
+             {Label, "签名标签2", "出纳：", 0, 0, 70, 22, {}, &c.signatureLabels[1]},
+             {Edit, "电子出纳框", "", 0, 0, 76, 22, FieldKind::Text("出纳", 20), &c.signatures[1]},
+             {Label, "签名标签3", "审核：", 0, 0, 70, 22, {}, &c.signatureLabels[2]},
+             {Edit, "电子审核框", "", 0, 0, 76, 22, FieldKind::Text("审核", 20), &c.signatures[2]},
+             {Label, "签名标签4", "制单：", 0, 0, 70, 22, {}, &c.signatureLabels[3]},
+             {Edit, "电子制单框", m_context.books.operatorName, 0, 0, 76, 22, FieldKind::Text("制单", 20),
+              &c.signatures[3]},
+             {ListBox, "列表框2", "", 0, ViewerTop, ListWidth, 400, {}, &c.list},
+         });
 }
 
 // The period boxes open on this year and month.
@@ -250,14 +263,19 @@ void AccountSummaryWindow::ListStored() {
   list.Clear();
   list.AddItem("    双击查看汇总记录");
   list.AddItem("");
-  const SummaryBoxes b = Boxes();
-  accounts::LeftOut leftOut;
-  Result<std::vector<StoredSummary>> read = ListAccountSummaries(
-      ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), leftOut);
-  if (!read) Say(read.error(), shell::ErrorIcon);
-  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
-  m_stored = read ? std::move(read).value() : std::vector<StoredSummary>{};
-  m_listed = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), 0};
+  // A year or month box that names no period lists nothing.
+  const std::optional<BoxPeriod> period = ReadBoxPeriod(Boxes());
+  m_stored.clear();
+  m_listed = Key{};
+  if (period) {
+    accounts::LeftOut leftOut;
+    Result<std::vector<StoredSummary>> read =
+        ListAccountSummaries(ZzkPath(), m_context.books.databasePassword, period->year, period->month, leftOut);
+    if (!read) Say(read.error(), shell::ErrorIcon);
+    if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
+    if (read) m_stored = std::move(read).value();
+    m_listed = Key{period->year, period->month, 0};
+  }
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
   PutBackHighlight();
 }
@@ -299,12 +317,14 @@ void AccountSummaryWindow::DeclareShownSummary() {
 
 void AccountSummaryWindow::MonthChosen() {
   const SummaryBoxes b = Boxes();
+  // Boxes that name no period count nothing.
+  const std::optional<BoxPeriod> period = ReadBoxPeriod(b);
   const Result<int> count =
-      HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
+      period ? HighestVoucherNumber(m_context.books, period->year, period->month) : Result<int>::Failed("");
   // A count that was not made shows no number: 0 would say the month has no
   // voucher.
   m_controls->count->SetText(count ? b.year + "年" + b.month + "月共有凭证" + std::to_string(*count) + "张" : "");
-  if (!count) Say(count.error(), shell::ErrorIcon);
+  if (!count && period) Say(count.error(), shell::ErrorIcon);
   ListStored();
 }
 
@@ -334,9 +354,9 @@ bool AccountSummaryWindow::MayDropWork() { return !HasUnsavedEdits() || uikit::M
 
 std::string AccountSummaryWindow::LoadedKeyRefusal() const {
   const SummaryBoxes b = Boxes();
-  const bool same = text::SameNumber(text::TextToNumber(b.year), m_loaded->year) &&
-                    text::SameNumber(text::TextToNumber(b.month), m_loaded->month) &&
-                    SummaryNumberRefusal(b.number).empty() &&
+  const std::optional<BoxPeriod> period = ReadBoxPeriod(b);
+  const bool same = period && text::SameNumber(period->year, m_loaded->year) &&
+                    text::SameNumber(period->month, m_loaded->month) && SummaryNumberRefusal(b.number).empty() &&
                     text::SameNumber(text::TextToNumber(b.number), m_loaded->number);
   return same ? std::string() : std::string(SummaryKeyMismatchText);
 }
@@ -346,7 +366,9 @@ void AccountSummaryWindow::SaveClicked() {
   const SummaryBoxes b = Boxes();
   const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, b);
   if (outcome) {
-    m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), text::TextToNumber(b.number)};
+    // The save read the boxes by their rules and wrote the computation's
+    // period under the 汇 number.
+    m_loaded = Key{m_computed.year, m_computed.month, text::TextToNumber(b.number)};
     ShowWritten(b);
     ListStored();
   }
@@ -432,12 +454,12 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   const int index = m_controls->list->ListIndex();
   // The heading rows, or 否: the list shows again the summary loaded.
   if (index < 2 || !MayDropWork()) return PutBackHighlight();
-  const SummaryBoxes b = Boxes();
+  // The summary is one of the month the list holds, whatever the boxes
+  // say since it was filled.
   const double number = CaptionNumber(m_controls->list->Item(index));
   accounts::LeftOut leftOut;
   const Result<std::vector<SummaryRow>> stored =
-      LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
-                        text::TextToNumber(b.month), number, leftOut);
+      LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, m_listed.year, m_listed.month, number, leftOut);
   if (!stored) {
     PutBackHighlight();
     Say(stored.error(), shell::ErrorIcon);
@@ -447,7 +469,7 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未计入"), shell::WarningIcon);
   const std::vector<SummaryRow>& rows = *stored;
   if (rows.empty()) return PutBackHighlight();
-  m_loaded = Key{text::TextToNumber(b.year), text::TextToNumber(b.month), number};
+  m_loaded = Key{m_listed.year, m_listed.month, number};
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   m_kept = Typed();
   ShowStoredRows(rows);

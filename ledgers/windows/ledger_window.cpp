@@ -286,33 +286,32 @@ void LedgerWindow::DeclareShownLedger() {
 }
 
 // A click on a listed account shows its ledger and lists its detail
-// accounts; a click that shows nothing puts the highlight back.
+// accounts; a click that shows nothing puts the highlight back and leaves
+// the detail list on the ledger shown: it follows only what is loaded.
 void LedgerWindow::GeneralAccountChosen() {
   const shell::AccountTableRow* account = SelectedAccount();
-  if (m_busy || !account) {  // a refilled list chooses nothing
+  if (m_busy || !account || !RunQuery(*account, "")) {  // a refilled list chooses nothing
     PutBackHighlights();
     return;
   }
   m_accountHeld = true;
-  if (m_controls->details) {
-    // The detail accounts of the chosen account, from slkm.edb.
-    uikit::SkinListView& details = *m_controls->details;
-    details.ClearRows();
-    m_detailsOf = account->name;
-    // A unit without detail accounts has no slkm.edb yet: nothing to list.
-    const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
-    accounts::LeftOut leftOut;
-    const Status read = ScanBookTable(
-        path, m_context.books.databasePassword,
-        [&](const store::RecordView& r) {
-          if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
-          return true;
-        },
-        leftOut);
-    if (!read) Say(read.error, shell::ErrorIcon);
-    if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
-  }
-  if (!RunQuery(*account, "")) PutBackHighlights();
+  if (!m_controls->details) return;
+  // The detail accounts of the account shown, from slkm.edb.
+  uikit::SkinListView& details = *m_controls->details;
+  details.ClearRows();
+  m_detailsOf = account->name;
+  // A unit without detail accounts has no slkm.edb yet: nothing to list.
+  const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
+  accounts::LeftOut leftOut;
+  const Status read = ScanBookTable(
+      path, m_context.books.databasePassword,
+      [&](const store::RecordView& r) {
+        if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
+        return true;
+      },
+      leftOut);
+  if (!read) Say(read.error, shell::ErrorIcon);
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 // A click on a detail account shows it under the account the detail list

@@ -24,25 +24,24 @@ VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
     : shell::WindowFrame("凭证打印窗", "凭证打印", 430, 420, forms::FormStyle{}), m_context(std::move(context)) {
   forms::Form& f = Form();
   using enum shell::EntryKind;
-  using text::FieldKind;
   shell::PlaceControls(f, {
-      // 全部连打: the vouchers of a span of months.
-      {Edit, "年框", "", 16, 16, 56, 22, FieldKind::Year("年")},
-      {Label, "标签1", "年", 76, 20, 16, 16},
-      {Edit, "起月框", "", 96, 16, 36, 22, FieldKind::Month("起始月")},
-      {Label, "标签2", "月   到", 136, 20, 48, 16},
-      {Edit, "终月框", "", 186, 16, 36, 22, FieldKind::Month("终止月")},
-      {Label, "标签3", "月", 226, 20, 16, 16},
-      {Button, "按钮1", "全部连打", 300, 14, 100, 26},
-      // 查询 lists a month's vouchers; 选择打印 prints those ticked.
-      {Edit, "年框1", "", 16, 52, 56, 22, FieldKind::Year("年")},
-      {Label, "标签4", "年", 76, 56, 16, 16},
-      {Edit, "起月框1", "", 96, 52, 36, 22, FieldKind::Month("月")},
-      {Label, "标签5", "月", 136, 56, 16, 16},
-      {Button, "按钮3", "查询", 300, 50, 100, 26},
-      {CheckListBox, "选择列表框1", "", 16, 88, 384, 250},
-      {Button, "按钮2", "选择打印", 300, 348, 100, 26},
-  });
+                              // 全部连打: the vouchers of a span of months.
+                              {Edit, "年框", "", 16, 16, 56, 22, PrintYearField()},
+                              {Label, "标签1", "年", 76, 20, 16, 16},
+                              {Edit, "起月框", "", 96, 16, 36, 22, PrintFromMonthField()},
+                              {Label, "标签2", "月   到", 136, 20, 48, 16},
+                              {Edit, "终月框", "", 186, 16, 36, 22, PrintToMonthField()},
+                              {Label, "标签3", "月", 226, 20, 16, 16},
+                              {Button, "按钮1", "全部连打", 300, 14, 100, 26},
+                              // 查询 lists a month's vouchers; 选择打印 prints those ticked.
+                              {Edit, "年框1", "", 16, 52, 56, 22, PrintYearField()},
+                              {Label, "标签4", "年", 76, 56, 16, 16},
+                              {Edit, "起月框1", "", 96, 52, 36, 22, PrintMonthField()},
+                              {Label, "标签5", "月", 136, 56, 16, 16},
+                              {Button, "按钮3", "查询", 300, 50, 100, 26},
+                              {CheckListBox, "选择列表框1", "", 16, 88, 384, 250},
+                              {Button, "按钮2", "选择打印", 300, 348, 100, 26},
+                          });
   shell::OnButtonClick(f, "按钮1", [this] { PrintAllClicked(); });
   shell::OnButtonClick(f, "按钮3", [this] { QueryClicked(); });
   shell::OnButtonClick(f, "按钮2", [this] { PrintSelectedClicked(); });

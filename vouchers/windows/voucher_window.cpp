@@ -16,6 +16,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/menu.h"
@@ -62,6 +63,18 @@ constexpr const char* FunctionKeys[] = {"Ctrl+N", "Ctrl+I", "Ctrl+D", "Ctrl+S", 
 constexpr const char* HeaderLabels[] = {"年", "月", "日", "第号：", "附件", "张"};
 constexpr const char* SignatureLabels[] = {"会计主管：", "出纳：", "审核：", "制单："};
 constexpr int GridLeft = 16, GridTop = 182;
+
+// The field of header box `index` (0 year, 1 month, 2 day, 3 number, 4
+// attachments): the box declares it, and what reads the box reads it by it.
+text::FieldKind HeaderField(int index) {
+  switch (index) {
+    case 0: return text::FieldKind::Year("年");
+    case 1: return text::FieldKind::Month("月");
+    case 2: return text::FieldKind::Day("日");
+    case 3: return VoucherNumberField();
+    default: return VoucherAttachmentsField();
+  }
+}
 
 // The 20 x 20 apportionment picture of a "真假" line: a small pie in the
 // violet of those lines.
@@ -209,12 +222,9 @@ void VoucherWindow::CreateDrawnHeader() {
   uikit::EditOptions box;
   box.backColor = 0xE0FFFFFF;
   const int boxWidths[5] = {80, 39, 39, 39, 80};
-  const text::FieldKind boxFields[5] = {text::FieldKind::Year("年"), text::FieldKind::Month("月"),
-                                        text::FieldKind::Day("日"), VoucherNumberField(),
-                                        text::FieldKind::WholeNumber("附件", 0, 9999)};
   for (int i = 0; i < 5; ++i) {
     c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
-    c.headerBoxes[i].SetField(boxFields[i]);
+    c.headerBoxes[i].SetField(HeaderField(i));
   }
   for (int i = 0; i < 6; ++i) {
     uikit::ImageButtonOptions o;
@@ -447,7 +457,16 @@ void VoucherWindow::RebuildCopies() {
 // The year of the year box read afresh; a year that does not read, or a
 // damaged line left out, is said.
 void VoucherWindow::ReadYear() {
-  m_heldYear = text::TextToNumber(HeaderBox(1));
+  // The year box by its field's rule: a text it refuses ("2024.5") names no
+  // year, and the writes are refused with its message until one is read.
+  const text::FieldReading year = text::ReadField(HeaderField(0), HeaderBox(1));
+  if (!year.ok) {
+    m_heldYear = 0;
+    m_year = Result<YearIndex>::Failed(year.empty ? std::string("请填写时间") : year.error);
+    Say(m_year.error(), shell::ErrorIcon);
+    return;
+  }
+  m_heldYear = year.value;
   m_year = LoadYear(m_books, m_heldYear);
   if (!m_year)
     Say(m_year.error(), shell::ErrorIcon);
@@ -1055,11 +1074,17 @@ void VoucherWindow::StartApportionment(int row) {
   }
   const std::string templatePath = m_books.SideTemplatePath(request.selectedAccountName);
   if (templatePath.empty() || !fs::FileExists(templatePath)) return Say(shell::Outcome::Failure("尚未创建多栏科目"));
+  // The day and number boxes by their fields' rules ("1.2" is refused, not
+  // cut); the period is the one the window holds, which the save writes.
+  const text::FieldReading day = text::ReadField(HeaderField(2), HeaderBox(3));
+  const text::FieldReading number = text::ReadField(HeaderField(3), HeaderBox(4));
+  for (const text::FieldReading* read : {&day, &number})
+    if (!read->ok && !read->empty) return Say(shell::Outcome::Failure(read->error));
   g.SetTextColour({row, col::Debit, row, col::Credit}, SpreadColour);
-  request.postingYear = static_cast<int>(text::TextToNumber(HeaderBox(1)));
-  request.postingMonth = static_cast<int>(text::TextToNumber(HeaderBox(2)));
-  request.postingDay = static_cast<int>(text::TextToNumber(HeaderBox(3)));
-  request.postingVoucherNo = static_cast<int>(text::TextToNumber(HeaderBox(4)));
+  request.postingYear = static_cast<int>(m_heldYear);
+  request.postingMonth = m_selectedMonth;
+  request.postingDay = day.ok ? static_cast<int>(day.value) : 0;
+  request.postingVoucherNo = number.ok ? static_cast<int>(number.value) : 0;
   request.postingRowNo = static_cast<int>(text::TextToNumber(g.CellText(row, col::Row)));
   request.accountSideText = g.CellText(row, col::Direction);
   request.postingSummary = g.CellText(row, col::Summary);

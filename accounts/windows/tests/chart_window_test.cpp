@@ -31,6 +31,7 @@
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
 #include "testing/disk_failure.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -562,6 +563,91 @@ TEST_F(ChartWindowTest, TheEditorBesideTheLaunchedChartTakesInputAndShowsEachRow
   EXPECT_TRUE(driven);
   EXPECT_EQ(script.Unexpected(), 0u);
   shell::SetAccountingWindowOpener(shell::AccountingWindow::ChartOfAccounts, {});
+}
+
+// After the editor deletes an account the rows below move up: the chart
+// shows and highlights no account until one is chosen, and the commands of
+// the lists refuse, so nothing is written into the next account from the
+// emptied lists. Chosen again, that account shows its own columns.
+TEST_F(ChartWindowTest, AfterADeletionTheChartShowsNoAccountUntilOneIsChosen) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_NE(w.Editor(), nullptr);
+  AccountEditorWindow& e = *w.Editor();
+  for (const GeneralAccountInput& input : {GeneralAccountInput{"T0", "t0", "9001", "真", AccountKind::Plain},
+                                           GeneralAccountInput{"TA", "ta", "9002", "真", AccountKind::Plain}}) {
+    e.SetInput(input);
+    e.SaveClicked();
+  }
+  ASSERT_EQ(w.ShownAccount(), "TA");
+  {
+    win::ModalScript script;
+    for (int i = 0; i < 4; ++i) script.Reply(uikit::MsgBoxOk);
+    for (const char* column : {"c1", "c2"}) {
+      w.Get<forms::Edit>("编辑框2")->SetText(column);
+      w.Press("添加");
+    }
+    w.Press("保存多栏");
+  }
+  const std::vector<std::string> columns = Rows("dlkm.edb", {"总账科目", "明细科目"});
+  ASSERT_NE(std::find(columns.begin(), columns.end(), "TA,c2"), columns.end());
+  const auto rowOf = [&w](std::string_view account) {
+    for (int row = 1; row < w.ChartGrid().Rows(); ++row)
+      if (w.ChartGrid().CellText(row, 0) == account) return row;
+    return 0;
+  };
+  testing_support::ClickCell(w.ChartGrid(), rowOf("T0"), 0);
+  ASSERT_EQ(w.ShownAccount(), "T0");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    QApplication::setActiveWindow(win::WidgetOf(e.Handle()));
+    QTest::mouseClick(WidgetNamed(e, "按钮4"), Qt::LeftButton);
+    ASSERT_EQ(Asked(script).front(), DeleteAccountQuestion("T0"));
+  }
+  EXPECT_EQ(w.ShownAccount(), "");
+  EXPECT_EQ(w.SelectedAccount(), "");
+  EXPECT_TRUE(w.ListedColumns().empty());
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+  const auto before = Snapshot();
+  {
+    win::ModalScript script;
+    for (int i = 0; i < 6; ++i) script.Reply(uikit::MsgBoxOk);
+    w.Get<forms::Edit>("编辑框2")->SetText("c3");
+    w.Press("添加");
+    w.Press("保存多栏");
+    w.Get<forms::Edit>("编辑框8")->SetText("d1");
+    w.Press("保存");
+    EXPECT_EQ(Asked(script), std::vector<std::string>(3, std::string(NoAccountShownText)));
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Rows("dlkm.edb", {"总账科目", "明细科目"}), columns);
+  testing_support::ClickCell(w.ChartGrid(), rowOf("TA"), 0);
+  EXPECT_EQ(w.ShownAccount(), "TA");
+  EXPECT_EQ(w.ListedColumns(), (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+}
+
+// 属性 follows slkm.edb as it follows the columns: 银行存款 holds two detail
+// accounts, so its 三栏 unchecked and 修改 are refused, naming them; 属性
+// stays 2 and the details stay.
+TEST_F(ChartWindowTest, AnAccountWithDetailsStaysThreeColumn) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_NE(w.Editor(), nullptr);
+  AccountEditorWindow& e = *w.Editor();
+  Select("银行存款");
+  ASSERT_EQ(e.Input().kind, AccountKind::ThreeColumn);
+  QApplication::setActiveWindow(win::WidgetOf(e.Handle()));
+  QTest::mouseClick(WidgetNamed(e, "三栏框"), Qt::LeftButton, {}, QPoint(6, 6));
+  ASSERT_EQ(e.Input().kind, AccountKind::Plain);
+  const auto before = Snapshot();
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  QTest::mouseClick(WidgetNamed(e, "按钮14"), Qt::LeftButton);
+  EXPECT_EQ(Asked(script), std::vector<std::string>{"银行存款有明细科目（工商银行、建设银行），"
+                                                    "不能取消三栏：请先在科目设置的三栏列表中删除明细科目"});
+  EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace

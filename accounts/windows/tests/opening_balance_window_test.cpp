@@ -1,6 +1,7 @@
 // The opening-balance window on the sample unit: tab 1 with both sources
 // (open, store both sides, reset, print), tab 2 (accounts, zero rows, store,
 // total), the hidden partner tab, and bad input that changes nothing.
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
+#include "platform/report/layout.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
@@ -580,6 +582,65 @@ TEST_F(OpeningBalanceWindowTest, PartnerDetailsTypedAreAskedAboutBeforeAnotherPa
   ASSERT_EQ(script.Asked().size(), 4u);
   for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
   EXPECT_EQ(CountWhere("dwxx.edb", "单位编码", "K777"), 0);
+}
+
+// 打印 titles the sheet by the period it was opened for, never by a year
+// typed into the boxes since without 打开; with no sheet opened it prints
+// nothing.
+TEST_F(OpeningBalanceWindowTest, PrintTitlesTheSheetByThePeriodOpened) {
+  OpeningBalanceWindow& w = *m_window;
+  const std::string shown = std::to_string(maintenance::SampleYear - 1);
+  const std::string typed = std::to_string(maintenance::SampleYear - 2);
+  Click("上总单选框");
+  EXPECT_EQ(Press("按钮20"), std::vector<std::string>{"请先打开要打印的余额"});
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 2, 11);
+  EXPECT_TRUE(Press("按钮20").empty());
+  const auto printed = shell::LastGridPrintReport();
+  ASSERT_NE(printed, nullptr);
+  std::string page;
+  for (const std::string& line : report::PageTexts(report::Generate(*printed), 0)) page += line + "\n";
+  EXPECT_NE(page.find("结转年度：" + shown + "年12月"), std::string::npos) << text::GbkToUtf8(page);
+  EXPECT_EQ(page.find(typed + "年"), std::string::npos) << text::GbkToUtf8(page);
+  if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
+}
+
+// PgDn on 明细页's account list goes through the handler a click runs: it
+// writes what a click on the account it lands on writes (the zero rows of
+// that account's details), no more.
+TEST_F(OpeningBalanceWindowTest, AKeyOnTheAccountListWritesNoMoreThanAClick) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("上明单选框");
+  Period("编辑框11", "编辑框12", 2010, 12);
+  EXPECT_TRUE(Press("按钮15").empty());
+  forms::ListBox& generals = w.List("总账列表框");
+  ASSERT_GE(generals.ItemCount(), 2);
+  const std::vector<std::string> fields{"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额"};
+  const std::vector<std::string> before = Rows("mxbb.edb", fields);
+  const auto bb = Rows("bb.edb", {"年", "月", "总账科目", "借方金额", "贷方金额"});
+  w.Form().Show();
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(generals.Handle()));
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_PageDown);
+  const int landed = generals.ListIndex();
+  ASSERT_GE(landed, 0);
+  std::vector<std::string> expected = before;
+  for (int i = 0; i < w.List("明细列表框").ItemCount(); ++i)
+    expected.push_back("2010,12," + generals.Item(landed) + "," + w.List("明细列表框").Item(i) + ",0,0");
+  std::vector<std::string> after = Rows("mxbb.edb", fields);
+  std::sort(expected.begin(), expected.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(Rows("bb.edb", {"年", "月", "总账科目", "借方金额", "贷方金额"}), bb);
+  // A second key onto the same account writes nothing more.
+  QTest::keyClick(list, Qt::Key_PageDown);
+  if (generals.ListIndex() == landed) {
+    std::vector<std::string> again = Rows("mxbb.edb", fields);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, after);
+  }
 }
 
 }  // namespace

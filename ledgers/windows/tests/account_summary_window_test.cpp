@@ -273,5 +273,28 @@ TEST_F(SummaryWindowTest, TheListHighlightsTheSummaryLoadedWhateverMovesIt) {
   expectOn("1");
 }
 
+// The 汇 box is read by its field's rule at 汇总: "2.5" typed into it stops
+// the computation with the box named, and no sheet heads "汇 2.5 号".
+TEST_F(SummaryWindowTest, ASummaryNumberTheBoxRefusesStopsTheComputation) {
+  AccountSummaryWindow w(context);
+  SetRange(w, "1", "3", "");
+  w.Form().Show();
+  QWidget* box = win::WidgetOf(Named<forms::Edit>(w, "汇框").Handle());
+  box->setFocus();
+  QTest::keyClicks(box, "2.5");
+  ASSERT_EQ(Named<forms::Edit>(w, "汇框").Text(), "2.5");
+  const std::string said = Press(w, "汇总");
+  EXPECT_EQ(said.rfind("汇：", 0), 0u) << text::GbkToUtf8(said);
+  EXPECT_TRUE(w.ShownRows().empty());
+  EXPECT_FALSE(Prints(SheetText(w), "2.5")) << text::GbkToUtf8(SheetText(w));
+  EXPECT_NE(Press(w, "保存"), "保存成功");
+  EXPECT_TRUE(Stored(2.5).empty());
+  EXPECT_TRUE(Stored(2).empty());
+  // A blank box computes; the number comes with the save.
+  SetNumber(w, "");
+  EXPECT_EQ(Press(w, "汇总"), "");
+  EXPECT_FALSE(w.ShownRows().empty());
+}
+
 }  // namespace
 }  // namespace yj::ledgers

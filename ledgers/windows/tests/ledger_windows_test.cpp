@@ -479,6 +479,41 @@ TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
 
 // A period outside the rule is refused with its message and builds no
 // ledger, in each of the three windows; "01" reads as month 1.
+// A click that shows no ledger (a period the boxes refuse) leaves the
+// detail list on the ledger shown: it lists the details of the account
+// loaded, never those of the account clicked.
+TEST_F(LedgerWindowsTest, TheDetailListFollowsOnlyTheLedgerLoaded) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(unit + "\\slkm.edb", Password())) << t.LastError();
+    ASSERT_TRUE(t.AddRecord({"", "", "库存现金", "保险柜", 0.0, "真"}));
+    ASSERT_TRUE(t.Close());
+  }
+  LedgerWindow w(context, LedgerKind::ThreeColumn);
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
+  ClickRow(w, "科目列表", 2);  // 应收账款
+  ASSERT_EQ(yj::testing::SkinListRows(w.Handle(), "明细科目列表"), std::vector<std::string>{"华东"});
+  QWidget* last = win::WidgetOf(Named<forms::Edit>(w, "终止月框").Handle());
+  last->setFocus();
+  QTest::keyClick(last, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(last, "1.2");
+  ASSERT_EQ(Named<forms::Edit>(w, "终止月框").Text(), "1.2");
+  win::ModalScript said;
+  said.Reply(0);
+  ClickRow(w, "科目列表", 1);  // 库存现金: refused
+  ASSERT_EQ(said.Asked().size(), 1u);
+  EXPECT_EQ(said.Asked()[0].question.text, "终止月份：必须是 1 到 12 之间的整数");
+  EXPECT_EQ(List(w, "科目列表").SelectedText(), "应收账款");
+  EXPECT_EQ(yj::testing::SkinListRows(w.Handle(), "明细科目列表"), std::vector<std::string>{"华东"});
+  EXPECT_TRUE(uikit::ChoosersOffTheShownRecord(w.Handle()).empty());
+  // A detail clicked now shows under the account loaded.
+  Named<forms::Edit>(w, "终止月框").SetText("5");
+  ClickRow(w, "明细科目列表", 1);
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 300));
+}
+
 TEST_F(LedgerWindowsTest, APeriodOutsideTheRuleDrawsNoLedger) {
   struct Case {
     const char* year;

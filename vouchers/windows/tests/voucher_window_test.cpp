@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -1068,6 +1069,91 @@ TEST_F(VoucherWindowTest, APointTypedIntoTheDayStaysAndModifyRefusesIt) {
   EXPECT_EQ(said.front().find("成功"), std::string::npos) << said.front();
   for (const VoucherLine& line : Lines())
     if (line.number == 1) EXPECT_EQ(line.day, 1) << line.summary;
+}
+
+// 附件 is read by its box's rule when the voucher is written: "1.2" typed
+// into the box stays, and 修改 and 保存 refuse it naming the box, writing
+// nothing; a count the rule takes is stored as typed.
+TEST_F(VoucherWindowTest, AttachmentsTheBoxRefusesAreNeverStoredCut) {
+  Reselect(1);
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  m_window->SetHeaderBox(5, "");
+  QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(g.Left() + g.Width() - 130, 161));
+  QTest::keyClicks(QApplication::focusWidget(), "1.2");
+  ASSERT_EQ(m_window->HeaderBox(5), "1.2");
+  // What a write would change: the lines, their numbers and attachments.
+  const auto stored = [this] {
+    std::vector<std::tuple<int, int, int>> keys;
+    for (const VoucherLine& l : Lines()) keys.emplace_back(l.number, l.row, l.attachments);
+    return keys;
+  };
+  const auto before = stored();
+  struct Case {
+    const char* typed;
+    bool modify;  // 修改 of voucher 1, else 保存 of a new voucher
+  };
+  for (const Case& c : {Case{"1.2", true}, Case{".5", true}, Case{"3.", true}, Case{"2.5", false}}) {
+    if (!c.modify) {
+      win::ModalScript drop;
+      drop.Reply(uikit::MsgBoxYes);  // the 附件 typed over voucher 1 goes
+      m_window->StartNewVoucher();
+      TypeLine("x", 0, 7, 0);
+      TypeLine("yh", 0, 0, 7);
+    }
+    m_window->SetHeaderBox(5, c.typed);
+    win::ModalScript script;
+    script.Reply(0).Reply(0);
+    if (c.modify)
+      m_window->ModifyVoucher();
+    else
+      m_window->SaveNewVoucher();
+    const std::vector<std::string> said = Said(script);
+    ASSERT_EQ(said.size(), 1u) << c.typed;
+    EXPECT_EQ(said.front().rfind("附件：", 0), 0u) << said.front();
+    EXPECT_EQ(stored(), before) << c.typed;
+  }
+  m_window->SetHeaderBox(5, "3");
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->SaveNewVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功"}));
+  const auto after = stored();
+  ASSERT_EQ(after.size(), before.size() + 2);
+  EXPECT_EQ(std::get<2>(after.back()), 3);
+}
+
+// The period boxes of 凭证打印 are read by their fields' rules: a month
+// "1.2" stops 全部连打 and 查询 with the box named, nothing copied or printed.
+TEST_F(VoucherWindowTest, PrintBoxesTheRulesRefuseStopThePrint) {
+  ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
+  VoucherPrintWindow w({m_context.books, m_unit + "\\vedi.ini"});
+  std::vector<VoucherReportRequest> printed;
+  w.OnPrint = [&](const VoucherReportRequest& r) { printed.push_back(r); };
+  struct Case {
+    const char *year, *from, *to, *refusal;
+  };
+  for (const Case& c : {Case{"2024", "1.2", "12", "起始月："}, Case{"2024", "1", "3.", "终止月："},
+                        Case{"2024.0", "1", "12", "年："}}) {
+    w.SetBoxes(c.year, c.from, c.to);
+    win::ModalScript script;
+    script.Reply(0);
+    w.PrintAllClicked();
+    const std::vector<std::string> said = Said(script);
+    ASSERT_EQ(said.size(), 1u) << c.from;
+    EXPECT_EQ(said.front().rfind(c.refusal, 0), 0u) << said.front();
+  }
+  EXPECT_TRUE(printed.empty());
+  w.SetBoxes("2024", "3.0", "3");
+  win::ModalScript script;
+  script.Reply(0);
+  w.QueryClicked();
+  const std::vector<std::string> said = Said(script);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said.front().rfind("月：", 0), 0u) << said.front();
+  EXPECT_EQ(w.Form().Get<forms::ListBox>("选择列表框1")->ItemCount(), 0);
 }
 
 }  // namespace
