@@ -159,9 +159,15 @@ TEST_F(WageFolderTest, AValueTheStoreRefusesIsNamedAndLeavesEveryTableAsBefore) 
     s.account = account;
     return s;
   };
+  // The tab after the header, or inside the first item cell of the data
+  // (a 合计 or 累计 cell is worked out again from the items, whatever it
+  // holds).
   const auto month = [](int number, std::string MonthWages::*field) {
     MonthWages w = Month(number, "5100");
-    w.*field += "\t";
+    if (field == &MonthWages::data)
+      w.data.insert(1, "\t");
+    else
+      w.*field += "\t";
     return w;
   };
   struct Case {
