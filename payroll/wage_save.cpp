@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view SavedText = "保持成功";
 constexpr std::string_view FailedText = "保存失败";
+// Said after a failure the change set took back whole.
+constexpr std::string_view NothingKeptText = "；工资表和工资凭证都没有改变";
 
 // The figures the save writes as amounts: every cell of the month's text
 // (each employee's items and net pay, the 累计 row), the month's totals into
@@ -261,10 +263,18 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     }
     cause = "不能写入工资凭证：" + (added ? change.LastError() : added.error());
   }
-  // Should the roll-back fail, its journal stays for the next start; so says the message.
-  result.messages = {shell::Outcome::Failure(
-      store::RollBackAfterFailure(change, refused.empty() ? std::string(FailedText) + "：" + cause : refused),
-      shell::Icon::Error)};
+  const std::string failure = refused.empty() ? std::string(FailedText) + "：" + cause : refused;
+  if (change.RollBack()) {
+    // Both tables are back as they were: the voucher service's note on lines
+    // it could not take back itself no longer holds.
+    result.messages = {shell::Outcome::Failure(
+        refused.empty() ? vouchers::WithoutLinesNotUndoneNote(failure) + std::string(NothingKeptText) : failure,
+        shell::Icon::Error)};
+    return result;
+  }
+  // The roll-back failed: its journal stays for the next start, and so says the message.
+  result.messages = {
+      shell::Outcome::Failure(store::RollBackFailedText(failure, change.RollBackError()), shell::Icon::Error)};
   return result;
 }
 
