@@ -357,6 +357,8 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   Controls& c = *m_controls;
   const std::string setName = SelectedSetName();
   if (SelectedSet() == 0) {
+    // Nothing loads: the month list goes back to the month shown.
+    c.months.SelectedRow(m_shownMonth);
     Say("请在帐套表中选择一个帐套");
     return false;
   }
