@@ -175,7 +175,7 @@ void RunOnce() {
   benchmark::DoNotOptimize(payroll::ComputeWageTotals(*grid, f.k));
   const payroll::MonthWages w = payroll::MonthWagesFromGrid(*grid, f.k, "2026", 6, "管理人员", 30);
   benchmark::DoNotOptimize(w.data.size() + w.header.size());
-  benchmark::DoNotOptimize(w.earned + w.deducted);
+  benchmark::DoNotOptimize(payroll::WorkOutWageMonth(w.header, w.data, f.k).totals.net);
   grid.reset();
 }
 

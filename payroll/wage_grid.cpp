@@ -193,6 +193,12 @@ WageTotals ComputeWageTotals(const grid::GridModel& g, int earningCount) {
   return t;
 }
 
+WorkedOutWageMonth WorkOutWageMonth(std::string_view header, std::string_view data, int earningCount) {
+  grid::GridModel g;
+  FillWageGrid(g, header, data, earningCount);  // every net and the sums from the items
+  return {WageGridData(g), ComputeWageTotals(g, earningCount)};
+}
+
 std::string WageGridHeader(const grid::GridModel& g) {
   std::vector<std::string> items;
   for (int col = 1; col <= Columns(g) - 2; ++col) items.push_back(g.CellText(1, col));

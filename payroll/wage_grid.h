@@ -74,6 +74,16 @@ struct WageTotals {
 };
 WageTotals ComputeWageTotals(const grid::GridModel& grid, int earningCount);
 
+// A month's text with every figure its items decide worked out again from
+// the item cells alone: each employee's 合计, the 累计 row and the month's
+// totals (a 合计 or 累计 cell the text holds counts for nothing). What a save
+// stores and posts.
+struct WorkedOutWageMonth {
+  std::string data;  // 数据, as the grid filled from it shows it
+  WageTotals totals;
+};
+WorkedOutWageMonth WorkOutWageMonth(std::string_view header, std::string_view data, int earningCount);
+
 // The text form of the grid: 表头 from column 0 of the employee rows and
 // row 1 of the item columns; 数据 from rows 2 .. R-1, columns 1 .. C-1, as
 // shown.

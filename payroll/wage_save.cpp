@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view SavedText = "保持成功";
 constexpr std::string_view FailedText = "保存失败";
+// Said after a failure the change set took back whole.
+constexpr std::string_view NothingKeptText = "；工资表和工资凭证都没有改变";
 
 // The figures the save writes as amounts: every cell of the month's text
 // (each employee's items and net pay, the 累计 row), the month's totals into
@@ -45,13 +47,13 @@ std::string MonthRowRefusal(const WageMonthText& month, std::size_t row) {
   return {};
 }
 
-std::string WageTotalsRefusal(const MonthWages& wages) {
+std::string WageTotalsRefusal(const MonthWages& wages, const WorkedOutWageMonth& worked) {
   WageMonthText month;
-  ReadWageMonthText(wages.header, wages.data, wages.earningCount, month);
+  ReadWageMonthText(wages.header, worked.data, wages.earningCount, month);
   for (std::size_t row = 0; row < month.names.size(); ++row)
     if (std::string beyond = MonthRowRefusal(month, row); !beyond.empty()) return beyond;
   const std::pair<std::string_view, double> written[] = {
-      {"应发金额", wages.earned}, {"应扣金额", wages.deducted}, {"实发金额", wages.net}};
+      {"应发金额", worked.totals.earned}, {"应扣金额", worked.totals.deducted}, {"实发金额", worked.totals.net}};
   for (const auto& [name, amount] : written)
     if (std::string beyond = text::StoredAmountRefusal(name, {amount}); !beyond.empty())
       return beyond + "，不能保存工资";
@@ -69,10 +71,6 @@ MonthWages MonthWagesFromGrid(const grid::GridModel& grid, int earningCount, std
   w.header = WageGridHeader(grid);
   w.data = WageGridData(grid);
   w.earningCount = earningCount;
-  const WageTotals totals = ComputeWageTotals(grid, earningCount);
-  w.earned = totals.earned;
-  w.deducted = totals.deducted;
-  w.net = totals.net;
   w.day = day;
   return w;
 }
@@ -182,7 +180,10 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     result.messages = {shell::Outcome::Failure("请选择帐套", shell::Icon::Error)};
     return result;
   }
-  if (const std::string beyond = WageTotalsRefusal(wages); !beyond.empty()) {
+  // Every figure stored and posted comes from the items: a 合计 or 累计 cell
+  // left behind by an edit counts for nothing.
+  const WorkedOutWageMonth worked = WorkOutWageMonth(wages.header, wages.data, wages.earningCount);
+  if (const std::string beyond = WageTotalsRefusal(wages, worked); !beyond.empty()) {
     result.messages = {shell::Outcome::Failure(beyond, shell::Icon::Error)};
     return result;
   }
@@ -218,8 +219,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     } else if (store::Table& t = opened.table(); !change.Enlist(t)) {
       cause = change.LastError();
     } else {
-      const std::string earned = text::MoneyStoredText(wages.earned);
-      const std::string deducted = text::MoneyStoredText(wages.deducted);
+      const std::string earned = text::MoneyStoredText(worked.totals.earned);
+      const std::string deducted = text::MoneyStoredText(worked.totals.deducted);
       const std::string split = text::IntToText(wages.earningCount);
       // A month that could not be looked for, or that may be a damaged
       // record passed over, is not added a second time.
@@ -230,11 +231,11 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
         refused = shell::DamagedRecordsText(t.Path(), at.damagedRecords, "不能保存");
       } else if (at.record > 0) {
         using namespace wage_field;
-        written = t.GoTo(at.record) && t.Write(Data, wages.data) && t.Write(Header, wages.header) &&
+        written = t.GoTo(at.record) && t.Write(Data, worked.data) && t.Write(Header, wages.header) &&
                   t.Write(Split, split) && t.Write(Earned, earned) && t.Write(Deducted, deducted);
       } else {
-        written = t.AddRecord({wages.setName, wages.yearText, monthText, wages.data, wages.header, split, earned,
-                               deducted});
+        written =
+            t.AddRecord({wages.setName, wages.yearText, monthText, worked.data, wages.header, split, earned, deducted});
       }
       if (!at) cause = shell::UnreadTableText(t.Path(), at.error);
       else if (!written && refused.empty())
@@ -250,9 +251,10 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     shell::BookTable vouchersOpened =
         shell::OpenBookTable(context.books, shell::VoucherTableName);
     const Result<vouchers::AddedVoucher> added =
-        !vouchersOpened                        ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
-        : !change.Enlist(vouchersOpened.table()) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
-                                               : PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
+        !vouchersOpened ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
+        : !change.Enlist(vouchersOpened.table())
+            ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
+            : PostWageVoucher(context, *set, year, wages.month, wages.day, worked.totals.net);
     if (added && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added->number;
@@ -261,10 +263,18 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     }
     cause = "不能写入工资凭证：" + (added ? change.LastError() : added.error());
   }
-  // Should the roll-back fail, its journal stays for the next start; so says the message.
-  result.messages = {shell::Outcome::Failure(
-      store::RollBackAfterFailure(change, refused.empty() ? std::string(FailedText) + "：" + cause : refused),
-      shell::Icon::Error)};
+  const std::string failure = refused.empty() ? std::string(FailedText) + "：" + cause : refused;
+  if (change.RollBack()) {
+    // Both tables are back as they were: the voucher service's note on lines
+    // it could not take back itself no longer holds.
+    result.messages = {shell::Outcome::Failure(
+        refused.empty() ? vouchers::WithoutLinesNotUndoneNote(failure) + std::string(NothingKeptText) : failure,
+        shell::Icon::Error)};
+    return result;
+  }
+  // The roll-back failed: its journal stays for the next start, and so says the message.
+  result.messages = {
+      shell::Outcome::Failure(store::RollBackFailedText(failure, change.RollBackError()), shell::Icon::Error)};
   return result;
 }
 

@@ -33,11 +33,8 @@ struct MonthWages {
   int month = 0;         // 1..12
   std::string setName;
   std::string header;    // 表头
-  std::string data;      // 数据
+  std::string data;      // 数据: the items; its 合计 and 累计 cells are worked out again
   int earningCount = 0;  // 分割号
-  double earned = 0;     // 应发
-  double deducted = 0;   // 应扣
-  double net = 0;        // the voucher amount
   int day = 1;           // 日 of the voucher: today's day
 };
 
@@ -54,7 +51,7 @@ struct [[nodiscard]] SaveResult {
   int voucherNumber = 0;
 };
 
-// The month of the grid as the save stores it.
+// The month of the grid: its header, its cells and its earning count.
 MonthWages MonthWagesFromGrid(const grid::GridModel& grid, int earningCount, std::string yearText, int month,
                               std::string setName, int day);
 
@@ -87,6 +84,10 @@ struct StoredMonthWages {
 Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& context, std::string_view setName,
                                                        std::string_view yearText, std::string_view monthText);
 
+// Stores the month and posts its voucher. What it stores and posts is
+// worked out from the items of `wages.data` (WorkOutWageMonth): each
+// employee's 合计, the 累计 row, 应发, 应扣 and the voucher's net pay, never
+// taken from a figure the caller computed.
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages);
 
 // The accounting unit that receives the wage voucher, as the user knows it:

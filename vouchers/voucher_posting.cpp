@@ -131,11 +131,15 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     for (std::int64_t n : result.addedRecords) undone = t.GoTo(n) && t.MarkDeleted() && undone;
     for (std::int64_t n : result.replacedRecords) undone = t.GoTo(n) && t.Undelete() && undone;
     if (!t.Close()) undone = false;
-    if (!undone) error += "（已写入的凭证行未能撤回：" + store::LastStoreError() + "）";
+    if (!undone) error += std::string(LinesNotUndoneNote) + store::LastStoreError() + "）";
     return Answer::Failed(std::move(error));
   }
   if (!t.Close()) return Answer::Failed(t.LastError());
   return Answer::Ok(std::move(result));
+}
+
+std::string WithoutLinesNotUndoneNote(std::string_view failure) {
+  return std::string(failure.substr(0, failure.find(LinesNotUndoneNote)));
 }
 
 bool UndoVoucher(const shell::UnitBooks& books, const AddedVoucher& added) {

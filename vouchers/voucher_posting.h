@@ -79,8 +79,16 @@ inline constexpr std::string_view UnbalancedVoucherText = "借贷不相等";
 inline constexpr std::string_view EmptyVoucherText = "没有凭证分录";
 
 // Adds `voucher` to the pz.edb of `books`; failed with the store's error
-// text or the refusal, and then nothing stays written.
+// text or the refusal, and then nothing stays written. Should the lines it
+// wrote not go back after a failure, the reason ends with a note saying so
+// (LinesNotUndoneNote, then why, then "）").
 Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher& voucher);
+
+// The start of that note. A caller whose change set held pz.edb and put it
+// back after the failure says the failure without it: no line stayed.
+inline constexpr std::string_view LinesNotUndoneNote = "（已写入的凭证行未能撤回：";
+// `failure` as AddVoucher gave it, without that note.
+std::string WithoutLinesNotUndoneNote(std::string_view failure);
 
 // True when every added line is flagged and every replaced line unflagged
 // again (or there was nothing to undo).

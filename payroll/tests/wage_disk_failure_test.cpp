@@ -9,16 +9,19 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/wage_sets.h"
 #include "payroll/wage_statistics.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/grid_model.h"
 #include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
 #include "testing/disk_failure.h"
+#include "testing/gbk_print.h"
 #include "testing/kill_harness.h"
 
 namespace yj::payroll {
@@ -145,6 +148,45 @@ TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTab
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
+// A month save the disk fails says only what is true of the tables it
+// left: when the change set put the payroll folder and the unit's folder
+// back byte for byte, it says the save failed and nothing was kept, and
+// never that written voucher lines stayed; when something stayed, it never
+// says nothing was.
+TEST_F(WageFolderTest, AFailedMonthSaveSaysWhatItLeftAsTheBytesShow) {
+  // Every file of the two folders the save writes, byte for byte.
+  const auto bytes = [this] {
+    std::string all;
+    for (const std::string& folder : {m_context.payrollFolder, m_context.books.folder})
+      for (const std::string& name : fs::ListFiles(folder))
+        all += name + "\n" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("(unread)") + "\n";
+    return all;
+  };
+  int failed = 0, rolledBack = 0;
+  std::vector<std::string> faults;
+  yj::testing::DiskFailureCheck check;
+  check.folder = m_program.Path();
+  check.routine = [&] {
+    const std::string before = bytes();
+    const yj::testing::RoutineEnd end = SaveMonth(m_context, Month(11, "5100"));
+    if (end.ok) return end;
+    ++failed;
+    const bool same = bytes() == before;
+    const bool saysNothingKept = end.said.find("工资表和工资凭证都没有改变") != std::string::npos;
+    const bool saysSomethingStayed =
+        end.said.find("未能撤回") != std::string::npos || end.said.find("只写入了一半") != std::string::npos;
+    rolledBack += same && saysNothingKept ? 1 : 0;
+    if (same && saysSomethingStayed) faults.push_back("the folders as before, and said: " + end.said);
+    if (!same && saysNothingKept) faults.push_back("the folders changed, and said: " + end.said);
+    return end;
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
+  check.snapshot = [this] { return Tables(); };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  EXPECT_GT(rolledBack, 0) << failed << " failed runs";
+  for (const std::string& fault : faults) ADD_FAILURE() << yj::testing::ShowGbk(fault);
+}
+
 // A value the store refuses (a tab in a name, an item or an account): the
 // save names the field and every table is as before at the next start, also
 // where the month's fields were written one by one before the refused one.
@@ -159,9 +201,15 @@ TEST_F(WageFolderTest, AValueTheStoreRefusesIsNamedAndLeavesEveryTableAsBefore) 
     s.account = account;
     return s;
   };
+  // The tab after the header, or inside the first item cell of the data
+  // (a 合计 or 累计 cell is worked out again from the items, whatever it
+  // holds).
   const auto month = [](int number, std::string MonthWages::*field) {
     MonthWages w = Month(number, "5100");
-    w.*field += "\t";
+    if (field == &MonthWages::data)
+      w.data.insert(1, "\t");
+    else
+      w.*field += "\t";
     return w;
   };
   struct Case {

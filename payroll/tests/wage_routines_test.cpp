@@ -245,6 +245,25 @@ TEST_F(WageSaveTest, StoresTheMonthAndReplacesItsOneVoucher) {
   EXPECT_EQ(t.Text("应扣"), "10.5");
 }
 
+// A month whose 合计 and 累计 cells no longer follow its items (a cell
+// changed and no net worked out) is stored and posted by its items: each
+// 合计 is earnings − deductions, the 累计 row their sums.
+TEST_F(WageSaveTest, StoresAndPostsTheFiguresOfTheItemsNotTheCellsComputedBefore) {
+  m_grid.SetCellText(2, 1, "4000");  // 张伟: 4000 + 0.2; his 合计 and 累计 stay as before
+  m_grid.SetCellText(3, 3, "20");    // 李娜: 1000 − 20
+  ASSERT_TRUE(Save().ok);
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
+  EXPECT_EQ(t.Text("数据"), "4000.00!0.20!!4000.20&1000.00!!20.00!980.00&5000.00!0.20!20.00!4980.20");
+  EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(t.Text("应发")), 5000.2));
+  EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(t.Text("应扣")), 20));
+  ASSERT_TRUE(t.Close());
+  const auto lines = VoucherLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(text::MoneyEqual(lines[0].debit, 4980.2));
+  EXPECT_TRUE(text::MoneyEqual(lines[1].credit, 4980.2));
+}
+
 TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
   ASSERT_TRUE(Save().ok);
   const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");

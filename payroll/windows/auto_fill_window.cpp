@@ -20,7 +20,7 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
       m_payroll(payroll),
       m_item(WageItemOf(payroll.WageGrid(), column)),
       m_setName(payroll.ShownSetName()),
-      m_yearText(payroll.YearText()),
+      m_yearText(payroll.ShownYear()),
       m_month(payroll.ShownMonth()),
       m_gridVersion(payroll.GridVersion()) {
   PlaceFormControls();
@@ -84,7 +84,7 @@ int AutoFillWindow::Column() const { return WageItemColumn(m_payroll.WageGrid(),
 
 int AutoFillWindow::BoundColumn() {
   const bool sameTable = m_payroll.GridVersion() == m_gridVersion && m_payroll.ShownSetName() == m_setName &&
-                         m_payroll.YearText() == m_yearText && m_payroll.ShownMonth() == m_month;
+                         m_payroll.ShownYear() == m_yearText && m_payroll.ShownMonth() == m_month;
   const int column = sameTable ? Column() : -1;
   if (column >= 0) return column;
   Say(sameTable ? "工资表中已没有项目“" + m_item.title + "”，没有填列"

@@ -124,7 +124,9 @@ void PayrollWindow::PlaceFormControls() {
 
 void PayrollWindow::WireGridEvents() {
   Controls& c = *m_controls;
-  c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
+  // A paste or an undo changes cells of many rows, the cursor's or not:
+  // each changed cell's row gets its net again.
+  c.grid.Events().changed = [this](int row, int) { RefreshWageRow(row); };
   // An item cell takes an amount or nothing; anything else stays out.
   c.grid.Events().beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
     const std::string refused = WageCellRefusal(m_controls->grid, column, typed);
@@ -355,6 +357,8 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   Controls& c = *m_controls;
   const std::string setName = SelectedSetName();
   if (SelectedSet() == 0) {
+    // Nothing loads: the month list goes back to the month shown.
+    c.months.SelectedRow(m_shownMonth);
     Say("请在帐套表中选择一个帐套");
     return false;
   }
@@ -434,11 +438,17 @@ uikit::RectF PayrollWindow::StatusRect(int label) const {
   return m_controls->labels[label - 1].Rect();
 }
 
+void PayrollWindow::RefreshWageRow(int row) {
+  grid::Grid& g = m_controls->grid;
+  if (g.Rows() < 3) return;
+  if (row >= WageHeaderRows && row <= g.Rows() - 2) ComputeWageRowNet(g, row, m_earningCount);
+  ShowTotals();
+}
+
 void PayrollWindow::RefreshWageTotals() {
   grid::Grid& g = m_controls->grid;
   if (g.Rows() < 3) return;
-  const int row = g.CursorRow();
-  if (row >= WageHeaderRows && row <= g.Rows() - 2) ComputeWageRowNet(g, row, m_earningCount);
+  RecomputeWageGrid(g, m_earningCount);
   ShowTotals();
 }
 

@@ -72,7 +72,10 @@ class PayrollWindow : public shell::WindowFrame {
   // table; false (with the message) when no set is chosen or a table that is
   // there does not open (the grid is then left empty).
   bool LoadWageTable(const std::string& yearText, const std::string& monthText);
-  // After an edit, fill or row change: the nets and the status line.
+  // After a cell of `row` changed (typed, pasted, undone): its net and the
+  // status line.
+  void RefreshWageRow(int row);
+  // After a fill or a row change: every row's net and the status line.
   void RefreshWageTotals();
 
   // The grid differs from the table last loaded or saved: a cell typed, a

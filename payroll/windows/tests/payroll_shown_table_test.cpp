@@ -19,13 +19,18 @@
 #include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
+#include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
+#include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
+#include "shell/books/sibling_tables.h"
 #include "shell/windows/grid_print.h"
 #include "testing/skin_controls.h"
 #include "uikit/shown_record.h"
@@ -182,6 +187,75 @@ TEST_F(PayrollShownTableTest, TheAutoFillAmountIsDroppedOnlyAfterTheQuestion) {
     EXPECT_TRUE(c.loaded(w));
     EXPECT_TRUE(AutoFillWindow::Current() == nullptr || !AutoFillWindow::Current()->IsOpen());
     ExpectChoosersOnTheShownTable(w);
+    ClosePayrollWindow();
+    win::PumpMessages();
+  }
+}
+
+// 计算提成 fills the commission of the table shown: with 2026年12月 shown
+// and 2025 typed in the year box since (before 自动填数, or while its box
+// is open), 奖金 takes the sales of 2026年11月, never 2025年11月's, and 保存
+// stores it under the month its question names.
+TEST_F(PayrollShownTableTest, TheCommissionIsOfTheTableShownWhateverTheYearBoxHolds) {
+  ASSERT_TRUE(ini::WriteIniString(fs::JoinPath(m_context.commissionFolder, shell::CommissionSettingsName), "tcfa",
+                                  "xzfa", "2"));  // each line's own commission
+  struct Sale {
+    const char* year;
+    int month;
+    double commission;
+  };
+  for (const Sale& sale : {Sale{"2025", 11, 250}, Sale{"2026", 11, 80}}) {
+    const std::string path = SalesLinePath(m_context, sale.year);
+    ASSERT_TRUE(store::CreateTable(path, shell::SalesLineFields(), Password()));
+    store::Table t;
+    ASSERT_TRUE(t.Open(path, Password()));
+    const double day = text::DateSerial({std::atoi(sale.year), sale.month, 20});
+    ASSERT_TRUE(t.AddRecord({"张伟", day, "", 1000.0, sale.commission}));
+    ASSERT_TRUE(t.Close());
+  }
+  struct Case {
+    const char* what;
+    bool typedBeforeTheBoxOpened;
+    const char* set;  // each case a set of its own, so each fills an empty 奖金
+    int setRow;
+  };
+  const Case cases[] = {{"2025 typed, then 自动填数", true, "管理人员", 1},
+                        {"自动填数, then 2025 typed", false, "销售人员", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PayrollWindow& w = Open();
+    w.SetYearText("2026");
+    PressRow(w, "月份列表", 12, Qt::LeftButton);
+    PressRow(w, "帐套列表", c.setRow, Qt::LeftButton);
+    ASSERT_EQ(w.ShownSetName(), c.set);
+    ASSERT_EQ(w.ShownYear(), "2026");
+    ASSERT_EQ(w.ShownMonth(), 12);
+    if (c.typedBeforeTheBoxOpened) w.SetYearText("2025");
+    w.WageGrid().SetCursor(2, 2);  // 张伟's 奖金
+    PressButton(w, "自动填数");
+    AutoFillWindow* fill = AutoFillWindow::Current();
+    ASSERT_NE(fill, nullptr);
+    if (!c.typedBeforeTheBoxOpened) w.SetYearText("2025");
+    fill->Form().Get<forms::ComboBox>("组合框1")->SetListIndex(3);  // 计算提成
+    m_script.Reply(uikit::MsgBoxOk);
+    fill->Form().Get<forms::Button>("按钮1")->Press();
+    win::PumpMessages();
+    double bonus = 0;
+    ASSERT_TRUE(text::ReadNumberText(w.WageGrid().CellText(2, 2), bonus)) << w.WageGrid().CellText(2, 2);
+    EXPECT_TRUE(text::MoneyEqual(bonus, 80)) << w.WageGrid().CellText(2, 2);
+
+    const std::size_t before = Asked().size();
+    m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    PressButton(w, "保存");
+    ASSERT_EQ(Asked().size(), before + 2);
+    EXPECT_EQ(Asked()[before].rfind("将要保存帐套“" + std::string(c.set) + "”2026年12月的工资", 0), 0u)
+        << text::GbkToUtf8(Asked()[before]);
+    const auto stored = ReadMonthWages(m_context, c.set, "2026", "12");
+    ASSERT_TRUE(stored && stored->has_value());
+    EXPECT_EQ((*stored)->data.rfind("!80.00!!80.00&", 0), 0u) << (*stored)->data;  // 张伟: 奖金, 合计
+    const auto other = ReadMonthWages(m_context, c.set, "2025", "12");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->has_value());
     ClosePayrollWindow();
     win::PumpMessages();
   }

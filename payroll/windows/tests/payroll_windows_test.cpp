@@ -483,8 +483,9 @@ TEST_F(PayrollWindowTest, AfterASaveClosingAsksNothing) {
 // The auto-fill window acts on the item it names in the table it was opened
 // for. When the payroll window shows another table (another set, month, an
 // imported month, the set list read again) it closes, after 是 to the
-// question its typed amount asks; a fill after the year box changed is
-// refused and closes it. Nothing is filled in either case.
+// question its typed amount asks, and fills nothing. (A year typed in the
+// year box loads nothing: the fill goes to the table shown, see
+// TheCommissionIsOfTheTableShownWhateverTheYearBoxHolds.)
 TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
   WageAccountSet sales = Set("销售人员");
   sales.earnings = {"基本工资"};
@@ -510,7 +511,6 @@ TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
        },
        true},
       {"the set list read again", [&] { w.LoadWageAccountSets(); }, true},
-      {"another year typed", [&] { w.SetYearText("2001"); }, false},
   };
   for (const Case& c : cases) {
     w.SetYearText(m_year);
