@@ -6,8 +6,9 @@ Usage: scripts/check-kill-test-names.py PATTERN [FOLDER ...]
 
 A test of the kill harness is a TEST, TEST_F or TEST_P whose body calls
 KillAtEveryStep, directly or through a helper: a function or method defined
-in the test's file or in a header it includes whose body calls
-KillAtEveryStep or another such helper. Its "Suite.Name" must match PATTERN (a regular expression,
+in the test's file or in a header it includes, or a lambda held by a name
+there (at namespace scope too), whose body calls KillAtEveryStep or another
+such helper. Its "Suite.Name" must match PATTERN (a regular expression,
 "Kill|Crash"), or ctest would run it beside the other kill tests, each of
 which can keep every processor busy. Exits 1 naming each test that does not,
 and when no test of the harness is found at all (a scan that finds nothing
@@ -23,7 +24,10 @@ HARNESS = 'KillAtEveryStep'
 # function or method definition.
 NAMED = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 STOP = re.compile(r'[{};]')
-BEFORE_BODY = re.compile(r'\s*(?:(?:const|noexcept|override|final|mutable)\b\s*)*(?:->[^;{}()]*|:[^;{}]*)?$')
+BEFORE_BODY = re.compile(r'\s*(?:(?:const|constexpr|noexcept|override|final|mutable)\b\s*)*(?:->[^;{}()]*|:[^;{}]*)?$')
+# A name given a lambda ("auto Run = [&](…) {", "std::function<…> Run = […]"):
+# the name, then the capture list.
+LAMBDA = re.compile(r'\b([A-Za-z_]\w*)\s*=\s*\[')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 KEYWORDS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'TEST', 'TEST_F', 'TEST_P'}
 
@@ -68,6 +72,16 @@ def definitions(src):
         # is an opening brace with only qualifiers, a trailing return type
         # or a member initialiser list before it (a call inside a condition,
         # "for (… : Cases()) {", has a parenthesis there).
+        stop = STOP.search(src, after)
+        if stop and src[stop.start()] == '{' and BEFORE_BODY.match(src[after:stop.start()]):
+            yield m.group(1), src[stop.start():closing(src, stop.start(), '{', '}')]
+    for m in LAMBDA.finditer(src):
+        # After the capture list: the parameters (a lambda may have none),
+        # qualifiers or a trailing return type, then the body.
+        after = closing(src, m.end() - 1, '[', ']')
+        params = re.match(r'\s*\(', src[after:])
+        if params:
+            after = closing(src, after + params.end() - 1, '(', ')')
         stop = STOP.search(src, after)
         if stop and src[stop.start()] == '{' and BEFORE_BODY.match(src[after:stop.start()]):
             yield m.group(1), src[stop.start():closing(src, stop.start(), '{', '}')]

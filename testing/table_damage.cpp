@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -26,6 +27,7 @@ constexpr int FirstRecords = 4;
 // The slots at 128 and 192: a byte of the sequence, of the count's high
 // bytes and of the checksum.
 constexpr std::size_t SlotSpots[] = {0, 14, 60};
+constexpr std::size_t SlotBytes = 64;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(fs::NativePath(path), std::ios::binary);
@@ -90,19 +92,50 @@ std::vector<Variant> SlotAndRecordVariants(const std::string& good, std::size_t 
   std::vector<Variant> out;
   const std::size_t headerBytes = Le32(good, 16);
   const std::size_t stride = records > 0 ? (good.size() - headerBytes) / records : 0;
+  auto recordAt = [&](std::size_t record) { return headerBytes + (record - 1) * stride; };
+  // The records' damage: none, a byte of each of the first records XORed,
+  // the first and the last record zeroed whole.
+  struct RecordDamage {
+    std::string what;
+    std::function<void(std::string&)> apply;
+  };
+  std::vector<RecordDamage> recordDamages = {{"", [](std::string&) {}}};
+  for (std::size_t record = 1; record <= std::min<std::size_t>(FirstRecords, records); ++record) {
+    recordDamages.push_back({" and record " + std::to_string(record), [=](std::string& bytes) {
+                               const std::size_t at = recordAt(record) + stride / 2;
+                               bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
+                             }});
+  }
+  std::vector<std::size_t> zeroedRecords;
+  if (records > 0) zeroedRecords.push_back(1);
+  if (records > 1) zeroedRecords.push_back(records);
+  for (const std::size_t record : zeroedRecords) {
+    recordDamages.push_back({" and record " + std::to_string(record) + " zeroed",
+                             [=](std::string& bytes) { bytes.replace(recordAt(record), stride, stride, '\0'); }});
+  }
   for (const std::size_t slot : {std::size_t{128}, std::size_t{192}}) {
+    std::vector<Variant> slotDamages;
     for (const std::size_t spot : SlotSpots) {
-      for (int record = 0; record <= std::min<int>(FirstRecords, static_cast<int>(records)); ++record) {
-        Variant v{"slot at " + std::to_string(slot) + "+" + std::to_string(spot), good};
-        v.bytes[slot + spot] = static_cast<char>(v.bytes[slot + spot] ^ 0xFF);
-        if (record > 0) {
-          const std::size_t at = headerBytes + (static_cast<std::size_t>(record) - 1) * stride + stride / 2;
-          v.bytes[at] = static_cast<char>(v.bytes[at] ^ 0xFF);
-          v.what += " and record " + std::to_string(record);
-        }
+      Variant v{"slot at " + std::to_string(slot) + "+" + std::to_string(spot), good};
+      v.bytes[slot + spot] = static_cast<char>(v.bytes[slot + spot] ^ 0xFF);
+      slotDamages.push_back(std::move(v));
+    }
+    Variant zeroed{"slot at " + std::to_string(slot) + " zeroed", good};
+    zeroed.bytes.replace(slot, SlotBytes, SlotBytes, '\0');
+    slotDamages.push_back(std::move(zeroed));
+    for (const Variant& damagedSlot : slotDamages) {
+      for (const RecordDamage& damage : recordDamages) {
+        Variant v{damagedSlot.what + damage.what, damagedSlot.bytes};
+        damage.apply(v.bytes);
         out.push_back(std::move(v));
       }
     }
+  }
+  // The zeroed records alone, the slots sound.
+  for (std::size_t r = recordDamages.size() - zeroedRecords.size(); r < recordDamages.size(); ++r) {
+    Variant v{"slots sound" + recordDamages[r].what, good};
+    recordDamages[r].apply(v.bytes);
+    out.push_back(std::move(v));
   }
   return out;
 }

@@ -1,6 +1,8 @@
 // Damage to a table file from outside (a garbled sector, a changed byte,
-// two of them at once) tried on a copy of a table, one variant at a time:
-// each header slot damaged together with each of the first records, and
+// a range of zero bytes, two of them at once) tried on a copy of a table,
+// one variant at a time: each header slot damaged (a byte changed, or the
+// slot zeroed) together with each of the first records (a byte changed) or
+// with the first or the last record zeroed; those records zeroed alone; and
 // every 512-byte sector of the first 8 KiB garbled alone and in pairs.
 //
 // Each variant is judged against the records of the sound table, read

@@ -1,7 +1,8 @@
 // The main() of test programs that need Qt: a headless QApplication (the
 // offscreen platform, no high-DPI scaling, device pixel ratio 1, so rendered
 // images are pixel-exact and the same on every machine; window-system timers
-// on the manual clock), then GoogleTest. Built twice: with
+// on the manual clock), a runtime folder of its own and failures printed as
+// UTF-8 (test_main_setup.h), then GoogleTest. Built twice: with
 // YANJI_TEST_WIDGETS for the tests of windows and controls (a QApplication),
 // without it for the tests of rules that lay pages out and need fonts but no
 // widgets (a QGuiApplication, so the program needs no Qt Widgets library).
@@ -16,6 +17,8 @@
 #endif
 
 #include <cstdlib>
+
+#include "testing/test_main_setup.h"
 
 int main(int argc, char** argv) {
   // Headless unless a developer asks otherwise in the environment.
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
       Qt::HighDpiScaleFactorRoundingPolicy::Round);
 
   ::testing::InitGoogleTest(&argc, argv);
+  // Before the application: its runtime folder is the program's own.
+  const yj::testing::TestProgramSetup setup;
 #ifdef YANJI_TEST_WIDGETS
   QApplication app(argc, argv);
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);

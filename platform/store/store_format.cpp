@@ -168,6 +168,10 @@ std::vector<unsigned char> EncodeHeader(const TableHeader& header, const HeaderS
   Put64(p + 80, header.nonce);
   Put32(p + 124, Checksum32(p, 124, 0));
   EncodeSlot(slot, header.tableStamp, p + SlotsOffset);
+  // The other slot holds the state before the table was made (sequence 0,
+  // no records), so that neither slot is ever all zero: an all-zero slot is
+  // then always damage, never a slot not yet written.
+  EncodeSlot(HeaderSlot{}, header.tableStamp, p + SlotsOffset + SlotBytes);
   unsigned char* d = p + DescriptorsOffset;
   for (const auto& f : schema.fields) {
     std::memcpy(d, f.name.data(), f.name.size());
@@ -289,12 +293,14 @@ HeaderProblem DecodeHeader(std::string_view bytes, std::uint64_t fileSize, std::
     const unsigned char* at = p + SlotsOffset + s * SlotBytes;
     const auto slot = DecodeSlot(at, h.tableStamp);
     if (!slot) {
-      // A slot never written (a new table's second slot) is all zero: empty,
-      // not damaged.
-      if (!AllZero(at, SlotBytes)) {
-        out.damagedSlot = HeaderSlot{Get64(at), Get64(at + 8), Get64(at + 16)};
-        damaged = true;
-      }
+      // All zero bytes are no exception: a table is made with both slots
+      // written, so a zeroed slot is damage like any other and may have
+      // been the newer one. (A table made before both were written, and
+      // never changed since, has a second slot of zero bytes beside a first
+      // of sequence 1; it opens all the same, as long as nothing but less
+      // than a record of zero bytes lies past that slot's count.)
+      out.damagedSlot = HeaderSlot{Get64(at), Get64(at + 8), Get64(at + 16)};
+      damaged = true;
       continue;
     }
     if (!found || slot->sequence > out.slot.sequence) {

@@ -22,9 +22,10 @@
 //        not even when a record is rewritten in place.
 // slot:  sequence, record count, change counter, checksum. The valid slot
 //        with the higher sequence is the header in force; writers update the
-//        other slot, so a torn slot write leaves the previous one. When the
-//        records it counts are not all in the file, the file was cut short
-//        and does not open.
+//        other slot, so a torn slot write leaves the previous one. A new
+//        table's slot B holds sequence 0 (no records), so no slot is ever
+//        all zero: a zeroed slot is damaged. When the records it counts
+//        are not all in the file, the file was cut short and does not open.
 // .edt:  header (64 bytes, clear) | values, each: length (4) | checksum (4,
 //        seeded with its offset and the file stamp) | bytes; enciphered after
 //        the header. Values are only ever appended; a record refers to one by
@@ -204,7 +205,7 @@ struct HeaderSlot {
 };
 
 // The first schema.headerBytes bytes of a table file, with slot A holding
-// `slot` and slot B empty; enciphered where the format says when `key` is
+// `slot` and slot B the state before it (sequence 0, no records); enciphered where the format says when `key` is
 // given.
 std::vector<unsigned char> EncodeHeader(const TableHeader& header, const HeaderSlot& slot, const TableKey* key);
 void EncodeSlot(const HeaderSlot& slot, std::uint64_t tableStamp, unsigned char* out);

@@ -314,18 +314,22 @@ bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSiz
   const std::uint64_t onDisk = (fileSize - m_header.schema.headerBytes) / disk;
   auto endOf = [&](std::uint64_t count) { return m_header.schema.headerBytes + count * disk; };
   if (decoded.otherSlotDamaged && fileSize > endOf(m_committed)) {
-    // One slot is damaged (from outside, or its write cut short) and may be
-    // the newer one: the bytes past the count of the other may be records
-    // it counted, whole or damaged. Take them when the damaged slot still
-    // says so (the next sequence, a count whose records are all whole) and
-    // only zero bytes follow them; let the bytes go when they are all zero
-    // (no record was ever written there). Anything else refuses the file,
-    // unchanged: reading it with fewer records, or a writer cutting them
-    // off, would lose committed records for good.
+    // One slot is damaged (from outside, or its write cut short; zeroed
+    // too) and may be the newer one: the bytes past the count of the other
+    // may be records it counted, whole, damaged or zeroed. Take them when
+    // the damaged slot still says so (the next sequence, a count whose
+    // records are all whole); let the bytes go when they are zero and
+    // shorter than a record (no slot ever counted them). Anything else
+    // refuses the file, unchanged: reading it with fewer records, or a
+    // writer cutting them off, would lose committed records for good. A
+    // whole record of zero bytes is refused too: a commit syncs its records
+    // before it writes its slot, so a slot damaged by its own write has
+    // whole records before it, and zeros there are a record wiped out.
+    const auto noRecordFrom = [&](std::uint64_t end) { return fileSize - end < disk && ZeroBytes(end, fileSize); };
     const HeaderSlot& d = decoded.damagedSlot;
     const bool claims = d.sequence == m_slot.sequence + 1 && d.recordCount > m_committed && d.recordCount <= onDisk &&
                         WholeRecordsFrom(m_committed + 1, d.recordCount) == d.recordCount - m_committed &&
-                        ZeroBytes(endOf(d.recordCount), fileSize);
+                        noRecordFrom(endOf(d.recordCount));
     if (claims) {
       HeaderSlot repaired;
       repaired.sequence = m_slot.sequence + 1;
@@ -344,7 +348,7 @@ bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSiz
       m_slot = repaired;
       m_activeSlot = target;
       m_committed = repaired.recordCount;
-    } else if (!ZeroBytes(endOf(m_committed), fileSize)) {
+    } else if (!noRecordFrom(endOf(m_committed))) {
       if (error) *error = "表文件头已损坏，无法确定已保存的记录数（请用备份恢复）";
       return false;
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The check that tests of the kill harness are named to run apart fails on
 a planted test of the harness named otherwise (calling the harness itself or
-reaching it through a helper of its file or of a header it includes), and on
-a tree with none.
+reaching it through a helper of its file or of a header it includes, a
+function or a lambda held at namespace scope), and on a tree with none.
 
 Run by CTest (rules.KillTestNameCheckFindsAPlantedName):
     python3 scripts/tests/kill_test_names_test.py PATTERN"""
@@ -46,6 +46,16 @@ THROUGH_HELPER = '''TEST_F(VoucherSaveTest, {name}) {{
   ForEachVoucher(2);
 }}
 '''
+# A lambda at namespace scope that runs the harness, called by the test.
+LAMBDA_HELPER = '''namespace {{
+const auto KillEveryStepOf = [](const yj::testing::KillCheck& check) mutable -> void {{
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}};
+}}  // namespace
+TEST_F(VoucherSaveTest, {name}) {{
+  KillEveryStepOf(Check(1));
+}}
+'''
 CALLS_PLAIN_HELPER = '''TEST_F(VoucherSaveTest, CountsTheLines) {
   for (int i : {1, 2}) EXPECT_EQ(CountLines(), 3);
 }
@@ -79,6 +89,9 @@ class TheNameCheck(unittest.TestCase):
                 'vouchers/tests/fixture.h': HELPERS,
                 'vouchers/tests/a.cpp': '#include "vouchers/tests/fixture.h"\n' + kill +
                 THROUGH_HELPER.format(name='EveryStepLeavesTheUnit')}, 1,
+             'VoucherSaveTest.EveryStepLeavesTheUnit runs the kill harness'),
+            ('a kill test through a lambda at namespace scope', {
+                'vouchers/tests/a.cpp': kill + LAMBDA_HELPER.format(name='EveryStepLeavesTheUnit')}, 1,
              'VoucherSaveTest.EveryStepLeavesTheUnit runs the kill harness'),
             ('a helper test named to run apart, one calling a plain helper', {
                 'vouchers/tests/a.cpp': HELPERS + THROUGH_HELPER.format(name='EveryKillLeavesTheUnit') +

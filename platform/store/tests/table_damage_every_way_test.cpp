@@ -1,6 +1,7 @@
 // Tables of each shape the program writes, damaged every way the damage
-// check tries (testing/table_damage.h): each header slot with each of the
-// first records, every sector of the first 8 KiB alone and in pairs. The
+// check tries (testing/table_damage.h): each header slot changed or zeroed,
+// with each of the first records changed or the first or last zeroed,
+// every sector of the first 8 KiB alone and in pairs. The
 // open refuses, or gives every record as it was or said damaged; a writer
 // after it loses nothing that was readable.
 #include <gtest/gtest.h>
@@ -52,11 +53,18 @@ TEST_F(TableDamageEveryWay, NoDamageReadsAsFewerRecordsOrLosesReadableOnes) {
     ASSERT_TRUE(t.GoTo(5));
     ASSERT_TRUE(t.MarkDeleted());
   };
+  // The older slot counts all records but the last.
+  const auto lastCommitAddsOne = [&](Table& t) {
+    manyCommits(t);
+    ASSERT_TRUE(t.Flush());
+    ASSERT_TRUE(t.AddRecord({151, Name(151), 1.5, "备注151"}));
+  };
   const Shape shapes[] = {
       {"created and filled in one commit", "", false, oneCommit},
       {"filled over many commits", "", false, manyCommits},
       {"enciphered with a memo file, one commit", "口令", true, oneCommit},
       {"enciphered with a memo file, many commits", "口令", true, manyCommits},
+      {"its last commit adding one record", "", false, lastCommitAddsOne},
       {"created and left empty", "", false, [](Table&) {}},
   };
   ASSERT_TRUE(fs::CreateFolder(PathOf("scratch")));

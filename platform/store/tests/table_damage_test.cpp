@@ -5,12 +5,13 @@
 #include <array>
 #include <filesystem>
 
+#include <sstream>
 #include "platform/store/fuzz/fuzz_table_bytes.h"
 #include "platform/store/part_scan.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/table_tool.h"
 #include "platform/store/tests/store_test_support.h"
-#include <sstream>
+#include "platform/text/gbk.h"
 
 namespace yj::store::testing {
 namespace {
@@ -371,10 +372,22 @@ TEST_F(TableDamage, ADamagedNewerSlotNeverLetsTheRecordsPastTheOlderCountGo) {
     EXPECT_EQ(RunTableTool({"info", NativeOf("s.edb").string()}, out, err), 1) << out.str();
   }
 
-  // Zero bytes past the older count were never a record: the table opens
-  // with that count, and a writer's next commit goes on from it.
+  // Whole records of zero bytes past the older count may be records wiped
+  // out (a commit's records are on the disk before its slot is written):
+  // refused as well.
   std::string zeros = good.substr(0, hb) + std::string(rb * 6, '\0');
   zeros[newer + 14] ^= 0xFF;
+  WriteRaw("s.edb", zeros);
+  {
+    Table t;
+    EXPECT_FALSE(t.Open(PathOf("s.edb")));
+    EXPECT_NE(t.LastError().find("无法确定已保存的记录数"), std::string::npos) << t.LastError();
+    EXPECT_TRUE(ReadRaw("s.edb") == zeros);
+  }
+
+  // Zero bytes shorter than a record were never one: the table opens with
+  // the older count, and a writer's next commit goes on from it.
+  zeros.resize(hb + rb / 2);
   WriteRaw("s.edb", zeros);
   Table t;
   ASSERT_TRUE(t.Open(PathOf("s.edb"))) << t.LastError();
@@ -384,6 +397,115 @@ TEST_F(TableDamage, ADamagedNewerSlotNeverLetsTheRecordsPastTheOlderCountGo) {
   ASSERT_TRUE(t.Open(PathOf("s.edb")));
   ASSERT_EQ(t.RecordCount(), 1);
   EXPECT_EQ(t.Text("名称"), "名7");
+}
+
+// A header slot of zero bytes is damage like any other (a table is made with
+// both slots written): when it was the newer one, the records only it
+// counted are never read away or cut off, and with the older one zeroed the
+// newer is in force. A table made before both slots were written, its second
+// slot zero bytes, still opens and takes records.
+TEST_F(TableDamage, AZeroedHeaderSlotIsDamageAndNeverDropsACommit) {
+  const std::vector<FieldSpec> fields = {{"编号", FieldType::Int, 0}, {"名称", FieldType::Text, 20}};
+  struct Shape {
+    const char* name;
+    std::vector<int> commits;   // records added by each commit after the table is made
+    bool writtenWhole = false;  // made with its records (a copy's target)
+  };
+  // Built in "<name>.edb"; its bytes returned.
+  auto build = [&](const Shape& shape) {
+    const std::string file = std::string(shape.name) + ".edb";
+    Table t;
+    if (shape.writtenWhole) {
+      EXPECT_TRUE(CreateTable(PathOf("source.edb"), fields));
+      EXPECT_TRUE(t.Open(PathOf("source.edb")));
+      for (int i = 1; i <= 4; ++i) EXPECT_TRUE(t.AddRecord({i, "名" + std::to_string(i)}));
+      EXPECT_TRUE(t.CopyTo(PathOf(file)).ok);
+      EXPECT_TRUE(t.Close());
+      return ReadRaw(file);
+    }
+    EXPECT_TRUE(CreateTable(PathOf(file), fields));
+    EXPECT_TRUE(t.Open(PathOf(file)));
+    int n = 0;
+    for (const int added : shape.commits) {
+      for (int i = 0; i < added; ++i, ++n) EXPECT_TRUE(t.AddRecord({n + 1, "名" + std::to_string(n + 1)}));
+      EXPECT_TRUE(t.Flush());
+    }
+    EXPECT_TRUE(t.Close());
+    return ReadRaw(file);
+  };
+  const Shape oneCommit{"one", {6}}, threeCommits{"three", {3, 2, 1}}, whole{"whole", {}, true}, empty{"empty", {}};
+  enum class Slot { Newer, Older };
+  enum class Damage { Zeroed, Garbled };
+  struct Case {
+    const Shape* shape;
+    Slot slot;
+    Damage damage;
+    bool lastRecordZeroed;
+    int records;  // -1: refused
+  };
+  const Case cases[] = {
+      {&oneCommit, Slot::Newer, Damage::Zeroed, false, -1},    {&oneCommit, Slot::Older, Damage::Zeroed, false, 6},
+      {&threeCommits, Slot::Newer, Damage::Zeroed, false, -1}, {&threeCommits, Slot::Older, Damage::Zeroed, false, 6},
+      {&threeCommits, Slot::Newer, Damage::Zeroed, true, -1},  {&threeCommits, Slot::Newer, Damage::Garbled, true, -1},
+      {&whole, Slot::Newer, Damage::Zeroed, false, -1},        {&whole, Slot::Older, Damage::Zeroed, false, 4},
+      {&empty, Slot::Newer, Damage::Zeroed, false, 0},         {&empty, Slot::Older, Damage::Zeroed, false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string file = std::string(c.shape->name) + ".edb";
+    SCOPED_TRACE(file + (c.slot == Slot::Newer ? ", newer slot " : ", older slot ") +
+                 (c.damage == Damage::Zeroed ? "zeroed" : "garbled") +
+                 (c.lastRecordZeroed ? ", last record zeroed" : ""));
+    const std::string good = build(*c.shape);
+    const std::size_t newer = Le32(good, 128) > Le32(good, 192) ? 128 : 192;
+    const std::size_t slot = c.slot == Slot::Newer ? newer : 320 - newer;
+    std::string bytes = good;
+    if (c.damage == Damage::Zeroed) {
+      bytes.replace(slot, 64, 64, '\0');
+    } else {
+      bytes[slot + 60] ^= 0x5A;  // its checksum
+    }
+    if (c.lastRecordZeroed) {
+      const std::size_t rb = Le32(good, 20);
+      bytes.replace(good.size() - rb, rb, rb, '\0');
+    }
+    WriteRaw(file, bytes);
+    std::ostringstream out, err;
+    const int toolExit = RunTableTool({"info", NativeOf(file).string()}, out, err);
+    if (c.records < 0) {
+      EXPECT_EQ(toolExit, 1) << out.str();
+      EXPECT_NE(err.str().find(text::GbkToUtf8("无法确定已保存的记录数")), std::string::npos) << err.str();
+      for (const bool readOnly : {true, false}) {
+        Table t;
+        EXPECT_FALSE(t.Open(PathOf(file), OpenOptions{"", {}, readOnly})) << t.RecordCount();
+        EXPECT_NE(t.LastError().find("无法确定已保存的记录数"), std::string::npos) << t.LastError();
+      }
+      EXPECT_TRUE(ReadRaw(file) == bytes);
+      continue;
+    }
+    EXPECT_EQ(toolExit, 0) << err.str();
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf(file))) << t.LastError();
+    EXPECT_EQ(t.RecordCount(), c.records);
+    ASSERT_TRUE(t.AddRecord({99, "加"}));
+    ASSERT_TRUE(t.Close());
+    ASSERT_TRUE(t.Open(PathOf(file))) << t.LastError();
+    EXPECT_EQ(t.RecordCount(), c.records + 1);
+    EXPECT_TRUE(t.GoTo(c.records + 1) && t.Text("名称") == "加");
+    ASSERT_TRUE(t.Close());
+  }
+
+  // Made before both slots were written: slot B zero bytes beside slot A of
+  // sequence 1. It opens, and its first commit goes on from slot A.
+  std::string before = build(empty);
+  before.replace(192, 64, 64, '\0');
+  WriteRaw("empty.edb", before);
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("empty.edb"))) << t.LastError();
+  EXPECT_EQ(t.RecordCount(), 0);
+  ASSERT_TRUE(t.AddRecord({1, "一"}));
+  ASSERT_TRUE(t.Close());
+  ASSERT_TRUE(t.Open(PathOf("empty.edb"))) << t.LastError();
+  EXPECT_EQ(t.RecordCount(), 1);
 }
 
 TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
