@@ -281,6 +281,10 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
     if (change.IsActive()) {
       if (std::string halfWritten = store::RollBackAfterFailure(change); !halfWritten.empty())
         result.messages.push_back(Outcome::Failure(std::move(halfWritten)));
+      else if (p.voucher)
+        // pz.edb went back with the rest: the voucher service's note on
+        // lines it could not take back itself no longer holds.
+        errorText = vouchers::WithoutLinesNotUndoneNote(errorText);
     }
     if (!errorText.empty()) result.messages.push_back(Outcome::Failure(std::move(errorText)));
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));

@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/store/table_files.h"
 #include "shell/books/save_recovery.h"
 #include "testing/disk_failure.h"
+#include "testing/gbk_print.h"
 #include "testing/kill_harness.h"
 
 namespace yj::documents {
@@ -107,16 +109,23 @@ TEST_P(DocumentDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeavesEvery
   store::CloseAllTables();
   yj::testing::DiskFailureCheck check;
   check.folder = m_program.Path();
+  // A failure the change set took back whole never says that written
+  // voucher lines stayed.
+  std::vector<std::string> untrue;
   check.routine = [&] {
+    const std::string before = Tables();
     const SaveResult r = SaveDocument(m_context, entry);
     yj::testing::RoutineEnd end{r.saved, ""};
     for (const shell::Outcome& m : r.messages) end.said += m.message + "\n";
+    if (!r.saved && end.said.find("未能撤回") != std::string::npos && Tables() == before) untrue.push_back(end.said);
     return end;
   };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   check.success = save.makeVouchers ? "保存完成" : "保存成功";
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  for (const std::string& said : untrue)
+    ADD_FAILURE() << "every table as before, and said: " << yj::testing::ShowGbk(said);
 }
 
 // A value the store refuses, in the document record (the last write), in
