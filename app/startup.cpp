@@ -11,6 +11,7 @@
 #include "documents/windows/documents_install.h"
 #include "ledgers/windows/ledgers_install.h"
 #include "maintenance/auto_backup.h"
+#include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/windows/maintenance_install.h"
 #include "payroll/windows/payroll_install.h"
@@ -73,6 +74,12 @@ struct RenderedMain {
 shell::MainWindowServices ProgramServices() {
   shell::MainWindowServices services;
   services.runLogin = RunLoginWindow;
+  services.recoverInterruptedWork = [] {
+    // A half-made first run goes before the start-up backup reads the folder;
+    // the setup then runs afresh (and says why, should it still be there).
+    (void)maintenance::RemoveUnfinishedFirstRun();
+    return maintenance::RecoverInterruptedDemoDatabase();
+  };
   services.needsFirstRun = [] { return maintenance::NeedsFirstRunSetup(); };
   services.runFirstRun = [](const shell::PasswordMaterial& passwords) {
     std::mt19937 random(std::random_device{}());
