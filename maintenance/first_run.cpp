@@ -12,9 +12,9 @@
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
-#include "platform/text/delimited_text.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/delimited_text.h"
 #include "samplebooks/pristine_tree.h"
 #include "samplebooks/sample_dates.h"
 #include "samplebooks/table_writer.h"
@@ -118,8 +118,7 @@ bool NeedsFirstRunSetup() {
 shell::Outcome RemoveUnfinishedFirstRun() {
   if (!fs::FileExists(FirstRunMark())) return shell::Outcome::Success();
   const std::optional<std::string> text = fs::ReadFile(FirstRunMark());
-  if (!text)
-    return Stop("上次的设置被中断，不能读取（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
+  if (!text) return Stop("上次的设置被中断，不能读取（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
   if (const std::string why = RemoveRunMade(ReadMark(*text)); !why.empty())
     return Stop("上次的设置被中断，其中已建立的文件未能清除：" + why);
   return shell::Outcome::Success();

@@ -5,8 +5,8 @@
 // the tree and the grids always name one item.
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -281,8 +281,8 @@ TEST_F(PermissionsGroupTreeTest, TheLastOperatorWhoCanReachThePermissionsCannotT
     if (rows[i].name == "管理员权") rightRow = int(i) + 2;
   ASSERT_NE(rightRow, 0);
   const std::string refusal =
-      "不能保存：保存之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。操作员“yyy”是最后一个拥有此权限的"
-      "操作员，请先让另一个操作员拥有管理员权";
+      "不能保存：保存之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。"
+      "操作员“yyy”是最后一个拥有此权限的操作员，请先让另一个操作员拥有管理员权";
   struct Case {
     const char* what;
     std::function<void(PermissionsWindow&)> edit;
@@ -350,8 +350,9 @@ TEST_F(PermissionsGroupTreeTest, TheLastOperatorWhoCanReachThePermissionsCannotT
   script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDOK)).Reply(Answer(win::IDYES));
   OpenPermissionsWindow(m_context, {});
   const std::vector<std::string> asked = Asked(script);
-  EXPECT_NE(std::find(asked.begin(), asked.end(), "分组“管理员”有操作员 yyy，不能删除（请先在操作员权限设置中删除其操作员）"),
-            asked.end())
+  EXPECT_NE(
+      std::find(asked.begin(), asked.end(), "分组“管理员”有操作员 yyy，不能删除（请先在操作员权限设置中删除其操作员）"),
+      asked.end())
       << ::testing::PrintToString(asked);
   EXPECT_TRUE(fs::ReadFile(OperatorDbPath()) == stored) << "pswd.edb changed";
   EXPECT_EQ(ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db()), treeBefore);

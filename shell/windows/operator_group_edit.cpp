@@ -91,11 +91,11 @@ Outcome KeepsAnAdministrator(const std::vector<OperatorGroupRecord>& groups, con
   }
   AddAdministrators(permissions.names, permissions.flags, members, units, after);
   if (before.empty() || !after.empty()) return Outcome::Success();
-  return Outcome::Failure("不能保存：保存之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。" +
-                              std::string(before.size() == 1 ? "操作员“" + before[0] + "”是最后一个拥有此权限的操作员，"
-                                                             : std::string()) +
-                              "请先让另一个操作员拥有管理员权",
-                          WarningIcon);
+  return Outcome::Failure(
+      "不能保存：保存之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。" +
+          std::string(before.size() == 1 ? "操作员“" + before[0] + "”是最后一个拥有此权限的操作员，" : std::string()) +
+          "请先让另一个操作员拥有管理员权",
+      WarningIcon);
 }
 
 }  // namespace
