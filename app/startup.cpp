@@ -11,6 +11,7 @@
 #include "documents/windows/documents_install.h"
 #include "ledgers/windows/ledgers_install.h"
 #include "maintenance/auto_backup.h"
+#include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/windows/maintenance_install.h"
 #include "payroll/windows/payroll_install.h"
@@ -22,8 +23,8 @@
 #include "reports/windows/reports_install.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/login.h"
-#include "shell/windows/login_window.h"
 #include "shell/session/operator_groups.h"
+#include "shell/windows/login_window.h"
 #include "shell/windows/shell_install.h"
 #include "travel/windows/travel_install.h"
 #include "vouchers/windows/vouchers_install.h"
@@ -73,6 +74,12 @@ struct RenderedMain {
 shell::MainWindowServices ProgramServices() {
   shell::MainWindowServices services;
   services.runLogin = RunLoginWindow;
+  services.recoverInterruptedWork = [] {
+    // A half-made first run goes before the start-up backup reads the folder;
+    // the setup then runs afresh (and says why, should it still be there).
+    (void)maintenance::RemoveUnfinishedFirstRun();
+    return maintenance::RecoverInterruptedDemoDatabase();
+  };
   services.needsFirstRun = [] { return maintenance::NeedsFirstRunSetup(); };
   services.runFirstRun = [](const shell::PasswordMaterial& passwords) {
     std::mt19937 random(std::random_device{}());

@@ -126,7 +126,7 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
 }
 
 shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
-                                 std::string_view success) {
+                                 std::string_view success, const std::vector<std::string>& discarded) {
   store::OpenOptions options;
   options.password = shell::DecipherPassword(databasePassword);
   std::vector<std::string> programFolders;
@@ -142,35 +142,80 @@ shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const 
       if (!table.Close()) return change.Failed("不能清空表 " + fs::ShownPath(path) + "（" + table.LastError() + "）");
     }
   }
+  for (const std::string& path : discarded) {
+    if (shell::Outcome noted = change.DiscardAfterCommit(path); !noted) return noted;
+  }
   return change.Commit(success);
 }
 
-std::string DeletePayrollPatternFiles() {
+std::vector<std::string> PayrollPatternFiles() {
   const std::string gzk = fs::InProgramFolder("gzk");
-  std::string left;
+  std::vector<std::string> files;
   for (const std::string& name : fs::ListFiles(gzk)) {
-    const std::string ext = fs::Extension(name);  // with its dot, "" when none
-    if (ext.size() <= 2 && !fs::DeleteFile(fs::JoinPath(gzk, name)))
-      left += (left.empty() ? "" : "；") + fs::ShownPath(fs::JoinPath(gzk, name)) + " 未能删除（" +
-              fs::LastFileError() + "）";
+    if (fs::Extension(name).size() <= 2) files.push_back(fs::JoinPath(gzk, name));  // with its dot, "" when none
   }
-  return left;
+  return files;
 }
 
 namespace {
 
-// A demo database that failed once the data folders began to change: the
-// data come back from the store the run has just made (清理库恢复), and the
-// store takes them again, so it holds the data as before the run, never the
-// half-loaded demo.
-shell::Outcome DemoDatabaseFailed(std::string message) {
+std::string DemoDatabaseMark() { return fs::InProgramFolder(fs::DemoDatabaseMarkName); }
+
+// Puts the folders of the demo database back as the clean-up store holds
+// them (the data as they were before the run): each is copied from qlk into
+// lsbf\new, then the copies are swapped in whole, the live folders going to
+// lsbf\old, as one change set journalled in the program folder. A kill at
+// any moment leaves the folders as they were or as the store has them, and
+// a second run ends as one: "" when done, else why not.
+std::string PutBackDemoFolders() {
   store::CloseAllTables();
+  const auto fileFailure = [] {
+    const std::string why = fs::LastFileError();
+    return why.empty() ? std::string("系统没有说明原因") : why;
+  };
+  const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
+  const std::string work = fs::InProgramFolder(fs::CleanupRestoreFolderName);
+  const std::string staged = fs::JoinPath(work, "new"), aside = fs::JoinPath(work, "old");
+  store::ChangeSet change;
+  // Begin first: it rolls back a swap cut short before its folders go.
+  if (!change.Begin(fs::ProgramFolder())) return change.LastError();
+  if (!fs::DeleteFolder(work) || !fs::CreateFolder(staged) || !fs::CreateFolder(aside) ||
+      !BackupDataFolders(DemoDatabaseFolders(), storeFolder, staged))
+    return fileFailure();
+  std::string why;
+  const auto move = [&](const std::string& from, const std::string& to) {
+    if (!change.EnlistRename(from, to)) {
+      why = change.LastError();
+      return false;
+    }
+    if (fs::RenameFile(from, to)) return true;
+    why = "不能移动（" + fileFailure() + "） " + fs::ShownPath(from);
+    return false;
+  };
+  bool swapped = true;
+  for (const std::string& name : DemoDatabaseFolders()) {
+    const std::string live = fs::InProgramFolder(name);
+    swapped = (!fs::Exists(live) || move(live, fs::JoinPath(aside, name))) && move(fs::JoinPath(staged, name), live);
+    if (!swapped) break;
+  }
+  if (!swapped || !change.Commit()) {
+    if (why.empty()) why = change.LastError();
+    (void)change.RollBack();  // one that fails keeps its journal: the next start finishes it
+    return why.empty() ? std::string("系统没有说明原因") : why;
+  }
+  fs::DeleteFolder(work);
+  return {};
+}
+
+// A demo database that failed once the data folders began to change: they
+// come back as the store holds them (the store keeps them, so it still holds
+// the data as before the run, never the half-loaded demo), and the mark goes.
+// Should that fail, the mark stays and the next start puts them back.
+shell::Outcome DemoDatabaseFailed(std::string message) {
   if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
-  const shell::Outcome back = RestoreCleanupStore();
-  if (!back) return shell::Outcome::Failure(message + "；" + back.message + "，请用清理库恢复", shell::ErrorIcon);
-  if (const std::string why = RefreshCleanupStore(DemoDatabaseFolders()); !why.empty())
-    return shell::Outcome::Failure(
-        message + "；数据已恢复原样，清理库未能更新（" + why + "），其中是未加载完的演示数据", shell::ErrorIcon);
+  if (const std::string why = PutBackDemoFolders(); !why.empty())
+    return shell::Outcome::Failure(message + "；数据未能恢复原样（" + why + "），下次启动时将恢复", shell::ErrorIcon);
+  (void)fs::DeleteFile(DemoDatabaseMark());  // left, the next start puts the same data back
   return shell::Outcome::Failure(message + "；数据已恢复原样", shell::ErrorIcon);
 }
 
@@ -180,6 +225,13 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (const std::string why = RefreshCleanupStore(DemoDatabaseFolders()); !why.empty()) return BackupFailedOutcome(why);
+  // The mark is written before the first data file changes and removed once
+  // the last step is kept: its removal is the load's commit point. A kill in
+  // between leaves it, and the next start puts the data back from the store.
+  if (!fs::WriteFile(DemoDatabaseMark(), "演示数据加载中：数据可从 qlk 恢复\r\n"))
+    return shell::Outcome::Failure("演示数据加载失败：不能写入（" + fs::LastFileError() + "） " +
+                                       fs::ShownPath(DemoDatabaseMark()) + "；数据没有改变",
+                                   shell::ErrorIcon);
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return DemoDatabaseFailed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return DemoDatabaseFailed(done.message);
@@ -187,20 +239,29 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
     return DemoDatabaseFailed(done.message);
   const shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random);
   if (!done) return DemoDatabaseFailed(done.message);
+  store::CloseAllTables();
+  if (!fs::DeleteFile(DemoDatabaseMark()))
+    return DemoDatabaseFailed("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(DemoDatabaseMark()));
   // What the kept steps left for the next start is said beside the success.
   return shell::Outcome::Success(store::KeptText("加载完成", done.message));
+}
+
+shell::Outcome RecoverInterruptedDemoDatabase() {
+  if (!fs::FileExists(DemoDatabaseMark())) return shell::Outcome::Success();
+  if (const std::string why = PutBackDemoFolders(); !why.empty())
+    return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + why + "），下次启动时再试",
+                                   shell::ErrorIcon);
+  (void)fs::DeleteFile(DemoDatabaseMark());  // left, the next start puts the same data back
+  return {true, "上次加载演示数据被中断，数据已恢复到加载之前", shell::InformationIcon};
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   if (const std::string why = RefreshCleanupStore(BlankDatabaseFolders()); !why.empty())
     return BackupFailedOutcome(why);
-  shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成");
-  if (!emptied) return emptied;
-  // The tables are emptied and kept: a file left is said beside the success.
-  if (const std::string left = DeletePayrollPatternFiles(); !left.empty())
-    emptied.message = store::KeptText(emptied.message, left);
-  return emptied;
+  // The tables emptied and the payroll work files removed are one change: a
+  // file the commit could not remove is said beside the success.
+  return EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成", PayrollPatternFiles());
 }
 
 shell::Outcome RestoreCleanupStore() {

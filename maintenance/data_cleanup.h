@@ -44,26 +44,39 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
 
 // Removes every record of every table (*.edb) of the folders and their
 // sub-folders as one change set journalled in the program folder; index
-// files and memo files stay. A table that cannot be emptied fails it,
-// named with why ("清理失败：…"), and leaves every table as it was; done, it
-// says `success` (with what is left for the next start, if anything).
+// files and memo files stay, and the files `discarded` go once the change is
+// kept (by its commit, or by the recovery after a kill past it). A table
+// that cannot be emptied fails it, named with why ("清理失败：…"), and leaves
+// every table and file as it was; done, it says `success` (with what is left
+// for the next start, if anything).
 shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
-                                 std::string_view success = {});
+                                 std::string_view success = {}, const std::vector<std::string>& discarded = {});
 
-// Deletes the files of gzk whose extension has one character or none; gives
-// the ones it could not delete, each with why ("… 未能删除（…）"), "" when none.
-std::string DeletePayrollPatternFiles();
+// The files of gzk whose extension has one character or none (payroll work
+// files), full paths.
+std::vector<std::string> PayrollPatternFiles();
 
 // The demo database: store, ys copied over, sample dates, the default chart
 // rebuilt from cspz.ini, then the generator in mode `mode` (21 in full).
-// "加载完成" on success. A step that fails once the data folders began to
-// change takes them back from the store (清理库恢复) and the store takes them
-// again: "演示数据加载失败：<why>；数据已恢复原样", or what could not be done.
+// "加载完成" on success. Once the store is made, the mark demo.unfinished
+// stands in the program folder until the last step is kept; its removal is
+// the load's commit point. A step that fails puts the folders back whole as
+// the store holds them (the store keeps them): "演示数据加载失败：<why>；数据
+// 已恢复原样", or what could not be done; a kill leaves the mark, and the next
+// start does the same (RecoverInterruptedDemoDatabase). So the data are
+// never left half loaded.
 // `generate` runs the generator (the window passes its generator window);
 // empty: GenerateDemoData directly.
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate = {});
-// The blank database: "清理完成".
+// At start-up, once the interrupted saves are rolled back and before
+// anything reads the data: a demo database cut short (its mark left) has its
+// folders put back as the store holds them, said ("上次加载演示数据被中断，数据
+// 已恢复到加载之前"); success with no message when there was none. Run again
+// after a kill, it ends the same.
+shell::Outcome RecoverInterruptedDemoDatabase();
+// The blank database: "清理完成". The payroll work files of gzk
+// (PayrollPatternFiles) go with the emptied tables, in their change.
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
 // 清理库恢复: "恢复成功！".
 shell::Outcome RestoreCleanupStore();

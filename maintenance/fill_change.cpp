@@ -39,6 +39,11 @@ shell::Outcome FillChange::WriteIniValue(std::string_view path, std::string_view
   return shell::Outcome::Success();
 }
 
+shell::Outcome FillChange::DiscardAfterCommit(std::string_view path) {
+  if (!m_change.DiscardAfterCommit(path)) return Failed(m_change.LastError());
+  return shell::Outcome::Success();
+}
+
 shell::Outcome FillChange::Commit(std::string_view success) {
   if (!m_change.Commit()) return shell::Outcome::Failure(m_failure + "：" + m_change.LastError(), shell::ErrorIcon);
   std::string leftovers = m_change.Leftovers();

@@ -34,6 +34,9 @@ class FillChange {
   // of it holding the value takes its place.
   shell::Outcome WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
                                std::string_view value);
+  // A file to remove once the change is kept (by its commit, or by the
+  // recovery after a kill past it).
+  shell::Outcome DiscardAfterCommit(std::string_view path);
   // Keeps the change, then purges the emptied tables: `success`, with what
   // is left for the next start beside it when something is (past the commit
   // point the routine is done); for an empty `success`, what is left alone

@@ -2,6 +2,7 @@
 #include "maintenance/first_run.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/delimited_text.h"
 #include "samplebooks/pristine_tree.h"
 #include "samplebooks/sample_dates.h"
 #include "samplebooks/table_writer.h"
@@ -52,18 +55,73 @@ void ListTree(const std::string& root, const std::string& relative, TreeListing&
   }
 }
 
-bool IsEmptyFolder(const std::string& folder) {
-  return fs::FolderExists(folder) && fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty();
-}
-
 shell::Outcome Stop(std::string why) {
   return shell::Outcome::Failure("首次运行设置没有完成：" + why, shell::ErrorIcon);
+}
+
+std::string FirstRunMark() { return fs::InProgramFolder(fs::FirstRunMarkName); }
+
+// What a run makes, as its mark lists it (paths relative to the program
+// folder, one a line): "D\t" the folders it creates, "F\t" the files it
+// makes (tables with their memo files).
+struct RunMade {
+  std::vector<std::string> folders;
+  std::vector<std::string> files;
+};
+
+std::string MarkText(const RunMade& made) {
+  std::string text;
+  for (const std::string& folder : made.folders) text += "D\t" + folder + "\r\n";
+  for (const std::string& file : made.files) text += "F\t" + file + "\r\n";
+  return text;
+}
+
+RunMade ReadMark(std::string_view text) {
+  RunMade made;
+  for (std::string line : text::SplitText(text, "\n")) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 3 || line[1] != '\t') continue;
+    (line[0] == 'D' ? made.folders : made.files).push_back(line.substr(2));
+  }
+  return made;
+}
+
+// Removes what a run listed in its mark, then the mark: each file (a table
+// with its companions: memo, index and journal files), each folder it
+// created whole (the setup never finished there, so the program never let
+// anyone work in it). Deleting what is gone already is no failure, so a
+// removal cut short and run again ends the same. "" when done, else why
+// not (the mark stays).
+std::string RemoveRunMade(const RunMade& made) {
+  store::CloseAllTables();
+  for (auto it = made.files.rbegin(); it != made.files.rend(); ++it) {
+    const std::string path = fs::InProgramFolder(*it);
+    const bool gone = fs::Extension(path) == ".edb" ? store::DeleteTableFiles(path) : fs::DeleteFile(path);
+    if (!gone && fs::Exists(path)) return "不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(path);
+  }
+  for (auto it = made.folders.rbegin(); it != made.folders.rend(); ++it) {
+    const std::string path = fs::InProgramFolder(*it);
+    if (!fs::DeleteFolder(path)) return "不能删除目录（" + fs::LastFolderError() + "） " + fs::ShownPath(path);
+  }
+  if (!fs::DeleteFile(FirstRunMark()))
+    return "不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark());
+  return {};
 }
 
 }  // namespace
 
 bool NeedsFirstRunSetup() {
+  if (fs::FileExists(FirstRunMark())) return true;  // a run cut short: it runs again
   return !fs::Exists(InSystemFolder("cdk.edb")) && !fs::Exists(shell::VoucherTablePath(BooksFolder()));
+}
+
+shell::Outcome RemoveUnfinishedFirstRun() {
+  if (!fs::FileExists(FirstRunMark())) return shell::Outcome::Success();
+  const std::optional<std::string> text = fs::ReadFile(FirstRunMark());
+  if (!text) return Stop("上次的设置被中断，不能读取（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
+  if (const std::string why = RemoveRunMade(ReadMark(*text)); !why.empty())
+    return Stop("上次的设置被中断，其中已建立的文件未能清除：" + why);
+  return shell::Outcome::Success();
 }
 
 shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, int editionCode) {
@@ -98,6 +156,8 @@ shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, 
 }
 
 shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
+  // A run cut short goes first, so this one starts from the folder as it was.
+  if (shell::Outcome removed = RemoveUnfinishedFirstRun(); !removed) return removed;
   const std::string ys = fs::InProgramFolder("ys");
   if (!fs::FileExists(fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName)) ||
       !fs::FileExists(shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))))
@@ -114,49 +174,54 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
     if (fs::Exists(fs::InProgramFolder(file))) return Stop("程序目录中已有数据（" + file + "），不能覆盖");
   }
 
-  // From here on, a failure removes what the run made: its files, and the
-  // folders it created once they are empty again (deepest first).
-  std::vector<std::string> made;
+  // What the run makes is listed in its mark, written before the first of
+  // it: a failure removes it all again, and so does the next start after a
+  // kill (RemoveUnfinishedFirstRun), so the setup then runs afresh. The
+  // mark's removal, last, is the run's commit point.
+  RunMade made;
   const std::string_view setupFolders[] = {"lsk", "bfk", shell::SystemFolderName};
-  std::vector<std::string> newFolders;
   auto noteIfNew = [&](std::string_view folder) {
-    if (!fs::FolderExists(fs::InProgramFolder(folder))) newFolders.push_back(fs::InProgramFolder(folder));
+    if (!fs::FolderExists(fs::InProgramFolder(folder))) made.folders.emplace_back(folder);
   };
   for (std::string_view folder : setupFolders) noteIfNew(folder);
   for (const auto& folder : pristine.folders) noteIfNew(folder);
+  for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
+    made.files.push_back(fs::JoinPath(shell::SystemFolderName, name));
+    made.files.push_back(fs::ReplaceExtension(made.files.back(), ".edt"));
+  }
+  for (const auto& file : pristine.files) made.files.push_back(file);
+  const std::string generals = fs::JoinPath("hsk", shell::GeneralAccountTableName);
+  for (const std::string& path :
+       {generals, fs::ReplaceExtension(generals, ".edt"), fs::JoinPath("hsk", shell::DetailAccountTableName)})
+    made.files.push_back(path);
+  if (!fs::Exists(InSystemFolder("cdk.ini"))) made.files.push_back(fs::JoinPath(shell::SystemFolderName, "cdk.ini"));
+  made.files.push_back(fs::JoinPath(shell::SystemFolderName, "cdk.edb"));
+  if (!fs::WriteFile(FirstRunMark(), MarkText(made)))
+    return Stop("不能写入（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
   auto undo = [&](std::string why) {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::DeleteFile(*it);
-    for (auto it = newFolders.rbegin(); it != newFolders.rend(); ++it) {
-      if (IsEmptyFolder(*it)) fs::DeleteFolder(*it);
-    }
+    if (const std::string left = RemoveRunMade(made); !left.empty())
+      return Stop(why + "；已建立的文件未能清除（" + left + "），下次启动时清除");
     return Stop(std::move(why));
   };
   for (std::string_view folder : setupFolders) {
     if (!fs::CreateFolder(fs::InProgramFolder(folder)))
       return undo("不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(fs::InProgramFolder(folder)));
   }
-  for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
-    made.push_back(InSystemFolder(name));
-    made.push_back(fs::ReplaceExtension(InSystemFolder(name), ".edt"));
-  }
   if (shell::Outcome done = SeedOperatorTables(databasePassword, shell::EditionCode); !done) return undo(done.message);
 
-  for (const auto& file : pristine.files) made.push_back(fs::InProgramFolder(file));
   if (!fs::CopyFolderTree(ys, fs::ProgramFolder()))
     return undo("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
-  const std::string generals = fs::JoinPath(BooksFolder(), shell::GeneralAccountTableName);
-  for (const std::string& path : {generals, fs::ReplaceExtension(generals, ".edt"),
-                                  fs::JoinPath(BooksFolder(), shell::DetailAccountTableName)})
-    made.push_back(path);
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done) return undo(done.message);
   // Nothing reads this marker; a file that does not take it is no reason to stop.
-  if (!fs::Exists(InSystemFolder("cdk.ini"))) made.push_back(InSystemFolder("cdk.ini"));
   shell::WriteEncryptedIniValue(InSystemFolder("cdk.ini"), "", "开始", "打开", "1");
   if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return undo(done.message);
 
   if (!fs::WriteFile(InSystemFolder("cdk.edb"), ""))
     return undo("不能写入（" + fs::LastFileError() + "） " + fs::ShownPath(InSystemFolder("cdk.edb")));
+  store::CloseAllTables();
+  if (!fs::DeleteFile(FirstRunMark()))
+    return undo("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
   return shell::Outcome::Success();
 }
 

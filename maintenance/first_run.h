@@ -3,14 +3,19 @@
 // data) into one that logs in.
 //
 // Trigger: neither cdk\cdk.edb (the marker this setup leaves last) nor
-// hsk\pz.edb (copied from ys) exists.
+// hsk\pz.edb (copied from ys) exists, or a run was cut short (its mark
+// setup.unfinished is there).
 //
 // Existing data are never overwritten: when the operator or unit tables
 // (cdk\pswd.edb, cdk\hsdw.edb, cdk\ztfl.edb) or any file that the copy of ys
 // would replace already exist, the setup stops before writing anything and
-// says which. When a later step fails, the files the run made (the marker
-// cdk\cdk.ini among them) and the folders it created are removed again, so
-// the next start can run the setup afresh.
+// says which. Before it writes anything, the run lists what it will make
+// (the folders it creates, the files) in the mark setup.unfinished of the
+// program folder, and removes the mark last: that removal is its commit
+// point. When a step fails, what the mark lists (the marker cdk\cdk.ini
+// among them) is removed again, then the mark; when the run is killed, the
+// next start does the same (RemoveUnfinishedFirstRun) and runs the setup
+// afresh. So a folder is never left half set up, nor refused for good.
 //
 // Steps: the folders lsk, bfk and cdk; the operator tables (group tree with
 // the node 管理员, pswd.edb with the default group whose member is the
@@ -33,12 +38,18 @@ inline constexpr int FirstRunDemoMode = 5;
 
 bool NeedsFirstRunSetup();
 
+// What a run cut short made, removed with its mark (nothing when there is no
+// mark); run again after a kill, it ends the same. A failure says what could
+// not be removed ("首次运行设置没有完成：…").
+shell::Outcome RemoveUnfinishedFirstRun();
+
 // SeedOperatorTables: ztfl.edb (from ys\spk\flsz.edb), pswd.edb and hsdw.edb
 // in cdk, each under the database password. The tables are made afresh;
 // RunFirstTimeSetup calls it only where none exists.
 shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, int editionCode);
 
-// The whole setup; on failure the message says what stopped it.
+// The whole setup (first removing a run cut short); on failure the message
+// says what stopped it.
 shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random);
 
 }  // namespace yj::maintenance

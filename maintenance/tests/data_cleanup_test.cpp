@@ -377,6 +377,43 @@ TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesE
   for (const std::string& fault : out.faults) ADD_FAILURE() << fault;
 }
 
+// Killed at every file change and at random moments, a demo database leaves,
+// once the program starts again (its recovery, then the put-back of a load
+// cut short), every table of the folders it changes as before it or as a
+// whole load leaves them: never some tables replaced and others not.
+TEST_F(DataCleanupKillTest, EveryKillOfADemoDatabaseLeavesEveryTableBeforeOrAfter) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    std::mt19937 random(5);  // every run draws the same values
+    return LoadDemoDatabase(Db(), FullDemoMode, random).ok;
+  };
+  std::vector<std::string> said;  // what the put-backs said
+  check.recover = [&] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome put = RecoverInterruptedDemoDatabase();
+    ASSERT_TRUE(put.ok) << put.message;
+    if (!put.message.empty()) said.push_back(put.message);
+  };
+  check.snapshot = [this] {
+    std::string all = fs::FileExists(Path("demo.unfinished")) ? "marked\n" : "";
+    for (const std::string& folder : DemoDatabaseFolders()) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+      }
+    }
+    return all;
+  };
+  check.randomKills = 5;
+  // The put-back is killed at every step of its own below, on a small folder.
+  check.rollBackLevels = 0;
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+  // A load put back is said (the runs in workers said it there).
+  for (const std::string& message : said) EXPECT_EQ(message, "上次加载演示数据被中断，数据已恢复到加载之前");
+}
+
 // A small program folder (a table or two in each folder the blank database
 // empties), so that every call of it is tried in a sane time.
 class BlankDatabaseDiskFailureTest : public testing::SeededFolderTest {
@@ -414,6 +451,34 @@ TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneC
   check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
   check.snapshot = tables;
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// Killed at every file change and at random moments, a blank database
+// leaves, once the program starts again, every table of gzk hsk rsk spk and
+// the payroll work files of gzk as before it or as after it: no table
+// emptied on its own, no work file gone while the tables stand.
+using BlankDatabaseKillTest = BlankDatabaseDiskFailureTest;
+
+TEST_F(BlankDatabaseKillTest, EveryKillOfABlankDatabaseLeavesTheTablesAndWorkFilesBeforeOrAfter) {
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.b"), "x"));
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\noext"), "x"));
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] { return MakeBlankDatabase(Db()).ok; };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = [this] {
+    std::string all;
+    for (const std::string& path : PayrollPatternFiles()) all += path + "\n";
+    for (const std::string& folder : BlankDatabaseFolders()) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+      }
+    }
+    return all;
+  };
+  check.randomKills = 10;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 
 // 清理库恢复 on a small program folder of plain files: the data as they are
@@ -519,6 +584,33 @@ TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheN
   const yj::testing::KillOutcome outcome = yj::testing::KillAtEveryStep(check);
   EXPECT_NE(outcome.before, outcome.after);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(outcome);
+}
+
+// The put-back of a demo database cut short (its mark found at the start),
+// killed at every file change and at random moments (and its own recovery
+// killed too): the folders of the demo database are as the load left them
+// or as the store holds them, the store untouched; the mark, which goes
+// last, has the next start finish it.
+TEST_F(CleanupStoreRestoreTest, EveryKillOfAPutBackOfADemoDatabaseLeavesTheFoldersAsLeftOrAsStored) {
+  ASSERT_TRUE(fs::WriteFile(m_folder / "demo.unfinished", ""));
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [] { return RecoverInterruptedDemoDatabase().ok; };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] { return State(true); };
+  check.randomKills = 10;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  // Whole, it leaves the folders as stored and the mark gone.
+  const shell::Outcome put = RecoverInterruptedDemoDatabase();
+  ASSERT_TRUE(put.ok) << put.message;
+  EXPECT_EQ(put.message, "上次加载演示数据被中断，数据已恢复到加载之前");
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+  EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\pz.edb"), "lines then");
+  EXPECT_FALSE(fs::Exists(m_folder / "demo.unfinished"));
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
 }
 
 // A file of the store that cannot take its place (a folder of that name

@@ -186,5 +186,28 @@ TEST_F(DataRepairTest, ARepairSaidFailedOnADiskRefusingOneCallLeavesTheTablesAsB
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
+// Killed at every file change and at random moments, a repair leaves, once
+// the program starts again, the goods and the customers as before it or as
+// after it, each table whole.
+TEST_F(DataRepairTest, EveryKillOfARepairLeavesTheGoodsAndCustomersBeforeOrAfter) {
+  SpoilGoods();
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] { return RunDataRepair(Db()).outcome.ok; };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = [this] {
+    std::string all;
+    for (const char* table : {"spk\\spkc.edb", "khk\\khsz.edb"}) {
+      shell::BookTable opened = shell::OpenBookTable(Path(table), Db());
+      all += std::string(table) + "\n" +
+             (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+    }
+    return all;
+  };
+  check.randomKills = 10;
+  check.rollBackLevels = 0;  // the repair keeps no journal of its own: each table's commit stands alone
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
 }  // namespace
 }  // namespace yj::maintenance

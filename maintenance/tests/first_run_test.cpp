@@ -26,6 +26,26 @@ using testing::SeededFolderTest;
 class FirstRunTest : public SeededFolderTest {
  protected:
   shell::Outcome Run() { return RunFirstTimeSetup(Db(), m_random); }
+  // Every file of the program folder but ys, with the live records of each
+  // table; the default operator's password hash, which has a fresh salt on
+  // every run, as "hash". With `startMarker`, cdk\cdk.ini too.
+  std::string Listing(bool startMarker) {
+    std::string all;
+    const std::function<void(const std::string&)> list = [&](const std::string& folder) {
+      for (const std::string& name : fs::ListFiles(folder)) {
+        const std::string path = fs::JoinPath(folder, name);
+        if (!startMarker && path == Path("cdk\\cdk.ini")) continue;
+        all += path + "\n";
+        if (fs::Extension(name) != ".edb") continue;
+        shell::BookTable opened = shell::OpenBookTable(path, Db());
+        all += opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error();
+      }
+      for (const std::string& sub : fs::ListFolders(folder))
+        if (fs::JoinPath(folder, sub) != Path("ys")) list(fs::JoinPath(folder, sub));
+    };
+    list(m_folder.Path());
+    return std::regex_replace(all, std::regex("\\$argon2id\\$[^|\\n]*"), "hash");
+  }
   std::mt19937 m_random{12345};
 };
 
@@ -138,19 +158,6 @@ TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
 // file of the run left, so the next start runs it again), the disk named;
 // one said done leaves every table as after it.
 TEST_F(FirstRunTest, ASetUpSaidFailedOnADiskRefusingOneCallLeavesTheFolderAsBefore) {
-  const std::function<void(const std::string&, std::string&)> list = [&](const std::string& folder, std::string& all) {
-    for (const std::string& name : fs::ListFiles(folder)) {
-      const std::string path = fs::JoinPath(folder, name);
-      // The start marker cdk.ini, which nothing reads: the set-up goes on without it.
-      if (path == Path("cdk\\cdk.ini")) continue;
-      all += path + "\n";
-      if (fs::Extension(name) != ".edb") continue;
-      shell::BookTable opened = shell::OpenBookTable(path, Db());
-      all += opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error();
-    }
-    for (const std::string& sub : fs::ListFolders(folder))
-      if (fs::JoinPath(folder, sub) != Path("ys")) list(fs::JoinPath(folder, sub), all);
-  };
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {
@@ -159,13 +166,35 @@ TEST_F(FirstRunTest, ASetUpSaidFailedOnADiskRefusingOneCallLeavesTheFolderAsBefo
     return yj::testing::RoutineEnd{done.ok, done.message};
   };
   check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
-  check.snapshot = [&] {
-    std::string all;
-    list(m_folder.Path(), all);
-    // The default operator's password hash has a fresh salt on every run.
-    return std::regex_replace(all, std::regex("\\$argon2id\\$[^|\\n]*"), "hash");
-  };
+  // The start marker cdk.ini, which nothing reads: the set-up goes on without it.
+  check.snapshot = [&] { return Listing(false); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// Killed at every file change and at random moments, the set-up leaves, once
+// the program starts again (its recovery, then the removal of a run cut
+// short), the folder as it was before it, so the setup runs afresh, or set
+// up whole; never half made (a first run counted done without its tables)
+// nor refused for good (operator tables left without the rest).
+TEST_F(FirstRunTest, EveryKillOfTheSetUpLeavesTheFolderFreshOrSetUp) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    std::mt19937 random(12345);  // every run draws the same values
+    return RunFirstTimeSetup(Db(), random).ok;
+  };
+  check.recover = [] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome removed = RemoveUnfinishedFirstRun();
+    ASSERT_TRUE(removed.ok) << removed.message;
+  };
+  check.snapshot = [&] { return std::string(NeedsFirstRunSetup() ? "to set up\n" : "set up\n") + Listing(true); };
+  check.randomKills = 5;
+  check.rollBackLevels = 1;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  // Fresh again, the setup runs through.
+  const shell::Outcome again = Run();
+  EXPECT_TRUE(again.ok) << again.message;
 }
 
 // A unit added after the set-up copies the sample unit's folder: none of its

@@ -32,6 +32,11 @@ inline constexpr std::string_view CleanupRestoreFolderName = "lsbf";  // while �
 inline constexpr std::string_view PristineTreeFolderName = "ys";
 inline constexpr std::string_view DownloadFolderName = "update";  // the manual's download and installation
 inline constexpr std::string_view ReportDesignFolderName = "grf";
+// Marks of work over many folders under way, removed when it is done: a
+// mark found at start-up means the work was cut short (see
+// maintenance/data_cleanup.h and maintenance/first_run.h).
+inline constexpr std::string_view DemoDatabaseMarkName = "demo.unfinished";
+inline constexpr std::string_view FirstRunMarkName = "setup.unfinished";
 
 // The data folders: the books and every shared table.
 inline constexpr std::string_view DataFolderNames[] = {"cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk",
@@ -61,6 +66,8 @@ inline constexpr std::string_view OwnedFileNames[] = {"cdk.ini",
                                                       "updata.ini",
                                                       "change.ecs",
                                                       "change.ecs.refused",
+                                                      DemoDatabaseMarkName,
+                                                      FirstRunMarkName,
                                                       "数据修复错误记录.txt",
                                                       "yanji",
                                                       "yanji-table",

@@ -3,8 +3,10 @@
 // that renames along a chain or swaps names; a group holding operators is
 // neither removed nor made a category; a category clicked shows empty, so
 // the tree and the grids always name one item.
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/session/permissions.h"
@@ -40,6 +43,7 @@ forms::TreeBox& Tree(PermissionsWindow& w) { return testing::Named<forms::TreeBo
 forms::TreeBox& Tree(ClassificationWindow& w) { return testing::Named<forms::TreeBox>(w, "分类设置框"); }
 forms::TableControl& Members(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "姓名表"); }
 forms::TableControl& Rights(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "权限表"); }
+forms::TableControl& Units(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "单位表"); }
 
 void Click(PermissionsWindow& w, const char* caption) { ClickAt(w.Handle(), w.ButtonCentre(caption)); }
 void Click(ClassificationWindow& c, const char* button) {
@@ -261,6 +265,97 @@ TEST_F(PermissionsGroupTreeTest, AGroupHoldingOperatorsOrUnsavedEditsIsNeitherRe
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db()), treeBefore);
   }
+}
+
+// The last operator who can reach 单位权限 (管理员权 and a unit to log in
+// to) cannot take himself away: his row deleted, the right taken from his
+// group or his last unit removed, the window's 保存 is refused saying why,
+// nothing written; his group, which still holds him, cannot be removed in
+// 增减分组 either.
+TEST_F(PermissionsGroupTreeTest, TheLastOperatorWhoCanReachThePermissionsCannotTakeHimselfAway) {
+  WriteOperators({{"管理员", {"yyy"}, {""}, {"总部!1001"}},
+                  {"gb", {"ua"}, {""}, {"总部!1001"}, DefaultPermissionTexts(EditionCode).names, Flags(false)}});
+  const std::vector<PermissionRow> rows = BuildPermissionGrid(EditionCode);
+  int rightRow = 0;  // the grid row of 管理员权 (row 1 is the header)
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].name == "管理员权") rightRow = int(i) + 2;
+  ASSERT_NE(rightRow, 0);
+  const std::string refusal =
+      "不能保存：保存之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。"
+      "操作员“yyy”是最后一个拥有此权限的操作员，请先让另一个操作员拥有管理员权";
+  struct Case {
+    const char* what;
+    std::function<void(PermissionsWindow&)> edit;
+    std::vector<win::Reply> replies;  // its questions
+  };
+  const std::vector<Case> cases = {
+      {"his row deleted",
+       [](PermissionsWindow& w) {
+         Members(w).SetCurrent(2, 1);
+         Click(w, "删除行");
+         EXPECT_EQ(Members(w).Rows(), 1);
+       },
+       {Answer(uikit::MsgBoxOk)}},
+      {"管理员权 taken from his group",
+       [&](PermissionsWindow& w) {
+         Rights(w).SetCurrent(rightRow, 2);
+         w.TogglePermission();
+         EXPECT_EQ(Rights(w).Cell(rightRow, 2), "");
+       },
+       {}},
+      {"his last unit removed",
+       [](PermissionsWindow& w) {
+         Members(w).SetCurrent(2, 1);
+         Units(w).SetCurrent(2, 1);
+         Click(w, "删除");
+       },
+       {Answer(uikit::MsgBoxOk)}},
+  };
+  const std::optional<std::string> stored = fs::ReadFile(OperatorDbPath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::ModalScript script;
+    script.Drive([&](win::Hwnd) {
+      PermissionsWindow& w = *PermissionsWindow::Current();
+      Tree(w).Select(w.NodeOfPath("管理员"));
+      c.edit(w);
+      Click(w, "保存");
+      w.Form().Close();
+    });
+    for (const win::Reply& reply : c.replies) script.Reply(reply);
+    // The refusal, then 是 to drop the edits at the close.
+    script.Reply(Answer(win::IDOK)).Reply(Answer(uikit::MsgBoxYes));
+    OpenPermissionsWindow(m_context, {});
+    const std::vector<std::string> asked = Asked(script);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), refusal), asked.end()) << ::testing::PrintToString(asked);
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "添加成功"), asked.end());
+    EXPECT_TRUE(fs::ReadFile(OperatorDbPath()) == stored) << "pswd.edb changed";
+  }
+  // His group still holds him: 增减分组 refuses to remove it.
+  const auto treeBefore = ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db());
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd) {
+    PermissionsWindow& w = *PermissionsWindow::Current();
+    Click(w, "增减分组");
+    w.Form().Close();
+  });
+  script.Drive([&](win::Hwnd) {
+    ClassificationWindow& t = *ClassificationWindow::Current();
+    PickTop(t, 0);
+    Click(t, "删除按钮");
+    Click(t, "按钮2");
+    Click(t, "关闭按钮");
+  });
+  // 是 to the removal, the refusal, 是 to drop the tree's edits.
+  script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDOK)).Reply(Answer(win::IDYES));
+  OpenPermissionsWindow(m_context, {});
+  const std::vector<std::string> asked = Asked(script);
+  EXPECT_NE(
+      std::find(asked.begin(), asked.end(), "分组“管理员”有操作员 yyy，不能删除（请先在操作员权限设置中删除其操作员）"),
+      asked.end())
+      << ::testing::PrintToString(asked);
+  EXPECT_TRUE(fs::ReadFile(OperatorDbPath()) == stored) << "pswd.edb changed";
+  EXPECT_EQ(ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db()), treeBefore);
 }
 
 // A group without operators goes with its record: a new group of its name

@@ -100,6 +100,11 @@ StartupResult MainWindow::Start() {
   // over the last good archive, and the first-run check could take data
   // folders moved aside for missing ones.
   RecoverAndReportAtStartup(m_hwnd);
+  if (m_services.recoverInterruptedWork) {
+    if (const Outcome put = m_services.recoverInterruptedWork(); !put.message.empty())
+      uikit::ShowSkinMessageBox(m_hwnd, put.message, 0, SystemTitle,
+                                put.ok ? uikit::IconInformation : uikit::IconError);
+  }
   if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
 

@@ -47,6 +47,10 @@ using LoginRunner = std::function<std::optional<LoginResult>(const LoginWindowRe
 
 struct MainWindowServices {
   LoginRunner runLogin;
+  // Work over many folders cut short last time (a demo database, a first
+  // run), put back right after the interrupted saves, before anything reads
+  // the data; its message, if any, is shown.
+  std::function<Outcome()> recoverInterruptedWork;
   std::function<bool()> needsFirstRun;
   std::function<Outcome(const PasswordMaterial&)> runFirstRun;
   // The automatic backups; a failure is shown as a notice that blocks

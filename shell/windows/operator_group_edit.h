@@ -60,7 +60,11 @@ struct [[nodiscard]] GroupSaveResult {
 //      a name or new password holding "|", "&" or "!", a unit name or code
 //      holding one, and two members of the same name; refuses a table
 //      holding a damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据
-//      修复）"), which may be one of the group's records;
+//      修复）"), which may be one of the group's records; refuses a save that
+//      leaves no operator who can reach the permissions again (a member,
+//      with a unit to log in to, of a group granting 管理员权) where one
+//      could before: his row deleted, his last unit removed, the right
+//      taken from his group ("不能保存：保存之后将没有操作员拥有管理员权…");
 //   4. marks deleted every record of the group, adds the new record (备用
 //      taken from the table's first record) and purges: "添加成功" (with
 //      what the change left for the next start, store::KeptText); when the
