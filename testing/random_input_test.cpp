@@ -200,8 +200,8 @@ std::vector<std::string> ChangedTables(const TableSnapshot& before, const TableS
 // event. Everything else a person does (choosing, scrolling, typing, a
 // right press) writes nothing.
 constexpr const char* WritingWords[] = {
-    "保存", "删除", "修改", "存盘", "导入",   "结转", "恢复", "清理", "记帐", "记账", "过账",
-    "审核", "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认", "完成",
+    "保存", "删除", "修改", "存盘",   "导入", "结转", "恢复", "清理", "记帐", "记账", "过账", "审核",
+    "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认", "完成", "添加",
 };
 
 bool RanAWritingCommand(const std::vector<std::string>& words) {
