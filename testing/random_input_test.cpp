@@ -727,5 +727,14 @@ TEST_F(RandomInputStored, APasteBesideACreditAmountLeavesTheLinesDirectionToItsA
   EXPECT_EQ(StoredNotAsShownIn(w), std::vector<std::string>{});
 }
 
+// The same check under the random events: seed 18 pastes and undoes wage
+// cells (Ctrl+V of "100<Tab>" on a cell not being edited at step 31, a block
+// typed at step 40, Ctrl+Z at step 42) and saves at step 56, which stores the
+// 合计 of the second employee and of the 累计 row as they stood before,
+// while the items shown add up to others.
+TEST_F(RandomInputStored, RandomEventsSaveThePayrollNetPayAsTheItemsAddUp) {
+  RunRandomInput("payroll", testing::SequenceRuns({18}, 60));
+}
+
 }  // namespace
 }  // namespace yj
