@@ -4,8 +4,9 @@
 // drawn controls of a skinned window); keys (Tab, Shift+Tab, the arrows,
 // Home/End, PgUp/PgDn, the menu key, Esc, Enter, Space, F1–F4, Delete,
 // Backspace, Ctrl+A/C/V/X/Z) and texts typed or pasted into the focused
-// control. Every event goes through Qt (QTest, QApplication::sendEvent), so
-// the window's own routing, hit tests and handlers decide what it does.
+// control; blocks of cells, over-long texts and amounts past the bound
+// pasted, and Ctrl+C/V/Z on a grid's cell not being edited. Every event goes through Qt (QTest,
+// QApplication::sendEvent), so the window's own routing, hit tests and handlers decide what it does.
 //
 // Every question an event asks is answered through its real window, at
 // random: a message box by a click on 是 or 否 (or another of its buttons)
@@ -27,6 +28,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -176,6 +178,44 @@ inline const std::vector<QString>& Texts() {
   return texts;
 }
 
+// What the clipboard holds for a paste, beside the typed texts: blocks of
+// cells (tabs and line breaks: 1×N, N×1, N×M, a trailing tab or line break,
+// more rows or columns than a grid has left, a second cell that lands on a
+// hidden or locked column or a head line), texts longer than a cell's field,
+// characters outside GBK, points and amounts past the bound.
+inline const std::vector<QString>& ClipboardTexts() {
+  static const std::vector<QString> texts = [] {
+    std::vector<QString> t = {
+        "0.00\tX",
+        QString::fromUtf16(u"0.00\t借"),
+        "100\t200\t300",
+        "100\n200\n300",
+        "1\t2\n3\t4",
+        "1.5\t2.5\t3.5\n4\t5\t6\n7\t8\t9",
+        "100\t",
+        "100\t\n",
+        "50\n",
+        "\t\t\tX\n\t\t\tY",
+        "999999999999.99",
+        "1000000000000",
+        "-999999999999.99\t1",
+        "0.005",
+        "12.345\t1",
+        "1.2.3",
+        QString::fromUtf16(u"😀\t100"),
+        QString::fromUtf16(u"名\t😀"),
+        QString::fromUtf16(u"管理费用\t工资\t100\t0"),
+    };
+    t.push_back(QString(30, QChar(0x5730)));        // 地 ×30: 60 bytes of GBK
+    t.push_back("a" + QString(20, QChar(0x5730)));  // 41 bytes: a cut would split a character
+    QStringList block;                              // more rows and columns than any grid has left
+    for (int r = 0; r < 40; ++r) block.push_back(QStringList(30, "1").join('\t'));
+    t.push_back(block.join('\n'));
+    return t;
+  }();
+  return texts;
+}
+
 }  // namespace random_input_detail
 
 class RandomInput {
@@ -212,8 +252,9 @@ class RandomInput {
     const int kind = m_pick.Pick(100);
     if (kind < 55) return Mouse(top, kind, event);
     if (kind < 80) return Key(top, event);
-    if (kind < 92) return Type(top);
-    return Paste(top, event);
+    if (kind < 92) return Type(top, event);
+    if (kind < 96) return Paste(top, event);
+    return GridClipboard(top, event);
   }
 
   Spot PickSpot(QWidget* top) {
@@ -325,13 +366,17 @@ class RandomInput {
   // A text typed key by key into whatever has the focus as each key comes
   // (a tab or a line break may move it): Tab and Enter as their keys, other
   // characters as keys that carry them.
-  static void TypeText(QWidget* top, const QString& t) {
+  // A line break is Enter: the captions it may press are kept in `words`.
+  static void TypeText(QWidget* top, const QString& t, std::vector<std::string>* words = nullptr) {
     for (qsizetype i = 0; i < t.size(); ++i) {
       QWidget* focus = Focus(top);
       const QChar c = t.at(i);
       if (c == '\t') {
         QTest::keyClick(focus, Qt::Key_Tab);
       } else if (c == '\n') {
+        if (words != nullptr)
+          for (std::string& caption : random_input_detail::KeyCaptions(top, focus))
+            words->push_back(std::move(caption));
         QTest::keyClick(focus, Qt::Key_Return);
       } else if (c.unicode() > 0x20 && c.unicode() < 0x7F) {
         QTest::keyClick(focus, c.toLatin1());
@@ -343,16 +388,55 @@ class RandomInput {
     }
   }
 
-  std::string Type(QWidget* top) {
+  std::string Type(QWidget* top, InputEvent& event) {
     const QString& t = m_pick.Of(random_input_detail::Texts());
     QWidget* focus = Focus(top);
-    TypeText(top, t);
+    TypeText(top, t, &event.words);
     return "typed \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\" into " +
            focus->metaObject()->className();
   }
 
+  // A clipboard text: one typed text or one of the clipboard's own.
+  const QString& ClipboardText() {
+    return m_pick.OneIn(2) ? m_pick.Of(random_input_detail::Texts()) : m_pick.Of(random_input_detail::ClipboardTexts());
+  }
+
+  // Ctrl+V (with a clipboard text), Ctrl+C or Ctrl+Z on a cell not being
+  // edited: a click on a random point of a shown grid (an edit in hand ends
+  // by Esc), then the keys to the grid itself.
+  std::string GridClipboard(QWidget* top, InputEvent& event) {
+    std::vector<QAbstractScrollArea*> grids;
+    for (QAbstractScrollArea* g : top->findChildren<QAbstractScrollArea*>())
+      if (g->isVisible() && g->isEnabled() && g->window() == top && g->viewport()->width() > 0 &&
+          g->viewport()->height() > 0)
+        grids.push_back(g);
+    if (grids.empty()) return Paste(top, event);
+    QPointer<QAbstractScrollArea> grid = m_pick.Of(grids);
+    QWidget* viewport = grid->viewport();
+    const QPoint p = PickPoint(viewport->rect());
+    QTest::mouseMove(viewport, p);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, p);
+    win::PumpMessages();
+    if (QWidget* f = QApplication::focusWidget(); !grid.isNull() && f && f != grid && grid->isAncestorOf(f))
+      QTest::keyClick(f, Qt::Key_Escape);
+    if (grid.isNull() || !grid->isVisible()) return "a click on a grid closed it";
+    const int key = m_pick.Pick(4);
+    std::string what = "Ctrl+V";
+    if (key < 2) {
+      const QString& t = ClipboardText();
+      QApplication::clipboard()->setText(t);
+      what += " of \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\"";
+      QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      what = key == 2 ? "Ctrl+C" : "Ctrl+Z";
+      QTest::keyClick(grid, key == 2 ? Qt::Key_C : Qt::Key_Z, Qt::ControlModifier);
+    }
+    return what + " on the cell at (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ") of " +
+           (grid->objectName().isEmpty() ? std::string("a grid") : grid->objectName().toStdString());
+  }
+
   std::string Paste(QWidget* top, InputEvent& event) {
-    const QString& t = m_pick.Of(random_input_detail::Texts());
+    const QString& t = ClipboardText();
     QApplication::clipboard()->setText(t);
     QWidget* focus = Focus(top);
     if (qobject_cast<QAbstractButton*>(focus))

@@ -17,7 +17,13 @@
 //   every chooser named that record before the event, and a question the
 //   event asked before writing names it;
 // - every chooser highlights the record its window shows: for every window
-//   that declares its record, uikit::ChoosersOffTheShownRecord is empty.
+//   that declares its record, uikit::ChoosersOffTheShownRecord is empty;
+// - a save said done stored what the window shows: after an event that ran
+//   a saving command answered with its success, every record a window
+//   declares (uikit::StoredRecord) whose table the event changed is read
+//   back and compared field by field with the boxes and cells shown, and
+//   with the sums the window declares worked out from the items shown
+//   (testing/stored_fields.h).
 //
 // CI runs fixed seeds of a few hundred events per window, one test per
 // window; YANJI_SEQUENCE_STEPS=N runs N events a seed (a long run) and
@@ -44,13 +50,20 @@
 #include <string>
 #include <vector>
 
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 
 #include "app/renderables.h"
 #include "platform/cipher/password_hash.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
+#include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/grid_controls/grid_view.h"
 #include "platform/store/store_format.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -62,10 +75,13 @@
 #include "testing/action_sequence.h"
 #include "testing/random_input.h"
 #include "testing/skin_controls.h"
+#include "testing/stored_fields.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_press_control.h"
 
 namespace yj {
 namespace {
@@ -184,8 +200,8 @@ std::vector<std::string> ChangedTables(const TableSnapshot& before, const TableS
 // event. Everything else a person does (choosing, scrolling, typing, a
 // right press) writes nothing.
 constexpr const char* WritingWords[] = {
-    "保存", "删除", "修改", "存盘", "导入",   "结转", "恢复", "清理", "记帐", "记账", "过账",
-    "审核", "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认", "完成",
+    "保存", "删除", "修改", "存盘",   "导入", "结转", "恢复", "清理", "记帐", "记账", "过账", "审核",
+    "生成", "整理", "修复", "初始化", "备份", "转移", "清空", "替换", "确认", "完成", "添加",
 };
 
 bool RanAWritingCommand(const std::vector<std::string>& words) {
@@ -338,6 +354,43 @@ std::vector<std::string> EventFaults(const testing::InputEvent& event, const std
   return faults;
 }
 
+// ---- what a save stored against what the window shows ----------------------------
+
+// The words of a save said done: a command that saves ran and was answered
+// with its success, and nothing of the event said a failure.
+constexpr const char* SavedWords[] = {"保存成功", "修改成功", "保持成功"};
+
+bool SavedWithSuccess(const std::vector<std::string>& words) {
+  bool saved = false;
+  for (const std::string& w : words) {
+    if (w.find("失败") != std::string::npos) return false;
+    for (const char* done : SavedWords) saved = saved || w.find(done) != std::string::npos;
+  }
+  return saved;
+}
+
+// After a save said done, every record a window declares (uikit::StoredRecord)
+// whose table the event changed is read back and held to what the window
+// shows (testing/stored_fields.h). A table the event left alone was not
+// saved by it, and the window may hold typed work not stored yet.
+std::vector<std::string> StoredFaults(const testing::InputEvent& event, const std::vector<std::string>& changed,
+                                      const std::filesystem::path& folder, int& compared) {
+  std::vector<std::string> faults;
+  if (changed.empty() || !SavedWithSuccess(event.words)) return faults;
+  for (win::Hwnd h : uikit::WindowsWithShownRecords()) {
+    const uikit::RecordDeclaration* d = uikit::ShownRecordOf(h);
+    if (d == nullptr) continue;
+    for (const uikit::StoredRecord& stored : d->stored) {
+      const std::string relative = std::filesystem::relative(fs::NativePath(stored.table), folder).generic_string();
+      if (std::find(changed.begin(), changed.end(), relative) == changed.end()) continue;
+      ++compared;
+      for (const std::string& f : testing::StoredNotAsShown(stored))
+        faults.push_back(win::GetWindowText(h) + ": 保存后所存与所显示不同: " + f);
+    }
+  }
+  return faults;
+}
+
 std::string WordsText(const std::vector<std::string>& words) {
   std::string out;
   for (const std::string& w : words)
@@ -377,6 +430,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
     testing::RandomInput input(pick);
     TableHashes hashes;
     TableSnapshot tables = hashes.Take(scene.Folder());
+    int compared = 0;  // saves said done whose records were read back
     for (int step = 1; step <= run.steps; ++step) {
       if (scene.Gone()) {
         steps.Step(step, "the window closed: opened again");
@@ -409,6 +463,8 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
       }
       for (const std::string& fault : EventFaults(event, changedTables, records))
         ADD_FAILURE() << text::GbkToUtf8(fault);
+      for (const std::string& fault : StoredFaults(event, changedTables, scene.Folder(), compared))
+        ADD_FAILURE() << text::GbkToUtf8(fault);
       tables = after;
       if (::testing::Test::HasFailure()) {
         ADD_FAILURE() << "window " << name << ", seed " << run.seed << ", step " << step << "\n"
@@ -417,6 +473,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
         return;
       }
     }
+    if (compared > 0) std::printf("%s, seed %u: %d saves read back and compared\n", name.c_str(), run.seed, compared);
   }
 }
 
@@ -556,6 +613,127 @@ TEST(RandomInputChoosers, RandomEventsKeepThePayrollMonthListOnTheMonthShown) {
   app::RegisterAllRenderables();
   RunRandomInput("payroll", testing::SequenceRuns({4, 5}, 210),
                  [](win::Hwnd w) { return std::make_shared<MonthChooser>(w); });
+}
+
+// ---- saves read back after a paste of the clipboard's blocks ---------------------
+
+// The view of `model` among the window's grids.
+grid::GridView* ViewOf(win::Hwnd window, const grid::GridModel* model = nullptr) {
+  QWidget* host = win::WidgetOf(window);
+  if (host == nullptr) return nullptr;
+  for (QAbstractScrollArea* area : host->findChildren<QAbstractScrollArea*>())
+    if (auto* view = dynamic_cast<grid::GridView*>(area); view && (model == nullptr || &view->Model() == model))
+      return view;
+  return nullptr;
+}
+
+// A click on a cell as a person makes it; an edit it opens is left by Esc,
+// so the keys that follow reach a cell not being edited.
+void ClickCell(grid::GridView& view, int row, int col) {
+  view.ShowCell(row, col);
+  const QPoint centre = view.CellBox(row, col).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre);
+  win::PumpMessages();
+  if (view.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+void PasteIntoCell(grid::GridView& view, int row, int col, const QString& clipboard) {
+  ClickCell(view, row, col);
+  QApplication::clipboard()->setText(clipboard);
+  QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+  win::PumpMessages();
+}
+
+// A press of the drawn button captioned `caption` at its centre.
+bool PressDrawn(win::Hwnd window, const std::string& caption) {
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
+  QWidget* widget = win::WidgetOf(window);
+  if (record == nullptr || widget == nullptr) return false;
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+    if (press == nullptr || press->Text() != caption || (c.visible & 1) == 0) continue;
+    const QPoint centre(static_cast<int>(c.rect.left + c.rect.width / 2),
+                        static_cast<int>(c.rect.top + c.rect.height / 2));
+    QTest::mouseMove(widget, centre);
+    QTest::mousePress(widget, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, centre);
+    win::PumpMessages();
+    return true;
+  }
+  return false;
+}
+
+bool AskedSuccess(const win::ModalScript& script) {
+  std::vector<std::string> words;
+  for (const win::AskedQuestion& asked : script.Asked()) words.push_back(asked.question.text);
+  return SavedWithSuccess(words);
+}
+
+std::vector<std::string> StoredNotAsShownIn(win::Hwnd window) {
+  std::vector<std::string> faults;
+  if (const uikit::RecordDeclaration* d = uikit::ShownRecordOf(window))
+    for (const uikit::StoredRecord& stored : d->stored)
+      for (std::string& f : testing::StoredNotAsShown(stored)) faults.push_back(std::move(f));
+  return faults;
+}
+
+class RandomInputStored : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+    app::RegisterAllRenderables();
+  }
+};
+
+// Three rows of 基本工资 pasted at once, then 保存: the month stored holds
+// each row's 合计 as its items add up, not the 合计 the rows had before.
+TEST_F(RandomInputStored, AColumnOfWagesPastedIsSavedWithEachRowsNetPay) {
+  testing::TempProgramFolder home;
+  Scene scene("payroll");
+  const win::Hwnd w = scene.Window();
+  grid::GridView* view = ViewOf(w);
+  ASSERT_NE(view, nullptr);
+  ASSERT_GE(view->Model().Rows(), 6) << "three employees and the 累计 row";
+  PasteIntoCell(*view, 2, 1, "100\n200\n300");
+  ASSERT_EQ(text::TextToNumber(view->Model().CellText(4, 1)), 300) << "the third row pasted";
+  win::ModalScript answers;
+  answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  ASSERT_TRUE(PressDrawn(w, "保存"));
+  ASSERT_TRUE(AskedSuccess(answers));
+  EXPECT_EQ(StoredNotAsShownIn(w), std::vector<std::string>{});
+}
+
+// An amount pasted with a second cell beside it (`0.00<Tab>X` on 贷方金额),
+// then 修改: the line stored keeps the 方向 of its account; the hidden
+// column beside the amount takes nothing from the paste.
+TEST_F(RandomInputStored, APasteBesideACreditAmountLeavesTheLinesDirectionToItsAccount) {
+  testing::TempProgramFolder home;
+  Scene scene("voucher-window");
+  const win::Hwnd w = scene.Window();
+  grid::Grid* lines = forms::FormOfWindow(w)->FindGrid("凭证表");
+  ASSERT_NE(lines, nullptr);
+  grid::GridView* view = ViewOf(w, lines);
+  ASSERT_NE(view, nullptr);
+  int row = -1;  // a line of a plain account, which takes an amount
+  for (int r = 2; r < lines->Rows() && row < 0; ++r)
+    if (!lines->CellText(r, 7).empty() && lines->CellText(r, 5) == "假") row = r;
+  ASSERT_GE(row, 2) << "the voucher shown has a plain line";
+  const std::string credit = lines->CellText(row, 11).empty() ? "0.00" : lines->CellText(row, 11);
+  PasteIntoCell(*view, row, 11, QString::fromStdString(credit) + "\tX");
+  win::ModalScript answers;
+  answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  ASSERT_TRUE(PressDrawn(w, "修改"));
+  ASSERT_TRUE(AskedSuccess(answers));
+  EXPECT_EQ(StoredNotAsShownIn(w), std::vector<std::string>{});
+}
+
+// The same check under the random events: seed 18 pastes and undoes wage
+// cells (Ctrl+V of "100<Tab>" on a cell not being edited at step 31, a block
+// typed at step 40, Ctrl+Z at step 42) and saves at step 56, which stores the
+// 合计 of the second employee and of the 累计 row as they stood before,
+// while the items shown add up to others.
+TEST_F(RandomInputStored, RandomEventsSaveThePayrollNetPayAsTheItemsAddUp) {
+  RunRandomInput("payroll", testing::SequenceRuns({18}, 60));
 }
 
 }  // namespace

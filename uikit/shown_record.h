@@ -23,6 +23,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,97 @@ struct RecordChooser {
   std::function<std::string()> loaded;       // what it must name: the part of the shown record
 };
 
+// ---- What a save stores of the record shown ------------------------------------
+//
+// Beside its record a window declares which table field each of its boxes and
+// grid columns fills (`RecordDeclaration::stored`). After a save that said its
+// success, a test reads the record back with the table store's plain reading
+// and compares it, field by field, with what the declared boxes and cells
+// show, both written as the field's kind writes them; where the window
+// declares how a column or a totals row is worked out from the items shown,
+// the stored figures are held to that rule too, by the test's own arithmetic.
+
+// How a stored value and the text shown for it are written to be compared.
+enum class StoredKind {
+  Text,    // as they stand
+  Money,   // an amount: text::MoneyText of its number (blank is 0); no number: as it stands
+  Number,  // a number that is no money (a year, a 号): text::NumberToText (blank is 0)
+};
+
+// A box and the field it fills.
+struct StoredBox {
+  std::string field;
+  std::function<std::string()> shown;  // the box's text
+  StoredKind kind = StoredKind::Text;
+};
+
+// A column of a grid whose rows are records, one record a row.
+struct StoredColumn {
+  std::string field;
+  std::function<std::string(int row)> shown;  // the cell of record row `row` (0 the first)
+  StoredKind kind = StoredKind::Text;
+};
+
+// A field the window takes from a record of another table: this record's
+// `field` holds what the record of `table` whose `keyField` equals this
+// record's `by` holds in `valueField` (a voucher line's 方向 is its account's
+// 方向 in the chart). Hidden from the operator, it is held to its source.
+struct TakenField {
+  std::string field;       // "方向"
+  std::string by;          // "核算科目"
+  std::string table;       // the other table's path (same password)
+  std::string keyField;    // "总账科目"
+  std::string valueField;  // "方向"
+};
+
+// How a grid held in a text field works a figure out: in every row (but the
+// totals row) the cell `result` is the sum of the cells signed +1 less the
+// sum of those signed -1; with `totalsRow` every cell of the last row signed
+// or the result is the sum of its column over the other rows. To the cent.
+struct RowSumRule {
+  std::string name;                         // "合计 = 应发项目 - 应扣项目"
+  int result = -1;                          // the cell worked out; -1 the last cell of a row
+  std::function<std::vector<int>()> signs;  // one a cell: +1, -1 or 0
+  bool totalsRow = false;
+  int firstRow = 0;  // the rows before it hold captions
+};
+
+// A grid whose cells one text field holds: rows joined by `rowSeparator` (""
+// for one row), the cells of a row by `cellSeparator`, read back by the
+// system's splitting rule (text::SplitText): missing cells read blank, and
+// a blank after a row's trailing separator reads as the empty cell it
+// stands for.
+struct StoredGridText {
+  std::string field;
+  std::string rowSeparator, cellSeparator;
+  std::function<std::vector<std::vector<std::string>>()> shownRows;  // the cells as shown, row by row
+  std::function<std::vector<std::string>()> columnNames;             // to name a cell that differs
+  std::optional<RowSumRule> sums;
+};
+
+// The record (or the records of a grid) of one table the window shows.
+struct StoredRecord {
+  std::string table;                      // the table's path
+  std::function<std::string()> password;  // its password, deciphered for the read and not kept
+  // The fields that find the record(s) shown; all blank: nothing stored is shown.
+  std::vector<StoredBox> key;
+  // Boxes: every record the key finds holds what they show.
+  std::vector<StoredBox> boxes;
+  std::vector<StoredGridText> gridTexts;
+  // A grid one record a row: `rows()` rows hold records, which are the
+  // records the key finds in the order of `orderField`. Without `rows` the
+  // key finds exactly one record.
+  std::function<int()> rows;
+  std::string orderField;
+  std::vector<StoredColumn> columns;
+  std::vector<TakenField> taken;
+};
+
 struct RecordDeclaration {
   std::function<std::string()> shown;      // the key of the record loaded, "" for none
   std::function<std::string()> shownName;  // how a question names it ("销售人员 2026年12月")
   std::vector<RecordChooser> choosers;
+  std::vector<StoredRecord> stored;  // what its saves store, box by box
 };
 
 // Registers (or replaces) the declaration of `window`, made by `owner` (the

@@ -21,6 +21,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
@@ -209,7 +210,57 @@ void PayrollWindow::DeclareShownTable() {
       {"月份列表", [&c] { return c.months.SelectedText(); },
        [this] { return m_shownMonth > 0 ? text::IntToText(m_shownMonth) : std::string(); }},
   };
+  declaration.stored = {StoredWageTable()};
   DeclareRecord(std::move(declaration));
+}
+
+// What 保存 stores of the table shown: the month's record of gzjl.edb, its
+// 数据 the cells of the employee rows and the 累计 row (合计 each row's
+// earnings less its deductions, 累计 the column sums), its 表头 the names
+// and the item titles, its totals those of the status line.
+uikit::StoredRecord PayrollWindow::StoredWageTable() {
+  Controls& c = *m_controls;
+  uikit::StoredRecord record;
+  record.table = m_context.WageTablePath();
+  record.password = [this] { return shell::DecipherPassword(m_context.books.databasePassword); };
+  record.key = {{"帐套", [this] { return m_shownSetName; }},
+                {"年", [this] { return m_shownSetName.empty() ? std::string() : m_shownYear; }},
+                {"月", [this] { return m_shownSetName.empty() ? std::string() : text::IntToText(m_shownMonth); }}};
+  record.boxes = {{"分割号", [this] { return text::IntToText(m_earningCount); }, uikit::StoredKind::Number},
+                  {"应发", [&c] { return c.labels[6].Text(); }, uikit::StoredKind::Money},
+                  {"应扣", [&c] { return c.labels[8].Text(); }, uikit::StoredKind::Money}};
+  const auto titles = [&c] {
+    std::vector<std::string> t;
+    for (int col = 1; col < c.grid.Columns(); ++col) t.push_back(c.grid.CellText(1, col));
+    return t;
+  };
+  uikit::StoredGridText data{"数据", "&", "!", {}, titles, {}};
+  data.shownRows = [&c] {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = WageHeaderRows; row < c.grid.Rows(); ++row) {
+      std::vector<std::string> cells;
+      for (int col = 1; col < c.grid.Columns(); ++col) cells.push_back(c.grid.CellText(row, col));
+      rows.push_back(std::move(cells));
+    }
+    return rows;
+  };
+  data.sums = uikit::RowSumRule{"合计 = 应发项目 - 应扣项目", -1,
+                                [this, &c] {
+                                  std::vector<int> signs;
+                                  for (int col = 1; col < c.grid.Columns() - 1; ++col)
+                                    signs.push_back(col <= m_earningCount ? 1 : -1);
+                                  signs.push_back(0);
+                                  return signs;
+                                },
+                                true};
+  uikit::StoredGridText header{"表头", "&", "!", {}, {}, {}};
+  header.shownRows = [&c, titles] {
+    std::vector<std::string> items = titles();
+    if (!items.empty()) items.pop_back();  // 合计 is no item
+    return std::vector<std::vector<std::string>>{WageGridEmployees(c.grid), items};
+  };
+  record.gridTexts = {std::move(data), std::move(header)};
+  return record;
 }
 
 PayrollWindow::~PayrollWindow() {

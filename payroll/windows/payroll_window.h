@@ -137,6 +137,7 @@ class PayrollWindow : public shell::WindowFrame {
   std::string ShownWages() const;  // header, data and split as one text
   void MarkUnchanged();
   void DeclareShownTable();
+  uikit::StoredRecord StoredWageTable();
 
   PayrollContext m_context;
   std::unique_ptr<Controls> m_controls;

@@ -6,7 +6,9 @@
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/text/number_text.h"
+#include "shell/books/accounting_units.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print_preview.h"
 #include "shell/windows/login_window_skin.h"
@@ -231,6 +233,15 @@ void UnitsWindow::DeclareShownUnit() {
   };
   declaration.choosers = {{"核算单位表格", [this, unitKey] { return unitKey(CurrentUnit()); },
                            [this, unitKey] { return unitKey(ShownUnit()); }}};
+  // 保存 and 修改 store the boxes in the unit's record of hsdw.edb.
+  uikit::StoredRecord record;
+  record.table = UnitDbPath();
+  record.password = [this] { return DecipherPassword(m_context.passwords.DatabasePassword()); };
+  auto box = [this](int index) { return [this, index] { return m_controls->edits[index].Text(); }; };
+  record.key = {{"单位代码", [this] { return ShownUnit() < 0 ? std::string() : m_controls->edits[0].Text(); },
+                 uikit::StoredKind::Number}};
+  record.boxes = {{"单位名称", box(1)}, {"法人代表", box(2)}, {"单位税号", box(3)}, {"单位地址", box(4)}};
+  declaration.stored = {std::move(record)};
   DeclareRecord(std::move(declaration));
 }
 

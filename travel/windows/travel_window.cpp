@@ -14,6 +14,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
@@ -22,6 +23,7 @@
 #include "travel/travel_report.h"
 #include "travel/windows/travel_query_window.h"
 #include "uikit/colors.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
@@ -216,10 +218,64 @@ TravelWindow::TravelWindow(const TravelContext& context)
   // Typed work is never dropped unasked: 否 keeps the window open (and
   // cancels the operator switch that closes it).
   f.OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
+  DeclareShownClaim();
   MarkUnchanged();
   LayoutTravelWindow();
   // 9. Redraw every control.
   Skin().RedrawControls();
+}
+
+// The claim shown is the one its number names; 保存 stores it in clbx.edb:
+// 表头 the header boxes in their stored order, 内容 the grid from its
+// caption row on (小计 each row's five amounts added).
+void TravelWindow::DeclareShownClaim() {
+  Controls& c = *m_controls;
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return NumberText(); };
+  declaration.shownName = [this] { return "编号" + NumberText() + "的报销单"; };
+  uikit::StoredRecord record;
+  record.table = m_context.ClaimTablePath();
+  record.password = [this] { return shell::DecipherPassword(m_context.books.databasePassword); };
+  record.key = {{"编号", [this] { return NumberText(); }, uikit::StoredKind::Number}};
+  uikit::StoredGridText header{"表头", "", ",", {}, {}, {}};
+  header.shownRows = [this] {
+    const ClaimHeader h = CurrentHeader();
+    const auto n = [](int v) { return text::IntToText(v); };
+    return std::vector<std::vector<std::string>>{{n(h.prepared.year), n(h.prepared.month), n(h.prepared.day), h.name,
+                                                  h.position, n(h.departure.year), h.department, n(h.departure.month),
+                                                  n(h.departure.day), n(h.returned.year), n(h.returned.month),
+                                                  n(h.returned.day), h.receipts, h.purpose, h.advance, h.days}};
+  };
+  header.columnNames = [] {
+    return std::vector<std::string>{"填制年", "填制月", "填制日", "姓名",   "职务",     "出差年",   "部门", "出差月",
+                                    "出差日", "回来年", "回来月", "回来日", "单据张数", "出差事由", "预支", "出差天数"};
+  };
+  uikit::StoredGridText content{"内容", "&", "!", {}, {}, {}};
+  content.shownRows = [&c] {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r < c.grid.Rows(); ++r) {
+      std::vector<std::string> cells;
+      for (int col = 0; col < c.grid.Columns(); ++col) cells.push_back(c.grid.CellText(r, col));
+      rows.push_back(std::move(cells));
+    }
+    return rows;
+  };
+  content.columnNames = [&c] {
+    std::vector<std::string> names;
+    for (int col = 0; col < c.grid.Columns(); ++col)
+      names.push_back(c.grid.CellText(1, col).empty() ? c.grid.CellText(0, col) : c.grid.CellText(1, col));
+    return names;
+  };
+  content.sums = uikit::RowSumRule{"小计 = 飞机车船费 + 住宿费 + 杂费 + 途中补助 + 住勤补助", SubtotalColumn,
+                                   [] {
+                                     std::vector<int> signs(ClaimColumns, 0);
+                                     for (int col : {4, 5, 6, TravelAmountColumn, StayAmountColumn}) signs[col] = 1;
+                                     return signs;
+                                   },
+                                   false, ClaimHeaderRows - 1};
+  record.gridTexts = {std::move(header), std::move(content)};
+  declaration.stored = {std::move(record)};
+  DeclareRecord(std::move(declaration));
 }
 
 TravelWindow::~TravelWindow() {

@@ -106,6 +106,7 @@ class TravelWindow : public shell::WindowFrame {
   // The number, header and grid as one text, to compare with m_unchanged.
   std::string ShownClaim() const;
   void MarkUnchanged();
+  void DeclareShownClaim();
 
   TravelContext m_context;
   RecentLists m_recent;

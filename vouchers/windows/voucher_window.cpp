@@ -175,7 +175,51 @@ void VoucherWindow::DeclareShownVoucher() {
   declaration.shownName = [number] { return "凭证" + number() + "号"; };
   declaration.choosers = {{"月份列表", [&c] { return c.months.SelectedText(); }, month},
                           {"凭证列表", [&c] { return c.vouchers.SelectedText(); }, number}};
+  declaration.stored = {StoredVoucherLines()};
   DeclareRecord(std::move(declaration));
+}
+
+// What 保存 and 修改 store of the voucher shown: one pz.edb line a used row
+// of 凭证表 (in 行次 order), each with the header's 日, 附件 and signatures;
+// the hidden 方向 of a line is its account's 方向 in the chart.
+uikit::StoredRecord VoucherWindow::StoredVoucherLines() {
+  Controls& c = *m_controls;
+  using uikit::StoredKind;
+  uikit::StoredRecord record;
+  record.table = m_books.VoucherTablePath();
+  record.password = [this] { return m_books.Password(); };
+  record.key = {{"年", [this] { return HeaderBox(1); }, StoredKind::Number},
+                {"月", [this] { return HeaderBox(2); }, StoredKind::Number},
+                {"号", [this] { return HeaderBox(4); }, StoredKind::Number}};
+  record.boxes = {{"日", [this] { return HeaderBox(3); }, StoredKind::Number},
+                  {"附件", [this] { return HeaderBox(5); }, StoredKind::Number},
+                  {"会计主管", [this] { return Signature(1); }},
+                  {"出纳", [this] { return Signature(2); }},
+                  {"审核", [this] { return Signature(3); }},
+                  {"制单", [this] { return Signature(4); }}};
+  // The rows a save writes: those an account was chosen on.
+  const auto lineRows = [&c] {
+    std::vector<int> rows;
+    for (int row = FirstLineRow; row < c.grid->Rows(); ++row)
+      if (!c.grid->CellText(row, col::Direction).empty()) rows.push_back(row);
+    return rows;
+  };
+  record.rows = [lineRows] { return static_cast<int>(lineRows().size()); };
+  record.orderField = "行次";
+  const auto cell = [&c, lineRows](int column) {
+    return [&c, lineRows, column](int line) {
+      const std::vector<int> rows = lineRows();
+      return line < static_cast<int>(rows.size()) ? c.grid->CellText(rows[static_cast<std::size_t>(line)], column)
+                                                  : std::string();
+    };
+  };
+  record.columns = {{"摘要", cell(col::Summary)},
+                    {"总账科目", cell(col::Account)},
+                    {"明细科目", cell(col::Detail)},
+                    {"借方金额", cell(col::Debit), StoredKind::Money},
+                    {"贷方金额", cell(col::Credit), StoredKind::Money}};
+  record.taken = {{"方向", "核算科目", m_books.unit.TablePath(shell::GeneralAccountTableName), "总账科目", "方向"}};
+  return record;
 }
 
 // The voucher grid with its totals, the account lookup (hidden until a cell

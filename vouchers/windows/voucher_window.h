@@ -111,6 +111,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void WireAccountLookup();
   void ShowFirstData();
   void DeclareShownVoucher();
+  uikit::StoredRecord StoredVoucherLines();
   // The result's boxes in order, the difference of unbalanced totals put on
   // the clipboard first.
   void SayAll(const WriteResult& result);
