@@ -291,6 +291,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 
 #include "reports/windows/formula_editor_window.h"
 
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -430,18 +431,36 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   EXPECT_EQ(g.CursorRow(), 1);
 
   // 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
-  // the designer's numbers.
+  // the designer's numbers. A paste replaces the cell as any paste does, and
+  // Ctrl+Z takes back a paste and a choice alike.
   g.SetCursor(2, 3);
   d.OpenFormulaEditorAtCursor();
   ASSERT_EQ(e.Get<forms::ComboBox>("报表属性框")->ListIndex(), 2);
   grid::Grid& t = *e.Form().FindGrid("表2");
   EXPECT_EQ(t.ItemsFor(6).size(), static_cast<std::size_t>(g.Columns() - 1));
+  QWidget* form = win::WidgetOf(e.Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
   t.SetCellText(1, 2, "3");
-  bool cancel = false;
-  t.Events().beforeChange(1, 2, "4", cancel);
-  t.SetCellText(1, 2, "4");
-  t.Events().changed(1, 2);
+  t.SetCursor(1, 2);
+  t.SetFocus();
+  QApplication::clipboard()->setText("5");
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(t.RawText(1, 2), "5");
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(t.RawText(1, 2), "3");
+  ASSERT_TRUE(t.BeginEdit());  // the list opens on 3; the next item is 4
+  key(Qt::Key_Down);
   EXPECT_EQ(t.RawText(1, 2), "3/4");
+  t.SetFocus();
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(t.RawText(1, 2), "3");
+  ASSERT_TRUE(t.BeginEdit());
+  key(Qt::Key_Down);
+  ASSERT_EQ(t.RawText(1, 2), "3/4");
   e.SaveClicked();
   EXPECT_EQ(g.RawText(2, 3), "3|2*2*3/4*2*+*2*3");
 }
