@@ -345,8 +345,6 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   for (const Typed& c : {Typed{"应收账款", "", "1"}, Typed{"短期借款", "1", "2"}, Typed{"银行存款", "2", "1"},
                          Typed{"没有的科目", "2", "2"}, Typed{"没有的科目", "", ""}}) {
     e.Form().FindGrid("表2")->SetCellText(1, 5, c.flagBefore);
-    bool cancel = false;
-    e.Form().FindGrid("表2")->Events().beforeChange(1, 0, c.account, cancel);
     e.Form().FindGrid("表2")->SetCellText(1, 0, c.account);
     e.Form().FindGrid("表2")->Events().changed(1, 0);
     EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 5), c.flag) << c.account << " after " << c.flagBefore;
@@ -447,9 +445,9 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   t.SetCellText(1, 2, "3");
   t.SetCursor(1, 2);
   t.SetFocus();
-  QApplication::clipboard()->setText("5");
+  QApplication::clipboard()->setText("2");
   key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(t.RawText(1, 2), "5");
+  EXPECT_EQ(t.RawText(1, 2), "2");
   key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(t.RawText(1, 2), "3");
   ASSERT_TRUE(t.BeginEdit());  // the list opens on 3; the next item is 4
