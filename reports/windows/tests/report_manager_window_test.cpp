@@ -427,12 +427,18 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 0), "银行存款");
   e.MoveClicked(CursorStep::Up);
   EXPECT_EQ(g.CursorRow(), 1);
+}
 
-  // 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
-  // the designer's numbers. A paste replaces the cell as any paste does, and
-  // Ctrl+Z takes back a paste and a choice alike.
+// 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
+// the designer's numbers. A paste replaces the cell as any paste does, and
+// Ctrl+Z takes back a paste and a choice alike.
+TEST_F(ReportManagerWindowTest, AnExcludedRowCellJoinsAChosenNumberWhereAPasteReplacesIt) {
+  ReportDesignerWindow d(context);
+  ClickRow(d, "报表列表", 3);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(2, 3);
   d.OpenFormulaEditorAtCursor();
+  FormulaEditorWindow& e = *d.Editor();
   ASSERT_EQ(e.Get<forms::ComboBox>("报表属性框")->ListIndex(), 2);
   grid::Grid& t = *e.Form().FindGrid("表2");
   EXPECT_EQ(t.ItemsFor(6).size(), static_cast<std::size_t>(g.Columns() - 1));
