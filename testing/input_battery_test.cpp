@@ -94,8 +94,7 @@ std::string TypedPart(const std::string& value) {
 }
 
 // The check of what a control shows after `value` went in; "" when it holds.
-std::string Check(const text::FieldKind& kind, const std::string& value, bool pasted, const std::string& shown,
-                  bool said) {
+std::string Check(const text::FieldKind& kind, const std::string& value, bool pasted, const std::string& shown) {
   if (shown.empty()) return {};  // refused, or nothing to take
   const std::string committed = text::CommittedFieldText(kind, shown);
   if (!text::MayBecomeField(kind, committed)) return "shows \"" + shown + "\", which its field does not hold";
@@ -115,7 +114,7 @@ std::string Check(const text::FieldKind& kind, const std::string& value, bool pa
   if (kind.id == text::FieldKindId::KeyText) clean = text::NormalizeKeyText(clean);
   if (committed == clean || (kind.id != text::FieldKindId::KeyText && committed == text::NormalizeKeyText(clean)))
     return {};
-  if (said && clean.compare(0, committed.size(), committed) == 0) return {};  // cut at the width, and said
+  // A paste the control cannot hold whole is refused whole, never cut.
   return "a paste became \"" + shown + "\"";
 }
 
@@ -146,8 +145,8 @@ struct Battery {
         } else {
           TypeInto(box, TypedPart(v.text));
         }
-        const bool said = !draw::TakeFieldMessages().empty();
-        const std::string why = Check(kind, v.text, pasted, box.Text(), said);
+        draw::TakeFieldMessages();
+        const std::string why = Check(kind, v.text, pasted, box.Text());
         if (!why.empty()) Fail(control, v, pasted, why);
       }
     }
@@ -180,8 +179,8 @@ struct Battery {
             grid::TypeText(g, TypedPart(v.text));
           }
           g.EndEdit(true);
-          const bool said = !draw::TakeFieldMessages().empty();
-          const std::string why = Check(kind, v.text, pasted, g.CellText(row, col), said);
+          draw::TakeFieldMessages();
+          const std::string why = Check(kind, v.text, pasted, g.CellText(row, col));
           if (!why.empty()) Fail(control, v, pasted, why);
         }
       }
@@ -211,8 +210,8 @@ struct Battery {
         } else {
           for (char c : TypedPart(v.text)) send(static_cast<unsigned char>(c), 0);
         }
-        const bool said = !draw::TakeFieldMessages().empty();
-        const std::string why = Check(kind, v.text, pasted, box.Text(), said);
+        draw::TakeFieldMessages();
+        const std::string why = Check(kind, v.text, pasted, box.Text());
         if (!why.empty()) Fail(control, v, pasted, why);
       }
     }
@@ -246,8 +245,8 @@ struct Battery {
               grid::TypeText(card, TypedPart(v.text));
             }
             card.EndEdit(true);
-            const bool said = !draw::TakeFieldMessages().empty();
-            const std::string why = Check(kind, v.text, pasted, card.CellText(row, col), said);
+            draw::TakeFieldMessages();
+            const std::string why = Check(kind, v.text, pasted, card.CellText(row, col));
             if (!why.empty()) Fail(control, v, pasted, why);
           }
         }
@@ -275,8 +274,8 @@ struct Battery {
           forms::TypeIntoItemEditor(control, TypedPart(v.text));
         }
         forms::EndItemEdit(control, true);
-        const bool said = !draw::TakeFieldMessages().empty();
-        const std::string why = Check(kind, v.text, pasted, shown(), said);
+        draw::TakeFieldMessages();
+        const std::string why = Check(kind, v.text, pasted, shown());
         if (!why.empty()) Fail(name, v, pasted, why);
       }
     }

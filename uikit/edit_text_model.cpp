@@ -77,7 +77,6 @@ EditTextModel::Outcome EditTextModel::InsertChars(std::string_view chars, bool p
       const bool full = m_field->widthBytes > 0 && r.error() == text::FieldWidthMessage(*m_field);
       return full ? Outcome::Full : Outcome::Refused;
     }
-    if (!r->notice.empty()) m_message = r->notice;
     taken = r->text;
     chars = taken;
   }
@@ -151,6 +150,10 @@ EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {
   // number), other control characters are dropped.
   const std::string cleaned = text::CleanPastedText(text);
   text = cleaned;
+  // A paste that does not fit whole is refused whole, as a field's rule
+  // refuses it: a cut text would be taken for the one given.
+  const std::size_t selected = ByteOffset(std::max(m_anchor, m_caret)) - ByteOffset(std::min(m_anchor, m_caret));
+  if (m_limit > 0 && m_text.size() - selected + text.size() > std::size_t(m_limit)) return Outcome::Full;
   const std::vector<std::size_t> starts = CharStarts(text);
   Outcome result = Outcome::Unchanged;
   for (std::size_t i = 0; i + 1 < starts.size(); ++i) {

@@ -67,12 +67,11 @@ class EditTextModel {
   void SetLengthLimit(int bytes) { m_limit = bytes < 0 ? 0 : bytes; }
   // The field the box edits (platform/text/field_kind.h): with one, typing
   // and pasting go through its rule; a typed character or a paste it
-  // refuses, or a paste it cuts to the width, leaves the field's message in
-  // LastMessage().
+  // refuses (a paste wider than the field included) leaves the field's
+  // message in LastMessage().
   void SetField(const text::FieldKind& kind) { m_field = kind; }
   const std::optional<text::FieldKind>& Field() const { return m_field; }
-  // The message of the last refused key or refused or cut paste; empty when
-  // none.
+  // The message of the last refused key or refused paste; empty when none.
   const std::string& LastMessage() const { return m_message; }
   // The lead byte waiting for its trail byte; 0 when none.
   int PendingLeadByte() const { return m_pendingLead; }
@@ -80,10 +79,11 @@ class EditTextModel {
   // A character message (one byte of a typed or input-method character).
   Outcome TypeByte(unsigned char byte);
   // With a declared field, the text goes in as the field's rule takes a
-  // paste (whole, refused or cut). Without one, a pasted tab or line break
+  // paste (whole or refused whole). Without one, a pasted tab or line break
   // becomes one space, every other control character (Backspace included)
   // is dropped, and the characters go in one by one at the caret, as if
-  // typed (the mode filters); stops at the first character that does not fit.
+  // typed (the mode filters); a text that does not fit the byte limit whole
+  // is refused whole (Full) and changes nothing.
   Outcome Paste(std::string_view text);
   // A character the window system could not give in GBK (it has no GBK
   // form): refused, its code named in LastMessage().

@@ -220,6 +220,10 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   m_grid->SetRows(1 + static_cast<int>(columns.size()));
   m_grid->SetColumnField(0, shell::TextFieldKind(AllocationSchemeFields(), "明细科目"));
   m_grid->SetColumnField(1, SchemeRatioField());
+  // The names are the account's columns, which the scheme's shares are
+  // matched to by name: the scheme owns only the percentages, so no typing,
+  // paste or undo reaches a name.
+  m_grid->SetColumnLocked(0, true);
   m_grid->SetCellText(0, 0, "科目名称");
   m_grid->SetCellText(0, 1, "分配比例");
   m_grid->SetFontStyle({0, 0, 0, 1}, grid::StyleBold);

@@ -109,9 +109,9 @@ void OptionalItemsWindow::AddValue() {
   for (;;) {
     // The value is a node of rssz.edb, an item of vedi.ini and a value of
     // the roster's field alike: typed and pasted as the narrower of 标题 and
-    // that field takes it (a longer paste is cut there and the box says so,
-    // naming the field's width), so the files keep the same whole value and
-    // the card stores it whole.
+    // that field takes it (a longer paste is refused whole and the box says
+    // so, naming the field's width), so the files keep the same whole value
+    // and the card stores it whole.
     const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered,
                                                       OptionalValueField(column, ColumnWidth(column)));
     if (!answer.ok || answer.text.empty()) break;

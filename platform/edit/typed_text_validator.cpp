@@ -64,11 +64,12 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
   const text::FieldInsertion r =
       text::InsertIntoField(Kind(), draw::HeldText(before), gbk.text, draw::HeldText(after), pasted);
   if (!r) {
-    lastRefusal = r.error();
+    // A refused paste leaves the text as it stood; a refused key leaves it
+    // short of what was typed.
+    if (!pasted) lastRefusal = r.error();
     if (pasted || sayTypedRefusals) SayFieldMessage(parent(), r.error());
     return Invalid;
   }
-  if (!r->notice.empty()) SayFieldMessage(parent(), r->notice);
   const QString taken = draw::ToQString(r->text);
   if (taken != put) {
     input = before + taken + after;

@@ -5,10 +5,11 @@
 // What is typed, pasted, dropped or committed by an input method goes
 // through the rule of the box's field kind (platform/text/field_kind.h):
 // `text::InsertIntoField` decides what goes in. An insertion of more than one
-// character (a paste, a drop, an input method's phrase) counts as a paste. A
-// refused paste, and a paste cut to the field's width, are said at the box
-// (a tip under it, kept for tests by field_messages.h), and so is a refused
-// typed key: the typist sees why the key did not go in. A character without
+// character (a paste, a drop, an input method's phrase) counts as a paste,
+// taken whole or refused whole (one wider than the field included). A
+// refused paste is said at the box (a tip under it, kept for tests by
+// field_messages.h), and so is a refused typed key: the typist sees why the
+// key did not go in. A character without
 // a GBK form is refused and named, typed or pasted (it would be stored as
 // '?'). A deletion is always taken. A text the program sets, and an item
 // chosen from a drop-down box's list, are taken as they stand.
@@ -42,9 +43,10 @@ class TypedTextValidator : public QValidator {
   // A refused typed key is said as a refused paste is, so a key never drops
   // unseen (a 13th digit, a third decimal).
   bool sayTypedRefusals = true;
-  // The field's message of the last insertion refused since the owner
+  // The field's message of the last typed key refused since the owner
   // cleared it ("" when none): a cell editor tells it as its edit ends, so
-  // a text that lost a key is not taken for what was typed.
+  // a text that lost a key is not taken for what was typed. A refused paste
+  // leaves the text as it stood (and was said at once): it sets nothing.
   mutable std::string lastRefusal;
 
   // The kind the box follows: the declared one, else a text of maxBytes.

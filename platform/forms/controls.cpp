@@ -139,7 +139,6 @@ class MultiLineBox : public QPlainTextEdit {
       edit::SayFieldMessage(this, r.error());
       return;
     }
-    if (!r->notice.empty()) edit::SayFieldMessage(this, r->notice);
     insertPlainText(Q(r->text));
   }
 

@@ -61,8 +61,8 @@ class Edit : public Control {
   // Only a decimal number may be typed (digits, one point, a leading minus).
   void SetDecimalOnly(bool decimalOnly);
   // At most `bytes` GBK bytes may be typed, pasted or put in by an input
-  // method (0: no limit); a paste is cut after the last whole character that
-  // fits. A text the program sets is shown as it stands.
+  // method (0: no limit); a paste that does not fit whole is refused whole
+  // with the width. A text the program sets is shown as it stands.
   void SetMaxLengthBytes(int bytes);
   int MaxLengthBytes() const;
   void SelectAll();

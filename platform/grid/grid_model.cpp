@@ -446,6 +446,29 @@ bool GridModel::IsEditable(int row, int col) const {
   return m_c.columnSpecs[ac].type != ColumnType::Picture;
 }
 
+bool GridModel::IsComputed(int row, int col) const {
+  for (const ColumnSum& sum : m_c.sums)
+    if (sum.column == col && sum.totalRow == row) return true;
+  for (const ColumnProduct& product : m_c.products)
+    if (product.column == col && row >= m_c.fixedRows) return true;
+  return false;
+}
+
+std::string GridModel::TypingRefusal(int row, int col) const {
+  if (!IsCell(row, col)) return "表格以外的单元格";
+  if (row < m_c.fixedRows || col < m_c.fixedColumns) return "表头";
+  if (!m_c.look.allowEdit) return "不能修改的表格";
+  if (ColumnWidth(col) <= 0) return "隐藏的列";
+  if (RowHeight(row) <= 0) return "隐藏的行";
+  if (AnchorOf(row, col) != std::pair{row, col}) return "合并单元格的一部分";
+  if (IsLocked(row, col)) return "锁定的单元格";
+  if (IsComputed(row, col)) return "由公式算出的单元格";
+  const ColumnType type = m_c.columnSpecs[col].type;
+  if (type == ColumnType::Picture) return "图片列";
+  if (type == ColumnType::Check || CellKind(row, col) == ValueKind::Check) return "勾选框";
+  return {};
+}
+
 void GridModel::SetFontName(const CellRange& r, std::string_view name) {
   ForRange(r, [&](CellFormat& f) { f.fontName = std::string(name); });
 }

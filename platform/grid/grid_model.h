@@ -179,6 +179,16 @@ class GridModel {
   // True when a user may edit the cell: editing allowed, not locked, not a
   // fixed cell, not a picture column.
   bool IsEditable(int row, int col) const;
+  // A cell whose value the grid works out: a column sum's total, a cell of a
+  // product column.
+  bool IsComputed(int row, int col) const;
+  // The one rule of the cells a user's typing, paste, Delete or undo may
+  // write: editable, shown (its column and row have a size), the top-left
+  // cell of its merged range, neither a check box nor computed. Empty when
+  // the cell takes typing, else what the cell is ("隐藏的列", "锁定的单元格"),
+  // for the message that refuses the action.
+  std::string TypingRefusal(int row, int col) const;
+  bool TakesTyping(int row, int col) const { return TypingRefusal(row, col).empty(); }
 
   // Each applies to every cell of the range (cut to the grid).
   void SetFontName(const CellRange& r, std::string_view name);

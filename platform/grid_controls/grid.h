@@ -12,7 +12,13 @@
 // what the cell showed stores nothing and gives editEnded alone; a choice
 // from a list always counts. Escape ends the edit with editEnded alone. A
 // check box toggled by a click or the space bar gives beforeChange, changed;
-// Delete on a cell with content gives beforeChange (empty text), changed.
+// Delete on a cell with content gives beforeEdit, beforeChange (empty text),
+// changed. A paste (Ctrl+V) and an undo (Ctrl+Z) take the path typing takes,
+// for all their cells at once: only cells that take typing
+// (`GridModel::TakesTyping`), each value through its column's field rule,
+// beforeEdit and beforeChange for every cell before any is written, then
+// per cell the store, changed and newText; one refusal refuses the whole
+// action, and the reason is said.
 // The grid does not move the cursor on Enter: the window decides.
 #pragma once
 
@@ -45,6 +51,11 @@ struct GridEvents {
   std::function<void(int row, int col)> editEnded;
   // A text chosen or typed into a list or drop-down cell.
   std::function<void(int row, int col, const std::string& text)> newText;
+  // An item chosen from a list or drop-down cell's list (never a typed
+  // text, a paste or an undo), last of the change's notifications; `before`
+  // is what the cell held. What the handler makes of the cell is what Ctrl+Z
+  // takes back.
+  std::function<void(int row, int col, const std::string& before)> itemChosen;
 };
 
 class Grid : public GridModel {

@@ -436,13 +436,8 @@ void GridView::keyPressEvent(QKeyEvent* e) {
       }
       break;
     case Qt::Key_Delete:
-      if (row >= 0 && m_model.IsEditable(row, col) && !m_model.RawText(row, col).empty()) {
-        std::vector<CellChange> action;
-        m_recording = &action;
-        ApplyUserChange(row, col, std::string(), false);
-        m_recording = nullptr;
-        if (!action.empty()) m_undo.push_back(std::move(action));
-      }
+      if (row >= 0 && !m_model.RawText(row, col).empty() && MayWrite(row, col, true, {}))
+        ApplyUserAction({{row, col, {}, std::string()}}, false, true);
       return;
     case Qt::Key_C:
     case Qt::Key_V:
@@ -499,18 +494,9 @@ void FollowField(QLineEdit* line, const std::optional<text::FieldKind>& field, c
 bool GridView::BeginEdit(std::optional<QString> typed) {
   if (m_editing) return true;
   const int row = m_model.CursorRow(), col = m_model.CursorColumn();
-  if (row < 0 || !m_model.IsEditable(row, col)) return false;
+  // The cell's rule and the window's beforeEdit, as a paste and an undo ask.
+  if (row < 0 || !MayWrite(row, col, true, {})) return false;
   const ColumnSpec& spec = m_model.Column(col);
-  if (spec.type == ColumnType::Check || m_model.CellKind(row, col) == ValueKind::Check) {
-    return false;
-  }
-  bool cancel = false;
-  if (m_events.beforeEdit) m_events.beforeEdit(row, col, cancel);
-  // The handler may have moved the cursor or locked the cell.
-  if (cancel || m_model.CursorRow() != row || m_model.CursorColumn() != col ||
-      !m_model.IsEditable(row, col)) {
-    return false;
-  }
   m_editing = true;
   m_editRow = row;
   m_editCol = col;
@@ -648,13 +634,8 @@ void GridView::Commit(const QString& text, bool chosen) {
       }
     }
   }
-  {
-    std::vector<CellChange> action;
-    m_recording = &action;
-    ApplyUserChange(row, col, newText, chosen);
-    m_recording = nullptr;
-    if (!action.empty()) m_undo.push_back(std::move(action));
-  }
+  // The cell may have been locked or hidden while it was edited.
+  if (MayWrite(row, col, false, {})) ApplyUserAction({{row, col, {}, newText}}, chosen, true);
   m_committing = false;
   if (m_events.editEnded) m_events.editEnded(row, col);
 }

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/grid_controls/grid.h"
@@ -78,10 +79,23 @@ class GridView : public QAbstractScrollArea {
   void MoveBy(int dRow, int dCol, bool extend);
   void ToggleCheck(int row, int col);
   void Commit(const QString& text, bool chosen);
-  // A cell changed by the user (an edit ended, Delete, a paste, an undo):
-  // the window's beforeChange may refuse it; the change is noted for Ctrl+Z
-  // unless it is an undo. True when the cell took the text.
-  bool ApplyUserChange(int row, int col, const std::string& newText, bool chosen);
+  // The cells one user's action writes (an edit ended, Delete, a paste, an
+  // undo), each with the text it would take (`after`).
+  struct CellChange {
+    int row = -1, col = -1;
+    std::string before, after;
+  };
+  // Whether the user may write the cell: it takes typing
+  // (GridModel::TakesTyping) and, when `askWindow`, the window's beforeEdit
+  // lets it (an edit asked when it began). A refusal is said: the grid's
+  // own with `action` ("粘贴", "撤销"), the window's where it speaks.
+  bool MayWrite(int row, int col, bool askWindow, std::string_view action);
+  // The one way a user's action writes cells: beforeChange for every cell
+  // that changes before any is written (one refusal refuses all), then per
+  // cell the store, changed, newText (list columns) and, for a choice from a
+  // list, itemChosen. Noted for Ctrl+Z when `noted`, with each cell's text as
+  // the handlers left it. True when the cells were written.
+  bool ApplyUserAction(std::vector<CellChange> cells, bool chosen, bool noted);
   // Ctrl+C, Ctrl+V and Ctrl+Z on the grid while no cell is edited, as a
   // spreadsheet does (grid_view_clipboard.cpp).
   void CopySelection() const;
@@ -116,14 +130,8 @@ class GridView : public QAbstractScrollArea {
   // a Delete, a paste of a block). Any change the program makes to the grid
   // (a record loaded, rows laid out again) empties it, so an undo never
   // writes into another record than the one the change was made in.
-  struct CellChange {
-    int row = -1, col = -1;
-    std::string before, after;
-  };
   std::vector<std::vector<CellChange>> m_undo;
-  std::vector<CellChange>* m_recording = nullptr;  // the action being noted
-  int m_userChanging = 0;                          // inside a user's change
-  bool m_undoing = false;
+  int m_userChanging = 0;  // inside a user's change
 };
 
 }  // namespace yj::grid

@@ -1,10 +1,14 @@
 // The grid's copy, paste and undo while no cell is edited, as a spreadsheet
-// does: Ctrl+C copies the selected cells (tabs between cells, line breaks
-// between rows), Ctrl+V puts the clipboard's cells into the cells from the
-// cursor on, each through its column's field rule as a paste into its
-// editor would (and the window's beforeEdit and beforeChange), and Ctrl+Z
-// takes back the user's last change. A paste is one action: when any cell
-// refuses its value, nothing is pasted and the reason is said.
+// does, and the one way a user's action writes cells. Ctrl+C copies the
+// selected cells (tabs between cells, line breaks between rows). Ctrl+V and
+// Ctrl+Z take the path typing takes: only cells that take typing
+// (`GridModel::TakesTyping`: never a hidden, locked or computed column, a
+// fixed cell or a check box), each value through its column's field rule as
+// a paste into its editor would (a value the cell cannot hold whole is
+// refused, never cut), the window's beforeEdit and beforeChange for every
+// cell before any cell is written, then changed for each. A paste or an undo
+// is one action: when any cell refuses, or the block reaches past the grid,
+// nothing is written and the reason is said.
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -50,22 +54,50 @@ std::vector<std::vector<std::string>> ClipboardCells(const std::string& clip) {
 
 }  // namespace
 
-bool GridView::ApplyUserChange(int row, int col, const std::string& newText, bool chosen) {
-  const std::string before = m_model.CellText(row, col);
-  if (!chosen && newText == before) return false;
+bool GridView::MayWrite(int row, int col, bool askWindow, std::string_view action) {
+  if (const std::string refusal = m_model.TypingRefusal(row, col); !refusal.empty()) {
+    if (!action.empty()) {
+      edit::SayFieldMessage(this, std::string(action) + "会写入" + refusal + "，没有" + std::string(action));
+    }
+    return false;
+  }
+  if (!askWindow || !m_events.beforeEdit) return true;
+  const int cursorRow = m_model.CursorRow(), cursorCol = m_model.CursorColumn();
   bool cancel = false;
+  m_events.beforeEdit(row, col, cancel);
+  // A handler that moved the cursor or locked the cell took the action over;
+  // a refusing one said why where it speaks.
+  return !cancel && m_model.CursorRow() == cursorRow && m_model.CursorColumn() == cursorCol &&
+         m_model.TakesTyping(row, col);
+}
+
+bool GridView::ApplyUserAction(std::vector<CellChange> cells, bool chosen, bool noted) {
+  if (!chosen) {
+    std::erase_if(cells, [this](const CellChange& c) { return c.after == m_model.CellText(c.row, c.col); });
+  }
+  if (cells.empty()) return false;
   ++m_userChanging;
-  if (m_events.beforeChange) m_events.beforeChange(row, col, newText, cancel);
+  bool cancel = false;
+  for (const CellChange& c : cells) {
+    if (m_events.beforeChange) m_events.beforeChange(c.row, c.col, c.after, cancel);
+    if (cancel) break;
+  }
   if (!cancel) {
-    const bool isList =
-        m_model.Column(col).type == ColumnType::List || m_model.Column(col).type == ColumnType::DropDown;
-    m_model.SetCellText(row, col, newText);
-    if (m_recording != nullptr && !m_undoing) m_recording->push_back({row, col, before, m_model.CellText(row, col)});
-    if (m_events.changed) m_events.changed(row, col);
-    if (isList && m_events.newText) m_events.newText(row, col, newText);
+    for (CellChange& c : cells) {
+      const ColumnType type = m_model.Column(c.col).type;
+      c.before = m_model.CellText(c.row, c.col);
+      m_model.SetCellText(c.row, c.col, c.after);
+      if (m_events.changed) m_events.changed(c.row, c.col);
+      if ((type == ColumnType::List || type == ColumnType::DropDown) && m_events.newText)
+        m_events.newText(c.row, c.col, c.after);
+      if (chosen && m_events.itemChosen) m_events.itemChosen(c.row, c.col, c.before);
+      c.after = m_model.CellText(c.row, c.col);  // what Ctrl+Z finds when nothing changed it since
+    }
   }
   --m_userChanging;
-  return !cancel;
+  if (cancel) return false;
+  if (noted) m_undo.push_back(std::move(cells));
+  return true;
 }
 
 void GridView::CopySelection() const {
@@ -92,23 +124,24 @@ void GridView::PasteAtCursor() {
                           text::NoGbkFormMessage(cursorField.value_or(text::FieldKind::Text("", 0)), clip.missing));
     return;
   }
+  if (clip.text.empty()) return;
+  const std::vector<std::vector<std::string>> rows = ClipboardCells(clip.text);
+  std::size_t width = 0;
+  for (const auto& cells : rows) width = std::max(width, cells.size());
+  if (top + rows.size() > std::size_t(m_model.Rows())) {
+    edit::SayFieldMessage(this, "粘贴的内容超出表格的最后一行，没有粘贴");
+    return;
+  }
+  if (left + width > std::size_t(m_model.Columns())) {
+    edit::SayFieldMessage(this, "粘贴的内容超出表格的最后一列，没有粘贴");
+    return;
+  }
   // Every cell's value is judged first: a paste is taken whole or not at all.
   std::vector<CellChange> planned;
-  const std::vector<std::vector<std::string>> rows = ClipboardCells(clip.text);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (std::size_t j = 0; j < rows[i].size(); ++j) {
       const int row = top + int(i), col = left + int(j);
-      if (row >= m_model.Rows() || col >= m_model.Columns()) continue;
-      const ColumnType type = m_model.Column(col).type;
-      const bool takesText = m_model.IsEditable(row, col) && type != ColumnType::Check && type != ColumnType::Picture &&
-                             m_model.CellKind(row, col) != ValueKind::Check;
-      bool cancel = !takesText;
-      if (!cancel && m_events.beforeEdit) m_events.beforeEdit(row, col, cancel);
-      if (cancel || m_model.CursorRow() != top || m_model.CursorColumn() != left) {
-        if (takesText) return;  // the window refused it, and said so where it speaks
-        edit::SayFieldMessage(this, "粘贴到的单元格中有不能修改的，没有粘贴");
-        return;
-      }
+      if (!MayWrite(row, col, true, "粘贴")) return;
       std::string value = text::CleanPastedText(rows[i][j]);
       if (const std::optional<text::FieldKind> field = m_model.ColumnField(col)) {
         const text::FieldInsertion inserted = text::InsertIntoField(*field, "", rows[i][j], "", true);
@@ -125,34 +158,32 @@ void GridView::PasteAtCursor() {
           }
         }
       }
-      if (type == ColumnType::List) {
+      if (m_model.Column(col).type == ColumnType::List) {
         const std::vector<std::string> items = m_model.ItemsFor(col);
         if (std::find(items.begin(), items.end(), value) == items.end()) {
           edit::SayFieldMessage(this, "“" + value + "”不是这一列可选的内容，没有粘贴");
           return;
         }
       }
-      planned.push_back({row, col, m_model.CellText(row, col), value});
+      planned.push_back({row, col, {}, value});
     }
   }
-  std::vector<CellChange> action;
-  m_recording = &action;
-  for (const CellChange& change : planned) ApplyUserChange(change.row, change.col, change.after, false);
-  m_recording = nullptr;
-  if (!action.empty()) m_undo.push_back(std::move(action));
+  ApplyUserAction(std::move(planned), false, true);
 }
 
 void GridView::UndoLastChange() {
   if (m_undo.empty()) return;
   const std::vector<CellChange> action = std::move(m_undo.back());
   m_undo.pop_back();
-  m_undoing = true;
+  // Taken back the way it was made: every cell judged before any is written.
+  std::vector<CellChange> back;
   for (auto it = action.rbegin(); it != action.rend(); ++it) {
     // A cell that changed since holds another value: it is left alone.
-    if (it->row < m_model.Rows() && it->col < m_model.Columns() && m_model.CellText(it->row, it->col) == it->after)
-      ApplyUserChange(it->row, it->col, it->before, false);
+    if (!m_model.IsCell(it->row, it->col) || m_model.CellText(it->row, it->col) != it->after) continue;
+    if (!MayWrite(it->row, it->col, true, "撤销")) return;
+    back.push_back({it->row, it->col, {}, it->before});
   }
-  m_undoing = false;
+  ApplyUserAction(std::move(back), false, false);
 }
 
 }  // namespace yj::grid

@@ -434,7 +434,6 @@ FieldReading ReadField(const FieldKind& kind, std::string_view text) {
 FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, std::string_view inserted,
                                std::string_view after, bool pasted) {
   std::string piece;
-  std::string notice;
   if (kind.TakesOneValue()) {
     piece = HalfWidthAscii(inserted);
     if (pasted) piece = std::string(TrimOuterBlanks(piece));
@@ -456,7 +455,7 @@ FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, s
     if (kind.id == FieldKindId::Code && kind.widthBytes > 0 &&
         whole.size() > static_cast<std::size_t>(kind.widthBytes))
       return FieldInsertion::Failed(FieldWidthMessage(kind));
-    return FieldInsertion::Ok({std::move(piece), {}});
+    return FieldInsertion::Ok({std::move(piece)});
   }
   // Text kinds.
   piece = CleanPastedText(inserted, kind.id == FieldKindId::Memo);
@@ -472,18 +471,13 @@ FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, s
   }
   const std::size_t around = before.size() + after.size();
   if (kind.widthBytes > 0 && around + piece.size() > static_cast<std::size_t>(kind.widthBytes)) {
-    const std::size_t width = static_cast<std::size_t>(kind.widthBytes);
-    const std::size_t room = around >= width ? 0 : width - around;
-    const std::size_t fits = CharBoundaryAtOrBefore(piece, room);
-    // Typing stops at the width; a key text is never cut into another key.
-    if (!pasted || fits == 0 || kind.id == FieldKindId::KeyText)
-      return FieldInsertion::Failed(FieldWidthMessage(kind));
-    piece.resize(fits);
-    notice = FieldWidthMessage(kind);
+    // Typing stops at the width, and a paste that does not fit whole is
+    // refused whole: a cut text would be stored as if it were the one given.
+    return FieldInsertion::Failed(FieldWidthMessage(kind));
   }
   if (piece.empty() && !inserted.empty())
     return FieldInsertion::Failed(WithCaption(kind, "粘贴的内容只有空白或控制字符"));
-  return FieldInsertion::Ok({std::move(piece), std::move(notice)});
+  return FieldInsertion::Ok({std::move(piece)});
 }
 
 }  // namespace yj::text

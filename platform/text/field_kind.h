@@ -22,9 +22,9 @@
 // - text kinds (key text, text, memo): a pasted tab or line break becomes
 //   one space (a memo keeps its line breaks), other control characters are
 //   dropped. A field never holds more than its width in GBK bytes: typing
-//   stops there (never half a double-byte character); a longer paste into a
-//   text or memo is cut at the width with a notice ("摘要：最多 60 个字节"),
-//   into a key text or code refused with it (a cut key would be another key).
+//   stops there (never half a double-byte character), and a paste that does
+//   not fit whole is refused whole with the width ("摘要：最多 60 个字节"):
+//   a cut text would be stored as if it were the one given.
 #pragma once
 
 #include <cstdint>
@@ -90,12 +90,12 @@ FieldReading ReadField(const FieldKind& kind, std::string_view text);
 // What an insertion (a typed character, a paste, an input method's text)
 // puts into a box of the kind, between `before` and `after` (the box's text
 // left and right of the insertion, the selection taken out). Refused: the
-// error is the field's message ("借方：只能是数字，最多两位小数"), nothing
-// changes. Taken: `text` goes in; `notice` is said all the same where the
-// paste was cut to the width.
+// error is the field's message ("借方：只能是数字，最多两位小数",
+// "摘要：最多 60 个字节"), nothing changes. Taken: `text` goes in, whole
+// (a pasted text cleaned of its control characters, a key text of its outer
+// blanks), never cut.
 struct InsertedText {
   std::string text;
-  std::string notice;
 };
 using FieldInsertion = Result<InsertedText>;
 FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, std::string_view inserted,

@@ -91,16 +91,15 @@ void FormulaEditorWindow::WireEvents() {
     if (key == forms::LeavingKey::Escape) m_table->SetFocus();
   });
   m_table->Events().cursorMoved = [this](int, int) { TableCursorMoved(); };
-  // A row number chosen in an 排除行 cell joins the numbers already there:
-  // 3, then 5, then 7 gives 3/5/7.
-  m_table->Events().beforeChange = [this](int row, int col, const std::string&, bool&) {
-    m_excludedBefore = m_shownKind >= 3 && m_table->RawText(0, col) == "排除行" ? m_table->RawText(row, col) : "";
-  };
   m_table->Events().changed = [this](int row, int col) {
-    if (m_shownKind == 2 && col == 0) return AccountTyped(row);
-    if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || m_excludedBefore.empty()) return;
+    if (m_shownKind == 2 && col == 0) AccountTyped(row);
+  };
+  // A row number chosen from an 排除行 cell's list joins the numbers already
+  // there: 3, then 5, then 7 gives 3/5/7. A paste replaces the cell as any
+  // paste does, and Ctrl+Z takes either back.
+  m_table->Events().itemChosen = [this](int row, int col, const std::string& before) {
+    if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || before.empty()) return;
     const std::string chosen(m_table->RawText(row, col));
-    const std::string before = std::exchange(m_excludedBefore, std::string());
     if (!chosen.empty() && chosen != before) m_table->SetCellText(row, col, before + "/" + chosen);
   };
   m_search->OnChange = [this] { SearchChanged(); };

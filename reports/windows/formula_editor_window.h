@@ -108,7 +108,6 @@ class FormulaEditorWindow : public shell::WindowFrame {
   int m_loadedRow = -1, m_loadedColumn = -1;
   EditorFormula m_kept;  // the formula as loaded or last saved
   std::vector<shell::AccountTableRow> m_foundRows;
-  std::string m_excludedBefore;  // an 排除行 cell's text before its last change
 };
 
 }  // namespace yj::reports

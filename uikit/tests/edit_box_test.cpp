@@ -242,7 +242,7 @@ TEST(EditBox, RendersTextSelectionAndCaret) {
 }
 
 // A paste the field refuses leaves the box as it was and says the field's
-// message under the box; a cut paste says it too.
+// message under the box.
 TEST(EditBox, ARefusedPasteShowsTheFieldsMessageUnderTheBox) {
   EditFixture f;
   f.edit.SetField(text::FieldKind::Amount("借方"));

@@ -116,11 +116,12 @@ TEST(EditTextModel, AFullBoxRefusesWholeCharactersAndNeverKeepsHalfOne) {
   EXPECT_EQ(n.TypeByte(0xD6), Outcome::Unchanged);  // waits for its trail byte
   EXPECT_EQ(n.TypeByte(0xD0), Outcome::Full);       // two bytes do not fit
   EXPECT_EQ(n.Text(), "a中");
-  // A paste fills the box with whole characters and stops at the first that
-  // does not fit.
+  // A paste that does not fit whole is refused whole, never cut.
   EditTextModel p;
   p.SetLengthLimit(4);
-  p.Paste("x中文y");
+  EXPECT_EQ(p.Paste("x中文y"), Outcome::Full);
+  EXPECT_EQ(p.Text(), "");
+  p.Paste("x中");
   EXPECT_EQ(p.Text(), "x中");
   // Lowering the limit does not cut the text.
   p.SetLengthLimit(1);

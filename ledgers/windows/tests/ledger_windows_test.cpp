@@ -19,6 +19,7 @@
 #include <QtWidgets/QWidget>
 
 #include "accounts/windows/unsaved_edits.h"
+#include "ledgers/allocation_schemes.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/tests/ledger_fixture.h"
@@ -46,6 +47,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
@@ -1116,6 +1118,47 @@ TEST_F(LedgerWindowsTest, SchemeRatiosTakeOnlyPercentages) {
   EXPECT_EQ(script.Asked()[0].question.text, "分配比例：必须是 0 到 100 之间的数，最多 6 位小数");
   store::CloseAllTables();
   EXPECT_EQ(fs::ReadFile(unit + "\\fpfa.edb").value_or(""), fpfa);
+}
+
+// The names in 科目名称 are the account's columns, which the scheme's shares
+// are matched to by name: no key, paste or undo reaches them, so a saved
+// scheme gives every real column its percentage.
+TEST_F(LedgerWindowsTest, SchemeColumnNamesTakeNoInput) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  AllocationSchemeWindow w(context, "管理费用");
+  ASSERT_TRUE(w.Usable());
+  QWidget* form = win::WidgetOf(w.Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  grid::Grid& ratios = *w.Form().FindGrid("方案表");
+  const auto key = [&](int row, int column, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    ratios.SetCursor(row, column);
+    ratios.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
+  key(1, 0, Qt::Key_X);
+  EXPECT_FALSE(ratios.IsEditing());
+  ASSERT_TRUE(win::SetClipboardText("X\t50"));
+  draw::TakeFieldMessages();
+  key(1, 0, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"粘贴会写入锁定的单元格，没有粘贴"});
+  EXPECT_EQ(ratios.CellText(1, 0), "工资");
+  EXPECT_EQ(ratios.CellText(1, 1), "");
+  ASSERT_TRUE(win::SetClipboardText("50\r\n50"));
+  key(1, 1, Qt::Key_V, Qt::ControlModifier);
+  Named<forms::Edit>(w, "编辑框1").SetText("甲");
+  script.Reply(0);
+  w.SaveClicked();
+  accounts::LeftOut leftOut;
+  const Result<std::vector<SchemeShare>> saved =
+      LoadAllocationScheme(unit, context.books.databasePassword, "管理费用", "甲", leftOut);
+  ASSERT_TRUE(saved) << saved.error();
+  ASSERT_EQ(saved->size(), 2u);
+  EXPECT_EQ((*saved)[0].column, "工资");
+  EXPECT_EQ((*saved)[1].column, "房租");
+  EXPECT_EQ((*saved)[0].percent, 50);
+  EXPECT_EQ((*saved)[1].percent, 50);
 }
 
 // The scheme editor, opened as 比例编辑 opens it, closes by 退出, Esc and its

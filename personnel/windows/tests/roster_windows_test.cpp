@@ -495,11 +495,10 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
     const char* label;
     const char* typed;
     const char* kept;
-    bool pasteRefused;  // a cut key would be another key; a cut text is shown cut
   };
   const Case cases[] = {
-      {"档案编号", "B0090000001", "B009000000", true},                   // 10 bytes
-      {"姓名", "甲乙丙丁戊己庚辛壬癸子", "甲乙丙丁戊己庚辛壬癸", false},  // 20 bytes
+      {"档案编号", "B0090000001", "B009000000"},                   // 10 bytes
+      {"姓名", "甲乙丙丁戊己庚辛壬癸子", "甲乙丙丁戊己庚辛壬癸"},  // 20 bytes
   };
   for (const Case& c : cases) {
     const auto [row, column] = valueCellOf(c.label);
@@ -508,13 +507,13 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
     ASSERT_TRUE(card.BeginEdit());
     auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    // A paste longer than the field says the width and is refused (a key) or
-    // shown cut (a text); typing stops at the width.
+    // A paste longer than the field says the width and is refused whole;
+    // typing stops at the width.
     const std::string before = card.EditorText();
     draw::TakeFieldMessages();
     QApplication::clipboard()->setText(draw::ToQString(c.typed));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(card.EditorText(), c.pasteRefused ? before : std::string(c.kept)) << c.label;
+    EXPECT_EQ(card.EditorText(), before) << c.label;
     const std::vector<std::string> said = draw::TakeFieldMessages();
     ASSERT_EQ(said.size(), 1u) << c.label;
     EXPECT_NE(said[0].find("个字节"), std::string::npos) << said[0];
@@ -543,10 +542,45 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
   QLineEdit* line = combo->lineEdit();
   QApplication::clipboard()->setText(draw::ToQString("维吾尔族哈萨克族柯尔克孜族塔吉克族"));
   line->setFocus();
+  draw::TakeFieldMessages();
   QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
-  const std::string kept = card.CellText(row, column);
-  EXPECT_TRUE(store::TextFitsField(kept, width)) << kept;
-  EXPECT_GE(kept.size() + 1, width) << kept;
+  EXPECT_EQ(card.CellText(row, column), "");
+  EXPECT_EQ(draw::TakeFieldMessages().size(), 1u);
+  ASSERT_GT(width, 0u);
+}
+
+// A paste the card's cell cannot hold whole is refused whole with the
+// field's width, as typing is: 修改 stores the value the card shows.
+TEST_F(RosterWindowTest, APasteWiderThanACardCellIsRefusedAndModifyStoresWhatTheCardShows) {
+  {
+    store::Table roster = Open("rsk\\hmc.edb");
+    ASSERT_TRUE(roster.GoTo(1));
+    ASSERT_TRUE(roster.Write("身高", store::Value("1.72")));
+    ASSERT_TRUE(roster.Close());
+  }
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "101");
+  grid::Card& card = edit.Card();
+  const auto [row, column] = ValueCellOf(card, "身高");
+  ASSERT_GT(row, 0);
+  ASSERT_EQ(card.CellText(row, column), "1.72");
+  card.SetCurrentCell(row, column);
+  ASSERT_TRUE(card.BeginEdit());
+  auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  draw::TakeFieldMessages();
+  QApplication::clipboard()->setText("9.123456789");
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(card.EditorText(), "1.72");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"身高：最多 6 个字节"});
+  card.EndEdit(true);
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "修改完成！");
+  EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value().at("身高"), "1.72");
 }
 
 // A card cell edits the field the user bound it to in the designer, and no

@@ -29,6 +29,7 @@
 #include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -257,6 +258,34 @@ TEST_F(SettingsWindowTest, AReadyMadeValueIsKeptWholeInBothFilesOrRefused) {
   items.Save();
   EXPECT_EQ(Messages().back(), "“总经理特别助理兼副总”：在职职位：最多 10 个字节");
   EXPECT_TRUE(fs::ReadFile(Context().personnelIniPath) == iniBefore);
+}
+
+// 填写可选内容 takes a pasted value as typing takes it: one wider than the
+// field is refused whole with the width, never cut into another value, so
+// 保存 stores nothing of it.
+TEST_F(SettingsWindowTest, APastedReadyMadeValueWiderThanItsFieldIsRefusedWhole) {
+  OptionalItemsWindow items(Context());
+  forms::TreeBox& tree = Named<forms::TreeBox>(items.Form(), "树型框1");
+  tree.Select(items.Items().items[0]);  // 在职职位, 10 bytes in hmc.edb
+  draw::TakeFieldMessages();
+  std::string shown;
+  m_script.Drive([&](win::Hwnd box) {
+    const QList<QLineEdit*> edits = win::WidgetOf(box)->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    QLineEdit* edit = edits.front();
+    edit->setFocus();
+    edit->selectAll();
+    ASSERT_TRUE(win::SetClipboardText("经理经理经X"));  // 11 bytes
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    shown = draw::HeldText(edit->text());
+    EXPECT_TRUE(forms::PressDialogButton(box, "确定"));
+  });
+  items.AddValue();
+  EXPECT_EQ(shown, "新项目");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"在职职位：最多 10 个字节"});
+  m_script.Reply(uikit::MsgBoxOk);
+  items.Save();
+  EXPECT_EQ(ReadOptionalItems(Context().personnelIniPath, "在职职位"), std::vector<std::string>{"新项目"});
 }
 
 // A rename stays in the window until 保存, which carries the roster's 部门

@@ -234,9 +234,13 @@ TEST(Forms, PasteDropsControlCharactersAndKeepsWhatTheProgramSet) {
     const char* after;
   };
   const Case cases[] = {
-      {&name, "", "ab\bc\x1f" "d\te\r\n\x7f", "abcd e "},
+      {&name, "",
+       "ab\bc\x1f"
+       "d\te\r\n\x7f",
+       "abcd e "},
       {&name, "甲\t乙", "丙\x01", "甲\t乙丙"},  // the program's tab stays, the pasted byte goes
-      {&code, "", "1\b2\t3\n4", "12 3"},       // the limit counts what is left
+      {&code, "", "1\b2\t3", "12 3"},           // the limit counts what is left
+      {&code, "", "1\b2\t3\n4", ""},            // "12 3 4" does not fit whole
       {&note, "", "第一行\r\n第二\x1f行\t", "第一行\n第二行 "},
   };
   for (const Case& c : cases) {
@@ -248,8 +252,8 @@ TEST(Forms, PasteDropsControlCharactersAndKeepsWhatTheProgramSet) {
   }
 }
 
-// A box with a byte limit takes, from a paste or an input method's text,
-// the whole characters that fit and never half of a double-byte one; typing
+// A box with a byte limit takes a paste or an input method's text only when
+// it fits whole (never cut, never half of a double-byte character); typing
 // at the limit is refused; a deletion is always taken, even from a longer
 // text the program set.
 TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
@@ -288,13 +292,19 @@ TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
   };
   const Case cases[] = {
       {Input::Type, "", -1, "abcdefg", "abcde"},
-      {Input::Type, "abcd", -1, "中", "abcd"},           // two bytes do not fit in one
-      {Input::Paste, "", -1, "会计科目名称", "会计"},      // 科 would straddle the limit
-      {Input::Paste, "a", -1, "中文字", "a中文"},
-      {Input::Paste, "ab", 1, "中文字", "a中b"},          // in the middle, the end kept
+      {Input::Type, "abcd", -1, "中", "abcd"},     // two bytes do not fit in one
+      {Input::Paste, "", -1, "会计科目名称", ""},  // refused whole, never cut to 会计
+      {Input::Paste, "a", -1, "中文字", "a"},
+      {Input::Paste, "a", -1, "中文", "a中文"},
+      {Input::Paste, "ab", 1, "中文", "ab"},
+      {Input::Paste, "ab", 1, "中", "a中b"},  // in the middle, the end kept
       {Input::Paste, "abcde", -1, "x", "abcde"},
-      {Input::InputMethod, "ab", -1, "财务软件", "ab财"},
-      {Input::InputMethod, "", -1, "1\x1f" "2", "12"},
+      {Input::InputMethod, "ab", -1, "财务软件", "ab"},
+      {Input::InputMethod, "ab", -1, "财", "ab财"},
+      {Input::InputMethod, "", -1,
+       "1\x1f"
+       "2",
+       "12"},
   };
   for (const Case& c : cases) {
     box.SetText(c.before);
@@ -314,8 +324,9 @@ TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
   EXPECT_EQ(box.Text(), "123456");
 }
 
-// The edit part of a drop-down box keeps to its limit as an edit box does; a
-// text the program sets stands whole.
+// The edit part of a drop-down box keeps to its limit as an edit box does (a
+// paste that does not fit whole is refused whole); a text the program sets
+// stands whole.
 TEST(Forms, ALimitedDropDownBoxKeepsWholeCharactersThatFit) {
   Form form("测试窗", "测试", 300, 200);
   ComboBox& box = form.AddComboBox("单位名称框", 10, 10, 200, 22);
@@ -338,6 +349,9 @@ TEST(Forms, ALimitedDropDownBoxKeepsWholeCharactersThatFit) {
   box.SetText("a");
   line->end(false);
   QApplication::clipboard()->setText(draw::ToQString("东方商行"));
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.Text(), "a");
+  QApplication::clipboard()->setText(draw::ToQString("东方"));
   QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box.Text(), "a东方");
   // A list-only box has no edit part to limit.
@@ -1200,7 +1214,7 @@ TEST(FormsFields, APasteFollowsTheBoxsField) {
   EXPECT_EQ(summary.Text(), "收 款 第二");
   summary.SetText("");
   paste(W(summary), "收款收款收款收款");
-  EXPECT_EQ(summary.Text(), "收款收款收款");
+  EXPECT_EQ(summary.Text(), "");  // refused whole, never cut
   EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"摘要：最多 12 个字节"});
 
   paste(W(key), " １０００１ ");
@@ -1210,7 +1224,9 @@ TEST(FormsFields, APasteFollowsTheBoxsField) {
   QTest::keyClick(W(key), Qt::Key_Return);
   EXPECT_EQ(key.Text(), "10001");
 
-  PasteText(combo, "张\x01三\t丰");
+  PasteText(combo, "张\x01三\t");
+  EXPECT_EQ(combo.Text(), "张三 ");
+  PasteText(combo, "丰");  // one byte too many
   EXPECT_EQ(combo.Text(), "张三 ");
 }
 

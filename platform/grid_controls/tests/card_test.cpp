@@ -304,9 +304,10 @@ TEST_F(CardView, ShiftTabInTheEditorStepsBackWhereTabSteppedForward) {
   EXPECT_EQ(lastCurrent(), "current 3,3");
 }
 
-// The editor takes at most the byte limit its cell is given, from typing,
-// a paste or an input method, and never half of a double-byte character;
-// a cell without a limit takes any length.
+// The editor takes at most the byte limit its cell is given: typing stops
+// there, never after half of a double-byte character, and a paste or an
+// input method's phrase that does not fit whole is refused whole; a cell
+// without a limit takes any length.
 TEST_F(CardView, TheEditorKeepsToTheByteLimitOfItsCell) {
   card.SetInputMark(4, 3, true);
   card.Events().editorByteLimit = [](int row, int col) { return row == 3 && col == 3 ? 5 : 0; };
@@ -328,10 +329,27 @@ TEST_F(CardView, TheEditorKeepsToTheByteLimitOfItsCell) {
   };
   const Case cases[] = {
       {3, [&] { Type("abcdefg"); }, "abcde"},
-      {3, [&] { paste("人事档案卡"); }, "人事"},  // 档 would straddle the limit
-      {3, [&] { Type("a"); paste("人事档案"); }, "a人事"},
-      {3, [&] { Type("abcd"); commitFromInputMethod("档案"); }, "abcd"},
-      {3, [&] { commitFromInputMethod("档案编号"); }, "档案"},
+      {3, [&] { paste("人事档案卡"); }, ""},  // never cut to 人事
+      {3,
+       [&] {
+         Type("a");
+         paste("人事档案");
+       },
+       "a"},
+      {3,
+       [&] {
+         Type("a");
+         paste("人事");
+       },
+       "a人事"},
+      {3,
+       [&] {
+         Type("abcd");
+         commitFromInputMethod("档案");
+       },
+       "abcd"},
+      {3, [&] { commitFromInputMethod("档案编号"); }, ""},
+      {3, [&] { commitFromInputMethod("档案"); }, "档案"},
       {4, [&] { paste("人事档案卡人事档案卡"); }, "人事档案卡人事档案卡"},
   };
   for (const Case& c : cases) {

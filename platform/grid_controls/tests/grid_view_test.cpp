@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,12 @@ TEST_F(GridView, ACellFollowsItsColumnsField) {
 
   grid.SetCursor(3, 1);
   ASSERT_TRUE(grid.BeginEdit());
+  PasteText(grid, "收\t款\n\a第");
+  grid.EndEdit(true);
+  EXPECT_EQ(grid.CellText(3, 1), "收 款 第");
+  EXPECT_TRUE(draw::TakeFieldMessages().empty());
+  // A paste the cell cannot hold whole is refused whole, as typing is.
+  ASSERT_TRUE(grid.BeginEdit());
   PasteText(grid, "收\t款\n\a第二行");
   grid.EndEdit(true);
   EXPECT_EQ(grid.CellText(3, 1), "收 款 第");
@@ -559,6 +566,92 @@ TEST_F(GridView, CtrlKeysCopyPasteAndUndoAsASpreadsheetDoes) {
   Click(6, 2);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(grid.CellText(6, 2), "7.00");
+}
+
+// Ctrl+V and Ctrl+Z write only cells the user could type into, and all of
+// them or none: a block that reaches a hidden, locked or computed column, a
+// check box, past the grid's end, a value its cell cannot hold whole, or a
+// cell the window's beforeChange refuses is refused whole with the reason,
+// and the window hears beforeChange for every cell before any is written.
+TEST_F(GridView, APasteOrAnUndoWritesOnlyCellsThatTakeTypingAndAllOrNone) {
+  grid.SetColumnField(1, text::FieldKind::Text("摘要", 8));
+  grid.SetColumnField(5, text::FieldKind::Text("备注", 8));
+  struct Case {
+    const char* what;
+    const char* clipboard;
+    int row, col;                   // where the paste lands
+    std::function<void()> arrange;  // undone by `restore`
+    std::function<void()> restore;
+    std::string message;  // the grid's own; "" when the window spoke
+  };
+  const auto none = [] {};
+  const Case cases[] = {
+      {"a hidden column", "a\t5", 3, 1, [&] { grid.SetColumnWidth(2, 0); },
+       [&] { grid.SetColumnWidth(2, grid.DefaultColumnWidth()); }, "粘贴会写入隐藏的列，没有粘贴"},
+      {"a locked column", "a\t5", 3, 1, [&] { grid.SetColumnLocked(2, true); }, [&] { grid.SetColumnLocked(2, false); },
+       "粘贴会写入锁定的单元格，没有粘贴"},
+      {"a column sum's total", "a\t5", 8, 1, none, none, "粘贴会写入由公式算出的单元格，没有粘贴"},
+      {"a check box", "甲\t1", 3, 3, none, none, "粘贴会写入勾选框，没有粘贴"},
+      {"past the last row", "a\nb", 8, 1, none, none, "粘贴的内容超出表格的最后一行，没有粘贴"},
+      {"past the last column", "a\tb", 3, 5, none, none, "粘贴的内容超出表格的最后一列，没有粘贴"},
+      {"a text wider than its cell", "a\n收款收款收", 3, 5, none, none, "备注：最多 8 个字节"},
+      {"the window refuses the second cell", "a\nb", 3, 1,
+       [&] {
+         grid.Events().beforeChange = [&](int r, int c, const std::string& t, bool& cancel) {
+           log.push_back(At("beforeChange", r, c) + " " + t);
+           cancel = r == 4;
+         };
+       },
+       none, ""},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    Click(c.row, c.col);
+    QApplication::clipboard()->setText(draw::ToQString(c.clipboard));
+    Take();
+    draw::TakeFieldMessages();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    for (int r = 2; r < 9; ++r)
+      for (int col = 1; col < 6; ++col)
+        EXPECT_EQ(grid.RawText(r, col), r == 8 && col == 2 ? "0" : "") << c.what << " " << r << "," << col;
+    const Log heard = Take();
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& l) { return l.starts_with("changed"); }),
+              0)
+        << c.what;
+    EXPECT_EQ(draw::TakeFieldMessages(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.what;
+    c.restore();
+  }
+  // The window heard beforeChange for both cells, the refused one last.
+  Click(3, 1);
+  Take();
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Log judged;
+  for (const std::string& l : Take())
+    if (l.starts_with("beforeChange") || l.starts_with("changed")) judged.push_back(l);
+  EXPECT_EQ(judged, (Log{"beforeChange 3,1 a", "beforeChange 4,1 b"}));
+}
+
+// An undo takes the path typing takes: beforeChange and changed for each
+// cell, and never a cell that no longer takes typing.
+TEST_F(GridView, AnUndoGoesThroughTheWindowAndOnlyIntoTypeableCells) {
+  Click(3, 1);
+  Type("ab");
+  Key(Qt::Key_Return);
+  Take();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid.RawText(3, 1), "");
+  EXPECT_EQ(Take(), (Log{"beforeEdit 3,1", "beforeChange 3,1 ", "changed 3,1"}));
+
+  // The window locks the cell once it holds a value; the undo may not write it.
+  grid.Events().changed = [this](int r, int c) { grid.SetLocked({r, c, r, c}, !grid.RawText(r, c).empty()); };
+  Type("cd");
+  Key(Qt::Key_Return);
+  draw::TakeFieldMessages();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid.RawText(3, 1), "cd");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"撤销会写入锁定的单元格，没有撤销"});
 }
 
 }  // namespace

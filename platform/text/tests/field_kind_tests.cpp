@@ -18,7 +18,7 @@ struct InsertCase {
   bool pasted;
   bool taken;
   std::string text;    // what goes in when taken
-  std::string message; // error when refused, notice when taken ("" none)
+  std::string message;  // error when refused ("" when taken)
 };
 
 TEST(FieldKind, InsertionsFollowTheKindsRule) {
@@ -75,10 +75,11 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
        "档案编号：最多 10 个字节"},
       {"a pasted tab and line break become spaces", summary, "", "收\t款\r\n第二行\a\b", "", true, true, "收 款 第二行",
        ""},
-      {"a paste beyond the width is cut with a notice", summary, "", sixty + "bbb", "", true, true, sixty,
+      {"a paste beyond the width is refused whole, never cut", summary, "", sixty + "bbb", "", true, false, "",
        "摘要：最多 60 个字节"},
-      {"a paste is cut before a character that would not fit", summary, std::string(57, 'x'), "收款", "", true, true,
-       "收", "摘要：最多 60 个字节"},
+      {"a paste of which one character would not fit is refused whole", summary, std::string(57, 'x'), "收款", "", true,
+       false, "", "摘要：最多 60 个字节"},
+      {"a paste that fits exactly is taken", summary, std::string(56, 'x'), "收款", "", true, true, "收款", ""},
       {"typing stops at the width", summary, std::string(59, 'x'), "收", "", false, false, "", "摘要：最多 60 个字节"},
       {"a memo keeps its line breaks", memo, "", "a\r\nb\tc\x01", "", true, true, "a\nb c", ""},
   };
@@ -87,7 +88,7 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
     ASSERT_EQ(r.ok(), c.taken) << c.what;
     if (c.taken) {
       EXPECT_EQ(r->text, c.text) << c.what;
-      EXPECT_EQ(r->notice, c.message) << c.what;
+      EXPECT_EQ(c.message, "") << c.what;
     } else {
       EXPECT_EQ(r.error(), c.message) << c.what;
     }

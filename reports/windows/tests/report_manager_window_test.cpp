@@ -291,6 +291,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 
 #include "reports/windows/formula_editor_window.h"
 
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -344,8 +345,6 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   for (const Typed& c : {Typed{"应收账款", "", "1"}, Typed{"短期借款", "1", "2"}, Typed{"银行存款", "2", "1"},
                          Typed{"没有的科目", "2", "2"}, Typed{"没有的科目", "", ""}}) {
     e.Form().FindGrid("表2")->SetCellText(1, 5, c.flagBefore);
-    bool cancel = false;
-    e.Form().FindGrid("表2")->Events().beforeChange(1, 0, c.account, cancel);
     e.Form().FindGrid("表2")->SetCellText(1, 0, c.account);
     e.Form().FindGrid("表2")->Events().changed(1, 0);
     EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 5), c.flag) << c.account << " after " << c.flagBefore;
@@ -428,20 +427,44 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackInto
   EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 0), "银行存款");
   e.MoveClicked(CursorStep::Up);
   EXPECT_EQ(g.CursorRow(), 1);
+}
 
-  // 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
-  // the designer's numbers.
+// 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
+// the designer's numbers. A paste replaces the cell as any paste does, and
+// Ctrl+Z takes back a paste and a choice alike.
+TEST_F(ReportManagerWindowTest, AnExcludedRowCellJoinsAChosenNumberWhereAPasteReplacesIt) {
+  ReportDesignerWindow d(context);
+  ClickRow(d, "报表列表", 3);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(2, 3);
   d.OpenFormulaEditorAtCursor();
+  FormulaEditorWindow& e = *d.Editor();
   ASSERT_EQ(e.Get<forms::ComboBox>("报表属性框")->ListIndex(), 2);
   grid::Grid& t = *e.Form().FindGrid("表2");
   EXPECT_EQ(t.ItemsFor(6).size(), static_cast<std::size_t>(g.Columns() - 1));
+  QWidget* form = win::WidgetOf(e.Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
   t.SetCellText(1, 2, "3");
-  bool cancel = false;
-  t.Events().beforeChange(1, 2, "4", cancel);
-  t.SetCellText(1, 2, "4");
-  t.Events().changed(1, 2);
+  t.SetCursor(1, 2);
+  t.SetFocus();
+  QApplication::clipboard()->setText("2");
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(t.RawText(1, 2), "2");
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(t.RawText(1, 2), "3");
+  ASSERT_TRUE(t.BeginEdit());  // the list opens on 3; the next item is 4
+  key(Qt::Key_Down);
   EXPECT_EQ(t.RawText(1, 2), "3/4");
+  t.SetFocus();
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(t.RawText(1, 2), "3");
+  ASSERT_TRUE(t.BeginEdit());
+  key(Qt::Key_Down);
+  ASSERT_EQ(t.RawText(1, 2), "3/4");
   e.SaveClicked();
   EXPECT_EQ(g.RawText(2, 3), "3|2*2*3/4*2*+*2*3");
 }

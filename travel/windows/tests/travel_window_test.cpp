@@ -32,6 +32,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/table_access.h"
 #include "shell/printing/report_templates.h"
@@ -212,6 +213,48 @@ TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
   w.SetNumberText("7x");
   Press(w, 4);
   EXPECT_EQ(Asked().back(), "编号只能是大于0的整数");
+}
+
+// A paste wider than its cell is refused whole with the field's width,
+// whether the cell is being edited or not, and 保存 stores the cell as it
+// shows, never a cut of the paste.
+TEST_F(TravelWindowTest, APasteWiderThanItsCellIsRefusedWholeAndNothingOfItIsStored) {
+  TravelWindow& w = Open();
+  grid::Grid& g = w.ClaimGrid();
+  QWidget* form = win::WidgetOf(w.Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  w.SetNumberText("9");
+  Named<forms::ComboBox>(w, "姓名框").SetText("张三");
+  Press(w, 1);
+  TypeInto(w, 2, 3, "AB");
+  std::string wide;
+  for (int i = 0; i < 30; ++i) wide += "长";
+  ASSERT_TRUE(win::SetClipboardText(wide));
+  for (bool editing : {false, true}) {
+    draw::TakeFieldMessages();
+    g.SetCursor(2, 3);
+    g.SetFocus();
+    if (editing) ASSERT_TRUE(g.BeginEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    if (editing) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g.RawText(2, 3), "AB") << editing;
+    const std::vector<std::string> said = draw::TakeFieldMessages();
+    EXPECT_EQ(std::count(said.begin(), said.end(), "终点：最多 40 个字节"), 1) << editing;
+  }
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "保存成功");
+  shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::vector<std::string> stored;
+  EXPECT_TRUE(opened->Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted()) stored.push_back(r.Text("内容"));
+    return true;
+  }));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_NE(stored[0].find("AB"), std::string::npos);
+  EXPECT_EQ(stored[0].find("长"), std::string::npos);
 }
 
 TEST_F(TravelWindowTest, AnAdvanceOutsideTheAmountRuleIsRefusedBeforeTheSave) {

@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include "accounts/account_tables.h"
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
@@ -820,6 +821,55 @@ TEST_F(VoucherWindowTest, AHeadLineRefusesAnAmountWhenItIsTyped) {
   EXPECT_EQ(text::TextToNumber(g.CellText(head, col::Debit)), 0);
 }
 
+// A paste takes the path typing takes, whole or not at all: a block that
+// reaches the hidden 方向 column, a head line or past the last line is
+// refused with its reason, and nothing of it is written. 修改 then stores
+// what the window shows.
+TEST_F(VoucherWindowTest, APasteWritesNoHiddenColumnAndIsTakenWholeOrNotAtAll) {
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  const auto paste = [&](int row, int column, const char* clipboard) {
+    win::SetClipboardText(clipboard);
+    m_window->SetCursor(row, column);
+    g.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  };
+  m_window->SelectVoucherRow(1);
+  const std::vector<VoucherLine> stored = Lines();
+  for (const char* clipboard : {"0.00\tX", "0.00\t"}) {
+    draw::TakeFieldMessages();
+    paste(FirstLineRow, col::Credit, clipboard);
+    EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"粘贴会写入隐藏的列，没有粘贴"}) << clipboard;
+    EXPECT_EQ(g.RawText(FirstLineRow, col::Direction), stored[0].direction) << clipboard;
+  }
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->ModifyVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"修改成功"}));
+  for (const VoucherLine& line : Lines())
+    if (line.number == 1 && line.row == 1) EXPECT_EQ(line.direction, stored[0].direction);
+
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 0, 0);  // 现金, a plain line
+  const int plain = g.Rows() - 1;
+  TypeLine("ys", 0, 0, 0);  // 应收账款: a head line
+  {
+    win::ModalScript refused;
+    refused.Reply(0);
+    paste(plain, col::Debit, "5\r\n7");
+    EXPECT_EQ(Said(refused), (std::vector<std::string>{std::string(HeadLineAmountText)}));
+  }
+  EXPECT_EQ(text::TextToNumber(g.CellText(plain, col::Debit)), 0);
+  draw::TakeFieldMessages();
+  paste(g.Rows() - 1, col::Credit, "7\n8\n9");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"粘贴的内容超出表格的最后一行，没有粘贴"});
+  EXPECT_EQ(text::TextToNumber(g.CellText(g.Rows() - 1, col::Credit)), 0);
+  paste(plain, col::Debit, "5");
+  EXPECT_EQ(text::TextToNumber(g.CellText(plain, col::Debit)), 5);
+}
+
 // After voucher 999999 of a month 新建 offers no number and says why; a
 // number beyond the box's range set into it is refused by the save, so
 // nothing stores a number the box refuses when typed.
@@ -904,6 +954,7 @@ TEST_F(VoucherWindowTest, ADoubleClickWhileTheCellActionRunsDoesNothing) {
 }  // namespace
 }  // namespace yj::vouchers
 
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "vouchers/windows/voucher_print_settings_window.h"
