@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +124,7 @@ class Opened {
 // Every table file of the program folder (scratch and print tables among
 // them), by its path in the folder, with a hash of its bytes.
 using Tables = std::map<std::string, std::uint64_t>;
+constexpr std::size_t HeaderBytes = 256;
 
 Tables TablesNow() {
   Tables tables;
@@ -135,9 +138,13 @@ Tables TablesNow() {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".edb" && ext != ".edt") continue;
     std::ifstream in(it->path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header of a table (its prelude and two slots: a write's sequence
+    // and stamps) is left out: the records are what a command writes.
+    const std::size_t from = ext == ".edb" && bytes.size() >= HeaderBytes ? HeaderBytes : 0;
     std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (std::istreambuf_iterator<char> c(in), end; c != end; ++c) {
-      hash ^= static_cast<unsigned char>(*c);
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+      hash ^= static_cast<unsigned char>(bytes[i]);
       hash *= 1099511628211ull;
     }
     tables[std::filesystem::relative(it->path(), folder).generic_string()] = hash;
@@ -168,6 +175,7 @@ std::vector<Button> Buttons(QWidget* w) {
       QPointer<QWidget> guard(w);
       buttons.push_back({press->Text(), [guard, centre] {
                            if (!guard) return;
+                           QApplication::setActiveWindow(guard);
                            QTest::mouseMove(guard, centre);
                            QTest::mousePress(guard, Qt::LeftButton, {}, centre);
                            QTest::mouseRelease(guard, Qt::LeftButton, {}, centre);
@@ -369,6 +377,8 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
   effects.before = TablesNow();
   {
     AnswerYes answers;
+    QApplication::setActiveWindow(opened.Widget());
+    Settle();
     for (const Button& b : Buttons(opened.Widget()))
       if (b.caption == caption) {
         b.press();
@@ -379,6 +389,16 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
   }
   effects.tables = TablesNow();
   return effects;
+}
+
+// The tables a run changed, with what they hold after it (0: removed).
+Tables Changes(const Effects& e) {
+  Tables changes;
+  for (const auto& [path, hash] : e.tables)
+    if (!e.before.contains(path) || e.before.at(path) != hash) changes[path] = hash;
+  for (const auto& [path, hash] : e.before)
+    if (!e.tables.contains(path)) changes[path] = 0;
+  return changes;
 }
 
 std::vector<std::string> Differences(const Tables& a, const Tables& b, const std::vector<std::string>& unstable) {
@@ -545,17 +565,29 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
     const std::optional<Effects> once = RunCommand(window, {}, caption, unused);
     const std::optional<Effects> twice = RunCommand(window, {}, caption, unused);
     ASSERT_TRUE(once && twice);
-    std::vector<std::string> unstable = Differences(once->tables, twice->tables, {});
-    for (std::string& u : unstable)
-      if (u.ends_with(" (new)")) u.resize(u.size() - 6);
+    // A table both runs change, each to other bytes (a time written), is
+    // compared by being changed only.
+    const Tables onceChanged = Changes(*once), twiceChanged = Changes(*twice);
+    std::vector<std::string> unstable;
+    for (const auto& [path, hash] : onceChanged)
+      if (twiceChanged.contains(path) && twiceChanged.at(path) != hash) unstable.push_back(path);
     const bool askedStable = once->asked == twice->asked;
     for (const Move& move : moves) {
       std::string off;
       const std::optional<Effects> moved = RunCommand(window, move, caption, off);
+      if (std::getenv("YANJI_SEQUENCE_LOG") != nullptr)
+        std::printf("%s with %s: %s\n", Utf8(caption).c_str(), move.what.c_str(),
+                    !moved ? "not moved off"
+                           : (std::to_string(Changes(*moved).size()) + " tables changed, asked:" +
+                              Joined(moved->asked) + " | on the record:" + Joined(once->asked))
+                                 .c_str());
       if (!moved) continue;
-      const std::vector<std::string> changed = Differences(moved->before, moved->tables, unstable);
+      const Tables changed = Changes(*moved);
       if (changed.empty()) continue;  // refused
-      const std::vector<std::string> differ = Differences(once->tables, moved->tables, unstable);
+      std::vector<std::string> differ = Differences(onceChanged, changed, unstable);
+      for (const auto& [path, hash] : changed)
+        if (std::find(unstable.begin(), unstable.end(), path) != unstable.end() && !onceChanged.contains(path))
+          differ.push_back(path + " (changed)");
       EXPECT_TRUE(differ.empty()) << window << ": " << Utf8(caption) << " with " << move.what << " (" << off
                                   << ") wrote other tables than with the chooser on the record shown:"
                                   << Joined(differ);
