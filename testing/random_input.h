@@ -19,11 +19,21 @@
 // pressed and the texts of the questions it asked, so a check can tell a
 // command that writes from an event that should write nothing.
 //
+// Events are steered toward the choosers the window declares
+// (uikit/shown_record.h), one in `oneIn` (SteerAtChoosers): a list gets the
+// arrow keys, PgUp/PgDn, Home/End, the wheel or a typed first letter (its
+// type-ahead); a box a typed text (a year, a month, a wrong one) and perhaps
+// Tab or Enter. ChooserEvents counts them, for a test to ask a minimum of.
+// A modal window no script answered (one that runs a loop of its own) is
+// closed after a while, so no event waits on a person.
+//
 // The picks come from a SequencePicker: the same seed sends the same events.
 // Header-only; the test target links Qt6::Test.
 #pragma once
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -38,11 +48,15 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/fields.h"
+#include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
@@ -51,7 +65,9 @@
 #include "platform/win/window.h"
 #include "testing/action_sequence.h"
 #include "uikit/registry.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_control.h"
+#include "uikit/skin_list_view.h"
 #include "uikit/skin_press_control.h"
 #include "uikit/skin_window.h"
 
@@ -216,11 +232,65 @@ inline const std::vector<QString>& ClipboardTexts() {
   return texts;
 }
 
+// Where a person reaches a declared chooser: its platform control, or its
+// drawn control's box in the window.
+struct ChooserSpot {
+  QPointer<QWidget> widget;
+  QRect rect;
+  uikit::SkinListView* drawnList = nullptr;
+  bool box = false;
+  std::string name;  // GBK
+};
+
+inline std::vector<ChooserSpot> ChooserSpots(QWidget* top) {
+  std::vector<ChooserSpot> spots;
+  const win::Hwnd window = win::HandleOf(top);
+  const uikit::RecordDeclaration* declaration = uikit::ShownRecordOf(window);
+  if (declaration == nullptr) return spots;
+  const forms::Form* form = forms::FormOfWindow(window);
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
+  for (const uikit::RecordChooser& chooser : declaration->choosers) {
+    ChooserSpot spot;
+    spot.box = chooser.box;
+    spot.name = chooser.name;
+    if (const forms::Control* control = form ? form->Get<forms::Control>(chooser.name) : nullptr) {
+      spot.widget = win::WidgetOf(control->Handle());
+      if (spot.widget) spot.rect = spot.widget->rect();
+    } else if (record != nullptr) {
+      for (const uikit::ControlRecord& c : record->controls) {
+        auto* drawn = dynamic_cast<uikit::SkinControl*>(uikit::ControlOf(&c));
+        if (drawn == nullptr || (c.visible & 1) == 0 || drawn->Name() != chooser.name) continue;
+        spot.widget = top;
+        spot.drawnList = dynamic_cast<uikit::SkinListView*>(drawn);
+        spot.rect = QRect(static_cast<int>(c.rect.left), static_cast<int>(c.rect.top), static_cast<int>(c.rect.width),
+                          static_cast<int>(c.rect.height))
+                        .intersected(top->rect());
+        break;
+      }
+    }
+    if (spot.widget && spot.widget->isVisible() && spot.widget->isEnabled() && !spot.rect.isEmpty())
+      spots.push_back(spot);
+  }
+  return spots;
+}
+
+// What is typed into a box that names part of a record: years and months,
+// near and far, and texts no year is.
+inline const std::vector<QString>& BoxTexts() {
+  static const std::vector<QString> texts = {"2030", "2025", "2027", "1999", "12", "1", "0", "abc", "2026.12", ""};
+  return texts;
+}
+
 }  // namespace random_input_detail
 
 class RandomInput {
  public:
   explicit RandomInput(SequencePicker& pick) : m_pick(pick) {}
+
+  // One event in `oneIn` goes to a chooser the window declares (0: none).
+  void SteerAtChoosers(int oneIn) { m_steer = oneIn; }
+  // The events sent to a chooser so far.
+  int ChooserEvents() const { return m_chooserEvents; }
 
   // One event into the top-level window `window`; questions it asks are
   // answered at random through their windows. `depth` counts the modal
@@ -235,6 +305,12 @@ class RandomInput {
     win::ModalScript script;
     for (int i = 0; i < 12; ++i)
       script.Drive([this, &script, &event, depth](win::Hwnd shown) { Answer(script, shown, event, depth); });
+    QTimer watchdog;
+    if (depth == 0) {
+      watchdog.setInterval(20);
+      QObject::connect(&watchdog, &QTimer::timeout, [this, &event] { CloseUnansweredModal(event); });
+      watchdog.start();
+    }
     event.what = SendTo(top, event);
     win::PumpMessages();
     win::AdvanceClock(m_pick.OneIn(4) ? 1000 : 50);
@@ -249,6 +325,13 @@ class RandomInput {
 
   std::string SendTo(QWidget* top, InputEvent& event) {
     if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    if (m_steer > 0 && m_pick.OneIn(m_steer)) {
+      const std::vector<random_input_detail::ChooserSpot> choosers = random_input_detail::ChooserSpots(top);
+      if (!choosers.empty()) {
+        ++m_chooserEvents;
+        return AtChooser(top, choosers[static_cast<std::size_t>(m_pick.Pick(static_cast<int>(choosers.size())))]);
+      }
+    }
     const int kind = m_pick.Pick(100);
     if (kind < 55) return Mouse(top, kind, event);
     if (kind < 80) return Key(top, event);
@@ -446,11 +529,95 @@ class RandomInput {
            focus->metaObject()->className();
   }
 
+  // ---- the choosers ------------------------------------------------------------
+
+  // One move of a declared chooser as a person makes it: the focus put on it
+  // (a drawn list by a click on the row it highlights, which chooses nothing
+  // new), then a key that moves a list, the wheel, its type-ahead, or a text
+  // typed into a box.
+  std::string AtChooser(QWidget* top, const random_input_detail::ChooserSpot& spot) {
+    QWidget* w = spot.widget;
+    const std::string on = " on chooser " + random_input_detail::Utf8(spot.name);
+    if (spot.drawnList != nullptr) {
+      const int row = spot.drawnList->SelectedRow();
+      if (const std::optional<uikit::RectF> r = row > 0 ? spot.drawnList->RowRect(row) : std::nullopt) {
+        const QPoint centre(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+        if (spot.rect.contains(centre)) QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+      }
+    } else {
+      w->activateWindow();
+      w->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget* keys = spot.drawnList != nullptr ? Focus(top) : w;
+    if (spot.box) {
+      const QString& t = m_pick.Of(random_input_detail::BoxTexts());
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+      QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+      TypeText(top, t);
+      const int leave = m_pick.Pick(3);
+      if (leave == 1) QTest::keyClick(Focus(top), Qt::Key_Tab);
+      if (leave == 2) QTest::keyClick(Focus(top), Qt::Key_Return);
+      return "typed \"" + t.toStdString() + "\"" + (leave == 1 ? " and Tab" : leave == 2 ? " and Enter" : "") + on;
+    }
+    struct Move {
+      Qt::Key key;
+      const char* name;
+    };
+    static const std::vector<Move> moves = {
+        {Qt::Key_Down, "Down"},   {Qt::Key_Up, "Up"},     {Qt::Key_PageDown, "PgDn"},
+        {Qt::Key_PageUp, "PgUp"}, {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"},
+    };
+    const int kind = m_pick.Pick(10);
+    if (kind < 6) {
+      const Move& m = m_pick.Of(moves);
+      QTest::keyClick(keys, m.key);
+      return std::string("key ") + m.name + on;
+    }
+    if (kind < 8) {
+      const QPoint p = PickPoint(spot.rect);
+      const int delta = m_pick.OneIn(2) ? 120 : -120;
+      QWheelEvent wheel(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(w, &wheel);
+      return std::string("wheel ") + (delta > 0 ? "up" : "down") + on;
+    }
+    // Type-ahead: the first character of an item, as a person types it.
+    static const std::vector<QString> firsts = {
+        "1", "2", "5", "a", "z", QString::fromUtf16(u"管"), QString::fromUtf16(u"销")};
+    const QString& first = m_pick.Of(firsts);
+    TypeText(top, first);
+    return "type-ahead \"" + first.toStdString() + "\"" + on;
+  }
+
+  // A modal window that no script entry answered after a while (one that runs
+  // a loop of its own): Esc, then closed as its frame's close button closes it.
+  void CloseUnansweredModal(InputEvent& event) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || m_answering.contains(modal)) {
+      m_unanswered.clear();
+      return;
+    }
+    QElapsedTimer& seen = m_unanswered[modal];
+    if (!seen.isValid()) seen.start();
+    if (seen.elapsed() < 500) return;
+    m_unanswered.erase(modal);
+    event.words.push_back("答：关闭 " + draw::HeldText(modal->windowTitle()));
+    QPointer<QWidget> guard(modal);
+    QTest::keyClick(Focus(modal), Qt::Key_Escape);
+    if (guard && guard->isVisible()) guard->close();
+  }
+
   // ---- the questions -----------------------------------------------------------
 
   void Answer(win::ModalScript& script, win::Hwnd shown, InputEvent& event, int depth) {
     QWidget* w = win::WidgetOf(shown);
     if (w == nullptr) return;
+    m_answering.insert(w);
+    AnswerShown(script, shown, w, event, depth);
+    m_answering.erase(w);
+  }
+
+  void AnswerShown(win::ModalScript& script, win::Hwnd shown, QWidget* w, InputEvent& event, int depth) {
     QApplication::setActiveWindow(w);
     // The question of this window: the last one shown.
     win::QuestionKind kind = win::QuestionKind::ModalForm;
@@ -572,6 +739,10 @@ class RandomInput {
   }
 
   SequencePicker& m_pick;
+  int m_steer = 0;
+  int m_chooserEvents = 0;
+  std::set<QWidget*> m_answering;                  // modal windows a script entry answers now
+  std::map<QWidget*, QElapsedTimer> m_unanswered;  // modal windows shown with no answer yet
 };
 
 }  // namespace yj::testing

@@ -47,17 +47,27 @@ std::vector<win::Hwnd> WindowsWithShownRecords() {
   return windows;
 }
 
-std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window) {
+namespace {
+
+std::vector<std::string> ChoosersOff(win::Hwnd window, bool boxes) {
   std::vector<std::string> off;
   const RecordDeclaration* declaration = ShownRecordOf(window);
   // A window that is gone shows nothing: its emptied lists name nothing.
   if (declaration == nullptr || !win::IsWindow(window)) return off;
   for (const RecordChooser& chooser : declaration->choosers) {
+    if (chooser.box != boxes) continue;
     const std::string highlighted = Call(chooser.highlighted);
     const std::string loaded = Call(chooser.loaded);
-    if (highlighted != loaded) off.push_back(chooser.name + "：显示 " + loaded + "，选中 " + highlighted);
+    if (highlighted != loaded)
+      off.push_back(chooser.name + "：显示 " + loaded + (boxes ? "，填写 " : "，选中 ") + highlighted);
   }
   return off;
 }
+
+}  // namespace
+
+std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window) { return ChoosersOff(window, false); }
+
+std::vector<std::string> BoxChoosersOffTheShownRecord(win::Hwnd window) { return ChoosersOff(window, true); }
 
 }  // namespace yj::uikit

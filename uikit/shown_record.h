@@ -15,6 +15,13 @@
 //   goes through the window's load path or is put back, so after every input
 //   event `highlighted() == loaded()` for every chooser. A test checks this
 //   after each event without a model of the window.
+// - A box that names part of the shown record (the year of a wage table) is
+//   a chooser too, marked `box`: typing into it is legal and loads nothing,
+//   so it may name another record than the one shown until a load reads it.
+//   While it does, every command acts on the shown record (never on what the
+//   box names) or refuses; a question asked before a write names the shown
+//   record. Tests move every chooser off the shown record and run every
+//   command to check it.
 //
 // Keys are texts of the window's own choosing (GBK); "" means nothing
 // loaded / nothing highlighted. The declaration lives as long as the window:
@@ -32,9 +39,10 @@
 namespace yj::uikit {
 
 struct RecordChooser {
-  std::string name;                          // the control's name in its form
-  std::function<std::string()> highlighted;  // what its highlight names now
+  std::string name;                          // the control's name in its form or window
+  std::function<std::string()> highlighted;  // what its highlight (a box: its text) names now
   std::function<std::string()> loaded;       // what it must name: the part of the shown record
+  bool box = false;                          // a box typed into: off the shown record until loaded
 };
 
 // ---- What a save stores of the record shown ------------------------------------
@@ -143,6 +151,10 @@ std::vector<win::Hwnd> WindowsWithShownRecords();
 // The choosers of `window` whose highlight names another record than the one
 // loaded, one line each ("工资帐套：显示 管理人员，选中 销售人员"); empty when
 // all agree, the window declared nothing or the window is gone (closed).
+// Boxes are left out: a box may name another record until it is loaded.
 std::vector<std::string> ChoosersOffTheShownRecord(win::Hwnd window);
+// The boxes of `window` that name another record than the one loaded, one
+// line each ("编辑框1：显示 2026，填写 2030"), as above.
+std::vector<std::string> BoxChoosersOffTheShownRecord(win::Hwnd window);
 
 }  // namespace yj::uikit

@@ -194,7 +194,8 @@ void PayrollWindow::ShowFirstData() {
 }
 
 // The table shown is the window's record: its set and month are what the
-// two lists must highlight.
+// two lists must highlight; the year box may be typed over, and names
+// another year until a list loads it.
 void PayrollWindow::DeclareShownTable() {
   Controls& c = *m_controls;
   uikit::RecordDeclaration declaration;
@@ -209,6 +210,7 @@ void PayrollWindow::DeclareShownTable() {
       {"帐套列表", [&c] { return c.sets.SelectedText(); }, [this] { return m_shownSetName; }},
       {"月份列表", [&c] { return c.months.SelectedText(); },
        [this] { return m_shownMonth > 0 ? text::IntToText(m_shownMonth) : std::string(); }},
+      {"编辑框1", [this] { return YearText(); }, [this] { return m_shownYear; }, true},
   };
   declaration.stored = {StoredWageTable()};
   DeclareRecord(std::move(declaration));

@@ -3,6 +3,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -124,6 +125,10 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal,
   if (modal) {
     QPointer<PreviewWindow> guard(window);
     window->setWindowModality(Qt::ApplicationModal);
+    // A scripted hand (ModalScript::Drive) works the real preview, as it
+    // works every modal window; left waiting, it would answer the next one.
+    if (std::function<void(win::Hwnd)> action = win::TakeModalLoopAction())
+      QTimer::singleShot(0, window, [action = std::move(action), hwnd] { action(hwnd); });
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();

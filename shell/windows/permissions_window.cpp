@@ -7,6 +7,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "platform/text/number_text.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/windows/control_table.h"
@@ -16,6 +17,7 @@
 #include "shell/windows/units_window.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
@@ -166,6 +168,22 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   FillTree();
   // Item 0 is shown at once: a group loaded, a category empty.
   if (!m_groups.items.empty()) c.tree->Select(m_groups.items.front());
+  DeclareShownItem();
+}
+
+// The item the grids name is the window's record: 保存 writes its group, and
+// the tree highlights it.
+void PermissionsWindow::DeclareShownItem() {
+  const auto itemKey = [this](int index) {
+    return index < 0 ? std::string() : text::IntToText(index) + ":" + GetTreeNodePath(m_groups.nodes, index);
+  };
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this, itemKey] { return itemKey(ShownIndex()); };
+  declaration.shownName = [this] { return ShownPath(); };
+  declaration.choosers = {{"一级分类框",
+                           [this, itemKey] { return itemKey(m_groups.IndexOf(m_controls->tree->Selected())); },
+                           [this, itemKey] { return itemKey(ShownIndex()); }}};
+  DeclareRecord(std::move(declaration));
 }
 
 // The standard controls: the group tree and the three tables. The skin

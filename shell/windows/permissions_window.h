@@ -73,6 +73,7 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
  private:
   void PlaceFormControls();
   void WireEvents();
+  void DeclareShownItem();
   static std::string GroupTreePath();
   void FillTree();
   // Whether tree item `index` is a group (a leaf with a text), not a category.

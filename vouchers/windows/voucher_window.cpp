@@ -290,9 +290,11 @@ void VoucherWindow::CreateDrawnListsAndButtons() {
   sign.alignment = 5;
   for (int i = 0; i < 4; ++i) c.signatureLabels[i].Create(h, SignatureLabels[i], 0, 0, 70, 22, sign);
   c.months.Create(h, 0, GridTop, 53, 360);
+  c.months.Name("月份列表");
   c.months.InsertColumn(std::nullopt, "月份", 45);
   for (int m = 1; m <= 12; ++m) c.months.InsertRow(std::nullopt, std::to_string(m));
   c.vouchers.Create(h, 0, GridTop, 78, 360);
+  c.vouchers.Name("凭证列表");
   c.vouchers.InsertColumn(std::nullopt, " 凭证号 ", 72);
   c.months.SetRowClickHandler([this](int row) { SelectMonth(row); });
   c.vouchers.SetRowClickHandler([this](int row) { SelectVoucherRow(row); });
