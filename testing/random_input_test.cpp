@@ -450,11 +450,7 @@ struct LeftOut {
   const char* why;
 };
 const std::vector<LeftOut>& LeftOutWindows() {
-  static const std::vector<LeftOut> left = {
-      {"chart-of-accounts",
-       "Ctrl+A on the chart selects every row: 科目表 then names no account while 管理费用 is shown "
-       "(seed 2, step 80)"},
-  };
+  static const std::vector<LeftOut> left = {};
   return left;
 }
 

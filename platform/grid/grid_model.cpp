@@ -917,7 +917,13 @@ void GridModel::SelectFrom(int cursorRow, int cursorCol, const CellRange& range)
 
 void GridModel::SelectAll() {
   if (m_c.rows == 0 || m_c.columns == 0) return;
-  Select(CellRange{0, 0, m_c.rows - 1, m_c.columns - 1});
+  const CellRange whole{0, 0, m_c.rows - 1, m_c.columns - 1};
+  // The cursor stays on its cell, as a spreadsheet's select-all leaves it:
+  // a window whose cursor row names the record shown keeps naming it.
+  if (m_cursorRow >= 0 && m_cursorCol >= 0)
+    SelectFrom(m_cursorRow, m_cursorCol, whole);
+  else
+    Select(whole);
 }
 
 }  // namespace yj::grid

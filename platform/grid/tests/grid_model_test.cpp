@@ -250,6 +250,11 @@ TEST(GridModel, CursorAndSelectionRespectMerges) {
   m.Select({0, 0, 1, 1});  // touches the merge: grows over it
   EXPECT_EQ(m.Selection(), (CellRange{0, 0, 2, 3}));
   EXPECT_EQ(m.CursorRow(), 0);
+  m.SetCursor(3, 2);
+  m.SelectAll();  // every cell, the cursor left where it was
+  EXPECT_EQ(m.Selection(), (CellRange{0, 0, 4, 4}));
+  EXPECT_EQ(m.CursorRow(), 3);
+  EXPECT_EQ(m.CursorColumn(), 2);
   m.SetCursor(4, 4);
   m.DeleteRow(4);
   EXPECT_EQ(m.CursorRow(), 3);
