@@ -224,9 +224,14 @@ class AnswerYes {
         }
       }
     }
+    // A dialog of Qt's own (the print dialog lives on its caller's stack)
+    // is only rejected, as the random events do: its caller's loop ends it.
+    if (auto* dialog = qobject_cast<QDialog*>(w)) {
+      dialog->reject();
+      return;
+    }
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_Escape);
-    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
     win::PumpMessages();
     CloseIfShown(shown);
   }
