@@ -248,6 +248,24 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     return groups;
   }
 
+  // Whether any group grants 管理员权 to a member with a name and a unit
+  // entry, the group at `replaced` taken as `with` when given.
+  bool HasAdministrator(const std::map<std::string, Stored>& store, const std::string& replaced,
+                        const Group* with = nullptr) const {
+    std::size_t adminRow = m_rows.size();
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+      if (m_rows[i].name == "管理员权") adminRow = i;
+    auto grants = [&](const Group& g) {
+      if (adminRow >= g.granted.size() || !g.granted[adminRow]) return false;
+      for (const Member& m : g.members)
+        if (m.name.find_first_not_of(' ') != std::string::npos && !m.units.empty()) return true;
+      return false;
+    };
+    for (const auto& [path, stored] : store)
+      if (!(with != nullptr && path == replaced) && grants(FromStore(store, path))) return true;
+    return with != nullptr && !with->path.empty() && grants(*with);
+  }
+
   // The group as stored, as the window must show it once picked: rights by
   // position, category rows never granted; no record, no member or right.
   Group FromStore(const std::map<std::string, Stored>& store, const std::string& path) const {
@@ -663,6 +681,10 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
     valid = valid && !m_shown.members[i].name.empty();
     for (std::size_t j = 0; j < i; ++j) valid = valid && m_shown.members[i].name != m_shown.members[j].name;
   }
+  // Nor one that takes the last operator who can reach the permissions
+  // away (管理员权 in his group, a name and a unit to log in to), when
+  // someone could before.
+  if (valid && HasAdministrator(m_store, "") && !HasAdministrator(m_store, m_shown.path, &m_shown)) valid = false;
   if (saving) {
     EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
   }
