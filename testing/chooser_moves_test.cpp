@@ -62,6 +62,7 @@
 #include "platform/win/render_build.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
+#include "testing/random_input.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/registry.h"
 #include "uikit/shown_record.h"
@@ -92,22 +93,8 @@ bool Loads(const std::string& window, const std::string& caption) {
 
 class Opened {
  public:
-  explicit Opened(const std::string& name) {
-    m_before = win::GetTopLevelWindows();
-    win::ModalScript quiet;  // what the building asks is answered as closed
-    m_scene = win::BuildRenderable(name);
-    win::PumpMessages();
-  }
-  ~Opened() {
-    win::ModalScript quiet;
-    for (win::Hwnd h : win::GetTopLevelWindows())
-      if (h != m_scene.window && std::find(m_before.begin(), m_before.end(), h) == m_before.end())
-        win::DestroyWindow(h);
-    if (win::IsWindow(m_scene.window)) win::DestroyWindow(m_scene.window);
-    win::PumpMessages();
-    m_scene = {};
-    win::PumpMessages();
-  }
+  explicit Opened(const std::string& name) : m_scene(testing::OpenCatalogueWindow(name, m_before)) {}
+  ~Opened() { testing::CloseCatalogueWindow(m_scene, m_before); }
   Opened(const Opened&) = delete;
   Opened& operator=(const Opened&) = delete;
 

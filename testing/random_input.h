@@ -48,6 +48,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -61,6 +62,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/render_build.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 #include "testing/action_sequence.h"
@@ -744,5 +746,27 @@ class RandomInput {
   std::set<QWidget*> m_answering;                  // modal windows a script entry answers now
   std::map<QWidget*, QElapsedTimer> m_unanswered;  // modal windows shown with no answer yet
 };
+
+// A catalogue window built as the tests open it: what its building asks is
+// answered as closed, and `before` holds the top-level windows that stood
+// before it.
+inline win::Renderable OpenCatalogueWindow(const std::string& name, std::vector<win::Hwnd>& before) {
+  before = win::GetTopLevelWindows();
+  win::ModalScript quiet;
+  win::Renderable scene = win::BuildRenderable(name);
+  win::PumpMessages();
+  return scene;
+}
+
+// Closes `scene` and every top-level window opened since it was built.
+inline void CloseCatalogueWindow(win::Renderable& scene, const std::vector<win::Hwnd>& before) {
+  win::ModalScript quiet;
+  for (win::Hwnd h : win::GetTopLevelWindows())
+    if (h != scene.window && std::find(before.begin(), before.end(), h) == before.end()) win::DestroyWindow(h);
+  if (win::IsWindow(scene.window)) win::DestroyWindow(scene.window);
+  win::PumpMessages();
+  scene = {};
+  win::PumpMessages();
+}
 
 }  // namespace yj::testing

@@ -294,22 +294,10 @@ class Scene {
 
  private:
   void Open() {
-    m_before = win::GetTopLevelWindows();
-    win::ModalScript quiet;  // what the building asks is answered as closed
-    m_scene = win::BuildRenderable(m_name);
-    win::PumpMessages();
+    m_scene = testing::OpenCatalogueWindow(m_name, m_before);
     m_folder = fs::NativePath(fs::ProgramFolder());
   }
-  void Close() {
-    win::ModalScript quiet;
-    for (win::Hwnd h : win::GetTopLevelWindows())
-      if (h != m_scene.window && std::find(m_before.begin(), m_before.end(), h) == m_before.end())
-        win::DestroyWindow(h);
-    if (win::IsWindow(m_scene.window)) win::DestroyWindow(m_scene.window);
-    win::PumpMessages();
-    m_scene = {};
-    win::PumpMessages();
-  }
+  void Close() { testing::CloseCatalogueWindow(m_scene, m_before); }
 
   std::string m_name;
   std::vector<win::Hwnd> m_before;
