@@ -116,15 +116,8 @@ constexpr std::size_t HeaderBytes = 256;
 Tables TablesNow() {
   Tables tables;
   const std::filesystem::path folder = fs::NativePath(fs::ProgramFolder());
-  std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    std::error_code e;
-    if (!it->is_regular_file(e)) continue;
-    std::string ext = it->path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".edb" && ext != ".edt") continue;
-    std::ifstream in(it->path(), std::ios::binary);
+  testing::ForEachTableFile(folder, [&](const std::filesystem::path& path, const std::string& ext) {
+    std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The header of a table (its prelude and two slots: a write's sequence
     // and stamps) is left out: the records are what a command writes.
@@ -134,8 +127,8 @@ Tables TablesNow() {
       hash ^= static_cast<unsigned char>(bytes[i]);
       hash *= 1099511628211ull;
     }
-    tables[std::filesystem::relative(it->path(), folder).generic_string()] = hash;
-  }
+    tables[std::filesystem::relative(path, folder).generic_string()] = hash;
+  });
   return tables;
 }
 

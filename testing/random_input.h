@@ -49,6 +49,8 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -767,6 +769,21 @@ inline void CloseCatalogueWindow(win::Renderable& scene, const std::vector<win::
   win::PumpMessages();
   scene = {};
   win::PumpMessages();
+}
+
+// Calls `visit(path, extension)` for every table file (.edb, .edt, the
+// extension given in lower case) under `folder`, however deep.
+template <class Visit>
+void ForEachTableFile(const std::filesystem::path& folder, Visit visit) {
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".edb" || ext == ".edt") visit(it->path(), ext);
+  }
 }
 
 }  // namespace yj::testing

@@ -139,25 +139,19 @@ class TableHashes {
  public:
   TableSnapshot Take(const std::filesystem::path& folder) {
     TableSnapshot snapshot;
-    std::error_code error;
     const auto now = std::filesystem::file_time_type::clock::now();
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    testing::ForEachTableFile(folder, [&](const std::filesystem::path& path, const std::string&) {
+      const std::string relative = std::filesystem::relative(path, folder).generic_string();
+      if (IsScratchTable(relative)) return;
       std::error_code e;
-      if (!it->is_regular_file(e)) continue;
-      std::string ext = it->path().extension().string();
-      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (ext != ".edb" && ext != ".edt") continue;
-      const std::string relative = std::filesystem::relative(it->path(), folder).generic_string();
-      if (IsScratchTable(relative)) continue;
-      const std::uintmax_t size = it->file_size(e);
-      const auto time = it->last_write_time(e);
-      Known& known = m_known[it->path().string()];
+      const std::uintmax_t size = std::filesystem::file_size(path, e);
+      const auto time = std::filesystem::last_write_time(path, e);
+      Known& known = m_known[path.string()];
       if (!known.read || known.size != size || known.time != time || known.readAt - time < std::chrono::seconds(2)) {
-        known = {true, size, time, now, StateOfFile(it->path())};
+        known = {true, size, time, now, StateOfFile(path)};
       }
       snapshot[relative] = known.state;
-    }
+    });
     return snapshot;
   }
 
