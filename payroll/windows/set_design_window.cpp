@@ -255,7 +255,39 @@ void SetDesignWindow::DeclareShownSet() {
   declaration.shownName = [this] { return "帐套“" + ShownItem() + "”"; };
   declaration.choosers = {{"结构列表", [this, itemKey] { return itemKey(m_sets->ListIndex()); },
                            [this, itemKey] { return itemKey(m_shownIndex); }}};
+  declaration.stored = {StoredSet()};
   DeclareRecord(std::move(declaration));
+}
+
+// What 保存帐套 stores of the set shown: its gzzt.edb record, found by the
+// name the list shows (a name not saved yet has none), with the items and
+// employees of the three lists and the two accounts. No box names the set:
+// the list alone chooses it.
+uikit::StoredRecord SetDesignWindow::StoredSet() {
+  uikit::StoredRecord record;
+  record.table = m_payroll.Context().WageSetPath();
+  record.password = [this] { return shell::DecipherPassword(m_payroll.Context().books.databasePassword); };
+  record.key = {{set_field::Name, [this] { return ShownRecord() > 0 ? ShownItem() : std::string(); }}};
+  record.boxes = {{set_field::Account, [this] { return m_account->Text(); }},
+                  {set_field::Detail, [this] { return m_detail->Text(); }}};
+  // Each list is one "!"-joined text: a grid of one row, an item a cell.
+  const auto listed = [](const forms::ListBox* box) {
+    return [box] {
+      std::vector<std::string> items;
+      for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->Item(i));
+      return std::vector<std::vector<std::string>>{items};
+    };
+  };
+  record.gridTexts = {{set_field::Employees, "", "!", listed(m_employees), {}, {}},
+                      {set_field::Earnings, "", "!", listed(m_earnings), {}, {}},
+                      {set_field::Deductions, "", "!", listed(m_deductions), {}, {}}};
+  return record;
+}
+
+std::int64_t SetDesignWindow::ShownRecord() const {
+  return m_shownIndex >= 0 && m_shownIndex < static_cast<int>(m_records.size())
+             ? m_records[static_cast<std::size_t>(m_shownIndex)]
+             : 0;
 }
 
 WageAccountSet SetDesignWindow::Current() const {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "payroll/windows/employee_filter_window.h"
 #include "payroll/wage_sets.h"
+#include "payroll/windows/employee_filter_window.h"
 #include "shell/windows/window_frame.h"
+#include "uikit/shown_record.h"
 
 namespace yj::forms {
 class Form;
@@ -53,6 +54,9 @@ class SetDesignWindow : public shell::WindowFrame {
   // The set list's item of the set shown; "" none.
   std::string ShownItem() const;
   void DeclareShownSet();
+  uikit::StoredRecord StoredSet();
+  // The gzzt.edb record of the set shown; 0 none or a name not saved yet.
+  std::int64_t ShownRecord() const;
   // Items, employees or accounts changed since then and not saved.
   bool HasUnsavedEdits() const;
   // True when nothing would be lost, or the operator says 是 to dropping it.
