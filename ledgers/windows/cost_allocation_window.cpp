@@ -278,6 +278,20 @@ void AllocationSchemeWindow::DeclareShownScheme() {
   declaration.choosers = {
       {"列表框1", [this] { return m_list->ListIndex() >= 0 ? m_list->Item(m_list->ListIndex()) : std::string(); },
        [this] { return ListedShownScheme() >= 0 ? m_shownScheme : std::string(); }}};
+  // 保存 stores the scheme shown as the rows of fpfa.edb of the account and
+  // the scheme's name, one a row of 方案表 in its order: 明细科目 the
+  // column's name, 分配比例 its percentage (a blank cell is 0).
+  uikit::StoredRecord record;
+  record.table = m_context.books.TablePath(AllocationSchemeTableName);
+  record.password = [this] { return shell::DecipherPassword(m_context.books.databasePassword); };
+  record.key = {{"总账科目", [this] { return m_shownScheme.empty() ? std::string() : m_account; }},
+                {"方案名称", [this] { return m_shownScheme; }}};
+  record.rows = [this] { return m_grid->Rows() - 1; };
+  const auto cell = [this](int column) {
+    return [this, column](int row) { return m_grid->CellText(row + 1, column); };
+  };
+  record.columns = {{"明细科目", cell(0)}, {"分配比例", cell(1), uikit::StoredKind::Number}};
+  declaration.stored = {std::move(record)};
   DeclareRecord(std::move(declaration));
 }
 
