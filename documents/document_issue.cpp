@@ -179,8 +179,10 @@ std::string ReceiptTextBasis(const DocumentEntry& e) {
 std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& e) {
   if (!issued.textBasis.empty() && ReceiptTextBasis(e) != issued.textBasis)
     return "开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存";
+  if (issued.number && *issued.number != e.number) return "开单后单据编号已改动，请重新开单后再保存";
   if (issued.date && std::floor(*issued.date) != std::floor(e.date))
-    return "开单后日期已改动，单据编号与之不符，请重新开单后再保存";
+    return issued.numberMade ? "开单后日期已改动，单据编号与之不符，请重新开单后再保存"
+                             : "开单后日期已改动，请重新开单后再保存";
   return {};
 }
 

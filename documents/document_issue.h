@@ -63,18 +63,23 @@ IssueOutcome IssueDocument(DocumentEntry& entry, bool manualNumbering, int seria
 // value: two entries with the same basis get the same text.
 std::string ReceiptTextBasis(const DocumentEntry& entry);
 
-// What a document was issued from, kept by the window from 开单 until the
-// next 开单 or type change: the receipt text's basis (ReceiptTextBasis;
-// empty while no text stands) and the date 开单 made the number for (none
-// before 开单, or for a number typed by hand).
+// What the document shown was issued from, kept by the window from 开单 (or
+// the save that stored it) until the next 开单 or type change: the receipt
+// text's basis (ReceiptTextBasis; empty while no text stands), the date of
+// the document and its number (none before 开单; no number while none was
+// made or typed), and whether 开单 made that number for that date.
 struct IssuedBasis {
   std::string textBasis;
   std::optional<double> date;
+  std::optional<std::string> number;
+  bool numberMade = false;
 };
 // The refusal of a save whose boxes changed since 开单: the amounts, partner
-// or fund boxes the receipt text tells of, or the date its number carries
-// (a number of the old day would be stored under the new one). Empty when
-// neither changed.
+// or fund boxes the receipt text tells of, the number, or the date (a number
+// made for the old day would be stored under the new one, and the year
+// picks the table). Empty when none changed. The number and date boxes name
+// the document shown: while one names another, the save refuses rather than
+// store what the boxes name as the document shown.
 std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& entry);
 
 }  // namespace yj::documents

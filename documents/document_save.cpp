@@ -174,6 +174,18 @@ std::string PartnerRefusal(const DocumentsContext& c, const DocumentEntry& e, do
   return {};
 }
 
+// The detail text joins nine boxes with "$" (DocumentDetailText): a box
+// holding one would be read back as two, and every box after it shifted.
+std::string DetailSeparatorRefusal(const DocumentEntry& e) {
+  const std::pair<const char*, const std::string*> boxes[] = {
+      {"会计", &e.accountant},  {"出纳", &e.cashier},    {"审核", &e.auditor},
+      {"经手员工", &e.handler}, {"制单人", &e.preparer}, {"用途", &e.purpose},
+      {"备注", &e.remark},      {"部门", &e.department}, {"附件", &e.attachments}};
+  for (const auto& [caption, text] : boxes)
+    if (text->find('$') != std::string::npos) return std::string(caption) + "含有“$”，不能保存";
+  return {};
+}
+
 }  // namespace
 
 std::string PartnerTablePath(const DocumentsContext& c, const DocumentEntry& e) {
@@ -200,6 +212,7 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   if (text::Trim(e.number).empty()) return refused("请填写单据编号", QuestionIcon);
   if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
     return refused("请确定一种资金平衡情况", QuestionIcon);
+  if (std::string text = DetailSeparatorRefusal(e); !text.empty()) return refused(std::move(text), ErrorIcon);
   if (std::string text = DateBoxesRefusal(e); !text.empty()) return refused(std::move(text), ErrorIcon);
 
   // A year table not made yet holds no number; one that does not open is

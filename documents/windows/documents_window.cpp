@@ -258,7 +258,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   WarnOfMissingTables();
   Skin().RedrawControls();
   m_typeIndex = m_controls->type->ListIndex();
-  DeclareShownType();
+  DeclareShownDocument();
   MarkWorkKept();
   // The close button and 锁定 (WM_CLOSE) ask before typed work goes; 否
   // keeps the window open, and 锁定 then keeps the login.
@@ -438,17 +438,88 @@ bool DocumentsWindow::HasUnsavedEdits() const { return TypedWork() != m_keptWork
 
 bool DocumentsWindow::MayDropWork() { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); }
 
-// The window's record is the document type its boxes belong to: a change of
+// The window's record is the document its boxes hold: its type, and once
+// 开单 issued it (or a save stored it) its number and date. A change of
 // 单据类型选择框 (a click, a key, the wheel) goes through TypeChosen, whose
-// 否 puts the box back on it.
-void DocumentsWindow::DeclareShownType() {
+// 否 puts the box back on it. The number and the 年, 月, 日 boxes name the
+// document issued: typed over, they name another until the next 开单, and
+// 制作凭证 (保存) refuses meanwhile (ChangedSinceIssueRefusal). Before 开单
+// they are the document's own boxes, filled in freely.
+void DocumentsWindow::DeclareShownDocument() {
+  Controls& c = *m_controls;
   uikit::RecordDeclaration declaration;
-  forms::ComboBox& type = *m_controls->type;
-  declaration.shown = [this, &type] { return type.Item(m_typeIndex); };
-  declaration.shownName = declaration.shown;
-  declaration.choosers = {{"单据类型选择框", [&type] { return type.Item(type.ListIndex()); },
-                           [this, &type] { return type.Item(m_typeIndex); }}};
+  forms::ComboBox& type = *c.type;
+  declaration.shown = [this, &type, &c] {
+    return type.Item(m_typeIndex) + (c.issued.number ? " " + *c.issued.number : std::string());
+  };
+  declaration.shownName = [this, &type, &c] {
+    return type.Item(m_typeIndex) + (c.issued.number ? "单据" + *c.issued.number : std::string());
+  };
+  // A date box as it reads by its rule (2026 for "02026"), and the part of
+  // the date issued it must name.
+  using Reader = text::NumberReading (*)(std::string_view);
+  const auto datePart = [&c](forms::Edit* box, Reader read, int text::DateParts::*part) -> uikit::RecordChooser {
+    const auto shown = [box, read] {
+      const text::NumberReading r = read(box->Text());
+      return r.ok ? text::IntToText(static_cast<std::int64_t>(r.value)) : box->Text();
+    };
+    return {box->Name(), shown,
+            [&c, shown, part] {
+              return c.issued.date ? text::IntToText(text::DateFromSerial(*c.issued.date).*part) : shown();
+            },
+            true};
+  };
+  // A day is read as any day a month may have.
+  const Reader readDay = [](std::string_view t) { return text::ReadDay(t, 2000, 1); };
+  declaration.choosers = {
+      {"单据类型选择框", [&type] { return type.Item(type.ListIndex()); },
+       [this, &type] { return type.Item(m_typeIndex); }},
+      {"单据编号框", [&c] { return c.number->Text(); },
+       [&c] { return c.issued.number ? *c.issued.number : c.number->Text(); }, true},
+      datePart(c.year, text::ReadYear, &text::DateParts::year),
+      datePart(c.month, text::ReadMonth, &text::DateParts::month),
+      datePart(c.day, readDay, &text::DateParts::day),
+  };
+  declaration.stored = {StoredDocument()};
   DeclareRecord(std::move(declaration));
+}
+
+// What 制作凭证 (保存) stores of the document shown: its record of the year
+// table of the year saved, found by its number: 日期 the date boxes, 单位名称
+// the partner, 金额 the amount, 对账信息 the receipt text, 单据明细 the nine
+// signature and note boxes and the type's item, joined with "$".
+uikit::StoredRecord DocumentsWindow::StoredDocument() {
+  Controls& c = *m_controls;
+  uikit::StoredRecord record;
+  record.table = YearDocumentTablePath(m_launch.context.documentsFolder, m_savedYear);
+  record.password = [this] { return shell::DecipherPassword(m_launch.context.books.databasePassword); };
+  record.key = {{"单据号", [this] { return m_savedNumber; }}};
+  const auto box = [](const forms::Control* control) { return [control] { return control->Text(); }; };
+  record.boxes = {{"日期",
+                   [&c] {
+                     const auto n = [](const forms::Edit* b) {
+                       return static_cast<int>(text::TextToNumber(b->Text()));
+                     };
+                     return text::DateTimeText(text::DateSerial({n(c.year), n(c.month), n(c.day)}));
+                   }},
+                  {"单位名称", box(c.partner)},
+                  {"金额", box(c.amount), uikit::StoredKind::Money},
+                  {"对账信息", box(c.reconciliation)}};
+  uikit::StoredGridText detail{"单据明细", "", "$", {}, {}, {}};
+  detail.shownRows = [this, &c] {
+    std::vector<std::string> cells;
+    for (const forms::Control* b :
+         std::initializer_list<const forms::Control*>{c.accountant, c.cashier, c.auditor, c.handler, c.preparer,
+                                                      c.purpose, c.remark, c.department, c.attachments})
+      cells.push_back(b->Text());
+    cells.push_back(text::IntToText(m_typeIndex));
+    return std::vector<std::vector<std::string>>{cells};
+  };
+  detail.columnNames = [] {
+    return std::vector<std::string>{"会计", "出纳", "审核", "经手", "制单人", "用途", "备注", "部门", "附件", "类型"};
+  };
+  record.gridTexts = {std::move(detail)};
+  return record;
 }
 
 void DocumentsWindow::TypeChosen() {
@@ -476,6 +547,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   c.bank->SetText("");
   c.resetting = false;
   c.issued = {};
+  m_savedNumber.clear();
   c.fundText.clear();
   c.partnerCode.clear();
   c.lastNumber.clear();
@@ -551,7 +623,7 @@ void DocumentsWindow::LookUpPartner(int row) {
   c.pickedPartner = m_partners[static_cast<std::size_t>(row - 1)].name;
   c.partnerPicked = true;
   const DocumentsContext& ctx = m_launch.context;
-  const DocumentType type = TypeOfIndex(c.type->ListIndex());
+  const DocumentType type = TypeOfIndex(m_typeIndex);
   std::string table;
   if (type == DocumentType::GoodsReceipt) table = fs::JoinPath(ctx.customerFolder, shell::CustomerTableName);
   else if (type == DocumentType::GoodsPayment) table = fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName);
@@ -590,7 +662,7 @@ void DocumentsWindow::FilterPartnerList() {
   c.found->Clear();
   c.foundRows.clear();
   c.partnerCode.clear();
-  const DocumentType type = TypeOfName(c.type->Text());
+  const DocumentType type = TypeOfIndex(m_typeIndex);
   if (type != DocumentType::GoodsReceipt && type != DocumentType::GoodsPayment) return;
   for (int row : FilterPartnerRows(m_partners, typed)) {
     c.found->AddItem(m_partners[static_cast<std::size_t>(row - 1)].name);
@@ -621,7 +693,7 @@ void DocumentsWindow::EndPartnerSearch() {
 void DocumentsWindow::ApplyFundType(int index) {
   Controls& c = *m_controls;
   c.fundText = index >= 0 ? c.fund->Item(index) : std::string();
-  ShowPanels(c.type->ListIndex());
+  ShowPanels(m_typeIndex);
   if (c.resetting || !c.bank->Visible()) return;
   // The bank accounts as the unit's chart holds them now, listed once.
   const std::string keep = c.bank->Text();
@@ -659,8 +731,9 @@ void DocumentsWindow::ApplyPickedDate() {
 DocumentEntry DocumentsWindow::Entry() const {
   const Controls& c = *m_controls;
   DocumentEntry e;
-  e.typeIndex = c.type->ListIndex();
-  e.typeText = c.type->Text();
+  // The type the boxes belong to, whatever the list highlights.
+  e.typeIndex = m_typeIndex;
+  e.typeText = m_typeIndex >= 0 ? c.type->Item(m_typeIndex) : std::string();
   e.number = c.number->Text();
   e.year = c.year->Text();
   e.month = c.month->Text();
@@ -725,7 +798,11 @@ void DocumentsWindow::IssueClicked() {
     c.issued.textBasis = ReceiptTextBasis(e);
   }
   // A number 开单 made carries the date; one typed by hand does not.
-  c.issued.date = c.manual->Checked() ? std::nullopt : std::optional<double>(e.date);
+  // The document shown is now the one issued: its date, and its number
+  // once one was made or typed (a number typed after 开单 names another).
+  c.issued.date = e.date;
+  c.issued.numberMade = !c.manual->Checked();
+  c.issued.number = e.number.empty() ? std::nullopt : std::optional<std::string>(e.number);
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
   Tell(Handle(), shell::Outcome::Success(out.message));
@@ -775,7 +852,16 @@ void DocumentsWindow::SaveClicked() {
   c.save->SetEnabled(false);  // a second click while saving writes nothing
   const SaveResult r = SaveDocument(m_launch.context, entry);
   c.save->SetEnabled(true);
-  if (r.saved) MarkWorkKept();
+  if (r.saved) {
+    MarkWorkKept();
+    // The document stored is the one shown: the boxes that name it name it
+    // until the next 开单, and it is what was stored.
+    c.issued.number = entry.number;
+    c.issued.date = entry.date;
+    m_savedNumber = entry.number;
+    m_savedYear = entry.year;
+    DeclareShownDocument();
+  }
   for (std::size_t i = 0; i < r.messages.size(); ++i) {
     // A failed backup closes with the skinned "保存失败".
     if (r.backupFailed && i + 1 == r.messages.size()) Say(r.messages[i]);

@@ -23,6 +23,7 @@
 #include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
+#include "uikit/shown_record.h"
 
 namespace yj::report {
 class Report;
@@ -95,7 +96,8 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   void MarkWorkKept();
   bool MayDropWork();
   void FollowOperatorRename(const std::string& oldName, const std::string& newName);
-  void DeclareShownType();
+  void DeclareShownDocument();
+  uikit::StoredRecord StoredDocument();
 
   DocumentsLaunch m_launch;
   std::unique_ptr<Controls> m_controls;
@@ -104,6 +106,9 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   bool m_followingBoxes = false;  // the date box is being set from the 年, 月, 日 boxes
   std::vector<std::string> m_keptWork;  // TypedWork() when last opened, reset by a type or saved
   int m_typeIndex = -1;                 // the type the boxes belong to
+  // The document last stored while it is shown (none after a type change):
+  // its number and the year whose table holds it.
+  std::string m_savedNumber, m_savedYear;
   bool m_restoringType = false;         // the type list is set back after a refused choice
   // The operator, 制单 of the document's voucher, follows a rename of the
   // operator logged in while the window is open; so does the 制单人 box

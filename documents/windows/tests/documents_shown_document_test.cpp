@@ -1,0 +1,212 @@
+// The document the documents window shows, driven by real key and mouse
+// events: the number and date boxes name the document 开单 issued, so a box
+// typed over after it makes 制作凭证 refuse until 开单 issues the document
+// the boxes name; what a save stores is what the window shows, read back by
+// the store's plain reading against the window's declaration.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+
+#include "documents/document_slip.h"
+#include "documents/tests/document_fixture.h"
+#include "documents/windows/documents_window.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/text/gbk.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+#include "testing/stored_fields.h"
+#include "uikit/shown_record.h"
+
+namespace yj::documents {
+namespace {
+
+class DocumentsShownDocumentTest : public DocumentFixture {
+ protected:
+  void TearDown() override { CloseDocumentsWindow(); }
+
+  // The window on 2024-03-07 with a 收货款 of 500 in cash from 东方商行
+  // filled in, shown and active.
+  DocumentsWindow& OpenReceipt(win::ModalScript& script) {
+    DocumentsLaunch launch;
+    launch.context = m_context;
+    launch.personnelFolder = m_program / "rsk";
+    for (int i = 0; i < 12; ++i) script.Reply(1);  // every box answered with OK
+    RegisterSlipTemplates();
+    OpenDocumentsWindow(launch);
+    DocumentsWindow& w = *DocumentsWindow::Current();
+    w.Form().Show();
+    QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+    Type(w, "年编辑框", "2024");
+    Type(w, "月编辑框", "3");
+    Type(w, "日编辑框", "7");
+    w.Choose("单据类型选择框", 0);
+    Type(w, "实际发生金额", "500");
+    w.SetBox("单位名称框", "东方商行");
+    w.Choose("组合框6", 0);
+    return w;
+  }
+  static QWidget* Widget(DocumentsWindow& w, const std::string& name) {
+    return win::WidgetOf(w.Form().Find(name)->Handle());
+  }
+  // The box's text replaced by keys: Ctrl+A, then the text key by key.
+  static void Type(DocumentsWindow& w, const std::string& box, const std::string& gbk) {
+    QWidget* edit = Widget(w, box);
+    edit->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) line->selectAll();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString::fromStdString(text::GbkToUtf8(gbk)));
+  }
+  static void Press(DocumentsWindow& w, const std::string& button) {
+    QTest::mouseClick(Widget(w, button), Qt::LeftButton);
+  }
+  // 手工编号 checked or cleared by Space, the box having the focus.
+  static void ToggleManualNumbering(DocumentsWindow& w) {
+    QWidget* box = Widget(w, "手工编号框");
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_Space);
+  }
+  static std::vector<std::string> Asked(const win::ModalScript& s, std::size_t from) {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < s.Asked().size(); ++i) out.push_back(s.Asked()[i].question.text);
+    return out;
+  }
+  std::vector<std::vector<std::string>> YearRows(const char* year) const {
+    return Rows(YearDocumentTablePath(m_program / "cwk", year));
+  }
+};
+
+// After 开单 the number and the date boxes name the document issued. One of
+// them typed over names another: 制作凭证 refuses, writing nothing (it stored
+// the typed number, or the document under another year's table, as the
+// document shown), and the box names another record meanwhile; 开单 issues
+// the document the boxes name, and 制作凭证 stores it.
+struct TypedOver {
+  const char* what;
+  bool manual;         // 手工编号 checked before 开单
+  const char* number;  // typed before 开单 (by hand)
+  const char* box;
+  const char* typed;
+  const char* year;  // the year table the document goes to after the next 开单
+};
+
+void PrintTo(const TypedOver& c, std::ostream* os) { *os << c.what; }
+
+class ABoxTypedOverAfterIssue : public DocumentsShownDocumentTest, public ::testing::WithParamInterface<TypedOver> {};
+
+TEST_P(ABoxTypedOverAfterIssue, MakesTheSaveRefuseUntilTheNextIssue) {
+  const TypedOver& c = GetParam();
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  const auto number = [&w] { return w.Form().Find("单据编号框")->Text(); };
+  if (c.manual) {
+    ToggleManualNumbering(w);
+    Type(w, "单据编号框", c.number);
+  }
+  Press(w, "按钮2");  // 开单
+  if (!c.manual) {
+    ASSERT_EQ(number(), "SH240307t1");
+    ToggleManualNumbering(w);
+  }
+  const std::string issued = number();
+  ASSERT_EQ(uikit::BoxChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+  Type(w, c.box, c.typed);
+  EXPECT_EQ(uikit::BoxChoosersOffTheShownRecord(w.Handle()).size(), 1u);
+
+  std::size_t from = script.Asked().size();
+  Press(w, "按钮4");  // 制作凭证
+  const std::vector<std::string> refused = Asked(script, from);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("请重新开单"), std::string::npos) << refused[0];
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(YearRows("2024").empty());
+  EXPECT_TRUE(YearRows("2025").empty());
+  EXPECT_EQ(number(), c.box == std::string("单据编号框") ? std::string(c.typed) : issued);
+
+  Press(w, "按钮2");
+  EXPECT_EQ(uikit::BoxChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+  from = script.Asked().size();
+  Press(w, "按钮4");
+  EXPECT_EQ(Asked(script, from), std::vector<std::string>{"保存完成"});
+  const auto rows = YearRows(c.year);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], number());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ABoxTypedOverAfterIssue,
+                         ::testing::Values(TypedOver{"NumberByHand", true, "A001", "单据编号框", "A002", "2024"},
+                                           TypedOver{"NumberIssuedThenByHand", false, "", "单据编号框", "B7", "2024"},
+                                           TypedOver{"YearNumberingByHand", true, "A001", "年编辑框", "2025", "2025"},
+                                           TypedOver{"DayNumberingByHand", true, "A001", "日编辑框", "8", "2024"}),
+                         [](const ::testing::TestParamInfo<TypedOver>& info) { return std::string(info.param.what); });
+
+// The nine signature and note boxes are stored joined with "$": a box
+// holding one is refused by its caption, nothing written (the record read
+// back would show the note cut in two and every box after it shifted).
+TEST_F(DocumentsShownDocumentTest, ANoteHoldingTheDetailSeparatorIsRefusedByItsCaption) {
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  Type(w, "备注框", "A$B");
+  Type(w, "部门框", "sales");
+  Press(w, "按钮2");
+  const std::size_t from = script.Asked().size();
+  Press(w, "按钮4");
+  EXPECT_EQ(Asked(script, from), std::vector<std::string>{"备注含有“$”，不能保存"});
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(YearRows("2024").empty());
+}
+
+// A save said done stored what the window shows: the record the window
+// declares (the year table's, by its number) read back field by field.
+TEST_F(DocumentsShownDocumentTest, TheDocumentSavedIsStoredAsTheWindowShowsIt) {
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  Type(w, "用途框", "goods");
+  Type(w, "附件框", "2");
+  Press(w, "按钮2");
+  const std::size_t from = script.Asked().size();
+  Press(w, "按钮4");
+  ASSERT_EQ(Asked(script, from), std::vector<std::string>{"保存完成"});
+  const uikit::RecordDeclaration* declared = uikit::ShownRecordOf(w.Handle());
+  ASSERT_NE(declared, nullptr);
+  ASSERT_EQ(declared->stored.size(), 1u);
+  EXPECT_EQ(declared->stored[0].table, YearDocumentTablePath(m_program / "cwk", "2024"));
+  EXPECT_EQ(testing::StoredNotAsShown(declared->stored[0]), std::vector<std::string>{});
+  // The declaration holds the window to what it stored: a box typed since
+  // no longer agrees.
+  Type(w, "用途框", "other");
+  EXPECT_EQ(testing::StoredNotAsShown(declared->stored[0]).size(), 1u);
+}
+
+// The type list's highlight moved with no load (as a fault would leave it,
+// the window not told): 制作凭证 still keeps the document of the type the
+// boxes belong to, its detail and voucher lines that type's, never the
+// type the list highlights.
+TEST_F(DocumentsShownDocumentTest, TheSaveKeepsTheTypeShownWhateverTheListHighlights) {
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  ToggleManualNumbering(w);
+  Type(w, "单据编号框", "A001");
+  auto* type = w.Form().Get<forms::ComboBox>("单据类型选择框");
+  auto select = std::exchange(type->OnSelect, nullptr);
+  type->SetListIndex(1);  // 其他收入
+  type->OnSelect = std::move(select);
+  ASSERT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()).size(), 1u);
+  const std::size_t from = script.Asked().size();
+  Press(w, "按钮4");
+  ASSERT_EQ(Asked(script, from), std::vector<std::string>{"保存完成"});
+  const auto rows = YearRows("2024");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][5].substr(rows[0][5].size() - 2), "$0");  // the type item of 收货款
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].account, "应收账款");
+}
+
+}  // namespace
+}  // namespace yj::documents
