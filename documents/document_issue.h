@@ -81,5 +81,8 @@ struct IssuedBasis {
 // the document shown: while one names another, the save refuses rather than
 // store what the boxes name as the document shown.
 std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& entry);
+// The number and date part of it, for `command` (保存, 打印): "开单后单据编号已
+// 改动，请重新开单后再打印". Empty while the boxes name the document issued.
+std::string OtherDocumentRefusal(const IssuedBasis& issued, const DocumentEntry& entry, std::string_view command);
 
 }  // namespace yj::documents

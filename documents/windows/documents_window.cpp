@@ -831,7 +831,13 @@ void DocumentsWindow::RefreshSlip() {
   }
 }
 
-void DocumentsWindow::PrintClicked() { PreviewWindow(); }
+// 打印 prints the document shown: while the number or a date box names
+// another (typed over since 开单), it refuses until 开单 issues that one.
+void DocumentsWindow::PrintClicked() {
+  if (const std::string other = OtherDocumentRefusal(m_controls->issued, Entry(), "打印"); !other.empty())
+    return Tell(Handle(), shell::Outcome::Failure(other, QuestionIcon));
+  PreviewWindow();
+}
 
 win::Hwnd DocumentsWindow::PreviewWindow() {
   RefreshSlip();

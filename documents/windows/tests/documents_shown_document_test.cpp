@@ -20,6 +20,7 @@
 #include "platform/text/gbk.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/window.h"
 #include "testing/stored_fields.h"
 #include "uikit/shown_record.h"
 
@@ -144,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ABoxTypedOverAfterIssue,
                                            TypedOver{"YearNumberingByHand", true, "A001", "年编辑框", "2025", "2025"},
                                            TypedOver{"DayNumberingByHand", true, "A001", "日编辑框", "8", "2024"}),
                          [](const ::testing::TestParamInfo<TypedOver>& info) { return std::string(info.param.what); });
+
+// 打印 prints the document shown: with the number typed over since 开单 it
+// refuses (it printed a receipt under a number never issued), and after 开单
+// issues that number it shows the preview.
+TEST_F(DocumentsShownDocumentTest, PrintRefusesWhileTheNumberNamesAnotherDocument) {
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  ToggleManualNumbering(w);
+  Type(w, "单据编号框", "A001");
+  Press(w, "按钮2");
+  Type(w, "单据编号框", "A002");
+  const auto previews = [&w] {
+    int shown = 0;
+    for (const win::Hwnd h : win::GetTopLevelWindows())
+      if (h != w.Handle() && win::IsWindowVisible(h) && win::GetOwner(h) == w.Handle()) ++shown;
+    return shown;
+  };
+  std::size_t from = script.Asked().size();
+  Press(w, "按钮5");  // 打印
+  EXPECT_EQ(Asked(script, from), std::vector<std::string>{"开单后单据编号已改动，请重新开单后再打印"});
+  EXPECT_EQ(previews(), 0);
+  Press(w, "按钮2");
+  from = script.Asked().size();
+  Press(w, "按钮5");
+  EXPECT_EQ(Asked(script, from), std::vector<std::string>{});
+  EXPECT_EQ(previews(), 1);
+}
 
 // The nine signature and note boxes are stored joined with "$": a box
 // holding one is refused by its caption, nothing written (the record read
