@@ -863,6 +863,58 @@ TEST_F(RosterWindowTest, ACardKeptAcrossARenameLeavesItsEmployeeInTheRenamedDepa
   EXPECT_EQ(stored.at("身高"), "1.73");
 }
 
+// 保存 on a card kept open with typed values (否 to dropping them) across
+// 设置部门's rename of its employee's department, no department picked: the
+// new employee is stored in the department as renamed, never on the path
+// the card read before, which the tree no longer has; the card's department
+// cell names it as the tree does. The roster, the card and the department
+// window are driven by clicks and keys.
+TEST_F(RosterWindowTest, SaveOnACardKeptAcrossARenameStoresTheRenamedDepartment) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  m_roster->Form().Show();
+  win::PumpMessages();
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  ClickAt(m_roster->Handle(), win::GetWindowRect(m_roster->Handle()).Width() - 500 + 62 + 31, 50);  // 修改
+  win::PumpMessages();
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "101");
+  const auto [numberRow, numberColumn] = ValueCellOf(edit.Card(), "档案编号");
+  KeyIn(edit.Card(), numberRow, numberColumn, "N104");
+  const std::string number = edit.Card().CellText(numberRow, numberColumn);
+  ASSERT_NE(number, "101");
+  {
+    DepartmentWindow departments(m_roster->Context());
+    departments.Form().Show();
+    Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+    const auto press = [&](const char* name) {
+      QTest::mouseClick(win::WidgetOf(Named<forms::Button>(departments.Form(), name).Handle()), Qt::LeftButton);
+      win::PumpMessages();
+    };
+    m_script.Reply(win::DialogAccepted, "会计");
+    press("按钮7");                                          // 修改
+    m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxOk);  // the card's typing kept
+    press("按钮2");                                          // 保存
+  }
+  ASSERT_EQ(Messages().back(), "保存完成！");
+  ASSERT_EQ(edit.Card().CellText(numberRow, numberColumn), number);
+  const auto [row, column] = ValueCellOf(edit.Card(), "部门");
+  EXPECT_EQ(edit.Card().CellText(row, column), "会计");
+  m_script.Reply(uikit::MsgBoxOk);
+  ClickAt(edit.Handle(), win::GetWindowRect(edit.Handle()).Width() - 522 + 4 * 62 + 31, 50);  // 保存
+  win::PumpMessages();
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  store::Table roster = Open("rsk\\hmc.edb");
+  ASSERT_EQ(roster.RecordCount(), 4);
+  ASSERT_TRUE(roster.GoTo(4));
+  EXPECT_EQ(roster.Text("档案编号"), number);
+  EXPECT_EQ(roster.Text("部门"), "总部\\会计");
+  ASSERT_TRUE(roster.GoTo(1));
+  EXPECT_EQ(roster.Text("部门"), "总部\\会计");
+}
+
 // With typed values on the card, a department query asks once whether they
 // go: 否 keeps them on the card, whose row the roster shows where it can;
 // 是 shows the query's row.

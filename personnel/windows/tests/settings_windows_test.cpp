@@ -5,6 +5,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
@@ -677,6 +678,37 @@ TEST_F(SettingsWindowTest, CardDesignShowsEachCellsBindingAndAsksBeforeDroppingT
     EXPECT_EQ(m_script.Asked().back().question.text, uikit::DropEditsQuestion);
     EXPECT_EQ(design->IsOpen(), answer == uikit::MsgBoxNo);
   }
+}
+
+// The list of fields laid over a clicked cell binds that cell only: an
+// arrow key that moves the current cell on takes the list away, and a pick
+// made in it after binds nothing, neither the cell it was laid over nor the
+// one the arrow moved to.
+TEST_F(SettingsWindowTest, CardDesignListBindsOnlyTheCellItWasLaidOver) {
+  CardDesignWindow design(Context());
+  design.Form().Show();
+  win::PumpMessages();
+  grid::Card& card = design.Card();
+  forms::ComboBox& fields = Named<forms::ComboBox>(design.Form(), "组合框1");
+  QWidget* view = qobject_cast<QAbstractScrollArea*>(grid::CardWidget(card))->viewport();
+  const grid::GridRect cell = card.CellRect(10, 5);  // 养老保险帐号, over 小灵通号码 bound to nothing
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(cell.x - card.Left() + 8, cell.y - card.Top() + 8));
+  win::PumpMessages();
+  if (!card.IsEditing()) ASSERT_TRUE(card.BeginEdit());
+  ASSERT_TRUE(fields.Visible());
+  ASSERT_EQ(fields.Item(fields.ListIndex()), "养老保险帐号");
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : grid::CardWidget(card), Qt::Key_Down);
+  win::PumpMessages();
+  ASSERT_EQ(card.CurrentRow(), 11);
+  ASSERT_EQ(card.CurrentColumn(), 5);
+  const grid::CardContent before = design.Reference().Content();
+  QTest::keyClick(win::WidgetOf(fields.Handle()), Qt::Key_Down);  // a pick in the list
+  win::PumpMessages();
+  EXPECT_FALSE(fields.Visible());
+  EXPECT_TRUE(design.Reference().Content() == before)
+      << "(10,5) " << design.Reference().CellText(10, 5) << ", (11,5) " << design.Reference().CellText(11, 5);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsWindowTest, CardDesignMenuRunsTheTableCommands) {
