@@ -125,6 +125,39 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value().size(), 2u);
 }
 
+// 删除行 leaves the row below in the current row: a name typed there that
+// another column bears is refused and the row gets back its own name, not
+// the deleted column's; the type box shows that row's type.
+TEST_F(SettingsWindowTest, ColumnDesignPutsBackTheNameOfTheRowLeftAfterADelete) {
+  RosterDesignWindow design(Context());
+  design.Form().Show();
+  win::PumpMessages();
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  ASSERT_EQ(grid.Cell(2, 1), "在职职位");
+  const std::string below = grid.Cell(3, 1);
+  grid.SetCell(3, 2, "日期型");  // the row below a date column
+  grid.SetCurrent(2, 1);
+  EXPECT_EQ(Named<forms::ComboBox>(design.Form(), "类型框").Text(), "文本型");
+  QTest::mouseClick(win::WidgetOf(Named<forms::Button>(design.Form(), "按钮3").Handle()), Qt::LeftButton);  // 删除行
+  win::PumpMessages();
+  ASSERT_EQ(grid.Cell(2, 1), below);
+  ASSERT_EQ(grid.CurrentRow(), 2);
+  EXPECT_EQ(Named<forms::ComboBox>(design.Form(), "类型框").Text(), "日期型");
+  QWidget* table = win::WidgetOf(grid.Handle());
+  QApplication::setActiveWindow(win::WidgetOf(design.Form().Handle()));
+  table->setFocus();
+  grid.SetCell(5, 1, "QQ");  // a name typed below, by keys as they come
+  QTest::keyClick(table, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : table;
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+  QTest::keyClicks(editor, "QQ");
+  m_script.Reply(uikit::MsgBoxOk);
+  QTest::keyClick(editor, Qt::Key_Return);
+  win::PumpMessages();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"栏目名称重复，请修改"});
+  EXPECT_EQ(grid.Cell(2, 1), below);
+}
+
 // A narrowed or retyped column whose values would not survive is asked
 // first, naming the column and the records; 取消 writes nothing. A change
 // every value survives saves without a question.
