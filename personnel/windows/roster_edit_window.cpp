@@ -27,6 +27,7 @@
 #include "platform/text/typed_date.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/windows/control_table.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
@@ -510,6 +511,21 @@ bool RosterEditWindow::RefuseValuesOutsideRoster() {
   return true;
 }
 
+bool RosterEditWindow::RefuseDepartmentGone() {
+  // The employee's own department, as loaded and followed through renames,
+  // is never asked about: a deleted department's employees keep their path.
+  if (m_departmentPath.empty() || m_departmentPath == m_loadedDepartment) return false;
+  std::string leftOut;
+  const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(
+      fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.databasePassword, leftOut);
+  // A tree that does not read whole cannot tell: the save goes on.
+  if (!nodes || !leftOut.empty()) return false;
+  for (int i = 0; i < static_cast<int>(nodes->size()); ++i)
+    if (shell::GetTreeNodePath(*nodes, i) == m_departmentPath) return false;
+  Say("部门“" + m_departmentPath + "”已不在部门分类中，请重新选择部门", shell::ErrorIcon);
+  return true;
+}
+
 void RosterEditWindow::RosterChanged() {
   if (m_loaded.IsLoaded() || HasUnsavedEdits()) return;
   const Result<RosterFieldSet> fields = ReadRosterFieldNames(m_context.Tables());
@@ -544,7 +560,7 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
 
 void RosterEditWindow::SaveNew() {
   m_card->EndEdit(true);
-  if (RefuseCutCells() || RefuseValuesOutsideRoster()) return;
+  if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   const StoredEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
   // The card now shows the employee just added, wherever a sort put the row.
   if (added.ok) ShowWritten(added.shownRecord);
@@ -553,7 +569,7 @@ void RosterEditWindow::SaveNew() {
 
 void RosterEditWindow::Modify() {
   m_card->EndEdit(true);
-  if (RefuseCutCells() || RefuseValuesOutsideRoster()) return;
+  if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   // A department the operator did not pick stays the roster's own: a rename
   // saved while the card stood open moved the employee, and the path the
   // card read before it would move the employee back out of the tree.

@@ -117,6 +117,10 @@ class RosterEditWindow : public shell::WindowFrame {
   // saved while the card stood open): 保存 and 修改 name the cell and store
   // nothing, never the card without that text.
   bool RefuseValuesOutsideRoster();
+  // A department picked on the card that 设置部门 has deleted since is no
+  // department to store: 保存 and 修改 name it and store nothing, so the
+  // operator picks one the tree has.
+  bool RefuseDepartmentGone();
   // Declares the employee the card loaded as its record, and the field of
   // hmc.edb each cell that takes typing fills (uikit/shown_record.h): again
   // whenever the card is laid out, as the design and the roster's fields

@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <set>
@@ -913,6 +914,74 @@ TEST_F(RosterWindowTest, SaveOnACardKeptAcrossARenameStoresTheRenamedDepartment)
   EXPECT_EQ(roster.Text("部门"), "总部\\会计");
   ASSERT_TRUE(roster.GoTo(1));
   EXPECT_EQ(roster.Text("部门"), "总部\\会计");
+}
+
+// A department picked on a new card (the card's tree, by keys) that
+// 设置部门 deletes before the card's 保存: the save names the department and
+// stores nothing; picked again from the tree as it now stands, it saves.
+TEST_F(RosterWindowTest, SaveRefusesADepartmentPickedOnTheCardAndDeletedSince) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  m_roster->Form().Show();
+  win::PumpMessages();
+  const int toolbar = win::GetWindowRect(m_roster->Handle()).Width() - 500;
+  ClickAt(m_roster->Handle(), toolbar + 31, 50);  // 新建
+  win::PumpMessages();
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "");
+  grid::Card& card = edit.Card();
+  const auto [numberRow, numberColumn] = ValueCellOf(card, "档案编号");
+  KeyIn(card, numberRow, numberColumn, "N105");
+  const auto [row, column] = ValueCellOf(card, "部门");
+  // The tree opens on the department cell; a node chosen by Enter is picked.
+  const auto pick = [&](const char* title) {
+    card.SetCurrentCell(row, column);
+    QTest::keyClick(grid::CardWidget(card), Qt::Key_F2);
+    win::PumpMessages();
+    auto* tree =
+        qobject_cast<QTreeWidget*>(win::WidgetOf(Named<forms::TreeBox>(edit.Form(), "颜色分类树型框").Handle()));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    const QList<QTreeWidgetItem*> found = tree->findItems(draw::ToQString(title), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    tree->setCurrentItem(found.front());
+    QTest::keyClick(tree, Qt::Key_Return);
+    win::PumpMessages();
+  };
+  pick("财务");
+  ASSERT_EQ(edit.DepartmentPath(), "总部\\财务");
+  {
+    DepartmentWindow departments(m_roster->Context());
+    departments.Form().Show();
+    Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+    const auto press = [&](const char* name) {
+      QTest::mouseClick(win::WidgetOf(Named<forms::Button>(departments.Form(), name).Handle()), Qt::LeftButton);
+      win::PumpMessages();
+    };
+    m_script.Reply(uikit::MsgBoxOk);
+    press("按钮8");  // 删除
+    m_script.Reply(uikit::MsgBoxOk);
+    press("按钮2");  // 保存
+  }
+  ASSERT_EQ(Messages().back(), "保存完成！");
+  const auto save = [&] {
+    m_script.Reply(uikit::MsgBoxOk);
+    ClickAt(edit.Handle(), win::GetWindowRect(edit.Handle()).Width() - 522 + 4 * 62 + 31, 50);  // 保存
+    win::PumpMessages();
+  };
+  save();
+  EXPECT_EQ(Messages().back(), "部门“总部\\财务”已不在部门分类中，请重新选择部门");
+  EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 3);
+  EXPECT_TRUE(edit.HasUnsavedEdits());
+  pick("行政");
+  save();
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  store::Table roster = Open("rsk\\hmc.edb");
+  ASSERT_EQ(roster.RecordCount(), 4);
+  ASSERT_TRUE(roster.GoTo(4));
+  EXPECT_EQ(roster.Text("部门"), "总部\\行政");
 }
 
 // With typed values on the card, a department query asks once whether they
