@@ -11,6 +11,7 @@
 
 #include "personnel/roster_columns.h"
 #include "personnel/roster_records.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/session/password_material.h"
 
 namespace yj::personnel {
@@ -52,6 +53,11 @@ struct PersonnelContext {
   // Makes the row carrying record `record` of the shown table the current
   // one, under any sort; false when no row carries it.
   std::function<bool(std::int64_t)> selectRecord;
+  // Set by the card (花名册编辑) while it is open: the department window's
+  // save tells it the renames it stored, so the department the card holds
+  // (picked, or its employee's) follows them and no later save stores a
+  // path the tree no longer has.
+  std::function<void(const std::vector<shell::TreePathRename>&)> departmentsRenamed;
 
   // RosterShownTable.
   const std::string& ShownTablePath() const {

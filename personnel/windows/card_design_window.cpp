@@ -117,8 +117,15 @@ void CardDesignWindow::WireEvents() {
     m_fields->SetVisible(false);
     if (key == forms::LeavingKey::Escape) m_card->SetFocus();
   });
+  // The list binds the cell it was laid over: once the current cell has
+  // left it (an arrow key, Tab) the list is gone and a pick binds nothing.
   m_fields->OnSelect = [this] {
-    if (!m_showingBinding) Bind(m_fields->ListIndex());
+    if (m_showingBinding) return;
+    if (m_card->CurrentRow() != m_listRow || m_card->CurrentColumn() != m_listColumn) {
+      m_fields->SetVisible(false);
+      return;
+    }
+    Bind(m_fields->ListIndex());
   };
   auto& events = m_card->Events();
   // The list shows the field the cell is bound to (the empty item when
@@ -128,11 +135,13 @@ void CardDesignWindow::WireEvents() {
     m_showingBinding = true;
     m_fields->SetListIndex(bound >= 0 ? bound : m_fields->ItemCount() - 1);
     m_showingBinding = false;
+    m_listRow = row;
+    m_listColumn = column;
     m_fields->Move(editor.x, editor.y + 2, std::max(80, editor.width), 24);
     m_fields->SetVisible(true);
   };
-  events.currentCellChanged = [this](int row, int) {
-    if (row <= 1) m_fields->SetVisible(false);
+  events.currentCellChanged = [this](int row, int column) {
+    if (row <= 1 || row != m_listRow || column != m_listColumn) m_fields->SetVisible(false);
   };
   events.leftButtonDown = [this](int, int) { m_fields->SetVisible(false); };
   events.wheel = [this] { m_fields->SetVisible(false); };

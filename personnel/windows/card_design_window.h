@@ -65,6 +65,9 @@ class CardDesignWindow : public shell::WindowFrame {
   WindowSizeWindow* m_sizeWindow = nullptr;
   grid::CardContent m_savedDisplay, m_savedReference;  // the design as loaded or saved
   bool m_showingBinding = false;                       // the list is set to the cell's binding
+  // The cell the list of fields was laid over: a pick binds it only while
+  // it is still the current cell.
+  int m_listRow = 0, m_listColumn = 0;
 };
 
 }  // namespace yj::personnel

@@ -230,6 +230,10 @@ void DepartmentWindow::Save() {
       m_context.viewMode == RosterViewMode::QueryResult && m_context.queryLabel.starts_with(prefix))
     m_context.queryLabel =
         std::string(prefix) + RenamedDepartment(edits.renames, m_context.queryLabel.substr(prefix.size()));
+  // The open card's department follows the renames before the roster's
+  // refresh asks about the card's typed values: kept, they are stored with
+  // the department as the tree now names it.
+  if (!edits.renames.empty() && m_context.departmentsRenamed) m_context.departmentsRenamed(edits.renames);
   if (!edits.renames.empty() && m_context.refreshRoster) m_context.refreshRoster();
   Say(saved);
 }

@@ -147,6 +147,13 @@ void RosterDesignWindow::DeleteRow() {
   for (int r = current; r < m_grid->Rows(); ++r)
     for (int c = 1; c <= 3; ++c) m_grid->SetCell(r, c, m_grid->Cell(r + 1, c));
   m_grid->SetSize(m_grid->Rows() - 1, 3);
+  // The current row now holds the column below the one deleted: the type box
+  // shows its type, and a refused rename puts back its name, never the name
+  // of the column deleted.
+  const int now = m_grid->CurrentRow();
+  if (now < 2) return;
+  m_previousName = m_grid->Cell(now, 1);
+  m_type->SetListIndex(m_grid->Cell(now, 2) == DateType ? 1 : 0);
 }
 
 void RosterDesignWindow::AddClause() {

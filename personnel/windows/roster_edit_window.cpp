@@ -1,6 +1,7 @@
 // The roster edit window. See roster_edit_window.h.
 #include "personnel/windows/roster_edit_window.h"
 
+#include "personnel/department_tree.h"
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
@@ -26,7 +27,9 @@
 #include "platform/text/typed_date.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/windows/control_table.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
@@ -38,6 +41,7 @@ namespace yj::personnel {
 
 namespace {
 constexpr std::string_view Caption = "花名册编辑";
+constexpr std::string_view NumberFieldName = "档案编号";
 constexpr int CardTop = 138;
 constexpr const char* ButtonCaptions[8] = {"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
 
@@ -65,6 +69,9 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   WireEditorEvents();
   WireCardEvents();
   ShowFirstData(size);
+  m_context.departmentsRenamed = [this](const std::vector<shell::TreePathRename>& renames) {
+    DepartmentsRenamed(renames);
+  };
   // The close box, and 锁定 closing the login's windows, ask before typed
   // work goes; 否 keeps the window open.
   Form().OnMayClose = [this] { return MayDropEdits(); };
@@ -194,6 +201,7 @@ RosterEditWindow::~RosterEditWindow() {
   Form().OnMayClose = nullptr;
   m_card.reset();
   // The window goes before its skinned controls, as they were made after it.
+  m_context.departmentsRenamed = nullptr;
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
@@ -259,6 +267,59 @@ void RosterEditWindow::LoadBlankCard() {
   m_departmentPath.clear();
   m_loadedDepartment.clear();
   MarkStored();
+  DeclareShownEmployee();
+}
+
+std::string RosterEditWindow::EmployeeKey(const std::string& number, std::int64_t record) {
+  if (record <= 0) return {};
+  const std::string key = text::NormalizeKeyText(number);
+  return key.empty() ? "#" + text::IntToText(record) : key;
+}
+
+// The employee loaded is the card's record: 修改 and 删除 act on it (删除
+// asks first), 保存 adds the card as a new employee and shows it. Each cell
+// that takes typing fills its field of hmc.edb; 照片 and 部门 are the photo
+// and the department the card holds (the cell shows the department's own
+// name only).
+void RosterEditWindow::DeclareShownEmployee() {
+  std::vector<std::string> cells;
+  const std::vector<CardValueCell> inputs = CardInputCells(m_layers.reference, m_rosterFields);
+  for (const CardValueCell& cell : inputs)
+    cells.push_back(text::IntToText(cell.row) + "," + text::IntToText(cell.column) + "," + cell.field);
+  if (cells == m_declaredCells && m_declaredFields == m_rosterFields && uikit::ShownRecordOf(Handle())) return;
+  m_declaredCells = std::move(cells);
+  m_declaredFields = m_rosterFields;
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return EmployeeKey(m_loaded.number, m_loaded.shownRecord); };
+  declaration.shownName = [this] {
+    if (!m_loaded.IsLoaded()) return std::string();
+    const auto name = m_storedValues.find("姓名");
+    return "档案编号：" + m_loaded.number + "  姓名：" + (name == m_storedValues.end() ? std::string() : name->second);
+  };
+  uikit::StoredRecord record;
+  record.table = m_context.rosterTablePath;
+  record.password = [this] { return shell::DecipherPassword(m_context.databasePassword); };
+  // An employee stored without a number is found by no key: nothing to read back.
+  record.key = {{std::string(NumberFieldName), [this] {
+                   return m_loaded.IsLoaded() && m_positions.numberRow > 0
+                              ? text::NormalizeKeyText(
+                                    m_card->CellText(m_positions.numberRow, m_positions.numberColumn))
+                              : std::string();
+                 }}};
+  for (const CardValueCell& cell : inputs) {
+    if (cell.field == NumberFieldName || cell.field == "部门" || cell.field == PhotoCellText) continue;
+    const text::FieldKind kind = RosterFieldKind(m_context.Tables(), cell.field);
+    const uikit::StoredKind stored = kind.id == text::FieldKindId::Amount        ? uikit::StoredKind::Money
+                                     : kind.id == text::FieldKindId::WholeNumber ? uikit::StoredKind::Number
+                                                                                 : uikit::StoredKind::Text;
+    record.boxes.push_back(
+        {cell.field, [this, row = cell.row, column = cell.column] { return m_card->CellText(row, column); }, stored});
+  }
+  if (m_rosterFields.contains("部门")) record.boxes.push_back({"部门", [this] { return m_departmentPath; }});
+  if (m_rosterFields.contains(std::string(PhotoCellText)))
+    record.boxes.push_back({std::string(PhotoCellText), [this] { return m_photoPath; }});
+  declaration.stored = {std::move(record)};
+  DeclareRecord(std::move(declaration));
 }
 
 void RosterEditWindow::HideEditors() {
@@ -450,10 +511,39 @@ bool RosterEditWindow::RefuseValuesOutsideRoster() {
   return true;
 }
 
+bool RosterEditWindow::RefuseDepartmentGone() {
+  // The employee's own department, as loaded and followed through renames,
+  // is never asked about: a deleted department's employees keep their path.
+  if (m_departmentPath.empty() || m_departmentPath == m_loadedDepartment) return false;
+  std::string leftOut;
+  const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(
+      fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.databasePassword, leftOut);
+  // A tree that does not read whole cannot tell: the save goes on.
+  if (!nodes || !leftOut.empty()) return false;
+  for (int i = 0; i < static_cast<int>(nodes->size()); ++i)
+    if (shell::GetTreeNodePath(*nodes, i) == m_departmentPath) return false;
+  Say("部门“" + m_departmentPath + "”已不在部门分类中，请重新选择部门", shell::ErrorIcon);
+  return true;
+}
+
 void RosterEditWindow::RosterChanged() {
   if (m_loaded.IsLoaded() || HasUnsavedEdits()) return;
   const Result<RosterFieldSet> fields = ReadRosterFieldNames(m_context.Tables());
   if (fields && *fields != m_rosterFields) LoadBlankCard();
+}
+
+void RosterEditWindow::DepartmentsRenamed(const std::vector<shell::TreePathRename>& renames) {
+  const std::string before = m_departmentPath;
+  m_departmentPath = RenamedDepartment(renames, m_departmentPath);
+  m_loadedDepartment = RenamedDepartment(renames, m_loadedDepartment);
+  if (const auto stored = m_storedValues.find("部门"); stored != m_storedValues.end())
+    stored->second = RenamedDepartment(renames, stored->second);
+  if (m_departmentPath == before) return;
+  // The department cells show the renamed department's own name.
+  for (const CardValueCell& cell : CardValueCells(m_layers.reference))
+    if (cell.field == "部门" && m_card->IsCell(cell.row, cell.column) &&
+        m_card->CellText(cell.row, cell.column) == LastDepartmentLevel(before))
+      m_card->SetCellText(cell.row, cell.column, LastDepartmentLevel(m_departmentPath));
 }
 
 void RosterEditWindow::ShowWritten(std::int64_t record) {
@@ -470,7 +560,7 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
 
 void RosterEditWindow::SaveNew() {
   m_card->EndEdit(true);
-  if (RefuseCutCells() || RefuseValuesOutsideRoster()) return;
+  if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   const StoredEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
   // The card now shows the employee just added, wherever a sort put the row.
   if (added.ok) ShowWritten(added.shownRecord);
@@ -479,7 +569,7 @@ void RosterEditWindow::SaveNew() {
 
 void RosterEditWindow::Modify() {
   m_card->EndEdit(true);
-  if (RefuseCutCells() || RefuseValuesOutsideRoster()) return;
+  if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   // A department the operator did not pick stays the roster's own: a rename
   // saved while the card stood open moved the employee, and the path the
   // card read before it would move the employee back out of the tree.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
@@ -40,6 +41,10 @@ class RosterEditWindow : public shell::WindowFrame {
   ~RosterEditWindow();
   grid::Card& Card() { return *m_card; }
   const CardPositions& Positions() const { return m_positions; }
+  // How the roster and the card name an employee they show: its 档案编号,
+  // or its record number in the shown table for one stored without a
+  // number; "" for none.
+  static std::string EmployeeKey(const std::string& number, std::int64_t record);
   // The 档案编号 of the employee the card loaded ("" for a blank card).
   const std::string& RecordId() const { return m_loaded.number; }
   const LoadedRecord& Loaded() const { return m_loaded; }
@@ -86,6 +91,11 @@ class RosterEditWindow : public shell::WindowFrame {
   // fields changed since (a card showing an employee follows the roster's
   // row instead).
   void RosterChanged();
+  // The department window stored `renames`: the department the card holds
+  // (picked, its employee's as loaded, and as last stored) and its cell
+  // follow them, so 保存 and 修改 store the department as the tree names it
+  // now. A rename is no typed work.
+  void DepartmentsRenamed(const std::vector<shell::TreePathRename>& renames);
 
  private:
   void CreateDrawnControls(int width, int height);
@@ -107,6 +117,15 @@ class RosterEditWindow : public shell::WindowFrame {
   // saved while the card stood open): 保存 and 修改 name the cell and store
   // nothing, never the card without that text.
   bool RefuseValuesOutsideRoster();
+  // A department picked on the card that 设置部门 has deleted since is no
+  // department to store: 保存 and 修改 name it and store nothing, so the
+  // operator picks one the tree has.
+  bool RefuseDepartmentGone();
+  // Declares the employee the card loaded as its record, and the field of
+  // hmc.edb each cell that takes typing fills (uikit/shown_record.h): again
+  // whenever the card is laid out, as the design and the roster's fields
+  // may have changed.
+  void DeclareShownEmployee();
   // What the card holds now counts as stored.
   void MarkStored() { m_storedValues = CardValues(); }
   // After a write of record `record` of the shown table: its row becomes the
@@ -121,6 +140,9 @@ class RosterEditWindow : public shell::WindowFrame {
   CardLayers m_layers;
   CardPositions m_positions;
   RosterFieldSet m_rosterFields;  // the roster's fields as the card was laid out
+  // The input cells and the fields the record's declaration was made for.
+  std::vector<std::string> m_declaredCells;
+  RosterFieldSet m_declaredFields;
   forms::DatePicker* m_date = nullptr;
   forms::ComboBox* m_choice = nullptr;
   forms::TreeBox* m_tree = nullptr;

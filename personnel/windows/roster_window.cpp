@@ -29,6 +29,7 @@
 #include "shell/windows/outcome_box.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/window_sizing.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_label.h"
@@ -131,6 +132,7 @@ RosterWindow::RosterWindow(PersonnelContext context)
   c.count.Text(m_context.countLabel);
   Layout(WindowWidth, WindowHeight);
   SayUnreadableRoster();
+  DeclareShownEmployee();
   // The card it owns goes with it: its close box, and 锁定 closing the
   // login's windows, ask first when the card holds typed values; 否 keeps
   // both windows open (and the login as it is).
@@ -140,6 +142,38 @@ RosterWindow::RosterWindow(PersonnelContext context)
 std::int64_t RosterWindow::RecordOfRow(int row) const {
   if (row < 0) return 0;
   return static_cast<std::int64_t>(text::TextToNumber(m_viewer->CellText(row, RecordNumberColumn)));
+}
+
+std::string RosterWindow::EmployeeOfRow(int row) const {
+  if (row < 0 || row >= m_viewer->RowCount()) return {};
+  return RosterEditWindow::EmployeeKey(m_viewer->CellText(row, "档案编号"), RecordOfRow(row));
+}
+
+std::string RosterWindow::ShownEmployee() const {
+  const int current = m_viewer->CurrentRow();
+  if (!m_edit || !m_edit->IsOpen() || !m_edit->Loaded().IsLoaded()) return EmployeeOfRow(current);
+  const std::string card = RosterEditWindow::EmployeeKey(m_edit->Loaded().number, m_edit->Loaded().shownRecord);
+  if (EmployeeOfRow(current) == card) return card;
+  for (int row = 0; row < m_viewer->RowCount(); ++row)
+    if (EmployeeOfRow(row) == card) return card;
+  return {};
+}
+
+// The roster shows its rows (the whole roster or the query named in its
+// label) and, among them, one employee: the open card's, whose row a click
+// on another one loads onto the card or is put back on; else the current
+// row's, which 删除 asks about by number and name.
+void RosterWindow::DeclareShownEmployee() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_context.queryLabel + "|" + ShownEmployee(); };
+  declaration.shownName = [this] {
+    const int current = m_viewer->CurrentRow();
+    if (current < 0 || EmployeeOfRow(current) != ShownEmployee()) return m_context.queryLabel;
+    return "档案编号：" + m_viewer->CellText(current, "档案编号") + "  姓名：" + m_viewer->CellText(current, "姓名");
+  };
+  declaration.choosers = {
+      {"花名册表格", [this] { return EmployeeOfRow(m_viewer->CurrentRow()); }, [this] { return ShownEmployee(); }}};
+  DeclareRecord(std::move(declaration));
 }
 
 void RosterWindow::SayUnreadableRoster() {

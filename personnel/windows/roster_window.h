@@ -73,6 +73,12 @@ class RosterWindow : public shell::WindowFrame {
   bool m_refreshing = false;  // the viewer is being refilled: the card follows once, after
   // Puts the roster's row back on the card's employee (none: no row).
   void RestoreCardRow();
+  // How the record's declaration names the employee of row `row` ("" none).
+  std::string EmployeeOfRow(int row) const;
+  // The employee the roster shows: the card's while it shows one (the row
+  // that lists it, "" where none does), else the current row's.
+  std::string ShownEmployee() const;
+  void DeclareShownEmployee();
 };
 
 }  // namespace yj::personnel

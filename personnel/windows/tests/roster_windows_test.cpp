@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <set>
@@ -861,6 +862,126 @@ TEST_F(RosterWindowTest, ACardKeptAcrossARenameLeavesItsEmployeeInTheRenamedDepa
   const FieldTexts stored = ReadRecordTexts(Roster(), Db(), 1).value();
   EXPECT_EQ(stored.at("部门"), "总部\\会计");
   EXPECT_EQ(stored.at("身高"), "1.73");
+}
+
+// 保存 on a card kept open with typed values (否 to dropping them) across
+// 设置部门's rename of its employee's department, no department picked: the
+// new employee is stored in the department as renamed, never on the path
+// the card read before, which the tree no longer has; the card's department
+// cell names it as the tree does. The roster, the card and the department
+// window are driven by clicks and keys.
+TEST_F(RosterWindowTest, SaveOnACardKeptAcrossARenameStoresTheRenamedDepartment) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  m_roster->Form().Show();
+  win::PumpMessages();
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  ClickAt(m_roster->Handle(), win::GetWindowRect(m_roster->Handle()).Width() - 500 + 62 + 31, 50);  // 修改
+  win::PumpMessages();
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "101");
+  const auto [numberRow, numberColumn] = ValueCellOf(edit.Card(), "档案编号");
+  KeyIn(edit.Card(), numberRow, numberColumn, "N104");
+  const std::string number = edit.Card().CellText(numberRow, numberColumn);
+  ASSERT_NE(number, "101");
+  {
+    DepartmentWindow departments(m_roster->Context());
+    departments.Form().Show();
+    Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+    const auto press = [&](const char* name) {
+      QTest::mouseClick(win::WidgetOf(Named<forms::Button>(departments.Form(), name).Handle()), Qt::LeftButton);
+      win::PumpMessages();
+    };
+    m_script.Reply(win::DialogAccepted, "会计");
+    press("按钮7");                                          // 修改
+    m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxOk);  // the card's typing kept
+    press("按钮2");                                          // 保存
+  }
+  ASSERT_EQ(Messages().back(), "保存完成！");
+  ASSERT_EQ(edit.Card().CellText(numberRow, numberColumn), number);
+  const auto [row, column] = ValueCellOf(edit.Card(), "部门");
+  EXPECT_EQ(edit.Card().CellText(row, column), "会计");
+  m_script.Reply(uikit::MsgBoxOk);
+  ClickAt(edit.Handle(), win::GetWindowRect(edit.Handle()).Width() - 522 + 4 * 62 + 31, 50);  // 保存
+  win::PumpMessages();
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  store::Table roster = Open("rsk\\hmc.edb");
+  ASSERT_EQ(roster.RecordCount(), 4);
+  ASSERT_TRUE(roster.GoTo(4));
+  EXPECT_EQ(roster.Text("档案编号"), number);
+  EXPECT_EQ(roster.Text("部门"), "总部\\会计");
+  ASSERT_TRUE(roster.GoTo(1));
+  EXPECT_EQ(roster.Text("部门"), "总部\\会计");
+}
+
+// A department picked on a new card (the card's tree, by keys) that
+// 设置部门 deletes before the card's 保存: the save names the department and
+// stores nothing; picked again from the tree as it now stands, it saves.
+TEST_F(RosterWindowTest, SaveRefusesADepartmentPickedOnTheCardAndDeletedSince) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  m_roster->Form().Show();
+  win::PumpMessages();
+  const int toolbar = win::GetWindowRect(m_roster->Handle()).Width() - 500;
+  ClickAt(m_roster->Handle(), toolbar + 31, 50);  // 新建
+  win::PumpMessages();
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "");
+  grid::Card& card = edit.Card();
+  const auto [numberRow, numberColumn] = ValueCellOf(card, "档案编号");
+  KeyIn(card, numberRow, numberColumn, "N105");
+  const auto [row, column] = ValueCellOf(card, "部门");
+  // The tree opens on the department cell; a node chosen by Enter is picked.
+  const auto pick = [&](const char* title) {
+    card.SetCurrentCell(row, column);
+    QTest::keyClick(grid::CardWidget(card), Qt::Key_F2);
+    win::PumpMessages();
+    auto* tree =
+        qobject_cast<QTreeWidget*>(win::WidgetOf(Named<forms::TreeBox>(edit.Form(), "颜色分类树型框").Handle()));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    const QList<QTreeWidgetItem*> found = tree->findItems(draw::ToQString(title), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    tree->setCurrentItem(found.front());
+    QTest::keyClick(tree, Qt::Key_Return);
+    win::PumpMessages();
+  };
+  pick("财务");
+  ASSERT_EQ(edit.DepartmentPath(), "总部\\财务");
+  {
+    DepartmentWindow departments(m_roster->Context());
+    departments.Form().Show();
+    Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+    const auto press = [&](const char* name) {
+      QTest::mouseClick(win::WidgetOf(Named<forms::Button>(departments.Form(), name).Handle()), Qt::LeftButton);
+      win::PumpMessages();
+    };
+    m_script.Reply(uikit::MsgBoxOk);
+    press("按钮8");  // 删除
+    m_script.Reply(uikit::MsgBoxOk);
+    press("按钮2");  // 保存
+  }
+  ASSERT_EQ(Messages().back(), "保存完成！");
+  const auto save = [&] {
+    m_script.Reply(uikit::MsgBoxOk);
+    ClickAt(edit.Handle(), win::GetWindowRect(edit.Handle()).Width() - 522 + 4 * 62 + 31, 50);  // 保存
+    win::PumpMessages();
+  };
+  save();
+  EXPECT_EQ(Messages().back(), "部门“总部\\财务”已不在部门分类中，请重新选择部门");
+  EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 3);
+  EXPECT_TRUE(edit.HasUnsavedEdits());
+  pick("行政");
+  save();
+  EXPECT_EQ(Messages().back(), "保存完成！");
+  store::Table roster = Open("rsk\\hmc.edb");
+  ASSERT_EQ(roster.RecordCount(), 4);
+  ASSERT_TRUE(roster.GoTo(4));
+  EXPECT_EQ(roster.Text("部门"), "总部\\行政");
 }
 
 // With typed values on the card, a department query asks once whether they

@@ -5,6 +5,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
@@ -122,6 +123,39 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   EXPECT_EQ(messages[4], "保存成功！");
   EXPECT_EQ(Context().columnTable.size(), 2u + 24u + 2u + 4u + 1u);
   EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value().size(), 2u);
+}
+
+// 删除行 leaves the row below in the current row: a name typed there that
+// another column bears is refused and the row gets back its own name, not
+// the deleted column's; the type box shows that row's type.
+TEST_F(SettingsWindowTest, ColumnDesignPutsBackTheNameOfTheRowLeftAfterADelete) {
+  RosterDesignWindow design(Context());
+  design.Form().Show();
+  win::PumpMessages();
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  ASSERT_EQ(grid.Cell(2, 1), "在职职位");
+  const std::string below = grid.Cell(3, 1);
+  grid.SetCell(3, 2, "日期型");  // the row below a date column
+  grid.SetCurrent(2, 1);
+  EXPECT_EQ(Named<forms::ComboBox>(design.Form(), "类型框").Text(), "文本型");
+  QTest::mouseClick(win::WidgetOf(Named<forms::Button>(design.Form(), "按钮3").Handle()), Qt::LeftButton);  // 删除行
+  win::PumpMessages();
+  ASSERT_EQ(grid.Cell(2, 1), below);
+  ASSERT_EQ(grid.CurrentRow(), 2);
+  EXPECT_EQ(Named<forms::ComboBox>(design.Form(), "类型框").Text(), "日期型");
+  QWidget* table = win::WidgetOf(grid.Handle());
+  QApplication::setActiveWindow(win::WidgetOf(design.Form().Handle()));
+  table->setFocus();
+  grid.SetCell(5, 1, "QQ");  // a name typed below, by keys as they come
+  QTest::keyClick(table, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : table;
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+  QTest::keyClicks(editor, "QQ");
+  m_script.Reply(uikit::MsgBoxOk);
+  QTest::keyClick(editor, Qt::Key_Return);
+  win::PumpMessages();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"栏目名称重复，请修改"});
+  EXPECT_EQ(grid.Cell(2, 1), below);
 }
 
 // A narrowed or retyped column whose values would not survive is asked
@@ -677,6 +711,37 @@ TEST_F(SettingsWindowTest, CardDesignShowsEachCellsBindingAndAsksBeforeDroppingT
     EXPECT_EQ(m_script.Asked().back().question.text, uikit::DropEditsQuestion);
     EXPECT_EQ(design->IsOpen(), answer == uikit::MsgBoxNo);
   }
+}
+
+// The list of fields laid over a clicked cell binds that cell only: an
+// arrow key that moves the current cell on takes the list away, and a pick
+// made in it after binds nothing, neither the cell it was laid over nor the
+// one the arrow moved to.
+TEST_F(SettingsWindowTest, CardDesignListBindsOnlyTheCellItWasLaidOver) {
+  CardDesignWindow design(Context());
+  design.Form().Show();
+  win::PumpMessages();
+  grid::Card& card = design.Card();
+  forms::ComboBox& fields = Named<forms::ComboBox>(design.Form(), "组合框1");
+  QWidget* view = qobject_cast<QAbstractScrollArea*>(grid::CardWidget(card))->viewport();
+  const grid::GridRect cell = card.CellRect(10, 5);  // 养老保险帐号, over 小灵通号码 bound to nothing
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(cell.x - card.Left() + 8, cell.y - card.Top() + 8));
+  win::PumpMessages();
+  if (!card.IsEditing()) ASSERT_TRUE(card.BeginEdit());
+  ASSERT_TRUE(fields.Visible());
+  ASSERT_EQ(fields.Item(fields.ListIndex()), "养老保险帐号");
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : grid::CardWidget(card), Qt::Key_Down);
+  win::PumpMessages();
+  ASSERT_EQ(card.CurrentRow(), 11);
+  ASSERT_EQ(card.CurrentColumn(), 5);
+  const grid::CardContent before = design.Reference().Content();
+  QTest::keyClick(win::WidgetOf(fields.Handle()), Qt::Key_Down);  // a pick in the list
+  win::PumpMessages();
+  EXPECT_FALSE(fields.Visible());
+  EXPECT_TRUE(design.Reference().Content() == before)
+      << "(10,5) " << design.Reference().CellText(10, 5) << ", (11,5) " << design.Reference().CellText(11, 5);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsWindowTest, CardDesignMenuRunsTheTableCommands) {
