@@ -38,6 +38,9 @@ class TabFrame;
 namespace yj::grid {
 class Grid;
 }
+namespace yj::uikit {
+struct StoredRecord;
+}
 
 namespace yj::accounts {
 
@@ -101,6 +104,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void ShowPartnerLists();
   forms::RadioButton& Radio(const std::string& name);
   void ResetGrid();
+  void ClearFirstSheet();
   // The amounts typed on tab 1 against grid row `row`, on tab 2 against
   // detail line `line`.
   bool FirstTabEdited(int row) const;
@@ -112,21 +116,23 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // Asks before the partner boxes are filled over edits; on 否 puts both
   // partner lists back on the pair the boxes show and answers false.
   bool MayDropPartner();
+  void ShowNoPartner(forms::ListBox& list);
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
   void DeclareShownLists();
+  std::vector<uikit::StoredRecord> StoredFigures();
 
   shell::AccountingContext& m_context;
   forms::TabFrame* m_tabs = nullptr;
   grid::Grid* m_grid = nullptr;
   BalanceSource m_firstSource = BalanceSource::None;
   BalanceSource m_detailSource = BalanceSource::None;
-  std::optional<Period> m_firstPeriod;   // the period the grid shows
-  std::optional<Period> m_detailPeriod;  // the period the detail lines show
-  std::vector<std::string> m_detailSides;  // DetailAccountDirections
-  bool m_keepingStep = false;  // the four detail lists are being put in step
-  int m_shownRow = -1;         // the grid row the boxes of tab 1 were filled from
-  int m_shownLine = -1;        // the detail line the entry of tab 2 was filled from
-  int m_shownGeneral = -1;     // the account of 总账列表框 whose lines are listed
+  std::optional<Period> m_firstPeriod;                      // the period the grid shows
+  std::optional<Period> m_detailPeriod;                     // the period the detail lines show
+  std::vector<std::string> m_detailSides;                   // DetailAccountDirections
+  bool m_keepingStep = false;                               // the four detail lists are being put in step
+  int m_shownRow = -1;                                      // the grid row the boxes of tab 1 were filled from
+  int m_shownLine = -1;                                     // the detail line the entry of tab 2 was filled from
+  int m_shownGeneral = -1;                                  // the account of 总账列表框 whose lines are listed
   std::vector<std::string> m_shownPartner;                  // the partner boxes as filled or saved
   int m_shownPartnerAccount = -1, m_shownPartnerItem = -1;  // the pair of 往来列表 / 往来明细表框 they show
   bool m_keepingPartner = false;                            // the partner lists are being put back

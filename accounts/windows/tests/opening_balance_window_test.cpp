@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
@@ -22,12 +23,14 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -186,8 +189,7 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
 
   // The reset names and deletes the shown period, and shows it again.
   Period("编辑框4", "编辑框5", typed, 12);
-  EXPECT_EQ(Press("按钮12"),
-            std::vector<std::string>{"真的要删除当前余额（" + shownText + "年12月）并重新设置吗？"});
+  EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"真的要删除当前余额（" + shownText + "年12月）并重新设置吗？"});
   EXPECT_EQ(CountWhere("bb.edb", "年", shownText), 0);
   EXPECT_EQ(w.Box("编辑框4").Text(), shownText);
 
@@ -640,6 +642,97 @@ TEST_F(OpeningBalanceWindowTest, AKeyOnTheAccountListWritesNoMoreThanAClick) {
     std::vector<std::string> again = Rows("mxbb.edb", fields);
     std::sort(again.begin(), again.end());
     EXPECT_EQ(again, after);
+  }
+}
+
+// A person's click on item `index` of `list`, and on a button.
+void ClickItem(forms::ListBox& list, int index) {
+  auto* widget = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+  ASSERT_NE(widget, nullptr);
+  widget->scrollToItem(widget->item(index));
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(index)).center());
+}
+void ClickButton(forms::Form& form, const char* name) {
+  auto* button = qobject_cast<QPushButton*>(win::WidgetOf(form.Get<forms::Button>(name)->Handle()));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// 删除 of the last partner account, or of the last partner of an account,
+// clicked as a person clicks: the list whose item went highlights nothing
+// (never the item before it, which the boxes do not show), the boxes go
+// empty, and dwxx.edb loses what was deleted.
+TEST_F(OpeningBalanceWindowTest, AfterADeletionThePartnerListsHighlightNothingShown) {
+  struct Case {
+    const char* button;  // 按钮29 the account, 按钮30 the partner
+    const char* list;
+  };
+  for (const Case& c : {Case{"按钮30", "往来明细表框"}, Case{"按钮29", "往来列表"}}) {
+    SCOPED_TRACE(c.button);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    auto& tabs = *w.Get<forms::TabFrame>("会计设置选择夹");
+    tabs.SetPageVisible(2, true);
+    tabs.SetCurrentIndex(2);
+    w.Form().Show();
+    forms::ListBox& accounts = w.List("往来列表");
+    forms::ListBox& partners = w.List("往来明细表框");
+    ASSERT_GE(accounts.ItemCount(), 2);
+    ClickItem(accounts, accounts.ItemCount() - 1);
+    const std::string account = accounts.Item(accounts.ItemCount() - 1);
+    ASSERT_EQ(accounts.ListIndex(), accounts.ItemCount() - 1);
+    ASSERT_GE(partners.ItemCount(), 2) << text::GbkToUtf8(account);
+    ClickItem(partners, partners.ItemCount() - 1);
+    const std::string partner = partners.Item(partners.ItemCount() - 1);
+    ASSERT_EQ(partners.ListIndex(), partners.ItemCount() - 1);
+    w.Box("编辑框15").SetText("K777");
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+      ClickButton(w.Form(), "按钮16");  // 保存: the pair is stored
+    }
+    ASSERT_EQ(CountWhere("dwxx.edb", "单位名称", partner), 1);
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxOk);
+      ClickButton(w.Form(), c.button);
+    }
+    win::PumpMessages();
+    EXPECT_EQ(CountWhere("dwxx.edb", "单位名称", partner), 0);
+    EXPECT_EQ(w.List(c.list).ListIndex(), -1);
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(w.Box("编辑框15").Text(), "");
+    EXPECT_FALSE(w.HasUnsavedEdits());
+  }
+}
+
+// 打开 with the sheet shown and a row chosen, clicked as a person clicks:
+// whether the period typed opens (another sheet) or is refused (no sheet),
+// the row shown goes with the sheet, and the grid highlights no row the
+// boxes never showed.
+TEST_F(OpeningBalanceWindowTest, OpeningAgainLeavesNoRowOfTheOldSheetShown) {
+  for (const char* month : {"11", "abc"}) {
+    SCOPED_TRACE(month);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    w.Form().Show();
+    Click("上总单选框");
+    Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+    ClickButton(w.Form(), "按钮9");
+    grid::Grid& g = *w.Form().FindGrid("上年借方表");
+    testing_support::ClickCell(g, RowOf(0, "现金"), 0);
+    ASSERT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    auto* box = win::WidgetOf(w.Box("编辑框5").Handle());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, month);
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxOk);
+      ClickButton(w.Form(), "按钮9");
+    }
+    win::PumpMessages();
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
   }
 }
 
