@@ -489,7 +489,9 @@ void OpeningBalanceWindow::ResetFirstLevel() {
 void OpeningBalanceWindow::GridRowChosen() {
   const int row = m_grid->CursorRow();
   if (row != m_shownRow && !MayDropUnsavedEdits(Handle(), FirstTabEdited(m_shownRow))) {
-    if (m_shownRow >= 0 && m_shownRow < m_grid->Rows()) m_grid->SetCursor(m_shownRow, m_grid->CursorColumn());
+    // With no row shown the cursor leaves the grid again.
+    const bool shown = m_shownRow >= 0 && m_shownRow < m_grid->Rows();
+    m_grid->SetCursor(shown ? m_shownRow : -1, shown ? m_grid->CursorColumn() : -1);
     return;
   }
   ShowGridRow();

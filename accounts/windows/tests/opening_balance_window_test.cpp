@@ -733,6 +733,18 @@ TEST_F(OpeningBalanceWindowTest, OpeningAgainLeavesNoRowOfTheOldSheetShown) {
     }
     win::PumpMessages();
     EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    if (g.Rows() < 3) continue;
+    // An amount typed with no row shown, then a row clicked and 否 to the
+    // question: the cursor leaves the grid again.
+    w.Box("编辑框31").SetText("5");
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxNo);
+      testing_support::ClickCell(g, 1, 0);
+      EXPECT_EQ(answers.Asked().size(), 1u);
+    }
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(w.Box("编辑框31").Text(), "5");
   }
 }
 
