@@ -295,6 +295,15 @@ bool OpeningBalanceWindow::DetailTabEdited(int line) const {
   return false;
 }
 
+std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& shown, const char* yearBox,
+                                                   const char* monthBox) const {
+  if (!shown || (Form().Get<forms::Edit>(yearBox)->Text() == std::to_string(shown->year) &&
+                 Form().Get<forms::Edit>(monthBox)->Text() == std::to_string(shown->month)))
+    return {};
+  const std::string name = PeriodName(shown);
+  return "填写的年月不是显示的" + name + "：要存入" + name + "，请把年月改回；要换期间，请先点击打开";
+}
+
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
   return ParsePeriod(Form().Get<forms::Edit>(yearBox)->Text(), Form().Get<forms::Edit>(monthBox)->Text());
 }
@@ -469,11 +478,11 @@ void OpeningBalanceWindow::ResetFirstLevel() {
     Say("请选择综合打开余额的会计时间");
     return;
   }
-  // The period shown is the one reset; with nothing shown, the period typed.
-  auto period = m_firstPeriod;
-  if (!period) period = TypedPeriod("编辑框4", "编辑框5");
+  // The period shown is the one reset. With nothing shown the boxes name a
+  // period whose figures the operator has not seen: it is opened first.
+  const auto period = m_firstPeriod;
   if (!period) {
-    Say("请填写会计年度");
+    Say(TypedPeriod("编辑框4", "编辑框5") ? "请先打开要重新设置的余额" : "请填写会计年度");
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion(*period), 1) != uikit::MsgBoxOk) return;
@@ -526,8 +535,13 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请选择会计时间");
     return;
   }
-  // The figures belong to the period the grid shows, whatever the boxes say
-  // since it was opened; with none shown, to the period typed.
+  // The figures belong to the period the grid shows; with none shown, to the
+  // period typed. A period typed over the one shown is refused: the boxes
+  // would name another period than the one written.
+  if (const std::string refusal = OtherPeriodTyped(m_firstPeriod, "编辑框4", "编辑框5"); !refusal.empty()) {
+    Say(refusal);
+    return;
+  }
   std::optional<Period> period = m_firstPeriod;
   if (!period) period = TypedPeriod("编辑框4", "编辑框5");
   if (!period) {
@@ -800,8 +814,12 @@ void OpeningBalanceWindow::StoreDetail() {
   }
   const std::string side(asset ? DebitSide : CreditSide);
   m_context.accountSideText = side;
-  // The lines belong to the period they were listed for, whatever the boxes
-  // say since; with none listed, to the period typed.
+  // The lines belong to the period they were listed for; with none listed,
+  // to the period typed. A period typed over the one listed is refused.
+  if (const std::string refusal = OtherPeriodTyped(m_detailPeriod, "编辑框11", "编辑框12"); !refusal.empty()) {
+    Say(refusal);
+    return;
+  }
   std::optional<Period> period = m_detailPeriod;
   if (!period) period = TypedPeriod("编辑框11", "编辑框12");
   if (!period) {

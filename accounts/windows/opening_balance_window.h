@@ -14,7 +14,8 @@
 // whole year 1900..9999 and a month 1..12; a store changes the view only after
 // it succeeded. The stores and the reset work on the period the view was
 // opened for (the grid's, or the detail lines'), never on a period typed into
-// the boxes afterwards, so what is written is always what is shown.
+// the boxes afterwards, so what is written is always what is shown; a store
+// made while the boxes name another period is refused with a message.
 #pragma once
 
 #include <memory>
@@ -118,6 +119,10 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   bool MayDropPartner();
   void ShowNoPartner(forms::ListBox& list);
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
+  // The refusal of a store while the period boxes name another period than
+  // `shown` (the period of the tab's sheet); "" when they name it or none is
+  // shown.
+  std::string OtherPeriodTyped(const std::optional<Period>& shown, const char* yearBox, const char* monthBox) const;
   void DeclareShownLists();
   std::vector<uikit::StoredRecord> StoredFigures();
 

@@ -167,7 +167,8 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
 }
 
 // A year typed over the shown one without 打开 changes neither where a store
-// writes nor what 重新设置 deletes: both work on the period the view shows.
+// writes nor what 重新设置 deletes: a store is refused until the boxes name
+// the period shown again, and the reset names and deletes the period shown.
 TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped) {
   OpeningBalanceWindow& w = *m_window;
   const int shown = maintenance::SampleYear - 1, typed = maintenance::SampleYear - 2;
@@ -180,6 +181,13 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   Period("编辑框4", "编辑框5", typed, 12);
   w.Box("编辑框31").SetText("500");
   w.Box("编辑框32").SetText("0");
+  // Refused while the boxes name the other year, the amounts kept; stored
+  // into the year shown once they name it again.
+  const std::vector<std::string> refusal{"填写的年月不是显示的" + shownText + "年12月：要存入" + shownText +
+                                         "年12月，请把年月改回；要换期间，请先点击打开"};
+  EXPECT_EQ(Press("按钮6"), refusal);
+  EXPECT_EQ(w.Box("编辑框31").Text(), "500");
+  Period("编辑框4", "编辑框5", shown, 12);
   EXPECT_TRUE(Press("按钮6").empty());
   EXPECT_EQ(CountWhere("bb.edb", "年", typedText), 0);
   bool stored = false;
@@ -206,6 +214,9 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   Period("编辑框11", "编辑框12", typed, 12);
   w.Box("编辑框51").SetText("70");
   w.Box("编辑框52").SetText("0");
+  EXPECT_EQ(Press("按钮19"), refusal);
+  EXPECT_EQ(CountWhere("mxbb.edb", "借方金额", "70"), 0);
+  Period("编辑框11", "编辑框12", shown, 12);
   EXPECT_TRUE(Press("按钮19").empty());
   EXPECT_EQ(CountWhere("mxbb.edb", "年", typedText), 0);
   EXPECT_EQ(CountWhere("mxbb.edb", "年", shownText), detailRows);
@@ -349,6 +360,9 @@ TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
   EXPECT_EQ(Press("按钮9"), std::vector<std::string>{"请填写会计年度"});
   EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请填写上年12月余额时间"});
   EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请填写会计年度"});
+  // A period typed and not opened is not reset: its figures were never shown.
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请先打开要重新设置的余额"});
   EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"请选择科目方向"});
   EXPECT_EQ(Snapshot(), before);
 }
