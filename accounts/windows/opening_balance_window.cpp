@@ -301,7 +301,7 @@ std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& 
                  Form().Get<forms::Edit>(monthBox)->Text() == std::to_string(shown->month)))
     return {};
   const std::string name = PeriodName(shown);
-  return "填写的年月不是显示的" + name + "：要存入" + name + "，请把年月改回；要换期间，请先点击打开";
+  return "填写的年月不是显示的" + name + "：请把年月改回" + name + "，或先点击打开";
 }
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
@@ -706,6 +706,13 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
     Say("请选择设置数据类型");
     return;
   }
+  // 打开 reads the period: the accounts chosen afterwards show their lines
+  // of it, whatever is typed into the boxes since.
+  const auto period = TypedPeriod("编辑框11", "编辑框12");
+  if (!period) {
+    Say("请填写会计期间");
+    return;
+  }
   if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) return;
   m_shownGeneral = -1;
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
@@ -718,6 +725,7 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
     Say(listed.error());
     return;
   }
+  m_detailPeriod = *period;
   for (const DetailGeneral& general : *listed) {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
@@ -729,24 +737,33 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   forms::ListBox& generals = List("总账列表框");
   const int index = generals.ListIndex();
   if (m_keepingStep || index < 0) return;
-  // 否 to the question keeps the account, its lines and the amounts typed.
-  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+  auto keepShown = [&] {
     m_keepingStep = true;
     generals.SetListIndex(m_shownGeneral);
     m_keepingStep = false;
+  };
+  // The lines listed are of the period 打开 read: with another typed since,
+  // the account shown stays until the boxes name it again or 打开 reads them
+  // (choosing an account stores its zero rows, which would fall in a period
+  // the boxes do not name).
+  const std::string refusal =
+      m_detailPeriod ? OtherPeriodTyped(m_detailPeriod, "编辑框11", "编辑框12") : std::string("请先点击打开");
+  if (!refusal.empty()) {
+    keepShown();
+    Say(refusal);
+    return;
+  }
+  // 否 to the question keeps the account, its lines and the amounts typed.
+  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+    keepShown();
     return;
   }
   m_shownGeneral = index;
   // The lines, the entry and 合计 of the account shown until now go first,
   // also when the new account's lines cannot be shown.
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
-  m_detailPeriod.reset();
   ClearDetailEntry();
-  const auto period = TypedPeriod("编辑框11", "编辑框12");
-  if (!period) {
-    Say("请填写会计期间");
-    return;
-  }
+  const Period period = *m_detailPeriod;
   const std::string side = index < static_cast<int>(m_detailSides.size()) ? m_detailSides[std::size_t(index)] : "";
   if (side == DebitSide || side == CreditSide) {
     m_context.accountSideText = side;
@@ -755,12 +772,11 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   }
   if (m_detailSource == BalanceSource::None) return;
   const DetailSheet sheet =
-      LoadDetailSheet(m_context, m_detailSource, *period, generals.Item(index), m_context.accountSideText);
+      LoadDetailSheet(m_context, m_detailSource, period, generals.Item(index), m_context.accountSideText);
   if (!sheet.outcome) {
     Say(sheet.outcome);
     return;
   }
-  m_detailPeriod = *period;
   for (const DetailLine& line : sheet.lines) {
     List("明细列表框").AddItem(line.detail);
     List("借方列表框").AddItem(text::MoneyText(line.debit));

@@ -9,6 +9,11 @@
 // the window, asking first while an amount typed into either tab's boxes is
 // not yet stored.
 //
+// On both tabs 打开 reads the period typed; on tab 2 the accounts chosen
+// afterwards list their lines of that period. While the boxes name another
+// period, a store and (on tab 2) the choice of another account are refused
+// with a message naming the period shown.
+//
 // The window works on the routines of opening_balances.h and partners.h and
 // keeps only in-memory copies of what it shows. A period is valid only as a
 // whole year 1900..9999 and a month 1..12; a store changes the view only after
@@ -132,7 +137,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   BalanceSource m_firstSource = BalanceSource::None;
   BalanceSource m_detailSource = BalanceSource::None;
   std::optional<Period> m_firstPeriod;                      // the period the grid shows
-  std::optional<Period> m_detailPeriod;                     // the period the detail lines show
+  std::optional<Period> m_detailPeriod;                     // the period 打开 read: the lines listed are of it
   std::vector<std::string> m_detailSides;                   // DetailAccountDirections
   bool m_keepingStep = false;                               // the four detail lists are being put in step
   int m_shownRow = -1;                                      // the grid row the boxes of tab 1 were filled from

@@ -183,8 +183,8 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   w.Box("编辑框32").SetText("0");
   // Refused while the boxes name the other year, the amounts kept; stored
   // into the year shown once they name it again.
-  const std::vector<std::string> refusal{"填写的年月不是显示的" + shownText + "年12月：要存入" + shownText +
-                                         "年12月，请把年月改回；要换期间，请先点击打开"};
+  const std::vector<std::string> refusal{"填写的年月不是显示的" + shownText + "年12月：请把年月改回" + shownText +
+                                         "年12月，或先点击打开"};
   EXPECT_EQ(Press("按钮6"), refusal);
   EXPECT_EQ(w.Box("编辑框31").Text(), "500");
   Period("编辑框4", "编辑框5", shown, 12);
@@ -336,19 +336,25 @@ TEST_F(OpeningBalanceWindowTest, TabTwoEntryAndTotalFollowTheAccountShown) {
   for (int i = 0; i < w.List("余额列表框").ItemCount(); ++i) shown += text::TextToNumber(w.List("余额列表框").Item(i));
   EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(w.Box("合计编辑框").Text()), shown));
 
-  // An account chosen while the period box is empty shows nothing of the
-  // account before.
+  // Another account chosen while the period box is empty is refused: the
+  // account shown stays highlighted with its lines, its entry and 合计.
   generals.SetListIndex(receivable);
   w.ShowDetailBalances();
   w.DetailLineChosen(0);
+  const std::string entry = label.Text(), total = w.Box("合计编辑框").Text();
+  const int lines = w.List("明细列表框").ItemCount();
   w.Box("编辑框11").SetText("");
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   generals.SetListIndex(receivable == 0 ? 1 : 0);
   w.ShowDetailBalances();
-  EXPECT_EQ(w.List("明细列表框").ItemCount(), 0);
-  EXPECT_EQ(label.Text(), "填写借贷方数");
-  EXPECT_EQ(w.Box("合计编辑框").Text(), "");
+  ASSERT_FALSE(script.Asked().empty());
+  for (const auto& asked : script.Asked())
+    EXPECT_EQ(asked.question.text, "填写的年月不是显示的2010年12月：请把年月改回2010年12月，或先点击打开");
+  EXPECT_EQ(generals.ListIndex(), receivable);
+  EXPECT_EQ(w.List("明细列表框").ItemCount(), lines);
+  EXPECT_EQ(label.Text(), entry);
+  EXPECT_EQ(w.Box("合计编辑框").Text(), total);
 }
 
 TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
@@ -760,6 +766,50 @@ TEST_F(OpeningBalanceWindowTest, OpeningAgainLeavesNoRowOfTheOldSheetShown) {
     EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
     EXPECT_EQ(w.Box("编辑框31").Text(), "5");
   }
+}
+
+// Types `text` over what box `name` holds, as a person does.
+void TypeOver(OpeningBalanceWindow& w, const char* name, const char* text) {
+  QWidget* box = win::WidgetOf(w.Box(name).Handle());
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, text);
+}
+
+// On 明细页, a year typed over the one 打开 read, then another account
+// clicked: refused with the period shown named, no zero rows stored for
+// either year, the list left on the account shown; after 打开 the account
+// shows its lines of the year typed.
+TEST_F(OpeningBalanceWindowTest, AnAccountClickedUnderAnotherYearTypedIsRefusedUntilOpened) {
+  OpeningBalanceWindow& w = *m_window;
+  w.Get<forms::TabFrame>("会计设置选择夹")->SetCurrentIndex(1);
+  w.Form().Show();
+  QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>("上明单选框")->Handle()), Qt::LeftButton);
+  TypeOver(w, "编辑框11", "2010");
+  TypeOver(w, "编辑框12", "12");
+  ClickButton(w.Form(), "按钮15");
+  forms::ListBox& generals = w.List("总账列表框");
+  ASSERT_GE(generals.ItemCount(), 2);
+  ClickItem(generals, 0);
+  ASSERT_GT(w.List("明细列表框").ItemCount(), 0);
+  TypeOver(w, "编辑框11", "2009");
+  const std::vector<std::string> fields{"年", "月", "总账科目", "明细科目"};
+  const std::vector<std::string> before = Rows("mxbb.edb", fields);
+  {
+    win::ModalScript answers;
+    answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    ClickItem(generals, 1);
+    win::PumpMessages();
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked()[0].question.text, "填写的年月不是显示的2010年12月：请把年月改回2010年12月，或先点击打开");
+  }
+  EXPECT_EQ(Rows("mxbb.edb", fields), before);
+  EXPECT_EQ(generals.ListIndex(), 0);
+  EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+  ClickButton(w.Form(), "按钮15");
+  ClickItem(generals, 1);
+  EXPECT_GT(CountWhere("mxbb.edb", "年", "2009"), 0);
+  EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
 }
 
 }  // namespace
