@@ -175,6 +175,13 @@ void AccountEditorWindow::Fill(int row) {
   KeepShown(row);
 }
 
+void AccountEditorWindow::ShowStoredKind(AccountKind kind) {
+  m_threeColumn->SetChecked(kind == AccountKind::ThreeColumn);
+  m_multiColumn->SetChecked(kind == AccountKind::MultiColumn);
+  m_kindChosen = kind;
+  m_shown.kind = kind;  // stored: no typed work
+}
+
 // A click on the kind already chosen takes it back, so neither is checked
 // and the account is a plain one again (属性 1); radio buttons alone could
 // never return to that once one of them was checked.

@@ -37,6 +37,9 @@ class AccountEditorWindow : public shell::WindowFrame {
 
   // Copies chart row `row` into the boxes and radio buttons.
   void Fill(int row);
+  // The kind the chart's lists stored for the account loaded: the kind
+  // radios show it, and it is no edit of the operator's.
+  void ShowStoredKind(AccountKind kind);
   GeneralAccountInput Input() const;
   void SetInput(const GeneralAccountInput& input);
   // The chart row the boxes were filled from (0 for none) and whether they

@@ -349,6 +349,15 @@ bool ChartOfAccountsWindow::AccountShownOrSay() {
   return false;
 }
 
+// The kind a change of the lists stored for the account of `row`: its
+// 属性 cell, and the editor's kind radios when it shows that account, so
+// neither shows a kind the table no longer holds.
+void ChartOfAccountsWindow::ShowAccountKind(int row, AccountKind kind) {
+  m_grid->SetCellText(row, 4, AccountKindText(kind));
+  if (AccountEditorWindow* editor = Editor(); editor && editor->LoadedAccount() == m_grid->CellText(row, 0))
+    editor->ShowStoredKind(kind);
+}
+
 void ChartOfAccountsWindow::ClearLists() {
   m_details->Clear();
   m_columns->Clear();
@@ -475,7 +484,7 @@ void ChartOfAccountsWindow::SaveDetailClicked() {
   m_details->AddItem(name);
   m_detailBox->SetText("");
   m_detailBox->SetFocus();
-  WriteRow(row, {account, m_grid->CellText(row, 1), m_grid->CellText(row, 2), m_grid->CellText(row, 3), "2"});
+  ShowAccountKind(row, AccountKind::ThreeColumn);
 }
 
 void ChartOfAccountsWindow::RenameDetailClicked() {
@@ -507,7 +516,7 @@ void ChartOfAccountsWindow::DeleteDetailClicked() {
   Say(outcome);
   if (!outcome) return;
   m_details->RemoveItem(item);
-  if (plain) m_grid->SetCellText(row, 4, "1");
+  if (plain) ShowAccountKind(row, AccountKind::Plain);
 }
 
 void ChartOfAccountsWindow::AddColumnClicked() {
@@ -534,7 +543,7 @@ void ChartOfAccountsWindow::SaveStructureClicked() {
   const std::string direction = SelectedDirection();
   const shell::Outcome outcome =
       RunLongChange([&] { return SaveMultiColumnStructure(m_context, account, ListedColumns(), direction, ask); });
-  if (outcome) m_grid->SetCellText(row, 4, "3");
+  if (outcome) ShowAccountKind(row, AccountKind::MultiColumn);
   Say(outcome);
 }
 

@@ -30,6 +30,7 @@
 #include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
+#include "testing/stored_fields.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -810,6 +811,72 @@ TEST_F(OpeningBalanceWindowTest, AnAccountClickedUnderAnotherYearTypedIsRefusedU
   ClickItem(generals, 1);
   EXPECT_GT(CountWhere("mxbb.edb", "年", "2009"), 0);
   EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+}
+
+// Every record the window declares, read back: what differs from what it
+// shows, one line each.
+std::vector<std::string> StoredNotAsShownIn(win::Hwnd window) {
+  std::vector<std::string> faults;
+  if (const uikit::RecordDeclaration* d = uikit::ShownRecordOf(window))
+    for (const uikit::StoredRecord& stored : d->stored)
+      for (std::string& f : yj::testing::StoredNotAsShown(stored)) faults.push_back(std::move(f));
+  return faults;
+}
+
+// Each store clicked as a person clicks it, for both sources of tab 1, the
+// detail lines of tab 2 and a partner of tab 3: what the tables hold
+// afterwards is what the grid, the lists and the boxes show.
+TEST_F(OpeningBalanceWindowTest, EachStoreKeepsWhatTheWindowShows) {
+  struct Case {
+    const char* radio;
+    int year, month;
+  };
+  for (const Case& c : {Case{"上总单选框", maintenance::SampleYear - 1, 12}, Case{"本总单选框", 2009, 3}}) {
+    SCOPED_TRACE(c.radio);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    w.Form().Show();
+    QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>(c.radio)->Handle()), Qt::LeftButton);
+    TypeOver(w, "编辑框4", std::to_string(c.year).c_str());
+    TypeOver(w, "编辑框5", std::to_string(c.month).c_str());
+    ClickButton(w.Form(), "按钮9");
+    grid::Grid& g = *w.Form().FindGrid("上年借方表");
+    testing_support::ClickCell(g, RowOf(0, "现金"), 0);
+    TypeOver(w, "编辑框31", "300.456");
+    TypeOver(w, "编辑框32", "100");
+    ClickButton(w.Form(), "按钮6");
+    EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+    testing_support::ClickCell(g, RowOf(5, "短期借款"), 0);
+    TypeOver(w, "编辑框34", "7");
+    TypeOver(w, "编辑框35", "1000.1");
+    ClickButton(w.Form(), "按钮7");
+    EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+  }
+  OpeningBalanceWindow& w = *m_window;
+  w.Get<forms::TabFrame>("会计设置选择夹")->SetCurrentIndex(1);
+  QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>("上明单选框")->Handle()), Qt::LeftButton);
+  TypeOver(w, "编辑框11", "2010");
+  TypeOver(w, "编辑框12", "12");
+  ClickButton(w.Form(), "按钮15");
+  ClickItem(w.List("总账列表框"), 0);
+  ClickItem(w.List("明细列表框"), 0);
+  TypeOver(w, "编辑框51", "12.5");
+  TypeOver(w, "编辑框52", "0.25");
+  ClickButton(w.Form(), "按钮19");
+  EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+
+  auto& tabs = *w.Get<forms::TabFrame>("会计设置选择夹");
+  tabs.SetPageVisible(2, true);
+  tabs.SetCurrentIndex(2);
+  ClickItem(w.List("往来列表"), 0);
+  ClickItem(w.List("往来明细表框"), 0);
+  TypeOver(w, "编辑框17", "No.1 Road");
+  {
+    win::ModalScript answers;
+    answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    ClickButton(w.Form(), "按钮16");
+  }
+  EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
 }
 
 }  // namespace
