@@ -15,6 +15,7 @@
 #include "accounts/windows/accounts_install.h"
 #include "accounts/windows/chart_window.h"
 #include "accounts/windows/tests/cell_click.h"
+#include "accounts/windows/tests/stored_check.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -31,7 +32,6 @@
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
 #include "testing/disk_failure.h"
-#include "testing/stored_fields.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 
@@ -654,16 +654,6 @@ TEST_F(ChartWindowTest, AnAccountWithDetailsStaysThreeColumn) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-// Every record `window` declares, read back: what differs from what it
-// shows, one line each.
-std::vector<std::string> StoredNotAsShownIn(win::Hwnd window) {
-  std::vector<std::string> faults;
-  if (const uikit::RecordDeclaration* d = uikit::ShownRecordOf(window))
-    for (const uikit::StoredRecord& stored : d->stored)
-      for (std::string& f : yj::testing::StoredNotAsShown(stored)) faults.push_back(std::move(f));
-  return faults;
-}
-
 // The editor's 保存 and 修改 and the chart's 保存 of a detail account, each
 // clicked: zzkm.edb and slkm.edb hold what the chart's row, its detail list
 // and the editor's boxes show.
@@ -681,8 +671,8 @@ TEST_F(ChartWindowTest, EachSaveKeepsWhatBothWindowsShow) {
   };
   auto expectKept = [&](const char* after) {
     SCOPED_TRACE(after);
-    EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
-    EXPECT_EQ(StoredNotAsShownIn(e.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(e.Handle()), std::vector<std::string>{});
   };
   typeOver("名称框", "T9");
   typeOver("快捷框", "t9");

@@ -15,6 +15,7 @@
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/windows/opening_balance_window.h"
 #include "accounts/windows/tests/cell_click.h"
+#include "accounts/windows/tests/stored_check.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -30,7 +31,6 @@
 #include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
-#include "testing/stored_fields.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -813,16 +813,6 @@ TEST_F(OpeningBalanceWindowTest, AnAccountClickedUnderAnotherYearTypedIsRefusedU
   EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
 }
 
-// Every record the window declares, read back: what differs from what it
-// shows, one line each.
-std::vector<std::string> StoredNotAsShownIn(win::Hwnd window) {
-  std::vector<std::string> faults;
-  if (const uikit::RecordDeclaration* d = uikit::ShownRecordOf(window))
-    for (const uikit::StoredRecord& stored : d->stored)
-      for (std::string& f : yj::testing::StoredNotAsShown(stored)) faults.push_back(std::move(f));
-  return faults;
-}
-
 // Each store clicked as a person clicks it, for both sources of tab 1, the
 // detail lines of tab 2 and a partner of tab 3: what the tables hold
 // afterwards is what the grid, the lists and the boxes show.
@@ -845,12 +835,12 @@ TEST_F(OpeningBalanceWindowTest, EachStoreKeepsWhatTheWindowShows) {
     TypeOver(w, "编辑框31", "300.456");
     TypeOver(w, "编辑框32", "100");
     ClickButton(w.Form(), "按钮6");
-    EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
     testing_support::ClickCell(g, RowOf(5, "短期借款"), 0);
     TypeOver(w, "编辑框34", "7");
     TypeOver(w, "编辑框35", "1000.1");
     ClickButton(w.Form(), "按钮7");
-    EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
   }
   OpeningBalanceWindow& w = *m_window;
   w.Get<forms::TabFrame>("会计设置选择夹")->SetCurrentIndex(1);
@@ -863,7 +853,7 @@ TEST_F(OpeningBalanceWindowTest, EachStoreKeepsWhatTheWindowShows) {
   TypeOver(w, "编辑框51", "12.5");
   TypeOver(w, "编辑框52", "0.25");
   ClickButton(w.Form(), "按钮19");
-  EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+  EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
 
   auto& tabs = *w.Get<forms::TabFrame>("会计设置选择夹");
   tabs.SetPageVisible(2, true);
@@ -876,7 +866,7 @@ TEST_F(OpeningBalanceWindowTest, EachStoreKeepsWhatTheWindowShows) {
     answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
     ClickButton(w.Form(), "按钮16");
   }
-  EXPECT_EQ(StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+  EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
 }
 
 }  // namespace
