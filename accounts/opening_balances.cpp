@@ -29,12 +29,6 @@ std::string SaveFailed(const std::string& storeText) {
   return storeText.empty() ? std::string("保存失败") : "保存失败：" + storeText;
 }
 
-// The path a source reads and writes on one tab.
-std::string SourcePath(const shell::AccountingContext& context, BalanceSource source, bool detail) {
-  if (source == BalanceSource::HandKept) return context.books.VoucherTablePath();
-  return context.books.TablePath(detail ? DetailBalanceTableName : GeneralBalanceTableName);
-}
-
 bool InPeriod(const store::RecordView& r, int y, int m, const Period& period) {
   return text::SameNumber(r.Number(y), period.year) && text::SameNumber(r.Number(m), period.month);
 }
@@ -93,7 +87,8 @@ shell::Outcome WriteKeyed(store::Table& table, std::int64_t found, const std::ve
 
 std::vector<Named> BalanceValues(const Period& period, std::string_view general, const std::string* detail,
                                  double debit, double credit, std::string_view side) {
-  std::vector<Named> values = {{"年", static_cast<double>(period.year)}, {"月", static_cast<double>(period.month)},
+  std::vector<Named> values = {{"年", static_cast<double>(period.year)},
+                               {"月", static_cast<double>(period.month)},
                                {"总账科目", std::string(general)}};
   if (detail) values.push_back({"明细科目", *detail});
   values.push_back({"借方金额", debit});
@@ -132,7 +127,7 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   if (const std::string beyond = text::StoredAmountRefusal(name, {debit, credit, BalanceOnSide(side, debit, credit)});
       !beyond.empty())
     return shell::Outcome::Failure(beyond + "，不能保存");
-  const std::string path = SourcePath(context, source, detailTab);
+  const std::string path = BalanceTablePath(context, source, detailTab);
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
   if (!opened) return shell::Outcome::Failure(SaveFailed(opened.error()));
@@ -148,7 +143,8 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
     if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
     if (!found.Certain()) return DamagedRefusal(table, found.damagedRecords, "不能保存");
     const std::string name(detail);
-    return WriteKeyed(table, found.record, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
+    return WriteKeyed(table, found.record,
+                      BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
   }
   const MergeFields merge(table);
   // The first-level key asks for an empty 明细科目, so a detail merge line of
@@ -183,6 +179,11 @@ Status CollectGenerals(const shell::AccountingContext& context, std::string_view
 }
 
 }  // namespace
+
+std::string BalanceTablePath(const shell::AccountingContext& context, BalanceSource source, bool detail) {
+  if (source == BalanceSource::HandKept) return context.books.VoucherTablePath();
+  return context.books.TablePath(detail ? DetailBalanceTableName : GeneralBalanceTableName);
+}
 
 Period ProposedPeriod(BalanceSource source, int currentYear, int currentMonth) {
   if (source == BalanceSource::HandKept && currentMonth > 1) return {currentYear, currentMonth - 1};
@@ -226,7 +227,8 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   // The first stored row of each account in the period, from one scan.
   std::unordered_map<std::string, SheetEntry> stored;
   {
-    shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
+    shell::BookTable opened =
+        shell::OpenBookTable(BalanceTablePath(context, source, false), context.books.databasePassword);
     if (!opened && !opened.missing()) return failed(opened.error());
     if (opened) {
       const store::Table& table = opened.table();
@@ -268,7 +270,8 @@ shell::Outcome StoreFirstLevelFigures(const shell::AccountingContext& context, B
 shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, BalanceSource source,
                                       const Period& period) {
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择综合打开余额的会计时间");
-  shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
+  shell::BookTable opened =
+      shell::OpenBookTable(BalanceTablePath(context, source, false), context.books.databasePassword);
   if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
   store::Table& table = opened.table();
   if (std::optional<shell::Outcome> refused = RefusedBeforePurge(table)) return *refused;
@@ -277,7 +280,8 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
     if (!InPeriod(r, f.year, f.month, period)) return false;
     return source == BalanceSource::CarriedForward || (merge.Matches(r) && r.Text(f.detail).empty());
-  }) && table.Purge() && table.Close();
+  }) && table.Purge() &&
+                  table.Close();
   if (!ok) return shell::Outcome::Failure("删除失败：" + table.LastError());
   return shell::Outcome::Success();
 }
@@ -286,8 +290,8 @@ DetailGenerals ListDetailGenerals(const shell::AccountingContext& context, LeftO
   std::vector<DetailGeneral> listed;
   std::unordered_set<std::string> seenDetail, seenColumn;
   // Each table lists its own accounts once, as the two walks of the window do.
-  const std::pair<std::string_view, std::unordered_set<std::string>*> walks[] = {
-      {DetailAccountTableName, &seenDetail}, {ColumnAccountTableName, &seenColumn}};
+  const std::pair<std::string_view, std::unordered_set<std::string>*> walks[] = {{DetailAccountTableName, &seenDetail},
+                                                                                 {ColumnAccountTableName, &seenColumn}};
   for (const auto& [name, seen] : walks) {
     if (const Status read = CollectGenerals(context, name, listed, *seen, leftOut); !read)
       return DetailGenerals::Failed(read);
@@ -300,7 +304,7 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   DetailSheet sheet;
   if (source == BalanceSource::None) return sheet;
   const shell::PasswordEntry password = context.books.databasePassword;
-  const std::string path = SourcePath(context, source, true);
+  const std::string path = BalanceTablePath(context, source, true);
   // A table not made yet holds nothing; one that is there but does not open
   // is reported, never taken for an account without figures.
   const auto failed = [&sheet](std::string reason) {
@@ -358,10 +362,9 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   }
   store::Table& table = opened.table();
   for (const DetailLine& line : sheet.lines) {
-    const std::vector<Named> values =
-        source == BalanceSource::CarriedForward
-            ? BalanceValues(period, general, &line.detail, 0.0, 0.0, side)
-            : MergeLineValues(period, general, line.detail, 0.0, 0.0, side);
+    const std::vector<Named> values = source == BalanceSource::CarriedForward
+                                          ? BalanceValues(period, general, &line.detail, 0.0, 0.0, side)
+                                          : MergeLineValues(period, general, line.detail, 0.0, 0.0, side);
     std::vector<store::Value> record(static_cast<std::size_t>(table.FieldCount()));
     for (const Named& v : values) {
       const int position = table.FieldPosition(v.name);
@@ -382,9 +385,9 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   return sheet;
 }
 
-shell::Outcome StoreDetailFigures(const shell::AccountingContext& context, BalanceSource source,
-                                  const Period& period, std::string_view general, std::string_view detail,
-                                  double debit, double credit, std::string_view side) {
+shell::Outcome StoreDetailFigures(const shell::AccountingContext& context, BalanceSource source, const Period& period,
+                                  std::string_view general, std::string_view detail, double debit, double credit,
+                                  std::string_view side) {
   if (general.empty()) return shell::Outcome::Failure("请选择总账科目名称");
   if (detail.empty()) return shell::Outcome::Failure("请选择明细科目名称");
   if (side.empty()) return shell::Outcome::Failure("请选择科目方向");

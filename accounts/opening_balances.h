@@ -37,6 +37,10 @@ enum class BalanceSource {
   HandKept = 2,        // 本年元月-上月累计(不含上年): merge lines of pz.edb
 };
 
+// The table a source's figures are kept in: bb.edb (first level) or mxbb.edb
+// (detail) for the carried-forward figures, pz.edb for hand-kept books.
+std::string BalanceTablePath(const shell::AccountingContext& context, BalanceSource source, bool detail);
+
 // The period a source proposes on a date: last year's December for the
 // carried-forward figures; this year's previous month for hand-kept books
 // (last year's December in January).
@@ -118,8 +122,8 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
                             std::string_view general, std::string_view side);
 
 // Stores one detail account's figures: a mxbb.edb row or a detail merge line.
-shell::Outcome StoreDetailFigures(const shell::AccountingContext& context, BalanceSource source,
-                                  const Period& period, std::string_view general, std::string_view detail,
-                                  double debit, double credit, std::string_view side);
+shell::Outcome StoreDetailFigures(const shell::AccountingContext& context, BalanceSource source, const Period& period,
+                                  std::string_view general, std::string_view detail, double debit, double credit,
+                                  std::string_view side);
 
 }  // namespace yj::accounts

@@ -8,8 +8,10 @@
 #include "platform/grid_controls/grid.h"
 #include "platform/win/window.h"
 #include "shell/books/field_widths.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -46,6 +48,26 @@ AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart)
   PlaceFormControls();
   WireEvents();
   KeepShown(0);
+  DeclareLoadedAccount();
+}
+
+// The account loaded is the editor's record: 修改 and 删除 act on it and
+// name it. Its boxes and radios show its record of zzkm.edb as loaded or
+// saved. The editor has no chooser of its own: the chart's grid chooses.
+void AccountEditorWindow::DeclareLoadedAccount() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return LoadedAccount(); };
+  declaration.shownName = declaration.shown;
+  uikit::StoredRecord record;
+  record.table = m_chart.Context().books.TablePath(GeneralAccountTableName);
+  record.password = [this] { return shell::DecipherPassword(m_chart.Context().books.databasePassword); };
+  record.key = {{"总账科目", [this] { return LoadedAccount(); }}};
+  record.boxes = {{"快捷方式", [this] { return m_shortcut->Text(); }},
+                  {"方向", [this] { return Input().direction; }},
+                  {"编号", [this] { return m_number->Text(); }},
+                  {"属性", [this] { return AccountKindText(Input().kind); }, uikit::StoredKind::Number}};
+  declaration.stored = {std::move(record)};
+  DeclareRecord(std::move(declaration));
 }
 
 // The three boxes, bound to the fields of the general-account table they
@@ -58,31 +80,34 @@ void AccountEditorWindow::PlaceFormControls() {
   using enum shell::EntryKind;
   using text::FieldKindId;
   const auto& fields = GeneralAccountFields();
-  shell::PlaceControls(f, {
-      {Label, "标签1", "1、科目编号：", 16, 18, 90, 20},
-      {Edit, "编号框", "", 110, 14, 250, 24, shell::TextFieldKind(fields, "编号", FieldKindId::KeyText), &m_number},
-      {Label, "标签2", "2、快捷方式：", 16, 50, 90, 20},
-      {Edit, "快捷框", "", 110, 46, 250, 24, shell::TextFieldKind(fields, "快捷方式"), &m_shortcut},
-      {Label, "标签3", "3、科目名称：", 16, 82, 90, 20},
-      {Edit, "名称框", "", 110, 78, 250, 24, shell::TextFieldKind(fields, "总账科目", FieldKindId::KeyText), &m_name},
-      {GroupBox, "框架1", "4、资金类型：", 16, 108, 344, 46, {}, &sides},
-  });
+  shell::PlaceControls(
+      f,
+      {
+          {Label, "标签1", "1、科目编号：", 16, 18, 90, 20},
+          {Edit, "编号框", "", 110, 14, 250, 24, shell::TextFieldKind(fields, "编号", FieldKindId::KeyText), &m_number},
+          {Label, "标签2", "2、快捷方式：", 16, 50, 90, 20},
+          {Edit, "快捷框", "", 110, 46, 250, 24, shell::TextFieldKind(fields, "快捷方式"), &m_shortcut},
+          {Label, "标签3", "3、科目名称：", 16, 82, 90, 20},
+          {Edit, "名称框", "", 110, 78, 250, 24, shell::TextFieldKind(fields, "总账科目", FieldKindId::KeyText),
+           &m_name},
+          {GroupBox, "框架1", "4、资金类型：", 16, 108, 344, 46, {}, &sides},
+      });
   shell::PlaceControls(*sides, {
-      {RadioButton, "单选框1", "资产类", 94, 18, 90, 22, {}, &m_asset},
-      {RadioButton, "单选框2", "负债权益类", 194, 18, 120, 22, {}, &m_liability},
-  });
+                                   {RadioButton, "单选框1", "资产类", 94, 18, 90, 22, {}, &m_asset},
+                                   {RadioButton, "单选框2", "负债权益类", 194, 18, 120, 22, {}, &m_liability},
+                               });
   shell::PlaceControls(f, {{GroupBox, "框架2", "5、科目属性：", 16, 158, 344, 46, {}, &kinds}});
   shell::PlaceControls(*kinds, {
-      {RadioButton, "三栏框", "三栏", 94, 18, 90, 22, {}, &m_threeColumn},
-      {RadioButton, "多栏框", "多栏", 194, 18, 90, 22, {}, &m_multiColumn},
-  });
+                                   {RadioButton, "三栏框", "三栏", 94, 18, 90, 22, {}, &m_threeColumn},
+                                   {RadioButton, "多栏框", "多栏", 194, 18, 90, 22, {}, &m_multiColumn},
+                               });
   shell::PlaceControls(f, {
-      {Button, "按钮1", "保存", 16, 218, 62, 28},
-      {Button, "按钮14", "修改", 86, 218, 62, 28},
-      {Button, "按钮4", "删除", 156, 218, 62, 28},
-      {Button, "按钮5", "打印", 226, 218, 62, 28},
-      {Button, "按钮8", "打印设置", 296, 218, 78, 28},
-  });
+                              {Button, "按钮1", "保存", 16, 218, 62, 28},
+                              {Button, "按钮14", "修改", 86, 218, 62, 28},
+                              {Button, "按钮4", "删除", 156, 218, 62, 28},
+                              {Button, "按钮5", "打印", 226, 218, 62, 28},
+                              {Button, "按钮8", "打印设置", 296, 218, 78, 28},
+                          });
 }
 
 void AccountEditorWindow::WireEvents() {
@@ -122,9 +147,12 @@ void AccountEditorWindow::Show(win::Hwnd owner) {
 
 void AccountEditorWindow::SideClicked() {
   std::string& side = m_chart.Context().accountSideText;
-  if (m_asset->Checked()) side = std::string(DebitSide);
-  else if (m_liability->Checked()) side = std::string(CreditSide);
-  else side.clear();
+  if (m_asset->Checked())
+    side = std::string(DebitSide);
+  else if (m_liability->Checked())
+    side = std::string(CreditSide);
+  else
+    side.clear();
 }
 
 void AccountEditorWindow::Fill(int row) {
@@ -145,6 +173,13 @@ void AccountEditorWindow::Fill(int row) {
   m_multiColumn->SetChecked(kind == AccountKindText(AccountKind::MultiColumn));
   m_kindChosen = Input().kind;
   KeepShown(row);
+}
+
+void AccountEditorWindow::ShowStoredKind(AccountKind kind) {
+  m_threeColumn->SetChecked(kind == AccountKind::ThreeColumn);
+  m_multiColumn->SetChecked(kind == AccountKind::MultiColumn);
+  m_kindChosen = kind;
+  m_shown.kind = kind;  // stored: no typed work
 }
 
 // A click on the kind already chosen takes it back, so neither is checked
@@ -190,8 +225,8 @@ void AccountEditorWindow::SaveClicked() {
     Say(outcome);
     return;
   }
-  m_chart.AppendRow({input.name, input.shortcut, FundTypeOf(input.direction), input.number,
-                     AccountKindText(input.kind)});
+  m_chart.AppendRow(
+      {input.name, input.shortcut, FundTypeOf(input.direction), input.number, AccountKindText(input.kind)});
   // The saved account stays loaded and shown, and the chart shows it too:
   // its row highlighted, its lists beside it.
   const int row = m_chart.ChartGrid().Rows() - 1;
@@ -224,8 +259,8 @@ void AccountEditorWindow::ModifyClicked() {
       m_chart.RunLongChange([&] { return ModifyGeneralAccount(m_chart.Context(), oldName, input); });
   Say(outcome);  // a failure, or a change kept with something left for the next start
   if (!outcome) return;
-  m_chart.WriteRow(row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number,
-                         AccountKindText(input.kind)});
+  m_chart.WriteRow(
+      row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number, AccountKindText(input.kind)});
   // The tables follow a rename; the report formulas are texts the designer
   // keeps as written, so the operator is told to correct them there.
   KeepShown(row);

@@ -37,6 +37,9 @@ class AccountEditorWindow : public shell::WindowFrame {
 
   // Copies chart row `row` into the boxes and radio buttons.
   void Fill(int row);
+  // The kind the chart's lists stored for the account loaded: the kind
+  // radios show it, and it is no edit of the operator's.
+  void ShowStoredKind(AccountKind kind);
   GeneralAccountInput Input() const;
   void SetInput(const GeneralAccountInput& input);
   // The chart row the boxes were filled from (0 for none) and whether they
@@ -51,16 +54,17 @@ class AccountEditorWindow : public shell::WindowFrame {
   bool MayDropEdits();
 
   // Handlers.
-  void SaveClicked();    // 保存 (按钮1)
-  void ModifyClicked();  // 修改 (按钮14)
-  void DeleteClicked();  // 删除 (按钮4)
-  void PrintClicked();   // 打印 (按钮5)
-  void SideClicked();    // 单选框1 / 单选框2
+  void SaveClicked();                     // 保存 (按钮1)
+  void ModifyClicked();                   // 修改 (按钮14)
+  void DeleteClicked();                   // 删除 (按钮4)
+  void PrintClicked();                    // 打印 (按钮5)
+  void SideClicked();                     // 单选框1 / 单选框2
   void KindClicked(AccountKind clicked);  // 三栏框 / 多栏框
 
  private:
   void PlaceFormControls();
   void WireEvents();
+  void DeclareLoadedAccount();
   // What the boxes show now is what the window holds as saved, from `row`.
   void KeepShown(int row);
   // The chart row of the loaded account (0 when none is loaded or the
@@ -68,13 +72,13 @@ class AccountEditorWindow : public shell::WindowFrame {
   int LoadedRowOrSay();
 
   ChartOfAccountsWindow& m_chart;
-  forms::Edit* m_number = nullptr;    // 编号框
-  forms::Edit* m_shortcut = nullptr;  // 快捷框
-  forms::Edit* m_name = nullptr;      // 名称框
-  forms::RadioButton* m_asset = nullptr;      // 单选框1 资产类
-  forms::RadioButton* m_liability = nullptr;  // 单选框2 负债权益类
-  forms::RadioButton* m_threeColumn = nullptr;  // 三栏框
-  forms::RadioButton* m_multiColumn = nullptr;  // 多栏框
+  forms::Edit* m_number = nullptr;                // 编号框
+  forms::Edit* m_shortcut = nullptr;              // 快捷框
+  forms::Edit* m_name = nullptr;                  // 名称框
+  forms::RadioButton* m_asset = nullptr;          // 单选框1 资产类
+  forms::RadioButton* m_liability = nullptr;      // 单选框2 负债权益类
+  forms::RadioButton* m_threeColumn = nullptr;    // 三栏框
+  forms::RadioButton* m_multiColumn = nullptr;    // 多栏框
   AccountKind m_kindChosen = AccountKind::Plain;  // the kind the radios stood for after the last click
   int m_shownRow = 0;
   GeneralAccountInput m_shown;  // the boxes as filled or last saved

@@ -10,6 +10,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/field_widths.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/account_settings_import_window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/colors.h"
@@ -51,10 +52,9 @@ struct ButtonSpec {
   int left, top, width, height;
 };
 constexpr ButtonSpec Buttons[CommandCount] = {
-    {"保存", 424, 440, 52, 28},   {"修改", 482, 440, 52, 28},   {"删除", 540, 440, 52, 28},
-    {"添加", 608, 440, 56, 28},   {"保存", 672, 440, 56, 28},   {"↑上移", 608, 346, 54, 22},
-    {"↓下移", 666, 346, 54, 22}, {"-删除", 724, 346, 54, 22}, {"编辑", 424, 500, 80, 30},
-    {"导入", 512, 500, 80, 30},   {"查找", 584, 632, 60, 26},
+    {"保存", 424, 440, 52, 28}, {"修改", 482, 440, 52, 28},  {"删除", 540, 440, 52, 28},  {"添加", 608, 440, 56, 28},
+    {"保存", 672, 440, 56, 28}, {"↑上移", 608, 346, 54, 22}, {"↓下移", 666, 346, 54, 22}, {"-删除", 724, 346, 54, 22},
+    {"编辑", 424, 500, 80, 30}, {"导入", 512, 500, 80, 30},  {"查找", 584, 632, 60, 26},
 };
 
 class WaitCursor {
@@ -126,6 +126,33 @@ void ChartOfAccountsWindow::DeclareShownAccount() {
   };
   declaration.shownName = declaration.shown;
   declaration.choosers = {{"科目表", [this] { return SelectedAccount(); }, declaration.shown}};
+  // The shown account's row of the grid is its record of zzkm.edb (资金类型
+  // shows its 方向), and the three-column list its detail accounts in
+  // slkm.edb, in table order. The column list may hold columns moved or
+  // removed and not yet saved with 保存, so it is not declared.
+  auto password = [this] { return shell::DecipherPassword(m_context.books.databasePassword); };
+  auto cell = [this](int column) {
+    return [this, column] { return ShownAccount().empty() ? std::string() : m_grid->CellText(m_shownRow, column); };
+  };
+  uikit::StoredRecord general;
+  general.table = m_context.books.TablePath(GeneralAccountTableName);
+  general.password = password;
+  general.key = {{"总账科目", [this] { return ShownAccount(); }}};
+  general.boxes = {{"快捷方式", cell(1)},
+                   {"方向",
+                    [this] {
+                      return ShownAccount().empty() ? std::string()
+                                                    : DirectionOfFundType(m_grid->CellText(m_shownRow, 2));
+                    }},
+                   {"编号", cell(3)},
+                   {"属性", cell(4), uikit::StoredKind::Number}};
+  uikit::StoredRecord details;
+  details.table = m_context.books.TablePath(DetailAccountTableName);
+  details.password = password;
+  details.key = {{"总账科目", [this] { return ShownAccount(); }}};
+  details.rows = [this] { return m_details->ItemCount(); };
+  details.columns = {{"明细科目", [this](int row) { return m_details->Item(row); }}};
+  declaration.stored = {std::move(general), std::move(details)};
   DeclareRecord(std::move(declaration));
 }
 
@@ -136,18 +163,18 @@ void ChartOfAccountsWindow::PlaceFormControls() {
   using enum shell::EntryKind;
   using text::FieldKind;
   using text::FieldKindId;
-  shell::PlaceControls(Form(), {
-      {Grid, "科目表", "", 16, 72, 392, 464, {}, &m_grid},
-      {ListBox, "三栏框", "", 424, 94, 168, 222, {}, &m_details},
-      {Edit, "编辑框8", "", 424, 408, 168, 24,
-       shell::TextFieldKind(DetailAccountFields(), "明细科目", FieldKindId::KeyText), &m_detailBox},
-      {ListBox, "多栏列表框", "", 608, 94, 176, 246, {}, &m_columns},
-      {Edit, "编辑框2", "", 608, 408, 176, 24, shell::TextFieldKind(ColumnAccountFields(), "明细科目"),
-       &m_columnBox},
-      {Edit, "编辑框37", "", 80, FindRowTop, 200, 24, FieldKind::Text("科目名称", 40), &m_findName},
-      {Edit, "编辑框38", "", 360, FindRowTop, 200, 24, FieldKind::Text("快捷码", 40),
-       &m_findShortcut},
-  });
+  shell::PlaceControls(
+      Form(), {
+                  {Grid, "科目表", "", 16, 72, 392, 464, {}, &m_grid},
+                  {ListBox, "三栏框", "", 424, 94, 168, 222, {}, &m_details},
+                  {Edit, "编辑框8", "", 424, 408, 168, 24,
+                   shell::TextFieldKind(DetailAccountFields(), "明细科目", FieldKindId::KeyText), &m_detailBox},
+                  {ListBox, "多栏列表框", "", 608, 94, 176, 246, {}, &m_columns},
+                  {Edit, "编辑框2", "", 608, 408, 176, 24, shell::TextFieldKind(ColumnAccountFields(), "明细科目"),
+                   &m_columnBox},
+                  {Edit, "编辑框37", "", 80, FindRowTop, 200, 24, FieldKind::Text("科目名称", 40), &m_findName},
+                  {Edit, "编辑框38", "", 360, FindRowTop, 200, 24, FieldKind::Text("快捷码", 40), &m_findShortcut},
+              });
 }
 
 // The heading, the list captions and the push buttons, drawn on the skin.
@@ -167,8 +194,8 @@ void ChartOfAccountsWindow::CreateDrawnControls() {
   label.textEffect = uikit::EffectShadowDownRight;
   label.font.style = 1;
   label.alignment = 3;
-  const char* texts[6] = {"三栏二级科目名称", "三栏明细科目名称", "多栏二级科目名称", "多栏明细科目名称",
-                          "科目全称：", "快捷方式："};
+  const char* texts[6] = {"三栏二级科目名称", "三栏明细科目名称", "多栏二级科目名称",
+                          "多栏明细科目名称", "科目全称：",       "快捷方式："};
   const int lefts[6] = {424, 424, 608, 608, 16, 296};
   const int tops[6] = {72, 386, 72, 386, 632, 632};
   for (int i = 0; i < 6; ++i) c.labels[i].Create(h, texts[i], lefts[i], tops[i], i >= 4 ? 64 : 170, 22, label);
@@ -251,8 +278,10 @@ void ChartOfAccountsWindow::Layout(int width, int height) {
   for (int i = 4; i < 6; ++i) shift(c.labels[i], i == 4 ? 16 : 296, findTop);
   for (int i = 0; i < CommandCount; ++i) {
     const ButtonSpec& b = Buttons[i];
-    if (i == Find) shift(c.buttons[i], b.left, findTop);
-    else shift(c.buttons[i], b.left + dx, b.top);
+    if (i == Find)
+      shift(c.buttons[i], b.left, findTop);
+    else
+      shift(c.buttons[i], b.left + dx, b.top);
   }
   m_details->Move(424 + dx, 94, 168, 222);
   m_detailBox->Move(424 + dx, 408, 168, 24);
@@ -320,6 +349,15 @@ bool ChartOfAccountsWindow::AccountShownOrSay() {
   return false;
 }
 
+// The kind a change of the lists stored for the account of `row`: its
+// 属性 cell, and the editor's kind radios when it shows that account, so
+// neither shows a kind the table no longer holds.
+void ChartOfAccountsWindow::ShowAccountKind(int row, AccountKind kind) {
+  m_grid->SetCellText(row, 4, AccountKindText(kind));
+  if (AccountEditorWindow* editor = Editor(); editor && editor->LoadedAccount() == m_grid->CellText(row, 0))
+    editor->ShowStoredKind(kind);
+}
+
 void ChartOfAccountsWindow::ClearLists() {
   m_details->Clear();
   m_columns->Clear();
@@ -365,7 +403,8 @@ void ChartOfAccountsWindow::ShowAccountDetails() {
     for (const std::string& name : *details) m_details->AddItem(name);
   if (columns)
     for (const std::string& name : *columns) m_columns->AddItem(name);
-  if (!details || !columns) Say(shell::Outcome::Failure(!details ? details.error() : columns.error(), shell::ErrorIcon));
+  if (!details || !columns)
+    Say(shell::Outcome::Failure(!details ? details.error() : columns.error(), shell::ErrorIcon));
   if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
@@ -445,7 +484,7 @@ void ChartOfAccountsWindow::SaveDetailClicked() {
   m_details->AddItem(name);
   m_detailBox->SetText("");
   m_detailBox->SetFocus();
-  WriteRow(row, {account, m_grid->CellText(row, 1), m_grid->CellText(row, 2), m_grid->CellText(row, 3), "2"});
+  ShowAccountKind(row, AccountKind::ThreeColumn);
 }
 
 void ChartOfAccountsWindow::RenameDetailClicked() {
@@ -477,7 +516,7 @@ void ChartOfAccountsWindow::DeleteDetailClicked() {
   Say(outcome);
   if (!outcome) return;
   m_details->RemoveItem(item);
-  if (plain) m_grid->SetCellText(row, 4, "1");
+  if (plain) ShowAccountKind(row, AccountKind::Plain);
 }
 
 void ChartOfAccountsWindow::AddColumnClicked() {
@@ -502,9 +541,9 @@ void ChartOfAccountsWindow::SaveStructureClicked() {
            uikit::MsgBoxYes;
   };
   const std::string direction = SelectedDirection();
-  const shell::Outcome outcome = RunLongChange(
-      [&] { return SaveMultiColumnStructure(m_context, account, ListedColumns(), direction, ask); });
-  if (outcome) m_grid->SetCellText(row, 4, "3");
+  const shell::Outcome outcome =
+      RunLongChange([&] { return SaveMultiColumnStructure(m_context, account, ListedColumns(), direction, ask); });
+  if (outcome) ShowAccountKind(row, AccountKind::MultiColumn);
   Say(outcome);
 }
 
@@ -549,10 +588,10 @@ void ChartOfAccountsWindow::Press(std::string_view caption) {
   }
   if (caption == "保存多栏") index = SaveStructure;
   const std::function<void()> handlers[CommandCount] = {
-      [this] { SaveDetailClicked(); },    [this] { RenameDetailClicked(); },   [this] { DeleteDetailClicked(); },
-      [this] { AddColumnClicked(); },     [this] { SaveStructureClicked(); },  [this] { MoveColumnUpClicked(); },
-      [this] { MoveColumnDownClicked(); }, [this] { RemoveColumnClicked(); }, [this] { EditClicked(); },
-      [this] { ImportClicked(); },        [this] { FindClicked(); }};
+      [this] { SaveDetailClicked(); },     [this] { RenameDetailClicked(); },  [this] { DeleteDetailClicked(); },
+      [this] { AddColumnClicked(); },      [this] { SaveStructureClicked(); }, [this] { MoveColumnUpClicked(); },
+      [this] { MoveColumnDownClicked(); }, [this] { RemoveColumnClicked(); },  [this] { EditClicked(); },
+      [this] { ImportClicked(); },         [this] { FindClicked(); }};
   if (index >= 0) handlers[index]();
 }
 

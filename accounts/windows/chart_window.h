@@ -115,6 +115,8 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   void OpenEditor(bool fill);
   // No account shown: no row highlighted, the lists empty.
   void ShowNoAccount();
+  // 属性 of `row` after a change stored it, in the grid and the editor.
+  void ShowAccountKind(int row, AccountKind kind);
   // True when an account is shown; otherwise says NoAccountShownText.
   bool AccountShownOrSay();
   // The window shows (or hides): the editor made with it stands beside it.

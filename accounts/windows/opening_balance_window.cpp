@@ -14,6 +14,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
@@ -51,12 +52,20 @@ TypedSides ReadTypedSides(const std::string& debitText, const std::string& credi
                           double storedCredit, const std::string& debitCaption, const std::string& creditCaption) {
   const text::NumberReading debit = text::ReadAmount(debitText), credit = text::ReadAmount(creditText);
   TypedSides sides;
-  if (!debit.ok && !debit.empty) sides.refusal = shell::NumberRefusal(debitCaption, debit);
-  else if (!credit.ok && !credit.empty) sides.refusal = shell::NumberRefusal(creditCaption, credit);
-  else if (debit.empty && credit.empty) sides.refusal = "请填写" + debitCaption + "或" + creditCaption;
+  if (!debit.ok && !debit.empty)
+    sides.refusal = shell::NumberRefusal(debitCaption, debit);
+  else if (!credit.ok && !credit.empty)
+    sides.refusal = shell::NumberRefusal(creditCaption, credit);
+  else if (debit.empty && credit.empty)
+    sides.refusal = "请填写" + debitCaption + "或" + creditCaption;
   sides.debit = debit.empty ? storedDebit : debit.value;
   sides.credit = credit.empty ? storedCredit : credit.value;
   return sides;
+}
+
+// A period as a question names it ("2025年12月"); "" for none.
+std::string PeriodName(const std::optional<Period>& period) {
+  return period ? std::to_string(period->year) + "年" + std::to_string(period->month) + "月" : std::string();
 }
 
 Period Today(BalanceSource source) {
@@ -85,10 +94,14 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
   DeclareShownLists();
 }
 
-// The lists of tabs 2 and 3 choose what those tabs show: the account whose
-// detail lines are listed, the line in the entry (the four lists move in
-// step), and the partner pair in the partner boxes. Each highlights its part
-// of what is shown; every move goes through the question or is put back.
+// The window shows a record on each tab: the period of the sheet with the
+// grid row its boxes were filled from (tab 1), the period and account whose
+// detail lines are listed with the line in the entry (tab 2), and the
+// partner pair in the partner boxes (tab 3). The grid and the lists choose
+// them: each highlights its part of what is shown, and every move goes
+// through the question or is put back. The period boxes name the period of
+// their tab's sheet until another is typed; 打开 (or, on tab 2, choosing an
+// account) reads them.
 void OpeningBalanceWindow::DeclareShownLists() {
   auto item = [this](const char* list, const int& index) {
     return [this, list, &index] { return List(list).Item(index); };
@@ -96,19 +109,146 @@ void OpeningBalanceWindow::DeclareShownLists() {
   auto highlighted = [this](const char* list) {
     return [this, list] { return List(list).Item(List(list).ListIndex()); };
   };
+  auto rowKey = [this](int row) {
+    return row >= 1 && row < m_grid->Rows() ? m_grid->CellText(row, 0) + "/" + m_grid->CellText(row, 5) : std::string();
+  };
+  auto periodPart = [](const std::optional<Period>& period, bool year) {
+    return [&period, year] { return period ? std::to_string(year ? period->year : period->month) : std::string(); };
+  };
   uikit::RecordDeclaration declaration;
-  declaration.shown = [this] {
-    return List("总账列表框").Item(m_shownGeneral) + "\\" + List("明细列表框").Item(m_shownLine) + "|" +
+  declaration.shown = [this, rowKey] {
+    return PeriodName(m_firstPeriod) + "\\" + rowKey(m_shownRow) + "|" + PeriodName(m_detailPeriod) + "\\" +
+           List("总账列表框").Item(m_shownGeneral) + "\\" + List("明细列表框").Item(m_shownLine) + "|" +
            List("往来列表").Item(m_shownPartnerAccount) + "\\" + List("往来明细表框").Item(m_shownPartnerItem);
   };
-  declaration.shownName = declaration.shown;
+  // A question names the record of the tab in front: its period, or the
+  // partner pair.
+  declaration.shownName = [this] {
+    switch (m_tabs->CurrentIndex()) {
+      case 0: return PeriodName(m_firstPeriod);
+      case 1: return PeriodName(m_detailPeriod);
+      default:
+        return List("往来列表").Item(m_shownPartnerAccount) + "\\" + List("往来明细表框").Item(m_shownPartnerItem);
+    }
+  };
+  declaration.choosers.push_back({"上年借方表", [this, rowKey] { return rowKey(m_grid->CursorRow()); },
+                                  [this, rowKey] { return rowKey(m_shownRow); }});
+  declaration.choosers.push_back(
+      {"编辑框4", [this] { return Box("编辑框4").Text(); }, periodPart(m_firstPeriod, true), true});
+  declaration.choosers.push_back(
+      {"编辑框5", [this] { return Box("编辑框5").Text(); }, periodPart(m_firstPeriod, false), true});
+  declaration.choosers.push_back(
+      {"编辑框11", [this] { return Box("编辑框11").Text(); }, periodPart(m_detailPeriod, true), true});
+  declaration.choosers.push_back(
+      {"编辑框12", [this] { return Box("编辑框12").Text(); }, periodPart(m_detailPeriod, false), true});
   declaration.choosers.push_back({"总账列表框", highlighted("总账列表框"), item("总账列表框", m_shownGeneral)});
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"})
     declaration.choosers.push_back({name, highlighted(name), item(name, m_shownLine)});
   declaration.choosers.push_back({"往来列表", highlighted("往来列表"), item("往来列表", m_shownPartnerAccount)});
   declaration.choosers.push_back(
       {"往来明细表框", highlighted("往来明细表框"), item("往来明细表框", m_shownPartnerItem)});
+  declaration.stored = StoredFigures();
   DeclareRecord(std::move(declaration));
+}
+
+// What the stores keep of what the window shows. Tab 1: the figures of
+// either account of the row shown, in bb.edb or as a first-level merge line
+// of pz.edb (by the source shown); an account without stored figures shows
+// blank cells and is left out. Tab 2: every detail line listed for the
+// account shown, one record a line in table order, in mxbb.edb or as detail
+// merge lines. Tab 3: the partner record of the pair shown in dwxx.edb.
+std::vector<uikit::StoredRecord> OpeningBalanceWindow::StoredFigures() {
+  using uikit::StoredKind;
+  std::vector<uikit::StoredRecord> records;
+  auto password = [this] { return shell::DecipherPassword(m_context.books.databasePassword); };
+  const auto money = StoredKind::Money, number = StoredKind::Number;
+  for (const BalanceSource source : {BalanceSource::CarriedForward, BalanceSource::HandKept}) {
+    const bool merge = source == BalanceSource::HandKept;
+    for (const int column : {0, 5}) {
+      // The row's account on this side, when the sheet shown is of this
+      // source and the account has figures stored.
+      auto shownRow = [this, source, column] {
+        const int row = m_shownRow;
+        const bool shown = m_firstPeriod && m_firstSource == source && row >= 1 && row < m_grid->Rows() - 1 &&
+                           !m_grid->CellText(row, column).empty() && !m_grid->CellText(row, column + 1).empty();
+        return shown ? row : -1;
+      };
+      auto cell = [this, shownRow](int offset) {
+        return [this, shownRow, offset] {
+          const int row = shownRow();
+          return row < 0 ? std::string() : m_grid->CellText(row, offset);
+        };
+      };
+      auto period = [this, shownRow](bool year) {
+        return [this, shownRow, year] {
+          return shownRow() < 0 ? std::string() : std::to_string(year ? m_firstPeriod->year : m_firstPeriod->month);
+        };
+      };
+      uikit::StoredRecord record;
+      record.table = BalanceTablePath(m_context, source, false);
+      record.password = password;
+      record.key = {{"年", period(true), number}, {"月", period(false), number}, {"总账科目", cell(column)}};
+      if (merge) {
+        auto whenShown = [shownRow](std::string value) {
+          return [shownRow, value] { return shownRow() < 0 ? std::string() : value; };
+        };
+        record.key.push_back({"号", whenShown("0"), number});
+        record.key.push_back({"摘要", whenShown(std::string(MergeLineSummary))});
+        record.key.push_back({"明细科目", [] { return std::string(); }});
+      }
+      const std::string side(column == 0 ? DebitSide : CreditSide);
+      record.boxes = {{"借方金额", cell(column + 1), money},
+                      {"贷方金额", cell(column + 2), money},
+                      {"余额", cell(column + 3), money},
+                      {"方向", [side] { return side; }}};
+      records.push_back(std::move(record));
+    }
+    // Tab 2: the lines of the account shown.
+    auto shown = [this, source] {
+      return m_detailPeriod && m_detailSource == source && m_shownGeneral >= 0 &&
+             m_shownGeneral < List("总账列表框").ItemCount();
+    };
+    auto period = [this, shown](bool year) {
+      return [this, shown, year] {
+        return !shown() ? std::string() : std::to_string(year ? m_detailPeriod->year : m_detailPeriod->month);
+      };
+    };
+    auto line = [this](const char* list) { return [this, list](int row) { return List(list).Item(row); }; };
+    uikit::StoredRecord lines;
+    lines.table = BalanceTablePath(m_context, source, true);
+    lines.password = password;
+    lines.key = {
+        {"年", period(true), number},
+        {"月", period(false), number},
+        {"总账科目", [this, shown] { return shown() ? List("总账列表框").Item(m_shownGeneral) : std::string(); }}};
+    if (merge) {
+      lines.key.push_back({"号", [shown] { return shown() ? std::string("0") : std::string(); }, number});
+      lines.key.push_back({"摘要", [shown] { return shown() ? std::string(MergeLineSummary) : std::string(); }});
+    }
+    lines.rows = [this] { return List("明细列表框").ItemCount(); };
+    lines.columns = {{"明细科目", line("明细列表框")},
+                     {"借方金额", line("借方列表框"), money},
+                     {"贷方金额", line("贷方列表框"), money},
+                     {"余额", line("余额列表框"), money}};
+    records.push_back(std::move(lines));
+  }
+  // Tab 3: the partner pair shown.
+  uikit::StoredRecord partner;
+  partner.table = m_context.books.TablePath(PartnerTableName);
+  partner.password = password;
+  auto pairPart = [this](const char* list, const int& index) {
+    return [this, list, &index] {
+      return m_shownPartnerAccount >= 0 && m_shownPartnerItem >= 0 ? List(list).Item(index) : std::string();
+    };
+  };
+  partner.key = {{"总账科目", pairPart("往来列表", m_shownPartnerAccount)},
+                 {"单位名称", pairPart("往来明细表框", m_shownPartnerItem)}};
+  const auto& fields = PartnerFields();
+  for (std::size_t i = 0; i < std::size(PartnerBoxes); ++i)
+    partner.boxes.push_back(
+        {fields[std::size_t(PartnerBoxFields[i])].name, [this, i] { return Box(PartnerBoxes[i]).Text(); }});
+  records.push_back(std::move(partner));
+  return records;
 }
 
 OpeningBalanceWindow::~OpeningBalanceWindow() = default;
@@ -155,6 +295,15 @@ bool OpeningBalanceWindow::DetailTabEdited(int line) const {
   return false;
 }
 
+std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& shown, const char* yearBox,
+                                                   const char* monthBox) const {
+  if (!shown || (Form().Get<forms::Edit>(yearBox)->Text() == std::to_string(shown->year) &&
+                 Form().Get<forms::Edit>(monthBox)->Text() == std::to_string(shown->month)))
+    return {};
+  const std::string name = PeriodName(shown);
+  return "填写的年月不是显示的" + name + "：请把年月改回" + name + "，或先点击打开";
+}
+
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
   return ParsePeriod(Form().Get<forms::Edit>(yearBox)->Text(), Form().Get<forms::Edit>(monthBox)->Text());
 }
@@ -170,40 +319,40 @@ void OpeningBalanceWindow::PlaceFirstTab() {
   using enum shell::EntryKind;
   using text::FieldKind;
   shell::PlaceControls(p, {
-      {RadioButton, "上总单选框", "上年结转数", 16, 18, 84, 22},
-      {RadioButton, "本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22},
-      {Edit, "编辑框4", "", 304, 18, 48, 22, FieldKind::Year("年")},
-      {Label, "年标签1", "年", 356, 21, 20, 18},
-      {Edit, "编辑框5", "", 400, 18, 24, 22, FieldKind::Month("月")},
-      {Label, "月标签1", "月", 428, 21, 20, 18},
-      {Button, "按钮12", "重新设置", 472, 18, 76, 22},
-      {Button, "按钮9", "打开", 549, 18, 76, 22},
-      {Button, "按钮21", "打印设置", 626, 18, 76, 22},
-      {Button, "按钮20", "打印", 704, 18, 76, 22},
-      {Grid, "上年借方表", "", 8, 54, GridWidth, 408, {}, &m_grid},
-      {Label, "标签1", "科目名称：", 20, 470, 76, 16},
-      {Label, "标签6", "", 96, 470, 200, 16},
-      {Label, "标签8", "科目名称：", 401, 470, 70, 16},
-      {Label, "标签7", "", 472, 470, 200, 16},
-      {Edit, "编辑框31", "", 20, 486, 96, 24, FieldKind::Amount("借方累计")},
-      {Label, "说明0", "↑填写借方累计", 20, 512, 96, 16},
-      {Edit, "编辑框32", "", 116, 486, 96, 24, FieldKind::Amount("贷方累计")},
-      {Label, "说明1", "↑填写贷方累计", 116, 512, 96, 16},
-      {Edit, "编辑框6", "", 215, 486, 96, 24, FieldKind::Amount("余额")},
-      {Label, "说明2", "↑自动计算余额", 215, 512, 96, 16},
-      {Edit, "编辑框34", "", 401, 486, 96, 24, FieldKind::Amount("借方累计")},
-      {Label, "说明3", "↑填写借方累计", 401, 512, 96, 16},
-      {Edit, "编辑框35", "", 498, 486, 96, 24, FieldKind::Amount("贷方累计")},
-      {Label, "说明4", "↑填写贷方累计", 498, 512, 96, 16},
-      {Edit, "编辑框7", "", 596, 486, 96, 24, FieldKind::Amount("余额")},
-      {Label, "说明5", "↑自动计算余额", 596, 512, 96, 16},
-      {Button, "按钮6", "添加", 316, 482, 60, 32},
-      {Button, "按钮7", "添加", 700, 482, 60, 32},
-      {Button, "按钮23", "↑", 376, 482, 16, 16},
-      {Button, "按钮24", "↓", 376, 498, 16, 16},
-      {Button, "按钮25", "↑", 760, 482, 16, 16},
-      {Button, "按钮26", "↓", 760, 498, 16, 16},
-  });
+                              {RadioButton, "上总单选框", "上年结转数", 16, 18, 84, 22},
+                              {RadioButton, "本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22},
+                              {Edit, "编辑框4", "", 304, 18, 48, 22, FieldKind::Year("年")},
+                              {Label, "年标签1", "年", 356, 21, 20, 18},
+                              {Edit, "编辑框5", "", 400, 18, 24, 22, FieldKind::Month("月")},
+                              {Label, "月标签1", "月", 428, 21, 20, 18},
+                              {Button, "按钮12", "重新设置", 472, 18, 76, 22},
+                              {Button, "按钮9", "打开", 549, 18, 76, 22},
+                              {Button, "按钮21", "打印设置", 626, 18, 76, 22},
+                              {Button, "按钮20", "打印", 704, 18, 76, 22},
+                              {Grid, "上年借方表", "", 8, 54, GridWidth, 408, {}, &m_grid},
+                              {Label, "标签1", "科目名称：", 20, 470, 76, 16},
+                              {Label, "标签6", "", 96, 470, 200, 16},
+                              {Label, "标签8", "科目名称：", 401, 470, 70, 16},
+                              {Label, "标签7", "", 472, 470, 200, 16},
+                              {Edit, "编辑框31", "", 20, 486, 96, 24, FieldKind::Amount("借方累计")},
+                              {Label, "说明0", "↑填写借方累计", 20, 512, 96, 16},
+                              {Edit, "编辑框32", "", 116, 486, 96, 24, FieldKind::Amount("贷方累计")},
+                              {Label, "说明1", "↑填写贷方累计", 116, 512, 96, 16},
+                              {Edit, "编辑框6", "", 215, 486, 96, 24, FieldKind::Amount("余额")},
+                              {Label, "说明2", "↑自动计算余额", 215, 512, 96, 16},
+                              {Edit, "编辑框34", "", 401, 486, 96, 24, FieldKind::Amount("借方累计")},
+                              {Label, "说明3", "↑填写借方累计", 401, 512, 96, 16},
+                              {Edit, "编辑框35", "", 498, 486, 96, 24, FieldKind::Amount("贷方累计")},
+                              {Label, "说明4", "↑填写贷方累计", 498, 512, 96, 16},
+                              {Edit, "编辑框7", "", 596, 486, 96, 24, FieldKind::Amount("余额")},
+                              {Label, "说明5", "↑自动计算余额", 596, 512, 96, 16},
+                              {Button, "按钮6", "添加", 316, 482, 60, 32},
+                              {Button, "按钮7", "添加", 700, 482, 60, 32},
+                              {Button, "按钮23", "↑", 376, 482, 16, 16},
+                              {Button, "按钮24", "↓", 376, 498, 16, 16},
+                              {Button, "按钮25", "↑", 760, 482, 16, 16},
+                              {Button, "按钮26", "↓", 760, 498, 16, 16},
+                          });
   m_grid->SetAllowEdit(false);
 }
 
@@ -237,7 +386,8 @@ void OpeningBalanceWindow::ResetGrid() {
     const int width = c == 0 || c == 5 ? GridWidth * 18 / 100 : c == 4 ? GridWidth / 100 : GridWidth * 10 / 100;
     g.SetColumnWidth(c, width);
   }
-  const char* headings[] = {"资产类科目", "借方额", "贷方额", "余额", "", "负债权益类科目 ", "借方额 ", "贷方额 ", "余额 "};
+  const char* headings[] = {"资产类科目",      "借方额",  "贷方额",  "余额", "",
+                            "负债权益类科目 ", "借方额 ", "贷方额 ", "余额 "};
   for (int c = 0; c < 9; ++c) g.SetCellText(0, c, headings[c]);
   g.SetFontStyle({0, 0, 0, 8}, grid::StyleBold);
   g.SetAlignment({0, 0, 0, 8}, static_cast<int>(grid::HAlign::Center));
@@ -258,8 +408,8 @@ void OpeningBalanceWindow::FirstSourceClicked(BalanceSource source) {
     KeepSourceRadios("上总单选框", "本总单选框", m_firstSource);
     return;
   }
-  const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上总单选框"
-                                                                                               : "本总单选框");
+  const auto* button =
+      Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上总单选框" : "本总单选框");
   if (button && button->Checked()) {
     const Period period = Today(source);
     Box("编辑框4").SetText(std::to_string(period.year));
@@ -270,13 +420,20 @@ void OpeningBalanceWindow::FirstSourceClicked(BalanceSource source) {
     Box("编辑框5").SetText("");
     m_firstSource = BalanceSource::None;
   }
+  ClearFirstSheet();
+}
+
+// The sheet goes, and with it the row shown: a row number kept would name
+// the row of that number in the next sheet, which the boxes never showed.
+void OpeningBalanceWindow::ClearFirstSheet() {
   m_firstPeriod.reset();
+  m_shownRow = -1;
   m_grid->SetRows(1);
+  m_grid->SetCursor(-1, -1);
 }
 
 void OpeningBalanceWindow::OpenFirstLevel() {
-  m_grid->SetRows(1);
-  m_firstPeriod.reset();
+  ClearFirstSheet();
   const auto period = TypedPeriod("编辑框4", "编辑框5");
   if (!period) {
     Say("请填写会计年度");
@@ -321,11 +478,11 @@ void OpeningBalanceWindow::ResetFirstLevel() {
     Say("请选择综合打开余额的会计时间");
     return;
   }
-  // The period shown is the one reset; with nothing shown, the period typed.
-  auto period = m_firstPeriod;
-  if (!period) period = TypedPeriod("编辑框4", "编辑框5");
+  // The period shown is the one reset. With nothing shown the boxes name a
+  // period whose figures the operator has not seen: it is opened first.
+  const auto period = m_firstPeriod;
   if (!period) {
-    Say("请填写会计年度");
+    Say(TypedPeriod("编辑框4", "编辑框5") ? "请先打开要重新设置的余额" : "请填写会计年度");
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion(*period), 1) != uikit::MsgBoxOk) return;
@@ -341,7 +498,9 @@ void OpeningBalanceWindow::ResetFirstLevel() {
 void OpeningBalanceWindow::GridRowChosen() {
   const int row = m_grid->CursorRow();
   if (row != m_shownRow && !MayDropUnsavedEdits(Handle(), FirstTabEdited(m_shownRow))) {
-    if (m_shownRow >= 0 && m_shownRow < m_grid->Rows()) m_grid->SetCursor(m_shownRow, m_grid->CursorColumn());
+    // With no row shown the cursor leaves the grid again.
+    const bool shown = m_shownRow >= 0 && m_shownRow < m_grid->Rows();
+    m_grid->SetCursor(shown ? m_shownRow : -1, shown ? m_grid->CursorColumn() : -1);
     return;
   }
   ShowGridRow();
@@ -376,8 +535,13 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请选择会计时间");
     return;
   }
-  // The figures belong to the period the grid shows, whatever the boxes say
-  // since it was opened; with none shown, to the period typed.
+  // The figures belong to the period the grid shows; with none shown, to the
+  // period typed. A period typed over the one shown is refused: the boxes
+  // would name another period than the one written.
+  if (const std::string refusal = OtherPeriodTyped(m_firstPeriod, "编辑框4", "编辑框5"); !refusal.empty()) {
+    Say(refusal);
+    return;
+  }
   std::optional<Period> period = m_firstPeriod;
   if (!period) period = TypedPeriod("编辑框4", "编辑框5");
   if (!period) {
@@ -454,38 +618,38 @@ void OpeningBalanceWindow::PlaceDetailTab() {
   using enum shell::EntryKind;
   using text::FieldKind;
   shell::PlaceControls(p, {
-      {RadioButton, "上明单选框", "上年结转数", 24, 22, 89, 22},
-      {RadioButton, "本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22},
-      {Edit, "编辑框11", "", 376, 22, 48, 22, FieldKind::Year("年")},
-      {Label, "年标签2", "年", 428, 25, 20, 18},
-      {Edit, "编辑框12", "", 472, 22, 24, 22, FieldKind::Month("月")},
-      {Label, "月标签2", "月", 500, 25, 20, 18},
-      {Button, "按钮15", "打开", 568, 22, 72, 22},
-      // The lists of the general accounts and of their detail lines, each
-      // under its heading.
-      {Label, "标签3", "一级科目", 16, 62, 144, 24},
-      {Label, "标签4", "二级科目", 168, 62, 144, 24},
-      {Label, "标签37", "借方金额", 320, 62, 144, 24},
-      {Label, "标签38", "贷方金额", 472, 62, 144, 24},
-      {Label, "标签11", "余额", 624, 62, 144, 24},
-      {ListBox, "总账列表框", "", 16, 86, 144, 376},
-      {ListBox, "明细列表框", "", 168, 86, 144, 352},
-      {ListBox, "借方列表框", "", 320, 86, 144, 352},
-      {ListBox, "贷方列表框", "", 472, 86, 144, 352},
-      {ListBox, "余额列表框", "", 624, 86, 144, 328},
-      {Button, "按钮13", "合计", 624, 414, 41, 24},
-      {Edit, "合计编辑框", "", 665, 414, 103, 24, FieldKind::Amount("合计")},
-      {Label, "标签35", DetailEntryCaption, 169, 438, 144, 24},
-      {Edit, "编辑框51", "", 320, 438, 144, 24, FieldKind::Amount("借方金额")},
-      {Edit, "编辑框52", "", 472, 438, 144, 24, FieldKind::Amount("贷方金额")},
-      {Edit, "编辑框53", "", 624, 438, 144, 24, FieldKind::Amount("余额")},
-      {GroupBox, "分组框4", "", 168, 470, 456, 48, {}, &sides},
-  });
+                              {RadioButton, "上明单选框", "上年结转数", 24, 22, 89, 22},
+                              {RadioButton, "本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22},
+                              {Edit, "编辑框11", "", 376, 22, 48, 22, FieldKind::Year("年")},
+                              {Label, "年标签2", "年", 428, 25, 20, 18},
+                              {Edit, "编辑框12", "", 472, 22, 24, 22, FieldKind::Month("月")},
+                              {Label, "月标签2", "月", 500, 25, 20, 18},
+                              {Button, "按钮15", "打开", 568, 22, 72, 22},
+                              // The lists of the general accounts and of their detail lines, each
+                              // under its heading.
+                              {Label, "标签3", "一级科目", 16, 62, 144, 24},
+                              {Label, "标签4", "二级科目", 168, 62, 144, 24},
+                              {Label, "标签37", "借方金额", 320, 62, 144, 24},
+                              {Label, "标签38", "贷方金额", 472, 62, 144, 24},
+                              {Label, "标签11", "余额", 624, 62, 144, 24},
+                              {ListBox, "总账列表框", "", 16, 86, 144, 376},
+                              {ListBox, "明细列表框", "", 168, 86, 144, 352},
+                              {ListBox, "借方列表框", "", 320, 86, 144, 352},
+                              {ListBox, "贷方列表框", "", 472, 86, 144, 352},
+                              {ListBox, "余额列表框", "", 624, 86, 144, 328},
+                              {Button, "按钮13", "合计", 624, 414, 41, 24},
+                              {Edit, "合计编辑框", "", 665, 414, 103, 24, FieldKind::Amount("合计")},
+                              {Label, "标签35", DetailEntryCaption, 169, 438, 144, 24},
+                              {Edit, "编辑框51", "", 320, 438, 144, 24, FieldKind::Amount("借方金额")},
+                              {Edit, "编辑框52", "", 472, 438, 144, 24, FieldKind::Amount("贷方金额")},
+                              {Edit, "编辑框53", "", 624, 438, 144, 24, FieldKind::Amount("余额")},
+                              {GroupBox, "分组框4", "", 168, 470, 456, 48, {}, &sides},
+                          });
   shell::PlaceControls(*sides, {
-      {RadioButton, "单选框3", "资产类", 8, 12, 56, 16},
-      {RadioButton, "单选框4", "负债权益类", 80, 12, 88, 16},
-      {Button, "按钮19", "添加修改", 368, 8, 72, 32},
-  });
+                                   {RadioButton, "单选框3", "资产类", 8, 12, 56, 16},
+                                   {RadioButton, "单选框4", "负债权益类", 80, 12, 88, 16},
+                                   {Button, "按钮19", "添加修改", 368, 8, 72, 32},
+                               });
 }
 
 void OpeningBalanceWindow::WireDetailTab() {
@@ -522,8 +686,8 @@ void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
   m_detailSides.clear();
   m_shownGeneral = -1;
   ClearDetailEntry();
-  const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框"
-                                                                                               : "本明单选框");
+  const auto* button =
+      Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框" : "本明单选框");
   if (button && button->Checked()) {
     const Period period = Today(source);
     Box("编辑框11").SetText(std::to_string(period.year));
@@ -542,6 +706,13 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
     Say("请选择设置数据类型");
     return;
   }
+  // 打开 reads the period: the accounts chosen afterwards show their lines
+  // of it, whatever is typed into the boxes since.
+  const auto period = TypedPeriod("编辑框11", "编辑框12");
+  if (!period) {
+    Say("请填写会计期间");
+    return;
+  }
   if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) return;
   m_shownGeneral = -1;
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
@@ -554,6 +725,7 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
     Say(listed.error());
     return;
   }
+  m_detailPeriod = *period;
   for (const DetailGeneral& general : *listed) {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
@@ -565,24 +737,33 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   forms::ListBox& generals = List("总账列表框");
   const int index = generals.ListIndex();
   if (m_keepingStep || index < 0) return;
-  // 否 to the question keeps the account, its lines and the amounts typed.
-  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+  auto keepShown = [&] {
     m_keepingStep = true;
     generals.SetListIndex(m_shownGeneral);
     m_keepingStep = false;
+  };
+  // The lines listed are of the period 打开 read: with another typed since,
+  // the account shown stays until the boxes name it again or 打开 reads them
+  // (choosing an account stores its zero rows, which would fall in a period
+  // the boxes do not name).
+  const std::string refusal =
+      m_detailPeriod ? OtherPeriodTyped(m_detailPeriod, "编辑框11", "编辑框12") : std::string("请先点击打开");
+  if (!refusal.empty()) {
+    keepShown();
+    Say(refusal);
+    return;
+  }
+  // 否 to the question keeps the account, its lines and the amounts typed.
+  if (!MayDropUnsavedEdits(Handle(), DetailTabEdited(m_shownLine))) {
+    keepShown();
     return;
   }
   m_shownGeneral = index;
   // The lines, the entry and 合计 of the account shown until now go first,
   // also when the new account's lines cannot be shown.
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
-  m_detailPeriod.reset();
   ClearDetailEntry();
-  const auto period = TypedPeriod("编辑框11", "编辑框12");
-  if (!period) {
-    Say("请填写会计期间");
-    return;
-  }
+  const Period period = *m_detailPeriod;
   const std::string side = index < static_cast<int>(m_detailSides.size()) ? m_detailSides[std::size_t(index)] : "";
   if (side == DebitSide || side == CreditSide) {
     m_context.accountSideText = side;
@@ -591,12 +772,11 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   }
   if (m_detailSource == BalanceSource::None) return;
   const DetailSheet sheet =
-      LoadDetailSheet(m_context, m_detailSource, *period, generals.Item(index), m_context.accountSideText);
+      LoadDetailSheet(m_context, m_detailSource, period, generals.Item(index), m_context.accountSideText);
   if (!sheet.outcome) {
     Say(sheet.outcome);
     return;
   }
-  m_detailPeriod = *period;
   for (const DetailLine& line : sheet.lines) {
     List("明细列表框").AddItem(line.detail);
     List("借方列表框").AddItem(text::MoneyText(line.debit));
@@ -650,8 +830,12 @@ void OpeningBalanceWindow::StoreDetail() {
   }
   const std::string side(asset ? DebitSide : CreditSide);
   m_context.accountSideText = side;
-  // The lines belong to the period they were listed for, whatever the boxes
-  // say since; with none listed, to the period typed.
+  // The lines belong to the period they were listed for; with none listed,
+  // to the period typed. A period typed over the one listed is refused.
+  if (const std::string refusal = OtherPeriodTyped(m_detailPeriod, "编辑框11", "编辑框12"); !refusal.empty()) {
+    Say(refusal);
+    return;
+  }
   std::optional<Period> period = m_detailPeriod;
   if (!period) period = TypedPeriod("编辑框11", "编辑框12");
   if (!period) {
@@ -706,15 +890,15 @@ void OpeningBalanceWindow::PlacePartnerTab() {
   using enum shell::EntryKind;
   using text::FieldKind;
   shell::PlaceControls(p, {
-      {Label, "往来标签1", "一级科目：", 16, 14, 140, 20},
-      {ListBox, "往来列表", "", 16, 34, 140, 360},
-      {ComboBox, "组合框3", "", 16, 400, 140, 24, FieldKind::Text("一级科目", 18)},
-      {Button, "按钮28", "添加", 16, 430, 66, 26},
-      {Button, "按钮29", "删除", 90, 430, 66, 26},
-      {Label, "往来标签2", "单位名称：", 168, 14, 160, 20},
-      {ListBox, "往来明细表框", "", 168, 34, 160, 422},
-      {GroupBox, "分组框10", "单位信息", 340, 10, 430, 300, {}, &frame},
-  });
+                              {Label, "往来标签1", "一级科目：", 16, 14, 140, 20},
+                              {ListBox, "往来列表", "", 16, 34, 140, 360},
+                              {ComboBox, "组合框3", "", 16, 400, 140, 24, FieldKind::Text("一级科目", 18)},
+                              {Button, "按钮28", "添加", 16, 430, 66, 26},
+                              {Button, "按钮29", "删除", 90, 430, 66, 26},
+                              {Label, "往来标签2", "单位名称：", 168, 14, 160, 20},
+                              {ListBox, "往来明细表框", "", 168, 34, 160, 422},
+                              {GroupBox, "分组框10", "单位信息", 340, 10, 430, 300, {}, &frame},
+                          });
   // The partner record's fields, one a row: its caption and its box, bound
   // to the field it shows.
   const auto& fields = PartnerFields();
@@ -722,36 +906,36 @@ void OpeningBalanceWindow::PlacePartnerTab() {
     return shell::TextFieldKind(fields, fields[std::size_t(PartnerBoxFields[i])].name);
   };
   shell::PlaceControls(*frame, {
-      {Label, "往来字段0", "单位编码：", 12, 22, 90, 20},
-      {Edit, PartnerBoxes[0], "", 104, 20, 310, 22, boxField(0)},
-      {Label, "往来字段1", "单位地址：", 12, 49, 90, 20},
-      {Edit, PartnerBoxes[1], "", 104, 47, 310, 22, boxField(1)},
-      {Label, "往来字段2", "单位电话：", 12, 76, 90, 20},
-      {Edit, PartnerBoxes[2], "", 104, 74, 310, 22, boxField(2)},
-      {Label, "往来字段3", "联系人：", 12, 103, 90, 20},
-      {Edit, PartnerBoxes[3], "", 104, 101, 310, 22, boxField(3)},
-      {Label, "往来字段4", "联系人电话：", 12, 130, 90, 20},
-      {Edit, PartnerBoxes[4], "", 104, 128, 310, 22, boxField(4)},
-      {Label, "往来字段5", "联系人手机：", 12, 157, 90, 20},
-      {Edit, PartnerBoxes[5], "", 104, 155, 310, 22, boxField(5)},
-      {Label, "往来字段6", "开户银行1：", 12, 184, 90, 20},
-      {Edit, PartnerBoxes[6], "", 104, 182, 310, 22, boxField(6)},
-      {Label, "往来字段7", "开户账号1：", 12, 211, 90, 20},
-      {Edit, PartnerBoxes[7], "", 104, 209, 310, 22, boxField(7)},
-      {Label, "往来字段8", "开户银行2：", 12, 238, 90, 20},
-      {Edit, PartnerBoxes[8], "", 104, 236, 310, 22, boxField(8)},
-      {Label, "往来字段9", "开户账号2：", 12, 265, 90, 20},
-      {Edit, PartnerBoxes[9], "", 104, 263, 310, 22, boxField(9)},
-  });
+                                   {Label, "往来字段0", "单位编码：", 12, 22, 90, 20},
+                                   {Edit, PartnerBoxes[0], "", 104, 20, 310, 22, boxField(0)},
+                                   {Label, "往来字段1", "单位地址：", 12, 49, 90, 20},
+                                   {Edit, PartnerBoxes[1], "", 104, 47, 310, 22, boxField(1)},
+                                   {Label, "往来字段2", "单位电话：", 12, 76, 90, 20},
+                                   {Edit, PartnerBoxes[2], "", 104, 74, 310, 22, boxField(2)},
+                                   {Label, "往来字段3", "联系人：", 12, 103, 90, 20},
+                                   {Edit, PartnerBoxes[3], "", 104, 101, 310, 22, boxField(3)},
+                                   {Label, "往来字段4", "联系人电话：", 12, 130, 90, 20},
+                                   {Edit, PartnerBoxes[4], "", 104, 128, 310, 22, boxField(4)},
+                                   {Label, "往来字段5", "联系人手机：", 12, 157, 90, 20},
+                                   {Edit, PartnerBoxes[5], "", 104, 155, 310, 22, boxField(5)},
+                                   {Label, "往来字段6", "开户银行1：", 12, 184, 90, 20},
+                                   {Edit, PartnerBoxes[6], "", 104, 182, 310, 22, boxField(6)},
+                                   {Label, "往来字段7", "开户账号1：", 12, 211, 90, 20},
+                                   {Edit, PartnerBoxes[7], "", 104, 209, 310, 22, boxField(7)},
+                                   {Label, "往来字段8", "开户银行2：", 12, 238, 90, 20},
+                                   {Edit, PartnerBoxes[8], "", 104, 236, 310, 22, boxField(8)},
+                                   {Label, "往来字段9", "开户账号2：", 12, 265, 90, 20},
+                                   {Edit, PartnerBoxes[9], "", 104, 263, 310, 22, boxField(9)},
+                               });
   shell::PlaceControls(p, {
-      {Button, "按钮16", "保存", 560, 318, 66, 26},
-      {Button, "按钮30", "删除", 640, 318, 66, 26},
-      {DropDownList, "组合框1", "", 340, 392, 130, 24},
-      {Edit, "编辑框26", "", 478, 366, 200, 22, FieldKind::Text("查询内容", 60)},
-      {DropDownList, "组合框2", "", 340, 422, 130, 24},
-      {Edit, "编辑框27", "", 478, 396, 200, 22, FieldKind::Text("查询内容", 60)},
-      {Button, "按钮17", "查询", 690, 380, 66, 26},
-  });
+                              {Button, "按钮16", "保存", 560, 318, 66, 26},
+                              {Button, "按钮30", "删除", 640, 318, 66, 26},
+                              {DropDownList, "组合框1", "", 340, 392, 130, 24},
+                              {Edit, "编辑框26", "", 478, 366, 200, 22, FieldKind::Text("查询内容", 60)},
+                              {DropDownList, "组合框2", "", 340, 422, 130, 24},
+                              {Edit, "编辑框27", "", 478, 396, 200, 22, FieldKind::Text("查询内容", 60)},
+                              {Button, "按钮17", "查询", 690, 380, 66, 26},
+                          });
 }
 
 void OpeningBalanceWindow::WirePartnerTab() {
@@ -869,8 +1053,19 @@ void OpeningBalanceWindow::RemovePartnerAccount() {
     Say(outcome.message);
     return;
   }
+  m_keepingPartner = true;
   accounts.RemoveItem(accounts.ListIndex());
   List("往来明细表框").Clear();
+  ShowNoPartner(accounts);
+  m_keepingPartner = false;
+}
+
+// After a deletion the boxes go empty and `list`, whose item went, names
+// nothing: the items that moved up into its place were never shown.
+void OpeningBalanceWindow::ShowNoPartner(forms::ListBox& list) {
+  list.SetListIndex(-1);
+  ClearPartnerBoxes(Form());
+  KeepPartnerShown();
 }
 
 void OpeningBalanceWindow::SavePartnerClicked() {
@@ -909,7 +1104,10 @@ void OpeningBalanceWindow::DeletePartnerClicked() {
     Say(outcome.message);
     return;
   }
+  m_keepingPartner = true;
   partners.RemoveItem(partners.ListIndex());
+  ShowNoPartner(partners);
+  m_keepingPartner = false;
 }
 
 void OpeningBalanceWindow::QueryPartnerClicked() {

@@ -9,12 +9,18 @@
 // the window, asking first while an amount typed into either tab's boxes is
 // not yet stored.
 //
+// On both tabs 打开 reads the period typed; on tab 2 the accounts chosen
+// afterwards list their lines of that period. While the boxes name another
+// period, a store and (on tab 2) the choice of another account are refused
+// with a message naming the period shown.
+//
 // The window works on the routines of opening_balances.h and partners.h and
 // keeps only in-memory copies of what it shows. A period is valid only as a
 // whole year 1900..9999 and a month 1..12; a store changes the view only after
 // it succeeded. The stores and the reset work on the period the view was
 // opened for (the grid's, or the detail lines'), never on a period typed into
-// the boxes afterwards, so what is written is always what is shown.
+// the boxes afterwards, so what is written is always what is shown; a store
+// made while the boxes name another period is refused with a message.
 #pragma once
 
 #include <memory>
@@ -37,6 +43,9 @@ class TabFrame;
 }  // namespace yj::forms
 namespace yj::grid {
 class Grid;
+}
+namespace yj::uikit {
+struct StoredRecord;
 }
 
 namespace yj::accounts {
@@ -101,6 +110,7 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void ShowPartnerLists();
   forms::RadioButton& Radio(const std::string& name);
   void ResetGrid();
+  void ClearFirstSheet();
   // The amounts typed on tab 1 against grid row `row`, on tab 2 against
   // detail line `line`.
   bool FirstTabEdited(int row) const;
@@ -112,21 +122,27 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // Asks before the partner boxes are filled over edits; on 否 puts both
   // partner lists back on the pair the boxes show and answers false.
   bool MayDropPartner();
+  void ShowNoPartner(forms::ListBox& list);
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
+  // The refusal of a store while the period boxes name another period than
+  // `shown` (the period of the tab's sheet); "" when they name it or none is
+  // shown.
+  std::string OtherPeriodTyped(const std::optional<Period>& shown, const char* yearBox, const char* monthBox) const;
   void DeclareShownLists();
+  std::vector<uikit::StoredRecord> StoredFigures();
 
   shell::AccountingContext& m_context;
   forms::TabFrame* m_tabs = nullptr;
   grid::Grid* m_grid = nullptr;
   BalanceSource m_firstSource = BalanceSource::None;
   BalanceSource m_detailSource = BalanceSource::None;
-  std::optional<Period> m_firstPeriod;   // the period the grid shows
-  std::optional<Period> m_detailPeriod;  // the period the detail lines show
-  std::vector<std::string> m_detailSides;  // DetailAccountDirections
-  bool m_keepingStep = false;  // the four detail lists are being put in step
-  int m_shownRow = -1;         // the grid row the boxes of tab 1 were filled from
-  int m_shownLine = -1;        // the detail line the entry of tab 2 was filled from
-  int m_shownGeneral = -1;     // the account of 总账列表框 whose lines are listed
+  std::optional<Period> m_firstPeriod;                      // the period the grid shows
+  std::optional<Period> m_detailPeriod;                     // the period 打开 read: the lines listed are of it
+  std::vector<std::string> m_detailSides;                   // DetailAccountDirections
+  bool m_keepingStep = false;                               // the four detail lists are being put in step
+  int m_shownRow = -1;                                      // the grid row the boxes of tab 1 were filled from
+  int m_shownLine = -1;                                     // the detail line the entry of tab 2 was filled from
+  int m_shownGeneral = -1;                                  // the account of 总账列表框 whose lines are listed
   std::vector<std::string> m_shownPartner;                  // the partner boxes as filled or saved
   int m_shownPartnerAccount = -1, m_shownPartnerItem = -1;  // the pair of 往来列表 / 往来明细表框 they show
   bool m_keepingPartner = false;                            // the partner lists are being put back

@@ -15,6 +15,7 @@
 #include "accounts/windows/accounts_install.h"
 #include "accounts/windows/chart_window.h"
 #include "accounts/windows/tests/cell_click.h"
+#include "accounts/windows/tests/stored_check.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -87,7 +88,8 @@ TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
   EXPECT_EQ(m_context.accountSideText, "真");
   EXPECT_EQ(w.Editor()->Input().name, "银行存款");
   Select("管理费用");
-  EXPECT_EQ(Items(*w.Get<forms::ListBox>("多栏列表框")), (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("多栏列表框")),
+            (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
   EXPECT_TRUE(w.Get<forms::ListBox>("三栏框")->ItemCount() == 0);
   // The header row counts as no row.
   w.ChartGrid().SetCursor(0, 0);
@@ -100,7 +102,7 @@ TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
   w.Press("保存多栏");
   w.Press("查找");
   EXPECT_EQ(Asked(script), (std::vector<std::string>{"请选择总账科目名称", "请选择总账科目名称",
-                                                      "请填写查找科目的完整名称或快捷方式"}));
+                                                     "请填写查找科目的完整名称或快捷方式"}));
   w.Get<forms::Edit>("编辑框38")->SetText("yhck");
   w.Press("查找");
   EXPECT_EQ(w.SelectedAccount(), "银行存款");
@@ -142,7 +144,8 @@ TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
   w.ChangeSkin();
   const std::string kept = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "科目设置", "");
   bool oneOfSix = false;
-  for (int n = 1; n <= 6; ++n) oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+  for (int n = 1; n <= 6; ++n)
+    oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
   EXPECT_TRUE(oneOfSix) << kept;
   EXPECT_EQ(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "子窗", "none"), "none");
 }
@@ -273,11 +276,12 @@ TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
 }
 
 TEST_F(ChartWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
-  yj::testing::ExpectBoxesTakeTheirFieldsWidth(
-      m_window->Form(), {{"编辑框8", DetailAccountFields(), "明细科目"}, {"编辑框2", ColumnAccountFields(), "明细科目"}});
-  yj::testing::ExpectBoxesTakeTheirFieldsWidth(m_window->Editor()->Form(), {{"编号框", GeneralAccountFields(), "编号"},
-                                                                            {"快捷框", GeneralAccountFields(), "快捷方式"},
-                                                                            {"名称框", GeneralAccountFields(), "总账科目"}});
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(m_window->Form(), {{"编辑框8", DetailAccountFields(), "明细科目"},
+                                                                  {"编辑框2", ColumnAccountFields(), "明细科目"}});
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(m_window->Editor()->Form(),
+                                               {{"编号框", GeneralAccountFields(), "编号"},
+                                                {"快捷框", GeneralAccountFields(), "快捷方式"},
+                                                {"名称框", GeneralAccountFields(), "总账科目"}});
 }
 
 TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
@@ -648,6 +652,54 @@ TEST_F(ChartWindowTest, AnAccountWithDetailsStaysThreeColumn) {
   EXPECT_EQ(Asked(script), std::vector<std::string>{"银行存款有明细科目（工商银行、建设银行），"
                                                     "不能取消三栏：请先在科目设置的三栏列表中删除明细科目"});
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The editor's 保存 and 修改 and the chart's 保存 of a detail account, each
+// clicked: zzkm.edb and slkm.edb hold what the chart's row, its detail list
+// and the editor's boxes show.
+TEST_F(ChartWindowTest, EachSaveKeepsWhatBothWindowsShow) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  ASSERT_NE(w.Editor(), nullptr);
+  AccountEditorWindow& e = *w.Editor();
+  QApplication::setActiveWindow(win::WidgetOf(e.Handle()));
+  auto typeOver = [&e](const char* box, const char* text) {
+    QWidget* widget = WidgetNamed(e, box);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(widget, text);
+  };
+  auto expectKept = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(e.Handle()), std::vector<std::string>{});
+  };
+  typeOver("名称框", "T9");
+  typeOver("快捷框", "t9");
+  typeOver("编号框", "9009");
+  QTest::mouseClick(WidgetNamed(e, "单选框2"), Qt::LeftButton, {}, QPoint(6, 6));
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    QTest::mouseClick(WidgetNamed(e, "按钮1"), Qt::LeftButton);
+  }
+  ASSERT_EQ(w.ShownAccount(), "T9");
+  expectKept("保存 of the editor");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    w.Get<forms::Edit>("编辑框8")->SetText("d9");
+    w.Press("保存");
+  }
+  ASSERT_EQ(Items(*w.Get<forms::ListBox>("三栏框")), std::vector<std::string>{"d9"});
+  expectKept("保存 of a detail account");
+  typeOver("快捷框", "tt9");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    QTest::mouseClick(WidgetNamed(e, "按钮14"), Qt::LeftButton);
+  }
+  expectKept("修改 of the editor");
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/windows/opening_balance_window.h"
 #include "accounts/windows/tests/cell_click.h"
+#include "accounts/windows/tests/stored_check.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
@@ -22,12 +24,14 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "samplebooks/sample_books.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -164,7 +168,8 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
 }
 
 // A year typed over the shown one without 打开 changes neither where a store
-// writes nor what 重新设置 deletes: both work on the period the view shows.
+// writes nor what 重新设置 deletes: a store is refused until the boxes name
+// the period shown again, and the reset names and deletes the period shown.
 TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped) {
   OpeningBalanceWindow& w = *m_window;
   const int shown = maintenance::SampleYear - 1, typed = maintenance::SampleYear - 2;
@@ -177,6 +182,13 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   Period("编辑框4", "编辑框5", typed, 12);
   w.Box("编辑框31").SetText("500");
   w.Box("编辑框32").SetText("0");
+  // Refused while the boxes name the other year, the amounts kept; stored
+  // into the year shown once they name it again.
+  const std::vector<std::string> refusal{"填写的年月不是显示的" + shownText + "年12月：请把年月改回" + shownText +
+                                         "年12月，或先点击打开"};
+  EXPECT_EQ(Press("按钮6"), refusal);
+  EXPECT_EQ(w.Box("编辑框31").Text(), "500");
+  Period("编辑框4", "编辑框5", shown, 12);
   EXPECT_TRUE(Press("按钮6").empty());
   EXPECT_EQ(CountWhere("bb.edb", "年", typedText), 0);
   bool stored = false;
@@ -186,8 +198,7 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
 
   // The reset names and deletes the shown period, and shows it again.
   Period("编辑框4", "编辑框5", typed, 12);
-  EXPECT_EQ(Press("按钮12"),
-            std::vector<std::string>{"真的要删除当前余额（" + shownText + "年12月）并重新设置吗？"});
+  EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"真的要删除当前余额（" + shownText + "年12月）并重新设置吗？"});
   EXPECT_EQ(CountWhere("bb.edb", "年", shownText), 0);
   EXPECT_EQ(w.Box("编辑框4").Text(), shownText);
 
@@ -204,6 +215,9 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   Period("编辑框11", "编辑框12", typed, 12);
   w.Box("编辑框51").SetText("70");
   w.Box("编辑框52").SetText("0");
+  EXPECT_EQ(Press("按钮19"), refusal);
+  EXPECT_EQ(CountWhere("mxbb.edb", "借方金额", "70"), 0);
+  Period("编辑框11", "编辑框12", shown, 12);
   EXPECT_TRUE(Press("按钮19").empty());
   EXPECT_EQ(CountWhere("mxbb.edb", "年", typedText), 0);
   EXPECT_EQ(CountWhere("mxbb.edb", "年", shownText), detailRows);
@@ -323,19 +337,25 @@ TEST_F(OpeningBalanceWindowTest, TabTwoEntryAndTotalFollowTheAccountShown) {
   for (int i = 0; i < w.List("余额列表框").ItemCount(); ++i) shown += text::TextToNumber(w.List("余额列表框").Item(i));
   EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(w.Box("合计编辑框").Text()), shown));
 
-  // An account chosen while the period box is empty shows nothing of the
-  // account before.
+  // Another account chosen while the period box is empty is refused: the
+  // account shown stays highlighted with its lines, its entry and 合计.
   generals.SetListIndex(receivable);
   w.ShowDetailBalances();
   w.DetailLineChosen(0);
+  const std::string entry = label.Text(), total = w.Box("合计编辑框").Text();
+  const int lines = w.List("明细列表框").ItemCount();
   w.Box("编辑框11").SetText("");
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   generals.SetListIndex(receivable == 0 ? 1 : 0);
   w.ShowDetailBalances();
-  EXPECT_EQ(w.List("明细列表框").ItemCount(), 0);
-  EXPECT_EQ(label.Text(), "填写借贷方数");
-  EXPECT_EQ(w.Box("合计编辑框").Text(), "");
+  ASSERT_FALSE(script.Asked().empty());
+  for (const auto& asked : script.Asked())
+    EXPECT_EQ(asked.question.text, "填写的年月不是显示的2010年12月：请把年月改回2010年12月，或先点击打开");
+  EXPECT_EQ(generals.ListIndex(), receivable);
+  EXPECT_EQ(w.List("明细列表框").ItemCount(), lines);
+  EXPECT_EQ(label.Text(), entry);
+  EXPECT_EQ(w.Box("合计编辑框").Text(), total);
 }
 
 TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
@@ -347,6 +367,9 @@ TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
   EXPECT_EQ(Press("按钮9"), std::vector<std::string>{"请填写会计年度"});
   EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请填写上年12月余额时间"});
   EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请填写会计年度"});
+  // A period typed and not opened is not reset: its figures were never shown.
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请先打开要重新设置的余额"});
   EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"请选择科目方向"});
   EXPECT_EQ(Snapshot(), before);
 }
@@ -641,6 +664,209 @@ TEST_F(OpeningBalanceWindowTest, AKeyOnTheAccountListWritesNoMoreThanAClick) {
     std::sort(again.begin(), again.end());
     EXPECT_EQ(again, after);
   }
+}
+
+// A person's click on item `index` of `list`, and on a button.
+void ClickItem(forms::ListBox& list, int index) {
+  auto* widget = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+  ASSERT_NE(widget, nullptr);
+  widget->scrollToItem(widget->item(index));
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(index)).center());
+}
+void ClickButton(forms::Form& form, const char* name) {
+  auto* button = qobject_cast<QPushButton*>(win::WidgetOf(form.Get<forms::Button>(name)->Handle()));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// 删除 of the last partner account, or of the last partner of an account,
+// clicked as a person clicks: the list whose item went highlights nothing
+// (never the item before it, which the boxes do not show), the boxes go
+// empty, and dwxx.edb loses what was deleted.
+TEST_F(OpeningBalanceWindowTest, AfterADeletionThePartnerListsHighlightNothingShown) {
+  struct Case {
+    const char* button;  // 按钮29 the account, 按钮30 the partner
+    const char* list;
+  };
+  for (const Case& c : {Case{"按钮30", "往来明细表框"}, Case{"按钮29", "往来列表"}}) {
+    SCOPED_TRACE(c.button);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    auto& tabs = *w.Get<forms::TabFrame>("会计设置选择夹");
+    tabs.SetPageVisible(2, true);
+    tabs.SetCurrentIndex(2);
+    w.Form().Show();
+    forms::ListBox& accounts = w.List("往来列表");
+    forms::ListBox& partners = w.List("往来明细表框");
+    ASSERT_GE(accounts.ItemCount(), 2);
+    ClickItem(accounts, accounts.ItemCount() - 1);
+    const std::string account = accounts.Item(accounts.ItemCount() - 1);
+    ASSERT_EQ(accounts.ListIndex(), accounts.ItemCount() - 1);
+    ASSERT_GE(partners.ItemCount(), 2) << text::GbkToUtf8(account);
+    ClickItem(partners, partners.ItemCount() - 1);
+    const std::string partner = partners.Item(partners.ItemCount() - 1);
+    ASSERT_EQ(partners.ListIndex(), partners.ItemCount() - 1);
+    w.Box("编辑框15").SetText("K777");
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+      ClickButton(w.Form(), "按钮16");  // 保存: the pair is stored
+    }
+    ASSERT_EQ(CountWhere("dwxx.edb", "单位名称", partner), 1);
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxOk);
+      ClickButton(w.Form(), c.button);
+    }
+    win::PumpMessages();
+    EXPECT_EQ(CountWhere("dwxx.edb", "单位名称", partner), 0);
+    EXPECT_EQ(w.List(c.list).ListIndex(), -1);
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(w.Box("编辑框15").Text(), "");
+    EXPECT_FALSE(w.HasUnsavedEdits());
+  }
+}
+
+// 打开 with the sheet shown and a row chosen, clicked as a person clicks:
+// whether the period typed opens (another sheet) or is refused (no sheet),
+// the row shown goes with the sheet, and the grid highlights no row the
+// boxes never showed.
+TEST_F(OpeningBalanceWindowTest, OpeningAgainLeavesNoRowOfTheOldSheetShown) {
+  for (const char* month : {"11", "abc"}) {
+    SCOPED_TRACE(month);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    w.Form().Show();
+    Click("上总单选框");
+    Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+    ClickButton(w.Form(), "按钮9");
+    grid::Grid& g = *w.Form().FindGrid("上年借方表");
+    testing_support::ClickCell(g, RowOf(0, "现金"), 0);
+    ASSERT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    auto* box = win::WidgetOf(w.Box("编辑框5").Handle());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, month);
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxOk);
+      ClickButton(w.Form(), "按钮9");
+    }
+    win::PumpMessages();
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    if (g.Rows() < 3) continue;
+    // An amount typed with no row shown, then a row clicked and 否 to the
+    // question: the cursor leaves the grid again.
+    w.Box("编辑框31").SetText("5");
+    {
+      win::ModalScript answers;
+      answers.Reply(uikit::MsgBoxNo);
+      testing_support::ClickCell(g, 1, 0);
+      EXPECT_EQ(answers.Asked().size(), 1u);
+    }
+    EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    EXPECT_EQ(w.Box("编辑框31").Text(), "5");
+  }
+}
+
+// Types `text` over what box `name` holds, as a person does.
+void TypeOver(OpeningBalanceWindow& w, const char* name, const char* text) {
+  QWidget* box = win::WidgetOf(w.Box(name).Handle());
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, text);
+}
+
+// On 明细页, a year typed over the one 打开 read, then another account
+// clicked: refused with the period shown named, no zero rows stored for
+// either year, the list left on the account shown; after 打开 the account
+// shows its lines of the year typed.
+TEST_F(OpeningBalanceWindowTest, AnAccountClickedUnderAnotherYearTypedIsRefusedUntilOpened) {
+  OpeningBalanceWindow& w = *m_window;
+  w.Get<forms::TabFrame>("会计设置选择夹")->SetCurrentIndex(1);
+  w.Form().Show();
+  QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>("上明单选框")->Handle()), Qt::LeftButton);
+  TypeOver(w, "编辑框11", "2010");
+  TypeOver(w, "编辑框12", "12");
+  ClickButton(w.Form(), "按钮15");
+  forms::ListBox& generals = w.List("总账列表框");
+  ASSERT_GE(generals.ItemCount(), 2);
+  ClickItem(generals, 0);
+  ASSERT_GT(w.List("明细列表框").ItemCount(), 0);
+  TypeOver(w, "编辑框11", "2009");
+  const std::vector<std::string> fields{"年", "月", "总账科目", "明细科目"};
+  const std::vector<std::string> before = Rows("mxbb.edb", fields);
+  {
+    win::ModalScript answers;
+    answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    ClickItem(generals, 1);
+    win::PumpMessages();
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked()[0].question.text, "填写的年月不是显示的2010年12月：请把年月改回2010年12月，或先点击打开");
+  }
+  EXPECT_EQ(Rows("mxbb.edb", fields), before);
+  EXPECT_EQ(generals.ListIndex(), 0);
+  EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+  ClickButton(w.Form(), "按钮15");
+  ClickItem(generals, 1);
+  EXPECT_GT(CountWhere("mxbb.edb", "年", "2009"), 0);
+  EXPECT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+}
+
+// Each store clicked as a person clicks it, for both sources of tab 1, the
+// detail lines of tab 2 and a partner of tab 3: what the tables hold
+// afterwards is what the grid, the lists and the boxes show.
+TEST_F(OpeningBalanceWindowTest, EachStoreKeepsWhatTheWindowShows) {
+  struct Case {
+    const char* radio;
+    int year, month;
+  };
+  for (const Case& c : {Case{"上总单选框", maintenance::SampleYear - 1, 12}, Case{"本总单选框", 2009, 3}}) {
+    SCOPED_TRACE(c.radio);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    w.Form().Show();
+    QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>(c.radio)->Handle()), Qt::LeftButton);
+    TypeOver(w, "编辑框4", std::to_string(c.year).c_str());
+    TypeOver(w, "编辑框5", std::to_string(c.month).c_str());
+    ClickButton(w.Form(), "按钮9");
+    grid::Grid& g = *w.Form().FindGrid("上年借方表");
+    testing_support::ClickCell(g, RowOf(0, "现金"), 0);
+    TypeOver(w, "编辑框31", "300.456");
+    TypeOver(w, "编辑框32", "100");
+    ClickButton(w.Form(), "按钮6");
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+    testing_support::ClickCell(g, RowOf(5, "短期借款"), 0);
+    TypeOver(w, "编辑框34", "7");
+    TypeOver(w, "编辑框35", "1000.1");
+    ClickButton(w.Form(), "按钮7");
+    EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+  }
+  OpeningBalanceWindow& w = *m_window;
+  w.Get<forms::TabFrame>("会计设置选择夹")->SetCurrentIndex(1);
+  QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>("上明单选框")->Handle()), Qt::LeftButton);
+  TypeOver(w, "编辑框11", "2010");
+  TypeOver(w, "编辑框12", "12");
+  ClickButton(w.Form(), "按钮15");
+  ClickItem(w.List("总账列表框"), 0);
+  ClickItem(w.List("明细列表框"), 0);
+  TypeOver(w, "编辑框51", "12.5");
+  TypeOver(w, "编辑框52", "0.25");
+  ClickButton(w.Form(), "按钮19");
+  EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+
+  auto& tabs = *w.Get<forms::TabFrame>("会计设置选择夹");
+  tabs.SetPageVisible(2, true);
+  tabs.SetCurrentIndex(2);
+  ClickItem(w.List("往来列表"), 0);
+  ClickItem(w.List("往来明细表框"), 0);
+  TypeOver(w, "编辑框17", "No.1 Road");
+  {
+    win::ModalScript answers;
+    answers.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    ClickButton(w.Form(), "按钮16");
+  }
+  EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
 }
 
 }  // namespace
