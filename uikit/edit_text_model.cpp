@@ -48,8 +48,8 @@ void EditTextModel::Recount() {
 }
 
 void EditTextModel::SetText(std::string_view text) {
-  m_text = m_limit > 0 && text.size() > std::size_t(m_limit) ? text::Left(text, std::size_t(m_limit))
-                                                              : std::string(text);
+  m_text =
+      m_limit > 0 && text.size() > std::size_t(m_limit) ? text::Left(text, std::size_t(m_limit)) : std::string(text);
   m_caret = 0;
   m_anchor = 0;
   m_pendingLead = 0;
@@ -69,9 +69,8 @@ EditTextModel::Outcome EditTextModel::InsertChars(std::string_view chars, bool p
   const std::size_t to = ByteOffset(hi);
   std::string taken;
   if (m_field) {
-    const text::FieldInsertion r =
-        text::InsertIntoField(*m_field, std::string_view(m_text).substr(0, from), chars,
-                              std::string_view(m_text).substr(to), pasted);
+    const text::FieldInsertion r = text::InsertIntoField(*m_field, std::string_view(m_text).substr(0, from), chars,
+                                                         std::string_view(m_text).substr(to), pasted);
     if (!r) {
       m_message = r.error();  // said where the typist looks, typed or pasted
       const bool full = m_field->widthBytes > 0 && r.error() == text::FieldWidthMessage(*m_field);
@@ -148,33 +147,35 @@ EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {
   // A box without a field takes a paste as a one-line text: a tab or a line
   // break becomes one space (two spreadsheet cells never join into one
   // number), other control characters are dropped.
-  const std::string cleaned = text::CleanPastedText(text);
-  text = cleaned;
-  // A paste that does not fit whole is refused whole, as a field's rule
-  // refuses it: a cut text would be taken for the one given.
-  const std::size_t selected = ByteOffset(std::max(m_anchor, m_caret)) - ByteOffset(std::min(m_anchor, m_caret));
-  if (m_limit > 0 && m_text.size() - selected + text.size() > std::size_t(m_limit)) return Outcome::Full;
-  const std::vector<std::size_t> starts = CharStarts(text);
-  Outcome result = Outcome::Unchanged;
-  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-    const std::string_view ch = text.substr(starts[i], starts[i + 1] - starts[i]);
-    Outcome step;
-    if (ch.size() == 2) {
-      const bool takesDoubleByte = m_mode == EditInputMode::Normal || m_mode == EditInputMode::Password;
-      step = takesDoubleByte ? InsertChars(ch) : Outcome::Refused;
-    } else {
-      // Paste inserts text only: a control character (Backspace, a line
-      // break, the unit separator 0x1F, DEL) is dropped, never acted on.
-      const auto byte = static_cast<unsigned char>(ch[0]);
-      if (text::IsControlCharacter(byte)) continue;
-      step = TypeByte(byte);
-      m_pendingLead = 0;  // a lone lead byte at the end of the clipboard text
+  std::string taken = text::CleanPastedText(text);
+  if (m_mode == EditInputMode::Digits || m_mode == EditInputMode::Decimal) {
+    // A number box takes one number, as a number field does: outer blanks
+    // aside, full-width digits as half-width. Anything its mode does not
+    // take (a letter, a blank inside, a Chinese character) refuses the
+    // paste whole: filtered, "1a2" would go in as another number, 12.
+    taken = text::Trim(text::HalfWidthAscii(taken));
+    const bool decimal = m_mode == EditInputMode::Decimal;
+    for (const char c : taken) {
+      if (!((c >= '0' && c <= '9') || (decimal && c == '.'))) {
+        m_message = decimal ? "只能是数字和小数点" : "只能是数字";
+        return Outcome::Refused;
+      }
     }
-    if (step == Outcome::Changed) result = Outcome::Changed;
-    // A full box takes nothing more; a character the mode refuses is skipped.
-    if (step == Outcome::Full) return result == Outcome::Changed ? result : Outcome::Full;
   }
-  return result;
+  // A lone lead byte at the end of the clipboard text is half a character.
+  const std::vector<std::size_t> starts = CharStarts(taken);
+  if (starts.size() > 1 && taken.size() - starts[starts.size() - 2] == 1 &&
+      text::IsLeadByte(static_cast<unsigned char>(taken.back())))
+    taken.pop_back();
+  if (taken.empty()) return Outcome::Unchanged;
+  // What goes in must fit whole, judged on what the box would take: a cut
+  // text would be taken for the one given.
+  const std::size_t selected = ByteOffset(std::max(m_anchor, m_caret)) - ByteOffset(std::min(m_anchor, m_caret));
+  if (m_limit > 0 && m_text.size() - selected + taken.size() > std::size_t(m_limit)) {
+    m_message = text::FieldWidthMessage(text::FieldKind::Text("", m_limit));
+    return Outcome::Full;
+  }
+  return InsertChars(taken);
 }
 
 EditTextModel::Outcome EditTextModel::Backspace() {

@@ -78,12 +78,15 @@ class EditTextModel {
 
   // A character message (one byte of a typed or input-method character).
   Outcome TypeByte(unsigned char byte);
+  // A paste is taken whole or refused whole, its reason in LastMessage().
   // With a declared field, the text goes in as the field's rule takes a
-  // paste (whole or refused whole). Without one, a pasted tab or line break
-  // becomes one space, every other control character (Backspace included)
-  // is dropped, and the characters go in one by one at the caret, as if
-  // typed (the mode filters); a text that does not fit the byte limit whole
-  // is refused whole (Full) and changes nothing.
+  // paste. Without one, a pasted tab or line break becomes one space and
+  // every other control character (Backspace included) is dropped; a
+  // number box (Digits, Decimal) takes one number as a number field does
+  // (outer blanks aside, full-width digits as half-width) and refuses
+  // (Refused) a text with any character its mode does not take, never
+  // filtering it into another number; what would go in must fit the byte
+  // limit whole (else Full, "最多 N 个字节"). A refused paste changes nothing.
   Outcome Paste(std::string_view text);
   // A character the window system could not give in GBK (it has no GBK
   // form): refused, its code named in LastMessage().

@@ -35,18 +35,28 @@ InsertedRange FindInserted(const QString& before, const QString& text) {
 
 }  // namespace
 
-text::FieldKind TypedTextValidator::Kind() const {
-  return field ? *field : text::FieldKind::Text("", maxBytes);
-}
+text::FieldKind TypedTextValidator::Kind() const { return field ? *field : text::FieldKind::Text("", maxBytes); }
 
 QValidator::State TypedTextValidator::validate(QString& input, int& cursor) const {
-  if (settingFromProgram || (listed && listed(input))) {
-    m_accepted = input;
+  if (settingFromProgram) {
+    // Qt empties the editor's undo history when its text is set.
+    m_held.clear();
+    Take(input);
+    return Acceptable;
+  }
+  // Qt's own undo and redo (Ctrl+Z, Ctrl+Y, the context menu) give back a
+  // text the editor held since the program last set it: taken as it stands.
+  // Qt never takes a refused undo or redo back (it takes back only what
+  // typing, a paste or a drop put in): refused, the text would stay shown,
+  // unchecked, while this check judged the next insertion against an older
+  // one, and Qt would keep every refused insertion after it in the box.
+  if (m_held.contains(input) || (listed && listed(input))) {
+    Take(input);
     return Acceptable;
   }
   const InsertedRange inserted = FindInserted(m_accepted, input);
   if (inserted.end == inserted.head) {  // a deletion, or nothing new
-    m_accepted = input;
+    Take(input);
     return Acceptable;
   }
   const QString put = input.mid(inserted.head, inserted.end - inserted.head);
@@ -79,8 +89,13 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
       cursor = static_cast<int>(std::min<qsizetype>(cursor, inserted.head + taken.size()));
     }
   }
-  m_accepted = input;
+  Take(input);
   return Acceptable;
+}
+
+void TypedTextValidator::Take(const QString& text) const {
+  m_accepted = text;
+  if (!m_held.contains(text)) m_held.push_back(text);
 }
 
 void SayFieldMessage(const QObject* near, const std::string& message) {

@@ -11,8 +11,10 @@
 // field_messages.h), and so is a refused typed key: the typist sees why the
 // key did not go in. A character without
 // a GBK form is refused and named, typed or pasted (it would be stored as
-// '?'). A deletion is always taken. A text the program sets, and an item
-// chosen from a drop-down box's list, are taken as they stand.
+// '?'). A deletion is always taken. A text the program sets, an item
+// chosen from a drop-down box's list, and a text the editor held since the
+// program last set it (what the editor's own undo and redo give back) are
+// taken as they stand.
 //
 // A box without a declared kind takes a one-line text (of `FieldWidth()`
 // bytes when a width was given).
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include <QtCore/QStringList>
 #include <QtGui/QValidator>
 
 #include "platform/text/field_kind.h"
@@ -54,7 +57,11 @@ class TypedTextValidator : public QValidator {
   State validate(QString& input, int& cursor) const override;
 
  private:
-  mutable QString m_accepted;  // the editor's text as last accepted
+  // The editor's text as last accepted, and every text it held since the
+  // program last set it (one of them is what an undo or a redo gives back).
+  void Take(const QString& text) const;
+  mutable QString m_accepted;
+  mutable QStringList m_held;
 };
 
 // Says a field's message at the widget: a tip under it, kept for tests.

@@ -8,11 +8,13 @@
 // refused, never cut), the window's beforeEdit and beforeChange for every
 // cell before any cell is written, then changed for each. A paste or an undo
 // is one action: when any cell refuses, or the block reaches past the grid,
-// nothing is written and the reason is said.
+// nothing is written and the reason is said; a refused undo stays on the
+// stack for a later Ctrl+Z.
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,17 +175,25 @@ void GridView::PasteAtCursor() {
 
 void GridView::UndoLastChange() {
   if (m_undo.empty()) return;
-  const std::vector<CellChange> action = std::move(m_undo.back());
-  m_undo.pop_back();
+  // The step leaves the stack only once its cells are back: a refused undo
+  // (a cell that no longer takes typing, the window's beforeEdit or
+  // beforeChange) writes nothing and stays for a later Ctrl+Z, so a refusal
+  // never makes the change it would take back final. A copy is judged: the
+  // window's handlers may empty the stack meanwhile (another record shown).
+  const std::size_t depth = m_undo.size();
+  const std::vector<CellChange> action = m_undo.back();
   // Taken back the way it was made: every cell judged before any is written.
   std::vector<CellChange> back;
   for (auto it = action.rbegin(); it != action.rend(); ++it) {
     // A cell that changed since holds another value: it is left alone.
     if (!m_model.IsCell(it->row, it->col) || m_model.CellText(it->row, it->col) != it->after) continue;
+    if (it->before == it->after) continue;
     if (!MayWrite(it->row, it->col, true, "撤销")) return;
     back.push_back({it->row, it->col, {}, it->before});
   }
-  ApplyUserAction(std::move(back), false, false);
+  // Nothing left to take back (every cell changed since), or taken back.
+  if ((back.empty() || ApplyUserAction(std::move(back), false, false)) && m_undo.size() >= depth)
+    m_undo.erase(m_undo.begin() + std::ptrdiff_t(depth - 1));
 }
 
 }  // namespace yj::grid

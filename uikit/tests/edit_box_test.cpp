@@ -10,9 +10,9 @@
 #include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
 
-#include "platform/text/gbk.h"
 #include "platform/draw/field_messages.h"
 #include "platform/text/field_kind.h"
+#include "platform/text/gbk.h"
 #include "platform/win/field_tip.h"
 #include "platform/win/system.h"
 #include "uikit/skin_edit.h"
@@ -261,6 +261,35 @@ TEST(EditBox, ARefusedPasteShowsTheFieldsMessageUnderTheBox) {
   EXPECT_EQ(f.edit.Text(), "42");
   EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"借方：只能是数字，最多两位小数"});
   EXPECT_EQ(win::ShownFieldMessage(), "借方：只能是数字，最多两位小数");
+}
+
+// Ctrl+V into a number box without a field: one number is taken whole, its
+// width judged without the blanks around it; a text with a letter is
+// refused whole with the reason under the box, never filtered into
+// another number.
+TEST(EditBox, ANumberBoxTakesAPastedNumberWholeOrSaysWhyNot) {
+  EditFixture f;
+  f.edit.InputMode(int(EditInputMode::Digits));
+  f.edit.MaxLength(3);
+  const struct {
+    const char* clipboard;
+    const char* shown;
+    std::string said;
+  } cases[] = {
+      {" 12 ", "12", ""},
+      {"1a2", "12", "只能是数字"},
+      {"\t99\r\n", "12", "最多 3 个字节"},
+      {"9", "129", ""},
+  };
+  for (const auto& c : cases) {
+    draw::TakeFieldMessages();
+    win::SetClipboardText(c.clipboard);
+    f.form.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.edit.Text(), c.shown) << c.clipboard;
+    if (!c.said.empty()) EXPECT_EQ(win::ShownFieldMessage(), c.said) << c.clipboard;
+    EXPECT_EQ(draw::TakeFieldMessages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
+        << c.clipboard;
+  }
 }
 
 // A character without a GBK form, typed, committed by an input method or

@@ -18,7 +18,10 @@ void Type(EditTextModel& m, std::string_view bytes) {
 TEST(EditTextModel, CharacterHelpersTakeTheByteAfterALeadByteWhateverItIs) {
   // a, 中 (D6 D0), b: characters 1..2 are the one double-byte character.
   std::size_t start = 0, end = 0;
-  EXPECT_EQ(CharRangeText("a\xD6\xD0" "b", 1, 2, &start, &end), "\xD6\xD0");
+  EXPECT_EQ(CharRangeText("a\xD6\xD0"
+                          "b",
+                          1, 2, &start, &end),
+            "\xD6\xD0");
   EXPECT_EQ(start, 1u);
   EXPECT_EQ(end, 3u);
   EXPECT_EQ(CharRangeText("abc", 2, 2), "");
@@ -128,9 +131,58 @@ TEST(EditTextModel, AFullBoxRefusesWholeCharactersAndNeverKeepsHalfOne) {
   EXPECT_EQ(p.Text(), "x中");
 }
 
+// A box without a declared field takes a paste whole or refuses it whole,
+// with the reason: a number box (Digits, Decimal) takes one number, outer
+// blanks aside, and its width is judged on what would go in; a text with a
+// character the mode does not take is refused, never filtered into another
+// number.
+TEST(EditTextModel, APasteWithoutAFieldIsTakenWholeOrRefusedWhole) {
+  struct Case {
+    EditInputMode mode;
+    int limit;
+    const char* held;
+    const char* pasted;
+    const char* expected;
+    Outcome outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      {EditInputMode::Digits, 3, "", " 12 ", "12", Outcome::Changed, ""},  // fits once its blanks are read away
+      {EditInputMode::Digits, 3, "", "\t123\r\n", "123", Outcome::Changed, ""},
+      {EditInputMode::Digits, 3, "", "１２３", "123", Outcome::Changed, ""},  // full-width digits
+      {EditInputMode::Digits, 0, "", "1a2b3", "", Outcome::Refused, "只能是数字"},
+      {EditInputMode::Digits, 0, "", "1a2b3中", "", Outcome::Refused, "只能是数字"},
+      {EditInputMode::Digits, 0, "7", "1 2", "7", Outcome::Refused, "只能是数字"},
+      {EditInputMode::Digits, 0, "", "1000\t400", "", Outcome::Refused, "只能是数字"},  // two cells
+      {EditInputMode::Digits, 0, "", "1.5", "", Outcome::Refused, "只能是数字"},
+      {EditInputMode::Digits, 3, "", " 1234 ", "", Outcome::Full, "最多 3 个字节"},
+      {EditInputMode::Digits, 3, "9", "123", "9", Outcome::Full, "最多 3 个字节"},
+      {EditInputMode::Digits, 3, "9", " 12", "912", Outcome::Changed, ""},
+      {EditInputMode::Decimal, 4, "", " 12.5 ", "12.5", Outcome::Changed, ""},
+      {EditInputMode::Decimal, 0, "", "12.5元", "", Outcome::Refused, "只能是数字和小数点"},
+      {EditInputMode::Decimal, 0, "", "-5", "", Outcome::Refused, "只能是数字和小数点"},
+      {EditInputMode::Digits, 3, "", "  ", "", Outcome::Unchanged, ""},
+      {EditInputMode::Normal, 4, "", "x中文y", "", Outcome::Full, "最多 4 个字节"},
+      {EditInputMode::Normal, 4, "", "x\t中", "x 中", Outcome::Changed, ""},
+      {EditInputMode::Password, 3, "", "abcd", "", Outcome::Full, "最多 3 个字节"},
+  };
+  for (const Case& c : cases) {
+    EditTextModel m;
+    m.SetLengthLimit(c.limit);
+    m.SetText(c.held);
+    m.End(false);
+    m.SetMode(c.mode);
+    EXPECT_EQ(m.Paste(c.pasted), c.outcome) << c.pasted;
+    EXPECT_EQ(m.Text(), c.expected) << c.pasted;
+    EXPECT_EQ(m.LastMessage(), c.message) << c.pasted;
+  }
+}
+
 TEST(EditTextModel, PasteGoesCharacterByCharacterThroughTheModeRules) {
   EditTextModel m;
-  m.Paste("a\r\nb\tc\x08" "d中");
+  m.Paste(
+      "a\r\nb\tc\x08"
+      "d中");
   EXPECT_EQ(m.Text(), "a b cd中");  // a line break or tab is a space, other control characters dropped
   EditTextModel cells;
   cells.Paste("1000\t400");  // two spreadsheet cells never join into one number
@@ -138,16 +190,17 @@ TEST(EditTextModel, PasteGoesCharacterByCharacterThroughTheModeRules) {
   const struct {
     const char* pasted;
     const char* kept;
-  } cases[] = {{"ab\bc", "abc"}, {"x\x1Fy", "xy"}, {"\x7F" "z", "z"}, {"\x01\x02", ""}};
+  } cases[] = {{"ab\bc", "abc"},
+               {"x\x1Fy", "xy"},
+               {"\x7F"
+                "z",
+                "z"},
+               {"\x01\x02", ""}};
   for (const auto& c : cases) {
     EditTextModel e;
     e.Paste(c.pasted);
     EXPECT_EQ(e.Text(), c.kept) << c.kept;
   }
-  EditTextModel digits;
-  digits.SetMode(EditInputMode::Digits);
-  digits.Paste("1a2b3中");
-  EXPECT_EQ(digits.Text(), "123");
   EditTextModel readOnly;
   readOnly.SetText("keep");
   readOnly.SetMode(EditInputMode::ReadOnly);

@@ -1,17 +1,17 @@
 // Forms hold controls by name; real Qt input reaches the controls' events
 // through their window procedures; forms close and show modally through the
 // modal seam.
+#include <gtest/gtest.h>
 #include <QtGui/QClipboard>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -268,9 +268,7 @@ TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
   enum class Input { Type, Paste, InputMethod };
   auto put = [&](Input input, const char* gbk) {
     switch (input) {
-      case Input::Type:
-        Type(line, gbk);
-        break;
+      case Input::Type: Type(line, gbk); break;
       case Input::Paste:
         QApplication::clipboard()->setText(draw::ToQString(gbk));
         QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
@@ -309,7 +307,10 @@ TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
   for (const Case& c : cases) {
     box.SetText(c.before);
     box.SetFocus();
-    if (c.caret < 0) line->end(false); else line->setCursorPosition(c.caret);
+    if (c.caret < 0)
+      line->end(false);
+    else
+      line->setCursorPosition(c.caret);
     put(c.input, c.put);
     EXPECT_EQ(box.Text(), c.after) << c.before << " + " << c.put;
     EXPECT_LE(line->cursorPosition(), line->text().size());
@@ -458,9 +459,9 @@ TEST(Forms, EveryChoiceOfAListOrComboItemRunsOnSelectOnce) {
     QTest::keyClick(box->view(), Qt::Key_Return);
   };
   combo.SetListIndex(1);
-  choose(0);       // 银行存款 again
+  choose(0);           // 银行存款 again
   choose(Qt::Key_Up);  // 现金: a change, once
-  choose(0);       // 现金 again
+  choose(0);           // 现金 again
   EXPECT_EQ(comboSelects, (std::vector<int>{1, 1, 0, 0}));
 }
 
@@ -508,11 +509,13 @@ TEST(Forms, AListThatTakesTheFocusChoosesNothing) {
     std::function<void()> focus;
   } ways[] = {
       {"the form opening", [] {}},
-      {"code", [&] {
+      {"code",
+       [&] {
          other.SetFocus();
          list.SetFocus();
        }},
-      {"Tab", [&] {
+      {"Tab",
+       [&] {
          other.SetFocus();
          QTest::keyClick(W(other), Qt::Key_Tab);
        }},
@@ -571,10 +574,14 @@ TEST(Forms, ADatePickerReadsTypedDatesAndRefusesAnythingElse) {
     bool refused;  // the date before stays
     Date expected;
   };
-  const Case cases[] = {{"19850301", false, {1985, 3, 1}}, {"1985-03-02", false, {1985, 3, 2}},
-                        {"1985/3/3", false, {1985, 3, 3}}, {"19851301", true, {}},
-                        {"1985-3", true, {}},              {"abc", true, {}},
-                        {"", true, {}},                    {"18991231", true, {}}};
+  const Case cases[] = {{"19850301", false, {1985, 3, 1}},
+                        {"1985-03-02", false, {1985, 3, 2}},
+                        {"1985/3/3", false, {1985, 3, 3}},
+                        {"19851301", true, {}},
+                        {"1985-3", true, {}},
+                        {"abc", true, {}},
+                        {"", true, {}},
+                        {"18991231", true, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     date.SetValue({2024, 2, 29});
@@ -616,8 +623,8 @@ TEST(Forms, TheWheelStepsANumberBoxWithinItsField) {
     int notches;
     const char* result;
   };
-  const Case cases[] = {{&month, "11", 3, "12"},   {&month, "1", -2, "1"},      {&month, "", 1, "2"},
-                        {&year, "9998", 3, "9999"}, {&year, "1901", -5, "1900"}, {&year, "2024", 1, "2025"},
+  const Case cases[] = {{&month, "11", 3, "12"},     {&month, "1", -2, "1"},      {&month, "", 1, "2"},
+                        {&year, "9998", 3, "9999"},  {&year, "1901", -5, "1900"}, {&year, "2024", 1, "2025"},
                         {&amount, "12.5", 1, "12.5"}};
   for (const Case& c : cases) {
     c.box->SetText(c.text);
@@ -1228,6 +1235,71 @@ TEST(FormsFields, APasteFollowsTheBoxsField) {
   EXPECT_EQ(combo.Text(), "张三 ");
   PasteText(combo, "丰");  // one byte too many
   EXPECT_EQ(combo.Text(), "张三 ");
+}
+
+// The box's own undo and redo (Ctrl+Z, Ctrl+Shift+Z) give back a text it
+// held, which its rule takes as it stands: the rule keeps judging what comes
+// after against the text shown, so a pasted character GBK cannot hold and a
+// letter typed into a year are still refused. (Judged as a paste, the "900"
+// an undo or a redo put back was refused, Qt kept it shown anyway, and took
+// no refusal back after it.)
+TEST(FormsFields, AnUndoOrARedoKeepsTheBoxsRuleInForce) {
+  Form form("测试窗", "测试", 300, 200);
+  Edit& year = SetField(form.AddEdit("年", "", 10, 10, 100, 22), text::FieldKind::Year("年"));
+  form.Show();
+  win::PumpMessages();
+  auto* line = static_cast<QLineEdit*>(W(year));
+  const auto undo = [line] { QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier); };
+  const auto redo = [line] { QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); };
+  struct Case {
+    const char* what;
+    const char* set;
+    std::function<void()> keys;  // from the end of the text set
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"an undo of a cut and typing", "1900",
+       [&] {
+         for (int i = 0; i < 3; ++i) QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+         QTest::keyClick(line, Qt::Key_X, Qt::ControlModifier);
+         QTest::keyClicks(line, ".2");
+         undo();
+       },
+       "1900"},
+      {"a redo of typing", "1",
+       [&] {
+         QTest::keyClicks(line, "900");
+         undo();
+         redo();
+       },
+       "1900"},
+      {"a redo of typing after a cut", "1900",
+       [&] {
+         for (int i = 0; i < 3; ++i) QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+         QTest::keyClick(line, Qt::Key_X, Qt::ControlModifier);
+         QTest::keyClicks(line, ".2");
+         undo();
+         redo();
+       },
+       "1.2"},
+  };
+  for (const Case& c : cases) {
+    year.SetText(c.set);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_End);
+    c.keys();
+    ASSERT_EQ(draw::FromQStringReporting(line->text()).missing, 0u) << c.what;
+    EXPECT_EQ(year.Text(), c.shown) << c.what;
+    draw::TakeFieldMessages();
+    QApplication::clipboard()->setText(QString::fromUtf16(u"😀"));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_X);
+    ASSERT_EQ(draw::FromQStringReporting(line->text()).missing, 0u) << c.what;
+    EXPECT_EQ(year.Text(), c.shown) << c.what;
+    EXPECT_EQ(draw::TakeFieldMessages(), (std::vector<std::string>{"年：字符 U+1F600 不是 GBK 字符，不能输入",
+                                                                   "年：必须是 1900 到 9999 之间的整数"}))
+        << c.what;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 // cells, resizing, block selection, geometry for boxes laid over cells.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -19,8 +19,8 @@
 
 #include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
-#include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/editors.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_qt.h"
 #include "platform/grid_controls/grid_view.h"
 
@@ -132,7 +132,7 @@ TEST_F(GridView, ArrowKeysSkipHiddenColumnsAndStopAtTheHeaders) {
   Take();
   Key(Qt::Key_Right);
   EXPECT_EQ(grid.CursorColumn(), 3);  // column 2 is hidden
-  Key(Qt::Key_Up);                     // row 2 is the first data row
+  Key(Qt::Key_Up);                    // row 2 is the first data row
   EXPECT_EQ(grid.CursorRow(), 2);
   Key(Qt::Key_Down);
   Key(Qt::Key_Left);
@@ -155,8 +155,7 @@ TEST_F(GridView, TypingEditsWithNotificationsInOrder) {
   ASSERT_TRUE(grid.IsEditing());
   Type(".5");
   Key(Qt::Key_Return);
-  EXPECT_EQ(Take(), (Log{"beforeEdit 3,2", "beforeChange 3,2 12.5", "changed 3,2",
-                         "editEnded 3,2"}));
+  EXPECT_EQ(Take(), (Log{"beforeEdit 3,2", "beforeChange 3,2 12.5", "changed 3,2", "editEnded 3,2"}));
   EXPECT_EQ(grid.CellText(3, 2), "12.50");
   EXPECT_EQ(totalsSeen, "17.5") << "the sum is up to date when changed arrives";
   Key(Qt::Key_Return);  // not editing: the window's Enter
@@ -177,8 +176,8 @@ TEST_F(GridView, RefusedAndCancelledEditsLeaveTheCell) {
   Key(Qt::Key_F2);
   Type("y");
   Key(Qt::Key_Return);
-  EXPECT_EQ(Take(), (Log{"cursor 2,1", "beforeEdit 2,1", "beforeEdit 2,1", "editEnded 2,1",
-                         "beforeEdit 2,1", "beforeChange 2,1 y", "editEnded 2,1"}));
+  EXPECT_EQ(Take(), (Log{"cursor 2,1", "beforeEdit 2,1", "beforeEdit 2,1", "editEnded 2,1", "beforeEdit 2,1",
+                         "beforeChange 2,1 y", "editEnded 2,1"}));
   EXPECT_EQ(grid.RawText(2, 1), "原文");
 }
 
@@ -199,8 +198,8 @@ TEST_F(GridView, ClickingElsewhereStoresTheEditFirst) {
   Click(2, 1);
   Type("abc");
   Click(4, 1);
-  EXPECT_EQ(Take(), (Log{"cursor 2,1", "beforeEdit 2,1", "beforeChange 2,1 abc", "changed 2,1",
-                         "editEnded 2,1", "cursor 4,1"}));
+  EXPECT_EQ(Take(), (Log{"cursor 2,1", "beforeEdit 2,1", "beforeChange 2,1 abc", "changed 2,1", "editEnded 2,1",
+                         "cursor 4,1"}));
   EXPECT_EQ(grid.RawText(2, 1), "abc");
 }
 
@@ -234,8 +233,8 @@ TEST_F(GridView, ListCellsOfferTheGridListAndReportTheChoice) {
   ASSERT_EQ(combo->count(), 3);
   EXPECT_EQ(combo->itemText(1), draw::ToQString("乙"));
   QTest::keyClick(combo, Qt::Key_Down);  // chooses the first item
-  EXPECT_EQ(Take(), (Log{"cursor 2,3", "beforeEdit 2,3", "beforeChange 2,3 甲", "changed 2,3",
-                         "newText 2,3 甲", "editEnded 2,3"}));
+  EXPECT_EQ(Take(), (Log{"cursor 2,3", "beforeEdit 2,3", "beforeChange 2,3 甲", "changed 2,3", "newText 2,3 甲",
+                         "editEnded 2,3"}));
   EXPECT_EQ(grid.RawText(2, 3), "甲");
 }
 
@@ -264,11 +263,16 @@ TEST_F(GridView, EveryKeyWhileEditingReachesTheEditorOnceAndTheRestTheWindow) {
   // Keys an editor takes (capitals, shifted characters) and keys it does not
   // (bare modifiers, F-keys, Ctrl+S); then Ctrl+A and Ctrl+V.
   const Press typing[] = {
-      {Qt::Key_Shift, Qt::ShiftModifier, 0},       {Qt::Key_Control, Qt::ControlModifier, 0},
-      {Qt::Key_A, Qt::ShiftModifier, 'A'},          {Qt::Key_ParenLeft, Qt::ShiftModifier, '('},
-      {Qt::Key_Bar, Qt::ShiftModifier, '|'},        {Qt::Key_NumberSign, Qt::ShiftModifier, '#'},
-      {Qt::Key_Ampersand, Qt::ShiftModifier, '&'},  {Qt::Key_Percent, Qt::ShiftModifier, '%'},
-      {Qt::Key_X, Qt::NoModifier, 'x'},             {Qt::Key_F5, Qt::NoModifier, 0},
+      {Qt::Key_Shift, Qt::ShiftModifier, 0},
+      {Qt::Key_Control, Qt::ControlModifier, 0},
+      {Qt::Key_A, Qt::ShiftModifier, 'A'},
+      {Qt::Key_ParenLeft, Qt::ShiftModifier, '('},
+      {Qt::Key_Bar, Qt::ShiftModifier, '|'},
+      {Qt::Key_NumberSign, Qt::ShiftModifier, '#'},
+      {Qt::Key_Ampersand, Qt::ShiftModifier, '&'},
+      {Qt::Key_Percent, Qt::ShiftModifier, '%'},
+      {Qt::Key_X, Qt::NoModifier, 'x'},
+      {Qt::Key_F5, Qt::NoModifier, 0},
       {Qt::Key_S, Qt::ControlModifier, 0},
   };
   const Press replacing[] = {{Qt::Key_A, Qt::ControlModifier, 0}, {Qt::Key_V, Qt::ControlModifier, 0}};
@@ -303,8 +307,7 @@ TEST_F(GridView, EveryKeyWhileEditingReachesTheEditorOnceAndTheRestTheWindow) {
     // What the editor left went on to the window, once each.
     // (A modifier key's own event does not list its modifier.)
     std::vector<QKeyCombination> expected{QKeyCombination(Qt::Key_Shift), QKeyCombination(Qt::Key_Control),
-                                          QKeyCombination(Qt::Key_F5),
-                                          QKeyCombination(Qt::ControlModifier, Qt::Key_S)};
+                                          QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::ControlModifier, Qt::Key_S)};
     if (cell.col == 3) {
       // A list takes no typing (its letters search the items): what it
       // leaves reaches the window once, the keys it never takes among it.
@@ -331,8 +334,8 @@ TEST_F(GridView, CheckCellsToggleByClickAndSpace) {
   grid.SetLocked({3, 4, 3, 4}, true);
   Click(3, 4);
   EXPECT_FALSE(grid.CellCheck(3, 4));
-  EXPECT_EQ(Take(), (Log{"cursor 2,4", "beforeChange 2,4 1", "changed 2,4",
-                         "beforeChange 2,4 0", "changed 2,4", "cursor 3,4"}));
+  EXPECT_EQ(Take(), (Log{"cursor 2,4", "beforeChange 2,4 1", "changed 2,4", "beforeChange 2,4 0", "changed 2,4",
+                         "cursor 3,4"}));
 }
 
 TEST_F(GridView, DoubleClickReportsThePositionThenEdits) {
@@ -652,6 +655,72 @@ TEST_F(GridView, AnUndoGoesThroughTheWindowAndOnlyIntoTypeableCells) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(grid.RawText(3, 1), "cd");
   EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"撤销会写入锁定的单元格，没有撤销"});
+}
+
+// A Ctrl+Z the grid or the window refuses writes nothing and says why, and
+// its step stays on the stack: once the reason is gone, Ctrl+Z takes the
+// change back (a refused undo never makes the user's change final).
+TEST_F(GridView, ARefusedUndoStaysForALaterCtrlZ) {
+  bool lockTyped = false;  // the window locks (3,1) after each change while set
+  GridEvents& e = grid.Events();
+  e.beforeEdit = [&](int, int, bool& cancel) {
+    cancel = refuseEdit;
+    if (cancel) draw::RecordFieldMessage("窗口：这一格现在不能改");
+  };
+  e.beforeChange = [&](int, int, const std::string&, bool& cancel) {
+    cancel = refuseChange;
+    if (cancel) draw::RecordFieldMessage("窗口：这个值现在不能写入");
+  };
+  e.changed = [&](int, int) { grid.SetLocked({3, 1, 3, 1}, lockTyped); };
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;  // after "ab" went into (3,1)
+    std::function<void()> lift;
+    std::string message;
+    int laterUndos;  // the Ctrl+Z that reach the step once lifted
+  };
+  const Case cases[] = {
+      {"the window's beforeEdit", [&] { refuseEdit = true; }, [&] { refuseEdit = false; }, "窗口：这一格现在不能改", 1},
+      {"the window's beforeChange", [&] { refuseChange = true; }, [&] { refuseChange = false; },
+       "窗口：这个值现在不能写入", 1},
+      // The window locks the cell in its own changed handler (an edit of
+      // (5,1) taken back on the way); a later edit unlocks it, and that edit
+      // is taken back first.
+      {"a cell the window locked",
+       [&] {
+         lockTyped = true;
+         Click(5, 1);
+         Type("x");
+         Key(Qt::Key_Return);
+         Key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       [&] {
+         lockTyped = false;
+         Click(5, 1);
+         Type("y");
+         Key(Qt::Key_Return);
+       },
+       "撤销会写入锁定的单元格，没有撤销", 2},
+  };
+  for (const Case& c : cases) {
+    Click(3, 1);
+    Type("ab");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(grid.RawText(3, 1), "ab") << c.what;
+    c.refuse();
+    ASSERT_EQ(grid.RawText(5, 1), "") << c.what;
+    Click(3, 1);
+    draw::TakeFieldMessages();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid.RawText(3, 1), "ab") << c.what;
+    EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{c.message}) << c.what;
+    c.lift();
+    Click(3, 1);
+    for (int i = 0; i < c.laterUndos; ++i) Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid.RawText(3, 1), "") << c.what;
+    EXPECT_EQ(grid.RawText(5, 1), "") << c.what;
+    EXPECT_TRUE(draw::TakeFieldMessages().empty()) << c.what;
+  }
 }
 
 }  // namespace
