@@ -8,6 +8,7 @@
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
 #include "ledgers/windows/ledger_look.h"
+#include "ledgers/windows/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -312,6 +313,24 @@ void AccountSummaryWindow::DeclareShownSummary() {
   forms::ListBox& list = *m_controls->list;
   declaration.choosers = {{"列表框2", [&list] { return list.ListIndex() >= 2 ? list.Item(list.ListIndex()) : ""; },
                            [this, &list] { return LoadedRow() >= 2 ? list.Item(LoadedRow()) : ""; }}};
+  // The year and month boxes and 汇 name the summary loaded, and may be
+  // typed over (修改 and 删除 then refuse: LoadedKeyRefusal); with none
+  // loaded they name the summary 保存 is to write, whatever they hold.
+  Controls& c = *m_controls;
+  const auto box = [this](const std::string& name, std::function<std::string()> named, double Key::*part) {
+    return uikit::RecordChooser{
+        name, named, [this, named, part] { return m_loaded ? text::NumberToText((*m_loaded).*part) : named(); }, true};
+  };
+  const auto number = [](const std::string& typed) {
+    const std::string trimmed = text::Trim(typed);
+    return SummaryNumberRefusal(trimmed).empty() ? text::NumberToText(text::TextToNumber(trimmed)) : trimmed;
+  };
+  declaration.choosers.push_back(box(
+      c.boxes[0]->Name(), [&c] { return PeriodBoxNames(*c.boxes[0], true); }, &Key::year));
+  declaration.choosers.push_back(box(
+      c.months->Name(), [&c, number] { return number(c.months->Text()); }, &Key::month));
+  declaration.choosers.push_back(box(
+      c.boxes[4]->Name(), [&c, number] { return number(c.boxes[4]->Text()); }, &Key::number));
   DeclareRecord(std::move(declaration));
 }
 
