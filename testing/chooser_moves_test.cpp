@@ -101,9 +101,16 @@ bool Loads(const std::string& window, const std::string& caption) {
 
 // ---- a catalogue window on a fresh copy of the books --------------------------
 
+// What a window is given before the test moves its choosers, by window:
+// the books the catalogue lays out hold one record where a chooser needs two
+// to be moved off the one shown.
+void PrepareBooks(const std::string& window, win::Hwnd shown);
+
 class Opened {
  public:
-  explicit Opened(const std::string& name) : m_scene(testing::OpenCatalogueWindow(name, m_before)) {}
+  explicit Opened(const std::string& name) : m_scene(testing::OpenCatalogueWindow(name, m_before)) {
+    PrepareBooks(name, m_scene.window);
+  }
   ~Opened() { testing::CloseCatalogueWindow(m_scene, m_before); }
   Opened(const Opened&) = delete;
   Opened& operator=(const Opened&) = delete;
@@ -193,6 +200,55 @@ Tables TablesNow() {
   for (const std::filesystem::path& memo : memos)
     if (!read.contains(std::filesystem::path(memo).replace_extension())) byBytes(memo);
   return tables;
+}
+
+// ---- books with a second record to choose ------------------------------------
+
+// The path of the table file `name` in the program folder, "" when none.
+std::string TableFile(const std::string& name) {
+  std::string found;
+  testing::ForEachTableFile(fs::NativePath(fs::ProgramFolder()),
+                            [&](const std::filesystem::path& path, const std::string&) {
+                              if (found.empty() && path.filename().string() == name) found = path.string();
+                            });
+  return found;
+}
+
+// 操作员权限设置 lists the one group 管理员: a second group, 销售组, is put
+// in the group tree (ztfl.edb, a top-level node after it, written by the
+// table store), and the window reads the tree again as a person makes it:
+// 增减分组, then the classification window closed.
+void PrepareBooks(const std::string& window, win::Hwnd shown) {
+  if (window != "permissions") return;
+  {
+    store::Table tree;
+    ASSERT_TRUE(tree.Open(TableFile("ztfl.edb"), BooksPassword())) << tree.LastError();
+    ASSERT_EQ(tree.RecordCount(), 1);
+    ASSERT_TRUE(tree.AddRecord({"销售组", 0.0, 0.0, 2.0, 0.0, 1.0})) << tree.LastError();
+    ASSERT_TRUE(tree.Close());
+  }
+  win::ModalScript closed;
+  closed.Drive([](win::Hwnd classification) {
+    if (QWidget* w = win::WidgetOf(classification)) w->close();
+  });
+  const int index = uikit::FindWindowIndexByHandle(shown);
+  const uikit::WindowRecord* record = uikit::Registry().Window(index);
+  ASSERT_NE(record, nullptr);
+  QWidget* top = win::WidgetOf(shown);
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+    if (press == nullptr || press->Text() != "增减分组") continue;
+    const QPoint centre(static_cast<int>(c.rect.left + c.rect.width / 2),
+                        static_cast<int>(c.rect.top + c.rect.height / 2));
+    QApplication::setActiveWindow(top);
+    QTest::mouseMove(top, centre);
+    QTest::mousePress(top, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(top, Qt::LeftButton, {}, centre);
+    win::PumpMessages();
+  }
+  auto* groups = dynamic_cast<forms::TreeBox*>(forms::FormOfWindow(shown)->Get<forms::Control>("一级分类框"));
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->Children(0).size(), 2u) << "the second group listed";
 }
 
 // ---- the buttons of a window, pressed as a person presses them -----------------
