@@ -13,9 +13,11 @@
 //   loaded or refuses: it leaves the tables (scratch tables and print tables
 //   among them) holding the records the same command leaves in them with
 //   every chooser on the record, and asks what it asks then, or it changes
-//   no table. Tables are compared by their records as the table store reads
-//   them, not by their bytes, so that a table whose bytes differ between two
-//   runs that store the same (a write's stamps) is still held to its records.
+//   no table; a grid printout it opens carries the title, period and date
+//   the same command prints with the choosers on the record. Tables are
+//   compared by their records as the table store reads them, not by their
+//   bytes, so that a table whose bytes differ between two runs that store
+//   the same (a write's stamps) is still held to its records.
 //
 // Each command runs in a window of its own, opened afresh on a fresh copy of
 // the books, so every run starts from the same tables. A command that loads
@@ -59,6 +61,7 @@
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/report/report_model.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -69,6 +72,7 @@
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 #include "shell/session/password_material.h"
+#include "shell/windows/grid_print.h"
 #include "testing/random_input.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/registry.h"
@@ -464,10 +468,30 @@ bool TypeIntoBox(const Opened& opened, const uikit::RecordChooser& c, int leave)
 
 // ---- what a command did ----------------------------------------------------------
 
+// The texts a grid printout opened since `before` carries on its heading and
+// footing (title, unit, period, date), one line; "" when none opened. A
+// printout is held to the record shown as a table is: what it names is
+// compared with what the same command prints with every chooser on it.
+std::string GridPrintoutSince(const std::shared_ptr<report::Report>& before) {
+  const std::shared_ptr<report::Report> printed = shell::LastGridPrintReport();
+  if (!printed || printed == before) return {};
+  std::string texts = "printout " + printed->title + ":";
+  const auto add = [&texts](const report::Section& section) {
+    for (const report::Box& box : section.boxes)
+      if (!box.text.empty()) texts += " [" + box.text + "]";
+  };
+  for (const report::Section& s : printed->reportHeaders) add(s);
+  if (printed->pageHeader) add(*printed->pageHeader);
+  if (printed->pageFooter) add(*printed->pageFooter);
+  for (const report::Section& s : printed->reportFooters) add(s);
+  return texts;
+}
+
 struct Effects {
   Tables before;  // as the window opened and the move left them
   Tables tables;  // after the command
   std::vector<std::string> asked;
+  std::string printout;  // GridPrintoutSince the command began
 };
 
 // How a run leaves a chooser before the command: none (every chooser on the
@@ -495,6 +519,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
   effects.before = TablesNow();
   {
     AnswerYes answers;
+    const std::shared_ptr<report::Report> printedBefore = shell::LastGridPrintReport();
     QApplication::setActiveWindow(opened.Widget());
     Settle();
     for (const Button& b : Buttons(opened.Widget()))
@@ -504,6 +529,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
       }
     Settle();
     effects.asked = answers.Asked();
+    effects.printout = GridPrintoutSince(printedBefore);
   }
   effects.tables = TablesNow();
   return effects;
@@ -700,6 +726,12 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
                               Joined(moved->asked) + " | on the record:" + Joined(once->asked))
                                  .c_str());
       if (!moved) continue;
+      // A printout the command opened names the record shown, as it does
+      // with the chooser on it (a command that refused opened none).
+      if (!moved->printout.empty() && once->printout == twice->printout) {
+        EXPECT_EQ(moved->printout, once->printout)
+            << window << ": " << Utf8(caption) << " with " << move.what << " (" << off << ") printed otherwise";
+      }
       const Tables changed = Changes(*moved);
       if (changed.empty()) continue;  // refused
       std::vector<std::string> differ = Differences(onceChanged, changed, unstable);
