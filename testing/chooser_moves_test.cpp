@@ -11,8 +11,13 @@
 //   load, as a fault would leave it), every command of the window, pressed as
 //   a person presses it with every question answered 是, acts on the record
 //   loaded or refuses: it leaves the tables (scratch tables and print tables
-//   among them) as the same command leaves them with every chooser on the
-//   record, and asks what it asks then, or it changes no table.
+//   among them) holding the records the same command leaves in them with
+//   every chooser on the record, and asks what it asks then, or it changes
+//   no table; a grid printout it opens carries the title, period and date
+//   the same command prints with the choosers on the record. Tables are
+//   compared by their records as the table store reads them, not by their
+//   bytes, so that a table whose bytes differ between two runs that store
+//   the same (a write's stamps) is still held to its records.
 //
 // Each command runs in a window of its own, opened afresh on a fresh copy of
 // the books, so every run starts from the same tables. A command that loads
@@ -31,7 +36,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +61,8 @@
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/report/report_model.h"
+#include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
@@ -62,6 +71,8 @@
 #include "platform/win/render_build.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
+#include "shell/session/password_material.h"
+#include "shell/windows/grid_print.h"
 #include "testing/random_input.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/registry.h"
@@ -82,6 +93,9 @@ struct LoadingCommand {
 };
 constexpr LoadingCommand LoadingCommands[] = {
     {"multi-column-ledger", "打开"},
+    {"general-ledger", "打开"},
+    {"detail-ledger", "打开"},
+    {"voucher-print-query", "查询"},
 };
 
 bool Loads(const std::string& window, const std::string& caption) {
@@ -91,9 +105,16 @@ bool Loads(const std::string& window, const std::string& caption) {
 
 // ---- a catalogue window on a fresh copy of the books --------------------------
 
+// What a window is given before the test moves its choosers, by window:
+// the books the catalogue lays out hold one record where a chooser needs two
+// to be moved off the one shown.
+void PrepareBooks(const std::string& window, win::Hwnd shown);
+
 class Opened {
  public:
-  explicit Opened(const std::string& name) : m_scene(testing::OpenCatalogueWindow(name, m_before)) {}
+  explicit Opened(const std::string& name) : m_scene(testing::OpenCatalogueWindow(name, m_before)) {
+    PrepareBooks(name, m_scene.window);
+  }
   ~Opened() { testing::CloseCatalogueWindow(m_scene, m_before); }
   Opened(const Opened&) = delete;
   Opened& operator=(const Opened&) = delete;
@@ -109,27 +130,129 @@ class Opened {
 };
 
 // Every table file of the program folder (scratch and print tables among
-// them), by its path in the folder, with a hash of its bytes.
+// them), by its path in the folder, with a hash of what it holds: a table
+// the store opens with the books' password, of its fields and its records
+// (those not flagged deleted, in their order, every field as the store's
+// plain reading gives it, memos among them); a file it cannot open (a memo
+// file beside its table, a table of another password), of its bytes. So
+// two runs that store the same records compare equal whatever the bytes
+// around them hold (a write's sequence and stamps, space a deletion left),
+// and a run that stores another record never does.
 using Tables = std::map<std::string, std::uint64_t>;
-constexpr std::size_t HeaderBytes = 256;
+
+struct Fnv {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  void Add(std::string_view bytes) {
+    for (char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+    hash ^= 0xff;  // an end to each text, so "ab","c" differs from "a","bc"
+    hash *= 1099511628211ull;
+  }
+};
+
+const std::string& BooksPassword() {
+  static const std::string password = shell::DecipherPassword(shell::BuildPasswordMaterial().DatabasePassword());
+  return password;
+}
+
+// The hash of the records of table `path`; nullopt when the store does not
+// open it.
+std::optional<std::uint64_t> RecordsHash(const std::filesystem::path& path) {
+  store::OpenOptions options;
+  options.password = BooksPassword();
+  options.readOnly = true;
+  store::Table table;
+  if (!table.Open(path.string(), options)) return std::nullopt;
+  Fnv fnv;
+  for (int f = 1; f <= table.FieldCount(); ++f) fnv.Add(table.FieldName(f));
+  const bool read = table.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted()) return true;
+    fnv.Add(r.IsDamaged() ? "(damaged)" : "(record)");
+    for (int f = 1; !r.IsDamaged() && f <= r.FieldCount(); ++f) fnv.Add(r.Text(f));
+    return true;
+  });
+  (void)table.Close();
+  if (!read) return std::nullopt;
+  return fnv.hash;
+}
 
 Tables TablesNow() {
   Tables tables;
   const std::filesystem::path folder = fs::NativePath(fs::ProgramFolder());
-  testing::ForEachTableFile(folder, [&](const std::filesystem::path& path, const std::string& ext) {
+  std::vector<std::filesystem::path> memos;
+  std::set<std::filesystem::path> read;  // the tables read by their records, without extension
+  const auto byBytes = [&](const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The header of a table (its prelude and two slots: a write's sequence
-    // and stamps) is left out: the records are what a command writes.
-    const std::size_t from = ext == ".edb" && bytes.size() >= HeaderBytes ? HeaderBytes : 0;
-    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (std::size_t i = from; i < bytes.size(); ++i) {
-      hash ^= static_cast<unsigned char>(bytes[i]);
-      hash *= 1099511628211ull;
+    Fnv fnv;
+    fnv.Add(bytes);
+    tables[std::filesystem::relative(path, folder).generic_string()] = fnv.hash;
+  };
+  testing::ForEachTableFile(folder, [&](const std::filesystem::path& path, const std::string& ext) {
+    if (ext != ".edb") return memos.push_back(path);
+    if (const std::optional<std::uint64_t> records = RecordsHash(path)) {
+      tables[std::filesystem::relative(path, folder).generic_string()] = *records;
+      read.insert(std::filesystem::path(path).replace_extension());
+    } else {
+      byBytes(path);
     }
-    tables[std::filesystem::relative(path, folder).generic_string()] = hash;
   });
+  // A memo file is read with its table; alone (its table gone or not
+  // opened) it counts by its bytes.
+  for (const std::filesystem::path& memo : memos)
+    if (!read.contains(std::filesystem::path(memo).replace_extension())) byBytes(memo);
   return tables;
+}
+
+// ---- books with a second record to choose ------------------------------------
+
+// The path of the table file `name` in the program folder, "" when none.
+std::string TableFile(const std::string& name) {
+  std::string found;
+  testing::ForEachTableFile(fs::NativePath(fs::ProgramFolder()),
+                            [&](const std::filesystem::path& path, const std::string&) {
+                              if (found.empty() && path.filename().string() == name) found = path.string();
+                            });
+  return found;
+}
+
+// 操作员权限设置 lists the one group 管理员: a second group, 销售组, is put
+// in the group tree (ztfl.edb, a top-level node after it, written by the
+// table store), and the window reads the tree again as a person makes it:
+// 增减分组, then the classification window closed.
+void PrepareBooks(const std::string& window, win::Hwnd shown) {
+  if (window != "permissions") return;
+  {
+    store::Table tree;
+    ASSERT_TRUE(tree.Open(TableFile("ztfl.edb"), BooksPassword())) << tree.LastError();
+    ASSERT_EQ(tree.RecordCount(), 1);
+    ASSERT_TRUE(tree.AddRecord({"销售组", 0.0, 0.0, 2.0, 0.0, 1.0})) << tree.LastError();
+    ASSERT_TRUE(tree.Close());
+  }
+  win::ModalScript closed;
+  closed.Drive([](win::Hwnd classification) {
+    if (QWidget* w = win::WidgetOf(classification)) w->close();
+  });
+  const int index = uikit::FindWindowIndexByHandle(shown);
+  const uikit::WindowRecord* record = uikit::Registry().Window(index);
+  ASSERT_NE(record, nullptr);
+  QWidget* top = win::WidgetOf(shown);
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+    if (press == nullptr || press->Text() != "增减分组") continue;
+    const QPoint centre(static_cast<int>(c.rect.left + c.rect.width / 2),
+                        static_cast<int>(c.rect.top + c.rect.height / 2));
+    QApplication::setActiveWindow(top);
+    QTest::mouseMove(top, centre);
+    QTest::mousePress(top, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(top, Qt::LeftButton, {}, centre);
+    win::PumpMessages();
+  }
+  auto* groups = dynamic_cast<forms::TreeBox*>(forms::FormOfWindow(shown)->Get<forms::Control>("一级分类框"));
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->Children(0).size(), 2u) << "the second group listed";
 }
 
 // ---- the buttons of a window, pressed as a person presses them -----------------
@@ -314,14 +437,28 @@ std::string OtherBoxText(const std::string& now) {
 // stayed (Enter may load it).
 bool TypeIntoBox(const Opened& opened, const uikit::RecordChooser& c, int leave) {
   forms::Control* control = FormControl(opened.Window(), c.name);
+  QWidget* top = opened.Widget();
   QWidget* w = control ? win::WidgetOf(control->Handle()) : nullptr;
+  std::optional<QPoint> drawn;  // a box the skin draws: a press at its centre gives it the keys
+  if (w == nullptr && top != nullptr) {
+    const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(opened.Window()));
+    for (const uikit::ControlRecord& r : record ? record->controls : std::vector<uikit::ControlRecord>{})
+      if (auto* box = uikit::ControlOf(&r); box && (r.visible & 1) && box->Name() == c.name)
+        drawn =
+            QPoint(static_cast<int>(r.rect.left + r.rect.width / 2), static_cast<int>(r.rect.top + r.rect.height / 2));
+    if (drawn) w = top;
+  }
   if (w == nullptr) return false;
   const std::string shown = opened.Declaration()->shown();
-  QApplication::setActiveWindow(opened.Widget());
-  w->setFocus(Qt::OtherFocusReason);
+  QApplication::setActiveWindow(top);
+  if (drawn) {
+    QTest::mouseClick(top, Qt::LeftButton, {}, *drawn);
+  } else {
+    w->setFocus(Qt::OtherFocusReason);
+  }
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
-  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
   const auto focus = [w] { return QApplication::focusWidget() ? QApplication::focusWidget() : w; };
+  QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
   for (char ch : OtherBoxText(Highlighted(c))) QTest::keyClick(focus(), ch);
   if (leave == 1) QTest::keyClick(focus(), Qt::Key_Tab);
   if (leave == 2) QTest::keyClick(focus(), Qt::Key_Return);
@@ -331,10 +468,30 @@ bool TypeIntoBox(const Opened& opened, const uikit::RecordChooser& c, int leave)
 
 // ---- what a command did ----------------------------------------------------------
 
+// The texts a grid printout opened since `before` carries on its heading and
+// footing (title, unit, period, date), one line; "" when none opened. A
+// printout is held to the record shown as a table is: what it names is
+// compared with what the same command prints with every chooser on it.
+std::string GridPrintoutSince(const std::shared_ptr<report::Report>& before) {
+  const std::shared_ptr<report::Report> printed = shell::LastGridPrintReport();
+  if (!printed || printed == before) return {};
+  std::string texts = "printout " + printed->title + ":";
+  const auto add = [&texts](const report::Section& section) {
+    for (const report::Box& box : section.boxes)
+      if (!box.text.empty()) texts += " [" + box.text + "]";
+  };
+  for (const report::Section& s : printed->reportHeaders) add(s);
+  if (printed->pageHeader) add(*printed->pageHeader);
+  if (printed->pageFooter) add(*printed->pageFooter);
+  for (const report::Section& s : printed->reportFooters) add(s);
+  return texts;
+}
+
 struct Effects {
   Tables before;  // as the window opened and the move left them
   Tables tables;  // after the command
   std::vector<std::string> asked;
+  std::string printout;  // GridPrintoutSince the command began
 };
 
 // How a run leaves a chooser before the command: none (every chooser on the
@@ -362,6 +519,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
   effects.before = TablesNow();
   {
     AnswerYes answers;
+    const std::shared_ptr<report::Report> printedBefore = shell::LastGridPrintReport();
     QApplication::setActiveWindow(opened.Widget());
     Settle();
     for (const Button& b : Buttons(opened.Widget()))
@@ -371,6 +529,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
       }
     Settle();
     effects.asked = answers.Asked();
+    effects.printout = GridPrintoutSince(printedBefore);
   }
   effects.tables = TablesNow();
   return effects;
@@ -567,6 +726,12 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
                               Joined(moved->asked) + " | on the record:" + Joined(once->asked))
                                  .c_str());
       if (!moved) continue;
+      // A printout the command opened names the record shown, as it does
+      // with the chooser on it (a command that refused opened none).
+      if (!moved->printout.empty() && once->printout == twice->printout) {
+        EXPECT_EQ(moved->printout, once->printout)
+            << window << ": " << Utf8(caption) << " with " << move.what << " (" << off << ") printed otherwise";
+      }
       const Tables changed = Changes(*moved);
       if (changed.empty()) continue;  // refused
       std::vector<std::string> differ = Differences(onceChanged, changed, unstable);

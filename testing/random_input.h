@@ -548,11 +548,15 @@ class RandomInput {
         const QPoint centre(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
         if (spot.rect.contains(centre)) QTest::mouseClick(w, Qt::LeftButton, {}, centre);
       }
+    } else if (w == top && spot.box) {
+      // A box the skin draws takes the keys after a press on it.
+      w->activateWindow();
+      QTest::mouseClick(w, Qt::LeftButton, {}, spot.rect.center());
     } else {
       w->activateWindow();
       w->setFocus(Qt::OtherFocusReason);
     }
-    QWidget* keys = spot.drawnList != nullptr ? Focus(top) : w;
+    QWidget* keys = spot.drawnList != nullptr || w == top ? Focus(top) : w;
     if (spot.box) {
       const QString& t = m_pick.Of(random_input_detail::BoxTexts());
       if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();

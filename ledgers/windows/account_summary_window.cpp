@@ -8,6 +8,7 @@
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
 #include "ledgers/windows/ledger_look.h"
+#include "ledgers/windows/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -312,6 +313,33 @@ void AccountSummaryWindow::DeclareShownSummary() {
   forms::ListBox& list = *m_controls->list;
   declaration.choosers = {{"列表框2", [&list] { return list.ListIndex() >= 2 ? list.Item(list.ListIndex()) : ""; },
                            [this, &list] { return LoadedRow() >= 2 ? list.Item(LoadedRow()) : ""; }}};
+  // The year and month boxes and 汇 name the summary loaded, and may be
+  // typed over (修改 and 删除 then refuse: LoadedKeyRefusal). With none
+  // loaded the year and month name the month worked out by 汇总 (保存
+  // refuses boxes that name another: ComputedFor), and 汇 the number 保存
+  // is to write under, whatever it holds.
+  Controls& c = *m_controls;
+  const auto box = [this](const std::string& name, std::function<std::string()> named, double Key::*part,
+                          double SummaryComputation::*computedPart) {
+    return uikit::RecordChooser{name, named,
+                                [this, named, part, computedPart] {
+                                  if (m_loaded) return text::NumberToText((*m_loaded).*part);
+                                  if (computedPart && m_computed.computed)
+                                    return text::NumberToText(m_computed.*computedPart);
+                                  return named();
+                                },
+                                true};
+  };
+  const auto number = [](const std::string& typed) {
+    const std::string trimmed = text::Trim(typed);
+    return SummaryNumberRefusal(trimmed).empty() ? text::NumberToText(text::TextToNumber(trimmed)) : trimmed;
+  };
+  declaration.choosers.push_back(box(
+      c.boxes[0]->Name(), [&c] { return PeriodBoxNames(*c.boxes[0], true); }, &Key::year, &SummaryComputation::year));
+  declaration.choosers.push_back(box(
+      c.months->Name(), [&c, number] { return number(c.months->Text()); }, &Key::month, &SummaryComputation::month));
+  declaration.choosers.push_back(box(
+      c.boxes[4]->Name(), [&c, number] { return number(c.boxes[4]->Text()); }, &Key::number, nullptr));
   DeclareRecord(std::move(declaration));
 }
 

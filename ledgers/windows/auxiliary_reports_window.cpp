@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/current_accounts.h"
 #include "ledgers/posting_tables.h"
+#include "ledgers/windows/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
@@ -288,6 +289,7 @@ void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {
   Controls& c = *m_controls;
   c.current->SetSize(1, 3);
   c.currentTitle->SetText(CurrentAccountTitle(c.year->Text(), c.month->Text(), account));
+  KeepShownPeriod();
   m_shown = ShownReport::Account;
   m_shownAccount = account;
   m_busy = true;
@@ -300,17 +302,38 @@ void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {
 // 连续统计 of the accounts in 导航列表框. 组合框3 and 导航列表框1 both
 // choose an account's report, so each highlights the account shown (the
 // list while it lists it) and neither highlights anything under 连续统计.
+// The period the current-account page shows: the boxes' as the page was
+// run, read as numbers ("01" is 1), none while they named no period.
+void AuxiliaryReportsWindow::KeepShownPeriod() {
+  const bool period = text::ReadYear(m_controls->year->Text()).ok && text::ReadMonth(m_controls->month->Text()).ok;
+  m_shownYear = period ? PeriodBoxNames(*m_controls->year, true) : std::string();
+  m_shownMonth = period ? PeriodBoxNames(*m_controls->month, false) : std::string();
+}
+
 void AuxiliaryReportsWindow::DeclareShownReport() {
   Controls& c = *m_controls;
   uikit::RecordDeclaration declaration;
   declaration.shown = [this] {
-    return m_shown == ShownReport::Account ? m_shownAccount : m_shown == ShownReport::Statistics ? "连续统计" : "";
+    const std::string period = "|" + m_shownYear + "|" + m_shownMonth;
+    return m_shown == ShownReport::Account      ? m_shownAccount + period
+           : m_shown == ShownReport::Statistics ? "连续统计" + period
+                                                : "";
   };
   declaration.shownName = [this] { return m_controls->currentTitle->Text(); };
   declaration.choosers = {{"组合框3", [&c] { return c.combo->Item(c.combo->ListIndex()); },
                            [this] { return ShownAccountIn(*m_controls->combo); }},
                           {"导航列表框1", [&c] { return c.accountList->Item(c.accountList->ListIndex()); },
                            [this] { return ShownAccountIn(*m_controls->accountList); }}};
+  // The period boxes name the period of the page shown; a change runs the
+  // page again, so they are off it only while they name no period.
+  const auto named = [](forms::Edit* box, bool year) { return [box, year] { return PeriodBoxNames(*box, year); }; };
+  const auto shownPart = [this](const std::string& part) {
+    return m_shown == ShownReport::None ? std::string() : part;
+  };
+  declaration.choosers.push_back(
+      {c.year->Name(), named(c.year, true), [this, shownPart] { return shownPart(m_shownYear); }, true});
+  declaration.choosers.push_back(
+      {c.month->Name(), named(c.month, false), [this, shownPart] { return shownPart(m_shownMonth); }, true});
   DeclareRecord(std::move(declaration));
 }
 
@@ -361,6 +384,7 @@ void AuxiliaryReportsWindow::RunContinuousStatistics() {
   Controls& c = *m_controls;
   c.currentTitle->SetText(ContinuousStatisticsTitle(c.year->Text(), c.month->Text()));
   c.current->SetSize(1, 3);
+  KeepShownPeriod();
   m_shown = ShownReport::Statistics;
   PutBackChoosers();
   if (!PeriodGiven()) return;
@@ -379,6 +403,7 @@ void AuxiliaryReportsWindow::PeriodChanged() {
   if (!text::ReadYear(c.year->Text()).ok || !text::ReadMonth(c.month->Text()).ok) {
     c.current->SetSize(1, 3);
     c.currentTitle->SetText("");
+    KeepShownPeriod();
     return;
   }
   if (m_shown == ShownReport::Statistics) RunContinuousStatistics();

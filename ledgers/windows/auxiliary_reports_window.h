@@ -73,6 +73,10 @@ class AuxiliaryReportsWindow : public shell::WindowFrame, public shell::CurrentW
   bool m_busy = false;
   ShownReport m_shown = ShownReport::None;
   std::string m_shownAccount;
+  // The year and month the current-account page was run for ("" while the
+  // boxes named none and the page stands empty).
+  std::string m_shownYear, m_shownMonth;
+  void KeepShownPeriod();
 };
 
 }  // namespace yj::ledgers

@@ -260,11 +260,16 @@ void LedgerWindow::PutBackHighlights() {
 
 // The ledger shown is the window's record: the account list must highlight
 // its account and the detail list its detail account (as a pair with the
-// account the detail list was filled for), each while it lists it.
+// account the detail list was filled for), each while it lists it; its
+// period is that of the boxes when it was read.
 void LedgerWindow::DeclareShownLedger() {
   Controls& c = *m_controls;
   uikit::RecordDeclaration declaration;
-  declaration.shown = [this] { return m_shownAccount.empty() ? std::string() : m_shownAccount + "\\" + m_shownDetail; };
+  declaration.shown = [this] {
+    return m_shownAccount.empty() ? std::string()
+                                  : m_shownAccount + "\\" + m_shownDetail + "|" + m_query.yearText + "|" +
+                                        m_query.firstMonthText + "|" + m_query.lastMonthText;
+  };
   declaration.shownName = [this] {
     return m_shownDetail.empty() ? m_shownAccount : m_shownAccount + " 明细科目：" + m_shownDetail;
   };
@@ -282,6 +287,14 @@ void LedgerWindow::DeclareShownLedger() {
                                                           c.details->FindRowByText(m_shownDetail) > 0;
                                       return listed ? m_shownAccount + "\\" + m_shownDetail : std::string();
                                     }});
+  // The period boxes name the period of the ledger shown; typed over, they
+  // load nothing until 打开 or a click on an account reads them.
+  for (uikit::RecordChooser& box :
+       PeriodChoosers({c.year, c.firstMonth, c.lastMonth}, [this]() -> std::optional<PeriodTexts> {
+         if (m_shownAccount.empty()) return std::nullopt;
+         return PeriodTexts{m_query.yearText, m_query.firstMonthText, m_query.lastMonthText};
+       }))
+    declaration.choosers.push_back(std::move(box));
   DeclareRecord(std::move(declaration));
 }
 

@@ -142,12 +142,26 @@ void MultiColumnLedgerWindow::QueryClicked() {
   if (!ShowChosenLedger()) m_controls->accounts.SelectRowByText(m_shownAccount);
 }
 
+// The ledger shown is the window's record: the account list highlights its
+// account, and the period boxes name its period until typed over (打开 or
+// a click on an account reads them).
 void MultiColumnLedgerWindow::DeclareShownLedger() {
+  Controls& c = *m_controls;
   uikit::RecordDeclaration declaration;
-  declaration.shown = [this] { return m_shownAccount; };
+  declaration.shown = [this] {
+    return m_shownAccount.empty() ? std::string()
+                                  : m_shownAccount + "|" + m_shownPeriod.yearText + "|" + m_shownPeriod.firstMonthText +
+                                        "|" + m_shownPeriod.lastMonthText;
+  };
   declaration.shownName = [this] { return m_shownAccount; };
   declaration.choosers = {
       {"科目列表", [this] { return m_controls->accounts.SelectedText(); }, [this] { return m_shownAccount; }}};
+  for (uikit::RecordChooser& box :
+       PeriodChoosers({c.year, c.firstMonth, c.lastMonth}, [this]() -> std::optional<PeriodTexts> {
+         if (m_shownAccount.empty()) return std::nullopt;
+         return m_shownPeriod;
+       }))
+    declaration.choosers.push_back(std::move(box));
   DeclareRecord(std::move(declaration));
 }
 
@@ -196,6 +210,7 @@ bool MultiColumnLedgerWindow::ShowChosenLedger() {
     if (loaded.ok) {
       m_report = fresh;
       m_shownAccount = account;
+      m_shownPeriod = *period;
       c.viewer->Attach(m_report);
       c.viewer->Start();
     } else {

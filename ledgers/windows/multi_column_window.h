@@ -10,6 +10,7 @@
 
 #include "ledgers/ledger_context.h"
 #include "ledgers/multi_column_ledger.h"
+#include "ledgers/windows/period_boxes.h"
 #include "platform/win/win_types.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
@@ -57,6 +58,7 @@ class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::Current
   // The account whose ledger is shown ("" none): the account list
   // highlights it, or goes back to it after a click that showed nothing.
   std::string m_shownAccount;
+  PeriodTexts m_shownPeriod;  // the period of the ledger shown
 };
 
 }  // namespace yj::ledgers

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ledgers/ledger_context.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -48,6 +49,26 @@ PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {
       {Edit, "终止月框", TodayMonthText(), 288, top, 76, 24, FieldKind::Month("终止月"), &boxes.lastMonth},
   });
   return boxes;
+}
+
+std::string PeriodBoxNames(const forms::Edit& box, bool year) {
+  const std::string typed = box.Text();
+  const text::NumberReading r = year ? text::ReadYear(typed) : text::ReadMonth(typed);
+  return r.ok ? text::IntToText(static_cast<int>(r.value)) : typed;
+}
+
+std::vector<uikit::RecordChooser> PeriodChoosers(const PeriodBoxes& boxes,
+                                                 std::function<std::optional<PeriodTexts>()> shown) {
+  const auto named = [](forms::Edit* box, bool year) { return [box, year] { return PeriodBoxNames(*box, year); }; };
+  const auto part = [shown](std::string PeriodTexts::*field) {
+    return [shown, field] {
+      const std::optional<PeriodTexts> period = shown();
+      return period ? (*period).*field : std::string();
+    };
+  };
+  return {{boxes.year->Name(), named(boxes.year, true), part(&PeriodTexts::yearText), true},
+          {boxes.firstMonth->Name(), named(boxes.firstMonth, false), part(&PeriodTexts::firstMonthText), true},
+          {boxes.lastMonth->Name(), named(boxes.lastMonth, false), part(&PeriodTexts::lastMonthText), true}};
 }
 
 }  // namespace yj::ledgers

@@ -10,10 +10,14 @@
 // reads as month 1 labelled 上月结转.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/result.h"
+#include "uikit/shown_record.h"
 
 namespace yj::forms {
 class Form;
@@ -38,5 +42,16 @@ struct PeriodTexts {
   std::string yearText, firstMonthText, lastMonthText;
 };
 Result<PeriodTexts> ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth);
+
+// What a year box (`year`) or month box names as a chooser: the number it
+// reads as ("01" names 1, as ReadPeriod reads it), or its text when it holds
+// no number of its kind.
+std::string PeriodBoxNames(const forms::Edit& box, bool year);
+
+// The three boxes as box choosers (uikit/shown_record.h) of the period of
+// the ledger shown: `shown` answers that period, none while no ledger is
+// shown.
+std::vector<uikit::RecordChooser> PeriodChoosers(const PeriodBoxes& boxes,
+                                                 std::function<std::optional<PeriodTexts>()> shown);
 
 }  // namespace yj::ledgers

@@ -183,13 +183,25 @@ std::string ReportManagerWindow::SelectedReportName() const {
 }
 
 // The report evaluated last is the window's record: the print buttons take
-// its title, and the list must highlight it.
+// its title and its period, and the list must highlight it. The year and
+// month boxes and 数据来源 name its period and source; typed over or
+// chosen anew they empty the sheet (PeriodChanged), and the next click on a
+// report reads them.
 void ReportManagerWindow::DeclareShownReport() {
+  Controls& c = *m_controls;
   uikit::RecordDeclaration declaration;
-  declaration.shown = [this] { return m_shownReport; };
+  declaration.shown = [this] {
+    return m_shownReport.empty()
+               ? std::string()
+               : m_shownReport + "|" + m_shownYear + "|" + m_shownMonth + "|" + text::IntToText(m_shownSource);
+  };
   declaration.shownName = [this] { return "报表“" + m_shownReport + "”"; };
   declaration.choosers = {
-      {"报表标题", [this] { return m_controls->reports.SelectedText(); }, [this] { return m_shownReport; }}};
+      {"报表标题", [this] { return m_controls->reports.SelectedText(); }, [this] { return m_shownReport; }},
+      {c.dates[0]->Name(), [&c] { return c.dates[0]->Text(); }, [this] { return m_shownYear; }, true},
+      {c.dates[1]->Name(), [&c] { return c.dates[1]->Text(); }, [this] { return m_shownMonth; }, true},
+      {c.source->Name(), [&c] { return text::IntToText(c.source->ListIndex()); },
+       [this] { return m_shownReport.empty() ? std::string() : text::IntToText(m_shownSource); }, true}};
   DeclareRecord(std::move(declaration));
 }
 
@@ -208,6 +220,9 @@ void ReportManagerWindow::ReportChosen() {
   request.sourceIndex = m_controls->source->ListIndex();
   m_evaluation = LoadAndEvaluateReport(*m_controls->sheet, m_context, request);
   m_shownReport = name;
+  m_shownYear = request.yearText;
+  m_shownMonth = request.monthText;
+  m_shownSource = request.sourceIndex;
   m_busy = false;
   if (!m_evaluation.diagnostics.empty() || !m_evaluation.leftOut.Empty())
     Say(DiagnosticsText(m_evaluation), shell::WarningIcon);
@@ -245,12 +260,18 @@ void ReportManagerWindow::PrintReport(int n) {
       ApplyColourPrintSettings(sheet, title);
       sheet.PrintPreview();
       break;
-    case 2:
+    case 2: {
+      // Dated with the period of the figures shown (a box typed over since
+      // names a period not worked out), the boxes' while none is; the 日
+      // box only dates the printout.
+      const bool shown = !m_shownReport.empty();
       shell::OpenGridPrintWindow(
           title, "", "核算单位：" + m_context.books.organizationName,
-          DateHeading(m_controls->dates[0]->Text(), m_controls->dates[1]->Text(), m_controls->dates[2]->Text()), "", 0,
-          sheet, 1, UnitSettingsPath(m_context), ReportManagerCaption);
+          DateHeading(shown ? m_shownYear : m_controls->dates[0]->Text(),
+                      shown ? m_shownMonth : m_controls->dates[1]->Text(), m_controls->dates[2]->Text()),
+          "", 0, sheet, 1, UnitSettingsPath(m_context), ReportManagerCaption);
       break;
+    }
     case 3: {
       std::vector<std::string> widths;
       shell::OpenPrintSetupWindow(UnitSettingsPath(m_context), ReportManagerCaption, "", {}, widths, &sheet, 0);

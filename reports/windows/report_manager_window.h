@@ -60,6 +60,10 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   // sheet a change of the boxes left under it): the print buttons title
   // their printout with it; "" before the first click.
   std::string m_shownReport;
+  // The period and source the figures shown were worked out for: the boxes
+  // as the report was chosen, whatever they were typed to since.
+  std::string m_shownYear, m_shownMonth;
+  int m_shownSource = -1;
 };
 
 // Opens the window modally over `owner`.

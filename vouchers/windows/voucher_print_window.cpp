@@ -8,8 +8,10 @@
 #include "platform/forms/fields.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/text/field_kind.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/windows/control_table.h"
+#include "uikit/shown_record.h"
 
 namespace yj::vouchers {
 
@@ -47,6 +49,31 @@ VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
   shell::OnButtonClick(f, "按钮2", [this] { PrintSelectedClicked(); });
   for (const char* box : {"年框", "起月框", "终月框", "年框1", "起月框1"})
     f.Get<forms::Edit>(box)->OnWheel = [this, name = std::string(box)](int steps) { StepBox(name, steps); };
+  DeclareListedMonth();
+}
+
+// The month listed is the window's record: 选择打印 prints the ticked
+// vouchers of the month 查询 listed (the query's table), and 年框1 and
+// 起月框1 name it until typed over; 查询 reads them again. The boxes of
+// 全部连打 name no record: that command prints the span they hold.
+// What a year or month box names: the number it reads as ("01" is 1), or
+// its text when it holds none of its kind.
+std::string VoucherPrintWindow::BoxNames(const char* name, bool year) {
+  const std::string typed = Form().Get<forms::Edit>(name)->Text();
+  const text::NumberReading r = year ? text::ReadYear(typed) : text::ReadMonth(typed);
+  return r.ok ? text::IntToText(static_cast<int>(r.value)) : typed;
+}
+
+void VoucherPrintWindow::DeclareListedMonth() {
+  uikit::RecordDeclaration declaration;
+  declaration.shown = [this] { return m_listedYear.empty() ? std::string() : m_listedYear + "|" + m_listedMonth; };
+  declaration.shownName = [this] { return m_listedYear + "年" + m_listedMonth + "月凭证"; };
+  const auto typed = [this](const char* name, bool year) {
+    return [this, name, year] { return BoxNames(name, year); };
+  };
+  declaration.choosers = {{"年框1", typed("年框1", true), [this] { return m_listedYear; }, true},
+                          {"起月框1", typed("起月框1", false), [this] { return m_listedMonth; }, true}};
+  DeclareRecord(std::move(declaration));
 }
 
 void VoucherPrintWindow::Print() {
@@ -67,6 +94,10 @@ void VoucherPrintWindow::QueryClicked() {
   const QueryResult q = QueryVoucherNumbers(m_context.books, Form().Get<forms::Edit>("年框1")->Text(),
                                             Form().Get<forms::Edit>("起月框1")->Text());
   Say(q.outcome);
+  // The month the list holds now: the one the boxes named, or none when
+  // the query failed and the list stands empty.
+  m_listedYear = q.outcome ? BoxNames("年框1", true) : "";
+  m_listedMonth = q.outcome ? BoxNames("起月框1", false) : "";
   for (const std::string& n : q.numbers) list->AddItem(n);
   if (!q.leftOut.empty()) Say(q.leftOut, shell::WarningIcon);
 }

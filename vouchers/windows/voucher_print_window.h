@@ -50,10 +50,13 @@ class VoucherPrintWindow : public shell::WindowFrame, public shell::CurrentWindo
 
  private:
   void Print();
+  void DeclareListedMonth();
+  std::string BoxNames(const char* name, bool year);
 
   VoucherPrintContext m_context;
   VoucherReportRequest m_lastRequest;
   bool m_printed = false;
+  std::string m_listedYear, m_listedMonth;  // the month 查询 listed, "" for none
 };
 
 void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner);

@@ -61,6 +61,8 @@ constexpr const char* FunctionKeyItems[] = {"&新建\tCtrl+N", "&插入\tCtrl+I"
                                             "&保存\tCtrl+S", "&修改\tCtrl+M", "&打印\tCtrl+P"};
 constexpr const char* FunctionKeys[] = {"Ctrl+N", "Ctrl+I", "Ctrl+D", "Ctrl+S", "Ctrl+M", "Ctrl+P"};
 constexpr const char* HeaderLabels[] = {"年", "月", "日", "第号：", "附件", "张"};
+// The names of the header boxes, as the record declaration and tests name them.
+constexpr const char* HeaderBoxNames[] = {"年框", "月框", "日框", "号框", "附件框"};
 constexpr const char* SignatureLabels[] = {"会计主管：", "出纳：", "审核：", "制单："};
 constexpr int GridLeft = 16, GridTop = 182;
 
@@ -165,16 +167,28 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
 
 // The voucher loaded is the window's record (修改, 删除 and 打印 act on
 // m_loaded): the month list highlights its month and the voucher list its
-// number.
+// number. The year and month boxes name it too, and may be typed over
+// (修改, 删除 and 打印 then refuse: MonthMatches, CheckHeaderNamesLoaded);
+// with no voucher loaded they name the month 保存 is to write in, whatever
+// they hold. The number box is a field of the voucher, no chooser: 修改
+// renumbers the voucher loaded to it, 保存 makes a new voucher under it.
 void VoucherWindow::DeclareShownVoucher() {
   Controls& c = *m_controls;
   const auto month = [this] { return m_selectedMonth > 0 ? text::IntToText(m_selectedMonth) : std::string(); };
   const auto number = [this] { return m_loaded.number > 0 ? text::IntToText(m_loaded.number) : std::string(); };
+  const auto loadedBox = [this](int index, auto part) {
+    return [this, index, part] { return m_loaded.lines.empty() ? HeaderBox(index) : part(m_loaded); };
+  };
   uikit::RecordDeclaration declaration;
   declaration.shown = [month, number] { return number().empty() ? std::string() : month() + ":" + number(); };
   declaration.shownName = [number] { return "凭证" + number() + "号"; };
-  declaration.choosers = {{"月份列表", [&c] { return c.months.SelectedText(); }, month},
-                          {"凭证列表", [&c] { return c.vouchers.SelectedText(); }, number}};
+  declaration.choosers = {
+      {"月份列表", [&c] { return c.months.SelectedText(); }, month},
+      {"凭证列表", [&c] { return c.vouchers.SelectedText(); }, number},
+      {HeaderBoxNames[0], [this] { return HeaderBox(1); },
+       loadedBox(1, [](const LoadedVoucher& v) { return text::NumberToText(v.lines.front().year); }), true},
+      {HeaderBoxNames[1], [this] { return HeaderBox(2); },
+       loadedBox(2, [](const LoadedVoucher& v) { return text::NumberToText(v.lines.front().month); }), true}};
   declaration.stored = {StoredVoucherLines()};
   DeclareRecord(std::move(declaration));
 }
@@ -268,6 +282,7 @@ void VoucherWindow::CreateDrawnHeader() {
   const int boxWidths[5] = {80, 39, 39, 39, 80};
   for (int i = 0; i < 5; ++i) {
     c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
+    c.headerBoxes[i].Name(HeaderBoxNames[i]);
     c.headerBoxes[i].SetField(HeaderField(i));
   }
   for (int i = 0; i < 6; ++i) {

@@ -1332,6 +1332,40 @@ TEST_F(ReportManagerWindowTest, ARightPressMovesNoHighlightAndThePrintsTitleTheR
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
+// 利润表 worked out for 2024年3月, then the year box typed over with 2030
+// (by keys, with or without Enter): the sheet empties, and 自定打印 dates
+// its heading with the period of the figures worked out, never with the
+// year typed and not worked out.
+TEST_F(ReportManagerWindowTest, ATypedYearIsNotPrintedAsThePeriodOfTheReportShown) {
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "typed, Enter" : "typed");
+    ReportManagerWindow w(context);
+    w.Get<forms::Edit>("年框")->SetText("2024");
+    w.Get<forms::Edit>("月框")->SetText("3");
+    w.Get<forms::Edit>("日框")->SetText("9");
+    script.Reply(0);  // the circle of row 4
+    ClickRow(w, "报表标题", 3);
+    QWidget* year = win::WidgetOf(w.Get<forms::Edit>("年框")->Handle());
+    QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+    year->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(year, "2030");
+    if (enter) QTest::keyClick(year, Qt::Key_Return);
+    win::PumpMessages();
+    ASSERT_EQ(w.Get<forms::Edit>("年框")->Text(), "2030");
+    script.Reply(win::DialogAccepted);
+    ASSERT_TRUE(testing::PressSkinControl(w.Handle(), "自定打印").empty());
+    const auto custom = shell::LastGridPrintReport();
+    ASSERT_TRUE(custom);
+    std::vector<std::string> texts;
+    for (const auto& band : custom->reportHeaders)
+      for (const auto& box : band.boxes) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年3月9日"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "2030年3月9日"), texts.end());
+    if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+  }
+}
+
 // 利润分配表 shown, a right press on 现金流量表: 删除报表 asks naming
 // 利润分配表 and deletes it; 现金流量表 stays.
 TEST_F(ReportManagerWindowTest, DeleteReportNamesAndDeletesTheDesignShownAfterARightPress) {
