@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
-#include "platform/store/change_set.h"
 #include "payroll/payroll_tables.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/key_text.h"
@@ -78,40 +79,89 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
   // Set names are key texts: " 工资 " and "工资" are one set.
   const std::string key = text::NormalizeKeyText(set.name);
   for (const std::string& other : otherNames)
-    if (text::NormalizeKeyText(other) == key) return "帐套名称已经存在";
+    if (text::NormalizeKeyText(other) == key) return "帐套“" + other + "”已经存在";
   for (const auto* list : {&set.earnings, &set.deductions, &set.employees})
     for (const auto& item : *list)
       if (!IsStorableListText(item)) return "“" + item + "”含有“!”或“&”，不能保存";
   return {};
 }
 
-shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& typed, std::int64_t* savedRecord) {
+namespace {
+
+// How a save finds the record it writes: the record it was read from, a new
+// one, or the one record of the set's name.
+enum class SaveTarget { Record, New, ByName };
+
+shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet& typed, SaveTarget target,
+                            std::int64_t record, std::int64_t* savedRecord) {
   WageAccountSet set = typed;
   set.name = text::NormalizeKeyText(typed.name);  // stored as compared
   // An empty key would name no set: never written, never found.
   if (set.name.empty()) return shell::Outcome::Failure("帐套名称不能为空", shell::ErrorIcon);
+  const std::string quoted = "帐套“" + set.name + "”";
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
   if (!opened) return shell::Outcome::Failure("保存失败：" + opened.error(), shell::ErrorIcon);
   store::Table& t = opened.table();
-  const shell::Outcome fits =
-      shell::CheckTextsFitTable(t, {{"帐套名称", "帐套", set.name},
-                                    {"总账科目", "总账科目", set.account},
-                                    {"明细科目", "明细科目", set.detail}});
+  const shell::Outcome fits = shell::CheckTextsFitTable(
+      t, {{"帐套名称", "帐套", set.name}, {"总账科目", "总账科目", set.account}, {"明细科目", "明细科目", set.detail}});
   if (!fits) return fits;
+  const auto named = [&](const store::RecordView& r) {
+    return text::NormalizeKeyText(r.Text(set_field::Name)) == set.name;
+  };
+  // A record that could not be looked for, or that may be a damaged record
+  // passed over, is never taken for one that is not there.
+  const auto refusal = [&](const store::Found& found) -> std::optional<shell::Outcome> {
+    if (!found)
+      return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), found.error), shell::ErrorIcon);
+    if (!found.Certain())
+      return shell::Outcome::Failure(shell::DamagedRecordsText(t.Path(), found.damagedRecords, "不能保存"),
+                                     shell::ErrorIcon);
+    return std::nullopt;
+  };
+  std::int64_t at = 0;  // the record written, 0 a new one
+  if (target == SaveTarget::Record) {
+    // The record the set was read from, still holding it: never another
+    // record that happens to share its name.
+    const store::Found own =
+        record < 1
+            ? store::Found{{Status::Ok()}}
+            : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && named(r); }, record);
+    if (auto refused = refusal(own)) return *refused;
+    if (own.record != record)
+      return shell::Outcome::Failure(quoted + "已不在帐套表中，没有保存。请关闭帐套设计后重新打开。", shell::ErrorIcon);
+    at = record;
+  } else {
+    const store::Found first = t.FindFirst(named);
+    if (auto refused = refusal(first)) return *refused;
+    if (target == SaveTarget::New && first.record > 0)
+      return shell::Outcome::Failure("帐套表中已有" + quoted + "，没有保存。请用另一个名称新建帐套。",
+                                     shell::ErrorIcon);
+    if (target == SaveTarget::ByName && first.record > 0) {
+      const store::Found second = t.FindFirst(named, first.record + 1);
+      if (!second) return *refusal(second);
+      if (second.record > 0)
+        return shell::Outcome::Failure("帐套表中有多个" + quoted + "，没有保存。请在帐套设计中选择要保存的帐套。",
+                                       shell::ErrorIcon);
+    }
+    at = first.record;
+  }
   const std::vector<store::Value> values = SetValues(set);
-  // A set that could not be looked for, or that may be a damaged record
-  // passed over, is not added again under its name.
-  const store::Found at =
-      t.FindFirst([&](const store::RecordView& r) { return text::NormalizeKeyText(r.Text(set_field::Name)) == set.name; });
-  if (!at) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), at.error), shell::ErrorIcon);
-  if (!at.Certain())
-    return shell::Outcome::Failure(shell::DamagedRecordsText(t.Path(), at.damagedRecords, "不能保存"),
-                                   shell::ErrorIcon);
-  bool ok = at.record > 0 ? t.GoTo(at.record) && t.WriteRecord(values) : t.AddRecord(values);
+  bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
   ok = t.Close() && ok;
   if (!ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   return shell::Outcome::Success("保存完成");
+}
+
+}  // namespace
+
+shell::Outcome SaveWageSetAt(const PayrollContext& context, const WageAccountSet& set, std::int64_t record,
+                             std::int64_t* savedRecord) {
+  return WriteWageSet(context, set, record == NewWageSet ? SaveTarget::New : SaveTarget::Record, record, savedRecord);
+}
+
+shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set) {
+  return WriteWageSet(context, set, SaveTarget::ByName, NewWageSet, nullptr);
 }
 
 shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record, std::string_view name,
@@ -141,8 +191,8 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
                                      shell::ErrorIcon);
     if (withTables) {
-      const store::Found namesake =
-          t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(set_field::Name) == name; });
+      const store::Found namesake = t.FindFirst(
+          [&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(set_field::Name) == name; });
       if (!namesake)
         return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), namesake.error),
                                        shell::ErrorIcon);

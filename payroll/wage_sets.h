@@ -58,17 +58,29 @@ WageSetList ReadWageSets(const PayrollContext& context);
 // True when a name or item can be stored in a joined list: no "!" or "&".
 bool IsStorableListText(std::string_view text);
 // The message that refuses a set, or "" when it may be saved. `otherNames`
-// are the names of the other sets in the list.
+// are the names of the other sets in the list; one the set's name matches
+// is named ("帐套“管理人员”已经存在").
 std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::string>& otherNames);
 
-// Rewrites the first record of the set's name, or adds one. Empty accounts
-// become 管理费用 / 工资 (each on its own). `savedRecord`, when given,
-// receives the number of the record written. When no record has the name
-// and damaged records were passed over (one may be the set), refused with
-// "gzzt.edb 有 N 行已损坏，不能保存（请用数据修复）", nothing written. An empty
-// or blank name is refused ("帐套名称不能为空"), nothing written.
-shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set,
-                           std::int64_t* savedRecord = nullptr);
+// Saves `set` into `record` of gzzt.edb, the record the set was read from
+// (a window's set keeps the row it was loaded from, namesakes apart), or
+// adds it as a new set when `record` is NewWageSet. Only that record is
+// written: another record of the same name is never touched. Refused,
+// nothing written and saying why, when `record` no longer holds a live set
+// of that name ("帐套“管理人员”已不在帐套表中，没有保存…"), when a new set's
+// name is held by a record already ("帐套表中已有帐套“管理人员”，没有保存…"),
+// or when the answer may hang on a damaged record passed over ("gzzt.edb 有
+// N 行已损坏，不能保存（请用数据修复）"). Empty accounts become 管理费用 /
+// 工资 (each on its own); an empty or blank name is refused ("帐套名称不能为
+// 空"). `savedRecord`, when given, receives the number of the record written.
+inline constexpr std::int64_t NewWageSet = 0;
+shell::Outcome SaveWageSetAt(const PayrollContext& context, const WageAccountSet& set, std::int64_t record,
+                             std::int64_t* savedRecord = nullptr);
+// Saves `set` by its name alone: into the one record of that name, or as a
+// new set when none has it (as SaveWageSetAt). Refused, nothing written,
+// when two records hold the name ("帐套表中有多个帐套“管理人员”…"): which
+// one is meant only the window that read it knows.
+shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set);
 // Deletes the set stored in `record` of gzzt.edb and, with `withTables`,
 // its wage tables in gzjl.edb (every record of its name). Refused, writing
 // nothing and saying why, when that record no longer holds a live set named

@@ -19,6 +19,7 @@
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
 #include "uikit/shown_record.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
 namespace yj::ledgers {
@@ -149,8 +150,8 @@ void CostAllocationWindow::ApplyClicked() {
     CheckTotal(true);
     return;
   }
-  const Result<std::vector<double>> percents =
-      SchemePercentages(m_context.books.folder, m_context.books.databasePassword, m_line.account, scheme, m_row.columns);
+  const Result<std::vector<double>> percents = SchemePercentages(
+      m_context.books.folder, m_context.books.databasePassword, m_line.account, scheme, m_row.columns);
   if (!percents) {
     Say(percents.error(), shell::ErrorIcon);
     return;
@@ -165,7 +166,8 @@ void CostAllocationWindow::SaveClicked() {
     return;
   }
   CheckTotal(true);
-  const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line.rowNumber, Amounts());
+  const shell::Outcome outcome =
+      SaveAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line.rowNumber, Amounts());
   if (!outcome) {
     Say(outcome);
     return;
@@ -206,9 +208,8 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
 
   const StructureRead structure = StructureColumns(m_context.books.folder, m_context.books.databasePassword, m_account);
   if (!structure) {
-    m_refusal = structure.missing
-                    ? shell::Outcome::Failure("尚未创建多栏账户明细科目或该科目不是多栏科目")
-                    : shell::Outcome::Failure(structure.error, shell::ErrorIcon);
+    m_refusal = structure.missing ? shell::Outcome::Failure("尚未创建多栏账户明细科目或该科目不是多栏科目")
+                                  : shell::Outcome::Failure(structure.error, shell::ErrorIcon);
     return;
   }
   const std::vector<std::string>& columns = structure.columns;
@@ -328,6 +329,29 @@ void AllocationSchemeWindow::SchemeChosen() {
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
+// A save under the name of another stored scheme than the one shown would
+// replace that scheme's percentages: it goes on only when the operator says
+// 是 to the question naming it; 否 (the default), Esc and a closed box write
+// nothing and keep what is typed. A list that cannot be read is said, and
+// nothing is written.
+bool AllocationSchemeWindow::MayReplaceScheme(const std::string& name) {
+  if (name.empty() || name == m_shownScheme) return true;
+  accounts::LeftOut leftOut;
+  const Result<std::vector<std::string>> stored =
+      SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account, leftOut);
+  if (!stored) {
+    Say(stored.error(), shell::ErrorIcon);
+    return false;
+  }
+  if (std::find(stored->begin(), stored->end(), name) == stored->end()) return true;
+  return uikit::ShowSkinMessageBox(Handle(), ReplaceSchemeQuestion(name), 4, uikit::DefaultMessageBoxTitle,
+                                   uikit::IconQuestion) == uikit::MsgBoxYes;
+}
+
+std::string ReplaceSchemeQuestion(std::string_view name) {
+  return "分配方案“" + std::string(name) + "”已经存在，保存将用当前的分配比例替换它。是否替换？";
+}
+
 void AllocationSchemeWindow::SaveClicked() {
   // Each percentage is read as its cell shows it: an empty cell counts 0,
   // anything else that is no percentage is refused with the field's message
@@ -342,6 +366,7 @@ void AllocationSchemeWindow::SaveClicked() {
     shares.push_back({m_grid->CellText(r, 0), ratio.ok ? ratio.value : 0});
   }
   const std::string name = m_name->Text();
+  if (!MayReplaceScheme(name)) return;
   const shell::Outcome outcome =
       SaveAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name, shares);
   bool listed = false;

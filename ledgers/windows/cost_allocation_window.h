@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ledgers/cost_allocation.h"
@@ -44,9 +45,9 @@ class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWin
   CostAllocationWindow(const LedgerContext& context, const ApportionmentLine& line, const std::string& scratchPath);
   ~CostAllocationWindow();
 
-  void ListSchemes();      // the scheme list is about to drop down
-  void ApplyClicked();     // 分摊
-  void SaveClicked();      // 保存
+  void ListSchemes();         // the scheme list is about to drop down
+  void ApplyClicked();        // 分摊
+  void SaveClicked();         // 保存
   void EditSchemesClicked();  // 比例编辑
   void CloseClicked();        // 关闭, Esc
   // True when 分摊额 or a column amount differs from when the window opened
@@ -85,6 +86,9 @@ class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWin
 // The field of a 分配比例 cell: a percentage from 0 to 100 with at most six
 // decimals.
 text::FieldKind SchemeRatioField();
+// The question a save asks before it replaces the percentages of the stored
+// scheme `name`, another than the one the editor shows.
+std::string ReplaceSchemeQuestion(std::string_view name);
 
 class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentWindow<AllocationSchemeWindow> {
  public:
@@ -95,13 +99,17 @@ class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentW
   const shell::Outcome& Refusal() const { return m_refusal; }
 
   void SchemeChosen();  // 列表框1
-  void SaveClicked();   // 方案编辑 (保存)
+  // 方案编辑 (保存): the percentages shown, under the name typed. A name of
+  // another stored scheme than the one shown asks ReplaceSchemeQuestion
+  // first (是 / 否, 否 the default): only 是 replaces that scheme.
+  void SaveClicked();
   // A percentage typed and not yet saved: the grid's differ from those the
   // window last loaded or saved.
   bool HasUnsavedEdits() const;
 
  private:
   void FillNames();
+  bool MayReplaceScheme(const std::string& name);
   std::vector<std::string> ShownRatios() const;
   void KeepShownRatios();
   int ListedShownScheme() const;  // its item in the list, -1 none

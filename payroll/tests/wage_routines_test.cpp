@@ -38,7 +38,8 @@ TEST(WageGridText, RoundTripsTheStoredForms) {
   };
   const Case cases[] = {
       {"no employees", "&基本!扣款", "", 1, "&基本!扣款", "!! ", 3, 4},
-      {"empty last cell", "甲&基本!扣款", "100!30!&100!30!70", 1, "甲&基本!扣款", "100.00!30.00!70.00&100.00!30.00!70.00", 4, 4},
+      {"empty last cell", "甲&基本!扣款", "100!30!&100!30!70", 1, "甲&基本!扣款",
+       "100.00!30.00!70.00&100.00!30.00!70.00", 4, 4},
       {"surplus rows dropped", "甲&基本", "5!5&5!5&9!9&7!7", 1, "甲&基本", "5.00!5.00&5.00!5.00", 4, 3},
       {"missing cells and a non-number", "甲!乙&基本!奖金", "1!abc&2", 2, "甲!乙&基本!奖金",
        "1.00!abc!1.00&2.00!!2.00&3.00!0.00!3.00", 5, 4},
@@ -144,8 +145,10 @@ TEST(WageGridArithmetic, FillModes) {
     const char* error;
     const char* first;  // column 1 of row 2 afterwards (was 10)
   };
-  const Case cases[] = {{FillMode::Set, "0.1", "", "0.10"},        {FillMode::Set, "", "", ""},
-                        {FillMode::Add, "0.2", "", "10.20"},       {FillMode::Subtract, "10.3", "", "-0.30"},
+  const Case cases[] = {{FillMode::Set, "0.1", "", "0.10"},
+                        {FillMode::Set, "", "", ""},
+                        {FillMode::Add, "0.2", "", "10.20"},
+                        {FillMode::Subtract, "10.3", "", "-0.30"},
                         {FillMode::Set, "abc", "请输入正确的金额", "10.00"},
                         {FillMode::Set, "1e3", "请输入正确的金额", "10.00"},
                         {FillMode::Add, "0.005", "请输入正确的金额", "10.00"},
@@ -159,7 +162,8 @@ TEST(WageGridArithmetic, FillModes) {
   }
   grid::GridModel g;
   FillWageGrid(g, "甲&基本!扣款", "", 1);
-  for (int column : {0, 3, -1}) EXPECT_EQ(FillWageColumn(g, column, FillMode::Set, "1", 1), "请将光标置于工资表对应列中");
+  for (int column : {0, 3, -1})
+    EXPECT_EQ(FillWageColumn(g, column, FillMode::Set, "1", 1), "请将光标置于工资表对应列中");
 }
 
 // A window keeps an item by its title and which of that title it is, and
@@ -281,20 +285,33 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
   const Case cases[] = {
       {"year 0", [] {}, [] {}, "0", {"请填写时间"}},
       {"year text", [] {}, [] {}, "二〇二六", {"请填写时间"}},
-      {"damaged pz.edb", [&] { fs::WriteFile(VoucherPath(), "damaged"); },
+      {"damaged pz.edb",
+       [&] { fs::WriteFile(VoucherPath(), "damaged"); },
        [&] {
          EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), "damaged");
          fs::WriteFile(VoucherPath(), vouchersBefore);
        },
-       "2026", {"保存失败：不能写入工资凭证："}},
-      {"damaged gzjl.edb", [&] { fs::WriteFile(m_context.WageTablePath(), "damaged"); },
+       "2026",
+       {"保存失败：不能写入工资凭证："}},
+      {"damaged gzjl.edb",
+       [&] { fs::WriteFile(m_context.WageTablePath(), "damaged"); },
        [&] {
          EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), "damaged");
          fs::WriteFile(m_context.WageTablePath(), wagesBefore);
        },
-       "2026", {"保存失败：不能打开工资表："}},
-      {"unwritable lsk", [&] { fs::DeleteFolder(lsk); fs::WriteFile(lsk, "x"); },
-       [&] { fs::DeleteFile(lsk); fs::CreateFolder(lsk); }, "2026", {"数据备份失败：", "保存失败"}},
+       "2026",
+       {"保存失败：不能打开工资表："}},
+      {"unwritable lsk",
+       [&] {
+         fs::DeleteFolder(lsk);
+         fs::WriteFile(lsk, "x");
+       },
+       [&] {
+         fs::DeleteFile(lsk);
+         fs::CreateFolder(lsk);
+       },
+       "2026",
+       {"数据备份失败：", "保存失败"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -478,16 +495,75 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
     EXPECT_EQ(wages.columnCents[k], static_cast<long>(k) == column ? 300030 : 0) << after.columns[k];
 }
 
+// A save writes the record it is given, never a namesake: with two records
+// of one name each saves into its own; a save by name alone, a new set of
+// a stored name and a record that no longer holds the set are refused,
+// nothing written.
+TEST_F(PayrollFixture, ASetIsSavedIntoItsOwnRecordNeverANamesake) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, Set("车间")).ok);
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  WageAccountSet third = Set();
+  third.earnings = {"补贴"};
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> save;
+    std::string said;
+    std::vector<std::string> earnings;  // of the three records after it
+  };
+  const Case cases[] = {
+      {"by name, two records hold it",
+       [&] { return SaveWageSet(m_context, third); },
+       "帐套表中有多个帐套“管理人员”，没有保存。请在帐套设计中选择要保存的帐套。",
+       {"基本工资!奖金", "基本工资!奖金", "计件工资"}},
+      {"a new set of a stored name",
+       [&] { return SaveWageSetAt(m_context, third, NewWageSet); },
+       "帐套表中已有帐套“管理人员”，没有保存。请用另一个名称新建帐套。",
+       {"基本工资!奖金", "基本工资!奖金", "计件工资"}},
+      {"a record holding another set",
+       [&] { return SaveWageSetAt(m_context, third, 2); },
+       "帐套“管理人员”已不在帐套表中，没有保存。请关闭帐套设计后重新打开。",
+       {"基本工资!奖金", "基本工资!奖金", "计件工资"}},
+      {"a record past the last",
+       [&] { return SaveWageSetAt(m_context, third, 9); },
+       "帐套“管理人员”已不在帐套表中，没有保存。请关闭帐套设计后重新打开。",
+       {"基本工资!奖金", "基本工资!奖金", "计件工资"}},
+      {"the second namesake's record",
+       [&] { return SaveWageSetAt(m_context, third, 3); },
+       "保存完成",
+       {"基本工资!奖金", "基本工资!奖金", "补贴"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.save().message, c.said) << c.what;
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_EQ(t.RecordCount(), 3) << c.what;
+    for (std::int64_t n = 1; n <= 3; ++n) {
+      ASSERT_TRUE(t.GoTo(n));
+      EXPECT_EQ(t.Text(set_field::Earnings), c.earnings[std::size_t(n - 1)]) << c.what << " record " << n;
+    }
+    ASSERT_TRUE(t.Close());
+  }
+}
+
 TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   struct Case {
     const char* name;
     std::vector<std::string> items;
     const char* error;
   };
-  const Case cases[] = {{"", {}, "帐套名称不能为空"}, {"a!b", {}, "帐套名称不能含有“!”或“&”"},
-                        {"管理人员", {}, "帐套名称已经存在"}, {"新", {"a&b"}, "“a&b”含有“!”或“&”，不能保存"},
+  const Case cases[] = {{"", {}, "帐套名称不能为空"},
+                        {"a!b", {}, "帐套名称不能含有“!”或“&”"},
+                        {"管理人员", {}, "帐套“管理人员”已经存在"},
+                        {"新", {"a&b"}, "“a&b”含有“!”或“&”，不能保存"},
                         // Names compare as stored: outer blanks go.
-                        {" 管理人员", {}, "帐套名称已经存在"}, {"管理人员 ", {}, "帐套名称已经存在"},
+                        {" 管理人员", {}, "帐套“管理人员”已经存在"},
+                        {"管理人员 ", {}, "帐套“管理人员”已经存在"},
                         // 32 bytes: the stored name would be cut and match no later save.
                         {"一二三四五六七八九十一二三四五六", {}, "帐套名称不能超过30个字节（一个汉字占两个字节）"},
                         {"新", {"工资"}, ""}};
@@ -637,7 +713,8 @@ TEST(WageStatistics, PeriodsRunAcrossAYearEnd) {
 
 TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
   ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
-  AddWageTable({"管理人员", "2025", "12", "1!2!0.1!2.9&3!4!0.2!6.8&4!6!0.3!9.7", "张伟!李娜&基本工资!奖金!个人所得税", "2", "10", "0.3"});
+  AddWageTable({"管理人员", "2025", "12", "1!2!0.1!2.9&3!4!0.2!6.8&4!6!0.3!9.7", "张伟!李娜&基本工资!奖金!个人所得税",
+                "2", "10", "0.3"});
   AddWageTable({"管理人员", "2026", "1", "1!1!1!1&1!1!1!1", "李娜&基本工资!奖金!个人所得税", "2", "2", "1"});
   AddWageTable({"管理人员", "2026", "2", "", "", "2", "0", "0"});
   AddWageTable({"车间", "2026", "1", "", "", "1", "0.1", "0.2"});
@@ -771,7 +848,8 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
   };
   const Case cases[] = {
       {"wage sets", m_context.WageSetPath(), [&] { return ReadWageSets(m_context).status(); }},
-      {"overall statistics", m_context.WageTablePath(), [&] { return OverallWageStatistics(m_context, year).status(); }},
+      {"overall statistics", m_context.WageTablePath(),
+       [&] { return OverallWageStatistics(m_context, year).status(); }},
       {"statistics of a set", m_context.WageTablePath(),
        [&] { return MonthWageStatistics(m_context, "管理人员", year).status(); }},
       {"statistics of a set, its set table", m_context.WageSetPath(),
@@ -880,7 +958,6 @@ TEST_F(PayrollFixture, WageTablesNotMadeYetReadAsEmpty) {
   ASSERT_TRUE(sets.ok()) << sets.error();
   EXPECT_TRUE(sets->sets.empty());
 }
-
 
 // A wage-set table that opens but whose rows fail to read is never a table
 // without sets: the list says it (naming gzzt.edb), a save adds no second

@@ -37,31 +37,32 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
     : shell::WindowFrame("帐套设计窗", "帐套设计", 640, 420, forms::FormStyle{}), m_payroll(payroll) {
   forms::Form& f = Form();
   using enum shell::EntryKind;
-  shell::PlaceControls(f, {
-      {GroupBox, "分组框1", "帐套列表", 8, 8, 200, 370},
-      {ListBox, "结构列表", "", 16, 28, 184, 200, {}, &m_sets},
-      {Label, "标签1", "自动核算时的一级科目", 16, 236, 184, 18},
-      {ComboBox, "组合框1", "", 16, 256, 184, 22, shell::TextFieldKind(WageSetFields(), "总账科目"), &m_account},
-      {Label, "标签2", "自动核算时的明细科目", 16, 286, 184, 18},
-      {ComboBox, "组合框2", "", 16, 306, 184, 22, shell::TextFieldKind(WageSetFields(), "明细科目"), &m_detail},
-      {Button, "按钮8", "新建帐套", 16, 340, 60, 26},
-      {Button, "按钮6", "删除帐套", 78, 340, 60, 26},
-      {Button, "按钮5", "保存帐套", 140, 340, 60, 26},
-      {GroupBox, "分组框2", "工资栏目", 216, 8, 250, 370},
-      {Label, "标签3", "应发栏目", 224, 28, 110, 18},
-      {ListBox, "应发列表", "", 224, 48, 114, 230, {}, &m_earnings},
-      {Edit, "应发框", "", 224, 284, 114, 22, text::FieldKind::KeyText("应发栏目", 20), &m_earningEntry},
-      {Button, "添加发", "添加", 224, 312, 54, 24},
-      {Button, "删除发", "删除", 284, 312, 54, 24},
-      {Label, "标签4", "应扣栏目", 344, 28, 110, 18},
-      {ListBox, "应扣列表", "", 344, 48, 114, 230, {}, &m_deductions},
-      {Edit, "应扣框", "", 344, 284, 114, 22, text::FieldKind::KeyText("应扣栏目", 20), &m_deductionEntry},
-      {Button, "添加扣", "添加", 344, 312, 54, 24},
-      {Button, "删除扣", "删除", 404, 312, 54, 24},
-      {GroupBox, "分组框3", "管辖职工", 474, 8, 158, 370},
-      {ListBox, "员工列表", "", 482, 28, 142, 300, {}, &m_employees},
-      {Button, "按钮1", "编辑", 482, 336, 142, 26},
-  });
+  shell::PlaceControls(
+      f, {
+             {GroupBox, "分组框1", "帐套列表", 8, 8, 200, 370},
+             {ListBox, "结构列表", "", 16, 28, 184, 200, {}, &m_sets},
+             {Label, "标签1", "自动核算时的一级科目", 16, 236, 184, 18},
+             {ComboBox, "组合框1", "", 16, 256, 184, 22, shell::TextFieldKind(WageSetFields(), "总账科目"), &m_account},
+             {Label, "标签2", "自动核算时的明细科目", 16, 286, 184, 18},
+             {ComboBox, "组合框2", "", 16, 306, 184, 22, shell::TextFieldKind(WageSetFields(), "明细科目"), &m_detail},
+             {Button, "按钮8", "新建帐套", 16, 340, 60, 26},
+             {Button, "按钮6", "删除帐套", 78, 340, 60, 26},
+             {Button, "按钮5", "保存帐套", 140, 340, 60, 26},
+             {GroupBox, "分组框2", "工资栏目", 216, 8, 250, 370},
+             {Label, "标签3", "应发栏目", 224, 28, 110, 18},
+             {ListBox, "应发列表", "", 224, 48, 114, 230, {}, &m_earnings},
+             {Edit, "应发框", "", 224, 284, 114, 22, text::FieldKind::KeyText("应发栏目", 20), &m_earningEntry},
+             {Button, "添加发", "添加", 224, 312, 54, 24},
+             {Button, "删除发", "删除", 284, 312, 54, 24},
+             {Label, "标签4", "应扣栏目", 344, 28, 110, 18},
+             {ListBox, "应扣列表", "", 344, 48, 114, 230, {}, &m_deductions},
+             {Edit, "应扣框", "", 344, 284, 114, 22, text::FieldKind::KeyText("应扣栏目", 20), &m_deductionEntry},
+             {Button, "添加扣", "添加", 344, 312, 54, 24},
+             {Button, "删除扣", "删除", 404, 312, 54, 24},
+             {GroupBox, "分组框3", "管辖职工", 474, 8, 158, 370},
+             {ListBox, "员工列表", "", 482, 28, 142, 300, {}, &m_employees},
+             {Button, "按钮1", "编辑", 482, 336, 142, 26},
+         });
   m_status = &f.AddStatusBar("状态条1");
   for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
     m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
@@ -308,8 +309,12 @@ void SetDesignWindow::SaveSet() {
     Say("未选择要保存的帐套名");
     return;
   }
+  // A stored set is written into the record it was read from, whatever
+  // other records are named (namesakes left by an older file each keep
+  // their own); a new set may take no name another set of the list has.
+  const std::int64_t loaded = ShownRecord();
   std::vector<std::string> others;
-  for (int i = 0; i < m_sets->ItemCount(); ++i)
+  for (int i = 0; i < m_sets->ItemCount() && loaded == NewWageSet; ++i)
     if (i != at) others.push_back(m_sets->Item(i));
   const WageAccountSet s = Current();
   if (std::string refused = CheckWageSet(s, others); !refused.empty()) {
@@ -317,7 +322,7 @@ void SetDesignWindow::SaveSet() {
     return;
   }
   std::int64_t record = 0;
-  const shell::Outcome done = SaveWageSet(m_payroll.Context(), s, &record);
+  const shell::Outcome done = SaveWageSetAt(m_payroll.Context(), s, loaded, &record);
   if (done.ok) {
     m_saved = true;
     // The list shows the set as stored, in the store's order.

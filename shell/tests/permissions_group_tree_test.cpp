@@ -390,6 +390,45 @@ TEST_F(PermissionsGroupTreeTest, ARemovedGroupWithoutOperatorsTakesItsRecordAlon
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+// A node's path keys its group's record: 增减分组 takes no name a sibling
+// bears, neither typed for a new item nor left twice by items not named,
+// so no new item ever becomes an existing group; the save refuses such a
+// tree, naming it, and writes nothing.
+TEST_F(PermissionsGroupTreeTest, TheGroupTreeTakesNoNameASiblingBears) {
+  const auto storedGroups = Stored();
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd) {
+    Click(*PermissionsWindow::Current(), "增减分组");
+    PermissionsWindow::Current()->Form().Close();
+  });
+  script.Drive([&](win::Hwnd) {
+    ClassificationWindow& t = *ClassificationWindow::Current();
+    PickTop(t, 2);         // gc
+    Click(t, "同级按钮");  // named gb: refused, the item stays 新项目
+    PickTop(t, 0);         // 管理员
+    Click(t, "同级按钮");  // named 新项目 as the first: refused too
+    ASSERT_EQ(t.Nodes().size(), 8u);
+    EXPECT_EQ(t.Nodes()[6].title, "新项目");
+    EXPECT_EQ(t.Nodes()[7].title, "新项目");
+    Click(t, "按钮2");  // two 新项目: refused
+    Click(t, "关闭按钮");
+  });
+  script.Reply(Input("gb")).Reply(Answer(win::IDOK)).Reply(Input("新项目")).Reply(Answer(win::IDOK));
+  script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDYES));
+  OpenPermissionsWindow(m_context, {});
+  EXPECT_EQ(Asked(script),
+            (std::vector<std::string>{
+                "请输入名称", "同级已有“gb”，请换一个名称", "请输入名称", "同级已有“新项目”，请换一个名称",
+                "同级有两个“新项目”，请先修改其中一个的名称，没有保存", std::string(uikit::DropEditsQuestion)}));
+  const std::optional<TreeNodes> saved = ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db());
+  ASSERT_TRUE(saved.has_value());
+  std::vector<std::string> paths;
+  for (int i = 0; i < int(saved->size()); ++i) paths.push_back(GetTreeNodePath(*saved, i));
+  EXPECT_EQ(paths, (std::vector<std::string>{"管理员", "gb", "gc", "总部", "总部\\财务", "gk"}));
+  EXPECT_EQ(Stored(), storedGroups);
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
 // A click on a category shows it empty and read only, through the question
 // when edits would go (否 puts the highlight back on the group); keys move
 // through it like any item.

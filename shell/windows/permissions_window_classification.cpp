@@ -23,6 +23,16 @@ constexpr unsigned ErrorFlags = win::MB_ICONERROR;
 constexpr unsigned DropFlags = win::MB_YESNO | win::MB_ICONQUESTION;
 constexpr std::string_view UnsavedEditsQuestion = uikit::DropEditsQuestion;
 
+// A node's path is its key (records of another table, the operator groups of
+// pswd.edb, are found by it): the node other than `index` whose path is the
+// path of `index`, -1 none. A sibling bearing the same title is such a node.
+int NodeOfTheSamePath(const TreeNodes& nodes, int index) {
+  const std::string path = GetTreeNodePath(nodes, index);
+  for (int i = 0; i < int(nodes.size()); ++i)
+    if (i != index && GetTreeNodePath(nodes, i) == path) return i;
+  return -1;
+}
+
 }  // namespace
 
 ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
@@ -111,7 +121,8 @@ int ClassificationWindow::CurrentIndex() const { return m_shown.CurrentIndex(*m_
 
 void ClassificationWindow::Refill(int selectIndex) {
   ShowTreeNodes(*m_tree, m_shown);
-  if (selectIndex >= 0 && selectIndex < int(m_shown.items.size())) m_tree->Select(m_shown.items[std::size_t(selectIndex)]);
+  if (selectIndex >= 0 && selectIndex < int(m_shown.items.size()))
+    m_tree->Select(m_shown.items[std::size_t(selectIndex)]);
 }
 
 void ClassificationWindow::ShowAdded(int added, bool edit, std::string_view refusal) {
@@ -135,8 +146,7 @@ void ClassificationWindow::ShowAdded(int added, bool edit, std::string_view refu
 // named; otherwise the new item is picked and named at once.
 void ClassificationWindow::SiblingClicked() {
   const int current = CurrentIndex();
-  ShowAdded(AddSiblingTreeNode(m_shown.nodes, current), current >= 0,
-            "新建同级分组失败，请退出程序后重试一次...");
+  ShowAdded(AddSiblingTreeNode(m_shown.nodes, current), current >= 0, "新建同级分组失败，请退出程序后重试一次...");
 }
 
 void ClassificationWindow::ChildClicked() {
@@ -158,6 +168,14 @@ void ClassificationWindow::RenameCurrent() {
   }
   if (Outcome check = ValidateListText(input.text, "名称"); !check) {
     forms::MessageBox(Form().Handle(), check.message, "分类设置", ErrorFlags);
+    return;
+  }
+  // A sibling's name would make this node that sibling's namesake, and the
+  // records of its path the records of both.
+  TreeNodes renamed = m_shown.nodes;
+  renamed[std::size_t(current)].title = input.text;
+  if (NodeOfTheSamePath(renamed, current) >= 0) {
+    forms::MessageBox(Form().Handle(), "同级已有“" + input.text + "”，请换一个名称", "分类设置", ErrorFlags);
     return;
   }
   if (node.title != input.text) m_edited = true;
@@ -187,6 +205,15 @@ void ClassificationWindow::ClearClicked() {
 }
 
 void ClassificationWindow::SaveClicked() {
+  // Two siblings of one name (items added and left unnamed, or a tree stored
+  // so) would key one record: refused, naming them; the edits stay.
+  for (int i = 0; i < int(m_shown.nodes.size()); ++i)
+    if (NodeOfTheSamePath(m_shown.nodes, i) >= 0) {
+      forms::MessageBox(Form().Handle(),
+                        "同级有两个“" + m_shown.nodes[std::size_t(i)].title + "”，请先修改其中一个的名称，没有保存",
+                        "分类设置", ErrorFlags);
+      return;
+    }
   // Every item is numbered by its position as it is saved, as a load would
   // number it: items added since the window opened carry no 0.
   NumberTreeNodes(m_shown.nodes);

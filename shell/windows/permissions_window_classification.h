@@ -5,7 +5,11 @@
 // holds edits not saved (否 keeps it open with them); 删除 and 清空重填 ask
 // first. Item texts are given in an input box (double click on an item, or
 // right after 添加同级 and 添加下级 with an item current; 添加同级 with none
-// adds a top-level item and leaves it alone); an empty name is refused.
+// adds a top-level item and leaves it alone); an empty name is refused, and
+// so is a name a sibling bears ("同级已有“gb”，请换一个名称"): a node's path
+// is the key of the records kept under it, so no two nodes may share one.
+// 保存 refuses a tree where two siblings still share a name (items added and
+// left unnamed), naming it, and keeps the edits.
 //
 // A window given a save hook saves through it in place of SaveTreeToTable,
 // with the node paths the edits changed and the saved paths no node carries
@@ -25,8 +29,8 @@
 #include "platform/win/win_types.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/single_window.h"
-#include "shell/windows/window_frame.h"
 #include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -82,7 +86,7 @@ class ClassificationWindow : public WindowFrame, public CurrentWindow<Classifica
   // Per node of m_shown.nodes: its path as last saved; none for a new node.
   std::vector<std::optional<std::string>> m_savedPaths;
   std::vector<std::string> m_lastSaved;  // every node's path as last saved
-  bool m_edited = false;  // edits not saved yet
+  bool m_edited = false;                 // edits not saved yet
 };
 
 // Runs the window modally, owned by `owner`; answers when it has closed.

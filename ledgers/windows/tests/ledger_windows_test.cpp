@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include <gtest/gtest.h>
+#include <QtGui/QInputMethodEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -108,7 +109,8 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = password;
-    context.accountTable = {{"库存现金", "真", "xj", "1"}, {"应收账款", "真", "ys", "2"}, {"应付账款", "假", "yf", "3"}};
+    context.accountTable = {
+        {"库存现金", "真", "xj", "1"}, {"应收账款", "真", "ys", "2"}, {"应付账款", "假", "yf", "3"}};
   }
   // The summary boxes on May 2024, vouchers 1 to 2, summary number `number`.
   static void SetMayBoxes(AccountSummaryWindow& w, const char* number) {
@@ -224,7 +226,7 @@ TEST_F(LedgerWindowsTest, SummaryRangeRowReadsAndStepsAsNumbered) {
     int notches;
     const char* result;
   };
-  const Case cases[] = {{"从第框", " ", 1, "2"},   {"到第框", "8", 2, "10"}, {"汇框", "99", 3, "102"},
+  const Case cases[] = {{"从第框", " ", 1, "2"},        {"到第框", "8", 2, "10"}, {"汇框", "99", 3, "102"},
                         {"年度框", "2024", -1, "2023"}, {"从第框", "1", -1, "1"}, {"到第框", "-3", 1, "2"}};
   for (const Case& c : cases) {
     auto* box = f.Get<forms::Edit>(c.box);
@@ -467,8 +469,8 @@ TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
     const char* result;
   };
   const Case cases[] = {{0, "2024", 1, "2025"}, {0, "9999", 3, "9999"}, {0, "", 1, "1900"}, {0, "1901", -3, "1900"},
-                        {1, "11", 1, "12"},     {1, "12", 1, "12"},      {1, "30", 3, "12"},  {2, "31", 1, "12"},
-                        {2, "1", -1, "1"},      {2, "0", -1, "1"},       {1, "x", 1, "2"},    {2, "2", -1, "1"}};
+                        {1, "11", 1, "12"},     {1, "12", 1, "12"},     {1, "30", 3, "12"}, {2, "31", 1, "12"},
+                        {2, "1", -1, "1"},      {2, "0", -1, "1"},      {1, "x", 1, "2"},   {2, "2", -1, "1"}};
   for (std::size_t k = 0; k < std::size(windows); ++k) {
     for (const Case& c : cases) {
       forms::Edit& box = c.box == 0 ? windows[k].year : c.box == 1 ? windows[k].first : windows[k].last;
@@ -650,7 +652,8 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   const report::DetailGrid& detail = *shell::LastGridPrintReport()->detailGrid;
   ASSERT_EQ(detail.columns.size(), static_cast<std::size_t>(current.Columns()));
   for (int k = 1; k <= current.Columns(); ++k) {
-    EXPECT_NEAR(detail.columns[static_cast<std::size_t>(k - 1)].widthCm, report::PixelsToCm(current.ColumnWidth(k)), 1e-9);
+    EXPECT_NEAR(detail.columns[static_cast<std::size_t>(k - 1)].widthCm, report::PixelsToCm(current.ColumnWidth(k)),
+                1e-9);
   }
 }
 
@@ -915,7 +918,8 @@ TEST_F(LedgerWindowsTest, TheSkinButtonKeepsThePictureForTheChildWindows) {
     win::SendMessage(w->Handle(), win::WM_LBUTTONUP, 0, at);
     const std::string kept = ini::ReadIniString(vedi, "皮肤", "子窗", "");
     bool oneOfSix = false;
-    for (int n = 1; n <= 6; ++n) oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+    for (int n = 1; n <= 6; ++n)
+      oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
     EXPECT_TRUE(oneOfSix) << kept;
     EXPECT_EQ(ini::ReadIniString(vedi, "皮肤", c.what, "none"), "none");
   }
@@ -1225,6 +1229,99 @@ TEST_F(LedgerWindowsTest, SchemeEditorClosesEveryWayAskingAboutTypedPercentages)
     ASSERT_EQ(driven.Asked().size(), 1 + c.answers.size());
     for (std::size_t i = 1; i < driven.Asked().size(); ++i)
       EXPECT_EQ(driven.Asked()[i].question.text, accounts::UnsavedEditsQuestion);
+  }
+}
+
+// A save under the name of another stored scheme than the one shown asks
+// first, naming it: only 是 replaces its percentages; 否 and Enter on the
+// question (its default) write nothing and keep the percentages typed and
+// the scheme shown. The scheme shown, or a new name, saves at once.
+TEST_F(LedgerWindowsTest, ASchemeSavedUnderAnotherSchemesNameReplacesItOnlyOnYes) {
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  const std::string replace = ReplaceSchemeQuestion("乙");
+  enum class Answer { None, Yes, No, Enter };
+  const struct {
+    const char* typed;
+    Answer answer;
+    std::vector<std::string> asked;
+    std::vector<std::string> rows;  // fpfa.edb: 方案名称 明细科目 分配比例, in table order
+  } cases[] = {
+      {"乙", Answer::Yes, {replace, "完成"}, {"甲 工资 60", "甲 房租 40", "乙 工资 50", "乙 房租 50"}},
+      {"乙", Answer::No, {replace}, {"甲 工资 60", "甲 房租 40", "乙 工资 30", "乙 房租 70"}},
+      {"乙", Answer::Enter, {replace}, {"甲 工资 60", "甲 房租 40", "乙 工资 30", "乙 房租 70"}},
+      {"甲", Answer::None, {"完成"}, {"乙 工资 30", "乙 房租 70", "甲 工资 50", "甲 房租 50"}},
+      {"丙",
+       Answer::None,
+       {"完成"},
+       {"甲 工资 60", "甲 房租 40", "乙 工资 30", "乙 房租 70", "丙 工资 50", "丙 房租 50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(int(c.answer)));
+    Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+    ASSERT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 60}, {"房租", 40}}));
+    ASSERT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "乙", {{"工资", 30}, {"房租", 70}}));
+    AllocationSchemeWindow w(context, "管理费用");
+    ASSERT_TRUE(w.Usable());
+    QWidget* form = win::WidgetOf(w.Handle());
+    form->show();
+    QApplication::setActiveWindow(form);
+    // 甲 chosen with the keys, its percentages typed over, a name typed.
+    QWidget* list = win::WidgetOf(Named<forms::ListBox>(w, "列表框1").Handle());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_EQ(Named<forms::Edit>(w, "编辑框1").Text(), "甲");
+    grid::Grid& ratios = *w.Form().FindGrid("方案表");
+    for (int row : {1, 2}) {
+      ratios.SetCursor(row, 1);
+      ratios.SetFocus();
+      // The first key opens the cell's editor, which takes the next ones.
+      for (Qt::Key key : {Qt::Key_Delete, Qt::Key_5, Qt::Key_0, Qt::Key_Return})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    ASSERT_EQ(ratios.CellText(1, 1), "50");
+    ASSERT_EQ(ratios.CellText(2, 1), "50");
+    QWidget* name = win::WidgetOf(Named<forms::Edit>(w, "编辑框1").Handle());
+    QTest::mouseClick(name, Qt::LeftButton);  // the box empties as it takes the focus
+    QInputMethodEvent commit;                 // Chinese comes as an input method's commit
+    commit.setCommitString(QString::fromUtf8(text::GbkToUtf8(c.typed).c_str()));
+    QApplication::sendEvent(name, &commit);
+    ASSERT_EQ(Named<forms::Edit>(w, "编辑框1").Text(), c.typed);
+    win::ModalScript asked;
+    switch (c.answer) {
+      case Answer::None: break;
+      case Answer::Yes: asked.Reply(uikit::MsgBoxYes); break;
+      case Answer::No: asked.Reply(uikit::MsgBoxNo); break;
+      case Answer::Enter:
+        asked.Drive([](win::Hwnd box) {
+          QApplication::setActiveWindow(win::WidgetOf(box));
+          QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : win::WidgetOf(box),
+                          Qt::Key_Return);
+        });
+        break;
+    }
+    if (c.asked.back() == "完成") asked.Reply(0);
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "方案编辑").Handle()), Qt::LeftButton);
+    std::vector<std::string> said;
+    for (const auto& q : asked.Asked()) said.push_back(q.question.text);
+    EXPECT_EQ(said, c.asked);
+    if (c.answer == Answer::No || c.answer == Answer::Enter) {
+      EXPECT_EQ(asked.Asked()[0].reply.code, uikit::MsgBoxNo);
+      EXPECT_EQ(ratios.CellText(1, 1), "50");
+      EXPECT_TRUE(w.HasUnsavedEdits());
+      const forms::ListBox& schemes = Named<forms::ListBox>(w, "列表框1");
+      EXPECT_EQ(schemes.Item(schemes.ListIndex()), "甲");
+    }
+    std::vector<std::string> rows;
+    store::Table t;
+    ASSERT_TRUE(t.Open(unit + "\\fpfa.edb", Password()));
+    for (std::int64_t n = 1; n <= t.RecordCount(); ++n) {
+      ASSERT_TRUE(t.GoTo(n));
+      if (t.IsDeleted()) continue;
+      rows.push_back(t.Text("方案名称") + " " + t.Text("明细科目") + " " +
+                     text::NumberToText(t.Get("分配比例").AsNumber()));
+    }
+    ASSERT_TRUE(t.Close());
+    EXPECT_EQ(rows, c.rows);
   }
 }
 

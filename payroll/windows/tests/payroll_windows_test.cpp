@@ -8,6 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QtGui/QInputMethodEvent>
+#include <QtWidgets/QApplication>
 
 #include "payroll/payroll_tables.h"
 #include "payroll/payslip_report.h"
@@ -29,6 +31,7 @@
 #include "platform/report_viewer/viewer.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
@@ -754,6 +757,107 @@ TEST_F(PayrollWindowTest, SetDesignShowsEachNamesakeFromItsOwnRecord) {
   EXPECT_EQ(list->ItemCount(), 1);
   EXPECT_EQ(list->ListIndex(), -1);
   EXPECT_TRUE(design.Current().employees.empty());
+}
+
+// The set design window driven by keys and clicks: a set of the list
+// picked with the keyboard, an item typed and added, 保存帐套 pressed.
+struct SetDesignDriver {
+  SetDesignWindow& design;
+  QWidget* Widget(const char* name) const { return win::WidgetOf(design.Form().Get<forms::Control>(name)->Handle()); }
+  void Click(const char* button) const { QTest::mouseClick(Widget(button), Qt::LeftButton); }
+  // The set list's item `index`, chosen with Home and Down.
+  void PickSet(int index) const {
+    QWidget* list = Widget("结构列表");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+  }
+  void AddEarning(const std::string& item) const {
+    QWidget* box = Widget("应发框");
+    box->setFocus();
+    // Chinese comes as an input method's commit.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(text::GbkToUtf8(item).c_str()));
+    QApplication::sendEvent(box, &commit);
+    Click("添加发");
+  }
+};
+
+// gzzt.edb's records as the table store reads them: 帐套, 姓名, 加方.
+std::vector<std::vector<std::string>> StoredSetRecords(const std::string& path, const std::string& password) {
+  std::vector<std::vector<std::string>> records;
+  store::Table t;
+  EXPECT_TRUE(t.Open(path, password));
+  for (std::int64_t n = 1; n <= t.RecordCount(); ++n) {
+    EXPECT_TRUE(t.GoTo(n));
+    records.push_back({t.Text(set_field::Name), t.Text(set_field::Employees), t.Text(set_field::Earnings)});
+  }
+  EXPECT_TRUE(t.Close());
+  return records;
+}
+
+// Two stored sets of one name (left by an older file): 保存帐套 on either
+// writes the record it was read from, never its namesake.
+TEST_F(PayrollWindowTest, SetDesignSavesEachNamesakeIntoTheRecordItShows) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.Form().Show();
+  const SetDesignDriver drive{design};
+  drive.PickSet(1);
+  ASSERT_EQ(design.Current().employees, std::vector<std::string>{"王芳"});
+  drive.AddEarning("补贴");
+  m_script.Reply(uikit::MsgBoxOk);
+  drive.Click("按钮5");
+  EXPECT_EQ(Asked().back(), "保存完成");
+  EXPECT_EQ(StoredSetRecords(m_context.WageSetPath(), Password()),
+            (std::vector<std::vector<std::string>>{{"管理人员", "张伟!李娜", "基本工资!奖金"},
+                                                   {"管理人员", "王芳", "计件工资!补贴"}}));
+  drive.PickSet(0);
+  drive.AddEarning("津贴");
+  m_script.Reply(uikit::MsgBoxOk);
+  drive.Click("按钮5");
+  EXPECT_EQ(Asked().back(), "保存完成");
+  EXPECT_EQ(StoredSetRecords(m_context.WageSetPath(), Password()),
+            (std::vector<std::vector<std::string>>{{"管理人员", "张伟!李娜", "基本工资!奖金!津贴"},
+                                                   {"管理人员", "王芳", "计件工资!补贴"}}));
+}
+
+// A new set never takes the name of a stored one: 新建帐套 refuses a name
+// of the list, naming it, and a name stored meanwhile (by another window)
+// is refused at 保存帐套, the stored set left as it was and the typed items
+// still shown.
+TEST_F(PayrollWindowTest, SetDesignNeverSavesANewSetOverAStoredOneOfItsName) {
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.Form().Show();
+  const SetDesignDriver drive{design};
+  m_script.Reply(shell::testing::Input(" 管理人员")).Reply(uikit::MsgBoxOk);
+  drive.Click("按钮8");
+  EXPECT_EQ(Asked().back(), "帐套“管理人员”已经存在");
+  EXPECT_EQ(design.Form().Get<forms::ListBox>("结构列表")->ItemCount(), 1);
+
+  m_script.Reply(shell::testing::Input("车间"));
+  drive.Click("按钮8");
+  ASSERT_EQ(design.Current().name, "车间");
+  drive.AddEarning("计件工资");
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"车间", "王芳", "基本工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  const auto before = StoredSetRecords(m_context.WageSetPath(), Password());
+  m_script.Reply(uikit::MsgBoxOk);
+  drive.Click("按钮5");
+  EXPECT_EQ(Asked().back(), "帐套表中已有帐套“车间”，没有保存。请用另一个名称新建帐套。");
+  EXPECT_EQ(StoredSetRecords(m_context.WageSetPath(), Password()), before);
+  EXPECT_EQ(design.Current().earnings, std::vector<std::string>{"计件工资"});
 }
 
 TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQuestions) {
