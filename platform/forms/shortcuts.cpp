@@ -5,6 +5,7 @@
 #include <QtGui/QShortcut>
 #include <QtWidgets/QWidget>
 
+#include "platform/grid_controls/grid_host.h"
 #include "platform/win/qt_window.h"
 
 namespace yj::forms {
@@ -16,7 +17,12 @@ bool AddShortcut(win::Hwnd window, std::string_view keys, std::function<void()> 
   if (sequence.isEmpty()) return false;
   auto* shortcut = new QShortcut(sequence, widget);
   shortcut->setContext(controlOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
-  QObject::connect(shortcut, &QShortcut::activated, widget, [action = std::move(action)] {
+  // A window's shortcut is a command: it takes what is being typed into a
+  // grid's cell first, as a click elsewhere does, and a text the cell's rule
+  // refuses stops it (the grid says why). A control's key acts on that
+  // control alone.
+  QObject::connect(shortcut, &QShortcut::activated, widget, [window, controlOnly, action = std::move(action)] {
+    if (!controlOnly && !grid::TakeOpenEdits(window)) return;
     if (action) action();
   });
   return true;

@@ -1,7 +1,9 @@
 // Keyboard shortcuts of a window or of one control: a key sequence written
 // as "Ctrl+N", "Return", "Up" (ASCII) runs an action. A window's shortcut
 // works wherever the focus is inside the window; a control's only while the
-// control has the focus.
+// control has the focus. A window's shortcut is a command: it runs after
+// the edit open in a grid of the window is taken (grid::TakeOpenEdits), and
+// not at all when the cell's rule refuses the text typed.
 #pragma once
 
 #include <functional>

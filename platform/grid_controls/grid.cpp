@@ -88,7 +88,7 @@ void Grid::ShowCell(int row, int col) { m_impl->view->ShowCell(row, col); }
 
 bool Grid::BeginEdit() { return m_impl->view->BeginEdit(); }
 bool Grid::IsEditing() const { return m_impl->view->IsEditing(); }
-void Grid::EndEdit(bool commit) { m_impl->view->EndEdit(commit); }
+bool Grid::EndEdit(bool commit) { return m_impl->view->EndEdit(commit); }
 
 int Grid::PrintPageCount() const {
   // A4 at 300 dpi, as the PDF output lays it out.

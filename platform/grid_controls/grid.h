@@ -104,8 +104,11 @@ class Grid : public GridModel {
   // cell is not editable or beforeEdit refused.
   bool BeginEdit();
   bool IsEditing() const;
-  // Ends the current edit, storing the text when `commit`.
-  void EndEdit(bool commit);
+  // Ends the current edit, storing the text when `commit`. False when the
+  // text typed is refused by the cell's field rule: the grid says why, as it
+  // does for an edit ended by Enter, and the cell keeps what it held. True
+  // when no cell was being edited.
+  bool EndEdit(bool commit);
 
   // --- printing (settings: Print(), SetPrintTitle, SetPageSetupValue ...) ---
   int PrintPageCount() const;

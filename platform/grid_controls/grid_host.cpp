@@ -2,6 +2,7 @@
 #include "platform/grid_controls/grid_host.h"
 
 #include "platform/grid_controls/grid_qt.h"
+#include "platform/grid_controls/grid_view.h"
 #include "platform/win/qt_window.h"
 
 namespace yj::grid {
@@ -21,6 +22,17 @@ void TakeGridOutOfWindow(Grid& grid) {
     widget->hide();
     widget->setParent(nullptr);
   }
+}
+
+bool TakeOpenEdits(win::Hwnd window) {
+  QWidget* host = win::WidgetOf(window);
+  if (!host) return true;
+  bool taken = true;
+  for (QWidget* child : host->findChildren<QWidget*>()) {
+    auto* view = dynamic_cast<GridView*>(child);
+    if (view && view->IsEditing() && !view->EndEdit(true)) taken = false;
+  }
+  return taken;
 }
 
 }  // namespace yj::grid

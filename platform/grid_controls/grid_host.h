@@ -16,4 +16,12 @@ bool PlaceGridInWindow(Grid& grid, win::Hwnd parent, int x, int y, int width, in
 // destroyed, before its children go).
 void TakeGridOutOfWindow(Grid& grid);
 
+// Ends the edit open in any grid shown in `window`, storing what was typed
+// through the grid's own path (its field rule, beforeChange, changed), as a
+// click elsewhere does. A command of the window runs after it, so it never
+// acts on a cell that still shows the old text while the editor shows the
+// new one. False when a grid's rule refused the text typed (the grid said
+// why, the cell keeps what it held): the command must not run.
+bool TakeOpenEdits(win::Hwnd window);
+
 }  // namespace yj::grid

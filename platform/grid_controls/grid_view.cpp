@@ -575,8 +575,8 @@ void GridView::PlaceEditor() {
   m_editor->setGeometry(box.adjusted(1, 1, -1, -1));
 }
 
-void GridView::EndEdit(bool commit) {
-  if (!m_editing) return;
+bool GridView::EndEdit(bool commit) {
+  if (!m_editing) return true;
   if (commit) {
     QString text = m_editor == m_combo && m_combo
                        ? (m_combo->isEditable() ? m_combo->currentText()
@@ -585,12 +585,12 @@ void GridView::EndEdit(bool commit) {
                                                        : draw::ToQString(m_model.CellText(
                                                              m_editRow, m_editCol))))
                        : (m_lineEdit ? m_lineEdit->text() : QString());
-    Commit(text, false);
-    return;
+    return Commit(text, false);
   }
   const int row = m_editRow, col = m_editCol;
   CloseEditor();
   if (m_events.editEnded) m_events.editEnded(row, col);
+  return true;
 }
 
 bool GridView::EditorHasFocus() const {
@@ -614,8 +614,8 @@ void GridView::CloseEditor() {
   if (keepKeyboard) setFocus(Qt::OtherFocusReason);
 }
 
-void GridView::Commit(const QString& text, bool chosen) {
-  if (!m_editing || m_committing) return;
+bool GridView::Commit(const QString& text, bool chosen) {
+  if (!m_editing || m_committing) return true;
   m_committing = true;
   const int row = m_editRow, col = m_editCol;
   CloseEditor();
@@ -630,7 +630,7 @@ void GridView::Commit(const QString& text, bool chosen) {
         edit::SayFieldMessage(this, reading.error);
         m_committing = false;
         if (m_events.editEnded) m_events.editEnded(row, col);
-        return;
+        return false;
       }
     }
   }
@@ -638,6 +638,7 @@ void GridView::Commit(const QString& text, bool chosen) {
   if (MayWrite(row, col, false, {})) ApplyUserAction({{row, col, {}, newText}}, chosen, true);
   m_committing = false;
   if (m_events.editEnded) m_events.editEnded(row, col);
+  return true;
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* e) {

@@ -46,7 +46,9 @@ class GridView : public QAbstractScrollArea {
   // Puts text into the open editor as typing (`pasted` false, one character
   // at a time) or a paste would.
   void PutIntoEditor(const QString& text, bool pasted);
-  void EndEdit(bool commit);
+  // Ends the edit, storing its text when `commit`; false when the cell's
+  // rule refused the text (said, the cell as it was).
+  bool EndEdit(bool commit);
 
   // Paints the visible grid onto a painter (viewport coordinates).
   void PaintVisible(QPainter& p) const;
@@ -78,7 +80,7 @@ class GridView : public QAbstractScrollArea {
   void UserMoveTo(int row, int col, bool extend);
   void MoveBy(int dRow, int dCol, bool extend);
   void ToggleCheck(int row, int col);
-  void Commit(const QString& text, bool chosen);
+  bool Commit(const QString& text, bool chosen);
   // The cells one user's action writes (an edit ended, Delete, a paste, an
   // undo), each with the text it would take (`after`).
   struct CellChange {

@@ -43,6 +43,24 @@ const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::in
   return nullptr;
 }
 
+// One member's 单位 entry with the unit of `oldCode` replaced by
+// `replacement`, or dropped when there is none; true when that changed it.
+// What a recode or a deletion writes, and what the deletion's check reads.
+bool ReplaceUnitInEntry(std::string& entry, double oldCode, const std::optional<UnitRef>& replacement) {
+  const std::vector<UnitRef> units = ParseMemberUnits(entry);
+  std::vector<UnitRef> kept;
+  for (const auto& unit : units) {
+    if (!EntryNamesCode(unit, oldCode)) {
+      kept.push_back(unit);
+    } else if (replacement) {
+      kept.push_back(*replacement);
+    }
+  }
+  if (kept == units) return false;
+  entry = JoinMemberUnits(kept);
+  return true;
+}
+
 // Rewrites 单位 of every group whose members list the unit of `oldCode`:
 // each such entry becomes `replacement`, or is dropped when there is none.
 // The operator table joins `change` before its first write.
@@ -57,24 +75,26 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
     const std::string stored = table.Text("单位");
     std::vector<std::string> entries = text::SplitText(stored, "|");
     bool changed = false;
-    for (auto& entry : entries) {
-      std::vector<UnitRef> units = ParseMemberUnits(entry);
-      std::vector<UnitRef> kept;
-      for (const auto& unit : units) {
-        if (!EntryNamesCode(unit, oldCode)) {
-          kept.push_back(unit);
-        } else if (replacement) {
-          kept.push_back(*replacement);
-        }
-      }
-      if (kept != units) {
-        entry = JoinMemberUnits(kept);
-        changed = true;
-      }
-    }
+    for (auto& entry : entries) changed = ReplaceUnitInEntry(entry, oldCode, replacement) || changed;
     if (changed && !table.Write("单位", text::JoinTextArray(entries, "|"))) return false;
   }
   return table.Close();
+}
+
+// A deletion takes the unit out of every operator's units: it must leave
+// someone who can still log in to reach the permissions, by the rule the
+// permissions save keeps (KeepsAnAdministrator), checked on the operators'
+// units as the deletion would leave them, before anything is written. A
+// table that does not open or read is left to the change, which fails on
+// it.
+Outcome CheckDeletionKeepsAnAdministrator(const PasswordEntry& databasePassword, double code) {
+  std::int64_t damaged = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(OperatorDbPath(), databasePassword, damaged);
+  if (!read) return Outcome::Success();
+  std::vector<OperatorGroupRecord> after = *read;
+  for (OperatorGroupRecord& group : after)
+    for (std::string& entry : group.unitEntries) (void)ReplaceUnitInEntry(entry, code, std::nullopt);
+  return KeepsAnAdministrator(*read, after, "删除");
 }
 
 // A unit table holding a damaged record is refused for a change: a
@@ -113,8 +133,7 @@ std::string UnitChangeFolder() { return fs::ProgramFolder(); }
 std::optional<Outcome> RecoverUnitFolder(const std::string& folder, bool& undone) {
   if (!fs::FolderExists(folder)) return std::nullopt;
   const store::ChangeRecovery r = store::RecoverInterruptedChanges(folder);
-  if (!r)
-    return Outcome::Failure("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder, ErrorIcon);
+  if (!r) return Outcome::Failure("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder, ErrorIcon);
   undone = r->rolledBack;
   return std::nullopt;
 }
@@ -197,9 +216,9 @@ Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePas
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
   if (!opened) return opened.missing() ? Outcome::Success() : Outcome::Failure(opened.error(), ErrorIcon);
   return CheckTextsFitTable(opened.table(), {{"单位名称", "单位名称", input.name},
-                                    {"单位地址", "单位地址", input.address},
-                                    {"法人代表", "法人代表", input.legalRepresentative},
-                                    {"联系电话", "单位税号", input.phone}});
+                                             {"单位地址", "单位地址", input.address},
+                                             {"法人代表", "法人代表", input.legalRepresentative},
+                                             {"联系电话", "单位税号", input.phone}});
 }
 
 // The code and the name are key texts (platform/text/key_text.h): 保存 and
@@ -390,11 +409,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     }
     store::Table& table = *opened;
     if (!change.Enlist(table) || !table.GoTo(recordNumber) ||
-        !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
-        !table.Close())
+        !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) || !table.Close())
       return false;
-    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}))
-      return false;
+    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)})) return false;
     // The books move with one rename: never a copy half made or half gone.
     if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder, why)) return false;
     return change.Commit();
@@ -418,6 +435,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), unit->code))
     return Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
   if (Outcome readable = CheckOperatorUnitsReadable(databasePassword, "不能删除"); !readable) return readable;
+  if (Outcome kept = CheckDeletionKeepsAnAdministrator(databasePassword, unit->code); !kept) return kept;
 
   const double code = unit->code;
   const std::string folder = UnitBooksFolder(unit->CodeText());

@@ -131,7 +131,11 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, 
 
 // 删除 of the unit at `recordNumber`, after the operator confirmed.
 // "只有一个核算单位，不能删除，否则不能登陆" for the last unit; the unit logged in
-// is refused. Copies pswd.edb and hsdw.edb to lsk; a failed copy stops with
+// is refused; so is a deletion that would leave no operator who can reach
+// the permissions (a member, with a unit to log in to, of a group granting
+// 管理员权), by the rule of the permissions save (KeepsAnAdministrator:
+// "不能删除：删除之后将没有操作员拥有管理员权…", naming them), with nothing
+// written. Copies pswd.edb and hsdw.edb to lsk; a failed copy stops with
 // "数据备份失败" and nothing changed. Then, as one change set, flags the
 // record, removes the unit from the operators' lists and moves the books
 // folder to lsk\dwbf\<code>, where it stays as the safety copy (replacing

@@ -2,12 +2,13 @@
 #include "shell/session/operator_groups.h"
 
 #include "platform/fs/fs.h"
-#include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
-#include "shell/session/operator_tables.h"
+#include "platform/text/gbk.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
 
 namespace yj::shell {
 
@@ -66,6 +67,35 @@ std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbP
   std::int64_t damaged = 0;
   OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
   return read ? std::move(read).value() : std::vector<OperatorGroupRecord>{};
+}
+
+std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups) {
+  std::vector<std::string> found;
+  for (const OperatorGroupRecord& group : groups) {
+    if (!CheckPermission(PermissionListsFromTexts(group.permissionNames, group.permissionFlags),
+                         Permission::Administrator))
+      continue;
+    for (std::size_t i = 0; i < group.members.size(); ++i) {
+      if (!text::RemoveSpaces(group.members[i]).empty() && i < group.unitEntries.size() &&
+          !ParseMemberUnits(group.unitEntries[i]).empty())
+        found.push_back(group.members[i]);
+    }
+  }
+  return found;
+}
+
+Outcome KeepsAnAdministrator(const std::vector<OperatorGroupRecord>& before,
+                             const std::vector<OperatorGroupRecord>& after, std::string_view change) {
+  const std::vector<std::string> now = PermissionsAdministrators(before);
+  if (now.empty() || !PermissionsAdministrators(after).empty()) return Outcome::Success();
+  std::string names;
+  for (const std::string& name : now) names += (names.empty() ? "“" : "、“") + name + "”";
+  const std::string verb(change);
+  return Outcome::Failure("不能" + verb + "：" + verb +
+                              "之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。操作员" + names +
+                              (now.size() == 1 ? "是最后一个" : "是最后") + "拥有此权限的操作员，" +
+                              "请先让另一个操作员拥有管理员权",
+                          WarningIcon);
 }
 
 bool HasListSeparator(std::string_view text) {

@@ -65,6 +65,24 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword);
 
+// The operators who can reach the operators and permissions window (单位
+// 权限): the members, with a unit to log in to, of a group granting 管理员权,
+// in table order.
+std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups);
+
+// The one rule every change of the operators' groups or units keeps: it must
+// leave someone who can reach the permissions again. `before` are the
+// records as stored, `after` as the change would leave them. A change that
+// takes the last such operators away (a row deleted, a last unit removed or
+// deleted, 管理员权 taken from a group, a group emptied) is refused before
+// anything is written, naming them and the change (`change`: "保存",
+// "删除"): "不能删除：删除之后将没有操作员拥有管理员权（可登录核算单位），再也
+// 无法进入单位权限。操作员“yyy”是最后一个拥有此权限的操作员，请先让另一个操作
+// 员拥有管理员权". A table without such an operator now (nobody could have
+// opened the window) refuses nothing.
+Outcome KeepsAnAdministrator(const std::vector<OperatorGroupRecord>& before,
+                             const std::vector<OperatorGroupRecord>& after, std::string_view change);
+
 // True when `text` holds "|", "&" or "!" (on a character boundary).
 bool HasListSeparator(std::string_view text);
 // Failure with "<what>中不能含有 | & ! 字符" when `text` holds a separator.

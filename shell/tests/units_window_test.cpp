@@ -28,7 +28,6 @@ forms::TableControl& Grid(UnitsWindow& w) { return testing::Named<forms::TableCo
 forms::ListBox& Choices(UnitImportWindow& w) { return testing::Named<forms::ListBox>(w, "选择列表框1"); }
 forms::ListBox& Codes(UnitImportWindow& w) { return testing::Named<forms::ListBox>(w, "列表框1"); }
 
-
 using testing::Answer;
 using testing::ClickAt;
 
@@ -102,7 +101,7 @@ TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
         ASSERT_EQ(Grid(w).Rows(), 4);
         EXPECT_EQ(Grid(w).Cell(4, 1), "1003");
         EXPECT_EQ(w.Input().name, "新厂");  // the boxes keep their texts
-        Click(w, "保存");  // the same again
+        Click(w, "保存");                   // the same again
         EXPECT_EQ(Grid(w).Rows(), 4);
         Click(w, "打印");
         w.SetInput({"1004", "东!厂", "", "", ""});
@@ -197,6 +196,80 @@ TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
   EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
   EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
   EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// 删除 never takes away the last unit an operator who can reach the
+// permissions (管理员权, a unit to log in to) logs in to: with his only unit
+// gone nobody could reach them again. The logged-in administrator took his
+// own login unit from his list in this session; the deletion of 分部, asked
+// and confirmed, is refused naming who would lose it, with nothing written;
+// when another administrator keeps a unit it goes through.
+TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
+  const std::string refusedFor = "不能删除：删除之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。";
+  const std::string advice = "请先让另一个操作员拥有管理员权";
+  struct Case {
+    const char* what;
+    std::vector<testing::GroupSpec> groups;
+    std::string refusal;  // "" when the deletion goes through
+  };
+  const std::vector<Case> cases = {
+      {"the one administrator in 分部 only",
+       {{"管理员", {"yyy"}, {"907"}, {"分部!1002"}}},
+       refusedFor + "操作员“yyy”是最后一个拥有此权限的操作员，" + advice},
+      {"two administrators in 分部 only, an operator in 总部 without the right",
+       {{"管理员", {"yyy", "丙"}, {"907", ""}, {"分部!1002", "分部!1002"}},
+        {"会计", {"乙"}, {""}, {"总部!1001"}, "管理员权", "0"}},
+       refusedFor + "操作员“yyy”、“丙”是最后拥有此权限的操作员，" + advice},
+      {"another administrator keeps 总部",
+       {{"管理员", {"yyy", "丙"}, {"907", ""}, {"分部!1002", "总部!1001&分部!1002"}}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteUnits({{1001, "总部"}, {1002, "分部"}});
+    WriteOperators(c.groups);
+    store::CloseAllTables();
+    const auto units = fs::ReadFile(m_folder / "cdk\\hsdw.edb");
+    const auto operators = fs::ReadFile(m_folder / "cdk\\pswd.edb");
+    const auto scratch = fs::ListFiles(m_folder / "lsk");
+    win::ModalScript asked;  // this case's questions (scripts nest)
+    asked.Drive([](win::Hwnd) {
+      UnitsWindow& w = *UnitsWindow::Current();
+      auto* table = qobject_cast<QTableWidget*>(win::WidgetOf(Grid(w).Handle()));
+      ASSERT_NE(table, nullptr);
+      QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 1)).center());
+      EXPECT_EQ(w.Input().name, "分部");
+      Click(w, "删除");  // 确认
+      w.Form().Close();
+    });
+    asked.Reply(Answer(0)).Reply(Answer(0));
+    OpenUnitsWindow({}, m_context);
+    std::vector<std::string> messages;
+    int refusalIcon = 0;
+    for (const auto& q : asked.Asked()) {
+      if (q.question.kind != win::QuestionKind::SkinMessageBox) continue;
+      messages.push_back(q.question.text);
+      refusalIcon = q.question.icon;
+    }
+    ASSERT_GE(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("本操作将删除指定单位（1002 分部）", 0), 0u) << text::GbkToUtf8(messages[0]);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(messages.size(), 1u);
+      EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
+      EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"", "总部!1001"}));
+      EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], c.refusal);
+    EXPECT_EQ(refusalIcon, 48);
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\hsdw.edb") == units) << "hsdw.edb changed";
+    EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\pswd.edb") == operators) << "pswd.edb changed";
+    EXPECT_EQ(fs::ListFiles(m_folder / "lsk"), scratch);  // no copy taken either
+    EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1002\\vedi.ini"));
+    EXPECT_EQ(asked.Unexpected(), 0u);
+  }
 }
 
 // A unit whose record went away meanwhile: both messages, nothing written.

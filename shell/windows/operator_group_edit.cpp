@@ -57,45 +57,26 @@ Outcome CheckNoDamagedRecord(std::string_view path, const PasswordEntry& databas
   return Outcome::Success();
 }
 
-// The operators who can reach the operators and permissions window (单位
-// 权限): the members of a group granting 管理员权 with a unit to log in to.
-void AddAdministrators(std::string_view namesText, std::string_view flagsText, const std::vector<std::string>& members,
-                       const std::vector<std::string>& unitEntries, std::vector<std::string>& found) {
-  if (!CheckPermission(PermissionListsFromTexts(namesText, flagsText), Permission::Administrator)) return;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (!text::RemoveSpaces(members[i]).empty() && i < unitEntries.size() && !ParseMemberUnits(unitEntries[i]).empty())
-      found.push_back(members[i]);
-  }
-}
-
-// A save must leave someone who can reach the permissions again: one that
-// takes the last such operator away (his row deleted, his last unit
-// removed, 管理员权 taken from his group, the group emptied) is refused,
-// naming why, before anything is written. `groups` are the records as
-// stored, `saved` the group as it replaces its records. A table without
-// such an operator now (nobody could have opened the window) refuses
-// nothing. (The group tree's save cannot take one away: it removes only
-// groups without operators.)
-Outcome KeepsAnAdministrator(const std::vector<OperatorGroupRecord>& groups, const OperatorGroupEdit& saved) {
-  std::vector<std::string> before, after;
-  for (const OperatorGroupRecord& group : groups) {
-    AddAdministrators(group.permissionNames, group.permissionFlags, group.members, group.unitEntries, before);
-    if (group.groupPath != saved.groupPath)
-      AddAdministrators(group.permissionNames, group.permissionFlags, group.members, group.unitEntries, after);
+// A save must leave someone who can reach the permissions again (the rule
+// of KeepsAnAdministrator, which the unit deletion keeps too): `groups` are
+// the records as stored, `saved` the group as it replaces its records. (The
+// group tree's save cannot take one away: it removes only groups without
+// operators.)
+Outcome SaveKeepsAnAdministrator(const std::vector<OperatorGroupRecord>& groups, const OperatorGroupEdit& saved) {
+  std::vector<OperatorGroupRecord> after;
+  for (const OperatorGroupRecord& group : groups)
+    if (group.groupPath != saved.groupPath) after.push_back(group);
+  OperatorGroupRecord record;
+  record.groupPath = saved.groupPath;
+  for (const MemberEdit& member : saved.members) {
+    record.members.push_back(member.name);
+    record.unitEntries.push_back(JoinMemberUnits(member.units));
   }
   const StoredPermissionTexts permissions = PermissionGridToLists(saved.permissions);
-  std::vector<std::string> members, units;
-  for (const MemberEdit& member : saved.members) {
-    members.push_back(member.name);
-    units.push_back(JoinMemberUnits(member.units));
-  }
-  AddAdministrators(permissions.names, permissions.flags, members, units, after);
-  if (before.empty() || !after.empty()) return Outcome::Success();
-  return Outcome::Failure(
-      "不能保存：保存之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。" +
-          std::string(before.size() == 1 ? "操作员“" + before[0] + "”是最后一个拥有此权限的操作员，" : std::string()) +
-          "请先让另一个操作员拥有管理员权",
-      WarningIcon);
+  record.permissionNames = permissions.names;
+  record.permissionFlags = permissions.flags;
+  after.push_back(std::move(record));
+  return KeepsAnAdministrator(groups, after, "保存");
 }
 
 }  // namespace
@@ -141,7 +122,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   if (Outcome whole = CheckNoDamagedRecord(operatorDbPath, databasePassword); !whole) return finish(whole);
   std::int64_t damaged = 0;  // none: refused just above
   if (const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged); read) {
-    if (Outcome kept = KeepsAnAdministrator(*read, edit); !kept) return finish(kept);
+    if (Outcome kept = SaveKeepsAnAdministrator(*read, edit); !kept) return finish(kept);
   }
 
   std::vector<std::string> names, hashes, units;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/fs/fs.h"
+#include "platform/grid_controls/grid_host.h"
 #include "platform/ini/ini.h"
 #include "platform/win/window.h"
 #include "shell/windows/login_window_skin.h"
@@ -81,6 +82,12 @@ void WindowFrame::ApplySkin(const FrameLook& look) {
       ChangeSkin();
       return;
     }
+    // A command takes what is being typed into a grid's cell first, as a
+    // click elsewhere does: a click on a drawn button leaves the keyboard
+    // in the cell's editor, so without this the command would act on the
+    // cell's old text. A text the cell's rule refuses stops the command
+    // (the grid says why). The caption buttons act on the window itself.
+    if (kind != uikit::ControlKind::CaptionButton && !grid::TakeOpenEdits(Handle())) return;
     if (OnSkinClick) OnSkinClick(id, control, kind);
   });
   uikit::SkinSettings settings;

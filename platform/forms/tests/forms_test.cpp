@@ -23,10 +23,12 @@
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_qt.h"
+#include "platform/text/field_kind.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -891,6 +893,46 @@ TEST(Forms, AGridSitsInTheFormAndOutlivesItsWindow) {
   EXPECT_EQ(grid.CellText(1, 0), "现金");
   grid.SetCellText(2, 0, "银行存款");
   EXPECT_EQ(grid.Rows(), 3);
+}
+
+// A window's shortcut is a command: it runs after the open edit of a grid
+// in the window is taken, as a click elsewhere takes it, so it sees the
+// cell as typed; a text the cell's rule refuses stops it (the rule's
+// message said, the cell as it was). A control's own shortcut (a key of
+// that control) is no command and leaves the edit alone.
+TEST(Forms, AWindowShortcutTakesTheOpenCellEditFirst) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::vector<std::string> seen;  // the cell as each run of the command saw it
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"a figure", "12", {"12"}, {}},
+      {"a sign alone", "-", {}, {"金额：只能是数字，最多两位小数"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form form("测试窗", "凭证", 400, 300);
+    grid::Grid& grid = form.AddGrid("凭证表", 16, 20, 300, 200);
+    grid.SetRows(3);
+    grid.SetColumns(3);
+    grid.SetColumnField(1, text::FieldKind::Amount("金额"));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(AddShortcut(form.Handle(), "Ctrl+M", [&] { seen.push_back(grid.CellText(1, 1)); }));
+    form.Show();
+    QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+    win::PumpMessages();
+    grid.SetCursor(1, 1);
+    ASSERT_TRUE(grid.BeginEdit());
+    QTest::keyClicks(QApplication::focusWidget(), c.keys);
+    draw::TakeFieldMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(draw::TakeFieldMessages(), c.said);
+    EXPECT_FALSE(grid.IsEditing());
+    if (c.seen.empty()) EXPECT_EQ(grid.RawText(1, 1), "");
+  }
 }
 
 TEST(Forms, MayCloseCanRefuseAndDestroyingRunsOnce) {

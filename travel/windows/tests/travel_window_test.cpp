@@ -27,6 +27,7 @@
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/store/table.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/field_kind.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -213,6 +214,66 @@ TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
   w.SetNumberText("7x");
   Press(w, 4);
   EXPECT_EQ(Asked().back(), "编号只能是大于0的整数");
+}
+
+// 保存 pressed with the mouse while a cell's editor is still open (the
+// keyboard stays in the editor: a drawn button takes no focus) takes the
+// typed text first, through the grid's own path: a figure the cell's rule
+// takes is stored with the 小计 it gives, and the claim then holds no typed
+// work; a text the rule refuses stops the save with the rule's message,
+// nothing stored, the cell as it was.
+TEST_F(TravelWindowTest, SaveTakesTheTextOfTheCellBeingEditedFirst) {
+  struct Case {
+    const char* what;
+    int column;
+    const char* keys;
+    const char* stored;   // the cell as stored, "" when nothing is saved
+    const char* refusal;  // the rule's message, "" when the text is taken
+  };
+  const Case cases[] = {
+      {"a sign alone", 5, "-", "", "住宿费：只能是数字，最多两位小数"},
+      {"a figure", 4, "12", "12.00", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TravelWindow& w = Open();
+    grid::Grid& g = w.ClaimGrid();
+    w.SetNumberText("9");
+    Press(w, 1);
+    g.SetCursor(2, c.column);
+    ASSERT_TRUE(g.BeginEdit());
+    QTest::keyClicks(QApplication::focusWidget(), c.keys);
+    draw::TakeFieldMessages();
+    const std::size_t asked = Asked().size();
+    m_script.Reply(uikit::MsgBoxOk);
+    Press(w, 4);  // 保存, the editor still open
+    EXPECT_FALSE(g.IsEditing());
+    if (*c.refusal != '\0') {
+      EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(Asked().size(), asked);  // no save ran
+      EXPECT_TRUE(StoredNumbers().empty());
+      EXPECT_EQ(g.RawText(2, c.column), "");
+      EXPECT_TRUE(w.HasUnsavedEdits());  // the added row
+    } else {
+      EXPECT_EQ(Asked().back(), "保存成功");
+      std::vector<std::string> rows;
+      shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+      ASSERT_TRUE(opened.ok()) << opened.error();
+      EXPECT_TRUE(opened->Scan([&](const store::RecordView& r) {
+        if (!r.IsDeleted()) rows = text::SplitText(r.Text("内容"), "&");
+        return true;
+      }));
+      ASSERT_GE(rows.size(), 2u);  // from the caption row on
+      const std::vector<std::string> cells = text::SplitText(rows[1], "!");
+      ASSERT_EQ(cells.size(), std::size_t(ClaimColumns));
+      EXPECT_EQ(cells[std::size_t(c.column)], c.stored);
+      EXPECT_EQ(cells[13], c.stored);  // 小计
+      EXPECT_FALSE(w.HasUnsavedEdits());
+    }
+    m_script.Reply(uikit::MsgBoxYes);  // the close drops what was not saved
+    CloseTravelWindow();
+    win::PumpMessages();
+  }
 }
 
 // A paste wider than its cell is refused whole with the field's width,
