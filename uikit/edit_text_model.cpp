@@ -54,6 +54,16 @@ void EditTextModel::SetText(std::string_view text) {
   m_anchor = 0;
   m_pendingLead = 0;
   Recount();
+  EndEdit();
+}
+
+EditTextModel::Outcome EditTextModel::EndEdit() {
+  if (!m_field) return Outcome::Unchanged;
+  std::string committed = text::CommittedFieldText(*m_field, m_text);
+  if (committed == m_text) return Outcome::Unchanged;
+  m_text = std::move(committed);
+  Recount();
+  return Outcome::Changed;
 }
 
 std::size_t EditTextModel::ByteOffset(int position) const {

@@ -51,7 +51,9 @@ class EditTextModel {
 
   const std::string& Text() const { return m_text; }
   // Replaces the text (cut to the limit on a character boundary); caret,
-  // anchor and any waiting lead byte are reset.
+  // anchor and any waiting lead byte are reset. A text the program puts in
+  // ends its edit at once: with a declared field it stands in its
+  // committed form (EndEdit).
   void SetText(std::string_view text);
   int CharCount() const { return m_charCount; }
   int Caret() const { return m_caret; }
@@ -71,6 +73,13 @@ class EditTextModel {
   // message in LastMessage().
   void SetField(const text::FieldKind& kind) { m_field = kind; }
   const std::optional<text::FieldKind>& Field() const { return m_field; }
+  // The edit ends (the focus leaves, Enter, a command reads the box): with a
+  // declared field the text becomes the form the field stores and every
+  // box shows once its edit ends (text::CommittedFieldText: a key text
+  // without its outer blanks, full-width letters and digits as half-width),
+  // caret and anchor kept within it; a lead byte waiting for its trail byte
+  // keeps waiting. Changed when the text changed.
+  Outcome EndEdit();
   // The message of the last refused key or refused paste; empty when none.
   const std::string& LastMessage() const { return m_message; }
   // The lead byte waiting for its trail byte; 0 when none.

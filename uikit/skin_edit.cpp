@@ -1,7 +1,6 @@
 // SkinEdit. See skin_edit.h.
 #include "uikit/skin_edit.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -65,8 +64,17 @@ std::string SkinEdit::Text(std::optional<std::string_view> text) {
     Invalidate();
     m_scroll = 0;
     Redraw();
+  } else if (EndEdit()) {
+    Redraw();
   }
   return m_model.Text();
+}
+
+bool SkinEdit::EndEdit() {
+  if (m_model.EndEdit() != EditTextModel::Outcome::Changed) return false;
+  Invalidate();
+  KeepCaretInView();
+  return true;
 }
 
 void SkinEdit::SetTextColor(Argb color) {
@@ -322,6 +330,11 @@ win::LRESULT SkinEdit::HandleMessage(const ControlMessage& message) {
       m_model.RefuseCharacterWithoutGbk(static_cast<char32_t>(message.wParam));
       SayLastMessage(message);
       return 0;
+    case win::WM_KEYDOWN:
+      // Enter ends the edit (a key routine of the window that read the box
+      // before has ended it already).
+      if (!disabled && message.wParam == win::VK_RETURN && EndEdit()) Repaint(message);
+      return 0;
     case win::WM_LBUTTONDBLCLK:
       if (!disabled) m_doubleClicked = true;
       return 0;
@@ -338,6 +351,7 @@ win::LRESULT SkinEdit::HandleMessage(const ControlMessage& message) {
     }
     case win::WM_PAINT:
       if (message.lParam == PaintFocusLost) {
+        EndEdit();  // the focus left: the edit ends
         m_caretShown = false;
         m_blinkRunning = false;
         win::KillTimer(message.window, State().timerId);
@@ -377,8 +391,7 @@ win::LRESULT SkinEdit::HandleMessage(const ControlMessage& message) {
       KeepCaretInView();
       Repaint(message);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

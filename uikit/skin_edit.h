@@ -7,6 +7,13 @@
 // Right with and without Shift, Ctrl+A, Ctrl+C, Ctrl+V and Ctrl+X. A press
 // places the caret, a drag selects, a double click selects everything.
 //
+// An edit of a box with a declared field ends when the focus leaves it
+// (a click elsewhere, Tab, the window losing the activation), on Enter, and
+// when a command reads the box (Text()): the box then shows the text in the
+// form its field stores (EditTextModel::EndEdit), as the forms' edit box
+// does, so a save started by a mnemonic while the caret is still in the
+// box stores exactly what the box goes on showing.
+//
 // The text, caret and selection are EditTextModel's (edit_text_model.h);
 // this class measures them (caret and selection measured on the text as
 // shown, so on the password characters in password mode), paints and
@@ -46,7 +53,11 @@ class SkinEdit : public SkinControl {
 
   int Create(win::Hwnd hwnd, std::string_view text, int left, int top, int width, int height,
              const EditOptions& options = {});
-  // A given text replaces the text (cut to the limit), caret at 0.
+  // A given text replaces the text (cut to the limit, in its field's
+  // committed form), caret at 0. Without one, this is the read of a command
+  // (a save, a check, Enter): it ends the edit, so the box shows the text it
+  // answers. A look that must leave the typing alone (a paint routine, a
+  // test watching between keys) reads Model().Text().
   std::string Text(std::optional<std::string_view> text = std::nullopt);
   void SetTextColor(Argb color);
   int InputMode(std::optional<int> mode = std::nullopt);
@@ -86,6 +97,9 @@ class SkinEdit : public SkinControl {
   void SayLastMessage(const ControlMessage& message);
   // After an edit or a caret move: caret in view, shown, and the box painted.
   void AfterEdit(const ControlMessage& message, EditTextModel::Outcome outcome);
+  // The edit ends: the model's committed form, measured again when it
+  // changed. True when the text changed (the caller paints).
+  bool EndEdit();
   void StartBlink(const ControlMessage& message);
 
   EditTextModel m_model;

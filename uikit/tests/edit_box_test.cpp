@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QtGui/QClipboard>
 #include <QtGui/QInputMethodEvent>
@@ -15,6 +17,7 @@
 #include "platform/text/gbk.h"
 #include "platform/win/field_tip.h"
 #include "platform/win/system.h"
+#include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
 #include "uikit/tests/controls_fixture.h"
 
@@ -336,6 +339,92 @@ TEST(EditBox, ACharacterOutsideGbkIsRefusedAndNamed) {
       EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{c.message}) << c.what;
     }
   }
+}
+
+// A small record window: a key-text box 单位名称, another box, and 保存(&S),
+// whose save stores what the field reads from the box (the outer blanks
+// trimmed, as every save of a key text does). Enter in the name box saves
+// when the window takes it as 保存.
+struct NameWindow {
+  ControlForm form{420, 200};
+  SkinEdit name;
+  SkinEdit other;
+  SkinButton save;
+  text::FieldKind field = text::FieldKind::KeyText("单位名称", 40);
+  bool enterSaves = false;
+  std::vector<std::string> stored;
+
+  NameWindow() {
+    name.Create(form.hwnd, "", 20, 40, 200, 24);
+    name.SetField(field);
+    other.Create(form.hwnd, "", 20, 100, 200, 24);
+    save.Create(form.hwnd, "保存(&S)", 240, 40, 80, 24);
+    form.skin->SetClickHandler([this](win::Hwnd, int id, SkinControl*, ControlKind) {
+      if (id == save.Id()) Save();
+    });
+    form.skin->SetKeyDownHandler([this](win::Hwnd, int focused, int key, win::LPARAM) {
+      if (!enterSaves || key != win::VK_RETURN || focused != name.Id()) return -1;
+      Save();
+      return 0;
+    });
+    ClickIn(name);
+  }
+  void Save() {
+    const text::FieldReading read = text::ReadField(field, name.Text());
+    if (read) stored.push_back(read.stored);
+  }
+  void ClickIn(const SkinControl& control) {
+    const RectF r = control.Rect();
+    form.Click(int(r.left + r.width / 2), int(r.top + r.height / 2));
+  }
+};
+
+// Typed with a blank at the end (or full-width letters), a key-text box
+// shows the text as its field stores it once the edit ends, whichever way
+// it ends; a save started while the caret is still in the box (its
+// mnemonic, Enter) stores exactly what the box then shows, never the text
+// with a blank the box went on showing.
+TEST(EditBox, AKeyTextBoxShowsWhatItsSaveStoresWhenTheEditEnds) {
+  const struct Case {
+    const char* how;
+    const char* typed;  // after the input method's 砚霁示范公司
+    const char* shown;
+    std::function<void(NameWindow&)> end;
+    bool saves;
+  } cases[] = {
+      {"a click on 保存", " ", "砚霁示范公司", [](NameWindow& w) { w.ClickIn(w.save); }, true},
+      {"Alt+S, the caret still in the box", " ", "砚霁示范公司",
+       [](NameWindow& w) { w.form.Key(Qt::Key_S, Qt::AltModifier); }, true},
+      {"Enter taken as 保存", " ", "砚霁示范公司",
+       [](NameWindow& w) {
+         w.enterSaves = true;
+         w.form.Key(Qt::Key_Return);
+       },
+       true},
+      {"Enter", " ", "砚霁示范公司", [](NameWindow& w) { w.form.Key(Qt::Key_Return); }, false},
+      {"Tab", " ", "砚霁示范公司", [](NameWindow& w) { w.form.Key(Qt::Key_Tab); }, false},
+      {"a click into another box", "ＡＢ　", "砚霁示范公司AB", [](NameWindow& w) { w.ClickIn(w.other); }, false},
+  };
+  for (const Case& c : cases) {
+    NameWindow w;
+    QInputMethodEvent e;
+    e.setCommitString(Q("砚霁示范公司"));
+    QApplication::sendEvent(w.form.Widget(), &e);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, Q(c.typed));  // as a keyboard layout types it
+    QApplication::sendEvent(w.form.Widget(), &press);
+    // While the edit goes on, the blank typed stays (a blank between two
+    // words is typed this way; typing takes full-width letters as
+    // half-width already).
+    ASSERT_NE(w.name.Model().Text(), c.shown) << c.how;
+    c.end(w);
+    EXPECT_EQ(w.name.Model().Text(), c.shown) << c.how;
+    EXPECT_EQ(w.stored, c.saves ? std::vector<std::string>{w.name.Model().Text()} : std::vector<std::string>{})
+        << c.how;
+  }
+  // A text the program puts in stands as the field stores it too.
+  NameWindow w;
+  w.name.Text(" 砚霁１号 ");
+  EXPECT_EQ(w.name.Model().Text(), "砚霁1号");
 }
 
 // The wheel over a number box steps it within its field's range.

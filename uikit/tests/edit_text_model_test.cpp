@@ -2,6 +2,7 @@
 // keys and the clipboard keys, without a window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "uikit/edit_text_model.h"
@@ -289,6 +290,37 @@ TEST(EditTextModel, ADeclaredFieldDecidesWhatTypingAndPastingTake) {
   key.SetField(text::FieldKind::KeyText("单位名称", 20));
   key.Paste(" 砚霁\t１号 ");
   EXPECT_EQ(key.Text(), "砚霁 1号");
+}
+
+// The end of an edit gives a key text the form its field stores; while the
+// edit goes on a blank typed at the end stays, and a box without a field,
+// or of another kind, keeps its text as typed.
+TEST(EditTextModel, TheEndOfAnEditShowsTheFieldsCommittedForm) {
+  EditTextModel key;
+  key.SetField(text::FieldKind::KeyText("单位名称", 20));
+  for (char c : std::string("砚霁 ")) key.TypeByte(static_cast<unsigned char>(c));
+  EXPECT_EQ(key.Text(), "砚霁 ");
+  EXPECT_EQ(key.EndEdit(), EditTextModel::Outcome::Changed);
+  EXPECT_EQ(key.Text(), "砚霁");
+  EXPECT_EQ(key.Caret(), 2);
+  EXPECT_EQ(key.EndEdit(), EditTextModel::Outcome::Unchanged);
+  key.SetText("　砚霁１号 ");
+  EXPECT_EQ(key.Text(), "砚霁1号");
+  // A lead byte waiting for its trail byte keeps waiting.
+  key.End(false);
+  key.TypeByte(0xB9);
+  key.EndEdit();
+  key.TypeByte(0xAB);
+  EXPECT_EQ(key.Text(), "砚霁1号公");
+
+  for (const std::optional<text::FieldKind>& field :
+       {std::optional<text::FieldKind>{}, std::optional(text::FieldKind::Text("摘要", 20))}) {
+    EditTextModel plain;
+    if (field) plain.SetField(*field);
+    plain.SetText(" 摘要 ");
+    EXPECT_EQ(plain.EndEdit(), EditTextModel::Outcome::Unchanged);
+    EXPECT_EQ(plain.Text(), " 摘要 ");
+  }
 }
 
 }  // namespace
