@@ -370,6 +370,8 @@ std::string NoGbkFormMessage(const FieldKind& kind, char32_t character) {
 
 std::string CommittedFieldText(const FieldKind& kind, std::string_view text) {
   if (kind.id == FieldKindId::KeyText) return NormalizeKeyText(text);
+  // A code is stored half-width without outer blanks; the box shows it so.
+  if (kind.id == FieldKindId::Code) return std::string(TrimOuterBlanks(HalfWidthAscii(text)));
   return std::string(text);
 }
 
@@ -412,7 +414,6 @@ FieldReading ReadField(const FieldKind& kind, std::string_view text) {
     return r;
   }
   std::string stored = CommittedFieldText(kind, text);
-  if (kind.id == FieldKindId::Code) stored = std::string(TrimOuterBlanks(HalfWidthAscii(text)));
   if (std::string refusal = ControlCharacterRefusal(kind, stored); !refusal.empty()) {
     r.error = std::move(refusal);
     return r;

@@ -8,7 +8,8 @@
 // - `InsertIntoField` decides what a typed character or a pasted text puts
 //   in, given the text around the caret;
 // - `CommittedFieldText` is what the box shows once the edit ends (a key
-//   text loses its outer blanks and full-width letters and digits);
+//   text loses its outer blanks and full-width letters and digits, a code
+//   its outer blanks and full-width signs: what the save stores);
 // - `ReadField` reads the text as the save reads it, through the number
 //   rules (number_rules.h) for the number kinds.
 //

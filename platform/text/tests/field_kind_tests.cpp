@@ -201,6 +201,10 @@ TEST(FieldKind, KeyTextsAndPastedTexts) {
   // A key box shows what the save stores: full-width signs of a name stay.
   EXPECT_EQ(CommittedFieldText(FieldKind::KeyText("科目名称", 20), "应交税费（增值税）"), "应交税费（增值税）");
   EXPECT_EQ(CommittedFieldText(FieldKind::Text("摘要", 10), " 10001 "), " 10001 ");
+  // A code box shows what its save stores: half-width, no outer blanks.
+  const FieldKind code = FieldKind::Code("单位编号", 4);
+  EXPECT_EQ(CommittedFieldText(code, " １００２ "), "1002");
+  EXPECT_EQ(CommittedFieldText(code, " １００２ "), ReadField(code, " １００２ ").stored);
 }
 
 // The wheel keeps a box within its kind's range; other kinds it leaves alone.
