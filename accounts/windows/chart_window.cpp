@@ -118,14 +118,18 @@ void ChartOfAccountsWindow::Build() {
 }
 
 // The account whose detail and column lists (and editor) show is the
-// window's record; the chart's cursor stands on its row.
+// window's record, with the detail account whose name 编辑框8 was filled
+// with (修改 renames it, 删除 deletes it); the chart's cursor stands on the
+// account's row and 三栏框 highlights the detail.
 void ChartOfAccountsWindow::DeclareShownAccount() {
   uikit::RecordDeclaration declaration;
-  declaration.shown = [this] {
-    return m_shownRow >= 1 && m_shownRow < m_grid->Rows() ? m_grid->CellText(m_shownRow, 0) : std::string();
-  };
-  declaration.shownName = declaration.shown;
-  declaration.choosers = {{"科目表", [this] { return SelectedAccount(); }, declaration.shown}};
+  declaration.shown = [this] { return ShownAccount() + "\\" + ShownDetail(); };
+  declaration.shownName = [this] { return ShownAccount(); };
+  declaration.choosers = {
+      {"科目表", [this] { return SelectedAccount(); }, [this] { return ShownAccount(); }},
+      {"三栏框",
+       [this] { return m_details->ListIndex() < 0 ? std::string() : m_details->Item(m_details->ListIndex()); },
+       [this] { return ShownDetail(); }}};
   // The shown account's row of the grid is its record of zzkm.edb (资金类型
   // shows its 方向), and the three-column list its detail accounts in
   // slkm.edb, in table order. The column list may hold columns moved or
@@ -221,8 +225,10 @@ void ChartOfAccountsWindow::SetUpGrid() {
 }
 
 void ChartOfAccountsWindow::WireEvents() {
+  // A detail chosen fills 编辑框8 with its name: the detail 修改 and 删除 act on.
   m_details->OnSelect = [this] {
-    if (m_details->ListIndex() >= 0) m_detailBox->SetText(m_details->Item(m_details->ListIndex()));
+    m_shownDetail = m_details->ListIndex();
+    if (m_shownDetail >= 0) m_detailBox->SetText(m_details->Item(m_shownDetail));
   };
   m_columns->OnSelect = [this] {
     if (m_columns->ListIndex() >= 0) m_columnBox->SetText(m_columns->Item(m_columns->ListIndex()));
@@ -349,6 +355,12 @@ bool ChartOfAccountsWindow::AccountShownOrSay() {
   return false;
 }
 
+bool ChartOfAccountsWindow::DetailShownOrSay() {
+  if (!ShownDetail().empty()) return true;
+  Say(shell::Outcome::Failure(std::string(NoDetailShownText)));
+  return false;
+}
+
 // The kind a change of the lists stored for the account of `row`: its
 // 属性 cell, and the editor's kind radios when it shows that account, so
 // neither shows a kind the table no longer holds.
@@ -361,6 +373,11 @@ void ChartOfAccountsWindow::ShowAccountKind(int row, AccountKind kind) {
 void ChartOfAccountsWindow::ClearLists() {
   m_details->Clear();
   m_columns->Clear();
+  m_shownDetail = -1;
+}
+
+std::string ChartOfAccountsWindow::ShownDetail() const {
+  return m_shownDetail >= 0 && m_shownDetail < m_details->ItemCount() ? m_details->Item(m_shownDetail) : std::string();
 }
 
 int ChartOfAccountsWindow::SelectedRow() const {
@@ -426,7 +443,9 @@ void ChartOfAccountsWindow::OpenEditor(bool fill) {
   m_editorWaitsForWindow = false;
   m_editor = std::make_unique<AccountEditorWindow>(*this);
   m_editor->Show(Handle());
-  if (fill && SelectedRow() != 0) m_editor->Fill(SelectedRow());
+  // The editor shows the account the chart shows, whatever row the cursor
+  // stands on.
+  if (fill && !ShownAccount().empty()) m_editor->Fill(m_shownRow);
 }
 
 shell::Outcome ChartOfAccountsWindow::RunLongChange(const std::function<shell::Outcome()>& work) {
@@ -487,12 +506,13 @@ void ChartOfAccountsWindow::SaveDetailClicked() {
   ShowAccountKind(row, AccountKind::ThreeColumn);
 }
 
+// 修改 and 删除 act on the detail whose name 编辑框8 was filled with, never
+// on one 三栏框 merely highlights.
 void ChartOfAccountsWindow::RenameDetailClicked() {
-  if (!AccountShownOrSay()) return;
-  const int item = m_details->ListIndex();
-  if (item < 0) return;
+  if (!AccountShownOrSay() || !DetailShownOrSay()) return;
+  const int item = m_shownDetail;
   const std::string account = ShownAccount();
-  const std::string oldName = m_details->Item(item);
+  const std::string oldName = ShownDetail();
   const std::string newName = m_detailBox->Text();
   const std::string direction = SelectedDirection();
   const shell::Outcome outcome =
@@ -505,17 +525,21 @@ void ChartOfAccountsWindow::RenameDetailClicked() {
 }
 
 void ChartOfAccountsWindow::DeleteDetailClicked() {
-  if (!AccountShownOrSay()) return;
-  const int item = m_details->ListIndex();
-  if (item < 0) return;
+  if (!AccountShownOrSay() || !DetailShownOrSay()) return;
+  const int item = m_shownDetail;
   const int row = m_shownRow;
-  const std::string account = ShownAccount();
+  const std::string account = ShownAccount(), detail = ShownDetail();
   bool plain = false;
   const shell::Outcome outcome =
-      RunLongChange([&] { return DeleteThreeColumnDetail(m_context, account, m_details->Item(item), &plain); });
+      RunLongChange([&] { return DeleteThreeColumnDetail(m_context, account, detail, &plain); });
   Say(outcome);
   if (!outcome) return;
+  // The details below move up into its place, never chosen: none is shown
+  // until one is, so a second 删除 deletes nothing.
   m_details->RemoveItem(item);
+  m_details->SetListIndex(-1);
+  m_shownDetail = -1;
+  m_detailBox->SetText("");
   if (plain) ShowAccountKind(row, AccountKind::Plain);
 }
 

@@ -43,8 +43,10 @@ namespace yj::accounts {
 
 class AccountEditorWindow;
 
-// The refusal of a command of the lists while no account is shown.
+// The refusal of a command of the lists while no account is shown, and of
+// 修改 / 删除 of a detail account while none is chosen in 三栏框.
 inline constexpr std::string_view NoAccountShownText = "请选择总账科目名称";
+inline constexpr std::string_view NoDetailShownText = "请选择明细科目名称";
 
 // Runs the window modally for `context` (the launcher's copy).
 void OpenChartOfAccountsWindow(shell::AccountingContext& context, win::Hwnd owner = {});
@@ -67,6 +69,9 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   // a deletion or an import, until one is chosen). The commands of the
   // lists act on it, and refuse with NoAccountShownText when none is.
   std::string ShownAccount() const;
+  // The detail account of 三栏框 whose name 编辑框8 was filled with: the
+  // one 修改 renames and 删除 deletes; "" when none is chosen.
+  std::string ShownDetail() const;
   // The 方向 the shown account's 资金类型 gives ("" when none); also stored
   // as the context's AccountSideText.
   std::string SelectedDirection();
@@ -77,17 +82,17 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   void LoadFirstLevelAccounts();
   void ShowAccountDetails();  // cursor moved
   void GridDoubleClicked();
-  void FindClicked();              // 查找
-  void SaveDetailClicked();        // 保存 (按钮10)
-  void RenameDetailClicked();      // 修改 (按钮27)
-  void DeleteDetailClicked();      // 删除 (按钮11)
-  void AddColumnClicked();         // 添加 (按钮2)
-  void SaveStructureClicked();     // 保存 (按钮3)
-  void MoveColumnUpClicked();      // ↑上移
-  void MoveColumnDownClicked();    // ↓下移
-  void RemoveColumnClicked();      // -删除
-  void EditClicked();              // 编辑
-  void ImportClicked();            // 导入
+  void FindClicked();            // 查找
+  void SaveDetailClicked();      // 保存 (按钮10)
+  void RenameDetailClicked();    // 修改 (按钮27)
+  void DeleteDetailClicked();    // 删除 (按钮11)
+  void AddColumnClicked();       // 添加 (按钮2)
+  void SaveStructureClicked();   // 保存 (按钮3)
+  void MoveColumnUpClicked();    // ↑上移
+  void MoveColumnDownClicked();  // ↓下移
+  void RemoveColumnClicked();    // -删除
+  void EditClicked();            // 编辑
+  void ImportClicked();          // 导入
   void Layout(int width, int height);
 
   // For the editor: the grid rows it keeps in step.
@@ -119,6 +124,8 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   void ShowAccountKind(int row, AccountKind kind);
   // True when an account is shown; otherwise says NoAccountShownText.
   bool AccountShownOrSay();
+  // True when a detail account is chosen; otherwise says NoDetailShownText.
+  bool DetailShownOrSay();
   // The window shows (or hides): the editor made with it stands beside it.
   void Shown(bool shown);
 
@@ -134,6 +141,7 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   std::unique_ptr<AccountEditorWindow> m_editor;
   bool m_editorWaitsForWindow = false;  // made with the window, shown when it first shows
   int m_shownRow = 0;                   // the row whose lists (and editor) show, 0 none
+  int m_shownDetail = -1;               // the item of 三栏框 whose name 编辑框8 was filled with, -1 none
   bool m_showingNone = false;           // the cursor taken off the grid: no row is chosen
 };
 

@@ -87,7 +87,7 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
   GiveCloseCommand(Form(), *Form().Get<forms::Button>("按钮退出"), [this] { return HasUnsavedEdits(); });
   ResetGrid();
   ShowPartnerLists();
-  KeepPartnerShown();
+  KeepPartnerShown(-1, -1);
   // The partner tab is reached from the detail tab, never by its own tab.
   m_tabs->SetPageVisible(2, false);
   m_tabs->SetCurrentIndex(0);
@@ -273,8 +273,7 @@ void OpeningBalanceWindow::WireEvents() {
 // differs from the figure of the row (tab 1) or the detail line (tab 2) it
 // was filled from. An emptied box keeps the stored figure, so it is no edit.
 bool OpeningBalanceWindow::HasUnsavedEdits() const {
-  return FirstTabEdited(m_grid->CursorRow()) || PartnerEdited() ||
-         DetailTabEdited(Form().Get<forms::ListBox>("明细列表框")->ListIndex());
+  return FirstTabEdited(m_shownRow) || PartnerEdited() || DetailTabEdited(m_shownLine);
 }
 
 bool OpeningBalanceWindow::FirstTabEdited(int row) const {
@@ -302,6 +301,11 @@ std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& 
     return {};
   const std::string name = PeriodName(shown);
   return "填写的年月不是显示的" + name + "：请把年月改回" + name + "，或先点击打开";
+}
+
+std::string OpeningBalanceWindow::ShownItem(const char* list, int index) const {
+  const forms::ListBox& items = *Form().Get<forms::ListBox>(list);
+  return index >= 0 && index < items.ItemCount() ? items.Item(index) : std::string();
 }
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
@@ -517,12 +521,15 @@ void OpeningBalanceWindow::ShowGridRow() {
   Form().Get<forms::Label>("标签7")->SetText(m_grid->CellText(row, 5));
 }
 
+// ↑ / ↓ step from the row the boxes show, whatever row the cursor stands on.
 void OpeningBalanceWindow::MoveCursor(int step) {
-  const int row = m_grid->CursorRow();
-  if (row < 0) return;
+  const int row = m_shownRow;
+  if (row < 0 || row >= m_grid->Rows()) return;
   if (!MayDropUnsavedEdits(Handle(), FirstTabEdited(row))) return;
-  if (step < 0 && row > 1) m_grid->SetCursor(row - 1, 0);
-  if (step > 0 && row < m_grid->Rows() - 1) m_grid->SetCursor(row + 1, 0);
+  int next = row;
+  if (step < 0 && row > 1) next = row - 1;
+  if (step > 0 && row < m_grid->Rows() - 1) next = row + 1;
+  m_grid->SetCursor(next, 0);
   ShowGridRow();
 }
 
@@ -548,7 +555,8 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请填写上年12月余额时间");
     return;
   }
-  const int row = m_grid->CursorRow(), last = m_grid->Rows() - 1;
+  // The row the boxes were filled from, never one the cursor merely stands on.
+  const int row = m_shownRow, last = m_grid->Rows() - 1;
   const int column = assetSide ? 0 : 5;
   // Only an account row can be stored: not the header, not the totals.
   if (row < 1 || row >= last || m_grid->CellText(row, column).empty()) {
@@ -842,14 +850,17 @@ void OpeningBalanceWindow::StoreDetail() {
     Say("请填写上年（月）余额时间");
     return;
   }
-  forms::ListBox& generals = List("总账列表框");
-  forms::ListBox& details = List("明细列表框");
-  if (generals.ListIndex() < 0) {
+  // The account whose lines are listed and the line in the entry: what the
+  // lists highlight is never read here.
+  const std::string account = ShownItem("总账列表框", m_shownGeneral);
+  if (account.empty()) {
     Say("请选择总账科目名称");
     return;
   }
-  const int index = details.ListIndex();
-  if (index < 0) {
+  forms::ListBox& details = List("明细列表框");
+  const int index = m_shownLine;
+  const std::string detail = ShownItem("明细列表框", index);
+  if (detail.empty()) {
     Say("请选择明细科目名称");
     return;
   }
@@ -865,8 +876,7 @@ void OpeningBalanceWindow::StoreDetail() {
   const double balance = BalanceOnSide(side, debit, credit);
   Box("编辑框53").SetText(text::MoneyText(balance));
   const shell::Outcome outcome =
-      StoreDetailFigures(m_context, m_detailSource, *period, generals.Item(generals.ListIndex()), details.Item(index),
-                         debit, credit, side);
+      StoreDetailFigures(m_context, m_detailSource, *period, account, detail, debit, credit, side);
   if (!outcome) {
     Say(outcome.message);
     return;
@@ -974,8 +984,6 @@ void ClearPartnerBoxes(forms::Form& form) {
   for (const char* name : PartnerBoxes) form.Get<forms::Edit>(name)->SetText("");
 }
 
-std::string Chosen(forms::ListBox& list) { return list.ListIndex() < 0 ? std::string() : list.Item(list.ListIndex()); }
-
 }  // namespace
 
 bool OpeningBalanceWindow::PartnerEdited() const {
@@ -985,11 +993,11 @@ bool OpeningBalanceWindow::PartnerEdited() const {
   return false;
 }
 
-void OpeningBalanceWindow::KeepPartnerShown() {
+void OpeningBalanceWindow::KeepPartnerShown(int account, int partner) {
   m_shownPartner.clear();
   for (const char* name : PartnerBoxes) m_shownPartner.push_back(Box(name).Text());
-  m_shownPartnerAccount = List("往来列表").ListIndex();
-  m_shownPartnerItem = List("往来明细表框").ListIndex();
+  m_shownPartnerAccount = account;
+  m_shownPartnerItem = partner;
 }
 
 bool OpeningBalanceWindow::MayDropPartner() {
@@ -1004,10 +1012,13 @@ bool OpeningBalanceWindow::MayDropPartner() {
 void OpeningBalanceWindow::PartnerAccountChosen() {
   if (m_keepingPartner || !MayDropPartner()) return;
   ClearPartnerBoxes(Form());
-  KeepPartnerShown();
   forms::ListBox& partners = List("往来明细表框");
+  m_keepingPartner = true;  // the partners of the account shown until now go: no partner is chosen
   partners.Clear();
-  const std::string account = Chosen(List("往来列表"));
+  m_keepingPartner = false;
+  const int chosen = List("往来列表").ListIndex();
+  KeepPartnerShown(chosen, -1);
+  const std::string account = ShownItem("往来列表", chosen);
   if (account.empty()) return;
   LeftOut leftOut;
   const AccountNames names = PartnerNames(m_context, account, leftOut);
@@ -1019,18 +1030,24 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
   if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
+// The partner list holds the partners of the account shown: the partner
+// chosen is of that account, whatever 往来列表 highlights.
 void OpeningBalanceWindow::PartnerChosen() {
   if (m_keepingPartner || !MayDropPartner()) return;
   ClearPartnerBoxes(Form());
-  KeepPartnerShown();
-  const PartnerSearch found = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
+  const int chosen = List("往来明细表框").ListIndex();
+  KeepPartnerShown(m_shownPartnerAccount, chosen);
+  const std::string account = ShownItem("往来列表", m_shownPartnerAccount);
+  const std::string name = ShownItem("往来明细表框", chosen);
+  if (account.empty() || name.empty()) return;
+  const PartnerSearch found = FindPartner(m_context, account, name);
   if (!found) {
     Say(found.error());
     return;
   }
   if (!*found) return;
   for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((**found)[std::size_t(PartnerBoxFields[i])]);
-  KeepPartnerShown();
+  KeepPartnerShown(m_shownPartnerAccount, chosen);
 }
 
 void OpeningBalanceWindow::AddPartnerAccount() {
@@ -1040,7 +1057,8 @@ void OpeningBalanceWindow::AddPartnerAccount() {
 
 void OpeningBalanceWindow::RemovePartnerAccount() {
   forms::ListBox& accounts = List("往来列表");
-  const std::string account = Chosen(accounts);
+  const int shown = m_shownPartnerAccount;
+  const std::string account = ShownItem("往来列表", shown);
   if (account.empty()) {
     Say("请选择科目名称");
     return;
@@ -1054,24 +1072,27 @@ void OpeningBalanceWindow::RemovePartnerAccount() {
     return;
   }
   m_keepingPartner = true;
-  accounts.RemoveItem(accounts.ListIndex());
+  accounts.RemoveItem(shown);
   List("往来明细表框").Clear();
-  ShowNoPartner(accounts);
+  ShowNoPartner(accounts, -1);
   m_keepingPartner = false;
 }
 
 // After a deletion the boxes go empty and `list`, whose item went, names
 // nothing: the items that moved up into its place were never shown.
-void OpeningBalanceWindow::ShowNoPartner(forms::ListBox& list) {
+// `account` is the account still shown (-1 when its item went).
+void OpeningBalanceWindow::ShowNoPartner(forms::ListBox& list, int account) {
   list.SetListIndex(-1);
   ClearPartnerBoxes(Form());
-  KeepPartnerShown();
+  KeepPartnerShown(account, -1);
 }
 
+// The pair saved is the one the boxes were filled for, never one the lists
+// merely highlight.
 void OpeningBalanceWindow::SavePartnerClicked() {
   PartnerRecord record;
-  record[0] = Chosen(List("往来列表"));
-  record[2] = Chosen(List("往来明细表框"));
+  record[0] = ShownItem("往来列表", m_shownPartnerAccount);
+  record[2] = ShownItem("往来明细表框", m_shownPartnerItem);
   if (record[0].empty()) {
     Say("请选择科目名称");
     return;
@@ -1088,25 +1109,26 @@ void OpeningBalanceWindow::SavePartnerClicked() {
   }
   if (*stored && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
   const shell::Outcome saved = SavePartner(m_context, record);
-  if (saved) KeepPartnerShown();
+  if (saved) KeepPartnerShown(m_shownPartnerAccount, m_shownPartnerItem);
   Say(saved.message);
 }
 
 void OpeningBalanceWindow::DeletePartnerClicked() {
   forms::ListBox& partners = List("往来明细表框");
-  const std::string name = Chosen(partners);
+  const int shown = m_shownPartnerItem;
+  const std::string name = ShownItem("往来明细表框", shown);
   if (name.empty()) {
     Say("请选择单位名称名称");
     return;
   }
-  const shell::Outcome outcome = DeletePartner(m_context, Chosen(List("往来列表")), name);
+  const shell::Outcome outcome = DeletePartner(m_context, ShownItem("往来列表", m_shownPartnerAccount), name);
   if (!outcome) {
     Say(outcome.message);
     return;
   }
   m_keepingPartner = true;
-  partners.RemoveItem(partners.ListIndex());
-  ShowNoPartner(partners);
+  partners.RemoveItem(shown);
+  ShowNoPartner(partners, m_shownPartnerAccount);
   m_keepingPartner = false;
 }
 
@@ -1139,20 +1161,28 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
   const PartnerRecord& record = **found;
   if (!MayDropPartner()) return;
   ClearPartnerBoxes(Form());
-  KeepPartnerShown();
-  // The found pair is selected in both lists, so a later 保存 writes to it.
+  KeepPartnerShown(m_shownPartnerAccount, m_shownPartnerItem);
+  // The found pair is loaded and selected in both lists, so a later 保存
+  // writes to it; a pair the lists do not hold leaves none shown, and 保存
+  // asks for one.
   forms::ListBox& accounts = List("往来列表");
-  for (int i = 0; i < accounts.ItemCount(); ++i) {
+  forms::ListBox& partners = List("往来明细表框");
+  int account = -1, partner = -1;
+  for (int i = 0; i < accounts.ItemCount() && account < 0; ++i) {
     if (accounts.Item(i) != record[0]) continue;
+    account = i;
     accounts.SetListIndex(i);
     PartnerAccountChosen();
-    forms::ListBox& partners = List("往来明细表框");
     for (int k = 0; k < partners.ItemCount(); ++k)
-      if (partners.Item(k) == record[2]) partners.SetListIndex(k);
-    break;
+      if (partners.Item(k) == record[2]) partner = k;
   }
+  m_keepingPartner = true;
+  accounts.SetListIndex(account);
+  if (account < 0) partners.Clear();
+  partners.SetListIndex(partner);
+  m_keepingPartner = false;
   for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText(record[std::size_t(PartnerBoxFields[i])]);
-  KeepPartnerShown();
+  KeepPartnerShown(account, partner);
 }
 
 void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner) {

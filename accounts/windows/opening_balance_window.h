@@ -20,7 +20,11 @@
 // it succeeded. The stores and the reset work on the period the view was
 // opened for (the grid's, or the detail lines'), never on a period typed into
 // the boxes afterwards, so what is written is always what is shown; a store
-// made while the boxes name another period is refused with a message.
+// made while the boxes name another period is refused with a message. Every
+// command takes the grid row, the account and detail line, and the partner
+// pair it acts on from what the window loaded into its boxes (m_shownRow,
+// m_shownGeneral, m_shownLine, m_shownPartnerAccount, m_shownPartnerItem),
+// never from what the grid or a list highlights.
 #pragma once
 
 #include <memory>
@@ -118,11 +122,18 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   bool DetailTabEdited(int line) const;
   // The partner boxes differ from what they were filled with or saved.
   bool PartnerEdited() const;
-  void KeepPartnerShown();
+  // The partner boxes as they stand are what the window holds as filled or
+  // saved, for item `account` of 往来列表 and `partner` of 往来明细表框
+  // (-1 none): the pair the commands of the tab act on.
+  void KeepPartnerShown(int account, int partner);
   // Asks before the partner boxes are filled over edits; on 否 puts both
   // partner lists back on the pair the boxes show and answers false.
   bool MayDropPartner();
-  void ShowNoPartner(forms::ListBox& list);
+  void ShowNoPartner(forms::ListBox& list, int account);
+  // Item `index` of list `list` ("" for none): the commands name the account,
+  // line or partner shown by the index the window loaded, never by a list's
+  // highlight.
+  std::string ShownItem(const char* list, int index) const;
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
   // The refusal of a store while the period boxes name another period than
   // `shown` (the period of the tab's sheet); "" when they name it or none is

@@ -5,9 +5,12 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
@@ -32,8 +35,11 @@
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
 #include "testing/disk_failure.h"
+#include "uikit/registry.h"
 #include "uikit/shown_record.h"
+#include "uikit/skin_control.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_press_control.h"
 
 namespace yj::accounts {
 namespace {
@@ -700,6 +706,132 @@ TEST_F(ChartWindowTest, EachSaveKeepsWhatBothWindowsShow) {
     QTest::mouseClick(WidgetNamed(e, "按钮14"), Qt::LeftButton);
   }
   expectKept("修改 of the editor");
+}
+
+// A person's click on the chart's drawn button captioned `caption` (the
+// leftmost of that caption: 删除 of the detail list, 保存 of its details).
+void ClickDrawn(ChartOfAccountsWindow& w, std::string_view caption) {
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(w.Handle()));
+  ASSERT_NE(record, nullptr);
+  std::optional<QPoint> at;
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* press = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+    if (press == nullptr || press->Text() != caption) continue;
+    const QPoint centre(static_cast<int>(c.rect.left + c.rect.width / 2),
+                        static_cast<int>(c.rect.top + c.rect.height / 2));
+    if (!at || centre.x() < at->x()) at = centre;
+  }
+  ASSERT_TRUE(at.has_value()) << std::string(caption);
+  QWidget* top = win::WidgetOf(w.Handle());
+  QApplication::setActiveWindow(top);
+  QTest::mouseMove(top, *at);
+  QTest::mousePress(top, Qt::LeftButton, {}, *at);
+  QTest::mouseRelease(top, Qt::LeftButton, {}, *at);
+  win::PumpMessages();
+}
+
+// 修改 and 删除 of a detail account act on the detail chosen in 三栏框 (its
+// name put into 编辑框8), never on one the list was moved to by the program
+// without that choice (as a fault leaves it); with none chosen they refuse.
+// A double-click on the chart's cursor row, moved likewise, opens the editor
+// on the account the chart shows. Everything is clicked and typed as a
+// person does; slkm.edb is read back by the table store.
+TEST_F(ChartWindowTest, DetailCommandsActOnTheDetailChosenNotOnAHighlightMovedOff) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  grid::Grid& g = w.ChartGrid();
+  int cash = 0, bank = 0;
+  for (int row = 1; row < g.Rows(); ++row) {
+    if (g.CellText(row, 0) == "现金") cash = row;
+    if (g.CellText(row, 0) == "银行存款") bank = row;
+  }
+  ASSERT_TRUE(cash > 0 && bank > 0);
+  testing_support::ClickCell(g, cash, 0);
+  ASSERT_EQ(w.ShownAccount(), "现金");
+  forms::ListBox& details = *w.Get<forms::ListBox>("三栏框");
+  auto* list = qobject_cast<QListWidget*>(WidgetNamed(w, "三栏框"));
+  ASSERT_NE(list, nullptr);
+  auto* box = qobject_cast<QLineEdit*>(WidgetNamed(w, "编辑框8"));
+  ASSERT_NE(box, nullptr);
+  const auto typeName = [&](const char* name) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, name);
+  };
+  for (const char* name : {"d1", "d2"}) {
+    typeName(name);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    ClickDrawn(w, "保存");
+  }
+  ASSERT_EQ(Items(details), (std::vector<std::string>{"d1", "d2"}));
+  const auto cashDetails = [this] {
+    std::vector<std::string> names;
+    for (const std::string& row : Rows("slkm.edb", {"总账科目", "明细科目"}))
+      if (row.rfind("现金,", 0) == 0) names.push_back(row.substr(std::string("现金,").size()));
+    return names;
+  };
+  const auto moveOffQuietly = [&details](int to) {
+    auto select = std::exchange(details.OnSelect, nullptr);
+    details.SetListIndex(to);
+    details.OnSelect = std::move(select);
+  };
+  struct Case {
+    const char* what;
+    int chosen;         // the item clicked first, -1 none
+    const char* typed;  // typed into 编辑框8 after it ("" nothing)
+    int movedTo;        // the item the list is moved to without a choice
+    const char* button;
+    std::vector<std::string> asked;
+    std::vector<std::string> stored;  // 现金's detail accounts afterwards
+  };
+  const std::string noDetail(NoDetailShownText);
+  const Case cases[] = {
+      {"修改 with the other detail highlighted", 0, "d1x", 1, "修改", {}, {"d1x", "d2"}},
+      {"删除 with the other detail highlighted", 0, "", 1, "删除", {}, {"d2"}},
+      {"删除 again: none chosen after a deletion", -1, "", 0, "删除", {noDetail}, {"d2"}},
+      {"修改 with none chosen", -1, "d3", 0, "修改", {noDetail}, {"d2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.chosen >= 0) {
+      list->scrollToItem(list->item(c.chosen));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(c.chosen)).center());
+      ASSERT_EQ(w.ShownDetail(), details.Item(c.chosen));
+    }
+    if (*c.typed) typeName(c.typed);
+    ASSERT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    moveOffQuietly(c.movedTo);
+    ASSERT_NE(uikit::ChoosersOffTheShownRecord(w.Handle()), std::vector<std::string>{});
+    win::ModalScript script;
+    for (int i = 0; i < 3; ++i) script.Reply(uikit::MsgBoxOk);
+    ClickDrawn(w, c.button);
+    std::vector<std::string> asked = Asked(script);
+    std::erase_if(asked, [](const std::string& q) { return q.find("成功") != std::string::npos; });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(cashDetails(), c.stored);
+    EXPECT_EQ(Items(details), c.stored);
+    // The list put back on the detail chosen, for the next case.
+    const std::vector<std::string> items = Items(details);
+    const auto shown = std::find(items.begin(), items.end(), w.ShownDetail());
+    moveOffQuietly(w.ShownDetail().empty() ? -1 : static_cast<int>(shown - items.begin()));
+  }
+
+  // The editor closed, the cursor moved to 银行存款's row by the program,
+  // then a double-click there: the editor opens on 现金, the account shown.
+  ASSERT_NE(w.Editor(), nullptr);
+  win::WidgetOf(w.Editor()->Handle())->close();
+  win::PumpMessages();
+  ASSERT_EQ(w.Editor(), nullptr);
+  g.SetCursor(bank, 0);  // a move by the program runs no cursorMoved
+  ASSERT_EQ(w.ShownAccount(), "现金");
+  g.ShowCell(bank, 0);
+  grid::GridView* view = grid::GridViewOf(g);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->CellBox(bank, 0).center());
+  win::PumpMessages();
+  ASSERT_NE(w.Editor(), nullptr);
+  EXPECT_EQ(w.Editor()->Input().name, "现金");
+  EXPECT_EQ(w.Editor()->LoadedAccount(), "现金");
 }
 
 }  // namespace

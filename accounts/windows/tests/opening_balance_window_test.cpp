@@ -3,6 +3,10 @@
 // total), the hidden partner tab, and bad input that changes nothing.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 #include "platform/grid_controls/grid.h"
 #include "platform/report/layout.h"
 #include "platform/report_viewer/viewer.h"
+#include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -29,6 +34,7 @@
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "samplebooks/sample_books.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "uikit/shown_record.h"
@@ -61,6 +67,12 @@ class OpeningBalanceWindowTest : public testing::ChartTest {
       if (g.CellText(r, column) == account) return r;
     ADD_FAILURE() << "no row " << std::string(account);
     return 0;
+  }
+  // Grid row `row` chosen: the cursor moved there and the handler a click
+  // on it runs, which fills the boxes from it.
+  void ChooseRow(int row) {
+    m_window->Form().FindGrid("上年借方表")->SetCursor(row, 0);
+    m_window->GridRowChosen();
   }
   void Click(const char* radio) {
     auto* button = m_window->Form().Get<forms::RadioButton>(radio);
@@ -118,7 +130,7 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   const std::size_t stored = Rows("bb.edb", {"总账科目"}).size();
 
   // Asset side: the totals take the old figures out and the new ones in.
-  g.SetCursor(cash, 0);
+  ChooseRow(cash);
   w.Box("编辑框31").SetText("0.1");
   w.Box("编辑框32").SetText("0.2");
   EXPECT_TRUE(Press("按钮6").empty());
@@ -126,7 +138,7 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   EXPECT_EQ(g.CellText(last, 3), text::MoneyText(text::TextToNumber(assetTotal) - 8000 - 0.1));
   // Liability side on a row of its own.
   const int loan = RowOf(5, "短期借款");
-  g.SetCursor(loan, 0);
+  ChooseRow(loan);
   w.Box("编辑框34").SetText("1000");
   w.Box("编辑框35").SetText("400");
   EXPECT_TRUE(Press("按钮7").empty());
@@ -135,7 +147,7 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
 
   // The header and totals rows are refused.
   for (int row : {0, last}) {
-    g.SetCursor(row, 0);
+    ChooseRow(row);
     EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请选择科目名称"});
   }
 
@@ -178,7 +190,7 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   Period("编辑框4", "编辑框5", shown, 12);
   w.Press("按钮9");
   grid::Grid& g = *w.Form().FindGrid("上年借方表");
-  g.SetCursor(RowOf(0, "现金"), 0);
+  ChooseRow(RowOf(0, "现金"));
   Period("编辑框4", "编辑框5", typed, 12);
   w.Box("编辑框31").SetText("500");
   w.Box("编辑框32").SetText("0");
@@ -232,7 +244,7 @@ TEST_F(OpeningBalanceWindowTest, AnExtraClickAfterAStoreWritesNothing) {
   Click("上总单选框");
   Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
   w.Press("按钮9");
-  w.Form().FindGrid("上年借方表")->SetCursor(RowOf(0, "银行存款"), 0);
+  ChooseRow(RowOf(0, "银行存款"));
   w.Box("编辑框31").SetText("350000");
   w.Box("编辑框32").SetText("0");
   EXPECT_TRUE(Press("按钮6").empty());
@@ -265,7 +277,7 @@ TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutD
   w.Press("按钮9");
   grid::Grid& g = *w.Form().FindGrid("上年借方表");
   for (int r = 1; r < g.Rows(); ++r) EXPECT_NE(g.CellText(r, 0), "银行存款");
-  g.SetCursor(RowOf(0, "现金"), 0);
+  ChooseRow(RowOf(0, "现金"));
   w.Box("编辑框31").SetText("300");
   w.Box("编辑框32").SetText("100");
   EXPECT_TRUE(Press("按钮6").empty());
@@ -381,7 +393,7 @@ TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsThe
   w.Press("按钮9");
   grid::Grid& g = *w.Form().FindGrid("上年借方表");
   const int cash = RowOf(0, "现金");
-  g.SetCursor(cash, 0);
+  ChooseRow(cash);
   const std::string storedDebit = g.CellText(cash, 1);
   ASSERT_FALSE(storedDebit.empty());
   const auto before = Snapshot();
@@ -867,6 +879,195 @@ TEST_F(OpeningBalanceWindowTest, EachStoreKeepsWhatTheWindowShows) {
     ClickButton(w.Form(), "按钮16");
   }
   EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), std::vector<std::string>{});
+}
+
+// Every record of unit table `table` not flagged deleted, as the table
+// store reads it (store::Table, read-only): the texts of `key` fields, and
+// the record with every field.
+using KeyedRecords = std::multiset<std::pair<std::vector<std::string>, std::string>>;
+KeyedRecords RecordsOf(const shell::AccountingContext& context, const std::string& table,
+                       const std::vector<std::string>& key) {
+  store::OpenOptions options;
+  options.password = shell::DecipherPassword(context.books.databasePassword);
+  options.readOnly = true;
+  store::Table t;
+  KeyedRecords records;
+  if (!t.Open(context.books.TablePath(table), options)) {
+    ADD_FAILURE() << table << ": " << t.LastError();
+    return records;
+  }
+  std::vector<int> positions;
+  for (const std::string& field : key) positions.push_back(t.FieldPosition(field));
+  EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted()) return true;
+    std::vector<std::string> keyTexts;
+    for (int position : positions) keyTexts.push_back(r.Text(position));
+    std::string all;
+    for (int f = 1; f <= r.FieldCount(); ++f) all += r.Text(f) + "|";
+    records.insert({keyTexts, all});
+    return true;
+  }));
+  (void)t.Close();
+  return records;
+}
+
+KeyedRecords Without(const KeyedRecords& from, const KeyedRecords& taken) {
+  KeyedRecords left;
+  std::set_difference(from.begin(), from.end(), taken.begin(), taken.end(), std::inserter(left, left.end()));
+  return left;
+}
+
+// The list (or the grid 上年借方表) `name` moved by the program to item (row)
+// `to`, with no notice to the window: as a fault that moves it without a
+// load leaves it.
+void MoveOffQuietly(OpeningBalanceWindow& w, const std::string& name, int to) {
+  if (name == "上年借方表") {
+    w.Form().FindGrid(name)->SetCursor(to, 0);  // a move by the program runs no cursorMoved
+    return;
+  }
+  forms::ListBox& list = w.List(name);
+  auto select = std::exchange(list.OnSelect, nullptr);
+  list.SetListIndex(to);
+  list.OnSelect = std::move(select);
+}
+
+// Each tab's record loaded as a person loads it (the grid row, the account
+// and its detail line, the partner pair clicked), what its boxes show
+// perhaps typed over, then a list or the grid moved off that record without
+// a load, and a command clicked with every question answered 是 (退出 with
+// 否): the command writes the record loaded and no other, or nothing, and
+// asks what it asks with the lists on the record. The tables are read back
+// by the table store.
+TEST_F(OpeningBalanceWindowTest, EveryCommandActsOnTheRecordLoadedNotOnAListMovedOffIt) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    int tab;
+    bool typed;          // the amounts or the partner's address typed over the record loaded
+    int account;         // on the partner tab, the item of 往来列表 loaded (-1 the last)
+    const char* moved;   // the list moved off, or the grid
+    const char* button;  // the command clicked
+    const char* table;   // "" when the command writes nothing
+    Names key;           // the fields that name the record loaded in `table`
+    bool deletes;
+    std::function<Names(const Names& shown)> asked;  // what the command asks, by the record loaded
+  };
+  const auto none = [](const Names&) { return Names{}; };
+  const auto modified = [](const Names&) { return Names{"单位名称存在，要修改吗？", "修改完成"}; };
+  const auto accountQuestion = [](const Names& shown) {
+    return Names{"即将删除" + shown[0] + "，如果已设置单位信息，也将全部删除，请慎重选择"};
+  };
+  const Names first{"年", "月", "总账科目"}, detail{"年", "月", "总账科目", "明细科目"};
+  const Names pair{"总账科目", "单位名称"}, partnerAccount{"总账科目"};
+  const Case cases[] = {
+      {"添加 with the grid's cursor on another row", 0, true, 0, "上年借方表", "按钮6", "bb.edb", first, false, none},
+      {"添加修改 with another account highlighted", 1, true, 0, "总账列表框", "按钮19", "mxbb.edb", detail, false,
+       none},
+      {"添加修改 with another line highlighted", 1, true, 0, "明细列表框", "按钮19", "mxbb.edb", detail, false, none},
+      {"保存 with another account highlighted", 2, true, -1, "往来列表", "按钮16", "dwxx.edb", pair, false, modified},
+      {"保存 with another partner highlighted", 2, true, -1, "往来明细表框", "按钮16", "dwxx.edb", pair, false,
+       modified},
+      {"删除 the partner with another account highlighted", 2, false, -1, "往来列表", "按钮30", "dwxx.edb", pair, true,
+       none},
+      {"删除 the partner with another partner highlighted", 2, false, 0, "往来明细表框", "按钮30", "dwxx.edb", pair,
+       true, none},
+      {"删除 the account with another account highlighted", 2, false, -1, "往来列表", "按钮29", "dwxx.edb",
+       partnerAccount, true, accountQuestion},
+      {"退出 with the grid's cursor on another row", 0, false, 0, "上年借方表", "按钮退出", "", {}, false, none},
+      {"退出 with another line highlighted", 1, false, 0, "明细列表框", "按钮退出", "", {}, false, none},
+  };
+  const std::string year = std::to_string(maintenance::SampleYear - 1);
+  int typings = 0;  // each case types figures of its own: storing what is stored already changes no record
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string typed = std::to_string(++typings);
+    m_window = std::make_unique<OpeningBalanceWindow>(m_context);
+    OpeningBalanceWindow& w = *m_window;
+    auto& tabs = *w.Get<forms::TabFrame>("会计设置选择夹");
+    if (c.tab == 2) tabs.SetPageVisible(2, true);
+    tabs.SetCurrentIndex(c.tab);
+    w.Form().Show();
+    Names shown;     // the names of the record loaded, by the case's key
+    int other = -1;  // the row or item the list is moved to
+    if (c.tab == 0) {
+      QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>("上总单选框")->Handle()), Qt::LeftButton);
+      TypeOver(w, "编辑框4", year.c_str());
+      TypeOver(w, "编辑框5", "12");
+      ClickButton(w.Form(), "按钮9");
+      testing_support::ClickCell(*w.Form().FindGrid("上年借方表"), RowOf(0, "现金"), 0);
+      if (c.typed) {
+        TypeOver(w, "编辑框31", (typed + ".5").c_str());
+        TypeOver(w, "编辑框32", "0");
+      }
+      shown = {year, "12", "现金"};
+      other = RowOf(0, "银行存款");
+    } else if (c.tab == 1) {
+      QTest::mouseClick(win::WidgetOf(w.Form().Get<forms::RadioButton>("上明单选框")->Handle()), Qt::LeftButton);
+      TypeOver(w, "编辑框11", "2010");
+      TypeOver(w, "编辑框12", "12");
+      ClickButton(w.Form(), "按钮15");
+      forms::ListBox& generals = w.List("总账列表框");
+      int receivable = -1;
+      for (int i = 0; i < generals.ItemCount(); ++i)
+        if (generals.Item(i) == "应收账款") receivable = i;
+      ASSERT_GE(receivable, 0);
+      ASSERT_GE(generals.ItemCount(), 2);
+      ClickItem(generals, receivable);
+      ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
+      ClickItem(w.List("明细列表框"), 0);
+      if (c.typed) {
+        TypeOver(w, "编辑框51", (typed + ".5").c_str());
+        TypeOver(w, "编辑框52", "0.25");
+      }
+      shown = {"2010", "12", "应收账款", w.List("明细列表框").Item(0)};
+      other = std::string(c.moved) == "总账列表框" ? (receivable == 0 ? 1 : 0) : 1;
+    } else {
+      forms::ListBox& accounts = w.List("往来列表");
+      forms::ListBox& partners = w.List("往来明细表框");
+      ASSERT_GE(accounts.ItemCount(), 2);
+      const int account = c.account < 0 ? accounts.ItemCount() - 1 : c.account;
+      const bool accountMoved = std::string(c.moved) == "往来列表";
+      ClickItem(accounts, account);
+      ASSERT_GE(partners.ItemCount(), accountMoved ? 1 : 2);
+      ClickItem(partners, 0);
+      if (c.typed) TypeOver(w, "编辑框17", ("No." + typed + " Road").c_str());
+      shown = {accounts.Item(account), partners.Item(0)};
+      shown.resize(c.key.size());
+      other = accountMoved ? (account == 0 ? 1 : 0) : 1;
+    }
+    ASSERT_EQ(uikit::ChoosersOffTheShownRecord(w.Handle()), Names{});
+    MoveOffQuietly(w, c.moved, other);
+    ASSERT_NE(uikit::ChoosersOffTheShownRecord(w.Handle()), Names{});
+    const KeyedRecords before = *c.table ? RecordsOf(m_context, c.table, c.key) : KeyedRecords{};
+    const auto files = Snapshot();
+    const win::Hwnd handle = w.Handle();
+    Names asked;
+    {
+      win::ModalScript answers;
+      for (int i = 0; i < 4; ++i)
+        answers.Reply(std::string(c.button) == "按钮退出" ? uikit::MsgBoxNo : uikit::MsgBoxOk);
+      ClickButton(w.Form(), c.button);
+      win::PumpMessages();
+      for (const auto& q : answers.Asked()) asked.push_back(q.question.text);
+    }
+    EXPECT_EQ(asked, c.asked(shown));
+    if (!*c.table) {
+      EXPECT_EQ(Snapshot(), files);
+      EXPECT_FALSE(win::IsWindow(handle)) << "closed without a question";
+      continue;
+    }
+    const KeyedRecords after = RecordsOf(m_context, c.table, c.key);
+    const KeyedRecords gone = Without(before, after), added = Without(after, before);
+    EXPECT_FALSE(gone.empty()) << "the record loaded was written";
+    for (const KeyedRecords* changed : {&gone, &added})
+      for (const auto& [key, record] : *changed) EXPECT_EQ(key, shown) << text::GbkToUtf8(record);
+    EXPECT_EQ(added.size(), c.deletes ? 0u : gone.size());
+    if (c.deletes) {
+      EXPECT_EQ(std::count_if(after.begin(), after.end(), [&](const auto& r) { return r.first == shown; }), 0);
+    } else {
+      EXPECT_EQ(testing_support::StoredNotAsShownIn(w.Handle()), Names{});
+    }
+  }
 }
 
 }  // namespace
