@@ -14,7 +14,9 @@
 //   among them) holding the records the same command leaves in them with
 //   every chooser on the record, and asks what it asks then, or it changes
 //   no table; a grid printout it opens carries the title, period and date
-//   the same command prints with the choosers on the record. Tables are
+//   the same command prints with the choosers on the record, and a print
+//   preview it opens (a ledger, a voucher) the heading the same command
+//   previews then (report::LastPreviewedDocument). Tables are
 //   compared by their records as the table store reads them, not by their
 //   bytes, so that a table whose bytes differ between two runs that store
 //   the same (a write's stamps) is still held to its records.
@@ -61,7 +63,9 @@
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/report/layout.h"
 #include "platform/report/report_model.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -487,11 +491,35 @@ std::string GridPrintoutSince(const std::shared_ptr<report::Report>& before) {
   return texts;
 }
 
+// The heading of the document a print preview opened since `before` showed
+// (its title, then the texts of its first page above the first detail row:
+// title, unit, account, and the column titles, where a ledger names its
+// year), one line; "" when none opened. A document without detail rows (a
+// voucher, a claim) gives every text of its first page. A ledger's or a
+// voucher's printout is held to the record shown as a grid printout is.
+std::string PreviewSince(const std::shared_ptr<const report::Document>& before) {
+  const std::shared_ptr<const report::Document> shown = report::LastPreviewedDocument();
+  if (!shown || shown == before || shown->pages.empty()) return {};
+  double gridTop = shown->pages.front().heightCm + 1;
+  for (const report::LaidRow& r : shown->rows)
+    if (r.page == 0) gridTop = std::min(gridTop, r.y);
+  std::vector<const report::LaidItem*> heading;
+  for (const report::LaidItem& item : shown->pages.front().items)
+    if (item.kind == report::ItemKind::Text && !item.text.empty() && item.y < gridTop) heading.push_back(&item);
+  std::stable_sort(heading.begin(), heading.end(), [](const report::LaidItem* a, const report::LaidItem* b) {
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  });
+  std::string texts = "preview " + shown->title + ":";
+  for (const report::LaidItem* item : heading) texts += " [" + item->text + "]";
+  return texts;
+}
+
 struct Effects {
   Tables before;  // as the window opened and the move left them
   Tables tables;  // after the command
   std::vector<std::string> asked;
   std::string printout;  // GridPrintoutSince the command began
+  std::string preview;   // PreviewSince the command began
 };
 
 // How a run leaves a chooser before the command: none (every chooser on the
@@ -520,6 +548,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
   {
     AnswerYes answers;
     const std::shared_ptr<report::Report> printedBefore = shell::LastGridPrintReport();
+    const std::shared_ptr<const report::Document> previewedBefore = report::LastPreviewedDocument();
     QApplication::setActiveWindow(opened.Widget());
     Settle();
     for (const Button& b : Buttons(opened.Widget()))
@@ -530,6 +559,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
     Settle();
     effects.asked = answers.Asked();
     effects.printout = GridPrintoutSince(printedBefore);
+    effects.preview = PreviewSince(previewedBefore);
   }
   effects.tables = TablesNow();
   return effects;
@@ -723,7 +753,8 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
         std::printf("%s with %s: %s\n", Utf8(caption).c_str(), move.what.c_str(),
                     !moved ? "not moved off"
                            : (std::to_string(Changes(*moved).size()) + " tables changed, asked:" +
-                              Joined(moved->asked) + " | on the record:" + Joined(once->asked))
+                              Joined(moved->asked) + " | on the record:" + Joined(once->asked) +
+                              " | previewed: " + Utf8(moved->preview) + " | on the record: " + Utf8(once->preview))
                                  .c_str());
       if (!moved) continue;
       // A printout the command opened names the record shown, as it does
@@ -731,6 +762,10 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
       if (!moved->printout.empty() && once->printout == twice->printout) {
         EXPECT_EQ(moved->printout, once->printout)
             << window << ": " << Utf8(caption) << " with " << move.what << " (" << off << ") printed otherwise";
+      }
+      if (!moved->preview.empty() && once->preview == twice->preview) {
+        EXPECT_EQ(moved->preview, once->preview)
+            << window << ": " << Utf8(caption) << " with " << move.what << " (" << off << ") previewed otherwise";
       }
       const Tables changed = Changes(*moved);
       if (changed.empty()) continue;  // refused
