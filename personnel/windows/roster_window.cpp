@@ -159,6 +159,15 @@ std::string RosterWindow::ShownEmployee() const {
   return {};
 }
 
+int RosterWindow::ShownRow() const {
+  const std::string shown = ShownEmployee();
+  if (shown.empty()) return -1;
+  if (EmployeeOfRow(m_viewer->CurrentRow()) == shown) return m_viewer->CurrentRow();
+  for (int row = 0; row < m_viewer->RowCount(); ++row)
+    if (EmployeeOfRow(row) == shown) return row;
+  return -1;
+}
+
 // The roster shows its rows (the whole roster or the query named in its
 // label) and, among them, one employee: the open card's, whose row a click
 // on another one loads onto the card or is put back on; else the current
@@ -282,9 +291,11 @@ void RosterWindow::RowDoubleClicked() {
   }
 }
 
+// Deletes the employee shown (the open card's, else the current row's),
+// never another row a highlight may name.
 void RosterWindow::DeleteCurrent() {
-  const int row = m_viewer->CurrentRow();
-  const std::int64_t record = m_context.currentRecord();
+  const int row = ShownRow();
+  const std::int64_t record = RecordOfRow(row);
   if (row < 0 || record <= 0) {
     uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
     return;
