@@ -48,6 +48,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -66,6 +67,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/report_model.h"
 #include "platform/report_viewer/print_preview.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -222,11 +224,16 @@ std::string TableFile(const std::string& name) {
   return found;
 }
 
+void OpenTheRosterCard(win::Hwnd roster);
+
 // 操作员权限设置 lists the one group 管理员: a second group, 销售组, is put
 // in the group tree (ztfl.edb, a top-level node after it, written by the
 // table store), and the window reads the tree again as a person makes it:
-// 增减分组, then the classification window closed.
+// 增减分组, then the classification window closed. The roster shows the
+// employee of its current row until a card is open, whose employee its
+// rows must then keep: the card is opened on the first row.
 void PrepareBooks(const std::string& window, win::Hwnd shown) {
+  if (window == "roster") return OpenTheRosterCard(shown);
   if (window != "permissions") return;
   {
     store::Table tree;
@@ -291,6 +298,23 @@ std::vector<Button> Buttons(QWidget* w) {
   }
   std::erase_if(buttons, [](const Button& b) { return b.caption.empty(); });
   return buttons;
+}
+
+// 修改 pressed on the roster's first row: the card opens beside it on that
+// employee.
+void OpenTheRosterCard(win::Hwnd roster) {
+  report::ReportViewer* rows = report::FindReportViewer(roster, "花名册表格");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_GE(rows->RowCount(), 2) << "a second employee to move to";
+  ASSERT_TRUE(rows->SetCurrentRow(0));
+  win::ModalScript closed;
+  for (const Button& b : Buttons(win::WidgetOf(roster)))
+    if (b.caption == "修改") {
+      b.press();
+      break;
+    }
+  win::PumpMessages();
+  ASSERT_FALSE(uikit::ShownRecordOf(roster)->shown().ends_with("|")) << "the card shows the first row's employee";
 }
 
 // Every question answered as a person who goes on answers it: a message box
@@ -391,6 +415,13 @@ bool MoveListOffQuietly(win::Hwnd window, const uikit::RecordChooser& c) {
     if (uikit::SkinListView* list = DrawnList(window, c.name)) {
       if (step > list->RowCount()) return false;
       list->SelectedRow((list->SelectedRow() % list->RowCount()) + 1);
+      continue;
+    }
+    if (report::ReportViewer* viewer = report::FindReportViewer(window, c.name)) {
+      if (step > viewer->RowCount()) return false;
+      auto changed = std::exchange(viewer->onCurrentRowChanged, nullptr);
+      viewer->SetCurrentRow((viewer->CurrentRow() + 1) % viewer->RowCount());
+      viewer->onCurrentRowChanged = std::move(changed);
       continue;
     }
     forms::Control* control = FormControl(window, c.name);
@@ -627,13 +658,16 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
   }
   struct Way {
     const char* what;
-    std::function<void(QWidget* top, QWidget* list, uikit::SkinListView* drawn)> make;
+    // `list`: the widget that takes the keys; `drawn` a drawn list, `viewer`
+    // a report viewer (whose sheet `list` is), or neither.
+    std::function<void(QWidget* top, QWidget* list, uikit::SkinListView* drawn, report::ReportViewer* viewer)> make;
   };
   const auto key = [](Qt::Key k) {
-    return [k](QWidget* top, QWidget*, uikit::SkinListView*) { QTest::keyClick(FocusIn(top), k); };
+    return
+        [k](QWidget* top, QWidget*, uikit::SkinListView*, report::ReportViewer*) { QTest::keyClick(FocusIn(top), k); };
   };
   const auto wheel = [](int delta) {
-    return [delta](QWidget*, QWidget* list, uikit::SkinListView* drawn) {
+    return [delta](QWidget*, QWidget* list, uikit::SkinListView* drawn, report::ReportViewer*) {
       const QPoint p = drawn ? QPoint(static_cast<int>(drawn->Rect().left + drawn->Rect().width / 2),
                                       static_cast<int>(drawn->Rect().top + drawn->Rect().height / 2))
                              : list->rect().center();
@@ -643,13 +677,24 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
     };
   };
   const auto press = [](Qt::MouseButton button, bool twice) {
-    return [button, twice](QWidget*, QWidget* list, uikit::SkinListView* drawn) {
-      if (drawn == nullptr || drawn->RowCount() < 2) return;
-      const int other = drawn->SelectedRow() == 1 ? 2 : 1;
-      drawn->EnsureRowVisible(other);
-      const std::optional<uikit::RectF> r = drawn->RowRect(other);
-      if (!r) return;
-      const QPoint p(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+    return [button, twice](QWidget*, QWidget* list, uikit::SkinListView* drawn, report::ReportViewer* viewer) {
+      QPoint p;
+      if (viewer != nullptr) {
+        // A row of the viewer's sheet, pressed on its viewport.
+        if (viewer->RowCount() < 2) return;
+        const std::optional<std::pair<int, int>> at = viewer->RowPoint(viewer->CurrentRow() == 0 ? 1 : 0);
+        auto* sheet = qobject_cast<QAbstractScrollArea*>(list);
+        if (!at || sheet == nullptr) return;
+        list = sheet->viewport();
+        p = QPoint(at->first, at->second);
+      } else {
+        if (drawn == nullptr || drawn->RowCount() < 2) return;
+        const int other = drawn->SelectedRow() == 1 ? 2 : 1;
+        drawn->EnsureRowVisible(other);
+        const std::optional<uikit::RectF> r = drawn->RowRect(other);
+        if (!r) return;
+        p = QPoint(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+      }
       QTest::mouseMove(list, p);
       if (twice) {
         QTest::mouseDClick(list, button, {}, p);
@@ -667,8 +712,10 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
       {"Home", key(Qt::Key_Home)},
       {"wheel down", wheel(-120)},
       {"wheel up", wheel(120)},
-      {"type-ahead 1", [](QWidget* top, QWidget*, uikit::SkinListView*) { QTest::keyClick(FocusIn(top), '1'); }},
-      {"type-ahead a", [](QWidget* top, QWidget*, uikit::SkinListView*) { QTest::keyClick(FocusIn(top), 'a'); }},
+      {"type-ahead 1",
+       [](QWidget* top, QWidget*, uikit::SkinListView*, report::ReportViewer*) { QTest::keyClick(FocusIn(top), '1'); }},
+      {"type-ahead a",
+       [](QWidget* top, QWidget*, uikit::SkinListView*, report::ReportViewer*) { QTest::keyClick(FocusIn(top), 'a'); }},
       {"left press on another row", press(Qt::LeftButton, false)},
       {"right press on another row", press(Qt::RightButton, false)},
       {"middle press on another row", press(Qt::MiddleButton, false)},
@@ -681,7 +728,10 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
       QWidget* top = opened.Widget();
       uikit::SkinListView* drawn = DrawnList(opened.Window(), name);
       forms::Control* control = FormControl(opened.Window(), name);
-      QWidget* list = drawn ? top : control ? win::WidgetOf(control->Handle()) : nullptr;
+      report::ReportViewer* viewer = report::FindReportViewer(opened.Window(), name);
+      QWidget* list = drawn     ? top
+                      : control ? win::WidgetOf(control->Handle())
+                                : testing::random_input_detail::ViewerSheet(opened.Window(), name);
       if (list == nullptr || !list->isVisible()) continue;
       QApplication::setActiveWindow(top);
       if (drawn) {
@@ -695,7 +745,7 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
       }
       {
         AnswerYes answers;
-        way.make(top, list, drawn);
+        way.make(top, list, drawn, viewer);
         Settle();
       }
       EXPECT_EQ(uikit::ChoosersOffTheShownRecord(opened.Window()), std::vector<std::string>{})

@@ -45,6 +45,8 @@ namespace {
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 600;
 constexpr int ViewerTop = 138;
+// The roster's rows, by the name its record declaration and the tests know.
+constexpr std::string_view RosterGridName = "花名册表格";
 constexpr const char* ToolCaptions[8] = {"新建", "修改", "删除", "打印", "打印设置", "查询", "表格扩展", "列调整"};
 constexpr const char* SettingCaptions[5] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容", "应用扩展"};
 
@@ -114,6 +116,7 @@ RosterWindow::RosterWindow(PersonnelContext context)
   if (const grid::FileResult cards = EnsureDefaultCardFiles(m_context.personnelFolder); !cards)
     shell::ShowOutcome(h, shell::Outcome::Failure(cards.error, shell::ErrorIcon));
   m_viewer = std::make_unique<report::ReportViewer>(h, 8, ViewerTop, WindowWidth - 16, WindowHeight - ViewerTop - 8);
+  m_viewer->SetName(std::string(RosterGridName));
   m_viewer->onCurrentRowChanged = [this](int) { RowChanged(); };
   m_viewer->onRowDoubleClicked = [this](int) { RowDoubleClicked(); };
 
@@ -180,8 +183,8 @@ void RosterWindow::DeclareShownEmployee() {
     if (current < 0 || EmployeeOfRow(current) != ShownEmployee()) return m_context.queryLabel;
     return "档案编号：" + m_viewer->CellText(current, "档案编号") + "  姓名：" + m_viewer->CellText(current, "姓名");
   };
-  declaration.choosers = {
-      {"花名册表格", [this] { return EmployeeOfRow(m_viewer->CurrentRow()); }, [this] { return ShownEmployee(); }}};
+  declaration.choosers = {{std::string(RosterGridName), [this] { return EmployeeOfRow(m_viewer->CurrentRow()); },
+                           [this] { return ShownEmployee(); }}};
   DeclareRecord(std::move(declaration));
 }
 
