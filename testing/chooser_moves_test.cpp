@@ -15,8 +15,8 @@
 //   every chooser on the record, and asks what it asks then, or it changes
 //   no table; a grid printout it opens carries the title, period and date
 //   the same command prints with the choosers on the record, and a print
-//   preview it opens (a ledger, a voucher) the heading the same command
-//   previews then (report::LastPreviewedDocument). Tables are
+//   preview it opens (a ledger, a voucher) the title and period lines the
+//   same command previews then (report::LastPreviewedDocument). Tables are
 //   compared by their records as the table store reads them, not by their
 //   bytes, so that a table whose bytes differ between two runs that store
 //   the same (a write's stamps) is still held to its records.
@@ -522,26 +522,45 @@ std::string GridPrintoutSince(const std::shared_ptr<report::Report>& before) {
   return texts;
 }
 
-// The heading of the document a print preview opened since `before` showed
-// (its title, then the texts of its first page above the first detail row:
-// title, unit, account, and the column titles, where a ledger names its
-// year), one line; "" when none opened. A document without detail rows (a
-// voucher, a claim) gives every text of its first page. A ledger's or a
-// voucher's printout is held to the record shown as a grid printout is.
+// Whether a laid text names a period: a digit followed by 年 or 月
+// ("2026年", "2026年12月16日").
+bool NamesAPeriod(const std::string& text) {
+  for (const char* unit : {"年", "月"})
+    for (std::size_t at = text.find(unit); at != std::string::npos; at = text.find(unit, at + 1))
+      if (at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]))) return true;
+  return false;
+}
+
+// A page number ("第1页", "第1页/共1页"), which names no record.
+bool IsPageNumber(const std::string& text) { return text.starts_with("第") && text.find("页") != std::string::npos; }
+
+// The title and period lines of the document a print preview opened since
+// `before` showed, one line; "" when none opened: its title, the texts of
+// its first page above the detail grid (title, unit, account, period), and
+// the column titles that name a period (三栏明细账 names its year there).
+// A page without a detail grid (a voucher, a claim) gives all its texts;
+// page numbers are left out. A ledger's or a voucher's printout is held to
+// the record shown as a grid printout is; its figures are the command's
+// own (a sheet emptied under a typed period prints blank).
 std::string PreviewSince(const std::shared_ptr<const report::Document>& before) {
   const std::shared_ptr<const report::Document> shown = report::LastPreviewedDocument();
   if (!shown || shown == before || shown->pages.empty()) return {};
-  double gridTop = shown->pages.front().heightCm + 1;
+  double gridTop = shown->pages.front().heightCm + 1, rowTop = gridTop;
+  for (const report::LaidTitle& t : shown->titles)
+    if (t.page == 0) gridTop = std::min(gridTop, t.y);
   for (const report::LaidRow& r : shown->rows)
-    if (r.page == 0) gridTop = std::min(gridTop, r.y);
-  std::vector<const report::LaidItem*> heading;
-  for (const report::LaidItem& item : shown->pages.front().items)
-    if (item.kind == report::ItemKind::Text && !item.text.empty() && item.y < gridTop) heading.push_back(&item);
-  std::stable_sort(heading.begin(), heading.end(), [](const report::LaidItem* a, const report::LaidItem* b) {
+    if (r.page == 0) rowTop = std::min(rowTop, r.y);
+  gridTop = std::min(gridTop, rowTop);
+  std::vector<const report::LaidItem*> lines;
+  for (const report::LaidItem& item : shown->pages.front().items) {
+    if (item.kind != report::ItemKind::Text || item.text.empty() || IsPageNumber(item.text)) continue;
+    if (item.y < gridTop || (item.y < rowTop && NamesAPeriod(item.text))) lines.push_back(&item);
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const report::LaidItem* a, const report::LaidItem* b) {
     return a->y != b->y ? a->y < b->y : a->x < b->x;
   });
   std::string texts = "preview " + shown->title + ":";
-  for (const report::LaidItem* item : heading) texts += " [" + item->text + "]";
+  for (const report::LaidItem* item : lines) texts += " [" + item->text + "]";
   return texts;
 }
 
