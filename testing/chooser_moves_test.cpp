@@ -14,7 +14,9 @@
 //   among them) holding the records the same command leaves in them with
 //   every chooser on the record, and asks what it asks then, or it changes
 //   no table; a grid printout it opens carries the title, period and date
-//   the same command prints with the choosers on the record. Tables are
+//   the same command prints with the choosers on the record, and a print
+//   preview it opens (a ledger, a voucher) the title and period lines the
+//   same command previews then (report::LastPreviewedDocument). Tables are
 //   compared by their records as the table store reads them, not by their
 //   bytes, so that a table whose bytes differ between two runs that store
 //   the same (a write's stamps) is still held to its records.
@@ -46,6 +48,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -61,7 +64,10 @@
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/report/layout.h"
 #include "platform/report/report_model.h"
+#include "platform/report_viewer/print_preview.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -218,11 +224,16 @@ std::string TableFile(const std::string& name) {
   return found;
 }
 
+void OpenTheRosterCard(win::Hwnd roster);
+
 // 操作员权限设置 lists the one group 管理员: a second group, 销售组, is put
 // in the group tree (ztfl.edb, a top-level node after it, written by the
 // table store), and the window reads the tree again as a person makes it:
-// 增减分组, then the classification window closed.
+// 增减分组, then the classification window closed. The roster shows the
+// employee of its current row until a card is open, whose employee its
+// rows must then keep: the card is opened on the first row.
 void PrepareBooks(const std::string& window, win::Hwnd shown) {
+  if (window == "roster") return OpenTheRosterCard(shown);
   if (window != "permissions") return;
   {
     store::Table tree;
@@ -287,6 +298,23 @@ std::vector<Button> Buttons(QWidget* w) {
   }
   std::erase_if(buttons, [](const Button& b) { return b.caption.empty(); });
   return buttons;
+}
+
+// 修改 pressed on the roster's first row: the card opens beside it on that
+// employee.
+void OpenTheRosterCard(win::Hwnd roster) {
+  report::ReportViewer* rows = report::FindReportViewer(roster, "花名册表格");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_GE(rows->RowCount(), 2) << "a second employee to move to";
+  ASSERT_TRUE(rows->SetCurrentRow(0));
+  win::ModalScript closed;
+  for (const Button& b : Buttons(win::WidgetOf(roster)))
+    if (b.caption == "修改") {
+      b.press();
+      break;
+    }
+  win::PumpMessages();
+  ASSERT_FALSE(uikit::ShownRecordOf(roster)->shown().ends_with("|")) << "the card shows the first row's employee";
 }
 
 // Every question answered as a person who goes on answers it: a message box
@@ -389,6 +417,13 @@ bool MoveListOffQuietly(win::Hwnd window, const uikit::RecordChooser& c) {
       list->SelectedRow((list->SelectedRow() % list->RowCount()) + 1);
       continue;
     }
+    if (report::ReportViewer* viewer = report::FindReportViewer(window, c.name)) {
+      if (step > viewer->RowCount()) return false;
+      auto changed = std::exchange(viewer->onCurrentRowChanged, nullptr);
+      viewer->SetCurrentRow((viewer->CurrentRow() + 1) % viewer->RowCount());
+      viewer->onCurrentRowChanged = std::move(changed);
+      continue;
+    }
     forms::Control* control = FormControl(window, c.name);
     if (auto* box = dynamic_cast<forms::ListBox*>(control)) {
       if (step > box->ItemCount()) return false;
@@ -487,11 +522,54 @@ std::string GridPrintoutSince(const std::shared_ptr<report::Report>& before) {
   return texts;
 }
 
+// Whether a laid text names a period: a digit followed by 年 or 月
+// ("2026年", "2026年12月16日").
+bool NamesAPeriod(const std::string& text) {
+  for (const char* unit : {"年", "月"})
+    for (std::size_t at = text.find(unit); at != std::string::npos; at = text.find(unit, at + 1))
+      if (at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]))) return true;
+  return false;
+}
+
+// A page number ("第1页", "第1页/共1页"), which names no record.
+bool IsPageNumber(const std::string& text) { return text.starts_with("第") && text.find("页") != std::string::npos; }
+
+// The title and period lines of the document a print preview opened since
+// `before` showed, one line; "" when none opened: its title, the texts of
+// its first page above the detail grid (title, unit, account, period), and
+// the column titles that name a period (三栏明细账 names its year there).
+// A page without a detail grid (a voucher, a claim) gives all its texts;
+// page numbers are left out. A ledger's or a voucher's printout is held to
+// the record shown as a grid printout is; its figures are the command's
+// own (a sheet emptied under a typed period prints blank).
+std::string PreviewSince(const std::shared_ptr<const report::Document>& before) {
+  const std::shared_ptr<const report::Document> shown = report::LastPreviewedDocument();
+  if (!shown || shown == before || shown->pages.empty()) return {};
+  double gridTop = shown->pages.front().heightCm + 1, rowTop = gridTop;
+  for (const report::LaidTitle& t : shown->titles)
+    if (t.page == 0) gridTop = std::min(gridTop, t.y);
+  for (const report::LaidRow& r : shown->rows)
+    if (r.page == 0) rowTop = std::min(rowTop, r.y);
+  gridTop = std::min(gridTop, rowTop);
+  std::vector<const report::LaidItem*> lines;
+  for (const report::LaidItem& item : shown->pages.front().items) {
+    if (item.kind != report::ItemKind::Text || item.text.empty() || IsPageNumber(item.text)) continue;
+    if (item.y < gridTop || (item.y < rowTop && NamesAPeriod(item.text))) lines.push_back(&item);
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const report::LaidItem* a, const report::LaidItem* b) {
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  });
+  std::string texts = "preview " + shown->title + ":";
+  for (const report::LaidItem* item : lines) texts += " [" + item->text + "]";
+  return texts;
+}
+
 struct Effects {
   Tables before;  // as the window opened and the move left them
   Tables tables;  // after the command
   std::vector<std::string> asked;
   std::string printout;  // GridPrintoutSince the command began
+  std::string preview;   // PreviewSince the command began
 };
 
 // How a run leaves a chooser before the command: none (every chooser on the
@@ -520,6 +598,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
   {
     AnswerYes answers;
     const std::shared_ptr<report::Report> printedBefore = shell::LastGridPrintReport();
+    const std::shared_ptr<const report::Document> previewedBefore = report::LastPreviewedDocument();
     QApplication::setActiveWindow(opened.Widget());
     Settle();
     for (const Button& b : Buttons(opened.Widget()))
@@ -530,6 +609,7 @@ std::optional<Effects> RunCommand(const std::string& window, const Move& move, c
     Settle();
     effects.asked = answers.Asked();
     effects.printout = GridPrintoutSince(printedBefore);
+    effects.preview = PreviewSince(previewedBefore);
   }
   effects.tables = TablesNow();
   return effects;
@@ -597,13 +677,16 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
   }
   struct Way {
     const char* what;
-    std::function<void(QWidget* top, QWidget* list, uikit::SkinListView* drawn)> make;
+    // `list`: the widget that takes the keys; `drawn` a drawn list, `viewer`
+    // a report viewer (whose sheet `list` is), or neither.
+    std::function<void(QWidget* top, QWidget* list, uikit::SkinListView* drawn, report::ReportViewer* viewer)> make;
   };
   const auto key = [](Qt::Key k) {
-    return [k](QWidget* top, QWidget*, uikit::SkinListView*) { QTest::keyClick(FocusIn(top), k); };
+    return
+        [k](QWidget* top, QWidget*, uikit::SkinListView*, report::ReportViewer*) { QTest::keyClick(FocusIn(top), k); };
   };
   const auto wheel = [](int delta) {
-    return [delta](QWidget*, QWidget* list, uikit::SkinListView* drawn) {
+    return [delta](QWidget*, QWidget* list, uikit::SkinListView* drawn, report::ReportViewer*) {
       const QPoint p = drawn ? QPoint(static_cast<int>(drawn->Rect().left + drawn->Rect().width / 2),
                                       static_cast<int>(drawn->Rect().top + drawn->Rect().height / 2))
                              : list->rect().center();
@@ -613,13 +696,24 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
     };
   };
   const auto press = [](Qt::MouseButton button, bool twice) {
-    return [button, twice](QWidget*, QWidget* list, uikit::SkinListView* drawn) {
-      if (drawn == nullptr || drawn->RowCount() < 2) return;
-      const int other = drawn->SelectedRow() == 1 ? 2 : 1;
-      drawn->EnsureRowVisible(other);
-      const std::optional<uikit::RectF> r = drawn->RowRect(other);
-      if (!r) return;
-      const QPoint p(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+    return [button, twice](QWidget*, QWidget* list, uikit::SkinListView* drawn, report::ReportViewer* viewer) {
+      QPoint p;
+      if (viewer != nullptr) {
+        // A row of the viewer's sheet, pressed on its viewport.
+        if (viewer->RowCount() < 2) return;
+        const std::optional<std::pair<int, int>> at = viewer->RowPoint(viewer->CurrentRow() == 0 ? 1 : 0);
+        auto* sheet = qobject_cast<QAbstractScrollArea*>(list);
+        if (!at || sheet == nullptr) return;
+        list = sheet->viewport();
+        p = QPoint(at->first, at->second);
+      } else {
+        if (drawn == nullptr || drawn->RowCount() < 2) return;
+        const int other = drawn->SelectedRow() == 1 ? 2 : 1;
+        drawn->EnsureRowVisible(other);
+        const std::optional<uikit::RectF> r = drawn->RowRect(other);
+        if (!r) return;
+        p = QPoint(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+      }
       QTest::mouseMove(list, p);
       if (twice) {
         QTest::mouseDClick(list, button, {}, p);
@@ -637,8 +731,10 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
       {"Home", key(Qt::Key_Home)},
       {"wheel down", wheel(-120)},
       {"wheel up", wheel(120)},
-      {"type-ahead 1", [](QWidget* top, QWidget*, uikit::SkinListView*) { QTest::keyClick(FocusIn(top), '1'); }},
-      {"type-ahead a", [](QWidget* top, QWidget*, uikit::SkinListView*) { QTest::keyClick(FocusIn(top), 'a'); }},
+      {"type-ahead 1",
+       [](QWidget* top, QWidget*, uikit::SkinListView*, report::ReportViewer*) { QTest::keyClick(FocusIn(top), '1'); }},
+      {"type-ahead a",
+       [](QWidget* top, QWidget*, uikit::SkinListView*, report::ReportViewer*) { QTest::keyClick(FocusIn(top), 'a'); }},
       {"left press on another row", press(Qt::LeftButton, false)},
       {"right press on another row", press(Qt::RightButton, false)},
       {"middle press on another row", press(Qt::MiddleButton, false)},
@@ -651,7 +747,10 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
       QWidget* top = opened.Widget();
       uikit::SkinListView* drawn = DrawnList(opened.Window(), name);
       forms::Control* control = FormControl(opened.Window(), name);
-      QWidget* list = drawn ? top : control ? win::WidgetOf(control->Handle()) : nullptr;
+      report::ReportViewer* viewer = report::FindReportViewer(opened.Window(), name);
+      QWidget* list = drawn     ? top
+                      : control ? win::WidgetOf(control->Handle())
+                                : testing::random_input_detail::ViewerSheet(opened.Window(), name);
       if (list == nullptr || !list->isVisible()) continue;
       QApplication::setActiveWindow(top);
       if (drawn) {
@@ -665,7 +764,7 @@ TEST_P(ChooserMoves, EveryMoveOfAListLoadsOrIsPutBack) {
       }
       {
         AnswerYes answers;
-        way.make(top, list, drawn);
+        way.make(top, list, drawn, viewer);
         Settle();
       }
       EXPECT_EQ(uikit::ChoosersOffTheShownRecord(opened.Window()), std::vector<std::string>{})
@@ -723,7 +822,8 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
         std::printf("%s with %s: %s\n", Utf8(caption).c_str(), move.what.c_str(),
                     !moved ? "not moved off"
                            : (std::to_string(Changes(*moved).size()) + " tables changed, asked:" +
-                              Joined(moved->asked) + " | on the record:" + Joined(once->asked))
+                              Joined(moved->asked) + " | on the record:" + Joined(once->asked) +
+                              " | previewed: " + Utf8(moved->preview) + " | on the record: " + Utf8(once->preview))
                                  .c_str());
       if (!moved) continue;
       // A printout the command opened names the record shown, as it does
@@ -731,6 +831,10 @@ TEST_P(ChooserMoves, EveryCommandActsOnTheRecordLoadedOrRefuses) {
       if (!moved->printout.empty() && once->printout == twice->printout) {
         EXPECT_EQ(moved->printout, once->printout)
             << window << ": " << Utf8(caption) << " with " << move.what << " (" << off << ") printed otherwise";
+      }
+      if (!moved->preview.empty() && once->preview == twice->preview) {
+        EXPECT_EQ(moved->preview, once->preview)
+            << window << ": " << Utf8(caption) << " with " << move.what << " (" << off << ") previewed otherwise";
       }
       const Tables changed = Changes(*moved);
       if (changed.empty()) continue;  // refused

@@ -60,6 +60,7 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
@@ -246,6 +247,15 @@ struct ChooserSpot {
   std::string name;  // GBK
 };
 
+// The sheet of the report viewer named `name` in `window` (the roster's
+// 花名册表格), which takes its keys, presses and the wheel; nullptr when
+// none is.
+inline QWidget* ViewerSheet(win::Hwnd window, const std::string& name) {
+  const report::ReportViewer* viewer = report::FindReportViewer(window, name);
+  QWidget* shown = viewer ? win::WidgetOf(viewer->Window()) : nullptr;
+  return shown ? shown->findChild<QAbstractScrollArea*>() : nullptr;
+}
+
 inline std::vector<ChooserSpot> ChooserSpots(QWidget* top) {
   std::vector<ChooserSpot> spots;
   const win::Hwnd window = win::HandleOf(top);
@@ -260,6 +270,9 @@ inline std::vector<ChooserSpot> ChooserSpots(QWidget* top) {
     if (const forms::Control* control = form ? form->Get<forms::Control>(chooser.name) : nullptr) {
       spot.widget = win::WidgetOf(control->Handle());
       if (spot.widget) spot.rect = spot.widget->rect();
+    } else if (QWidget* viewer = ViewerSheet(window, chooser.name)) {
+      spot.widget = viewer;
+      spot.rect = viewer->rect();
     } else if (record != nullptr) {
       for (const uikit::ControlRecord& c : record->controls) {
         auto* drawn = dynamic_cast<uikit::SkinControl*>(uikit::ControlOf(&c));

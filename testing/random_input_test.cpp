@@ -18,12 +18,11 @@
 //   event asked before writing names it;
 // - every chooser highlights the record its window shows: for every window
 //   that declares its record, uikit::ChoosersOffTheShownRecord is empty;
-// - a save said done stored what the window shows: after an event that ran
-//   a saving command answered with its success, every record a window
-//   declares (uikit::StoredRecord) whose table the event changed is read
-//   back and compared field by field with the boxes and cells shown, and
-//   with the sums the window declares worked out from the items shown
-//   (testing/stored_fields.h).
+// - a write stored what the window shows: after an event that changed a
+//   table the window it went to declares (uikit::StoredRecord) and said no
+//   failure (FailureWords), that record is read back and compared field by
+//   field with the boxes and cells shown, and with the sums the window
+//   declares worked out from the items shown (testing/stored_fields.h).
 //
 // CI runs fixed seeds of a few hundred events per window, one test per
 // window; YANJI_SEQUENCE_STEPS=N runs N events a seed (a long run) and
@@ -383,37 +382,53 @@ std::vector<std::string> EventFaults(const testing::InputEvent& event, win::Hwnd
 
 // ---- what a save stored against what the window shows ----------------------------
 
-// The words of a save said done: a command that saves ran and was answered
-// with its success, and nothing of the event said a failure.
-constexpr const char* SavedWords[] = {"保存成功", "修改成功", "保持成功"};
+// The words of a save said done, for the scripted saves below: a command
+// that saves ran and was answered with its success, and nothing said a
+// failure.
+constexpr const char* SavedWords[] = {"保存成功", "修改成功", "保持成功", "保存完成", "修改完成"};
+
+// The words by which a window says a command failed or refused: a failure
+// named ("保存失败", "磁盘读写错误"), a step it cannot take ("不能修改",
+// "无法载入", "不允许"), or what it asks for first ("请先保存",
+// "请选择一个帐套", "请填写时间", "请输入").
+constexpr const char* FailureWords[] = {"失败", "错误", "不能", "无法", "不允许", "请先", "请选择", "请填写", "请输入"};
+
+// Whether nothing the event pressed, asked or was told said a failure or a
+// refusal.
+bool SaidNoFailure(const std::vector<std::string>& words) {
+  for (const std::string& w : words)
+    for (const char* failure : FailureWords)
+      if (w.find(failure) != std::string::npos) return false;
+  return true;
+}
 
 bool SavedWithSuccess(const std::vector<std::string>& words) {
   bool saved = false;
-  for (const std::string& w : words) {
-    if (w.find("失败") != std::string::npos) return false;
+  for (const std::string& w : words)
     for (const char* done : SavedWords) saved = saved || w.find(done) != std::string::npos;
-  }
-  return saved;
+  return saved && SaidNoFailure(words);
 }
 
-// After a save said done, every record a window declares (uikit::StoredRecord)
-// whose table the event changed is read back and held to what the window
-// shows (testing/stored_fields.h). A table the event left alone was not
-// saved by it, and the window may hold typed work not stored yet.
-std::vector<std::string> StoredFaults(const testing::InputEvent& event, const std::vector<std::string>& changed,
-                                      const std::filesystem::path& folder, int& compared) {
+// After every event that changed a table the window it went to declares
+// (uikit::StoredRecord) and said no failure, that record is read back and
+// held to what the window shows (testing/stored_fields.h): a save said done
+// in whatever words ("保存成功", "保存完成！", "完成"), a save that says
+// nothing, a deletion that shows the next record. A table the event left
+// alone was not written by it, and the window may hold typed work not
+// stored yet; so may another window over the same table, which the event
+// did not save from.
+std::vector<std::string> StoredFaults(const testing::InputEvent& event, win::Hwnd target,
+                                      const std::vector<std::string>& changed, const std::filesystem::path& folder,
+                                      int& compared) {
   std::vector<std::string> faults;
-  if (changed.empty() || !SavedWithSuccess(event.words)) return faults;
-  for (win::Hwnd h : uikit::WindowsWithShownRecords()) {
-    const uikit::RecordDeclaration* d = uikit::ShownRecordOf(h);
-    if (d == nullptr) continue;
-    for (const uikit::StoredRecord& stored : d->stored) {
-      const std::string relative = std::filesystem::relative(fs::NativePath(stored.table), folder).generic_string();
-      if (std::find(changed.begin(), changed.end(), relative) == changed.end()) continue;
-      ++compared;
-      for (const std::string& f : testing::StoredNotAsShown(stored))
-        faults.push_back(win::GetWindowText(h) + ": 保存后所存与所显示不同: " + f);
-    }
+  const uikit::RecordDeclaration* d = uikit::ShownRecordOf(target);
+  if (changed.empty() || d == nullptr || !SaidNoFailure(event.words)) return faults;
+  for (const uikit::StoredRecord& stored : d->stored) {
+    const std::string relative = std::filesystem::relative(fs::NativePath(stored.table), folder).generic_string();
+    if (std::find(changed.begin(), changed.end(), relative) == changed.end()) continue;
+    ++compared;
+    for (const std::string& f : testing::StoredNotAsShown(stored))
+      faults.push_back(win::GetWindowText(target) + ": 保存后所存与所显示不同: " + f);
   }
   return faults;
 }
@@ -498,7 +513,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
       }
       for (const std::string& fault : EventFaults(event, target, changedTables, records))
         ADD_FAILURE() << text::GbkToUtf8(fault);
-      for (const std::string& fault : StoredFaults(event, changedTables, scene.Folder(), compared))
+      for (const std::string& fault : StoredFaults(event, target, changedTables, scene.Folder(), compared))
         ADD_FAILURE() << text::GbkToUtf8(fault);
       tables = after;
       if (::testing::Test::HasFailure()) {

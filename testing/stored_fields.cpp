@@ -9,10 +9,12 @@
 
 #include "platform/store/record_view.h"
 #include "platform/store/table.h"
+#include "platform/text/date_time.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "platform/text/typed_date.h"
 
 namespace yj::testing {
 namespace {
@@ -29,6 +31,14 @@ std::string Written(const std::string& value, StoredKind kind) {
     case StoredKind::Number:
       if (trimmed.empty()) return text::NumberToText(0);
       return text::IsNumberText(trimmed) ? text::NumberToText(text::TextToNumber(trimmed)) : value;
+    case StoredKind::Date: {
+      // The days the tables hold for a blank date read as blank.
+      static const std::string blankDays[] = {text::DateText(0),
+                                              text::DateText(text::DateSerial({100, 1, 1, 0, 0, 0}))};
+      if (trimmed.empty() || trimmed == blankDays[0] || trimmed == blankDays[1]) return {};
+      const std::optional<double> day = text::ParseTypedDate(trimmed);
+      return day ? text::DateText(*day) : value;
+    }
   }
   return value;
 }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/date_time.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj {
@@ -78,6 +80,54 @@ TEST(StoredFields, EachFieldIsComparedAsItsKindWritesIt) {
       EXPECT_EQ(faults, std::vector<std::string>{});
     } else {
       ASSERT_FALSE(faults.empty());
+      EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+    }
+  }
+}
+
+// A date box against a date field: the day it names, however typed, and
+// blank against each blank day the tables hold; a day shown where none is
+// stored, or another day, is a difference.
+TEST(StoredFields, ADateIsComparedByItsDayAndABlankDateExplicitly) {
+  struct Case {
+    const char* what;
+    std::optional<double> stored;  // nullopt: written blank
+    std::string shown;
+    std::string fault;  // a part of the one fault expected; "" for none
+  };
+  const double day = text::DateSerial({1985, 3, 1, 0, 0, 0});
+  const Case cases[] = {
+      {"the day as typed", day, "1985/3/1", ""},
+      {"the day as the card writes it", day, "1985-03-01", ""},
+      {"blank written blank", std::nullopt, "", ""},
+      {"the blank day 1899-12-30", 0.0, "", ""},
+      {"the blank day 0100-01-01", text::DateSerial({100, 1, 1, 0, 0, 0}), "", ""},
+      {"a day shown, none stored", std::nullopt, "1985-03-01", "出生日期：存“”，显示“1985-03-01”"},
+      {"a day stored, none shown", day, "", "出生日期：存“1985-03-01”，显示“”"},
+      {"another day", day, "1985-03-02", "出生日期：存“1985-03-01”，显示“1985-03-02”"},
+      {"no date shown", day, "abc", "显示“abc”"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempProgramFolder folder;
+    const std::string path = folder / "t.edb";
+    ASSERT_TRUE(
+        store::CreateTable(path, {{"编号", store::FieldType::Int, 0}, {"出生日期", store::FieldType::DateTime, 0}}));
+    {
+      store::Table table;
+      ASSERT_TRUE(table.Open(path));
+      ASSERT_TRUE(table.AddRecord({1, c.stored ? store::Value::Date(*c.stored) : store::Value()}));
+      ASSERT_TRUE(table.Close());
+    }
+    uikit::StoredRecord declared;
+    declared.table = path;
+    declared.key = {{"编号", [] { return std::string("1"); }, uikit::StoredKind::Number}};
+    declared.boxes = {{"出生日期", [&c] { return c.shown; }, uikit::StoredKind::Date}};
+    const std::vector<std::string> faults = testing::StoredNotAsShown(declared);
+    if (c.fault.empty()) {
+      EXPECT_EQ(faults, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
       EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
     }
   }

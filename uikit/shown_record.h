@@ -60,6 +60,8 @@ enum class StoredKind {
   Text,    // as they stand
   Money,   // an amount: text::MoneyText of its number (blank is 0); no number: as it stands
   Number,  // a number that is no money (a year, a 号): text::NumberToText (blank is 0)
+  Date,    // a date: text::DateText of the day it names; blank, and the blank days the
+           // tables hold (1899-12-30, 0100-01-01), blank; no date: as it stands
 };
 
 // A box and the field it fills.

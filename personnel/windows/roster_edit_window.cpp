@@ -311,6 +311,7 @@ void RosterEditWindow::DeclareShownEmployee() {
     const text::FieldKind kind = RosterFieldKind(m_context.Tables(), cell.field);
     const uikit::StoredKind stored = kind.id == text::FieldKindId::Amount        ? uikit::StoredKind::Money
                                      : kind.id == text::FieldKindId::WholeNumber ? uikit::StoredKind::Number
+                                     : kind.id == text::FieldKindId::Date        ? uikit::StoredKind::Date
                                                                                  : uikit::StoredKind::Text;
     record.boxes.push_back(
         {cell.field, [this, row = cell.row, column = cell.column] { return m_card->CellText(row, column); }, stored});

@@ -45,6 +45,8 @@ namespace {
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 600;
 constexpr int ViewerTop = 138;
+// The roster's rows, by the name its record declaration and the tests know.
+constexpr std::string_view RosterGridName = "花名册表格";
 constexpr const char* ToolCaptions[8] = {"新建", "修改", "删除", "打印", "打印设置", "查询", "表格扩展", "列调整"};
 constexpr const char* SettingCaptions[5] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容", "应用扩展"};
 
@@ -114,6 +116,7 @@ RosterWindow::RosterWindow(PersonnelContext context)
   if (const grid::FileResult cards = EnsureDefaultCardFiles(m_context.personnelFolder); !cards)
     shell::ShowOutcome(h, shell::Outcome::Failure(cards.error, shell::ErrorIcon));
   m_viewer = std::make_unique<report::ReportViewer>(h, 8, ViewerTop, WindowWidth - 16, WindowHeight - ViewerTop - 8);
+  m_viewer->SetName(std::string(RosterGridName));
   m_viewer->onCurrentRowChanged = [this](int) { RowChanged(); };
   m_viewer->onRowDoubleClicked = [this](int) { RowDoubleClicked(); };
 
@@ -159,6 +162,15 @@ std::string RosterWindow::ShownEmployee() const {
   return {};
 }
 
+int RosterWindow::ShownRow() const {
+  const std::string shown = ShownEmployee();
+  if (shown.empty()) return -1;
+  if (EmployeeOfRow(m_viewer->CurrentRow()) == shown) return m_viewer->CurrentRow();
+  for (int row = 0; row < m_viewer->RowCount(); ++row)
+    if (EmployeeOfRow(row) == shown) return row;
+  return -1;
+}
+
 // The roster shows its rows (the whole roster or the query named in its
 // label) and, among them, one employee: the open card's, whose row a click
 // on another one loads onto the card or is put back on; else the current
@@ -171,8 +183,8 @@ void RosterWindow::DeclareShownEmployee() {
     if (current < 0 || EmployeeOfRow(current) != ShownEmployee()) return m_context.queryLabel;
     return "档案编号：" + m_viewer->CellText(current, "档案编号") + "  姓名：" + m_viewer->CellText(current, "姓名");
   };
-  declaration.choosers = {
-      {"花名册表格", [this] { return EmployeeOfRow(m_viewer->CurrentRow()); }, [this] { return ShownEmployee(); }}};
+  declaration.choosers = {{std::string(RosterGridName), [this] { return EmployeeOfRow(m_viewer->CurrentRow()); },
+                           [this] { return ShownEmployee(); }}};
   DeclareRecord(std::move(declaration));
 }
 
@@ -282,9 +294,11 @@ void RosterWindow::RowDoubleClicked() {
   }
 }
 
+// Deletes the employee shown (the open card's, else the current row's),
+// never another row a highlight may name.
 void RosterWindow::DeleteCurrent() {
-  const int row = m_viewer->CurrentRow();
-  const std::int64_t record = m_context.currentRecord();
+  const int row = ShownRow();
+  const std::int64_t record = RecordOfRow(row);
   if (row < 0 || record <= 0) {
     uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
     return;

@@ -78,6 +78,8 @@ class RosterWindow : public shell::WindowFrame {
   // The employee the roster shows: the card's while it shows one (the row
   // that lists it, "" where none does), else the current row's.
   std::string ShownEmployee() const;
+  // The row of the employee shown (ShownEmployee); -1 when no row holds one.
+  int ShownRow() const;
   void DeclareShownEmployee();
 };
 

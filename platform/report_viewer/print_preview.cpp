@@ -102,12 +102,21 @@ class PreviewWindow : public QWidget {
   QLabel* m_pageLabel = nullptr;
 };
 
+// The document of the last preview opened (LastPreviewedDocument).
+std::shared_ptr<const Document>& LastDocument() {
+  static std::shared_ptr<const Document> document;
+  return document;
+}
+
 }  // namespace
+
+std::shared_ptr<const Document> LastPreviewedDocument() { return LastDocument(); }
 
 win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal, win::Hwnd owner) {
   if (!document) return {};
   win::EnsureWindowSystem();
   if (!owner) owner = win::GetActiveWindow();
+  LastDocument() = document->refused.empty() ? document : nullptr;
   if (!document->refused.empty()) {
     forms::MessageBox(owner, document->refused, "打印预览", win::MB_OK | win::MB_ICONEXCLAMATION);
     return {};

@@ -27,4 +27,9 @@ win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal 
 // Runs the report (report_engine.h Generate) and previews what it gives.
 win::Hwnd PrintPreview(Report& report, bool modal = false, win::Hwnd owner = {});
 
+// The document the last preview opened showed (null before any, and when
+// the last one was refused), kept for the tests that compare what two
+// commands print: a preview owns its own copy, so this one outlives it.
+std::shared_ptr<const Document> LastPreviewedDocument();
+
 }  // namespace yj::report

@@ -31,6 +31,7 @@ using yj::draw::ToQString;
 
 struct ReportViewer::Impl {
   ReportViewer* owner = nullptr;
+  std::string name;
   QPointer<QWidget> widget;
   detail::SheetView* view = nullptr;
   QWidget* searchBar = nullptr;
@@ -202,7 +203,18 @@ struct ReportViewer::Impl {
   }
 };
 
+namespace {
+
+// The viewers that stand, for FindReportViewer.
+std::vector<ReportViewer*>& LiveViewers() {
+  static std::vector<ReportViewer*> viewers;
+  return viewers;
+}
+
+}  // namespace
+
 ReportViewer::ReportViewer(win::Hwnd parent, int x, int y, int width, int height) : m_impl(std::make_unique<Impl>()) {
+  LiveViewers().push_back(this);
   win::EnsureWindowSystem();
   m_impl->owner = this;
   m_impl->BuildWidget(win::WidgetOf(parent));
@@ -212,6 +224,7 @@ ReportViewer::ReportViewer(win::Hwnd parent, int x, int y, int width, int height
 }
 
 ReportViewer::~ReportViewer() {
+  std::erase(LiveViewers(), this);
   if (m_impl->Alive()) {
     if (win::IsWindow(m_impl->hwnd)) {
       win::DestroyWindow(m_impl->hwnd);
@@ -222,6 +235,23 @@ ReportViewer::~ReportViewer() {
 }
 
 win::Hwnd ReportViewer::Window() const { return m_impl->Alive() ? m_impl->hwnd : win::Hwnd{}; }
+
+void ReportViewer::SetName(std::string name) {
+  m_impl->name = std::move(name);
+  if (m_impl->Alive()) m_impl->widget->setObjectName(ToQString(m_impl->name));
+}
+
+const std::string& ReportViewer::Name() const { return m_impl->name; }
+
+ReportViewer* FindReportViewer(win::Hwnd window, std::string_view name) {
+  QWidget* top = win::WidgetOf(window);
+  if (top == nullptr || name.empty()) return nullptr;
+  for (ReportViewer* viewer : LiveViewers()) {
+    QWidget* shown = win::WidgetOf(viewer->Window());
+    if (shown != nullptr && viewer->Name() == name && top->isAncestorOf(shown)) return viewer;
+  }
+  return nullptr;
+}
 
 void ReportViewer::Attach(std::shared_ptr<Report> report) {
   m_impl->report = std::move(report);
@@ -273,6 +303,14 @@ bool ReportViewer::SetCurrentRow(int row) {
   if (row < -1 || row >= RowCount()) return false;
   m_impl->SetCurrent(row, true);
   return true;
+}
+
+std::optional<std::pair<int, int>> ReportViewer::RowPoint(int row) {
+  if (!m_impl->Alive() || row < 0 || row >= RowCount()) return std::nullopt;
+  m_impl->view->EnsureRecordVisible(row);
+  const std::optional<QPoint> point = m_impl->view->PointOfRow(row);
+  if (!point) return std::nullopt;
+  return std::make_pair(point->x(), point->y());
 }
 
 bool ReportViewer::SortByColumn(std::string_view columnName) {

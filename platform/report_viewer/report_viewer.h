@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/report/layout.h"
@@ -38,6 +39,10 @@ class ReportViewer {
   ReportViewer& operator=(const ReportViewer&) = delete;
 
   win::Hwnd Window() const;
+  // The name the window that embeds the viewer knows it by (as a form names
+  // its controls: "花名册表格"), for FindReportViewer; "" until named.
+  void SetName(std::string name);
+  const std::string& Name() const;
 
   void Attach(std::shared_ptr<Report> report);
   const std::shared_ptr<Report>& AttachedReport() const;
@@ -55,6 +60,12 @@ class ReportViewer {
   int RowCount() const;
   int CurrentRow() const;  // -1: none
   bool SetCurrentRow(int row);
+
+  // The middle of a row on the viewer's sheet, in pixels of the sheet's
+  // viewport where a press on it lands, the row scrolled into view first;
+  // nullopt when the row is not laid out. For tests that press a row as a
+  // person does.
+  std::optional<std::pair<int, int>> RowPoint(int row);
 
   std::function<void(int row)> onCurrentRowChanged;
   std::function<void(int row)> onRowDoubleClicked;
@@ -96,5 +107,9 @@ class ReportViewer {
  private:
   std::unique_ptr<Impl> m_impl;
 };
+
+// The viewer named `name` shown inside the window `window` (its own window a
+// child of it, however deep); nullptr when none is.
+ReportViewer* FindReportViewer(win::Hwnd window, std::string_view name);
 
 }  // namespace yj::report
