@@ -12,6 +12,7 @@
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
+#include "platform/grid_controls/grid_host.h"
 #include "platform/text/gbk.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
@@ -63,7 +64,7 @@ win::LRESULT ControlProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, 
         const win::Rect r = win::GetClientRect(hwnd);
         if (r.Contains(win::PointFromLParam(lParam))) {
           const win::LRESULT result = win::DefWindowProc(hwnd, message, wParam, lParam);
-          Fire(control->OnClick);
+          if (control->OnClick && MayRunCommand(*control)) Fire(control->OnClick);
           return result;
         }
       }
@@ -96,7 +97,7 @@ win::LRESULT ControlProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, 
       break;
     case win::WM_LBUTTONDBLCLK: {
       const win::LRESULT result = win::DefWindowProc(hwnd, message, wParam, lParam);
-      Fire(control->OnDoubleClick);
+      if (control->OnDoubleClick && MayRunCommand(*control)) Fire(control->OnDoubleClick);
       return result;
     }
     case win::WM_KEYDOWN:
@@ -131,6 +132,10 @@ QString Q(std::string_view gbk) { return draw::ToQString(gbk); }
 std::string G(const QString& text) { return draw::HeldText(text); }
 
 QWidget* WidgetOf(const Control& control) { return control.GetImpl().widget.data(); }
+
+bool MayRunCommand(const Control& control) {
+  return grid::TakeOpenEdits(control.OwnerForm().Handle(), grid::RefusedEdit::StaysTyped);
+}
 
 void StartForms() {
   static bool started = false;

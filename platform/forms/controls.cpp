@@ -55,13 +55,73 @@ using detail::G;
 using detail::Q;
 using detail::WidgetOf;
 
+namespace {
+
+// A button whose press by the user is a command. Its &-key clicks it at once
+// (Qt's own reaction holds the button down for a moment and clicks on a
+// timer), so the key takes the path a click takes, to clicked. As with Qt's
+// reaction, a check box or option button takes the focus and a push button
+// leaves it where it was.
+template <class Base>
+class CommandButton : public Base {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Shortcut) {
+      const auto* key = static_cast<QShortcutEvent*>(e);
+      if (!key->isAmbiguous() && key->key() == this->shortcut()) {
+        if (!this->isEnabled()) return true;
+        if (this->isCheckable() && (this->focusPolicy() & Qt::ClickFocus)) this->setFocus(Qt::ShortcutFocusReason);
+        this->click();
+        return true;
+      }
+    }
+    return Base::event(e);
+  }
+};
+
+// A check box or option button whose turning by the user is a command: the
+// click (mouse, Space, its &-key) turns it only when the window's open grid
+// edit was taken (detail::MayRunCommand), so a refused cell text leaves the
+// button as it was and neither OnChange nor OnClick runs. The program's
+// SetChecked turns it without asking.
+template <class Base>
+class CommandToggle : public CommandButton<Base> {
+ public:
+  explicit CommandToggle(const Control& control) : m_control(control) {}
+  // Called from clicked: whether the click that ends here may run its
+  // command. A click that turns the button was asked in nextCheckState; one
+  // on the checked button of a group turns nothing and is asked here.
+  bool ClickMayRun() {
+    if (std::exchange(m_asked, false)) return std::exchange(m_answer, true);
+    return detail::MayRunCommand(m_control);
+  }
+
+ protected:
+  void nextCheckState() override {
+    m_asked = true;
+    m_answer = detail::MayRunCommand(m_control);
+    if (m_answer) Base::nextCheckState();
+  }
+
+ private:
+  const Control& m_control;
+  bool m_asked = false;
+  bool m_answer = true;
+};
+
+}  // namespace
+
 // ---- Button -----------------------------------------------------------------------
 
 Button::Button(Form& form, std::string name) : Control(form, std::move(name), ControlKind::Button) {
-  auto* button = new QPushButton;
+  auto* button = new CommandButton<QPushButton>;
   button->setAutoDefault(false);
   GetImpl().widget = button;
-  QObject::connect(button, &QPushButton::clicked, GetImpl().guard.get(), [this] { Fire(OnClick); });
+  // clicked is where every press ends (the mouse, Space, Enter through
+  // Press(), the &-key), so the command's gate stands here once.
+  QObject::connect(button, &QPushButton::clicked, GetImpl().guard.get(), [this] {
+    if (OnClick && detail::MayRunCommand(*this)) Fire(OnClick);
+  });
 }
 
 void Button::SetDefault(bool isDefault) {
@@ -673,10 +733,12 @@ std::string ListBox::CurrentText() const { return Item(ListIndex()); }
 // ---- CheckBox, RadioButton ------------------------------------------------------------------
 
 CheckBox::CheckBox(Form& form, std::string name) : Control(form, std::move(name), ControlKind::CheckBox) {
-  auto* box = new QCheckBox;
+  auto* box = new CommandToggle<QCheckBox>(*this);
   GetImpl().widget = box;
   QObject::connect(box, &QCheckBox::toggled, GetImpl().guard.get(), [this](bool) { Fire(OnChange); });
-  QObject::connect(box, &QCheckBox::clicked, GetImpl().guard.get(), [this] { Fire(OnClick); });
+  QObject::connect(box, &QCheckBox::clicked, GetImpl().guard.get(), [this, box] {
+    if (box->ClickMayRun()) Fire(OnClick);
+  });
 }
 bool CheckBox::Checked() const {
   auto* box = As<QCheckBox>(*this);
@@ -687,10 +749,12 @@ void CheckBox::SetChecked(bool checked) {
 }
 
 RadioButton::RadioButton(Form& form, std::string name) : Control(form, std::move(name), ControlKind::RadioButton) {
-  auto* button = new QRadioButton;
+  auto* button = new CommandToggle<QRadioButton>(*this);
   GetImpl().widget = button;
   QObject::connect(button, &QRadioButton::toggled, GetImpl().guard.get(), [this](bool) { Fire(OnChange); });
-  QObject::connect(button, &QRadioButton::clicked, GetImpl().guard.get(), [this] { Fire(OnClick); });
+  QObject::connect(button, &QRadioButton::clicked, GetImpl().guard.get(), [this, button] {
+    if (button->ClickMayRun()) Fire(OnClick);
+  });
 }
 bool RadioButton::Checked() const {
   auto* button = As<QRadioButton>(*this);
@@ -919,10 +983,11 @@ void PaintSwatch(QPushButton* button, Colour c) {
 
 ColourPicker::ColourPicker(Form& form, std::string name)
     : Control(form, std::move(name), ControlKind::ColourPicker) {
-  auto* button = new QPushButton;
+  auto* button = new CommandButton<QPushButton>;
   PaintSwatch(button, m_colour);
   GetImpl().widget = button;
   QObject::connect(button, &QPushButton::clicked, GetImpl().guard.get(), [this] {
+    if (!detail::MayRunCommand(*this)) return;
     Fire(OnClick);
     if (auto chosen = ChooseColour(OwnerForm().Handle(), m_colour); chosen && *chosen != m_colour) {
       SetValue(*chosen);
@@ -1020,7 +1085,9 @@ int ToolBar::AddButton(int id, std::string_view caption, std::string_view toolti
   QAction* action = bar->addAction(Q(caption));
   action->setData(id);
   if (!tooltip.empty()) action->setToolTip(Q(tooltip));
-  QObject::connect(action, &QAction::triggered, GetImpl().guard.get(), [this, id] { Fire(OnButton, id); });
+  QObject::connect(action, &QAction::triggered, GetImpl().guard.get(), [this, id] {
+    if (OnButton && detail::MayRunCommand(*this)) Fire(OnButton, id);
+  });
   return static_cast<int>(bar->actions().size()) - 1;
 }
 

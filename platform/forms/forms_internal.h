@@ -52,6 +52,14 @@ void Fire(const F& callback, A&&... args) {
   F copy = callback;
   copy(std::forward<A>(args)...);
 }
+// Asked before a control runs a command of the user's (a button pressed by
+// the mouse, Space, Enter or its &-key, a check box or option button turned,
+// a tool bar button, a click on a label, picture or link): takes the edit
+// open in a grid of the control's window first, so the command sees what
+// was typed. False when the cell's rule refused the text: the command must
+// not run; the text stays in the grid's open editor, which has the keyboard
+// again, and the rule's message was said (grid::TakeOpenEdits).
+bool MayRunCommand(const Control& control);
 // Gives a control's widget its handle and the control window procedure.
 void AttachControl(Control& control, QWidget* widget);
 // Gives a widget that is no Control (a grid) a child window of its own, so

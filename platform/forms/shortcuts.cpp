@@ -19,10 +19,10 @@ bool AddShortcut(win::Hwnd window, std::string_view keys, std::function<void()> 
   shortcut->setContext(controlOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
   // A window's shortcut is a command: it takes what is being typed into a
   // grid's cell first, as a click elsewhere does, and a text the cell's rule
-  // refuses stops it (the grid says why). A control's key acts on that
-  // control alone.
+  // refuses stops it (the grid says why, the text stays in the cell's editor
+  // for the user to put right). A control's key acts on that control alone.
   QObject::connect(shortcut, &QShortcut::activated, widget, [window, controlOnly, action = std::move(action)] {
-    if (!controlOnly && !grid::TakeOpenEdits(window)) return;
+    if (!controlOnly && !grid::TakeOpenEdits(window, grid::RefusedEdit::StaysTyped)) return;
     if (action) action();
   });
   return true;

@@ -3,7 +3,8 @@
 // works wherever the focus is inside the window; a control's only while the
 // control has the focus. A window's shortcut is a command: it runs after
 // the edit open in a grid of the window is taken (grid::TakeOpenEdits), and
-// not at all when the cell's rule refuses the text typed.
+// not at all when the cell's rule refuses the text typed (which stays in
+// the cell's open editor).
 #pragma once
 
 #include <functional>

@@ -24,13 +24,14 @@ void TakeGridOutOfWindow(Grid& grid) {
   }
 }
 
-bool TakeOpenEdits(win::Hwnd window) {
+bool TakeOpenEdits(win::Hwnd window, RefusedEdit refused) {
   QWidget* host = win::WidgetOf(window);
   if (!host) return true;
   bool taken = true;
   for (QWidget* child : host->findChildren<QWidget*>()) {
     auto* view = dynamic_cast<GridView*>(child);
-    if (view && view->IsEditing() && !view->EndEdit(true)) taken = false;
+    if (!view || !view->IsEditing()) continue;
+    if (!(refused == RefusedEdit::StaysTyped ? view->TakeEditForCommand() : view->EndEdit(true))) taken = false;
   }
   return taken;
 }

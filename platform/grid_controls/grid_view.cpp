@@ -498,6 +498,7 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
   if (row < 0 || !MayWrite(row, col, true, {})) return false;
   const ColumnSpec& spec = m_model.Column(col);
   m_editing = true;
+  m_refusalSaidAt = nullptr;
   m_editRow = row;
   m_editCol = col;
   const QString current = draw::ToQString(m_model.CellText(row, col));
@@ -575,22 +576,30 @@ void GridView::PlaceEditor() {
   m_editor->setGeometry(box.adjusted(1, 1, -1, -1));
 }
 
+QString GridView::EditorText() const {
+  if (m_editor == m_combo && m_combo) {
+    if (m_combo->isEditable() || m_combo->currentIndex() >= 0) return m_combo->currentText();
+    return draw::ToQString(m_model.CellText(m_editRow, m_editCol));
+  }
+  return m_lineEdit ? m_lineEdit->text() : QString();
+}
+
 bool GridView::EndEdit(bool commit) {
   if (!m_editing) return true;
-  if (commit) {
-    QString text = m_editor == m_combo && m_combo
-                       ? (m_combo->isEditable() ? m_combo->currentText()
-                                                : (m_combo->currentIndex() >= 0
-                                                       ? m_combo->currentText()
-                                                       : draw::ToQString(m_model.CellText(
-                                                             m_editRow, m_editCol))))
-                       : (m_lineEdit ? m_lineEdit->text() : QString());
-    return Commit(text, false);
-  }
+  if (commit) return Commit(EditorText(), false);
   const int row = m_editRow, col = m_editCol;
   CloseEditor();
   if (m_events.editEnded) m_events.editEnded(row, col);
   return true;
+}
+
+bool GridView::TakeEditForCommand() {
+  if (!m_editing) return true;
+  if (Commit(EditorText(), false, true)) return true;
+  // The refused text waits in its editor, and the keys go back to it.
+  m_refusalSaidAt = nullptr;
+  if (m_editor) m_editor->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 bool GridView::EditorHasFocus() const {
@@ -614,25 +623,35 @@ void GridView::CloseEditor() {
   if (keepKeyboard) setFocus(Qt::OtherFocusReason);
 }
 
-bool GridView::Commit(const QString& text, bool chosen) {
+bool GridView::Commit(const QString& text, bool chosen, bool keepRefused) {
   if (!m_editing || m_committing) return true;
-  m_committing = true;
   const int row = m_editRow, col = m_editCol;
-  CloseEditor();
   std::string newText = draw::HeldText(text);  // the editor's typed-text rule took it, or the list offered it
+  std::optional<std::string> refusal;
   if (const std::optional<text::FieldKind> field = m_model.ColumnField(col)) {
     // The cell holds what its field stores: a number, date or code cell
     // never keeps a text its save would refuse.
     newText = text::CommittedFieldText(*field, newText);
     if (field->TakesOneValue()) {
       const text::FieldReading reading = text::ReadField(*field, newText);
-      if (!reading.ok && !reading.empty) {
-        edit::SayFieldMessage(this, reading.error);
-        m_committing = false;
-        if (m_events.editEnded) m_events.editEnded(row, col);
-        return false;
-      }
+      if (!reading.ok && !reading.empty) refusal = reading.error;
     }
+  }
+  if (refusal && keepRefused) {
+    // The editor stays open with what was typed: the user's work is not lost
+    // to a press elsewhere.
+    QWidget* focus = QApplication::focusWidget();
+    if (!m_refusalSaidAt || m_refusalSaidAt != focus) edit::SayFieldMessage(this, *refusal);
+    m_refusalSaidAt = focus;
+    return false;
+  }
+  m_committing = true;
+  CloseEditor();
+  if (refusal) {
+    edit::SayFieldMessage(this, *refusal);
+    m_committing = false;
+    if (m_events.editEnded) m_events.editEnded(row, col);
+    return false;
   }
   // The cell may have been locked or hidden while it was edited.
   if (MayWrite(row, col, false, {})) ApplyUserAction({{row, col, {}, newText}}, chosen, true);
@@ -676,12 +695,15 @@ bool GridView::eventFilter(QObject* watched, QEvent* e) {
     }
   } else if (e->type() == QEvent::FocusOut) {
     // Leaving the editor stores the text, unless the focus only went to the
-    // editor's own drop-down list.
+    // editor's own drop-down list, or to the grid itself (a click on a cell
+    // ends the edit there). A text the cell's rule refuses is said and stays
+    // in the open editor: a press on another control (a button whose command
+    // then stops, see grid_host.h) never drops what was typed.
     QWidget* now = QApplication::focusWidget();
     const bool toOwnPopup = m_combo && m_combo->view() && now &&
                             (now == m_combo->view() || m_combo->view()->isAncestorOf(now));
-    if (!toOwnPopup && now != m_combo && !(m_combo && now == m_combo->lineEdit())) {
-      EndEdit(true);
+    if (!toOwnPopup && now != this && now != m_combo && !(m_combo && now == m_combo->lineEdit())) {
+      Commit(EditorText(), false, true);
     }
   }
   return QAbstractScrollArea::eventFilter(watched, e);

@@ -49,6 +49,12 @@ class GridView : public QAbstractScrollArea {
   // Ends the edit, storing its text when `commit`; false when the cell's
   // rule refused the text (said, the cell as it was).
   bool EndEdit(bool commit);
+  // Takes the open edit for a command of the window: the text typed is
+  // stored as EndEdit(true) stores it. A text the cell's rule refuses stays
+  // in the open editor, which gets the keyboard back so the user can put it
+  // right; the rule's message is said unless the editor's leaving just said
+  // it for the same press. False then: the command must not run.
+  bool TakeEditForCommand();
 
   // Paints the visible grid onto a painter (viewport coordinates).
   void PaintVisible(QPainter& p) const;
@@ -80,7 +86,12 @@ class GridView : public QAbstractScrollArea {
   void UserMoveTo(int row, int col, bool extend);
   void MoveBy(int dRow, int dCol, bool extend);
   void ToggleCheck(int row, int col);
-  bool Commit(const QString& text, bool chosen);
+  // Stores `text` into the cell edited. A text the cell's field refuses is
+  // said and the edit ends with the cell as it was, or, when `keepRefused`,
+  // the editor stays open holding it. False when refused.
+  bool Commit(const QString& text, bool chosen, bool keepRefused = false);
+  // The text in the open editor, as an ended edit would store it.
+  QString EditorText() const;
   // The cells one user's action writes (an edit ended, Delete, a paste, an
   // undo), each with the text it would take (`after`).
   struct CellChange {
@@ -127,6 +138,10 @@ class GridView : public QAbstractScrollArea {
   QWidget* m_editor = nullptr;
   QPointer<QLineEdit> m_lineEdit;
   QPointer<QComboBox> m_combo;
+  // Where the keyboard went when the editor's leaving said that the rule
+  // refused its text (the editor kept open): a command of the window pressed
+  // there in the same press does not say it twice.
+  QPointer<QWidget> m_refusalSaidAt;
 
   // What Ctrl+Z takes back: the user's changes, one entry an action (an edit,
   // a Delete, a paste of a block). Any change the program makes to the grid

@@ -12,6 +12,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -930,8 +931,112 @@ TEST(Forms, AWindowShortcutTakesTheOpenCellEditFirst) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(seen, c.seen);
     EXPECT_EQ(draw::TakeFieldMessages(), c.said);
-    EXPECT_FALSE(grid.IsEditing());
-    if (c.seen.empty()) EXPECT_EQ(grid.RawText(1, 1), "");
+    // A refused text stays in the open editor, which keeps the keys.
+    EXPECT_EQ(grid.IsEditing(), c.seen.empty());
+    if (c.seen.empty()) {
+      EXPECT_EQ(grid.RawText(1, 1), "");
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text(), QString::fromLatin1(c.keys));
+    }
+  }
+}
+
+// Every control that runs a command on the user's press takes the open edit
+// of a grid in its window first, by every route to the command: the cell's
+// text as typed is what the command sees; a text the cell's rule refuses
+// runs no command (a check box or option button stays as it was), the
+// rule's message is said once and the text stays in the cell's open editor,
+// which has the keyboard again.
+TEST(Forms, APressedControlTakesTheOpenCellEditFirst) {
+  struct Route {
+    const char* what;
+    std::function<void(Form&)> press;
+    std::function<bool(Form&)> turned;  // the press's trace left on the control
+  };
+  auto control = [](Form& form, const char* name) { return W(*form.Get<Control>(name)); };
+  const std::vector<Route> routes = {
+      {"a click on a button", [&](Form& f) { QTest::mouseClick(control(f, "存盘"), Qt::LeftButton); }, {}},
+      {"Space on the button that has the focus",
+       [&](Form& f) {
+         f.Get<Button>("存盘")->SetFocus();
+         QTest::keyClick(control(f, "存盘"), Qt::Key_Space);
+       },
+       {}},
+      {"Enter on the button that has the focus",
+       [&](Form& f) {
+         f.Get<Button>("存盘")->SetFocus();
+         QTest::keyClick(control(f, "存盘"), Qt::Key_Return);
+       },
+       {}},
+      {"the button's &-key",
+       [](Form&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); },
+       {}},
+      {"a click on a check box", [&](Form& f) { QTest::mouseClick(control(f, "含税"), Qt::LeftButton); },
+       [](Form& f) { return f.Get<CheckBox>("含税")->Checked(); }},
+      {"the check box's &-key", [](Form&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier); },
+       [](Form& f) { return f.Get<CheckBox>("含税")->Checked(); }},
+      {"a click on an option button", [&](Form& f) { QTest::mouseClick(control(f, "现金"), Qt::LeftButton); },
+       [](Form& f) { return f.Get<RadioButton>("现金")->Checked(); }},
+      {"a click on a tool bar button",
+       [&](Form& f) {
+         auto* bar = qobject_cast<QToolBar*>(control(f, "工具栏"));
+         ASSERT_NE(bar, nullptr);
+         QTest::mouseClick(bar->widgetForAction(bar->actions().value(0)), Qt::LeftButton);
+       },
+       {}},
+      {"a click on a label",
+       [&](Form& f) { QTest::mouseClick(control(f, "提示"), Qt::LeftButton, {}, QPoint(5, 5)); },
+       {}},
+  };
+  struct Typed {
+    const char* keys;
+    std::vector<std::string> seen;  // the cell as the command saw it
+    std::vector<std::string> said;
+  };
+  const Typed typed[] = {
+      {"12", {"12"}, {}},
+      {"-", {}, {"金额：只能是数字，最多两位小数"}},
+  };
+  for (const Route& route : routes) {
+    for (const Typed& t : typed) {
+      SCOPED_TRACE(std::string(route.what) + " after " + t.keys);
+      Form form("测试窗", "凭证", 400, 300);
+      grid::Grid& grid = form.AddGrid("凭证表", 16, 40, 300, 150);
+      grid.SetRows(3);
+      grid.SetColumns(3);
+      grid.SetColumnField(1, text::FieldKind::Amount("金额"));
+      std::vector<std::string> seen;
+      auto command = [&] { seen.push_back(grid.CellText(1, 1)); };
+      form.AddButton("存盘", "存盘(&S)", 16, 200, 80, 24).OnClick = command;
+      form.AddCheckBox("含税", "含税(&T)", 100, 200, 60, 24).OnClick = command;
+      form.AddRadioButton("现金", "现金", 170, 200, 60, 24).OnClick = command;
+      form.AddLabel("提示", "单击这里", 240, 200, 80, 20).OnClick = command;
+      ToolBar& tools = form.AddToolBar("工具栏");
+      tools.AddButton(11, "新增");
+      tools.OnButton = [&](int) { command(); };
+      form.Show();
+      QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+      win::PumpMessages();
+      grid.SetCursor(1, 1);
+      ASSERT_TRUE(grid.BeginEdit());
+      QWidget* editor = QApplication::focusWidget();
+      ASSERT_NE(editor, nullptr);
+      QTest::keyClicks(editor, t.keys);
+      draw::TakeFieldMessages();
+      route.press(form);
+      EXPECT_EQ(seen, t.seen);
+      EXPECT_EQ(draw::TakeFieldMessages(), t.said);
+      if (route.turned) EXPECT_EQ(route.turned(form), !t.seen.empty());
+      EXPECT_EQ(grid.IsEditing(), t.seen.empty());
+      if (t.seen.empty()) {
+        EXPECT_EQ(grid.RawText(1, 1), "");
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QString::fromLatin1(t.keys));
+      }
+    }
   }
 }
 
