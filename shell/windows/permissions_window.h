@@ -30,6 +30,7 @@
 #include "shell/windows/single_window.h"
 #include "shell/windows/tree_table.h"
 #include "shell/windows/window_frame.h"
+#include "uikit/shown_record.h"
 
 namespace yj::shell {
 
@@ -74,6 +75,8 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void PlaceFormControls();
   void WireEvents();
   void DeclareShownItem();
+  // What 保存 stores of the group shown, for the tests that read it back.
+  uikit::StoredRecord StoredGroup();
   static std::string GroupTreePath();
   void FillTree();
   // Whether tree item `index` is a group (a leaf with a text), not a category.
