@@ -106,9 +106,10 @@ class PermissionsStoredTest : public testing::OperatorDataTest {
 };
 
 // Through the mouse and keys: a name typed over, a member added, a unit
-// removed, a right granted by a double click, then 保存. The record read
-// back holds what the grids show; and a record whose 姓名, 名称, 权限 or
-// 单位 holds anything else is told, naming the field.
+// removed, a right granted by a double click, then 保存. The grids, read
+// back by the save, still show the edits, and the record holds what they
+// show; a record whose 姓名, 名称, 权限 or 单位 holds anything else is told,
+// naming the field.
 TEST_F(PermissionsStoredTest, TheGroupSavedHoldsWhatTheGridsShow) {
   Run(
       [this](PermissionsWindow& w) {
@@ -133,6 +134,14 @@ TEST_F(PermissionsStoredTest, TheGroupSavedHoldsWhatTheGridsShow) {
         QTest::mouseDClick(Widget(rights).viewport(), Qt::LeftButton, {}, CellCentre(rights, right, 2));
         ASSERT_EQ(rights.Cell(right, 2), "√");
         ClickAt(w.Handle(), w.ButtonCentre("保存"));
+        // The save reads the group back into the grids: they still show
+        // what was typed and picked, so the comparison below holds the
+        // record to the edits, not only to itself.
+        EXPECT_EQ(members.Cell(2, 1), "zhao");
+        EXPECT_EQ(members.Cell(4, 1), "wang");
+        EXPECT_EQ(rights.Cell(right, 2), "√");
+        ASSERT_EQ(units.Rows(), 2);
+        EXPECT_EQ(units.Cell(2, 1), "总部");
 
         const uikit::RecordDeclaration* declared = uikit::ShownRecordOf(w.Handle());
         ASSERT_NE(declared, nullptr);

@@ -16,7 +16,9 @@
 // they stood on, however its save renames them (see EditGroupTree).
 // The window wears the main window's picture. Tests reach its
 // controls by name: 一级分类框 (the group tree), 姓名表, 单位表 and 权限表 (row
-// 1 the header of each).
+// 1 the header of each). Beside the item shown it declares what 保存 stores
+// of it (uikit::RecordDeclaration::stored): 姓名, 名称, 权限 and 单位 of the
+// group's record as the tables show them, read back by the tests.
 #pragma once
 
 #include <memory>
