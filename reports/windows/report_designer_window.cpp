@@ -23,6 +23,7 @@
 #include "reports/windows/range_window.h"
 #include "reports/windows/report_skin.h"
 #include "reports/windows/table_properties_window.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/window_sizing.h"
@@ -385,6 +386,27 @@ void ReportDesignerWindow::DeclareShownDesign() {
   declaration.shownName = [this] { return "报表“" + m_shownName + "”"; };
   declaration.choosers = {
       {"报表列表", [this] { return m_controls->reports.SelectedText(); }, [this] { return m_shownName; }}};
+  // 保存报表 writes the design's cells into 数据 of the report's record of
+  // bbzt.edb: rows 1 to the last joined by "&", each row's cells from
+  // column 0 (its number) by "!", each cell as it was written (a formula as
+  // typed, not as a number column would show it).
+  uikit::StoredRecord record;
+  record.table = ReportTablePath(m_context.books.folder);
+  record.password = [this] { return shell::DecipherPassword(m_context.books.databasePassword); };
+  record.key = {{"名称", [this] { return m_shownName; }}};
+  uikit::StoredGridText cells{"数据", "&", "!", {}, {}, {}};
+  cells.shownRows = [this] {
+    const grid::Grid& g = *m_controls->grid;
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r < g.Rows(); ++r) {
+      std::vector<std::string> row;
+      for (int c = 0; c < g.Columns(); ++c) row.emplace_back(g.RawText(r, c));
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  };
+  record.gridTexts = {std::move(cells)};
+  declaration.stored = {std::move(record)};
   DeclareRecord(std::move(declaration));
 }
 

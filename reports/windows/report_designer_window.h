@@ -13,7 +13,9 @@
 // editor belongs to the design it was opened on and closes with it.
 // A design whose grid file does not read is shown empty, or with the cells
 // bbzt.edb keeps for it; 保存报表 then asks before the damaged file is
-// replaced, and keeps it aside.
+// replaced, and keeps it aside. Beside the report shown the window declares
+// what 保存报表 stores of it (uikit::RecordDeclaration::stored): 数据 of its
+// bbzt.edb record, the grid's cells as written, read back by the tests.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "platform/text/number_text.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/login_window_skin.h"
 #include "shell/windows/permissions_window_classification.h"
@@ -183,7 +184,52 @@ void PermissionsWindow::DeclareShownItem() {
   declaration.choosers = {{"一级分类框",
                            [this, itemKey] { return itemKey(m_groups.IndexOf(m_controls->tree->Selected())); },
                            [this, itemKey] { return itemKey(ShownIndex()); }}};
+  declaration.stored = {StoredGroup()};
   DeclareRecord(std::move(declaration));
+}
+
+// 保存 replaces the group's record of pswd.edb: 姓名 the names of 姓名表,
+// 名称 and 权限 the rows of 权限表 (a right shown "√" stored "1", any other
+// row "0"), and 单位 each member's units as 单位表 shows them when his row
+// is picked (the row picked: the table itself). The password cell shows
+// only whether a hash is kept, so 密码 is not compared.
+uikit::StoredRecord PermissionsWindow::StoredGroup() {
+  Controls& c = *m_controls;
+  uikit::StoredRecord record;
+  record.table = m_context.operatorDbPath;
+  record.password = [this] { return DecipherPassword(m_context.passwords.DatabasePassword()); };
+  record.key = {{"分组", [this] { return m_edit.groupPath; }}};
+  const auto column = [](forms::TableControl* table, int column, std::function<std::string(std::string)> written) {
+    return [table, column, written] {
+      std::vector<std::string> cells;
+      for (int row = 2; row <= table->Rows(); ++row) cells.push_back(written(table->Cell(row, column)));
+      return std::vector<std::vector<std::string>>{cells};
+    };
+  };
+  const auto asShown = [](std::string cell) { return cell; };
+  const auto flag = [](std::string cell) { return std::string(cell == Granted ? "1" : "0"); };
+  record.gridTexts = {{"姓名", "", "|", column(c.members, 1, asShown), {}, {}},
+                      {"名称", "", "|", column(c.rights, 1, asShown), {}, {}},
+                      {"权限", "", "|", column(c.rights, 2, flag), {}, {}}};
+  // Another edition keeps no units.
+  if (m_context.editionCode != EditionCode) return record;
+  uikit::StoredGridText units{"单位", "|", "&", {}, {}, {}};
+  units.shownRows = [this, &c] {
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < m_edit.members.size(); ++i) {
+      std::vector<std::string> cells;
+      if (int(i) == CurrentMember()) {
+        for (int row = 2; row <= c.units->Rows(); ++row)
+          cells.push_back(c.units->Cell(row, 1) + "!" + c.units->Cell(row, 2));
+      } else {
+        for (const UnitRef& unit : m_edit.members[i].units) cells.push_back(unit.name + "!" + unit.code);
+      }
+      rows.push_back(std::move(cells));
+    }
+    return rows;
+  };
+  record.gridTexts.push_back(std::move(units));
+  return record;
 }
 
 // The standard controls: the group tree and the three tables. The skin

@@ -16,7 +16,9 @@
 // they stood on, however its save renames them (see EditGroupTree).
 // The window wears the main window's picture. Tests reach its
 // controls by name: 一级分类框 (the group tree), 姓名表, 单位表 and 权限表 (row
-// 1 the header of each).
+// 1 the header of each). Beside the item shown it declares what 保存 stores
+// of it (uikit::RecordDeclaration::stored): 姓名, 名称, 权限 and 单位 of the
+// group's record as the tables show them, read back by the tests.
 #pragma once
 
 #include <memory>
@@ -30,6 +32,7 @@
 #include "shell/windows/single_window.h"
 #include "shell/windows/tree_table.h"
 #include "shell/windows/window_frame.h"
+#include "uikit/shown_record.h"
 
 namespace yj::shell {
 
@@ -74,6 +77,8 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void PlaceFormControls();
   void WireEvents();
   void DeclareShownItem();
+  // What 保存 stores of the group shown, for the tests that read it back.
+  uikit::StoredRecord StoredGroup();
   static std::string GroupTreePath();
   void FillTree();
   // Whether tree item `index` is a group (a leaf with a text), not a category.
