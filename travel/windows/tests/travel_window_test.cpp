@@ -6,6 +6,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
@@ -247,14 +248,20 @@ TEST_F(TravelWindowTest, SaveTakesTheTextOfTheCellBeingEditedFirst) {
     const std::size_t asked = Asked().size();
     m_script.Reply(uikit::MsgBoxOk);
     Press(w, 4);  // 保存, the editor still open
-    EXPECT_FALSE(g.IsEditing());
     if (*c.refusal != '\0') {
+      // The refused text stays in the open editor, nothing typed is lost.
+      EXPECT_TRUE(g.IsEditing());
+      const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text().toStdString(), c.keys);
       EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(Asked().size(), asked);  // no save ran
       EXPECT_TRUE(StoredNumbers().empty());
       EXPECT_EQ(g.RawText(2, c.column), "");
       EXPECT_TRUE(w.HasUnsavedEdits());  // the added row
+      g.EndEdit(false);
     } else {
+      EXPECT_FALSE(g.IsEditing());
       EXPECT_EQ(Asked().back(), "保存成功");
       std::vector<std::string> rows;
       shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
