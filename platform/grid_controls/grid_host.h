@@ -19,11 +19,11 @@ void TakeGridOutOfWindow(Grid& grid);
 // What a command does with a text typed into a grid's cell that the cell's
 // rule refuses.
 enum class RefusedEdit {
-  // The edit ends, the cell as it was (a drawn control's command).
+  // The edit ends, the cell as it was, the refused text dropped.
   Ends,
   // The text stays in the open editor, which gets the keyboard back, so the
   // user puts it right and nothing typed is lost (the platform controls'
-  // commands and the window's shortcuts).
+  // commands, the drawn controls' commands and the window's shortcuts).
   StaysTyped,
 };
 
