@@ -239,7 +239,12 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     if (cause.empty()) cause = change.LastError();
     return shell::Outcome::Failure(store::RollBackAfterFailure(change, "删除失败：" + cause), shell::ErrorIcon);
   }
-  for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
+  // Only the tables the change flagged records in are purged: a purge
+  // rewrites its file, and the wage tables kept (the operator's 取消 to
+  // deleting them) are not written at all.
+  std::vector<std::string> changed = {context.WageSetPath()};
+  if (withTables) changed.push_back(context.WageTablePath());
+  for (const std::string& path : changed) {
     shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
     // The delete is kept: a failed purge leaves flagged records, which
     // readers pass over, and the next purge removes them.

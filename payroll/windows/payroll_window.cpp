@@ -116,9 +116,10 @@ PayrollWindow::PayrollWindow(PayrollContext context)
 // The platform's controls: the year box and the wage grid.
 void PayrollWindow::PlaceFormControls() {
   Controls& c = *m_controls;
-  shell::PlaceControls(Form(), {
-      {shell::EntryKind::Edit, "编辑框1", "", 0, 0, 75, 20, text::FieldKind::Year("年"), &c.year},
-  });
+  shell::PlaceControls(Form(),
+                       {
+                           {shell::EntryKind::Edit, "编辑框1", "", 0, 0, 75, 20, text::FieldKind::Year("年"), &c.year},
+                       });
   shell::LimitToField(*c.year, WageTableFields(), "年");
   grid::PlaceGridInWindow(c.grid, Handle(), 8, 138, WindowWidth - 174, WindowHeight - 168);
 }
@@ -305,15 +306,18 @@ void PayrollWindow::Click(int controlId, uikit::ControlKind kind) {
     return;
   }
   if (kind == uikit::ControlKind::ImageButton) {
-    if (controlId == c.tools[0].Id()) SetDesignClicked();
-    else if (controlId == c.tools[1].Id()) StatisticsClicked();
-    else if (controlId == c.tools[2].Id()) PrintSetupClicked();
+    if (controlId == c.tools[0].Id())
+      SetDesignClicked();
+    else if (controlId == c.tools[1].Id())
+      StatisticsClicked();
+    else if (controlId == c.tools[2].Id())
+      PrintSetupClicked();
     return;
   }
   if (kind != uikit::ControlKind::PushButton) return;
-  void (PayrollWindow::*handlers[8])() = {&PayrollWindow::AutoFillClicked, &PayrollWindow::ImportClicked,
-                                          &PayrollWindow::PrintClicked,    &PayrollWindow::PayslipsClicked,
-                                          &PayrollWindow::SaveClicked,     &PayrollWindow::AddRowClicked,
+  void (PayrollWindow::*handlers[8])() = {&PayrollWindow::AutoFillClicked,  &PayrollWindow::ImportClicked,
+                                          &PayrollWindow::PrintClicked,     &PayrollWindow::PayslipsClicked,
+                                          &PayrollWindow::SaveClicked,      &PayrollWindow::AddRowClicked,
                                           &PayrollWindow::DeleteRowClicked, &PayrollWindow::ClearClicked};
   for (int k = 0; k < 8; ++k)
     if (controlId == c.actions[k].Id()) (this->*handlers[k])();
@@ -331,6 +335,43 @@ void PayrollWindow::LoadWageAccountSets() {
   if (sets && !sets->leftOut.empty()) Say(sets->leftOut, shell::WarningIcon);
   EmptyWageGrid();
   m_shownSetName.clear();  // no set's table is shown, and none is highlighted
+}
+
+void PayrollWindow::FollowStoredSets(std::string_view deleted) {
+  Controls& c = *m_controls;
+  if (!m_open) return;
+  std::vector<std::string> names;
+  const WageSetList sets = ReadWageSets(m_context);
+  if (sets) {
+    for (const StoredWageSet& s : sets->sets) names.push_back(s.set.name);
+    if (!sets->leftOut.empty()) Say(sets->leftOut, shell::WarningIcon);
+  } else {
+    Say(sets.error(), shell::Icon::Error);
+    names = SetNames();
+    std::erase(names, std::string(deleted));
+  }
+  c.sets.ClearRows();
+  for (const std::string& name : names) c.sets.InsertRow(std::nullopt, name);
+  if (m_shownSetName.empty()) return;
+  if (std::find(names.begin(), names.end(), m_shownSetName) != names.end()) {
+    c.sets.SelectRowByText(m_shownSetName);
+    return;
+  }
+  // The set shown is no longer stored: its month is no longer shown, and
+  // nothing acts on it.
+  EmptyWageGrid();
+  m_shownSetName.clear();
+}
+
+std::string PayrollWindow::UnsavedMonthOfSet(std::string_view setName) const {
+  if (!m_open || m_shownSetName.empty() || m_shownSetName != setName || !HasUnsavedEdits()) return {};
+  return m_shownYear + "年" + text::IntToText(m_shownMonth) + "月";
+}
+
+bool PayrollWindow::RefusedWithoutShownSet() {
+  if (!m_shownSetName.empty()) return false;
+  Say("请在帐套表中选择一个帐套");
+  return true;
 }
 
 int PayrollWindow::WatchGridReplaced(std::function<void()> replaced, std::function<bool()> holdsTypedWork) {
@@ -506,17 +547,15 @@ void PayrollWindow::RefreshWageTotals() {
 }
 
 void PayrollWindow::SaveClicked() {
+  if (RefusedWithoutShownSet()) return;
   grid::Grid& g = m_controls->grid;
   if (g.Rows() < 3) return;
   // The table shown is saved: the set, year and month it was loaded for,
-  // never a row the lists highlight. The year box must hold a year and the
-  // time and the set are checked before the question, which names them.
+  // never a row the lists highlight (with none shown it refuses, above).
+  // The year box must hold a year; the time is checked before the
+  // question, which names it.
   if (WageYear(YearText()) == 0 || WageYear(m_shownYear) == 0 || m_shownMonth == 0) {
     Say("请填写时间");
-    return;
-  }
-  if (m_shownSetName.empty()) {
-    Say("请选择帐套");
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), SaveQuestion(m_shownSetName, m_shownYear, m_shownMonth, m_context), 1,
@@ -530,6 +569,7 @@ void PayrollWindow::SaveClicked() {
 }
 
 void PayrollWindow::DeleteRowClicked() {
+  if (RefusedWithoutShownSet()) return;
   grid::Grid& g = m_controls->grid;
   const int row = g.CursorRow();
   if (row < WageHeaderRows || row > g.Rows() - 2) {
@@ -544,11 +584,13 @@ void PayrollWindow::DeleteRowClicked() {
 }
 
 void PayrollWindow::ClearClicked() {
+  if (RefusedWithoutShownSet()) return;
   ClearWageValues(m_controls->grid, m_earningCount);
   ShowTotals();
 }
 
 void PayrollWindow::PrintClicked() {
+  // The grid as it stands, no set shown too (an empty table headed "帐套：").
   grid::Grid& g = m_controls->grid;
   shell::GridPrintRequest request;
   request.title = m_context.books.organizationName + "工资表";
@@ -568,6 +610,7 @@ void PayrollWindow::PrintSetupClicked() {
 }
 
 void PayrollWindow::AutoFillClicked() {
+  if (RefusedWithoutShownSet()) return;
   grid::Grid& g = m_controls->grid;
   const int column = g.CursorColumn();
   if (!IsFillableWageColumn(g, column)) {
@@ -577,9 +620,15 @@ void PayrollWindow::AutoFillClicked() {
   OpenAutoFillWindow(*this, column);
 }
 
-void PayrollWindow::ImportClicked() { OpenWageImportWindow(*this); }
-void PayrollWindow::PayslipsClicked() { OpenPayslipWindow(*this); }
-void PayrollWindow::AddRowClicked() { OpenEmployeeAdder(*this); }
+void PayrollWindow::ImportClicked() {
+  if (!RefusedWithoutShownSet()) OpenWageImportWindow(*this);
+}
+void PayrollWindow::PayslipsClicked() {
+  if (!RefusedWithoutShownSet()) OpenPayslipWindow(*this);
+}
+void PayrollWindow::AddRowClicked() {
+  if (!RefusedWithoutShownSet()) OpenEmployeeAdder(*this);
+}
 void PayrollWindow::SetDesignClicked() { OpenSetDesignWindow(*this); }
 void PayrollWindow::StatisticsClicked() { OpenStatisticsWindow(*this); }
 

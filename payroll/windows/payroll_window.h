@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,7 @@ class PayrollWindow : public shell::WindowFrame {
   const std::string& ShownYear() const { return m_shownYear; }
   int ShownMonth() const { return m_shownMonth; }
   std::vector<std::string> SetNames() const;
-  std::string StatusText(int label) const;  // labels 1..11
+  std::string StatusText(int label) const;   // labels 1..11
   uikit::RectF StatusRect(int label) const;  // where label 1..11 stands
   int GridWidth() const { return m_gridWidth; }
 
@@ -66,8 +67,23 @@ class PayrollWindow : public shell::WindowFrame {
   // path: a refused load (否 to the question) puts the highlight back on
   // the set and month shown.
   void LoadWageAccountSets();
-  void SelectSet(int row);     // a click on the set list: loads its month
-  void SelectMonth(int month); // a click on the month list
+  // 帐套设计 changed gzzt.edb (a set saved or deleted): the set list is read
+  // again at once, nothing asked. The table shown stays, still highlighted,
+  // while a stored set has its name; when none has, no set is shown any
+  // more: the grid is emptied (the windows bound to it close) and the
+  // commands on the table shown (all but 打印工资, which prints the empty
+  // grid as it stands) refuse until a set is chosen. `deleted`
+  // names the set just deleted, left out of the list as it was when the
+  // table cannot be read again. Typed work of a set is never dropped here:
+  // 帐套设计 refuses to delete a set whose typed month is held here
+  // (UnsavedMonthOfSet).
+  void FollowStoredSets(std::string_view deleted = {});
+  // The month of set `setName` whose typed work (wages typed, filled or
+  // imported, or a bound window's typed amount) is not saved, as a refusal
+  // names it ("2026年12月"); "" when the window holds none of that set.
+  std::string UnsavedMonthOfSet(std::string_view setName) const;
+  void SelectSet(int row);      // a click on the set list: loads its month
+  void SelectMonth(int month);  // a click on the month list
   // Shows the stored table of (year, month) of the current set, or its empty
   // table; false (with the message) when no set is chosen or a table that is
   // there does not open (the grid is then left empty).
@@ -133,6 +149,9 @@ class PayrollWindow : public shell::WindowFrame {
   void ShowTotals();
   void LayOutStatusLine();
   void EmptyWageGrid();  // no rows, no items
+  // The commands on the table shown: true, having said so, while no set's
+  // table is shown.
+  bool RefusedWithoutShownSet();
   void GridReplaced();
   std::string ShownWages() const;  // header, data and split as one text
   void MarkUnchanged();
@@ -158,7 +177,7 @@ class PayrollWindow : public shell::WindowFrame {
   std::string m_shownYear;
   int m_shownMonth = 0;
   std::string m_shownSetName;  // the set the table shown is of; "" none
-  std::string m_unchanged;  // ShownWages() when last loaded or saved
+  std::string m_unchanged;     // ShownWages() when last loaded or saved
   // The operator, 制单 of the wage voucher, follows a rename of the operator
   // logged in while the window is open.
   shell::FollowOperatorRenames m_operatorFollower{m_context.books.operatorName};

@@ -285,6 +285,12 @@ uikit::StoredRecord SetDesignWindow::StoredSet() {
   return record;
 }
 
+bool SetDesignWindow::NameKeptByNamesake(int item) const {
+  for (int i = 0; i < m_sets->ItemCount(); ++i)
+    if (i != item && m_records[static_cast<std::size_t>(i)] > 0 && m_sets->Item(i) == m_sets->Item(item)) return true;
+  return false;
+}
+
 std::int64_t SetDesignWindow::ShownRecord() const {
   return m_shownIndex >= 0 && m_shownIndex < static_cast<int>(m_records.size())
              ? m_records[static_cast<std::size_t>(m_shownIndex)]
@@ -325,6 +331,7 @@ void SetDesignWindow::SaveSet() {
   const shell::Outcome done = SaveWageSetAt(m_payroll.Context(), s, loaded, &record);
   if (done.ok) {
     m_saved = true;
+    m_payroll.FollowStoredSets();  // a new set is listed there at once
     // The list shows the set as stored, in the store's order.
     m_keeping = true;
     ReloadSets(record, at);
@@ -343,18 +350,31 @@ void SetDesignWindow::DeleteSet() {
     Say("请选择要删除的帐套");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "即将删除工资帐套“" + m_sets->Item(at) + "”，请确认操作", 1) !=
-      uikit::MsgBoxOk)
-    return;
   const std::string name = m_sets->Item(at);
   const std::int64_t record = m_records[static_cast<std::size_t>(at)];
+  // 工资管理 holding typed wages of this set that are not saved: the
+  // deletion refuses before it asks anything, naming the set and the month.
+  // The typed month is the operator's work in another window; it is saved
+  // or dropped there, by its own 保存 or question, never here unseen. (A
+  // namesake left in the table keeps the name, and the month stays its.)
+  if (record > 0 && m_payroll.IsOpen() && !NameKeptByNamesake(at)) {
+    if (const std::string month = m_payroll.UnsavedMonthOfSet(name); !month.empty()) {
+      Say(shell::Outcome::Failure("工资管理中帐套“" + name + "”" + month +
+                                      "的工资尚未保存，不能删除该帐套。请先在工资管理中保存或放弃这些修改。",
+                                  shell::Icon::Error));
+      return;
+    }
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), "即将删除工资帐套“" + name + "”，请确认操作", 1) != uikit::MsgBoxOk) return;
   if (record > 0) {
     // A stored set: exactly the record the list item was read from.
     const bool withTables = uikit::ShowSkinMessageBox(Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     Say(done);  // a failure, or a deletion kept with something left for the next start
     if (!done.ok) return;
-    if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
+    // 工资管理 follows in the same change: the set leaves its list, and a
+    // month of it shown goes.
+    m_payroll.FollowStoredSets(name);
   }
   m_keeping = true;  // the set is gone with what was changed in it
   m_sets->RemoveItem(at);

@@ -30,14 +30,14 @@ class SetDesignWindow : public shell::WindowFrame {
   explicit SetDesignWindow(PayrollWindow& payroll);
   ~SetDesignWindow();
 
-  void ShowSet(int index);                // a click on the set list
-  bool NewSet(const std::string& name);   // 新建帐套 with the typed name
-  void AddItem(bool earning);             // 添加发 / 添加扣
-  void RemoveItem(bool earning);          // 删除发 / 删除扣
-  void SaveSet();                         // 保存帐套
-  void DeleteSet();                       // 删除帐套
-  void ChooseEmployees();                 // 编辑
-  WageAccountSet Current() const;         // the set as the window shows it
+  void ShowSet(int index);               // a click on the set list
+  bool NewSet(const std::string& name);  // 新建帐套 with the typed name
+  void AddItem(bool earning);            // 添加发 / 添加扣
+  void RemoveItem(bool earning);         // 删除发 / 删除扣
+  void SaveSet();                        // 保存帐套
+  void DeleteSet();                      // 删除帐套
+  void ChooseEmployees();                // 编辑
+  WageAccountSet Current() const;        // the set as the window shows it
   forms::Edit& EntryBox(bool earning) { return earning ? *m_earningEntry : *m_deductionEntry; }
   std::string StatusText(int section) const;
 
@@ -57,6 +57,8 @@ class SetDesignWindow : public shell::WindowFrame {
   uikit::StoredRecord StoredSet();
   // The gzzt.edb record of the set shown; 0 none or a name not saved yet.
   std::int64_t ShownRecord() const;
+  // Another stored set of the list has the name of list item `item`.
+  bool NameKeptByNamesake(int item) const;
   // Items, employees or accounts changed since then and not saved.
   bool HasUnsavedEdits() const;
   // True when nothing would be lost, or the operator says 是 to dropping it.
