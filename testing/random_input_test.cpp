@@ -417,12 +417,21 @@ bool SavedWithSuccess(const std::vector<std::string>& words) {
 // alone was not written by it, and the window may hold typed work not
 // stored yet; so may another window over the same table, which the event
 // did not save from.
+//
+// A window that showed a stored record before the event and shows another
+// after it was moved by the event (a deletion shows the record in the
+// deleted one's place, a load another): the record it shows now was not
+// written by the event, and is left to the event that saves it.
 std::vector<std::string> StoredFaults(const testing::InputEvent& event, win::Hwnd target,
+                                      const std::map<win::Hwnd, RecordState>& before,
                                       const std::vector<std::string>& changed, const std::filesystem::path& folder,
                                       int& compared) {
   std::vector<std::string> faults;
   const uikit::RecordDeclaration* d = uikit::ShownRecordOf(target);
   if (changed.empty() || d == nullptr || !SaidNoFailure(event.words)) return faults;
+  if (const auto was = before.find(target); was != before.end() && !was->second.shown.empty() && d->shown &&
+                                            d->shown() != was->second.shown)
+    return faults;
   for (const uikit::StoredRecord& stored : d->stored) {
     const std::string relative = std::filesystem::relative(fs::NativePath(stored.table), folder).generic_string();
     if (std::find(changed.begin(), changed.end(), relative) == changed.end()) continue;
@@ -513,7 +522,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
       }
       for (const std::string& fault : EventFaults(event, target, changedTables, records))
         ADD_FAILURE() << text::GbkToUtf8(fault);
-      for (const std::string& fault : StoredFaults(event, target, changedTables, scene.Folder(), compared))
+      for (const std::string& fault : StoredFaults(event, target, records, changedTables, scene.Folder(), compared))
         ADD_FAILURE() << text::GbkToUtf8(fault);
       tables = after;
       if (::testing::Test::HasFailure()) {
