@@ -25,6 +25,7 @@
 // naming that character, so a box refuses it and says so instead of taking
 // a '?'.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
@@ -400,8 +401,9 @@ bool Router::eventFilter(QObject* object, QEvent* event) {
     if (mouse && area && area->viewport() == &widget) record = FindByWidget(area);
   }
   if (!record || record->destroying) return false;
+  const QPointer<QWidget> alive(&widget);
   const bool eaten = Route(widget, record->handle, *event);
-  if (!eaten) {
+  if (!eaten && alive) {
     m_watch->Watch(widget);
     Passed() = {&widget, event, type};
   }
