@@ -4,6 +4,19 @@
 // every message reached DefWindowProc. It also keeps the key state, the last
 // cursor position and the mouse capture.
 //
+// One delivery of an event is routed once. Qt walks the application's event
+// filters by their place in a list, and installing an application filter puts
+// the new one at the front of that list (dropping the places of filters
+// deleted meanwhile). A filter installed while the router runs moves the
+// router one place on, and Qt's walk comes to it again with the same event:
+// Qt's tooltip label installs itself so, and a window procedure shows one
+// when a box refuses a paste (the field's message under the box), or when a
+// modal loop run from a procedure shows a tip. The key would then reach the
+// window twice and whatever it does would run twice. So the router keeps the
+// delivery it let go on to Qt until its receiver's own turn comes, which Qt
+// gives only after every application filter, and hands that delivery on
+// untouched when the walk comes to it again.
+//
 // Text input: a key's text and an input method's committed text reach the
 // window as WM_CHAR messages of GBK bytes. A double-byte character arrives as
 // two WM_CHAR messages, lead byte then trail byte, sent one right after the
@@ -12,6 +25,7 @@
 // naming that character, so a box refuses it and says so instead of taking
 // a '?'.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
@@ -22,6 +36,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/win/message_loop.h"
@@ -275,16 +290,66 @@ bool PassKeyToModalWindow(QWidget& widget, QKeyEvent& event) {
   return true;
 }
 
+// A delivery of an event to its receiver: the receiver, the event and its
+// type (a later event may be made at the same address).
+struct Delivery {
+  const QObject* receiver = nullptr;
+  const QEvent* event = nullptr;
+  QEvent::Type type = QEvent::None;
+
+  bool Is(const QObject* o, const QEvent* e) const { return event && receiver == o && event == e && type == e->type(); }
+};
+
+// The delivery the router routed and let go on to Qt, until its receiver's
+// turn comes or the router sees any other event.
+Delivery& Passed() {
+  static Delivery passed;
+  return passed;
+}
+
+// An event filter of each receiver the router let an event go on to. Qt runs
+// a receiver's own filters after every application filter, so this one sees
+// the delivery reach its receiver: the router's part of it is over, and the
+// same receiver may get a new event at the same address next.
+class DeliveryWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (Passed().Is(object, event)) Passed() = {};
+    return false;
+  }
+
+  // Watches the receiver from now on; once for each receiver.
+  void Watch(QObject& receiver) {
+    if (!m_watched.insert(&receiver).second) return;
+    receiver.installEventFilter(this);
+    QObject::connect(&receiver, &QObject::destroyed, this, [this, gone = &receiver] { m_watched.erase(gone); });
+  }
+
+ private:
+  std::unordered_set<const QObject*> m_watched;
+};
+
 class Router : public QObject {
  public:
+  Router() : m_watch(new DeliveryWatch(this)) {}
+
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   bool Route(QWidget& widget, Hwnd hwnd, QEvent& event);
+
+  DeliveryWatch* m_watch;
 };
 
 bool Router::eventFilter(QObject* object, QEvent* event) {
   NoteEventSeen();
+  // Qt's walk over the application filters came to the router again with an
+  // event it routed already (a filter was installed meanwhile): the window
+  // had it, and it goes on to Qt as it did the first time.
+  if (Passed().Is(object, event)) return false;
+  Passed() = {};
   if (!object->isWidgetType()) return false;
   QWidget& widget = *static_cast<QWidget*>(object);
   const QEvent::Type type = event->type();
@@ -336,7 +401,13 @@ bool Router::eventFilter(QObject* object, QEvent* event) {
     if (mouse && area && area->viewport() == &widget) record = FindByWidget(area);
   }
   if (!record || record->destroying) return false;
-  return Route(widget, record->handle, *event);
+  const QPointer<QWidget> alive(&widget);
+  const bool eaten = Route(widget, record->handle, *event);
+  if (!eaten && alive) {
+    m_watch->Watch(widget);
+    Passed() = {&widget, event, type};
+  }
+  return eaten;
 }
 
 bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {

@@ -17,6 +17,7 @@
 #include "platform/text/gbk.h"
 #include "platform/win/field_tip.h"
 #include "platform/win/system.h"
+#include "platform/win/tests/win_test_support.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
 #include "uikit/tests/controls_fixture.h"
@@ -293,6 +294,28 @@ TEST(EditBox, ANumberBoxTakesAPastedNumberWholeOrSaysWhyNot) {
     EXPECT_EQ(draw::TakeFieldMessages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
         << c.clipboard;
   }
+}
+
+// A paste the box refuses reaches the window once and is said once. The tip
+// saying it is a new one here (none shows, and the application's filter list
+// is without gaps), so Qt's tooltip label installs itself as an application
+// event filter while the key is routed, and Qt's walk over those filters
+// comes to the router again with the same key.
+TEST(EditBox, ARefusedPasteReachesTheWindowOnceAndIsSaidOnce) {
+  EditFixture f;
+  f.edit.InputMode(int(EditInputMode::Digits));
+  QTest::keyClicks(f.form.Widget(), "7");
+  win::SetClipboardText("1a2");
+  win::testing::FiltersThatMove moving;
+  draw::TakeFieldMessages();
+  f.form.formLog.clear();
+  f.form.Key(Qt::Key_V, Qt::ControlModifier);
+  int keyDowns = 0;
+  for (const auto& m : f.form.formLog) keyDowns += m.message == win::WM_KEYDOWN && m.wParam == 'V';
+  EXPECT_EQ(keyDowns, 1);
+  EXPECT_EQ(f.edit.Text(), "7");
+  EXPECT_EQ(win::ShownFieldMessage(), "只能是数字");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"只能是数字"});
 }
 
 // A character without a GBK form, typed, committed by an input method or

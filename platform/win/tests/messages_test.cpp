@@ -7,7 +7,11 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/draw/qt_bridge.h"
+#include "platform/win/field_tip.h"
 #include "platform/win/tests/win_test_support.h"
 
 namespace yj::win {
@@ -149,6 +153,92 @@ TEST(Messages, DefWindowProcDecidesWhetherQtActs) {
   eatDigits = false;
   QTest::keyClicks(edit, "3");
   EXPECT_EQ(edit->text(), "ab3");
+}
+
+// An event reaches its window once, also when the window's procedure
+// installs an application event filter while handling it, as putting up a
+// tip does (the field message a box shows when it refuses a paste): Qt's walk
+// over the application's filters then comes to the router again with the
+// same event, which went to the window already. A key the window lets go on
+// still reaches Qt's own control, once, and a new event made at the same
+// address as the one before is routed as the new event it is.
+TEST(Messages, AnEventReachesItsWindowOnceThoughItsProcedureInstallsAnApplicationFilter) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  QWidget* w = WidgetOf(h);
+  std::vector<std::unique_ptr<QObject>> installed;
+  const auto installFilter = [&] {
+    installed.push_back(std::make_unique<QObject>());
+    QCoreApplication::instance()->installEventFilter(installed.back().get());
+  };
+  const auto showTip = [&] { ShowFieldMessage(h, 0, 20, "只能是数字"); };
+  const auto key = [w](QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent e(type, k, modifiers, text);
+    QApplication::sendEvent(w, &e);
+  };
+  const auto ctrlV = [&] {
+    key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "v");
+    key(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, "v");
+  };
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    std::function<void()> during;
+    std::function<void()> send;
+    std::size_t times;
+  };
+  const Case cases[] = {
+      {"key down", WM_KEYDOWN, 'V', installFilter, ctrlV, 1},
+      {"typed character", WM_CHAR, 'a', installFilter,
+       [&] {
+         key(QEvent::KeyPress, Qt::Key_A, {}, "a");
+         key(QEvent::KeyRelease, Qt::Key_A, {}, "a");
+       },
+       1},
+      {"mouse press", WM_LBUTTONDOWN, MK_LBUTTON, installFilter,
+       [w] { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }, 1},
+      {"field tip", WM_KEYDOWN, 'V', showTip, ctrlV, 1},
+      // Two presses made one after the other at the same address.
+      {"a new event at the same address", WM_KEYDOWN, 'A', installFilter,
+       [&] {
+         for (int i = 0; i < 2; ++i) key(QEvent::KeyPress, Qt::Key_A, {}, "a");
+         key(QEvent::KeyRelease, Qt::Key_A, {}, "a");
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    testing::FiltersThatMove moving;
+    rec.log.clear();
+    // Once: an install each time would move the walk on each time.
+    bool done = false;
+    rec.answer = [&](Hwnd, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+      if (m == c.message && wp == c.wParam && !std::exchange(done, true)) c.during();
+      return std::nullopt;
+    };
+    c.send();
+    rec.answer = nullptr;
+    std::size_t reached = 0;
+    for (const auto& m : rec.Of(c.message)) reached += m.wParam == c.wParam;
+    EXPECT_EQ(reached, c.times) << c.what;
+  }
+  DestroyWindow(h);
+
+  // Qt's own edit box inside a window: the typed letter its procedure lets
+  // go on reaches the procedure once and the box once.
+  QWidget parent;
+  auto* edit = new QLineEdit(&parent);
+  parent.show();
+  Hwnd e = AttachWidget(edit, "Edit");
+  int chars = 0;
+  SetWindowProc(e, [&](Hwnd hwnd, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_CHAR && ++chars == 1) installFilter();
+    return DefWindowProc(hwnd, m, wp, lp);
+  });
+  testing::FiltersThatMove moving;
+  QTest::keyClicks(edit, "7");
+  EXPECT_EQ(chars, 1);
+  EXPECT_EQ(edit->text(), "7");
 }
 
 TEST(Messages, SubclassesRunNewestFirstAndCanBeRemoved) {

@@ -83,4 +83,26 @@ inline Hwnd MakeWindow(Recorder& recorder, const std::string& className = "Recor
   return h;
 }
 
+// Makes Qt's walk over the application's event filters move when a filter
+// is installed during it, as Qt's tooltip label installs itself when a tip
+// is put up: no tip shows (a shown one is reused, and nothing is installed)
+// and the filter list holds no place of a deleted filter (an install drops
+// those places, and the walk would then stand still). Installing a
+// do-nothing application filter drops them; it is held while this lives.
+class FiltersThatMove {
+ public:
+  FiltersThatMove() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->inherits("QTipLabel")) delete widget;
+    }
+    QCoreApplication::instance()->installEventFilter(&m_held);
+  }
+  ~FiltersThatMove() { QCoreApplication::instance()->removeEventFilter(&m_held); }
+  FiltersThatMove(const FiltersThatMove&) = delete;
+  FiltersThatMove& operator=(const FiltersThatMove&) = delete;
+
+ private:
+  QObject m_held;
+};
+
 }  // namespace yj::win::testing
