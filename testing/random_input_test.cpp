@@ -429,8 +429,8 @@ std::vector<std::string> StoredFaults(const testing::InputEvent& event, win::Hwn
   std::vector<std::string> faults;
   const uikit::RecordDeclaration* d = uikit::ShownRecordOf(target);
   if (changed.empty() || d == nullptr || !SaidNoFailure(event.words)) return faults;
-  if (const auto was = before.find(target); was != before.end() && !was->second.shown.empty() && d->shown &&
-                                            d->shown() != was->second.shown)
+  if (const auto was = before.find(target);
+      was != before.end() && !was->second.shown.empty() && d->shown && d->shown() != was->second.shown)
     return faults;
   for (const uikit::StoredRecord& stored : d->stored) {
     const std::string relative = std::filesystem::relative(fs::NativePath(stored.table), folder).generic_string();
