@@ -133,9 +133,7 @@ std::string G(const QString& text) { return draw::HeldText(text); }
 
 QWidget* WidgetOf(const Control& control) { return control.GetImpl().widget.data(); }
 
-bool MayRunCommand(const Control& control) {
-  return grid::TakeOpenEdits(control.OwnerForm().Handle(), grid::RefusedEdit::StaysTyped);
-}
+bool MayRunCommand(const Control& control) { return grid::TakeOpenEdits(control.OwnerForm().Handle()); }
 
 void StartForms() {
   static bool started = false;

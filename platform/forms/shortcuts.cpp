@@ -22,7 +22,7 @@ bool AddShortcut(win::Hwnd window, std::string_view keys, std::function<void()> 
   // refuses stops it (the grid says why, the text stays in the cell's editor
   // for the user to put right). A control's key acts on that control alone.
   QObject::connect(shortcut, &QShortcut::activated, widget, [window, controlOnly, action = std::move(action)] {
-    if (!controlOnly && !grid::TakeOpenEdits(window, grid::RefusedEdit::StaysTyped)) return;
+    if (!controlOnly && !grid::TakeOpenEdits(window)) return;
     if (action) action();
   });
   return true;

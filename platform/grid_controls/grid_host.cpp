@@ -24,14 +24,14 @@ void TakeGridOutOfWindow(Grid& grid) {
   }
 }
 
-bool TakeOpenEdits(win::Hwnd window, RefusedEdit refused) {
+bool TakeOpenEdits(win::Hwnd window) {
   QWidget* host = win::WidgetOf(window);
   if (!host) return true;
   bool taken = true;
   for (QWidget* child : host->findChildren<QWidget*>()) {
     auto* view = dynamic_cast<GridView*>(child);
     if (!view || !view->IsEditing()) continue;
-    if (!(refused == RefusedEdit::StaysTyped ? view->TakeEditForCommand() : view->EndEdit(true))) taken = false;
+    if (!view->TakeEditForCommand()) taken = false;
   }
   return taken;
 }

@@ -16,24 +16,14 @@ bool PlaceGridInWindow(Grid& grid, win::Hwnd parent, int x, int y, int width, in
 // destroyed, before its children go).
 void TakeGridOutOfWindow(Grid& grid);
 
-// What a command does with a text typed into a grid's cell that the cell's
-// rule refuses.
-enum class RefusedEdit {
-  // The edit ends, the cell as it was, the refused text dropped.
-  Ends,
-  // The text stays in the open editor, which gets the keyboard back, so the
-  // user puts it right and nothing typed is lost (the platform controls'
-  // commands, the drawn controls' commands and the window's shortcuts).
-  StaysTyped,
-};
-
 // Ends the edit open in any grid shown in `window`, storing what was typed
 // through the grid's own path (its field rule, beforeChange, changed), as a
 // click elsewhere does. A command of the window runs after it, so it never
 // acts on a cell that still shows the old text while the editor shows the
 // new one. False when a grid's rule refused the text typed (the grid said
-// why, the cell keeps what it held, the text goes as `refused` says): the
+// why, the cell keeps what it held, the refused text stays in the open
+// editor, which gets the keyboard back, so nothing typed is lost): the
 // command must not run.
-bool TakeOpenEdits(win::Hwnd window, RefusedEdit refused = RefusedEdit::Ends);
+bool TakeOpenEdits(win::Hwnd window);
 
 }  // namespace yj::grid

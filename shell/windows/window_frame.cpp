@@ -87,8 +87,7 @@ void WindowFrame::ApplySkin(const FrameLook& look) {
     // in the cell's editor, so without this the command would act on the
     // cell's old text. A text the cell's rule refuses stops the command
     // (the grid says why). The caption buttons act on the window itself.
-    if (kind != uikit::ControlKind::CaptionButton && !grid::TakeOpenEdits(Handle(), grid::RefusedEdit::StaysTyped))
-      return;
+    if (kind != uikit::ControlKind::CaptionButton && !grid::TakeOpenEdits(Handle())) return;
     if (OnSkinClick) OnSkinClick(id, control, kind);
   });
   uikit::SkinSettings settings;
