@@ -377,7 +377,7 @@ void ChartOfAccountsWindow::ClearLists() {
 }
 
 std::string ChartOfAccountsWindow::ShownDetail() const {
-  return m_shownDetail >= 0 && m_shownDetail < m_details->ItemCount() ? m_details->Item(m_shownDetail) : std::string();
+  return m_details->Item(m_shownDetail);  // "" while none is chosen
 }
 
 int ChartOfAccountsWindow::SelectedRow() const {

@@ -304,8 +304,7 @@ std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& 
 }
 
 std::string OpeningBalanceWindow::ShownItem(const char* list, int index) const {
-  const forms::ListBox& items = *Form().Get<forms::ListBox>(list);
-  return index >= 0 && index < items.ItemCount() ? items.Item(index) : std::string();
+  return Form().Get<forms::ListBox>(list)->Item(index);  // "" for an index it does not hold
 }
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {

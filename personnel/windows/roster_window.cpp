@@ -152,22 +152,15 @@ std::string RosterWindow::EmployeeOfRow(int row) const {
   return RosterEditWindow::EmployeeKey(m_viewer->CellText(row, "档案编号"), RecordOfRow(row));
 }
 
-std::string RosterWindow::ShownEmployee() const {
-  const int current = m_viewer->CurrentRow();
-  if (!m_edit || !m_edit->IsOpen() || !m_edit->Loaded().IsLoaded()) return EmployeeOfRow(current);
-  const std::string card = RosterEditWindow::EmployeeKey(m_edit->Loaded().number, m_edit->Loaded().shownRecord);
-  if (EmployeeOfRow(current) == card) return card;
-  for (int row = 0; row < m_viewer->RowCount(); ++row)
-    if (EmployeeOfRow(row) == card) return card;
-  return {};
-}
+std::string RosterWindow::ShownEmployee() const { return EmployeeOfRow(ShownRow()); }
 
 int RosterWindow::ShownRow() const {
-  const std::string shown = ShownEmployee();
-  if (shown.empty()) return -1;
-  if (EmployeeOfRow(m_viewer->CurrentRow()) == shown) return m_viewer->CurrentRow();
+  const int current = m_viewer->CurrentRow();
+  if (!m_edit || !m_edit->IsOpen() || !m_edit->Loaded().IsLoaded()) return current;
+  const std::string card = RosterEditWindow::EmployeeKey(m_edit->Loaded().number, m_edit->Loaded().shownRecord);
+  if (EmployeeOfRow(current) == card) return current;
   for (int row = 0; row < m_viewer->RowCount(); ++row)
-    if (EmployeeOfRow(row) == shown) return row;
+    if (EmployeeOfRow(row) == card) return row;
   return -1;
 }
 
