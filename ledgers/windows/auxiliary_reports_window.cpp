@@ -327,13 +327,9 @@ void AuxiliaryReportsWindow::DeclareShownReport() {
   // The period boxes name the period of the page shown; a change runs the
   // page again, so they are off it only while they name no period.
   const auto named = [](forms::Edit* box, bool year) { return [box, year] { return PeriodBoxNames(*box, year); }; };
-  const auto shownPart = [this](const std::string& part) {
-    return m_shown == ShownReport::None ? std::string() : part;
-  };
-  declaration.choosers.push_back(
-      {c.year->Name(), named(c.year, true), [this, shownPart] { return shownPart(m_shownYear); }, true});
-  declaration.choosers.push_back(
-      {c.month->Name(), named(c.month, false), [this, shownPart] { return shownPart(m_shownMonth); }, true});
+  // Both stay "" until a page is shown.
+  declaration.choosers.push_back({c.year->Name(), named(c.year, true), [this] { return m_shownYear; }, true});
+  declaration.choosers.push_back({c.month->Name(), named(c.month, false), [this] { return m_shownMonth; }, true});
   DeclareRecord(std::move(declaration));
 }
 

@@ -220,9 +220,9 @@ uikit::StoredRecord PermissionsWindow::StoredGroup() {
       std::vector<std::string> cells;
       if (int(i) == CurrentMember()) {
         for (int row = 2; row <= c.units->Rows(); ++row)
-          cells.push_back(c.units->Cell(row, 1) + "!" + c.units->Cell(row, 2));
+          cells.push_back(JoinMemberUnits({{c.units->Cell(row, 1), c.units->Cell(row, 2)}}));
       } else {
-        for (const UnitRef& unit : m_edit.members[i].units) cells.push_back(unit.name + "!" + unit.code);
+        for (const UnitRef& unit : m_edit.members[i].units) cells.push_back(JoinMemberUnits({unit}));
       }
       rows.push_back(std::move(cells));
     }
