@@ -51,11 +51,7 @@ PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {
   return boxes;
 }
 
-std::string PeriodBoxNames(const forms::Edit& box, bool year) {
-  const std::string typed = box.Text();
-  const text::NumberReading r = year ? text::ReadYear(typed) : text::ReadMonth(typed);
-  return r.ok ? text::IntToText(static_cast<int>(r.value)) : typed;
-}
+std::string PeriodBoxNames(const forms::Edit& box, bool year) { return text::YearOrMonthNamed(box.Text(), year); }
 
 std::vector<uikit::RecordChooser> PeriodChoosers(const PeriodBoxes& boxes,
                                                  std::function<std::optional<PeriodTexts>()> shown) {

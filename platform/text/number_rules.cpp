@@ -130,6 +130,11 @@ NumberReading ReadYear(std::string_view text) { return ReadUnsignedInRange(text,
 
 NumberReading ReadMonth(std::string_view text) { return ReadUnsignedInRange(text, 1, 12); }
 
+std::string YearOrMonthNamed(std::string_view text, bool year) {
+  const NumberReading r = year ? ReadYear(text) : ReadMonth(text);
+  return r.ok ? IntToText(static_cast<int>(r.value)) : std::string(text);
+}
+
 NumberReading ReadDay(std::string_view text, int year, int month) {
   const int last = DaysInMonth(year, month);
   if (last == 0) return Refused("月份必须是 1 到 12 之间的整数");

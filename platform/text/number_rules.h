@@ -50,6 +50,9 @@ NumberReading ReadWholeNumber(std::string_view text, std::int64_t min, std::int6
 NumberReading ReadYear(std::string_view text);
 // Trimmed; digits only, 1..12.
 NumberReading ReadMonth(std::string_view text);
+// What a year or month box names: the number its text reads as ("01" is
+// "1"), or the text itself when it holds no year or month.
+std::string YearOrMonthNamed(std::string_view text, bool year);
 // Trimmed; digits only, 1..the number of days of that month of that year.
 NumberReading ReadDay(std::string_view text, int year, int month);
 

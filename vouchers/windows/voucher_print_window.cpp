@@ -59,9 +59,7 @@ VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
 // What a year or month box names: the number it reads as ("01" is 1), or
 // its text when it holds none of its kind.
 std::string VoucherPrintWindow::BoxNames(const char* name, bool year) {
-  const std::string typed = Form().Get<forms::Edit>(name)->Text();
-  const text::NumberReading r = year ? text::ReadYear(typed) : text::ReadMonth(typed);
-  return r.ok ? text::IntToText(static_cast<int>(r.value)) : typed;
+  return text::YearOrMonthNamed(Form().Get<forms::Edit>(name)->Text(), year);
 }
 
 void VoucherPrintWindow::DeclareListedMonth() {

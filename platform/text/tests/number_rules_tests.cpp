@@ -335,5 +335,14 @@ TEST(NumberTextExact, ReadsBackAsTheSameDouble) {
   }
 }
 
+// A year or month box names the number it reads as, or its text as typed.
+TEST(YearOrMonthNamed, NamesTheNumberReadOrTheTextAsTyped) {
+  EXPECT_EQ(YearOrMonthNamed("01", false), "1");
+  EXPECT_EQ(YearOrMonthNamed(" 2026 ", true), "2026");
+  EXPECT_EQ(YearOrMonthNamed("13", false), "13");
+  EXPECT_EQ(YearOrMonthNamed("1.2", true), "1.2");
+  EXPECT_EQ(YearOrMonthNamed("", true), "");
+}
+
 }  // namespace
 }  // namespace yj::text
