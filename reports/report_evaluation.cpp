@@ -308,17 +308,19 @@ class ReportRun {
   }
 
   // The display pass: "0" shows empty, a number above 999 with thousands
-  // separators and 2 decimals.
+  // separators and 2 decimals. Every figure is written as one, so the sheet
+  // draws and prints it whole or as marks, never its last digits cut off,
+  // whatever its column declares.
   void LayOutFigures() {
     for (int r = 1; r < m_rows; ++r) {
       for (int c = 1; c < m_columns; ++c) {
         if (IsPicture(r, c)) continue;
-        const std::string_view t = m_grid.RawText(r, c);
+        const std::string t(m_grid.RawText(r, c));
         if (t == "0") {
           m_grid.SetCellText(r, c, "");
         } else if (text::IsNumberText(t)) {
           const double v = text::TextToNumber(t);
-          if (v - 999 > text::AmountTolerance) m_grid.SetCellText(r, c, text::MoneyTextThousands(v));
+          m_grid.SetCellFigure(r, c, v - 999 > text::AmountTolerance ? text::MoneyTextThousands(v) : t);
         }
       }
     }

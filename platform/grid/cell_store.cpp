@@ -10,7 +10,7 @@ namespace yj::grid {
 namespace {
 
 // meta: bits 0..3 the inline length (0..11) or HeapText, bits 4..5 the kind
-// (KindCode).
+// (KindCode), bit 6 the figure mark (a text value written as a figure).
 constexpr std::size_t InlineMax = 11;
 
 std::uint8_t KindCode(ValueKind k) {
@@ -240,7 +240,7 @@ bool CellStore::IsBlank(int row, int col) const {
 
 void CellStore::SetText(int row, int col, std::string_view text) {
   Slot& s = At(row, col);
-  const std::uint8_t kind = s.meta & 0xF0;
+  const std::uint8_t kind = s.meta & 0x30;  // the kind; a new text drops the figure mark
   if ((s.meta & 15) == HeapText) {
     char* block = HeapOf(s.data);
     if (text.size() > InlineMax && text.size() <= HeaderOf(block).capacity) {
@@ -310,6 +310,11 @@ void CellStore::SetValue(int row, int col, ValueKind kind, std::string_view text
   if (m_attrs[At(row, col).attr].owned) SetBytes(row, col, {});
 }
 
+void CellStore::MarkFigure(int row, int col) {
+  Slot& s = At(row, col);
+  if (((s.meta >> 4) & 3u) == 0 && (s.meta & 15) != 0) s.meta = static_cast<std::uint8_t>(s.meta | FigureBit);
+}
+
 void CellStore::Reset(int row, int col) {
   Slot& s = At(row, col);
   Release(s);
@@ -359,7 +364,7 @@ bool operator==(const CellStore& a, const CellStore& b) {
     for (int c = 0; c < a.m_columns; ++c) {
       const CellStore::Slot& x = a.At(r, c);
       const CellStore::Slot& y = b.At(r, c);
-      if ((x.meta >> 4) != (y.meta >> 4) || a.Text(r, c) != b.Text(r, c)) return false;
+      if (((x.meta >> 4) & 3u) != ((y.meta >> 4) & 3u) || a.Text(r, c) != b.Text(r, c)) return false;
       if (x.attr == 0 && y.attr == 0) continue;
       if (!(a.Format(r, c) == b.Format(r, c)) || a.Bytes(r, c) != b.Bytes(r, c)) return false;
     }

@@ -52,12 +52,17 @@ class CellStore {
     return n != HeapText ? std::string_view(s.data, n) : HeapTextOf(s);
   }
   ValueKind Kind(int row, int col) const {
-    switch (At(row, col).meta >> 4) {
+    switch ((At(row, col).meta >> 4) & 3u) {
       case 1: return ValueKind::Check;
       case 2: return ValueKind::Bytes;
       default: return ValueKind::Text;
     }
   }
+  // A text value written as a figure the program worked out (MarkFigure):
+  // it is drawn by the figure rule, whole or as marks, whatever its column
+  // declares. Any later write of the cell's value or kind drops the mark; it
+  // is never saved.
+  bool IsFigure(int row, int col) const { return (At(row, col).meta & FigureBit) != 0; }
   const std::string& Bytes(int row, int col) const;
   const CellFormat& Format(int row, int col) const;
   bool IsBlank(int row, int col) const;
@@ -69,6 +74,9 @@ class CellStore {
   // Text and kind written, any byte set dropped (a value written by hand or
   // by a formula); the format stays.
   void SetValue(int row, int col, ValueKind kind, std::string_view text);
+  // Marks a text cell with a text as holding a figure (see IsFigure); a
+  // blank cell or one of another kind stays unmarked.
+  void MarkFigure(int row, int col);
   // Content and format back to blank.
   void Reset(int row, int col);
   // Changes the formats of the range through `edit` (void(CellFormat&));
@@ -89,6 +97,7 @@ class CellStore {
   };
   static_assert(sizeof(Slot) == 16);
   static constexpr std::uint8_t HeapText = 15;
+  static constexpr std::uint8_t FigureBit = 0x40;
   static std::string_view HeapTextOf(const Slot& s);
 
   struct Attributes {

@@ -295,6 +295,14 @@ void GridModel::SetCellNumber(int row, int col, double value) {
   SetCellText(row, col, text::NumberToText(value));
 }
 
+void GridModel::SetCellFigure(int row, int col, std::string_view text) {
+  if (!IsCell(row, col)) return;
+  m_c.cells.SetValue(row, col, ValueKind::Text, text);
+  m_c.cells.MarkFigure(row, col);
+  RecalculateFed(row, col);
+  Notify(Change::Content);
+}
+
 ValueKind GridModel::CellKind(int row, int col) const {
   return IsCell(row, col) ? m_c.cells.Kind(row, col) : ValueKind::Text;
 }

@@ -133,6 +133,11 @@ class GridModel {
   double CellValue(int row, int col) const;
   // Writes a number as its plain text.
   void SetCellNumber(int row, int col, double value);
+  // Writes a text value that is a figure the program worked out (a report's
+  // evaluated cell): it is drawn and printed by the figure rule, whole or as
+  // marks, whatever the column declares. A later write drops the mark.
+  void SetCellFigure(int row, int col, std::string_view text);
+  bool CellIsFigure(int row, int col) const { return IsCell(row, col) && m_c.cells.IsFigure(row, col); }
   ValueKind CellKind(int row, int col) const;
   bool CellCheck(int row, int col) const;
   void SetCellCheck(int row, int col, bool checked);

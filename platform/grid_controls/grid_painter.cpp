@@ -57,6 +57,40 @@ draw::CellKind CellKindOf(ColumnType type, const std::optional<text::FieldKind>&
   return draw::CellKind::Unknown;
 }
 
+// The prefix a currency column shows before its figures.
+QString CurrencyPrefix(const ColumnSpec& s) {
+  switch (s.currencyPrefix) {
+    case 1: return QStringLiteral("$");
+    case 2: return QString(QChar(0x20AC));
+    case 3: return QString(QChar(0x00A3));
+    case 4: return draw::ToQString(s.customPrefix);
+    default: return QString(QChar(0x00A5));
+  }
+}
+
+}  // namespace
+
+ShownCellText CellTextToDraw(const GridModel& m, int row, int col) {
+  const bool fixed = row < m.FixedRows() || col < m.FixedColumns();
+  const ColumnSpec& spec = m.Column(col);
+  ShownCellText shown{draw::ToQString(m.CellText(row, col)), false};
+  // Whether the cell shows a figure is judged before the prefix, which may be
+  // any text the column was given: a figure the program worked out into the
+  // cell (a report's evaluated cell) is one whatever the column declares;
+  // otherwise the column's type or its declared field decides (a code or an
+  // account number in a text column is text), the look of the text where the
+  // column tells nothing.
+  const draw::CellKind kind = m.CellIsFigure(row, col) ? draw::CellKind::Figure
+                              : fixed                  ? draw::CellKind::Unknown
+                                                       : CellKindOf(spec.type, m.ColumnField(col));
+  shown.figure = draw::ShowsAsFigure(kind, shown.text);
+  if (!fixed && spec.type == ColumnType::Currency && !shown.text.isEmpty() && text::IsNumberText(m.RawText(row, col)))
+    shown.text = CurrencyPrefix(spec) + shown.text;
+  return shown;
+}
+
+namespace {
+
 // Colours as the print colour mode wants them.
 QColor Mode(QColor c, int mode, bool isText) {
   if (mode == 2) {
@@ -211,17 +245,9 @@ class CellPainter {
         PaintCheck(m_p, rect, IsCheckedText(raw), align, ink);
       }
     } else {
-      QString text = draw::ToQString(m_m.CellText(row, col));
-      // Whether the cell shows a figure is judged before the prefix, which
-      // may be any text the column was given: by the column's type or its
-      // declared field (a code or an account number in a text column is
-      // text), by the look of the text where the column tells nothing.
-      const draw::CellKind cellKind = fixed ? draw::CellKind::Unknown : CellKindOf(spec.type, m_m.ColumnField(col));
-      const bool figure = draw::ShowsAsFigure(cellKind, text);
-      if (!fixed && spec.type == ColumnType::Currency && !text.isEmpty() &&
-          text::IsNumberText(raw)) {
-        text = CurrencyPrefix(spec) + text;
-      }
+      const ShownCellText shown = CellTextToDraw(m_m, row, col);
+      const QString& text = shown.text;
+      const bool figure = shown.figure;
       if (!text.isEmpty()) {
         m_p.setFont(GridFont(m_m.FontName(row, col), m_m.FontSize(row, col), f.fontStyle));
         m_p.setPen(ink);
@@ -239,16 +265,6 @@ class CellPainter {
   }
 
  private:
-  static QString CurrencyPrefix(const ColumnSpec& s) {
-    switch (s.currencyPrefix) {
-      case 1: return QStringLiteral("$");
-      case 2: return QString(QChar(0x20AC));
-      case 3: return QString(QChar(0x00A3));
-      case 4: return draw::ToQString(s.customPrefix);
-      default: return QString(QChar(0x00A5));
-    }
-  }
-
   void PaintLines(const QRect& r, bool fixed) {
     const GridLook& look = m_m.Look();
     int type = look.gridLines;

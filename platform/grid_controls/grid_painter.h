@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <climits>
@@ -28,6 +29,18 @@ Colour FromQColor(const QColor& c);
 // A font of the grid: the family mapped to an installed face (宋体 and 黑体
 // to their stand-ins), the size in points at 96 dpi given in pixels.
 QFont GridFont(std::string_view gbkName, int sizePt, int style);
+
+// The text a text cell is drawn with (a currency column's prefix joined to
+// its figure) and whether the cell-text rule takes it as a figure, shown whole
+// or as marks (platform/draw/cell_text.h): a figure the program worked out
+// into the cell (GridModel::SetCellFigure), a cell of a number or currency
+// column or of a declared number field, and where nothing tells (a fixed
+// cell, an undeclared text column), a text that looks like a figure.
+struct ShownCellText {
+  QString text;
+  bool figure = false;
+};
+ShownCellText CellTextToDraw(const GridModel& m, int row, int col);
 
 // A run of consecutive rows or columns and where its first one starts.
 struct Band {

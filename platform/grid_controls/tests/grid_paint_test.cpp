@@ -115,5 +115,33 @@ TEST(GridPaint, AColumnsDeclaredFieldDecidesBetweenFigureAndText) {
   }
 }
 
+// A figure the program worked out into a cell (a report's evaluated cell) is
+// painted as a figure in a column declared as text: the marks, on screen and
+// in black on white alike, where the same text typed into that column is cut.
+TEST(GridPaint, AFigureTheProgramWroteIsPaintedAsAFigureWhateverItsColumnDeclares) {
+  GridModel worked;
+  OneCell(worked, ColumnType::Text, "");
+  worked.SetColumnField(0, text::FieldKind::Text("单元格", 0));
+  worked.SetCellFigure(0, 0, "12,262,799.40");
+  const ShownCellText shown = CellTextToDraw(worked, 0, 0);
+  ASSERT_TRUE(shown.figure);
+  const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const QFontMetricsF metrics(GridFont(worked.FontName(0, 0), worked.FontSize(0, 0), 0), &probe);
+  const int margin = worked.Margin(0, 0);
+  const QRectF cell(20, 0, Width, worked.RowHeight(0));
+  const draw::LaidCellText laid =
+      draw::LayCellText(metrics, cell.adjusted(margin, 0, -margin, 0), cell, shown.text, true);
+  ASSERT_TRUE(laid.marked);
+  GridModel marks;
+  OneCell(marks, ColumnType::Text, draw::HeldText(laid.text));
+  for (int mode : {1, 3}) EXPECT_EQ(Paint(worked, mode), Paint(marks, mode)) << "colour mode " << mode;
+
+  GridModel typed;
+  OneCell(typed, ColumnType::Text, "12,262,799.40");
+  typed.SetColumnField(0, text::FieldKind::Text("单元格", 0));
+  EXPECT_FALSE(CellTextToDraw(typed, 0, 0).figure);
+  EXPECT_NE(Paint(typed, 1), Paint(worked, 1));
+}
+
 }  // namespace
 }  // namespace yj::grid
