@@ -25,6 +25,7 @@
 #include "reports/report_tables.h"
 #include "reports/windows/report_manager_window.h"
 #include "shell/books/save_recovery.h"
+#include "shell/windows/grid_print.h"
 #include "testing/skin_controls.h"
 
 namespace yj::reports {
