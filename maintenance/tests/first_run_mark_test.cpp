@@ -1,11 +1,17 @@
-// The mark of a first run cut short (setup.unfinished), as the start-up
-// reads it: a mark is acted upon only when it is this folder's own and every
-// path it lists is one the setup makes, inside the program folder, reached
-// without a link. The program folder lies inside a temporary folder with
-// files beside it (and links from inside pointing at them): no mark, however
-// crafted, touches them.
+// What the start-up reads and acts on before anything else: the mark of a
+// first run cut short (setup.unfinished), acted upon only when it is this
+// folder's own and every path it lists is one the setup makes, inside the
+// program folder, reached without a link; the journals of saves cut short;
+// the leftovers its sweep removes. The program folder lies inside a
+// temporary folder with files beside it (and links from inside pointing at
+// them): no mark, journal or leftover, however crafted, touches them; and
+// the start under a disk refusing one call keeps the save that follows.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -15,6 +21,7 @@
 #include "platform/fs/native_path.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/change_set.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_units.h"
@@ -214,6 +221,39 @@ TEST_F(FirstRunMarkTest, TheStartUpSweepNeverReachesThroughALink) {
   ASSERT_TRUE(Start().ok);
   for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"}) EXPECT_FALSE(fs::Exists(InProgram(work))) << work;
   EXPECT_EQ(Beside(), beside);
+}
+
+// A save cut short in a unit's folder whose journal, by the next start,
+// leads through a link out of the program folder (its sub-folder replaced
+// by a link to a folder beside it): the start's roll-back sets the journal
+// aside and says so; the file beside the program folder that the roll-back
+// would have deleted stays.
+TEST_F(FirstRunMarkTest, AJournalLeadingThroughALinkIsSetAsideAtTheStartTouchingNothingOutside) {
+  ASSERT_TRUE(Start().ok);
+  const std::string unit = InProgram("hsk\\1001");
+  ASSERT_TRUE(fs::CreateFolder(fs::JoinPath(unit, "sub")));
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    store::ChangeSet change;
+    const std::string made = fs::JoinPath(unit, "sub\\keep.txt");
+    const bool ok = change.Begin(unit) && change.EnlistNewFile(made) && fs::WriteFile(made, "made");
+    ::_exit(ok ? 0 : 1);  // stops before the commit, as a kill would
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(store::HasInterruptedChange(unit));
+  ASSERT_TRUE(fs::DeleteFolder(fs::JoinPath(unit, "sub")));
+  Link("victimdir\\sub", "hsk\\1001\\sub");
+  const auto beside = Beside();
+
+  const shell::Outcome said = shell::RecoverAtStartup();
+  EXPECT_NE(said.message.find("change.ecs.refused"), std::string::npos) << said.message;
+  EXPECT_EQ(Beside(), beside);
+  EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\sub\\keep.txt"), std::optional<std::string>("keep"));
+  EXPECT_FALSE(store::HasInterruptedChange(unit));
 }
 
 // The disk refusing one call of the start's first steps (the roll-backs, the
