@@ -2,6 +2,7 @@
 #include "maintenance/archive_contents.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
@@ -69,6 +70,28 @@ std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
       break;
   }
   return "压缩文件中有不属于数据的文件 " + path;
+}
+
+bool IsTableCompanion(std::string_view name) {
+  return IsOneOf(text::LowerAscii(fs::Extension(name)), {".edt", ".enx", ".ejn"});
+}
+
+std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files) {
+  std::set<std::string> tables;
+  for (const std::string& file : files) {
+    const std::string path = text::LowerAscii(fs::ToProgramSeparators(file));
+    if (fs::Extension(path) == ".edb") tables.insert(path);
+  }
+  for (const std::string& file : files) {
+    // A memo file and a table's journal are always those of the table of
+    // their name; an index may be named for its field, not its table (the
+    // customers' dwbh.enx), and fits its table by its stamp.
+    if (!IsOneOf(text::LowerAscii(fs::Extension(file)), {".edt", ".ejn"})) continue;
+    const std::string table = fs::ReplaceExtension(fs::ToProgramSeparators(file), ".edb");
+    if (!tables.contains(text::LowerAscii(table)))
+      return "压缩文件中有 " + fs::ToProgramSeparators(file) + "，却没有它所属的表 " + table;
+  }
+  return "";
 }
 
 zip::ExtractLimits ArchiveExtractLimits(std::uint64_t besideBytes) {

@@ -22,6 +22,15 @@
 // being rewritten). A backup leaves both kinds out, and every other file
 // too; a restore refuses an archive holding any of them, before anything is
 // written.
+//
+// A table comes whole from one side: its memo file (.edt), its index of its
+// own name (.enx) and its own journal (.ejn) belong to the <name>.edb beside
+// them. An archive holding a memo or a journal without its table is refused
+// whole (a live table would end beside the archive's memo file), and a
+// table the archive holds takes none of the live companions of its name.
+// (An index may be named for its field rather than its table; indexes are
+// derived data, rebuilt when they do not fit their table, so an archive's
+// index is never refused for its name.)
 #pragma once
 
 #include <cstdint>
@@ -61,5 +70,13 @@ zip::ExtractLimits ArchiveExtractLimits(std::uint64_t besideBytes);
 // below them only data files.
 std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
                                 const std::vector<std::string>& allowedNames);
+
+// Whether `name` is a file a table brings beside it: its memo, its index of
+// its own name or its journal (".edt", ".enx", ".ejn", any case).
+bool IsTableCompanion(std::string_view name);
+// Why an archive holding `files` (relative paths, as extracted) is refused
+// for a memo (.edt) or a table's journal (.ejn) whose table it does not hold ("压缩文件中有 rsk\hmc.edt，
+// 却没有它所属的表 rsk\hmc.edb"); "" when every companion comes with its table.
+std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files);
 
 }  // namespace yj::maintenance

@@ -166,14 +166,17 @@ bool KeepBackupRecord(const std::string& staged, const shell::PasswordEntry& set
 // Copies into the staged folder `staged` every file and folder of the live
 // folder `live` that the archive does not hold. Left out: a change-set
 // journal and the leftovers of an interrupted save (archive_contents.h), and
-// a table's own journal (.ejn) whose table the archive brings; they belong
+// a memo, index or journal of the name of a table the archive brings
+// (IsTableCompanion): the table comes whole from the archive; they belong
 // to the data being replaced.
 bool CompleteStagedFolder(const std::string& live, const std::string& staged) {
   if (!fs::CreateFolder(staged)) return false;
   for (const std::string& name : fs::ListFiles(live)) {
     const std::string target = fs::JoinPath(staged, name);
     if (fs::Exists(target) || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
-    if (ToLowerAscii(fs::Extension(name)) == ".ejn" && fs::Exists(fs::ReplaceExtension(target, ".edb"))) continue;
+    // A table the archive holds comes whole from it: no live memo, index or
+    // journal of its name joins it.
+    if (IsTableCompanion(name) && fs::Exists(fs::ReplaceExtension(target, ".edb"))) continue;
     if (!fs::CopyFile(fs::JoinPath(live, name), target)) return false;
   }
   for (const std::string& name : fs::ListFolders(live)) {
@@ -357,6 +360,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   // 2. Every table reads through; the settings file deciphers.
   std::vector<std::string> files, folders;
   Collect(staging, "", files, folders);
+  if (const std::string why = CompanionWithoutTableRefusal(files); !why.empty()) return refuse(why);
   const std::string databasePassword = shell::DecipherPassword(request.databasePassword);
   for (const std::string& relative : files) {
     const std::string path = fs::JoinPath(staging, relative);

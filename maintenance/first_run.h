@@ -9,13 +9,23 @@
 // Existing data are never overwritten: when the operator or unit tables
 // (cdk\pswd.edb, cdk\hsdw.edb, cdk\ztfl.edb) or any file that the copy of ys
 // would replace already exist, the setup stops before writing anything and
-// says which. Before it writes anything, the run lists what it will make
-// (the folders it creates, the files) in the mark setup.unfinished of the
-// program folder, and removes the mark last: that removal is its commit
-// point. When a step fails, what the mark lists (the marker cdk\cdk.ini
-// among them) is removed again, then the mark; when the run is killed, the
-// next start does the same (RemoveUnfinishedFirstRun) and runs the setup
-// afresh. So a folder is never left half set up, nor refused for good.
+// says which. Before it writes anything, the run writes its mark
+// setup.unfinished in the program folder: the program folder it belongs to
+// and what the run will make (the folders it creates, the files). It writes
+// the marker cdk\cdk.edb last and then removes the mark. When a step fails,
+// what the mark lists (the marker cdk\cdk.ini among them) is removed again,
+// then the mark; when the run is killed, the next start does the same
+// (RemoveUnfinishedFirstRun) and runs the setup afresh, or, killed after
+// cdk\cdk.edb, removes the mark alone. So a folder is never left half set
+// up, nor refused for good.
+//
+// A mark is acted upon only when it is this folder's own run cut short:
+// it names this program folder (a mark of the older form, without the
+// name, is judged by the rest), every path it lists is one the setup
+// makes, lies inside the program folder and is reached without a link,
+// and each folder it would remove holds only what the setup makes. Any
+// other mark is refused whole: nothing is removed, the mark stays, and the
+// message says so (docs/data-layout.md, "The mark setup.unfinished").
 //
 // Steps: the folders lsk, bfk and cdk; the operator tables (group tree with
 // the node 管理员, pswd.edb with the default group whose member is the
@@ -39,8 +49,9 @@ inline constexpr int FirstRunDemoMode = 5;
 bool NeedsFirstRunSetup();
 
 // What a run cut short made, removed with its mark (nothing when there is no
-// mark); run again after a kill, it ends the same. A failure says what could
-// not be removed ("首次运行设置没有完成：…").
+// mark; the mark alone after a run that finished its steps); run again after
+// a kill, it ends the same. A failure says what could not be removed, or
+// why the mark is refused ("首次运行设置没有完成：…"); the mark then stays.
 shell::Outcome RemoveUnfinishedFirstRun();
 
 // SeedOperatorTables: ztfl.edb (from ys\spk\flsz.edb), pswd.edb and hsdw.edb

@@ -315,6 +315,94 @@ void PrintOnceRuns(const DiskFailureOutcome& out) {
 
 }  // namespace
 
+namespace {
+
+// The first line where two snapshots part, as "was" -> "now".
+std::string FirstDifference(const std::string& was, const std::string& now) {
+  std::size_t at = 0;
+  while (at < was.size() && at < now.size() && was[at] == now[at]) ++at;
+  const auto line = [&](const std::string& s) {
+    const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t start = from == std::string::npos || at == 0 ? 0 : from + 1;
+    return s.substr(start, s.find('\n', start) - start);
+  };
+  return "\"" + line(was) + "\" -> \"" + line(now) + "\"";
+}
+
+// One start: its first steps, then the rest of it, whatever the steps said
+// (the main window goes on to the setup and the login); what both said.
+RoutineEnd RunStart(const StartFailureCheck& check) {
+  RoutineEnd end = check.steps();
+  store::CloseAllTables();
+  if (!check.rest) return end;
+  const RoutineEnd rest = check.rest();
+  store::CloseAllTables();
+  end.said += (end.said.empty() || rest.said.empty() ? "" : "\n") + rest.said;
+  end.ok = rest.ok;
+  return end;
+}
+
+}  // namespace
+
+DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
+  DiskFailureOutcome out;
+  FastSyncs syncs;
+  const std::string kept = fs::MakeTempFolder("start-failure-before");
+  if (kept.empty() || !fs::CopyFolderTree(check.folder, kept)) {
+    out.error = "cannot copy " + check.folder;
+    return out;
+  }
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    return fs::DeleteFolder(check.folder) && fs::CopyFolderTree(kept, check.folder);
+  };
+  const std::string before = check.snapshot();
+  // The calls the first steps make on a sound disk.
+  const OpCounts opsBefore = OpCounts::Now();
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  (void)check.steps();
+  store::CloseAllTables();
+  out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  OpCounts calls = OpCounts::Now();
+  for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
+  for (FileOp op : OnceKinds) {
+    const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
+    out.onceCalls += n;
+    for (int call = 1; call <= n && out.error.empty(); ++call) {
+      if (!putBack()) {
+        out.error = "cannot put back " + check.folder;
+        break;
+      }
+      const std::string at = std::string("one failed ") + KindName(op) + " at call " + std::to_string(call) + " of " +
+                             std::to_string(n) + ": ";
+      fs::detail::FailOnceForTesting(op, call);
+      const RoutineEnd first = RunStart(check);
+      fs::detail::FailOnceForTesting(op, 0);
+      ++out.onceRun;
+      JudgeTheReason(at, first, out);
+      if (!first.ok) {
+        ++out.failed;
+        if (const std::string now = check.snapshot(); now != before)
+          out.faults.push_back(at + "failed (" + first.said +
+                               ") but the data are not as before: " + FirstDifference(before, now));
+        if (first.said.find(DiskFailureText) == std::string::npos)
+          out.faults.push_back(at + "failed without naming the disk's failure: " + first.said);
+        continue;
+      }
+      ++out.kept;
+      check.userSave();
+      store::CloseAllTables();
+      const std::string saved = check.snapshot();
+      const RoutineEnd second = RunStart(check);
+      if (!second.ok) out.faults.push_back(at + "the second start failed: " + second.said);
+      if (const std::string now = check.snapshot(); now != saved)
+        out.faults.push_back(at + "the second start changed what the operator saved: " + FirstDifference(saved, now));
+    }
+  }
+  fs::DeleteFolder(kept);
+  return out;
+}
+
 void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out) {
   if (!out.error.empty()) {
     ADD_FAILURE() << out.error;

@@ -95,6 +95,27 @@ DiskFailureOutcome FailTheDiskOnce(const DiskFailureCheck& check);
 // Its checks: the harness ran, every call was tried, no run broke a rule.
 void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out);
 
+// The program's start with the disk refusing one call of its first steps
+// (the roll-backs, the leftover sweep, the removal of work cut short), one
+// run per call of each kind those steps make, the rest of the start going
+// on as the main window goes on; then, when the start said done, a save of
+// the operator's and a second start on a sound disk. Said done: the second
+// start changes nothing the operator saved. Said failed: the data as before
+// the start, the disk's failure named.
+struct StartFailureCheck {
+  // The folder tree the start works on (a program text path).
+  std::string folder;
+  // The steps whose calls the disk refuses, in the main window's order.
+  std::function<RoutineEnd()> steps;
+  // What the start does after them (the first-run setup, …); may be empty.
+  std::function<RoutineEnd()> rest;
+  // The operator's save after a start said done.
+  std::function<void()> userSave;
+  // What the operator's data read as.
+  std::function<std::string()> snapshot;
+};
+DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check);
+
 // The disk failing from the 1st, 2nd, … file change of a routine on, one
 // run each, with the program's recovery after each, until a run is kept. A
 // failed run leaves the folder as before, so the next run starts from it;

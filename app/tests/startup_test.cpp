@@ -1,13 +1,25 @@
 // The program's wiring: once start-up has made its services, every window
 // the main window opens has its opener (an installed module that forgot one
 // would answer the operator with the not-available notice), and the main
-// window has every service another module gives it.
+// window has every service another module gives it; and the start-up's own
+// recovery, through the services the program runs.
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
+#include "platform/win/modal_seam.h"
+#include "samplebooks/pristine_tree.h"
+#include "shell/session/password_material.h"
 #include "shell/windows/launchers.h"
+#include "shell/windows/main_window.h"
 #include "testing/temp_program_folder.h"
+#include "uikit/skin_message_box.h"
 
 namespace yj::app {
 namespace {
@@ -31,6 +43,50 @@ TEST(StartupTest, EveryWindowOfTheMainWindowHasItsOpener) {
   EXPECT_TRUE(services.openWithViewer);
   EXPECT_TRUE(services.requestUpdate);
   EXPECT_TRUE(services.downloadManual);
+}
+
+// The real start-up services on a program folder laid inside a temporary
+// folder, with a folder and a file beside it: a first-run mark naming them
+// (and the program folder itself) is refused at the start, said, and kept;
+// nothing beside the program folder, nor the folder itself, is deleted, and
+// the start stops before anyone works.
+TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSaid) {
+  yj::testing::TempProgramFolder root;
+  const std::string program = root / "prog";
+  ASSERT_TRUE(fs::CreateFolder(program));
+  fs::SetProgramFolder(program);
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  ASSERT_TRUE(maintenance::SeedProgramFolder(shell::BuildPasswordMaterial().DatabasePassword()).ok);
+  ASSERT_TRUE(fs::CreateFolder(root / "victimdir"));
+  ASSERT_TRUE(fs::WriteFile(root / "victimdir\\keep.txt", "keep"));
+  ASSERT_TRUE(fs::WriteFile(root / "victimfile.txt", "victim"));
+  ASSERT_TRUE(fs::WriteFile(root / "victim2.edb", "victim table"));
+  const std::string mark = "D\t..\\victimdir\r\nF\t..\\victimfile.txt\r\nF\t..\\victim2.edb\r\nD\t.\r\n";
+  const std::string markPath = fs::JoinPath(program, "setup.unfinished");
+  ASSERT_TRUE(fs::WriteFile(markPath, mark));
+
+  shell::MainWindowServices services = ProgramServices();
+  services.runLogin = [](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
+    ADD_FAILURE() << "the login came after a refused mark";
+    return std::nullopt;
+  };
+  services.startupBackupCheck = {};
+  services.quitOnDestroy = false;
+  services.instanceName += "-startup-test-" + std::to_string(::getpid());
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  shell::MainWindow window(std::move(services));
+  EXPECT_EQ(window.Start(), shell::StartupResult::SetupFailed);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  const std::string said = script.Asked()[0].question.text;
+  EXPECT_NE(said.find("不能作为上次中断的首次运行设置处理"), std::string::npos) << said;
+  EXPECT_NE(said.find("没有删除任何文件"), std::string::npos) << said;
+  EXPECT_EQ(fs::ReadFile(markPath), std::optional<std::string>(mark));
+  EXPECT_EQ(fs::ReadFile(root / "victimdir\\keep.txt"), std::optional<std::string>("keep"));
+  EXPECT_EQ(fs::ReadFile(root / "victimfile.txt"), std::optional<std::string>("victim"));
+  EXPECT_EQ(fs::ReadFile(root / "victim2.edb"), std::optional<std::string>("victim table"));
+  EXPECT_TRUE(fs::FolderExists(fs::JoinPath(program, "ys")));
+  fs::SetProgramFolder(root.Path());
 }
 
 }  // namespace

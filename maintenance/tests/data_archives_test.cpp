@@ -296,6 +296,45 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
 }
 
+// A table comes whole from one side: an archive holding a table's memo or
+// journal without the table is refused whole, nothing changed (a
+// live roster would end beside the archive's memo file, unreadable); a table
+// the archive holds takes none of the live companions of its name.
+TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
+  const std::string good = *fs::ReadFile(Path("hsk\\zzkm.edb"));
+  const std::string otherMemo = *fs::ReadFile(Path("hsk\\zzkm.edt"));
+  const auto before = Data();
+  for (const auto& [entry, table] :
+       std::vector<std::pair<std::string, std::string>>{{"rsk/hmc.edt", "rsk\\hmc.edb"},
+                                                        {"rsk/HMC.EDT", "rsk\\HMC.edb"},
+                                                        {"hsk/1001/pz.edt", "hsk\\1001\\pz.edb"},
+                                                        {"gzk/gzjl.ejn", "gzk\\gzjl.edb"}}) {
+    SCOPED_TRACE(entry);
+    const std::string archive = Path("out\\crafted.yj");
+    ASSERT_TRUE(zip::testing::BuildArchive(archive, {File("hsk/zzkm.edb", good), File(entry, otherMemo)}));
+    const shell::Outcome outcome = RestoreArchive(Request(archive, ExportNames()));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "恢复失败：压缩文件中有 " + fs::ToProgramSeparators(entry) + "，却没有它所属的表 " +
+                                   table + "。数据没有改变。");
+    EXPECT_EQ(Data(), before);
+  }
+
+  // The archive's table without a memo file; the live folder has one of
+  // its name: the restored table stands alone, as the archive has it.
+  const std::string made = Path("out\\made.edb");
+  ASSERT_TRUE(store::CreateTable(made, {{"编号", store::FieldType::Int, 0}}, DbText()));
+  ASSERT_TRUE(store::CreateTable(Path("gzk\\solo.edb"), {{"编号", store::FieldType::Int, 0}}, DbText()));
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\solo.edt"), otherMemo));
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\solo.enx"), "stale index"));
+  ASSERT_TRUE(zip::testing::BuildArchive(Path("out\\solo.yj"), {File("gzk/solo.edb", *fs::ReadFile(made))}));
+  const shell::Outcome restored = RestoreArchive(Request(Path("out\\solo.yj"), ExportNames()));
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(fs::ReadFile(Path("gzk\\solo.edb")), fs::ReadFile(made));
+  EXPECT_FALSE(fs::Exists(Path("gzk\\solo.edt")));
+  EXPECT_FALSE(fs::Exists(Path("gzk\\solo.enx")));
+  EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);  // the tables the archive does not hold stay whole
+}
+
 // A bomb (a small archive that would fill the disk) and an archive of
 // 100,000 entries are refused from the central directory, before anything
 // is written, naming the bound; the data stay as they were.

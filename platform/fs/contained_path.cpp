@@ -1,7 +1,13 @@
 // Plain file names and paths that stay in their folder.
 #include "platform/fs/contained_path.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
 
 namespace yj::fs {
 
@@ -27,6 +33,46 @@ bool IsPlainFileName(std::string_view name) {
 std::optional<std::string> PathInFolder(std::string_view folder, std::string_view name) {
   if (!IsPlainFileName(name)) return std::nullopt;
   return JoinPath(folder, name);
+}
+
+std::optional<std::string> PathInsideFolder(std::string_view folder, std::string_view relative) {
+  if (folder.empty() || relative.empty()) return std::nullopt;
+  // The steps of the path, each a plain file name (no separator, no drive
+  // colon, no "..", no control byte): nothing can climb out or start over.
+  std::vector<std::string_view> steps;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= relative.size(); ++i) {
+    if (i < relative.size() && text::IsLeadByte(static_cast<unsigned char>(relative[i])) && i + 1 < relative.size()) {
+      ++i;
+      continue;
+    }
+    if (i < relative.size() && relative[i] != '\\' && relative[i] != '/') continue;
+    const std::string_view step = relative.substr(start, i - start);
+    if (step == "." || !IsPlainFileName(step)) return std::nullopt;
+    steps.push_back(step);
+    start = i + 1;
+  }
+  // No link on the way: each step that stands on disk is looked at itself,
+  // never through what it points to.
+  std::filesystem::path native = NativePath(folder);
+  bool onDisk = true;
+  for (std::string_view step : steps) {
+    native /= NativePath(step);
+    if (!onDisk) continue;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(native, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) return std::nullopt;
+    if (std::filesystem::is_symlink(status)) return std::nullopt;
+#ifdef _WIN32
+    if (std::filesystem::is_other(status)) return std::nullopt;  // a junction
+#endif
+    onDisk = std::filesystem::exists(status);
+  }
+  return JoinPath(folder, relative);
+}
+
+std::optional<std::string> PathInsideProgramFolder(std::string_view relative) {
+  return PathInsideFolder(ProgramFolder(), relative);
 }
 
 }  // namespace yj::fs

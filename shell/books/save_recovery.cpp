@@ -1,6 +1,7 @@
 // Interrupted saves: the roll-back at each opening of a folder.
 #include "shell/books/save_recovery.h"
 
+#include "platform/fs/contained_path.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/store/change_set.h"
@@ -102,10 +103,13 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   // The clean-up store's new copy half made (its swap never journalled) or
   // its old copy once the swap was kept; a unit's books half made in the
   // work folder of an addition that never took them in.
+  // Each is reached without a link (a link at lsk or at the work folder
+  // itself leads out of the program folder, and is left alone).
   for (const std::string& work :
-       {fs::InProgramFolder(fs::CleanupStoreNewFolderName), fs::InProgramFolder(fs::CleanupStoreOldFolderName),
-        fs::JoinPath(ScratchFolderPath(), "dwxj")}) {
-    if (fs::FolderExists(work) && fs::DeleteFolder(work)) removed.push_back(work);
+       {std::string(fs::CleanupStoreNewFolderName), std::string(fs::CleanupStoreOldFolderName),
+        fs::JoinPath(fs::ScratchFolderName, "dwxj")}) {
+    const std::optional<std::string> path = fs::PathInsideProgramFolder(work);
+    if (path && fs::FolderExists(*path) && fs::DeleteFolder(*path)) removed.push_back(*path);
   }
   return removed;
 }

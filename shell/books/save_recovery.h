@@ -55,8 +55,10 @@ Outcome RecoverAtStartup();
 // the work files of table rewrites no journal needs (store::IsWorkFileName),
 // and, while the program folder holds no journal of a change (pending or
 // set aside), the clean-up store's work copies qlk.new and qlk.old and the
-// work folder of unit additions lsk\dwxj. Gives the paths removed. A file a
-// user made under another name is never touched.
+// work folder of unit additions lsk\dwxj, each only where it is reached
+// without a link (fs::PathInsideProgramFolder). Gives the paths removed. A
+// file a user made under another name is never touched, nor anything
+// outside the program folder.
 std::vector<std::string> RemoveInterruptedWriteLeftovers();
 
 // The line for a journal set aside in `folder` (`why`: the reason): a save

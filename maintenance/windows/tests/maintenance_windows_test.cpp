@@ -33,6 +33,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/zip/zip.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
@@ -275,6 +276,36 @@ TEST_F(MaintenanceWindowsTest, TransferWindowPagesAndImportChecks) {
   Named<forms::Edit>(window, "编辑框2").SetText(Path("in"));
   window.ImportClicked();
   EXPECT_EQ(Texts(script), (std::vector<std::string>{"尚未选择文件路径", "所选择的目录不正确，请更换"}));
+}
+
+// 数据转移 → 数据导入 of the program's own export with the roster table
+// dropped and another table's memo put in its place: refused whole, said in
+// the window, and the roster still opens with its 450 employees.
+TEST_F(MaintenanceWindowsTest, AnImportHoldingAMemoWithoutItsTableIsRefusedWhole) {
+  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  // The export as it stands, less rsk\hmc.edb, with zzkm's memo as rsk\hmc.edt.
+  ASSERT_TRUE(fs::CopyFolderTree(Path("rsk"), Path("craft\\rsk")));
+  ASSERT_TRUE(fs::DeleteFile(Path("craft\\rsk\\hmc.edb")));
+  ASSERT_TRUE(fs::CopyFile(Path("hsk\\zzkm.edt"), Path("craft\\rsk\\hmc.edt")));
+  std::vector<zip::ArchiveRoot> roots;
+  for (const std::string& name : ExportNames())
+    roots.push_back({name, name == "rsk" ? Path("craft\\rsk") : Path(name)});
+  ASSERT_TRUE(fs::CreateFolder(Path("in")));
+  ASSERT_TRUE(zip::CompressRoots(roots, Path("in\\out.yj")).ok);
+  const std::optional<std::string> roster = fs::ReadFile(Path("rsk\\hmc.edb"));
+  const std::optional<std::string> memo = fs::ReadFile(Path("rsk\\hmc.edt"));
+
+  TransferWindow window(Context());
+  window.SelectTab(1);
+  Named<forms::Edit>(window, "编辑框2").SetText(Path("in"));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  window.ImportClicked();
+  ASSERT_EQ(Texts(script).size(), 2u);
+  EXPECT_EQ(Texts(script)[1], "导入失败：压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb。数据没有改变。");
+  EXPECT_EQ(fs::ReadFile(Path("rsk\\hmc.edb")), roster);
+  EXPECT_EQ(fs::ReadFile(Path("rsk\\hmc.edt")), memo);
+  EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);
 }
 
 TEST_F(MaintenanceWindowsTest, ClosingTheManualWindowCancelsTheDownload) {

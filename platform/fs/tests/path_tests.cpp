@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/fs/contained_path.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
@@ -83,6 +84,32 @@ TEST(ProgramPaths, ResolvedPathsNameTheFolderOnDisk) {
   EXPECT_EQ(ResolvedPath(".."), ParentFolder(program));
   EXPECT_EQ(ResolvedPath("link/bk"), gzk + "/bk");  // not made yet: resolved all the same
   SetProgramFolder(previous);
+  EXPECT_TRUE(DeleteFolder(root));
+}
+
+// A path read from a file the program acts on lies inside its folder only
+// as plain steps down, none of them a link that stands on disk.
+TEST(ProgramPaths, APathInsideAFolderTakesNoStepOutAndNoLink) {
+  const std::string root = MakeTempFolder("inside");
+  const std::string folder = JoinPath(root, "prog");
+  ASSERT_TRUE(CreateFolder(JoinPath(folder, "hsk\\1001")));
+  ASSERT_TRUE(CreateFolder(JoinPath(root, "beside")));
+  std::error_code ec;
+  std::filesystem::create_directory_symlink(NativePath(JoinPath(root, "beside")), NativePath(JoinPath(folder, "lnk")),
+                                            ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::filesystem::create_symlink(NativePath(JoinPath(root, "beside\\f.txt")),
+                                  NativePath(JoinPath(folder, "hsk\\f.edb")), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  for (const std::string& inside : {std::string("hsk"), std::string("hsk\\1001\\pz.edb"), std::string("hsk/1001"),
+                                    std::string("new\\sub\\x.edb"), "hsk\\" + Cheng + ".edb"})
+    EXPECT_EQ(PathInsideFolder(folder, inside), JoinPath(folder, inside)) << inside;
+  for (const std::string& outside :
+       {std::string(), std::string(".."), std::string("..\\beside"), std::string("hsk\\..\\..\\beside"),
+        std::string("."), std::string("hsk\\.\\pz.edb"), std::string("\\etc\\passwd"), std::string("/etc/passwd"),
+        std::string("C:\\x"), std::string("hsk\\\\pz.edb"), std::string("hsk\\"), std::string("lnk"),
+        std::string("lnk\\f.txt"), std::string("lnk\\new\\x"), std::string("hsk\\f.edb"), root + "\\beside"})
+    EXPECT_FALSE(PathInsideFolder(folder, outside)) << outside;
   EXPECT_TRUE(DeleteFolder(root));
 }
 

@@ -1,0 +1,321 @@
+// What the start-up reads and acts on before anything else: the mark of a
+// first run cut short (setup.unfinished), acted upon only when it is this
+// folder's own and every path it lists is one the setup makes, inside the
+// program folder, reached without a link; the journals of saves cut short;
+// the leftovers its sweep removes. The program folder lies inside a
+// temporary folder with files beside it (and links from inside pointing at
+// them): no mark, journal or leftover, however crafted, touches them; and
+// the start under a disk refusing one call keeps the save that follows.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "maintenance/first_run.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/fs/owned_folders.h"
+#include "platform/fs/resolved_path.h"
+#include "platform/store/change_set.h"
+#include "platform/zip/tests/zip_test_support.h"
+#include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/accounting_units.h"
+#include "shell/books/save_recovery.h"
+#include "shell/session/operator_groups.h"
+#include "testing/disk_failure.h"
+
+namespace yj::maintenance {
+namespace {
+
+class FirstRunMarkTest : public testing::SeededFolderTest {
+ protected:
+  // The program folder is <temp>\prog; beside it a folder and two files the
+  // program must never touch.
+  void SetUp() override {
+    m_program = m_folder / "prog";
+    ASSERT_TRUE(fs::CreateFolder(m_program));
+    fs::SetProgramFolder(m_program);
+    SeededFolderTest::SetUp();
+    ASSERT_TRUE(fs::CreateFolder(m_folder / "victimdir\\sub"));
+    ASSERT_TRUE(fs::WriteFile(m_folder / "victimdir\\sub\\keep.txt", "keep"));
+    ASSERT_TRUE(fs::WriteFile(m_folder / "victimfile.txt", "victim"));
+    ASSERT_TRUE(fs::WriteFile(m_folder / "victim2.edb", "victim table"));
+    Link("victimdir", "lnk");
+  }
+  void TearDown() override { fs::SetProgramFolder(m_folder.Path()); }
+
+  // A link at `at` (inside the program folder) to `target` beside it.
+  void Link(std::string_view target, std::string_view at) {
+    std::error_code ec;
+    std::filesystem::create_symlink(fs::NativePath(m_folder / target), fs::NativePath(InProgram(at)), ec);
+    ASSERT_FALSE(ec) << ec.message();
+  }
+  std::string InProgram(std::string_view relative) const { return fs::JoinPath(m_program, relative); }
+  std::string Mark() const { return InProgram(fs::FirstRunMarkName); }
+  std::string Head(std::string_view folder) const { return "YJSETUP\t2\t" + fs::ResolvedPath(folder) + "\r\n"; }
+
+  // What the main window's start does: the roll-backs and the sweep, the
+  // removal of a first run cut short, then the setup when the folder needs
+  // one. What the start said.
+  shell::Outcome Start() {
+    EXPECT_TRUE(shell::RecoverAtStartup().ok);
+    (void)RemoveUnfinishedFirstRun();
+    if (!NeedsFirstRunSetup()) return shell::Outcome::Success();
+    std::mt19937 random(7);
+    return RunFirstTimeSetup(Db(), random);
+  }
+
+  // Everything beside the program folder and in it (links not entered).
+  std::map<std::string, std::string> Beside() const {
+    std::map<std::string, std::string> all = zip::testing::Snapshot(m_folder / "victimdir");
+    all["victimfile.txt"] = zip::testing::ShownContent(fs::ReadFile(m_folder / "victimfile.txt"));
+    all["victim2.edb"] = zip::testing::ShownContent(fs::ReadFile(m_folder / "victim2.edb"));
+    return all;
+  }
+  std::map<std::string, std::string> Program() const {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : fs::ListFiles(m_program))
+      all[name] = zip::testing::ShownContent(fs::ReadFile(InProgram(name)));
+    for (const std::string& name : fs::OwnedFolderNames()) {
+      for (auto& [k, v] : zip::testing::Snapshot(InProgram(name))) all[name + "\\" + k] = v;
+    }
+    return all;
+  }
+
+  // A refused mark: said at the start, kept, and nothing deleted.
+  void ExpectRefused(const std::string& mark, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(fs::WriteFile(Mark(), mark));
+    const auto beside = Beside();
+    const auto program = Program();
+    const shell::Outcome said = Start();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find("不能作为上次中断的首次运行设置处理"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("没有删除任何文件"), std::string::npos) << said.message;
+    EXPECT_EQ(fs::ReadFile(Mark()), std::optional<std::string>(mark));
+    EXPECT_EQ(Beside(), beside);
+    EXPECT_EQ(Program(), program);
+    ASSERT_TRUE(fs::DeleteFile(Mark()));
+  }
+
+  std::string m_program;
+};
+
+// The marks of the fault report and their kin, on a folder set up and in
+// use, and on a folder never set up: each is refused whole.
+TEST_F(FirstRunMarkTest, AMarkNamingAPathOutsideTheFolderOrThroughALinkIsRefusedWhole) {
+  const std::string outside = m_folder / "victimfile.txt";
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"a folder beside", "D\t..\\victimdir"},
+      {"a file beside", "F\t..\\victimfile.txt"},
+      {"a table beside", "F\t..\\victim2.edb"},
+      {"the program folder itself", "D\t."},
+      {"a step out and back", "F\thsk\\..\\..\\victimfile.txt"},
+      {"an absolute path", "F\t" + outside},
+      {"a file through a link", "F\tlnk\\sub\\keep.txt"},
+      {"a folder through a link", "D\tlnk\\sub"},
+      {"a name the setup never makes", "F\tcdk\\notes.txt"},
+      {"a line of no kind", "X\tlsk"},
+  };
+  // Never set up: the fixed list, the folder and the links decide.
+  for (const auto& [what, line] : lines) {
+    ExpectRefused("D\tlsk\r\n" + line + "\r\nF\tcdk\\pswd.edb\r\n", "old form, " + what);
+    ExpectRefused(Head(m_program) + "D\tlsk\r\n" + line + "\r\n", "named, " + what);
+  }
+  // A folder of the setup that is a link to a folder outside.
+  Link("victimdir", "lsk");
+  ExpectRefused(Head(m_program) + "D\tlsk\r\n", "lsk a link");
+  ASSERT_TRUE(fs::DeleteFile(InProgram("lsk")));
+  // The mark itself a link to a file outside.
+  Link("victimfile.txt", std::string(fs::FirstRunMarkName));
+  const shell::Outcome said = Start();
+  EXPECT_FALSE(said.ok);
+  EXPECT_NE(said.message.find("没有删除任何文件"), std::string::npos) << said.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "victimfile.txt"), std::optional<std::string>("victim"));
+  ASSERT_TRUE(fs::DeleteFile(Mark()));
+
+  // Once refused marks are gone, the setup runs as ever.
+  const shell::Outcome setUp = Start();
+  EXPECT_TRUE(setUp.ok) << setUp.message;
+  EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")));
+}
+
+// A mark that is not this folder's own, or older than its data: a run cut
+// short elsewhere and its mark copied in, a mark of the old form beside a
+// folder set up whole. The books and the operators stay as the operator left
+// them; a mark of this folder beside a folder set up whole (the run was cut
+// short right after its last step) goes alone.
+TEST_F(FirstRunMarkTest, AMarkOfAnotherFolderOrOfAFolderSetUpWholeRemovesNothing) {
+  // Never set up, with a mark written in another folder.
+  ExpectRefused(Head(m_folder / "elsewhere") + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\n", "another folder, fresh");
+
+  ASSERT_TRUE(Start().ok);
+  // The operator's work since: a second operator, a file of their own in a unit.
+  ASSERT_TRUE(fs::WriteFile(InProgram("hsk\\1001\\own.txt"), "mine"));
+  const std::string everything = "D\tlsk\r\nD\tbfk\r\nD\tcdk\r\nD\thsk\r\nF\tcdk\\pswd.edb\r\nF\thsk\\1001\\pz.edb\r\n";
+  ExpectRefused(Head(m_folder / "elsewhere") + everything, "another folder, set up");
+  ExpectRefused(everything, "old form beside a folder set up whole");
+  ExpectRefused(everything + "F\tcdk\\cdk.edb\r\n", "old form listing the marker");
+
+  // This folder's own mark beside a folder set up whole: only the mark goes.
+  const auto program = Program();
+  ASSERT_TRUE(fs::WriteFile(Mark(), Head(m_program) + everything));
+  const shell::Outcome said = Start();
+  EXPECT_TRUE(said.ok) << said.message;
+  EXPECT_FALSE(fs::Exists(Mark()));
+  EXPECT_EQ(Program(), program);
+}
+
+// A folder the cut-short run made that holds what no run makes (a unit
+// added, a file put there) is no half-made first run: the mark is refused.
+// A mark that holds only what the run makes is acted upon, and the setup
+// runs again.
+TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes) {
+  ASSERT_TRUE(fs::CreateFolder(InProgram("lsk")));
+  ASSERT_TRUE(fs::CreateFolder(InProgram("cdk")));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "half made"));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\notes.txt"), "not the setup's"));
+  const std::string mark = Head(m_program) + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n";
+  ExpectRefused(mark, "a file the run does not make");
+  ASSERT_TRUE(fs::DeleteFile(InProgram("cdk\\notes.txt")));
+
+  ASSERT_TRUE(fs::WriteFile(Mark(), mark));
+  const shell::Outcome said = Start();
+  EXPECT_TRUE(said.ok) << said.message;
+  EXPECT_FALSE(fs::Exists(Mark()));
+  EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")));
+  EXPECT_EQ(shell::ReadOperatorGroups(shell::OperatorDbPath(), Db()).size(), 1u);
+  EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\sub\\keep.txt"), std::optional<std::string>("keep"));
+}
+
+// The start-up's sweep of leftovers removes the work folders qlk.new,
+// qlk.old and lsk\dwxj only where they are reached without a link: a link
+// there, or at lsk, leads out of the program folder, and what it points to
+// stays.
+TEST_F(FirstRunMarkTest, TheStartUpSweepNeverReachesThroughALink) {
+  ASSERT_TRUE(Start().ok);
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "victimdir\\dwxj"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "victimdir\\dwxj\\pz.edb", "theirs"));
+  ASSERT_TRUE(fs::DeleteFolder(InProgram("lsk")));
+  Link("victimdir", "lsk");
+  Link("victimdir\\sub", std::string(fs::CleanupStoreNewFolderName));
+  Link("victimdir\\dwxj", std::string(fs::CleanupStoreOldFolderName));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "victimdir\\.pswd.edb.tmp1-2", "theirs too"));
+  const auto beside = Beside();
+  ASSERT_TRUE(Start().ok);
+  EXPECT_EQ(Beside(), beside);
+  EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\dwxj\\pz.edb"), std::optional<std::string>("theirs"));
+
+  // The same folders standing as real folders are removed.
+  for (std::string_view link : {std::string_view("lsk"), fs::CleanupStoreNewFolderName, fs::CleanupStoreOldFolderName})
+    ASSERT_TRUE(fs::DeleteFile(InProgram(link)));
+  for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"}) {
+    ASSERT_TRUE(fs::CreateFolder(InProgram(work)));
+    ASSERT_TRUE(fs::WriteFile(fs::JoinPath(InProgram(work), "pz.edb"), "left"));
+  }
+  ASSERT_TRUE(Start().ok);
+  for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"}) EXPECT_FALSE(fs::Exists(InProgram(work))) << work;
+  EXPECT_EQ(Beside(), beside);
+}
+
+// A save cut short in a unit's folder whose journal, by the next start,
+// leads through a link out of the program folder (its sub-folder replaced
+// by a link to a folder beside it): the start's roll-back sets the journal
+// aside and says so; the file beside the program folder that the roll-back
+// would have deleted stays.
+TEST_F(FirstRunMarkTest, AJournalLeadingThroughALinkIsSetAsideAtTheStartTouchingNothingOutside) {
+  ASSERT_TRUE(Start().ok);
+  const std::string unit = InProgram("hsk\\1001");
+  ASSERT_TRUE(fs::CreateFolder(fs::JoinPath(unit, "sub")));
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    store::ChangeSet change;
+    const std::string made = fs::JoinPath(unit, "sub\\keep.txt");
+    const bool ok = change.Begin(unit) && change.EnlistNewFile(made) && fs::WriteFile(made, "made");
+    ::_exit(ok ? 0 : 1);  // stops before the commit, as a kill would
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(store::HasInterruptedChange(unit));
+  ASSERT_TRUE(fs::DeleteFolder(fs::JoinPath(unit, "sub")));
+  Link("victimdir\\sub", "hsk\\1001\\sub");
+  const auto beside = Beside();
+
+  const shell::Outcome said = shell::RecoverAtStartup();
+  EXPECT_NE(said.message.find("change.ecs.refused"), std::string::npos) << said.message;
+  EXPECT_EQ(Beside(), beside);
+  EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\sub\\keep.txt"), std::optional<std::string>("keep"));
+  EXPECT_FALSE(store::HasInterruptedChange(unit));
+}
+
+// The disk refusing one call of the start's first steps (the roll-backs, the
+// sweep of leftovers, the removal of a first run cut short), the start going
+// on as the main window goes on: said done, an operator's save (a unit
+// added) outlives the next start; said failed, nothing changed and the disk
+// named.
+TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsTheSaveThatFollows) {
+  // A first run cut short (its mark, two of its folders, a table half made
+  // with a temporary file beside it), and the leftovers of the sweep.
+  ASSERT_TRUE(fs::CreateFolder(InProgram("lsk")));
+  ASSERT_TRUE(fs::CreateFolder(InProgram("cdk")));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "half made"));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\.pswd.edb.tmp12-34"), "half"));
+  ASSERT_TRUE(fs::WriteFile(InProgram(".vedi.ini.tmp5-6"), "half"));
+  ASSERT_TRUE(fs::CreateFolder(InProgram("qlk.new\\hsk")));
+  ASSERT_TRUE(fs::WriteFile(InProgram("qlk.new\\hsk\\pz.edb"), "left"));
+  ASSERT_TRUE(fs::WriteFile(
+      Mark(), Head(m_program) + "D\tlsk\r\nD\tbfk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"));
+
+  yj::testing::StartFailureCheck check;
+  check.folder = m_program;
+  check.steps = [] {
+    // As the main window: the removal's failure is said by the setup,
+    // which removes the run cut short first.
+    const shell::Outcome recovered = shell::RecoverAtStartup();
+    (void)RemoveUnfinishedFirstRun();
+    return yj::testing::RoutineEnd{recovered.ok, recovered.message};
+  };
+  check.rest = [this] {
+    if (!NeedsFirstRunSetup()) return yj::testing::RoutineEnd{true, ""};
+    std::mt19937 random(7);
+    const shell::Outcome done = RunFirstTimeSetup(Db(), random);
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.userSave = [this] {
+    const shell::Outcome added = shell::CreateAccountingUnit({"1002", "第二单位", "", "", ""}, Db());
+    EXPECT_TRUE(added.ok) << added.message;
+  };
+  // Every file of the program folder but the pristine tree and the
+  // leftovers the sweep removes (the work folder of a unit's addition
+  // among them), byte for byte, and the operators and units
+  // as the program reads them.
+  check.snapshot = [this] {
+    std::string all = fs::FileExists(Mark()) ? "mark\n" : "";
+    for (const auto& [name, content] : Program()) {
+      if (name.rfind("ys\\", 0) == 0 || name.find(".tmp") != std::string::npos || name.rfind("qlk.new", 0) == 0 ||
+          name.rfind("lsk\\dwxj", 0) == 0)
+        continue;
+      all += name + "=" + content + "\n";
+    }
+    for (const auto& group : shell::ReadOperatorGroups(shell::OperatorDbPath(), Db()))
+      all += group.groupPath + ":" + std::to_string(group.members.size()) + "\n";
+    for (const auto& unit : shell::ReadAccountingUnits(Db())) all += unit.CodeText() + " " + unit.name + "\n";
+    return all;
+  };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheStartOnce(check));
+  EXPECT_EQ(Beside(), (std::map<std::string, std::string>{{"sub\\", "<folder>"},
+                                                          {"sub\\keep.txt", "keep"},
+                                                          {"victim2.edb", "victim table"},
+                                                          {"victimfile.txt", "victim"}}));
+}
+
+}  // namespace
+}  // namespace yj::maintenance
