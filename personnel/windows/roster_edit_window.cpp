@@ -69,9 +69,8 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   WireEditorEvents();
   WireCardEvents();
   ShowFirstData(size);
-  m_context.departmentsRenamed = [this](const std::vector<shell::TreePathRename>& renames) {
-    DepartmentsRenamed(renames);
-  };
+  m_renamesFollowed = m_context.departmentsRenamed.Add(
+      [this](const std::vector<shell::TreePathRename>& renames) { DepartmentsRenamed(renames); });
   // The close box, and 锁定 closing the login's windows, ask before typed
   // work goes; 否 keeps the window open.
   Form().OnMayClose = [this] { return MayDropEdits(); };
@@ -201,7 +200,6 @@ RosterEditWindow::~RosterEditWindow() {
   Form().OnMayClose = nullptr;
   m_card.reset();
   // The window goes before its skinned controls, as they were made after it.
-  m_context.departmentsRenamed = nullptr;
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 

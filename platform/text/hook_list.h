@@ -94,9 +94,7 @@ class HookList<R(Args...)> {
   }
 
   // True at the first hook held that answers true.
-  bool AnyAnswers(Args... args) const
-    requires std::is_same_v<R, bool>
-  {
+  bool AnyAnswers(Args... args) const requires std::is_same_v<R, bool> {
     const std::shared_ptr<State> state = m_state;
     for (const std::uint64_t id : HeldIds(state.get()))
       if (const Hook hook = Find(state.get(), id); hook && hook(args...)) return true;

@@ -916,6 +916,112 @@ TEST_F(RosterWindowTest, SaveOnACardKeptAcrossARenameStoresTheRenamedDepartment)
   EXPECT_EQ(roster.Text("部门"), "总部\\会计");
 }
 
+// A card opened after another was closed, over the query 总部\财务: N777
+// typed over 档案编号, 设置部门 renames 财务 to 会计 and saves (否: the
+// card's typing kept), the card's 保存 adds N777 in 总部\会计 to hmc.edb and
+// lssj.edb and its 部门 cell names 会计. The roster closed and launched
+// again, a card opened there second follows the next rename (会计 to 审计)
+// as well, and 锁定 asks about what is typed on it; 否 keeps it.
+TEST_F(RosterWindowTest, ACardOpenedAgainFollowsTheRenamesAndTheLock) {
+  InstallPersonnel();
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  shell::LoginContext login;
+  login.passwords = m_material;
+  login.personnelFolder = Folder();
+  login.permissions = shell::DefaultGroupPermissions();
+  struct Round {
+    const char* department;  // the query's and the rename's
+    const char* renamed;
+    const char* number;
+  };
+  RosterWindow* roster = nullptr;
+  for (const Round round : {Round{"财务", "会计", "N777"}, Round{"会计", "审计", "N778"}}) {
+    shell::OpenPersonnelWindow(login, {});
+    roster = OpenedRosterWindow();
+    ASSERT_NE(roster, nullptr);
+    win::PumpMessages();
+    const auto clickModify = [&] {
+      ClickAt(roster->Handle(), win::GetWindowRect(roster->Handle()).Width() - 500 + 62 + 31, 50);
+      win::PumpMessages();
+    };
+    // A card opened and closed by its close box.
+    ASSERT_TRUE(roster->Viewer().SetCurrentRow(0));
+    clickModify();
+    ASSERT_NE(roster->EditWindow(), nullptr);
+    win::SendMessage(roster->EditWindow()->Handle(), win::WM_CLOSE, 0, 0);
+    win::PumpMessages();
+    ASSERT_FALSE(roster->EditWindow()->IsOpen());
+
+    PersonnelContext& context = roster->Context();
+    const std::string path = std::string("总部\\") + round.department;
+    const auto query = QueryRosterByDepartment(context.rosterTablePath, context.queryTablePath, Db(), path);
+    ASSERT_TRUE(query.ok()) << query.error();
+    context.queryLabel = query->label;
+    context.viewMode = RosterViewMode::QueryResult;
+    roster->Refresh();
+    ASSERT_TRUE(roster->Viewer().SetCurrentRow(0));
+    clickModify();
+    RosterEditWindow& edit = *roster->EditWindow();
+    ASSERT_TRUE(edit.IsOpen());
+    ASSERT_EQ(edit.RecordId(), "101");
+    const auto [numberRow, numberColumn] = ValueCellOf(edit.Card(), "档案编号");
+    KeyIn(edit.Card(), numberRow, numberColumn, round.number);
+    {
+      DepartmentWindow departments(context);
+      departments.Form().Show();
+      Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+      const auto press = [&](const char* name) {
+        QTest::mouseClick(win::WidgetOf(Named<forms::Button>(departments.Form(), name).Handle()), Qt::LeftButton);
+        win::PumpMessages();
+      };
+      m_script.Reply(win::DialogAccepted, round.renamed);
+      press("按钮7");                                          // 修改
+      m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxOk);  // the card's typing kept
+      press("按钮2");                                          // 保存
+    }
+    ASSERT_EQ(Messages().back(), "保存完成！");
+    const auto [row, column] = ValueCellOf(edit.Card(), "部门");
+    EXPECT_EQ(edit.Card().CellText(row, column), round.renamed);
+    m_script.Reply(uikit::MsgBoxOk);
+    ClickAt(edit.Handle(), win::GetWindowRect(edit.Handle()).Width() - 522 + 4 * 62 + 31, 50);  // 保存
+    win::PumpMessages();
+    EXPECT_EQ(Messages().back(), "保存完成！");
+    const std::string renamedPath = std::string("总部\\") + round.renamed;
+    for (const char* table : {"rsk\\hmc.edb", "lsk\\lssj.edb"}) {
+      store::Table stored = Open(table);
+      ASSERT_TRUE(stored.IsOpen()) << table;
+      bool found = false;
+      for (std::int64_t n = 1; n <= stored.RecordCount(); ++n) {
+        ASSERT_TRUE(stored.GoTo(n));
+        if (stored.Text("档案编号") != round.number) continue;
+        found = true;
+        EXPECT_EQ(stored.Text("部门"), renamedPath) << table;
+      }
+      EXPECT_TRUE(found) << table << " holds no " << round.number;
+      ASSERT_TRUE(stored.Close());
+    }
+    if (std::string(round.number) == "N777") {
+      win::SendMessage(roster->Handle(), win::WM_CLOSE, 0, 0);  // nothing typed: no question
+      win::PumpMessages();
+      ASSERT_FALSE(roster->IsOpen());
+    }
+  }
+  // 锁定 reaches the card of the roster launched again.
+  RosterEditWindow& edit = *roster->EditWindow();
+  Type(edit, "姓名", "乙改");
+  const std::size_t asked = m_script.Asked().size();
+  m_script.Reply(uikit::MsgBoxNo);
+  EXPECT_FALSE(shell::CloseLoginWindows());
+  ASSERT_EQ(m_script.Asked().size(), asked + 1);
+  EXPECT_EQ(m_script.Asked().back().question.text, uikit::DropEditsQuestion);
+  EXPECT_TRUE(edit.IsOpen());
+  m_script.Reply(uikit::MsgBoxYes);
+  EXPECT_TRUE(shell::CloseLoginWindows());
+  EXPECT_EQ(OpenedRosterWindow(), nullptr);
+}
+
 // A department picked on a new card (the card's tree, by keys) that
 // 设置部门 deletes before the card's 保存: the save names the department and
 // stores nothing; picked again from the tree as it now stands, it saves.
