@@ -165,8 +165,7 @@ void RosterEditWindow::WireCardEvents() {
   grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
     for (const CardValueCell& cell : CardInputCells(m_layers.reference, m_rosterFields)) {
       if (cell.row != row || cell.column != column) continue;
-      if (CardEditorFor(m_layers.reference, m_positions, row, column) == CardEditor::Date)
-        return text::FieldKind::Date(cell.field);
+      if (CardEditorFor(m_layers.reference, row, column) == CardEditor::Date) return text::FieldKind::Date(cell.field);
       return RosterFieldKind(m_context.Tables(), cell.field);
     }
     return text::FieldKind::Text("", 0);  // a text of the card that no field stores
@@ -332,7 +331,7 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
   HideEditors();
   m_editRow = row;
   m_editColumn = column;
-  const CardEditor kind = CardEditorFor(m_layers.reference, m_positions, row, column);
+  const CardEditor kind = CardEditorFor(m_layers.reference, row, column);
   switch (kind) {
     case CardEditor::Photo:
       m_card->EndEdit(false);
@@ -415,7 +414,7 @@ void RosterEditWindow::ChoosePhoto(int row, int column) {
 
 // A date cell's typed text, stored, is written as the system writes dates.
 void RosterEditWindow::CellStored(int row, int column) {
-  if (CardEditorFor(m_layers.reference, m_positions, row, column) != CardEditor::Date) return;
+  if (CardEditorFor(m_layers.reference, row, column) != CardEditor::Date) return;
   if (const auto date = text::ParseTypedDate(m_card->CellText(row, column)))
     m_card->SetCellText(row, column, text::DateText(*date));
 }
