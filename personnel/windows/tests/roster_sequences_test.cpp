@@ -322,6 +322,11 @@ class RosterSequenceTest : public testing::PersonnelTest,
   // through every rename since ("" for a blank card). 保存 stores it.
   std::string m_cardDepartment;
   bool m_renamedUnderCard = false;             // a rename saved, the card kept typed values
+  // The open card was made while another card stood (closed): the roster
+  // builds the new card before the old one goes, and the new one must hear
+  // the renames all the same. And whether that happened in the last step.
+  bool m_secondCard = false;
+  bool m_justReopened = false;
   std::map<std::string, std::string> m_typed;  // values typed on the card since it showed them
   Layout m_design = StartLayout();             // the design as last saved
   Layout m_cardLayout = StartLayout();         // the design the open card loaded
@@ -549,10 +554,16 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   // time, for it must store the department as the tree now names it.
   if (m_renamedUnderCard && pick.OneIn(2)) action = 7;
   m_renamedUnderCard = false;
+  // A card opened in place of another: typing into it next, half the time,
+  // and a rename over what it holds typed, a quarter of the time.
+  if (m_justReopened && pick.OneIn(2)) action = 4;
+  m_justReopened = false;
+  if (m_secondCard && Card() && Dirty() && pick.OneIn(4)) action = 18;
   if (!Card() && ((action >= 4 && action <= 9) || action == 16)) action = pick.OneIn(2) ? 2 : 3;  // open the card first
   if (action == 10 && wasTyped) action = 1;
   if (action == 1 && Viewer().RowCount() == 0) action = 0;
   const std::string cardEmployee = m_cardEmployee.value_or("(none)");
+  const RosterEditWindow* cardBefore = m_roster->EditWindow();
   std::string what;
   switch (action) {
     case 0: {
@@ -652,6 +663,8 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   if (!HasFailure()) CheckStep(AskedIn(script), expected, wasTyped, wasDirty);
   m_viewChangedUnderCard = (action == 13 || action == 14 || action == 17) && Card() && Dirty();
   m_renamedUnderCard = action == 18 && Card() && Dirty();
+  if (m_roster->EditWindow() != cardBefore && cardBefore) m_justReopened = m_secondCard = true;
+  if (!Card()) m_secondCard = false;
   return text::GbkToUtf8(what);
 }
 
