@@ -321,7 +321,7 @@ class RosterSequenceTest : public testing::PersonnelTest,
   // The department the card holds: its employee's as loaded, followed
   // through every rename since ("" for a blank card). 保存 stores it.
   std::string m_cardDepartment;
-  bool m_renamedUnderCard = false;             // a rename saved, the card kept typed values
+  bool m_renamedUnderCard = false;  // a rename saved, the card kept typed values
   // The open card was made while another card stood (closed): the roster
   // builds the new card before the old one goes, and the new one must hear
   // the renames all the same. And whether that happened in the last step.
