@@ -11,6 +11,7 @@
 
 #include "personnel/roster_columns.h"
 #include "personnel/roster_records.h"
+#include "platform/text/hook_list.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/session/password_material.h"
 
@@ -53,11 +54,12 @@ struct PersonnelContext {
   // Makes the row carrying record `record` of the shown table the current
   // one, under any sort; false when no row carries it.
   std::function<bool(std::int64_t)> selectRecord;
-  // Set by the card (花名册编辑) while it is open: the department window's
-  // save tells it the renames it stored, so the department the card holds
-  // (picked, or its employee's) follows them and no later save stores a
-  // path the tree no longer has.
-  std::function<void(const std::vector<shell::TreePathRename>&)> departmentsRenamed;
+  // The renames the department window's save stored, told to every card
+  // (花名册编辑) open, so the department it holds (picked, or its
+  // employee's) follows them and no later save stores a path the tree no
+  // longer has. Each card owns its hook (platform/text/hook_list.h): one
+  // closing after the next opened never takes the next one's away.
+  HookList<void(const std::vector<shell::TreePathRename>&)> departmentsRenamed;
 
   // RosterShownTable.
   const std::string& ShownTablePath() const {

@@ -138,13 +138,8 @@ CardPositions ScanCardReference(const CardContent& reference) {
         positions.numberRow = r;
         positions.numberColumn = c + 1;
       }
-      if (cell == "12" && RefText(reference, r, c - 1) != "部门") {
-        positions.memoBoundaryRow = r;
-        return positions;
-      }
     }
   }
-  positions.memoBoundaryRow = 1;  // none: every row counts as below it
   return positions;
 }
 
@@ -159,19 +154,20 @@ std::vector<CardValueCell> CardValueCells(const CardContent& reference) {
   return cells;
 }
 
-CardEditor CardEditorFor(const CardContent& reference, const CardPositions& positions, int row, int column) {
+CardEditor CardEditorFor(const CardContent& reference, int row, int column) {
   if (RefText(reference, row, column) == PhotoCellText) return CardEditor::Photo;
   if (RefText(reference, row, column - 1) == "部门") return CardEditor::Department;
-  if (row < positions.memoBoundaryRow) {
-    return RefText(reference, row, column) == "8" ? CardEditor::Date : CardEditor::Choice;
-  }
-  return CardEditor::Memo;
+  const std::string& code = RefText(reference, row, column);
+  if (code == "8") return CardEditor::Date;
+  if (code == "12") return CardEditor::Memo;
+  return CardEditor::Choice;
 }
 
 std::vector<CardValueCell> CardInputCells(const CardContent& reference, const RosterFieldSet& rosterFields) {
   std::vector<CardValueCell> cells;
   for (const CardValueCell& cell : CardValueCells(reference)) {
-    if (InsideMerge(reference, cell.row, cell.column) || !rosterFields.count(cell.field)) continue;
+    if (InsideMerge(reference, cell.row, cell.column) || !rosterFields.count(cell.field) || cell.field == PhotoCellText)
+      continue;
     const bool shown = std::any_of(cells.begin(), cells.end(), [&](const auto& c) { return c.field == cell.field; });
     if (!shown) cells.push_back(cell);
   }
@@ -218,6 +214,8 @@ namespace {
 std::string CellName(int row, int column) {
   return "第" + text::IntToText(row) + "行第" + text::IntToText(column) + "列";
 }
+// 照片 is stored from the photo cell's picture, never from a typed text.
+std::string PhotoBindingRefusal() { return "“照片”在照片格中选择图片，不能连接填写格"; }
 }  // namespace
 
 std::string CardValueOutsideRoster(const CardContent& display, const CardContent& reference,
@@ -235,6 +233,8 @@ std::string CardBindingOutsideRoster(const CardContent& reference, const RosterF
   for (const CardValueCell& cell : CardValueCells(reference)) {
     if (!rosterFields.count(cell.field))
       return CellName(cell.row, cell.column - 1) + "连接的“" + cell.field + "”不是花名册的栏目，请重新连接或清除这一格";
+    if (cell.field == PhotoCellText)
+      return CellName(cell.row, cell.column - 1) + "连接的" + PhotoBindingRefusal() + "，请清除这一格";
   }
   return {};
 }
@@ -257,11 +257,12 @@ std::string CardValueFieldAt(const CardContent& reference, int row, int column) 
 
 std::string CardCellBinding(const CardContent& reference, int row, int column) {
   const std::string& name = RefText(reference, row, column);
-  return !name.empty() && name != PhotoCellText && IsTypeCode(RefText(reference, row, column + 1)) ? name
-                                                                                                   : std::string();
+  return !name.empty() && IsTypeCode(RefText(reference, row, column + 1)) ? name : std::string();
 }
 
-std::string CardBindingRefusal(const CardContent& display, const CardContent& reference, int row, int column) {
+std::string CardBindingRefusal(const CardContent& display, const CardContent& reference, int row, int column,
+                               std::string_view field) {
+  if (field == PhotoCellText) return PhotoBindingRefusal();
   if (RefText(reference, row, column) == PhotoCellText) return "这一格是照片格，不能连接字段";
   if (const std::string owner = CardValueFieldAt(reference, row, column); !owner.empty())
     return "这一格是“" + owner + "”的填写格，不能再连接字段";

@@ -42,12 +42,11 @@ grid::FileResult EnsureDefaultCardFiles(std::string_view personnelFolder);
 grid::FileResult LoadCardLayers(std::string_view personnelFolder, CardLayers& layers);
 grid::FileResult SaveCardLayers(std::string_view personnelFolder, const CardLayers& layers);
 
-// Positions found by scanning the reference layer row by row, left to
-// right, up to the first cell that fixes the memo boundary row.
+// Positions found by scanning the whole reference layer row by row, left
+// to right: the first cell of each kind.
 struct CardPositions {
   int photoRow = 0, photoColumn = 0;    // the cell holding "照片"
   int numberRow = 0, numberColumn = 0;  // the value cell right of "档案编号"
-  int memoBoundaryRow = 1;              // first row of a clause item; 1 when none
 };
 CardPositions ScanCardReference(const grid::CardContent& reference);
 
@@ -63,14 +62,20 @@ struct CardValueCell {
 std::vector<CardValueCell> CardValueCells(const grid::CardContent& reference);
 
 enum class CardEditor { Photo, Department, Date, Choice, Memo };
-// The overlay editor of a cell of the edit window.
-CardEditor CardEditorFor(const grid::CardContent& reference, const CardPositions& positions, int row, int column);
+// The overlay editor of a cell of the edit window, by the cell's own
+// binding: the photo cell its picture dialog, the value cell of 部门 the
+// department tree, a cell holding the code "8" (a date field) the date box,
+// "12" (a memo field, a clause item) the multi-line editor, any other the
+// choice box. A binding made anywhere on the card (a memo field bound in
+// the designer above the clause items) changes no other cell's editor.
+CardEditor CardEditorFor(const grid::CardContent& reference, int row, int column);
 
 // The cells of the card that take typing: the value cell of each roster
 // field bound in the reference layer, the first in reading order when two
 // cells are bound to one field (the other shows its value and takes no
 // typing); a cell inside a merged range other than its top-left cell is
-// none, and so is a cell whose name is no field of the roster.
+// none, and so is a cell whose name is no field of the roster, or 照片 (the
+// photo is the photo cell's picture, never a typed text).
 std::vector<CardValueCell> CardInputCells(const grid::CardContent& reference, const RosterFieldSet& rosterFields);
 
 // The display layer as the card window shows it before a record fills it:
@@ -97,24 +102,27 @@ std::string CardValueOutsideRoster(const grid::CardContent& display, const grid:
                                    const RosterFieldSet& rosterFields);
 // Why a design may not be saved for a roster of `rosterFields`: the first
 // cell bound to a name that is no field of the roster, named by its row and
-// column ("第5行第1列连接的“婚况”不是花名册的栏目，请重新连接或清除这一格"); "" when
-// every binding names a roster field.
+// column ("第5行第1列连接的“婚况”不是花名册的栏目，请重新连接或清除这一格"), or
+// bound to 照片 (a design an older designer saved); "" when every binding
+// names a roster field the card stores as typed.
 std::string CardBindingOutsideRoster(const grid::CardContent& reference, const RosterFieldSet& rosterFields);
 // Clears every type code of the reference layer that no name stands left
 // of (an empty cell, another type code, the photo, the card's edge): what a
 // row or column inserted or deleted between a label and its value leaves.
 // The display layer is not touched.
 void DropStrayTypeCodes(grid::CardModel& reference);
-// Why a design may not bind the cell at (row, column) to a field, "" when it
-// may: the cell right of it holds the value, so there must be one, and it
-// must be no other field's label, value cell or the photo, nor hold a
-// caption; the cell itself must be no other field's value cell.
+// Why a design may not bind the cell at (row, column) to `field`, "" when
+// it may: the field is one the card stores as typed (not 照片, which the
+// photo cell holds); the cell right of it holds the value, so there must be
+// one, and it must be no other field's label, value cell or the photo, nor
+// hold a caption; the cell itself must be no other field's value cell nor
+// the photo.
 std::string CardBindingRefusal(const grid::CardContent& display, const grid::CardContent& reference, int row,
-                               int column);
+                               int column, std::string_view field);
 // The field whose value cell (row, column) is ("" when none).
 std::string CardValueFieldAt(const grid::CardContent& reference, int row, int column);
-// The field the cell at (row, column) is bound to in the reference layer
-// ("" when none).
+// The field the cell at (row, column) is bound to in the reference layer:
+// its name with a type code right of it ("" when none).
 std::string CardCellBinding(const grid::CardContent& reference, int row, int column);
 
 // The attributes of the designer (every cell unlocked, the photo a text

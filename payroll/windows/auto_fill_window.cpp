@@ -30,7 +30,8 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
   // An amount typed here and not filled in is typed work of the payroll
   // window's table: its question before another table is loaded covers it,
   // and 否 keeps this window, its amount and the table.
-  m_watch = m_payroll.WatchGridReplaced([this] { CloseItself(); }, [this] { return !m_amount->Text().empty(); });
+  m_replacedWatch = m_payroll.WatchGridReplaced([this] { CloseItself(); });
+  m_typedWorkWatch = m_payroll.WatchTypedWork([this] { return !m_amount->Text().empty(); });
   // The close box and Esc drop an amount typed and not filled in only when
   // the operator says so.
   Form().OnMayClose = [this] { return m_closingItself || m_amount->Text().empty() || uikit::MayDropEdits(Handle()); };
@@ -66,10 +67,7 @@ void AutoFillWindow::ShowFirstData() {
   m_amount->SetFocus();
 }
 
-AutoFillWindow::~AutoFillWindow() {
-  Form().OnMayClose = nullptr;
-  m_payroll.UnwatchGridReplaced(m_watch);
-}
+AutoFillWindow::~AutoFillWindow() { Form().OnMayClose = nullptr; }
 
 // A close the window makes itself: its amount was filled in, or its table or
 // item is gone (and it said so).

@@ -18,6 +18,7 @@
 
 #include "payroll/commission.h"
 #include "payroll/wage_grid.h"
+#include "platform/text/hook_list.h"
 #include "platform/win/win_types.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
@@ -62,7 +63,9 @@ class AutoFillWindow : public shell::WindowFrame, public shell::CurrentWindow<Au
   std::string m_setName, m_yearText;
   int m_month = 0;
   std::uint64_t m_gridVersion = 0;
-  int m_watch = 0;
+  // Its hooks on the payroll window's grid, ended with it.
+  HookHandle m_replacedWatch;
+  HookHandle m_typedWorkWatch;
   forms::ComboBox* m_mode = nullptr;
   forms::Edit* m_itemBox = nullptr;
   forms::Edit* m_amount = nullptr;

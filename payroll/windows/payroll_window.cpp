@@ -374,20 +374,18 @@ bool PayrollWindow::RefusedWithoutShownSet() {
   return true;
 }
 
-int PayrollWindow::WatchGridReplaced(std::function<void()> replaced, std::function<bool()> holdsTypedWork) {
-  m_gridWatchers.push_back({++m_nextWatch, std::move(replaced), std::move(holdsTypedWork)});
-  return m_nextWatch;
+HookHandle PayrollWindow::WatchGridReplaced(std::function<void()> replaced) {
+  return m_gridReplaced.Add(std::move(replaced));
 }
 
-void PayrollWindow::UnwatchGridReplaced(int watch) {
-  std::erase_if(m_gridWatchers, [watch](const GridWatcher& w) { return w.watch == watch; });
+HookHandle PayrollWindow::WatchTypedWork(std::function<bool()> holdsTypedWork) {
+  return m_typedWork.Add(std::move(holdsTypedWork));
 }
 
 void PayrollWindow::GridReplaced() {
   ++m_gridVersion;
-  // A watcher may close its window, which may stop watching.
-  const auto watchers = m_gridWatchers;
-  for (const GridWatcher& w : watchers) w.replaced();
+  // A hook may close its window, which ends that window's hooks.
+  m_gridReplaced.Notify();
 }
 
 void PayrollWindow::EmptyWageGrid() {
@@ -410,8 +408,7 @@ void PayrollWindow::MarkUnchanged() { m_unchanged = ShownWages(); }
 
 bool PayrollWindow::HasUnsavedEdits() const {
   if (ShownWages() != m_unchanged) return true;
-  return std::any_of(m_gridWatchers.begin(), m_gridWatchers.end(),
-                     [](const GridWatcher& w) { return w.holdsTypedWork && w.holdsTypedWork(); });
+  return m_typedWork.AnyAnswers();
 }
 
 bool PayrollWindow::MayDropWages(win::Hwnd asker) {

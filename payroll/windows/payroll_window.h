@@ -19,6 +19,7 @@
 
 #include "payroll/payroll_context.h"
 #include "payroll/wage_save.h"
+#include "platform/text/hook_list.h"
 #include "platform/win/win_types.h"
 #include "shell/session/operator_renames.h"
 #include "shell/windows/window_frame.h"
@@ -96,7 +97,7 @@ class PayrollWindow : public shell::WindowFrame {
 
   // The grid differs from the table last loaded or saved: a cell typed, a
   // fill, an added, deleted or cleared row, an imported month (or a window
-  // watching the grid holds typed work, see WatchGridReplaced). Loading
+  // watching the grid holds typed work, see WatchTypedWork). Loading
   // another set or month (or the same again), reading the set list again,
   // an import and closing the window (its close button, 锁定) ask the common
   // question first; 否 keeps the grid, its edits and the set and month
@@ -129,15 +130,17 @@ class PayrollWindow : public shell::WindowFrame {
 
   // The grid's table is replaced when another set or month is loaded, a
   // month is imported or the set list is read again. Each replacement
-  // counts one and calls the watchers, so a window bound to what the grid
-  // showed (an item of that set and month) closes rather than act on the
-  // next table's columns. A watcher that holds typed work of its own (the
-  // auto-fill box's amount) says so through `holdsTypedWork`: the question
-  // before a replacement or the close then covers it too, and 否 keeps the
-  // table and that window as they are.
+  // counts one and calls the hooks added here, so a window bound to what
+  // the grid showed (an item of that set and month) closes rather than act
+  // on the next table's columns. A window that holds typed work of its own
+  // (the auto-fill box's amount) says so through a hook of
+  // WatchTypedWork: the question before a replacement or the close then
+  // covers it too, and 否 keeps the table and that window as they are. Each
+  // hook lasts as long as the handle its window keeps
+  // (platform/text/hook_list.h).
   std::uint64_t GridVersion() const { return m_gridVersion; }
-  int WatchGridReplaced(std::function<void()> replaced, std::function<bool()> holdsTypedWork = {});
-  void UnwatchGridReplaced(int watch);
+  HookHandle WatchGridReplaced(std::function<void()> replaced);
+  HookHandle WatchTypedWork(std::function<bool()> holdsTypedWork);
 
  private:
   struct Controls;
@@ -165,13 +168,8 @@ class PayrollWindow : public shell::WindowFrame {
   bool m_open = false;
   std::vector<std::shared_ptr<void>> m_owned;
   std::uint64_t m_gridVersion = 0;
-  int m_nextWatch = 0;
-  struct GridWatcher {
-    int watch = 0;
-    std::function<void()> replaced;
-    std::function<bool()> holdsTypedWork;
-  };
-  std::vector<GridWatcher> m_gridWatchers;
+  HookList<void()> m_gridReplaced;
+  HookList<bool()> m_typedWork;
   // The year and month the table shown was loaded for (its title and the
   // printout's time); the boxes may have changed since.
   std::string m_shownYear;

@@ -1,6 +1,8 @@
 // The registration card's layers, the catalogue of ready-made values, the
 // stored window sizes and the roster report's texts.
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -38,11 +40,16 @@ TEST(RegistrationCardTest, DefaultCardBindsItsLabelsInTheReferenceLayer) {
   const CardPositions at = ScanCardReference(card.reference);
   EXPECT_EQ(card.reference.cells[std::size_t(at.photoRow - 1)][std::size_t(at.photoColumn - 1)].text, "照片");
   EXPECT_EQ(card.reference.cells[std::size_t(at.numberRow - 1)][std::size_t(at.numberColumn - 2)].text, "档案编号");
-  // The boundary is the 个人简历 row (部门's memo code does not count).
-  EXPECT_EQ(card.reference.cells[std::size_t(at.memoBoundaryRow - 1)][0].text, "个人简历");
-  EXPECT_EQ(CardEditorFor(card.reference, at, at.photoRow, at.photoColumn), CardEditor::Photo);
-  EXPECT_EQ(CardEditorFor(card.reference, at, at.numberRow, at.numberColumn), CardEditor::Choice);
-  EXPECT_EQ(CardEditorFor(card.reference, at, at.memoBoundaryRow, 2), CardEditor::Memo);
+  // Each cell's editor is its own binding's: 部门's memo code makes no memo.
+  EXPECT_EQ(CardEditorFor(card.reference, at.photoRow, at.photoColumn), CardEditor::Photo);
+  EXPECT_EQ(CardEditorFor(card.reference, at.numberRow, at.numberColumn), CardEditor::Choice);
+  for (const CardValueCell& cell : CardValueCells(card.reference)) {
+    const CardEditor expected = cell.field == "部门"      ? CardEditor::Department
+                                : bound[cell.field] == 8  ? CardEditor::Date
+                                : bound[cell.field] == 12 ? CardEditor::Memo
+                                                          : CardEditor::Choice;
+    EXPECT_EQ(CardEditorFor(card.reference, cell.row, cell.column), expected) << cell.field;
+  }
   // Saved: labels locked, the photo an unlocked picture cell.
   const auto& photo = card.display.cells[std::size_t(at.photoRow - 1)][std::size_t(at.photoColumn - 1)];
   EXPECT_EQ(photo.kind, grid::CardCellKind::Picture);
@@ -79,6 +86,41 @@ TEST(RegistrationCardTest, RecordFillsTheCardAndComesBack) {
   EXPECT_EQ(display.CellText(3, 2), "姓名");
   EXPECT_EQ(reference.CellText(3, 2), "姓名");
   EXPECT_EQ(reference.CellText(3, 3), "10");
+}
+
+// A memo field bound above the clause items (小灵通号码's place) gives its
+// own cell the multi-line editor and leaves every other cell's as it was; 照片
+// is no field a designer binds, and a card saved with it bound (an older
+// designer) takes no typing there and is refused by the designer's 保存.
+TEST(RegistrationCardTest, ABindingChangesOnlyItsOwnCellAndThePhotoIsNoTypedField) {
+  const CardLayers card = DefaultCardLayers();
+  RosterFieldSet fields;
+  for (const store::FieldSpec& field :
+       RosterFields(ParseRosterDesign(DefaultRosterColumnsText(), DefaultRosterClausesText())))
+    fields.insert(field.name);
+  grid::CardModel display, reference;
+  display.ReplaceContent(card.display);
+  reference.ReplaceContent(card.reference);
+  std::map<std::pair<int, int>, CardEditor> before;
+  for (const CardValueCell& cell : CardValueCells(reference.Content()))
+    before[{cell.row, cell.column}] = CardEditorFor(reference.Content(), cell.row, cell.column);
+  EXPECT_EQ(CardBindingRefusal(display.Content(), reference.Content(), 11, 5, "照片"),
+            "“照片”在照片格中选择图片，不能连接填写格");
+  EXPECT_EQ(CardBindingRefusal(display.Content(), reference.Content(), 11, 5, "个人简历"), "");
+  BindCardCell(display, reference, 11, 5, "个人简历", "12");
+  EXPECT_EQ(CardEditorFor(reference.Content(), 11, 6), CardEditor::Memo);
+  for (const auto& [cell, editor] : before)
+    EXPECT_EQ(CardEditorFor(reference.Content(), cell.first, cell.second), editor) << cell.first << "," << cell.second;
+  const CardPositions at = ScanCardReference(reference.Content());
+  EXPECT_EQ(std::pair(at.photoRow, at.photoColumn), std::pair(2, 5));
+  EXPECT_EQ(std::pair(at.numberRow, at.numberColumn), std::pair(2, 2));
+
+  BindCardCell(display, reference, 11, 5, "照片", "12");
+  EXPECT_EQ(CardCellBinding(reference.Content(), 11, 5), "照片");
+  for (const CardValueCell& cell : CardInputCells(reference.Content(), fields))
+    EXPECT_NE(cell.field, "照片") << cell.row << "," << cell.column;
+  EXPECT_EQ(CardBindingOutsideRoster(reference.Content(), fields),
+            "第11行第5列连接的“照片”在照片格中选择图片，不能连接填写格，请清除这一格");
 }
 
 TEST_F(PersonnelTest, DefaultCardFilesAreWrittenOnceAndLoad) {

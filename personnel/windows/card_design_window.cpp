@@ -183,8 +183,9 @@ void CardDesignWindow::TableMenu(int screenX, int screenY) {
   if (command != 0) Command(command);
 }
 
-// A cell takes the field the user chose for it, and only where the value
-// has a cell of its own to the right that no other field or caption holds
+// A cell takes the field the user chose for it, and only a field the card
+// stores as typed (照片 is the photo cell's) where the value has a cell of
+// its own to the right that no other field or caption holds
 // (CardBindingRefusal); the empty item unbinds a bound cell.
 void CardDesignWindow::Bind(int index) {
   const int row = m_card->CurrentRow();
@@ -196,7 +197,7 @@ void CardDesignWindow::Bind(int index) {
   if (m_card->IsEditing()) m_card->EndEdit(false);
   m_fields->SetVisible(false);
   if (!field.empty()) {
-    if (const std::string refusal = CardBindingRefusal(m_card->Content(), m_reference->Content(), row, column);
+    if (const std::string refusal = CardBindingRefusal(m_card->Content(), m_reference->Content(), row, column, field);
         !refusal.empty())
       return Say(refusal, shell::Icon::Error);
   } else if (bound.empty()) {

@@ -233,7 +233,7 @@ void DepartmentWindow::Save() {
   // The open card's department follows the renames before the roster's
   // refresh asks about the card's typed values: kept, they are stored with
   // the department as the tree now names it.
-  if (!edits.renames.empty() && m_context.departmentsRenamed) m_context.departmentsRenamed(edits.renames);
+  if (!edits.renames.empty()) m_context.departmentsRenamed.Notify(edits.renames);
   if (!edits.renames.empty() && m_context.refreshRoster) m_context.refreshRoster();
   Say(saved);
 }

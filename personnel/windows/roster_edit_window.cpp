@@ -69,9 +69,8 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   WireEditorEvents();
   WireCardEvents();
   ShowFirstData(size);
-  m_context.departmentsRenamed = [this](const std::vector<shell::TreePathRename>& renames) {
-    DepartmentsRenamed(renames);
-  };
+  m_renamesFollowed = m_context.departmentsRenamed.Add(
+      [this](const std::vector<shell::TreePathRename>& renames) { DepartmentsRenamed(renames); });
   // The close box, and 锁定 closing the login's windows, ask before typed
   // work goes; 否 keeps the window open.
   Form().OnMayClose = [this] { return MayDropEdits(); };
@@ -166,8 +165,7 @@ void RosterEditWindow::WireCardEvents() {
   grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
     for (const CardValueCell& cell : CardInputCells(m_layers.reference, m_rosterFields)) {
       if (cell.row != row || cell.column != column) continue;
-      if (CardEditorFor(m_layers.reference, m_positions, row, column) == CardEditor::Date)
-        return text::FieldKind::Date(cell.field);
+      if (CardEditorFor(m_layers.reference, row, column) == CardEditor::Date) return text::FieldKind::Date(cell.field);
       return RosterFieldKind(m_context.Tables(), cell.field);
     }
     return text::FieldKind::Text("", 0);  // a text of the card that no field stores
@@ -201,7 +199,6 @@ RosterEditWindow::~RosterEditWindow() {
   Form().OnMayClose = nullptr;
   m_card.reset();
   // The window goes before its skinned controls, as they were made after it.
-  m_context.departmentsRenamed = nullptr;
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
@@ -334,7 +331,7 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
   HideEditors();
   m_editRow = row;
   m_editColumn = column;
-  const CardEditor kind = CardEditorFor(m_layers.reference, m_positions, row, column);
+  const CardEditor kind = CardEditorFor(m_layers.reference, row, column);
   switch (kind) {
     case CardEditor::Photo:
       m_card->EndEdit(false);
@@ -417,7 +414,7 @@ void RosterEditWindow::ChoosePhoto(int row, int column) {
 
 // A date cell's typed text, stored, is written as the system writes dates.
 void RosterEditWindow::CellStored(int row, int column) {
-  if (CardEditorFor(m_layers.reference, m_positions, row, column) != CardEditor::Date) return;
+  if (CardEditorFor(m_layers.reference, row, column) != CardEditor::Date) return;
   if (const auto date = text::ParseTypedDate(m_card->CellText(row, column)))
     m_card->SetCellText(row, column, text::DateText(*date));
 }

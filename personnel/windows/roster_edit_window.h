@@ -16,6 +16,7 @@
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
 #include "personnel/window_sizes.h"
+#include "platform/text/hook_list.h"
 #include "platform/win/win_types.h"
 #include "shell/windows/tree_table.h"
 #include "shell/windows/window_frame.h"
@@ -157,6 +158,8 @@ class RosterEditWindow : public shell::WindowFrame {
   int m_editRow = 0, m_editColumn = 0;
   bool m_filling = false;
   WindowSizeWindow* m_sizeWindow = nullptr;
+  // This card's hook on the department window's renames, ended with it.
+  HookHandle m_renamesFollowed;
 };
 
 }  // namespace yj::personnel

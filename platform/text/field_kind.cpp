@@ -448,6 +448,12 @@ FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, s
       // inside means two values or a value with a tail.
       bool oneValue = MayBecome(kind, piece);
       if (oneValue && kind.id != FieldKindId::Code) oneValue = ReadField(kind, piece).ok;
+      // An editor tells what was put in by what its text gained: a paste over
+      // a selection that begins or ends as the selection did (2023-01-02
+      // over 2024-03-05) shows as only the part that differs, which is no
+      // value alone. The box then holding one value whole is that value.
+      if (!oneValue && kind.id != FieldKindId::Code && (!before.empty() || !after.empty()))
+        oneValue = ReadField(kind, whole).ok;
       if (!oneValue)
         return FieldInsertion::Failed(NotAValue(kind, piece));
     }

@@ -1,42 +1,36 @@
 // The followers of the operator's name. See operator_renames.h.
 #include "shell/session/operator_renames.h"
 
-#include <algorithm>
-#include <vector>
+#include "platform/text/hook_list.h"
 
 namespace yj::shell {
 
 namespace {
 
-std::vector<FollowOperatorRenames*>& Followers() {
-  static std::vector<FollowOperatorRenames*> followers;
+// Every follower's hook, each ended with its follower. A follower's window
+// may close another window (and its follower) while showing the new name:
+// that one is no longer told.
+HookList<void(const std::string& from, const std::string& to)>& Followers() {
+  static HookList<void(const std::string&, const std::string&)> followers;
   return followers;
-}
-
-bool Following(const FollowOperatorRenames* follower) {
-  return std::find(Followers().begin(), Followers().end(), follower) != Followers().end();
 }
 
 }  // namespace
 
 FollowOperatorRenames::FollowOperatorRenames(std::string& name, Followed followed)
     : m_name(name), m_followed(std::move(followed)) {
-  Followers().push_back(this);
+  m_hook = Followers().Add([this](const std::string& from, const std::string& to) {
+    if (m_name != from) return;
+    m_name = to;
+    if (m_followed) m_followed(from, to);
+  });
 }
 
-FollowOperatorRenames::~FollowOperatorRenames() { std::erase(Followers(), this); }
+FollowOperatorRenames::~FollowOperatorRenames() = default;
 
 void AnnounceOperatorRenamed(std::string_view oldName, std::string_view newName) {
   if (oldName.empty() || oldName == newName) return;
-  const std::string from(oldName), to(newName);
-  // A follower's window may close another window (and its follower) while
-  // showing the new name: each is told only while it still follows.
-  const std::vector<FollowOperatorRenames*> told = Followers();
-  for (FollowOperatorRenames* follower : told) {
-    if (!Following(follower) || follower->m_name != from) continue;
-    follower->m_name = to;
-    if (follower->m_followed) follower->m_followed(from, to);
-  }
+  Followers().Notify(std::string(oldName), std::string(newName));
 }
 
 }  // namespace yj::shell

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/hook_list.h"
+
 namespace yj::shell {
 
 // The operator logged in as `oldName` is called `newName` from now on: every
@@ -40,9 +42,9 @@ class FollowOperatorRenames {
   FollowOperatorRenames& operator=(const FollowOperatorRenames&) = delete;
 
  private:
-  friend void AnnounceOperatorRenamed(std::string_view oldName, std::string_view newName);
   std::string& m_name;
   Followed m_followed;
+  HookHandle m_hook;  // its hook on the announcements, ended with it
 };
 
 }  // namespace yj::shell

@@ -4,15 +4,19 @@
 // editor), typing into a cell that takes none, the card's 保存, 修改 and
 // 删除, the roster's 删除, 上一个/下一个, the card's close, the card's
 // design (人事登记卡设计: a cell clicked, a row inserted above or below it or
-// an empty row deleted, then 保存 or the close) and the roster's design
+// an empty row deleted, then 保存 or the close), the roster's design
 // (人事栏目设计: a column no cell shows added or removed, 保存, the roster and
-// the query's table rebuilt under the open card), every question answered 是,
-// 否 or Esc. After every step a model of the test's own checks: hmc.edb holds
-// the employees it says; a write touched the employee the card (or the
-// roster's row) showed and no other; the card is laid out as a design the
-// model saved, shows what is stored for the employee it shows in the cells
-// bound to its fields and takes typing in those cells only, the roster's row
-// with it; typed values are never dropped without the question.
+// the query's table rebuilt under the open card), a department renamed in
+// 设置部门 and saved, and the card closed and another opened in its place,
+// every question answered 是, 否 or Esc. After every step a model of the
+// test's own checks: hmc.edb holds the employees it says, each in its
+// department as the renames left it; a write touched the employee the card
+// (or the roster's row) showed and no other; the card is laid out as a
+// design the model saved, shows what is stored for the employee it shows in
+// the cells bound to its fields and takes typing in those cells only, the
+// roster's row with it, and holds its employee's department as the tree now
+// names it (a card opened second as well as the first), which its 保存
+// stores; typed values are never dropped without the question.
 #include <gtest/gtest.h>
 
 #include <QtGui/QClipboard>
@@ -21,6 +25,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +34,7 @@
 #include "personnel/registration_card.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/windows/card_design_window.h"
+#include "personnel/windows/department_window.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_edit_window.h"
@@ -38,6 +44,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/forms/tree_box.h"
 #include "platform/grid_controls/card.h"
 #include "platform/grid_controls/card_qt.h"
 #include "platform/report_viewer/report_viewer.h"
@@ -57,16 +64,33 @@ namespace yj::personnel {
 namespace {
 
 struct Employee {
-  std::string number;  // 档案编号
-  std::string name;    // 姓名
-  std::string sex;     // 性别
+  std::string number;      // 档案编号
+  std::string name;        // 姓名
+  std::string sex;         // 性别
+  std::string department;  // 部门, the path
   bool operator==(const Employee&) const = default;
 };
 
-// A failure shows an employee as its three texts, in UTF-8.
+// A failure shows an employee as its four texts, in UTF-8.
 void PrintTo(const Employee& e, std::ostream* os) {
   *os << "{" << yj::testing::ShowGbk(e.number) << " " << yj::testing::ShowGbk(e.name) << " "
-      << yj::testing::ShowGbk(e.sex) << "}";
+      << yj::testing::ShowGbk(e.sex) << " " << yj::testing::ShowGbk(e.department) << "}";
+}
+
+// The department tree as the model keeps it: 总部 over 甲部 and 乙部, in the
+// department window's order.
+struct Department {
+  std::string title;
+  int parent = -1;  // the index of its parent, -1 for the root
+};
+
+// A department path after the rename of `from` to `to`: the branch under
+// `from` moves with it, any other path stays.
+std::string AfterRename(const std::string& path, const std::string& from, const std::string& to) {
+  if (path == from) return to;
+  if (path.size() > from.size() && path.compare(0, from.size(), from) == 0 && path[from.size()] == '\\')
+    return to + path.substr(from.size());
+  return path;
 }
 
 const std::vector<std::string> Fields = {"档案编号", "姓名", "性别"};
@@ -163,7 +187,10 @@ class RosterSequenceTest : public testing::PersonnelTest,
  protected:
   void SetUp() override {
     PersonnelTest::SetUp();
-    for (const Employee& e : m_model) AddEmployee(e.number, e.name, "总部", {{"性别", store::Value(e.sex)}});
+    for (const Employee& e : m_model) AddEmployee(e.number, e.name, e.department, {{"性别", store::Value(e.sex)}});
+    ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                       {{"总部", 0, 0, 1, 3, 1}, {"甲部", 0, 0, 2, 2, 2}, {"乙部", 0, 0, 3, 0, 2}})
+                    .ok);
     ASSERT_TRUE(SaveCardLayers(Folder(), LayersOf(m_design)).ok);
     shell::LoginContext login;
     login.passwords = m_material;
@@ -189,6 +216,12 @@ class RosterSequenceTest : public testing::PersonnelTest,
   std::string TryTypingAnywhere(yj::testing::SequencePicker& pick);
   // 人事栏目设计: a column no card cell shows added, or removed again, then 保存.
   std::string ColumnDesignStep();
+  // 设置部门: a department renamed, then 保存 (the rename prompt answered).
+  // `answers` scripts the step's answers after the prompt's.
+  std::string RenameStep(yj::testing::SequencePicker& pick, win::ModalScript& script,
+                         const std::function<void()>& answers);
+  // The card closed by its close box and, when it went, another opened by 修改.
+  std::string ReopenStep();
   // After every step: the tables, the messages, the card and the row.
   void CheckStep(const Asked& asked, const std::optional<Expected>& expected, bool wasTyped, bool wasDirty);
   // The card is laid out as the design it loaded last or the one saved since.
@@ -223,7 +256,7 @@ class RosterSequenceTest : public testing::PersonnelTest,
     EXPECT_TRUE(roster.IsOpen()) << roster.LastError();
     for (std::int64_t n = 1; n <= roster.RecordCount(); ++n) {
       if (!roster.GoTo(n) || roster.IsDeleted()) continue;
-      out.push_back({roster.Text("档案编号"), roster.Text("姓名"), roster.Text("性别")});
+      out.push_back({roster.Text("档案编号"), roster.Text("姓名"), roster.Text("性别"), roster.Text("部门")});
     }
     return out;
   }
@@ -273,8 +306,27 @@ class RosterSequenceTest : public testing::PersonnelTest,
     query->TextQuery();
   }
 
-  std::vector<Employee> m_model = {{"101", "乙", "女"}, {"102", "甲", "男"}, {"103", "丙", ""}, {"104", "丁", "男"}};
+  std::string DepartmentPath(int index) const {
+    const Department& d = m_departments[std::size_t(index)];
+    return d.parent < 0 ? d.title : DepartmentPath(d.parent) + "\\" + d.title;
+  }
+
+  std::vector<Employee> m_model = {{"101", "乙", "女", "总部\\甲部"},
+                                   {"102", "甲", "男", "总部\\乙部"},
+                                   {"103", "丙", "", "总部"},
+                                   {"104", "丁", "男", "总部\\甲部"}};
+  std::vector<Department> m_departments = {{"总部", -1}, {"甲部", 0}, {"乙部", 0}};
+  int m_renames = 0;                           // names given so far, each new
   std::optional<std::string> m_cardEmployee;   // the number of the employee the card shows
+  // The department the card holds: its employee's as loaded, followed
+  // through every rename since ("" for a blank card). 保存 stores it.
+  std::string m_cardDepartment;
+  bool m_renamedUnderCard = false;  // a rename saved, the card kept typed values
+  // The open card was made while another card stood (closed): the roster
+  // builds the new card before the old one goes, and the new one must hear
+  // the renames all the same. And whether that happened in the last step.
+  bool m_secondCard = false;
+  bool m_justReopened = false;
   std::map<std::string, std::string> m_typed;  // values typed on the card since it showed them
   Layout m_design = StartLayout();             // the design as last saved
   Layout m_cardLayout = StartLayout();         // the design the open card loaded
@@ -292,7 +344,7 @@ Expected RosterSequenceTest::SaveOnCard() {
   } else if (Find(number)) {
     out.said = {"编号重复，请修改"};
   } else {
-    m_model.push_back({number, name, sex});
+    m_model.push_back({number, name, sex, m_cardDepartment});
     out = {{"保存完成！"}, number, true};
   }
   Card()->SaveNew();
@@ -313,7 +365,8 @@ Expected RosterSequenceTest::ModifyOnCard() {
   } else if (number != target->number && Find(number)) {
     out.said = {"编号重复，请修改"};
   } else {
-    *target = {number, name, sex};
+    // No department picked: the employee keeps its own, as renamed.
+    *target = {number, name, sex, target->department};
     out = {{"修改完成！"}, number, true};
   }
   Card()->Modify();
@@ -447,6 +500,32 @@ std::string RosterSequenceTest::ColumnDesignStep() {
   return "column design: " + SpareColumn + " added, 保存";
 }
 
+std::string RosterSequenceTest::RenameStep(yj::testing::SequencePicker& pick, win::ModalScript& script,
+                                           const std::function<void()>& answers) {
+  const int index = pick.Pick(static_cast<int>(m_departments.size()));
+  const std::string from = DepartmentPath(index);
+  const std::string name = "D" + std::to_string(++m_renames);
+  script.Reply(win::DialogAccepted, name);  // the rename prompt comes first
+  DepartmentWindow departments(m_roster->Context());
+  yj::testing::Named<forms::TreeBox>(departments.Form(), "部门树型框")
+      .Select(departments.Items().items[std::size_t(index)]);
+  departments.Rename();
+  m_departments[std::size_t(index)].title = name;
+  const std::string to = DepartmentPath(index);
+  for (Employee& e : m_model) e.department = AfterRename(e.department, from, to);
+  m_cardDepartment = AfterRename(m_cardDepartment, from, to);
+  answers();
+  yj::testing::Named<forms::Button>(departments.Form(), "按钮2").Press();  // 保存
+  return "设置部门: " + from + " renamed " + to + ", 保存";
+}
+
+std::string RosterSequenceTest::ReopenStep() {
+  if (Card()) win::SendMessage(Card()->Handle(), win::WM_CLOSE, 0, 0);
+  if (Card()) return "close the card (kept)";
+  m_roster->ToolbarAction(2);
+  return "close the card, 修改 opens another";
+}
+
 std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   const Answer answer = static_cast<Answer>(pick.Pick(3));
   const bool confirm = !pick.OneIn(4);
@@ -465,16 +544,26 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   const std::string answerName = answer == Answer::Yes ? " [是]" : answer == Answer::No ? " [否]" : " [Esc]";
   const std::string confirmName = confirmed ? " [确定]" : " [取消]";
   std::optional<Expected> expected;  // a write's
-  int action = pick.Pick(18);
+  int action = pick.Pick(20);
   // A query or 全部显示 that the card kept its typed values over: the
   // card's 修改 or 删除 next, half the time, for it must act on the
   // employee the card loaded whatever the roster now shows.
   if (m_viewChangedUnderCard && pick.OneIn(2)) action = pick.OneIn(3) ? 9 : 8;
   m_viewChangedUnderCard = false;
+  // A rename the card kept its typed values over: its 保存 next, half the
+  // time, for it must store the department as the tree now names it.
+  if (m_renamedUnderCard && pick.OneIn(2)) action = 7;
+  m_renamedUnderCard = false;
+  // A card opened in place of another: typing into it next, half the time,
+  // and a rename over what it holds typed, a quarter of the time.
+  if (m_justReopened && pick.OneIn(2)) action = 4;
+  m_justReopened = false;
+  if (m_secondCard && Card() && Dirty() && pick.OneIn(4)) action = 18;
   if (!Card() && ((action >= 4 && action <= 9) || action == 16)) action = pick.OneIn(2) ? 2 : 3;  // open the card first
   if (action == 10 && wasTyped) action = 1;
   if (action == 1 && Viewer().RowCount() == 0) action = 0;
   const std::string cardEmployee = m_cardEmployee.value_or("(none)");
+  const RosterEditWindow* cardBefore = m_roster->EditWindow();
   std::string what;
   switch (action) {
     case 0: {
@@ -556,6 +645,11 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
       m_roster->QueryWindow()->ShowAll();
       break;
     case 15: what = DesignStep(pick); break;
+    case 18: what = RenameStep(pick, script, [&] { replies(false); }) + answerName; break;
+    case 19:
+      replies(false);
+      what = ReopenStep() + answerName;
+      break;
     case 17:
       what = ColumnDesignStep() + answerName;
       replies(false);
@@ -568,13 +662,18 @@ std::string RosterSequenceTest::Step(yj::testing::SequencePicker& pick) {
   win::PumpMessages();
   if (!HasFailure()) CheckStep(AskedIn(script), expected, wasTyped, wasDirty);
   m_viewChangedUnderCard = (action == 13 || action == 14 || action == 17) && Card() && Dirty();
+  m_renamedUnderCard = action == 18 && Card() && Dirty();
+  if (m_roster->EditWindow() != cardBefore && cardBefore) m_justReopened = m_secondCard = true;
+  if (!Card()) m_secondCard = false;
   return text::GbkToUtf8(what);
 }
 
 std::string RosterSequenceTest::ModelText() const {
   std::string out = "model employees:";
-  for (const Employee& e : m_model) out += "\n  " + text::GbkToUtf8(e.number + " " + e.name + " " + e.sex);
+  for (const Employee& e : m_model)
+    out += "\n  " + text::GbkToUtf8(e.number + " " + e.name + " " + e.sex + " " + e.department);
   out += "\nthe card's employee: " + text::GbkToUtf8(m_cardEmployee.value_or("(none)"));
+  out += "\nthe card's department: " + text::GbkToUtf8(m_cardDepartment);
   out += "\ntyped:";
   for (const auto& [field, value] : m_typed) out += " " + text::GbkToUtf8(field + "=" + value);
   out += "\nthe design saved:" + LayoutText(m_design);
@@ -622,6 +721,7 @@ void RosterSequenceTest::CheckStep(const Asked& asked, const std::optional<Expec
   if (!Card()) {
     EXPECT_FALSE(wasDirty && !asked.dropped) << "the card closed over typed values without 是";
     m_cardEmployee.reset();
+    m_cardDepartment.clear();
     m_typed.clear();
     m_cardLayout = m_design;
     return;
@@ -635,6 +735,7 @@ void RosterSequenceTest::CheckStep(const Asked& asked, const std::optional<Expec
       EXPECT_EQ(Shown(field), typed == m_typed.end() ? Base(field) : typed->second)
           << field << ": typed work went without the question";
     }
+    EXPECT_EQ(Card()->DepartmentPath(), m_cardDepartment) << "the card's department did not follow the renames";
     return;
   }
   // The card shows what is stored for the employee it shows, and the roster's row is that employee.
@@ -651,15 +752,19 @@ void RosterSequenceTest::CheckStep(const Asked& asked, const std::optional<Expec
     for (std::size_t c = 0; c < m_cardLayout[r].size(); ++c)
       if (m_cardLayout[r][c].kind == LaidCell::SecondValue)
         EXPECT_EQ(Card()->Card().CellText(int(r) + 1, int(c) + 1), Shown(m_cardLayout[r][c].text));
+  m_cardDepartment.clear();
   if (number.empty()) {
     EXPECT_EQ(Shown("姓名"), "");
     EXPECT_EQ(Shown("性别"), "");
+    EXPECT_EQ(Card()->DepartmentPath(), "") << "a blank card holds a department";
     return;
   }
   const Employee* shown = Find(number);
   ASSERT_NE(shown, nullptr) << "the card shows " << number << ", which the model does not hold";
   EXPECT_EQ(Shown("姓名"), shown->name);
   EXPECT_EQ(Shown("性别"), shown->sex);
+  EXPECT_EQ(Card()->DepartmentPath(), shown->department);
+  m_cardDepartment = shown->department;
   EXPECT_EQ(Card()->RecordId(), number) << "the card acts on another employee than it shows";
   if (Viewer().CurrentRow() >= 0)
     EXPECT_EQ(RowNumber(Viewer().CurrentRow()), number) << "the roster's row is not the card's employee";

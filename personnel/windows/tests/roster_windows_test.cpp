@@ -720,6 +720,195 @@ TEST_F(RosterWindowTest, ACardCellBoundToNoRosterFieldTakesNoTypingAndItsTextIsN
   EXPECT_TRUE(fs::ReadFile(Roster()).value_or("") == before) << "hmc.edb was written";
 }
 
+// Every field 人事登记卡设计 offers, bound to the label 小灵通号码 by a click
+// and a pick in its list (its own binding elsewhere cleared first, the same
+// way) and saved: on the card of 101, the cell right of it takes what is
+// typed there and then what is pasted there, each through the editor the
+// field's kind opens, and 修改 stores each in hmc.edb as the cell shows it;
+// 部门 is picked from the tree, its own route. No binding changes another
+// cell's editor (医疗保险帐号 keeps its own). 照片 is refused where it is
+// picked: the photo is the photo cell's picture, never a typed text; a card
+// saved with 照片 bound all the same is the next test's.
+TEST_F(RosterWindowTest, EveryFieldTheCardDesignerOffersIsTypedPastedAndStored) {
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
+  PersonnelContext& context = m_roster->Context();
+  std::vector<std::string> offered;
+  {
+    CardDesignWindow designer(context);
+    const forms::ComboBox& list = Named<forms::ComboBox>(designer.Form(), "组合框1");
+    for (int i = 0; i < list.ItemCount(); ++i)
+      if (!list.Item(i).empty()) offered.push_back(list.Item(i));
+  }
+  ASSERT_EQ(std::set<std::string>(offered.begin(), offered.end()), FieldsOf("rsk\\hmc.edb"));
+  const CardLayers defaults = DefaultCardLayers();
+  for (const std::string& field : offered) {
+    SCOPED_TRACE(field);
+    ASSERT_TRUE(SaveCardLayers(Folder(), defaults).ok);
+    {
+      CardDesignWindow designer(context);
+      designer.Form().Show();
+      win::PumpMessages();
+      grid::Card& card = designer.Card();
+      forms::ComboBox& list = Named<forms::ComboBox>(designer.Form(), "组合框1");
+      const auto pick = [&](int row, int column, const std::string& item) {
+        ClickCell(card, row, column);
+        win::PumpMessages();
+        ASSERT_TRUE(card.IsEditing() || card.BeginEdit());
+        ASSERT_TRUE(list.Visible());
+        list.SetListIndex(list.FindItem(item));
+        win::PumpMessages();
+      };
+      for (int r = 1; r <= card.Rows(); ++r)
+        for (int c = 1; c <= card.Columns(); ++c)
+          if (CardCellBinding(designer.Reference().Content(), r, c) == field) pick(r, c, "");
+      m_script.Reply(uikit::MsgBoxOk);
+      pick(11, 5, field);
+      if (field == "照片") {
+        EXPECT_EQ(Messages().back(), "“照片”在照片格中选择图片，不能连接填写格");
+        EXPECT_EQ(CardCellBinding(designer.Reference().Content(), 11, 5), "");
+      } else {
+        EXPECT_EQ(CardCellBinding(designer.Reference().Content(), 11, 5), field);
+      }
+      m_script.Reply(uikit::MsgBoxOk);
+      designer.Command(9);  // 保存
+      EXPECT_EQ(Messages().back(), "保存完成！");
+    }
+    if (m_roster->EditWindow()) win::SendMessage(m_roster->EditWindow()->Handle(), win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+    m_roster->ToolbarAction(2);
+    RosterEditWindow& edit = *m_roster->EditWindow();
+    grid::Card& card = edit.Card();
+    QWidget* cardWidget = grid::CardWidget(card);
+    auto* memo = edit.Form().Get<forms::Edit>("超级编辑框1");
+    auto* choice = edit.Form().Get<forms::ComboBox>("组合框1");
+    // Another cell's editor is its own field's, whatever was bound above it.
+    const auto [otherRow, otherColumn] = ValueCellOf(card, "医疗保险帐号");
+    card.SetCurrentCell(otherRow, otherColumn);
+    QTest::keyClick(cardWidget, Qt::Key_F2);
+    win::PumpMessages();
+    EXPECT_FALSE(memo->Visible());
+    edit.Command(1);  // 新建 drops the open editor: nothing typed
+    ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+    edit.ShowRosterRecord();
+    ASSERT_EQ(edit.Loaded().shownRecord, 1);
+    if (field == "照片") {
+      KeyIn(card, 11, 6, "PHOTOTYPED");
+      EXPECT_EQ(card.CellText(11, 6), "");
+      continue;
+    }
+    if (field == "部门") {
+      card.SetCurrentCell(11, 6);
+      QTest::keyClick(cardWidget, Qt::Key_F2);
+      win::PumpMessages();
+      auto* tree =
+          qobject_cast<QTreeWidget*>(win::WidgetOf(Named<forms::TreeBox>(edit.Form(), "颜色分类树型框").Handle()));
+      ASSERT_TRUE(tree && tree->isVisible());
+      const QList<QTreeWidgetItem*> found = tree->findItems(draw::ToQString("行政"), Qt::MatchRecursive);
+      ASSERT_EQ(found.size(), 1);
+      tree->setCurrentItem(found.front());
+      QTest::keyClick(tree, Qt::Key_Return);
+      win::PumpMessages();
+      EXPECT_EQ(card.CellText(11, 6), "行政");
+      m_script.Reply(uikit::MsgBoxOk);
+      edit.Modify();
+      EXPECT_EQ(Messages().back(), "修改完成！");
+      EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value().at("部门"), "总部\\行政");
+      continue;
+    }
+    const text::FieldKindId kind = RosterFieldKind(context.Tables(), field).id;
+    const bool date = kind == text::FieldKindId::Date;
+    const bool amount = kind == text::FieldKindId::Amount;
+    struct Put {
+      std::string text;
+      bool pasted;
+      std::string shown;
+    };
+    const Put puts[] = {{date     ? "20240305"
+                         : amount ? "12.5"
+                                  : "K7",
+                         false,
+                         date     ? "2024-03-05"
+                         : amount ? "12.5"
+                                  : "K7"},
+                        {date     ? "2023-01-02"
+                         : amount ? "7.25"
+                                  : "P8",
+                         true,
+                         date     ? "2023-01-02"
+                         : amount ? "7.25"
+                                  : "P8"}};
+    for (const Put& put : puts) {
+      SCOPED_TRACE(put.pasted ? "pasted" : "typed");
+      // The cell's editor as F2 opens it: the card's own, or the box laid
+      // over it for the field's kind; all it holds is replaced.
+      card.SetCurrentCell(11, 6);
+      QTest::keyClick(cardWidget, Qt::Key_F2);
+      win::PumpMessages();
+      QWidget* target = nullptr;
+      if (memo->Visible()) {
+        target = win::WidgetOf(memo->Handle());
+      } else if (choice->Visible()) {
+        target = qobject_cast<QComboBox*>(win::WidgetOf(choice->Handle()))->lineEdit();
+      } else if (card.IsEditing()) {
+        target = cardWidget->findChild<QLineEdit*>();
+      }
+      ASSERT_NE(target, nullptr) << "the cell takes no typing";
+      QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+      if (put.pasted) {
+        QApplication::clipboard()->setText(draw::ToQString(put.text));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+      } else {
+        QTest::keyClicks(target, draw::ToQString(put.text));
+      }
+      m_script.Reply(uikit::MsgBoxOk);
+      edit.Modify();
+      EXPECT_EQ(Messages().back(), "修改完成！");
+      EXPECT_EQ(card.CellText(11, 6), put.shown);
+      EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value().at(field), put.shown);
+    }
+  }
+}
+
+// A design saved with 照片 bound (an older designer): the cell right of it
+// takes no typing and 修改 leaves the employee as it was, the designer
+// refuses to save the design, naming the cell, and the binding clears by
+// picking nothing in its list.
+TEST_F(RosterWindowTest, ACardSavedWithThePhotoBoundTakesNoTypingThereAndTheDesignerRefusesIt) {
+  PersonnelContext& context = m_roster->Context();
+  const CardLayers defaults = DefaultCardLayers();
+  grid::CardModel display, reference;
+  display.ReplaceContent(defaults.display);
+  reference.ReplaceContent(defaults.reference);
+  BindCardCell(display, reference, 11, 5, "照片", "12");
+  ASSERT_TRUE(SaveCardLayers(Folder(), {display.Content(), reference.Content()}).ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  {
+    RosterEditWindow& edit = *m_roster->EditWindow();
+    const FieldTexts before = ReadRecordTexts(Roster(), Db(), 1).value();
+    KeyIn(edit.Card(), 11, 6, "PHOTOTYPED");
+    EXPECT_EQ(edit.Card().CellText(11, 6), "");
+    EXPECT_FALSE(edit.HasUnsavedEdits());
+    m_script.Reply(uikit::MsgBoxOk);
+    edit.Modify();
+    EXPECT_EQ(Messages().back(), "修改完成！");
+    EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 1).value(), before);
+  }
+  CardDesignWindow designer(context);
+  m_script.Reply(uikit::MsgBoxOk);
+  designer.Command(9);
+  EXPECT_EQ(Messages().back(), "第11行第5列连接的“照片”在照片格中选择图片，不能连接填写格，请清除这一格\r\n保存失败！");
+  designer.Card().SetCurrentCell(11, 5);
+  ASSERT_TRUE(designer.Card().BeginEdit());
+  forms::ComboBox& list = Named<forms::ComboBox>(designer.Form(), "组合框1");
+  EXPECT_EQ(list.Item(list.ListIndex()), "照片");
+  list.SetListIndex(list.ItemCount() - 1);
+  m_script.Reply(uikit::MsgBoxOk);
+  designer.Command(9);
+  EXPECT_EQ(Messages().back(), "保存完成！");
+}
+
 // A column the column design dropped is no field a card cell may be bound
 // to: the designer's 保存 refuses, naming the cell, and writes nothing; the
 // cell unbound, the design saves.
@@ -914,6 +1103,112 @@ TEST_F(RosterWindowTest, SaveOnACardKeptAcrossARenameStoresTheRenamedDepartment)
   EXPECT_EQ(roster.Text("部门"), "总部\\会计");
   ASSERT_TRUE(roster.GoTo(1));
   EXPECT_EQ(roster.Text("部门"), "总部\\会计");
+}
+
+// A card opened after another was closed, over the query 总部\财务: N777
+// typed over 档案编号, 设置部门 renames 财务 to 会计 and saves (否: the
+// card's typing kept), the card's 保存 adds N777 in 总部\会计 to hmc.edb and
+// lssj.edb and its 部门 cell names 会计. The roster closed and launched
+// again, a card opened there second follows the next rename (会计 to 审计)
+// as well, and 锁定 asks about what is typed on it; 否 keeps it.
+TEST_F(RosterWindowTest, ACardOpenedAgainFollowsTheRenamesAndTheLock) {
+  InstallPersonnel();
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  shell::LoginContext login;
+  login.passwords = m_material;
+  login.personnelFolder = Folder();
+  login.permissions = shell::DefaultGroupPermissions();
+  struct Round {
+    const char* department;  // the query's and the rename's
+    const char* renamed;
+    const char* number;
+  };
+  RosterWindow* roster = nullptr;
+  for (const Round round : {Round{"财务", "会计", "N777"}, Round{"会计", "审计", "N778"}}) {
+    shell::OpenPersonnelWindow(login, {});
+    roster = OpenedRosterWindow();
+    ASSERT_NE(roster, nullptr);
+    win::PumpMessages();
+    const auto clickModify = [&] {
+      ClickAt(roster->Handle(), win::GetWindowRect(roster->Handle()).Width() - 500 + 62 + 31, 50);
+      win::PumpMessages();
+    };
+    // A card opened and closed by its close box.
+    ASSERT_TRUE(roster->Viewer().SetCurrentRow(0));
+    clickModify();
+    ASSERT_NE(roster->EditWindow(), nullptr);
+    win::SendMessage(roster->EditWindow()->Handle(), win::WM_CLOSE, 0, 0);
+    win::PumpMessages();
+    ASSERT_FALSE(roster->EditWindow()->IsOpen());
+
+    PersonnelContext& context = roster->Context();
+    const std::string path = std::string("总部\\") + round.department;
+    const auto query = QueryRosterByDepartment(context.rosterTablePath, context.queryTablePath, Db(), path);
+    ASSERT_TRUE(query.ok()) << query.error();
+    context.queryLabel = query->label;
+    context.viewMode = RosterViewMode::QueryResult;
+    roster->Refresh();
+    ASSERT_TRUE(roster->Viewer().SetCurrentRow(0));
+    clickModify();
+    RosterEditWindow& edit = *roster->EditWindow();
+    ASSERT_TRUE(edit.IsOpen());
+    ASSERT_EQ(edit.RecordId(), "101");
+    const auto [numberRow, numberColumn] = ValueCellOf(edit.Card(), "档案编号");
+    KeyIn(edit.Card(), numberRow, numberColumn, round.number);
+    {
+      DepartmentWindow departments(context);
+      departments.Form().Show();
+      Named<forms::TreeBox>(departments.Form(), "部门树型框").Select(departments.Items().items[1]);
+      const auto press = [&](const char* name) {
+        QTest::mouseClick(win::WidgetOf(Named<forms::Button>(departments.Form(), name).Handle()), Qt::LeftButton);
+        win::PumpMessages();
+      };
+      m_script.Reply(win::DialogAccepted, round.renamed);
+      press("按钮7");                                          // 修改
+      m_script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxOk);  // the card's typing kept
+      press("按钮2");                                          // 保存
+    }
+    ASSERT_EQ(Messages().back(), "保存完成！");
+    const auto [row, column] = ValueCellOf(edit.Card(), "部门");
+    EXPECT_EQ(edit.Card().CellText(row, column), round.renamed);
+    m_script.Reply(uikit::MsgBoxOk);
+    ClickAt(edit.Handle(), win::GetWindowRect(edit.Handle()).Width() - 522 + 4 * 62 + 31, 50);  // 保存
+    win::PumpMessages();
+    EXPECT_EQ(Messages().back(), "保存完成！");
+    const std::string renamedPath = std::string("总部\\") + round.renamed;
+    for (const char* table : {"rsk\\hmc.edb", "lsk\\lssj.edb"}) {
+      store::Table stored = Open(table);
+      ASSERT_TRUE(stored.IsOpen()) << table;
+      bool found = false;
+      for (std::int64_t n = 1; n <= stored.RecordCount(); ++n) {
+        ASSERT_TRUE(stored.GoTo(n));
+        if (stored.Text("档案编号") != round.number) continue;
+        found = true;
+        EXPECT_EQ(stored.Text("部门"), renamedPath) << table;
+      }
+      EXPECT_TRUE(found) << table << " holds no " << round.number;
+      ASSERT_TRUE(stored.Close());
+    }
+    if (std::string(round.number) == "N777") {
+      win::SendMessage(roster->Handle(), win::WM_CLOSE, 0, 0);  // nothing typed: no question
+      win::PumpMessages();
+      ASSERT_FALSE(roster->IsOpen());
+    }
+  }
+  // 锁定 reaches the card of the roster launched again.
+  RosterEditWindow& edit = *roster->EditWindow();
+  Type(edit, "姓名", "乙改");
+  const std::size_t asked = m_script.Asked().size();
+  m_script.Reply(uikit::MsgBoxNo);
+  EXPECT_FALSE(shell::CloseLoginWindows());
+  ASSERT_EQ(m_script.Asked().size(), asked + 1);
+  EXPECT_EQ(m_script.Asked().back().question.text, uikit::DropEditsQuestion);
+  EXPECT_TRUE(edit.IsOpen());
+  m_script.Reply(uikit::MsgBoxYes);
+  EXPECT_TRUE(shell::CloseLoginWindows());
+  EXPECT_EQ(OpenedRosterWindow(), nullptr);
 }
 
 // A department picked on a new card (the card's tree, by keys) that

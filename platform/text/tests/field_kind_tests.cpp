@@ -55,6 +55,12 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
       {"month 13 stays as typed", month, "1", "3", "", false, true, "3", ""},
       {"a third digit of a month", month, "13", "1", "", false, false, "", "月：必须是 1 到 12 之间的整数"},
       {"a pasted month 13 is refused whole", month, "", "13", "", true, false, "", "月：必须是 1 到 12 之间的整数"},
+      // A paste over a selection shows as the part of the text that changed:
+      // 2023-01-02 pasted over 2024-03-05 is "3-01-02" after "202".
+      {"a date pasted over one it begins as", FieldKind::Date("出生年月"), "202", "3-01-02", "", true, true, "3-01-02",
+       ""},
+      {"a part of a date pasted alone is none", FieldKind::Date("出生年月"), "", "3-01-02", "", true, false, "",
+       "出生年月：日期应写作 19850301、1985-03-01 或 1985/3/1"},
       {"11 in a box of 0 to 10 stays as typed", FieldKind::WholeNumber("小数位数", 0, 10), "1", "1", "", false, true,
        "1", ""},
       {"month 0 on the way to 05", month, "", "0", "", false, true, "0", ""},
