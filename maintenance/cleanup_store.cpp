@@ -129,12 +129,10 @@ Result<std::string> StampCleanupStore(std::string_view folder) {
   std::map<std::string, std::int64_t> files;
   ListTree(std::string(folder), {}, folders, files);
   std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(FolderLine) + ThisProgramFolder() + "\r\n";
-  for (const std::string& name : folders) {
-    if (name.find('\\') == std::string::npos) stamp += "D\t" + name + "\r\n";
-  }
-  for (const auto& [path, size] : files) {
-    if (path.find('\\') != std::string::npos) stamp += "F\t" + std::to_string(size) + "\t" + path + "\r\n";
-  }
+  // The files of the store itself (the stamp) are none of its folders'.
+  for (const std::string& name : fs::ListFiles(folder)) files.erase(name);
+  for (const std::string& name : fs::ListFolders(folder)) stamp += "D\t" + name + "\r\n";
+  for (const auto& [path, size] : files) stamp += "F\t" + std::to_string(size) + "\t" + path + "\r\n";
   if (!fs::WriteFile(fs::JoinPath(folder, CleanupStoreStampName), stamp)) {
     const std::string why = fs::LastFileError();
     return Result<std::string>::Failed(why.empty() ? std::string("系统没有说明原因") : why);

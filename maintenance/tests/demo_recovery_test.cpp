@@ -101,12 +101,18 @@ shell::Outcome Start() {
   return RecoverInterruptedDemoDatabase();
 }
 
+// A trusted mark over its whole store: the folders as stored, the mark and
+// the work folder gone. A live folder that is a link to a folder beside the
+// program folder is set aside and removed as a link: what it led to stays.
 TEST_F(DemoPutBackTest, ATrustedMarkPutsTheStoreBackAndGoesWithIt) {
+  ASSERT_TRUE(fs::DeleteFolder(m_folder / "gyk"));
+  Link(fs::JoinPath(m_beside, "gzk"), "gyk", true);
   const shell::Outcome put = Start();
   ASSERT_TRUE(put.ok) << put.message;
   EXPECT_EQ(put.message, PutBackSaid);
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   EXPECT_EQ(fs::ReadFile(m_folder / "tck\\t.edb"), "tck then");
+  EXPECT_EQ(fs::ReadFile(m_folder / "gyk\\t.edb"), "gyk then");
   EXPECT_FALSE(fs::Exists(Mark()));
   EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
   EXPECT_EQ(fs::ReadFile(fs::JoinPath(m_beside, "gzk\\t.edb")), "beside");
