@@ -7,6 +7,7 @@
 
 #include "accounts/default_chart.h"
 #include "maintenance/archive_contents.h"
+#include "maintenance/cleanup_store.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/fill_change.h"
 #include "platform/fs/folder_error.h"
@@ -41,9 +42,10 @@ constexpr char AsideSuffix[] = "#old";
 // The copy is the way back from what follows (the demo or blank database),
 // so the swap is one change set journalled in the program folder: a kill at
 // any moment leaves the store as it was, or the new one, never no store.
-// Makes the clean-up store anew from `folders`: "" when done, else why not
+// Makes the clean-up store anew from `folders`, stamped (cleanup_store.h)
+// before it takes its place: the token of its stamp when done, else why not
 // (the failing call's own reason: a file change's, or the change set's).
-std::string RefreshCleanupStore(const std::vector<std::string>& folders) {
+Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders) {
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const std::string fresh = fs::InProgramFolder(fs::CleanupStoreNewFolderName);
   const std::string old = fs::InProgramFolder(fs::CleanupStoreOldFolderName);
@@ -51,15 +53,22 @@ std::string RefreshCleanupStore(const std::vector<std::string>& folders) {
     const std::string why = fs::LastFileError();
     return why.empty() ? std::string("系统没有说明原因") : why;
   };
+  using Answer = Result<std::string>;
   store::ChangeSet change;
   // Begin first: it rolls back a swap cut short before anything here is
   // removed; what is left then of qlk.new or qlk.old is a leftover.
-  if (!change.Begin(fs::ProgramFolder())) return change.LastError();
-  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh)) return fileFailure();
+  if (!change.Begin(fs::ProgramFolder())) return Answer::Failed(change.LastError());
+  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh))
+    return Answer::Failed(fileFailure());
   if (!BackupDataFolders(folders, fs::ProgramFolder(), fresh)) {
     const std::string why = fileFailure();
     fs::DeleteFolder(fresh);
-    return why;
+    return Answer::Failed(why);
+  }
+  const Result<std::string> token = StampCleanupStore(fresh);
+  if (!token) {
+    fs::DeleteFolder(fresh);
+    return token;
   }
   std::string why;
   const auto step = [&](bool done, bool ofTheChange) {
@@ -74,10 +83,10 @@ std::string RefreshCleanupStore(const std::vector<std::string>& folders) {
     // A roll-back that fails keeps its journal: the next start finishes it,
     // and until then qlk.new is the way to the new copy.
     if (change.RollBack()) fs::DeleteFolder(fresh);
-    return why.empty() ? std::string("系统没有说明原因") : why;
+    return Answer::Failed(why.empty() ? std::string("系统没有说明原因") : why);
   }
   fs::DeleteFolder(old);
-  return {};
+  return token;
 }
 
 bool IsEmptyFolder(const std::string& folder) {
@@ -161,27 +170,41 @@ namespace {
 
 std::string DemoDatabaseMark() { return fs::InProgramFolder(fs::DemoDatabaseMarkName); }
 
-// Puts the folders of the demo database back as the clean-up store holds
-// them (the data as they were before the run): each is copied from qlk into
-// lsbf\new, then the copies are swapped in whole, the live folders going to
-// lsbf\old, as one change set journalled in the program folder. A kill at
-// any moment leaves the folders as they were or as the store has them, and
-// a second run ends as one: "" when done, else why not.
-std::string PutBackDemoFolders() {
+// How a put-back of the demo database's folders ended.
+struct PutBack {
+  enum End { Done, Refused, Failed };
+  End end = Failed;
+  std::string why;  // refused or failed: why; done: what is left to tidy, if anything
+  explicit operator bool() const { return end == Done; }
+};
+
+// Puts the folders of the demo database back as the clean-up store of
+// `token` holds them (the data as they were before the load), and retires
+// the mark with them: each folder is copied from qlk into lsbf\new, then the
+// copies are swapped in whole, the live folders and the mark going to
+// lsbf\old, as one change set journalled in the program folder. The mark's
+// removal is the put-back's own commit: a kill at any moment, or a refused
+// call, leaves the folders as they were with the mark, or as the store has
+// them without it, never one without the other. A store that is not the one
+// of `token`, or lacks what it is to put back, is refused before anything
+// changes.
+PutBack PutBackDemoFolders(std::string_view token) {
   store::CloseAllTables();
   const auto fileFailure = [] {
     const std::string why = fs::LastFileError();
     return why.empty() ? std::string("系统没有说明原因") : why;
   };
+  if (const Result<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token); !usable)
+    return {PutBack::Refused, usable.error()};
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const std::string work = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   const std::string staged = fs::JoinPath(work, "new"), aside = fs::JoinPath(work, "old");
   store::ChangeSet change;
   // Begin first: it rolls back a swap cut short before its folders go.
-  if (!change.Begin(fs::ProgramFolder())) return change.LastError();
+  if (!change.Begin(fs::ProgramFolder())) return {PutBack::Failed, change.LastError()};
   if (!fs::DeleteFolder(work) || !fs::CreateFolder(staged) || !fs::CreateFolder(aside) ||
       !BackupDataFolders(DemoDatabaseFolders(), storeFolder, staged))
-    return fileFailure();
+    return {PutBack::Failed, fileFailure()};
   std::string why;
   const auto move = [&](const std::string& from, const std::string& to) {
     if (!change.EnlistRename(from, to)) {
@@ -198,67 +221,97 @@ std::string PutBackDemoFolders() {
     swapped = (!fs::Exists(live) || move(live, fs::JoinPath(aside, name))) && move(fs::JoinPath(staged, name), live);
     if (!swapped) break;
   }
+  swapped = swapped && move(DemoDatabaseMark(), fs::JoinPath(aside, fs::DemoDatabaseMarkName));
   if (!swapped || !change.Commit()) {
     if (why.empty()) why = change.LastError();
-    (void)change.RollBack();  // one that fails keeps its journal: the next start finishes it
-    return why.empty() ? std::string("系统没有说明原因") : why;
+    // One that fails keeps its journal: the next start finishes it, and the
+    // mark is back in its place then.
+    const std::string failed = store::RollBackAfterFailure(change, why.empty() ? "系统没有说明原因" : why);
+    return {PutBack::Failed, failed};
   }
-  fs::DeleteFolder(work);
-  return {};
+  std::string left = change.Leftovers();
+  if (!fs::DeleteFolder(work))
+    left += (left.empty() ? "" : "；") + fs::ShownPath(work) + " 未能删除（" + fileFailure() + "）";
+  return {PutBack::Done, left};
+}
+
+// What a put-back refused says: the mark stays, the data as they are.
+std::string PutBackRefusedText(std::string_view why) {
+  return "发现上次加载演示数据留下的标记 demo.unfinished，但" + std::string(why) +
+         "，不能据此恢复：数据保持现状，标记保留。请核对数据后删除 demo.unfinished";
 }
 
 // A demo database that failed once the data folders began to change: they
-// come back as the store holds them (the store keeps them, so it still holds
-// the data as before the run, never the half-loaded demo), and the mark goes.
-// Should that fail, the mark stays and the next start puts them back.
-shell::Outcome DemoDatabaseFailed(std::string message) {
+// come back as the store of `token` holds them (the store keeps them, so it
+// still holds the data as before the run, never the half-loaded demo), and
+// the mark goes with that put-back. Should that fail, the mark stays: the
+// next start puts them back, and the program ends now
+// (DemoDatabaseLeftUnfinished), so that no work is done over data that put-back
+// would replace.
+shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token) {
   if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
-  if (const std::string why = PutBackDemoFolders(); !why.empty())
-    return shell::Outcome::Failure(message + "；数据未能恢复原样（" + why + "），下次启动时将恢复", shell::ErrorIcon);
-  (void)fs::DeleteFile(DemoDatabaseMark());  // left, the next start puts the same data back
-  return shell::Outcome::Failure(message + "；数据已恢复原样", shell::ErrorIcon);
+  const PutBack put = PutBackDemoFolders(token);
+  if (put) return shell::Outcome::Failure(store::KeptText(message + "；数据已恢复原样", put.why), shell::ErrorIcon);
+  if (put.end == PutBack::Refused)
+    return shell::Outcome::Failure(message + "；数据未能恢复原样（" + put.why + "），标记 demo.unfinished 保留",
+                                   shell::ErrorIcon);
+  return shell::Outcome::Failure(message + "；数据未能恢复原样（" + put.why + "），下次启动时恢复到加载之前；" +
+                                     std::string(DemoDatabaseLeftUnfinishedText),
+                                 shell::ErrorIcon);
 }
 
 }  // namespace
 
+bool DemoDatabaseLeftUnfinished() {
+  const Result<std::string> token = ReadDemoDatabaseMark();
+  return token && UsableCleanupStore(DemoDatabaseFolders(), *token);
+}
+
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
-  if (const std::string why = RefreshCleanupStore(DemoDatabaseFolders()); !why.empty()) return BackupFailedOutcome(why);
-  // The mark is written before the first data file changes and removed once
-  // the last step is kept: its removal is the load's commit point. A kill in
-  // between leaves it, and the next start puts the data back from the store.
-  if (!fs::WriteFile(DemoDatabaseMark(), "演示数据加载中：数据可从 qlk 恢复\r\n"))
+  const Result<std::string> token = RefreshCleanupStore(DemoDatabaseFolders());
+  if (!token) return BackupFailedOutcome(token.error());
+  // The mark, naming the store just made, is written before the first data
+  // file changes and removed once the last step is kept: its removal is the
+  // load's commit point. A kill in between leaves it, and the next start
+  // puts the data back from that store.
+  if (!WriteDemoDatabaseMark(*token))
     return shell::Outcome::Failure("演示数据加载失败：不能写入（" + fs::LastFileError() + "） " +
                                        fs::ShownPath(DemoDatabaseMark()) + "；数据没有改变",
                                    shell::ErrorIcon);
+  const auto failed = [&](std::string message) { return DemoDatabaseFailed(std::move(message), *token); };
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
-    return DemoDatabaseFailed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
-  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return DemoDatabaseFailed(done.message);
-  if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done)
-    return DemoDatabaseFailed(done.message);
+    return failed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
+  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return failed(done.message);
+  if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done) return failed(done.message);
   const shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random);
-  if (!done) return DemoDatabaseFailed(done.message);
+  if (!done) return failed(done.message);
   store::CloseAllTables();
   if (!fs::DeleteFile(DemoDatabaseMark()))
-    return DemoDatabaseFailed("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(DemoDatabaseMark()));
+    return failed("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(DemoDatabaseMark()));
   // What the kept steps left for the next start is said beside the success.
   return shell::Outcome::Success(store::KeptText("加载完成", done.message));
 }
 
 shell::Outcome RecoverInterruptedDemoDatabase() {
-  if (!fs::FileExists(DemoDatabaseMark())) return shell::Outcome::Success();
-  if (const std::string why = PutBackDemoFolders(); !why.empty())
-    return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + why + "），下次启动时再试",
+  if (!fs::Exists(DemoDatabaseMark())) return shell::Outcome::Success();
+  // A mark this program folder cannot trust is kept, and nothing is put back.
+  const Result<std::string> token = ReadDemoDatabaseMark();
+  if (!token) return {true, PutBackRefusedText(token.error()), shell::WarningIcon};
+  const PutBack put = PutBackDemoFolders(*token);
+  if (put.end == PutBack::Refused) return {true, PutBackRefusedText(put.why), shell::WarningIcon};
+  if (!put)
+    return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + put.why +
+                                       "），下次启动时再试；" + std::string(DemoDatabaseLeftUnfinishedText),
                                    shell::ErrorIcon);
-  (void)fs::DeleteFile(DemoDatabaseMark());  // left, the next start puts the same data back
-  return {true, "上次加载演示数据被中断，数据已恢复到加载之前", shell::InformationIcon};
+  return {true, store::KeptText("上次加载演示数据被中断，数据已恢复到加载之前", put.why), shell::InformationIcon};
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
-  if (const std::string why = RefreshCleanupStore(BlankDatabaseFolders()); !why.empty())
-    return BackupFailedOutcome(why);
+  if (const Result<std::string> made = RefreshCleanupStore(BlankDatabaseFolders()); !made)
+    return BackupFailedOutcome(made.error());
   // The tables emptied and the payroll work files removed are one change: a
   // file the commit could not remove is said beside the success.
   return EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成", PayrollPatternFiles());
@@ -268,6 +321,11 @@ shell::Outcome RestoreCleanupStore() {
   store::CloseAllTables();
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   if (IsEmptyFolder(storeFolder)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
+  // A store that does not hold what its stamp lists would empty the live
+  // folders it lacks.
+  const Result<CleanupStoreStamp> usable = UsableCleanupStore({});
+  if (!usable)
+    return shell::Outcome::Failure("清理库不能用于恢复（" + usable.error() + "），数据没有改变", shell::WarningIcon);
   // The moves below are one change set journalled in the program folder
   // (it holds the data folders and the store), which the start-up recovers
   // first: a failure, or a kill at any moment, leaves the data and the
@@ -282,11 +340,16 @@ shell::Outcome RestoreCleanupStore() {
       fs::DeleteFile(path);
   }
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
+  // The data as they are, stamped: they become the store, the way back.
   if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
       !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
     const std::string why = fs::LastFileError();
     fs::DeleteFolder(scratch);
     return BackupFailedOutcome(why);
+  }
+  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) {
+    fs::DeleteFolder(scratch);
+    return BackupFailedOutcome(stamped.error());
   }
   // Each file of the store moves over its namesake in the data folders,
   // which steps aside; so do the files of the saved folders that the saved
@@ -298,8 +361,9 @@ shell::Outcome RestoreCleanupStore() {
   const auto relativeTo = [](const std::string& base, const std::string& path) {
     return path.substr(base.size() + 1);
   };
+  // The folders the stamp lists, the only ones taken from the store.
   std::vector<std::string> savedFolders;
-  for (const std::string& name : fs::ListFolders(storeFolder)) {
+  for (const std::string& name : usable->folders) {
     const std::vector<std::string> restorable = CleanupRestoreFolders();
     if (std::find(restorable.begin(), restorable.end(), name) != restorable.end()) savedFolders.push_back(name);
   }
@@ -327,6 +391,7 @@ shell::Outcome RestoreCleanupStore() {
   };
   const auto moveTree = [&](const std::string& source, const std::string& target) {
     for (const std::string& path : ListFolderFiles(source, {}, true)) {
+      if (fs::FileName(path) == CleanupStoreStampName && fs::ParentFolder(path) == source) continue;
       const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
       if (fs::FileExists(to) && !setAside(to)) return false;
       if (!move(path, to)) return false;
@@ -346,7 +411,27 @@ shell::Outcome RestoreCleanupStore() {
     }
     return true;
   };
-  if (!moveTree(storeFolder, programFolder) || !setAsideUnsaved() || !moveTree(scratch, storeFolder) ||
+  const auto moveSavedFolders = [&] {
+    for (const std::string& name : savedFolders) {
+      if (!moveTree(fs::JoinPath(storeFolder, name), fs::InProgramFolder(name))) return false;
+    }
+    return true;
+  };
+  // The store's stamp goes aside as the new one takes its place: the store
+  // is then the data as they were, under a token of its own.
+  const auto swapStamps = [&] {
+    // The files moved; a folder the stamp lists stands in the store even
+    // when it holds none.
+    for (const std::string& name : fs::ListFolders(scratch)) {
+      const std::string folder = fs::JoinPath(storeFolder, name);
+      if (fs::CreateFolder(folder)) continue;
+      why = "不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(folder);
+      return false;
+    }
+    const std::string stamp = fs::JoinPath(storeFolder, CleanupStoreStampName);
+    return setAside(stamp) && move(fs::JoinPath(scratch, CleanupStoreStampName), stamp);
+  };
+  if (!moveSavedFolders() || !setAsideUnsaved() || !moveTree(scratch, storeFolder) || !swapStamps() ||
       !change.Commit()) {
     // Said as the restore of an archive says it: what failed, then where
     // the data are.

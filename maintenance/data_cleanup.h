@@ -12,8 +12,8 @@
 // spk tck xsk) in lsbf, then moves each file of qlk over its namesake in the
 // data folders and each file of lsbf into qlk, so a second restore switches
 // back; the moves are one change set journalled in lsk, so a failure or a
-// kill leaves the data and the store as they were. An empty or missing
-// store is refused.
+// kill leaves the data and the store as they were. A missing store, or one
+// that does not hold what its stamp lists (cleanup_store.h), is refused.
 //
 // Every operation closes all tables first.
 #pragma once
@@ -58,27 +58,47 @@ std::vector<std::string> PayrollPatternFiles();
 
 // The demo database: store, ys copied over, sample dates, the default chart
 // rebuilt from cspz.ini, then the generator in mode `mode` (21 in full).
-// "加载完成" on success. Once the store is made, the mark demo.unfinished
-// stands in the program folder until the last step is kept; its removal is
-// the load's commit point. A step that fails puts the folders back whole as
-// the store holds them (the store keeps them): "演示数据加载失败：<why>；数据
-// 已恢复原样", or what could not be done; a kill leaves the mark, and the next
-// start does the same (RecoverInterruptedDemoDatabase). So the data are
-// never left half loaded.
+// "加载完成" on success. Once the store is made (stamped, cleanup_store.h),
+// the mark demo.unfinished, naming that store, stands in the program folder
+// until the last step is kept; its removal is the load's commit point. A
+// step that fails puts the folders back whole as the store holds them (the
+// store keeps them), the mark retired in the same change: "演示数据加载失败：
+// <why>；数据已恢复原样". When that put-back fails too, the mark stays and
+// says so (…数据未能恢复原样（…），下次启动时恢复到加载之前；
+// DemoDatabaseLeftUnfinishedText), and DemoDatabaseLeftUnfinished() is true:
+// the window then ends the program, so that nobody works over data the next
+// start replaces. A kill leaves the mark, and the next start puts the data
+// back (RecoverInterruptedDemoDatabase). So the data are never left half
+// loaded for anyone to work on.
 // `generate` runs the generator (the window passes its generator window);
 // empty: GenerateDemoData directly.
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate = {});
+// What is said while a put-back could not be done and its mark stands.
+inline constexpr std::string_view DemoDatabaseLeftUnfinishedText =
+    "恢复之前程序不能使用（所做的修改会被恢复覆盖），程序将关闭";
+// Whether the next start would put the demo database's folders back: a
+// mark it trusts stands, over the whole store it names.
+bool DemoDatabaseLeftUnfinished();
 // At start-up, once the interrupted saves are rolled back and before
-// anything reads the data: a demo database cut short (its mark left) has its
-// folders put back as the store holds them, said ("上次加载演示数据被中断，数据
-// 已恢复到加载之前"); success with no message when there was none. Run again
+// anything reads the data. With no mark: success, nothing said. A mark the
+// program folder can trust (cleanup_store.h: whole, naming this program
+// folder and the store that stands, which holds every folder it is to put
+// back): the folders are put back as that store holds them and the mark
+// retired in one change, said ("上次加载演示数据被中断，数据已恢复到加载之前");
+// should that fail, nothing is changed, the mark stays, and the failure says
+// why with DemoDatabaseLeftUnfinishedText (not ok: the start goes no
+// further). A mark it cannot trust (garbage, another program folder,
+// another store or one that lacks what it is to put back, a link): success
+// with a warning that says why, the mark kept, nothing changed. Run again
 // after a kill, it ends the same.
 shell::Outcome RecoverInterruptedDemoDatabase();
 // The blank database: "清理完成". The payroll work files of gzk
 // (PayrollPatternFiles) go with the emptied tables, in their change.
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
-// 清理库恢复: "恢复成功！".
+// 清理库恢复: "恢复成功！". Only a store that holds what it is to put back
+// (UsableCleanupStore: its stamp whole, of this program folder, every file
+// it lists there, no link) is used; the store it leaves is stamped anew.
 shell::Outcome RestoreCleanupStore();
 
 // The voucher clean-up of pz.edb of unit `unitCode`: by date range (both

@@ -18,10 +18,13 @@
 #include <QtWidgets/QWidget>
 
 #include "maintenance/auto_backup.h"
+#include "maintenance/cleanup_store.h"
+#include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/ini/ini.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
@@ -250,6 +253,59 @@ TEST_F(MainWindowTest, AnInterruptedFolderSwapIsUndoneBeforeTheStartupBackup) {
   EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb"));
   EXPECT_FALSE(fs::Exists(aside));
   EXPECT_EQ(m_firstRuns, 1);
+}
+
+// A demo database cut short (its store and mark planted as a load leaves
+// them) whose put-back the disk refuses once: the start says why and ends
+// before the login, the data and the mark as they were; the next start puts
+// the data back and logs in, and the start after the operator's save keeps
+// it.
+TEST_F(MainWindowTest, ADemoDatabaseNotPutBackEndsTheStartBeforeTheLogin) {
+  Started().reset();
+  ASSERT_TRUE(maintenance::BackupDataFolders(maintenance::DemoDatabaseFolders(), m_folder.Path(), m_folder / "qlk"));
+  const Result<std::string> token = maintenance::StampCleanupStore(m_folder / "qlk");
+  ASSERT_TRUE(token.ok()) << token.error();
+  ASSERT_TRUE(maintenance::WriteDemoDatabaseMark(*token));
+  const std::string halfLoaded = m_folder / "hsk\\1001\\demo.edb";
+  ASSERT_TRUE(fs::WriteFile(halfLoaded, "half loaded"));
+  const auto startWith = [this](std::function<Outcome()> recover) {
+    MainWindowServices services = Services();
+    services.recoverInterruptedWork = std::move(recover);
+    MainWindow window(std::move(services));
+    return window.Start();
+  };
+  m_loginRequests.clear();
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    EXPECT_EQ(startWith([] {
+                fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 1);
+                const Outcome put = maintenance::RecoverInterruptedDemoDatabase();
+                fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+                return put;
+              }),
+              StartupResult::RecoveryFailed);
+    ASSERT_EQ(AskedTexts(script).size(), 1u);
+    EXPECT_NE(AskedTexts(script)[0].find(maintenance::DemoDatabaseLeftUnfinishedText), std::string::npos);
+  }
+  EXPECT_TRUE(m_loginRequests.empty());
+  EXPECT_TRUE(fs::FileExists(halfLoaded));
+  EXPECT_TRUE(fs::FileExists(m_folder / "demo.unfinished"));
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    EXPECT_EQ(startWith(maintenance::RecoverInterruptedDemoDatabase), StartupResult::Running);
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"上次加载演示数据被中断，数据已恢复到加载之前"});
+  }
+  EXPECT_EQ(m_loginRequests.size(), 1u);
+  EXPECT_FALSE(fs::Exists(halfLoaded));
+  EXPECT_FALSE(fs::Exists(m_folder / "demo.unfinished"));
+  const std::string saved = m_folder / "hsk\\1001\\saved.txt";
+  ASSERT_TRUE(fs::WriteFile(saved, "the operator's work"));
+  win::ModalScript quiet;
+  EXPECT_EQ(startWith(maintenance::RecoverInterruptedDemoDatabase), StartupResult::Running);
+  EXPECT_TRUE(quiet.Asked().empty());
+  EXPECT_EQ(fs::ReadFile(saved), "the operator's work");
 }
 
 TEST_F(MainWindowTest, SecondInstanceIsRefusedAndLeavesTheFirstAlone) {

@@ -2,6 +2,7 @@
 // (with partners and commission), blank database, taking them back, voucher
 // clean-up, also killed half way; a failed safety copy changes nothing.
 #include "maintenance/data_cleanup.h"
+#include "maintenance/cleanup_store.h"
 #include "maintenance/demo_personnel.h"
 
 #include <gtest/gtest.h>
@@ -481,6 +482,17 @@ TEST_F(BlankDatabaseKillTest, EveryKillOfABlankDatabaseLeavesTheTablesAndWorkFil
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 
+// A file's contents; the stamp of a store on one line and without its
+// token, drawn anew for every store made, so that two runs that made the
+// same store compare equal.
+std::string Contents(const std::string& path) {
+  std::string text = fs::ReadFile(path).value_or("unreadable");
+  if (fs::FileName(path) != CleanupStoreStampName || text.size() <= 41) return text;
+  text.replace(7, 32, "<token>");
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " | ");
+  return text;
+}
+
 // 清理库恢复 on a small program folder of plain files: the data as they are
 // now, and the store qlk as the last clean-up left it.
 class CleanupStoreRestoreTest : public ::testing::Test {
@@ -496,6 +508,13 @@ class CleanupStoreRestoreTest : public ::testing::Test {
       ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / path)));
       ASSERT_TRUE(fs::WriteFile(m_folder / path, content));
     }
+    Stamp();
+  }
+  // The store stamped as the clean-up stamps what it makes; its token.
+  std::string Stamp() {
+    const Result<std::string> token = StampCleanupStore(m_folder / "qlk");
+    EXPECT_TRUE(token.ok()) << token.error();
+    return token.ok() ? *token : std::string();
   }
 
   // The files of the data folders and of the store with their contents;
@@ -508,7 +527,7 @@ class CleanupStoreRestoreTest : public ::testing::Test {
     for (const std::string& top : tops) {
       for (const std::string& path : ListFolderFiles(m_folder / top, {}, true)) {
         if (!withAside && path.find('#') != std::string::npos) continue;
-        all += path.substr(m_folder.Path().size()) + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
+        all += path.substr(m_folder.Path().size()) + "=" + Contents(path) + "\n";
       }
     }
     return all;
@@ -566,7 +585,7 @@ TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheN
   const auto storeState = [this] {
     std::string all;
     for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true))
-      all += path.substr(m_folder.Path().size()) + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
+      all += path.substr(m_folder.Path().size()) + "=" + Contents(path) + "\n";
     return all;
   };
   yj::testing::KillCheck check;
@@ -592,7 +611,9 @@ TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheN
 // or as the store holds them, the store untouched; the mark, which goes
 // last, has the next start finish it.
 TEST_F(CleanupStoreRestoreTest, EveryKillOfAPutBackOfADemoDatabaseLeavesTheFoldersAsLeftOrAsStored) {
-  ASSERT_TRUE(fs::WriteFile(m_folder / "demo.unfinished", ""));
+  // The store of the load holds every folder the load changes.
+  for (const std::string& name : DemoDatabaseFolders()) ASSERT_TRUE(fs::CreateFolder(m_folder / ("qlk\\" + name)));
+  ASSERT_TRUE(WriteDemoDatabaseMark(Stamp()));
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [] { return RecoverInterruptedDemoDatabase().ok; };
@@ -619,6 +640,7 @@ TEST_F(CleanupStoreRestoreTest, EveryKillOfAPutBackOfADemoDatabaseLeavesTheFolde
 TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   ASSERT_TRUE(fs::CreateFolder(m_folder / "qlk\\rsk"));
   ASSERT_TRUE(fs::WriteFile(m_folder / "qlk\\rsk\\档案", "roster then"));
+  Stamp();
   ASSERT_TRUE(fs::CreateFolder(m_folder / "rsk\\档案"));
   const std::string before = State();
   const shell::Outcome failed = RestoreCleanupStore();

@@ -5,6 +5,7 @@
 #include "maintenance/windows/demo_data_window.h"
 #include "platform/forms/form.h"
 #include "platform/text/date_time.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
@@ -138,6 +139,14 @@ void CleanupWindow::LoadDemoDatabaseClicked() {
   const shell::Outcome outcome =
       LoadDemoDatabase(db, mode, m_random, [&] { return OpenDemoDataWindow(db, mode, m_random); });
   Say(outcome);
+  // The data could not be put back, and the next start will: nobody works
+  // over them until then. The main window goes once this handler is done.
+  if (!outcome.ok && DemoDatabaseLeftUnfinished()) {
+    const win::Hwnd mainWindow = m_context.mainWindow;
+    win::PostTask([mainWindow] {
+      if (win::IsWindow(mainWindow)) win::DestroyWindow(mainWindow);
+    });
+  }
 }
 
 void CleanupWindow::MakeBlankDatabaseClicked() {

@@ -101,9 +101,13 @@ StartupResult MainWindow::Start() {
   // folders moved aside for missing ones.
   RecoverAndReportAtStartup(m_hwnd);
   if (m_services.recoverInterruptedWork) {
-    if (const Outcome put = m_services.recoverInterruptedWork(); !put.message.empty())
-      uikit::ShowSkinMessageBox(m_hwnd, put.message, 0, SystemTitle,
-                                put.ok ? uikit::IconInformation : uikit::IconError);
+    const Outcome put = m_services.recoverInterruptedWork();
+    const int icon = put.icon != Icon::None ? IconCode(put.icon) : put.ok ? uikit::IconInformation : uikit::IconError;
+    if (!put.message.empty()) uikit::ShowSkinMessageBox(m_hwnd, put.message, 0, SystemTitle, icon);
+    if (!put.ok) {
+      win::DestroyWindow(m_hwnd);
+      return StartupResult::RecoveryFailed;
+    }
   }
   if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));

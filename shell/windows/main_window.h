@@ -49,7 +49,9 @@ struct MainWindowServices {
   LoginRunner runLogin;
   // Work over many folders cut short last time (a demo database, a first
   // run), put back right after the interrupted saves, before anything reads
-  // the data; its message, if any, is shown.
+  // the data; its message, if any, is shown (with its icon). Failed, the
+  // start ends there: the data wait for the next start to put them back,
+  // and work done over them now would be lost then.
   std::function<Outcome()> recoverInterruptedWork;
   std::function<bool()> needsFirstRun;
   std::function<Outcome(const PasswordMaterial&)> runFirstRun;
@@ -82,6 +84,7 @@ enum class StartupResult {
   SecondInstance,  // another instance runs; the window is gone
   LoginLeft,       // the operator left the login window: the program ends
   SetupFailed,     // first-run setup failed (its message was shown)
+  RecoveryFailed,  // work cut short last time could not be put back (said): nobody may work until it is
 };
 
 // Help of `page` (a page name of the manual): a missing manual is said in

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "maintenance/data_archives.h"
+#include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/cleanup_window.h"
@@ -234,6 +235,35 @@ TEST_F(MaintenanceWindowsTest, TheTransferWindowClosesOnEscAndAsksForHelpOnF1) {
     EXPECT_FALSE(window.IsOpen());
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"4", "4"}));
+}
+
+// A demo database that fails (the pristine tree gone) and cannot be put
+// back (a file lsbf stands where the put-back works): it never says the
+// data are as they were, its mark stays for the next start, and the program
+// ends, so that nobody works over data that start will replace.
+TEST_F(MaintenanceWindowsTest, ADemoDatabaseLeftForTheNextStartEndsTheProgram) {
+  forms::Form main("主窗", "砚霁财务管理系统", 300, 200);
+  MaintenanceContext context = Context();
+  context.mainWindow = main.Handle();
+  CleanupWindow window(context);
+  ASSERT_TRUE(fs::DeleteFolder(Path("ys")));
+  ASSERT_TRUE(fs::WriteFile(Path("lsbf"), "in the way"));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxOk);
+  window.LoadDemoDatabaseClicked();
+  const std::vector<std::string> texts = Texts(script);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1].find("数据已恢复原样"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find(DemoDatabaseLeftUnfinishedText), std::string::npos) << texts[1];
+  EXPECT_TRUE(DemoDatabaseLeftUnfinished());
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(main.Handle()));
+  // The next start, with the way clear, puts the data back.
+  ASSERT_TRUE(fs::DeleteFile(Path("lsbf")));
+  const shell::Outcome put = RecoverInterruptedDemoDatabase();
+  EXPECT_TRUE(put.ok) << put.message;
+  EXPECT_EQ(put.message, "上次加载演示数据被中断，数据已恢复到加载之前");
+  EXPECT_FALSE(DemoDatabaseLeftUnfinished());
 }
 
 TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes) {

@@ -1,0 +1,189 @@
+// The clean-up store's stamp and the demo database's mark. See
+// cleanup_store.h.
+#include "maintenance/cleanup_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+
+#include "platform/cipher/cipher.h"
+#include "platform/fs/contained_path.h"
+#include "platform/fs/folder_error.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/owned_folders.h"
+#include "platform/fs/resolved_path.h"
+#include "platform/text/delimited_text.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+constexpr std::string_view StoreLine = "清理库\t";
+constexpr std::string_view FolderLine = "程序目录\t";
+constexpr std::string_view MarkFirstLine = "演示数据加载中：数据可从 qlk 恢复";
+constexpr std::size_t TokenDigits = 32;
+
+std::string ThisProgramFolder() { return fs::ResolvedPath(fs::ProgramFolder()); }
+
+bool IsToken(std::string_view text) {
+  return text.size() == TokenDigits &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A relative path of plain names ("hsk\1001\pz.edb"): no "..", no drive, no
+// leading separator, nothing a name may not hold.
+bool IsPlainRelativePath(std::string_view path) {
+  const std::vector<std::string> names = text::SplitText(path, "\\");
+  return !names.empty() && !path.ends_with('\\') &&
+         std::all_of(names.begin(), names.end(), [](const std::string& name) { return fs::IsPlainFileName(name); });
+}
+
+// Whether `path` (under the program folder) is reached on disk by its own
+// spelling: no step of it is a link.
+bool ReachedAsSpelled(std::string_view relative) {
+  return fs::ResolvedPath(fs::InProgramFolder(relative)) == fs::ShownPath(fs::JoinPath(ThisProgramFolder(), relative));
+}
+
+// Every folder and file below `root` (relative to it, "\"-joined), folders
+// before what they hold.
+void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& folders,
+              std::map<std::string, std::int64_t>& files) {
+  const std::string folder = relative.empty() ? root : fs::JoinPath(root, relative);
+  for (const std::string& name : fs::ListFiles(folder)) {
+    const std::string path = relative.empty() ? name : relative + "\\" + name;
+    files[path] = fs::FileSize(fs::JoinPath(root, path)).value_or(-1);
+  }
+  for (const std::string& name : fs::ListFolders(folder)) {
+    const std::string path = relative.empty() ? name : relative + "\\" + name;
+    folders.push_back(path);
+    ListTree(root, path, folders, files);
+  }
+}
+
+// The stamp's lines, read back; nullopt when a line is not as written.
+struct ParsedStamp {
+  std::string token, programFolder;
+  std::vector<std::string> folders;
+  std::map<std::string, std::int64_t> files;
+};
+std::optional<ParsedStamp> ParseStamp(std::string_view text) {
+  const std::vector<std::string> lines = text::SplitText(text, "\r\n");
+  if (lines.size() < 2 || !lines[0].starts_with(StoreLine) || !lines[1].starts_with(FolderLine)) return std::nullopt;
+  ParsedStamp stamp{lines[0].substr(StoreLine.size()), lines[1].substr(FolderLine.size()), {}, {}};
+  if (!IsToken(stamp.token) || stamp.programFolder.empty()) return std::nullopt;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = text::SplitText(lines[i], "\t");
+    if (fields.size() == 2 && fields[0] == "D" && fs::IsPlainFileName(fields[1])) {
+      stamp.folders.push_back(fields[1]);
+      continue;
+    }
+    std::int64_t size = -1;
+    if (fields.size() != 3 || fields[0] != "F" || !IsPlainRelativePath(fields[2])) return std::nullopt;
+    const auto [end, error] = std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), size);
+    if (error != std::errc() || end != fields[1].data() + fields[1].size() || size < 0) return std::nullopt;
+    stamp.files[fields[2]] = size;
+  }
+  return stamp;
+}
+
+// What is wrong with the store (relative to the program folder) against its
+// stamp: "" when it holds every folder and file listed, as listed, and no
+// link leads anywhere from it.
+std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp) {
+  const std::string root = fs::InProgramFolder(store);
+  for (const std::string& name : stamp.folders) {
+    if (!fs::FolderExists(fs::JoinPath(root, name))) return "清理库缺少 " + name;
+  }
+  for (const auto& [path, size] : stamp.files) {
+    const std::string top = text::SplitText(path, "\\").front();
+    if (std::find(stamp.folders.begin(), stamp.folders.end(), top) == stamp.folders.end())
+      return "清理库的标记列有不属于其目录的文件 " + path;
+    if (fs::FileSize(fs::JoinPath(root, path)) != size) return "清理库缺少 " + path + "（或大小不符）";
+  }
+  // What the put-back copies is each listed folder whole: nothing in it may
+  // lead elsewhere.
+  for (const std::string& name : stamp.folders) {
+    std::vector<std::string> folders{name};
+    std::map<std::string, std::int64_t> files;
+    ListTree(root, name, folders, files);
+    for (const auto& [path, size] : files) folders.push_back(path);
+    for (const std::string& path : folders) {
+      if (!ReachedAsSpelled(store + "\\" + path)) return "清理库中的 " + path + " 是指向别处的链接";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::string> StampCleanupStore(std::string_view folder) {
+  const std::string random = cipher::RandomBytes(TokenDigits / 2);
+  if (random.size() != TokenDigits / 2) return Result<std::string>::Failed("不能生成清理库的标记");
+  std::string token;
+  for (const unsigned char byte : random) {
+    token += "0123456789abcdef"[byte >> 4];
+    token += "0123456789abcdef"[byte & 15];
+  }
+  std::vector<std::string> folders;
+  std::map<std::string, std::int64_t> files;
+  ListTree(std::string(folder), {}, folders, files);
+  std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(FolderLine) + ThisProgramFolder() + "\r\n";
+  // The files of the store itself (the stamp) are none of its folders'.
+  for (const std::string& name : fs::ListFiles(folder)) files.erase(name);
+  for (const std::string& name : fs::ListFolders(folder)) stamp += "D\t" + name + "\r\n";
+  for (const auto& [path, size] : files) stamp += "F\t" + std::to_string(size) + "\t" + path + "\r\n";
+  if (!fs::WriteFile(fs::JoinPath(folder, CleanupStoreStampName), stamp)) {
+    const std::string why = fs::LastFileError();
+    return Result<std::string>::Failed(why.empty() ? std::string("系统没有说明原因") : why);
+  }
+  return Result<std::string>::Ok(token);
+}
+
+Result<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token) {
+  using Answer = Result<CleanupStoreStamp>;
+  const std::string store(fs::CleanupStoreFolderName);
+  if (!fs::FolderExists(fs::InProgramFolder(store))) return Answer::Failed("清理库 qlk 不存在");
+  if (!ReachedAsSpelled(store)) return Answer::Failed("清理库 qlk 是指向别处的链接");
+  const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
+  if (!fs::FileExists(stampPath)) return Answer::Failed("清理库没有标记 qlk.stamp，不是本程序所建或已不完整");
+  const std::optional<std::string> text = fs::ReadFile(stampPath);
+  if (!text) return Answer::Failed("不能读取 " + fs::ShownPath(stampPath) + "（" + fs::LastFileError() + "）");
+  const std::optional<ParsedStamp> stamp = ParseStamp(*text);
+  if (!stamp) return Answer::Failed("清理库的标记 qlk.stamp 已损坏");
+  if (stamp->programFolder != ThisProgramFolder())
+    return Answer::Failed("清理库属于另一个程序目录（" + stamp->programFolder + "）");
+  if (!token.empty() && stamp->token != token)
+    return Answer::Failed("清理库已不是这次加载所建的（之后又做过大清理或清理库恢复）");
+  for (const std::string& name : needed) {
+    if (std::find(stamp->folders.begin(), stamp->folders.end(), name) == stamp->folders.end())
+      return Answer::Failed("清理库缺少 " + name);
+  }
+  if (const std::string wrong = StoreAgainstStamp(store, *stamp); !wrong.empty()) return Answer::Failed(wrong);
+  return Answer::Ok({stamp->token, stamp->folders});
+}
+
+bool WriteDemoDatabaseMark(std::string_view token) {
+  return fs::WriteFile(fs::InProgramFolder(fs::DemoDatabaseMarkName),
+                       std::string(MarkFirstLine) + "\r\n" + std::string(StoreLine) + std::string(token) + "\r\n" +
+                           std::string(FolderLine) + ThisProgramFolder() + "\r\n");
+}
+
+Result<std::string> ReadDemoDatabaseMark() {
+  const std::string path = fs::InProgramFolder(fs::DemoDatabaseMarkName);
+  if (!fs::FileExists(path) || !ReachedAsSpelled(fs::DemoDatabaseMarkName))
+    return Result<std::string>::Failed("标记 demo.unfinished 不是程序目录中的文件");
+  const std::optional<std::string> read = fs::ReadFile(path);
+  if (!read) return Result<std::string>::Failed("不能读取标记 demo.unfinished（" + fs::LastFileError() + "）");
+  const std::string_view text = *read;
+  const std::vector<std::string> lines = text::SplitText(text, "\r\n");
+  if (lines.size() != 3 || lines[0] != MarkFirstLine || !lines[1].starts_with(StoreLine) ||
+      !IsToken(std::string_view(lines[1]).substr(StoreLine.size())) || !lines[2].starts_with(FolderLine) ||
+      !text.ends_with("\r\n"))
+    return Result<std::string>::Failed("标记 demo.unfinished 不是本程序写下的");
+  if (const std::string folder = lines[2].substr(FolderLine.size()); folder != ThisProgramFolder())
+    return Result<std::string>::Failed("标记 demo.unfinished 属于另一个程序目录（" + folder + "）");
+  return Result<std::string>::Ok(lines[1].substr(StoreLine.size()));
+}
+
+}  // namespace yj::maintenance
