@@ -40,10 +40,8 @@ bool IsPlainRelativePath(std::string_view path) {
 }
 
 // Whether `path` (under the program folder) is reached on disk by its own
-// spelling: no step of it is a link.
-bool ReachedAsSpelled(std::string_view relative) {
-  return fs::ResolvedPath(fs::InProgramFolder(relative)) == fs::ShownPath(fs::JoinPath(ThisProgramFolder(), relative));
-}
+// spelling: plain names, no step of it a link.
+bool ReachedAsSpelled(std::string_view relative) { return fs::PathInsideProgramFolder(relative).has_value(); }
 
 // Every folder and file below `root` (relative to it, "\"-joined), folders
 // before what they hold.
