@@ -452,6 +452,7 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
   void Start();
   std::string Step(yj::testing::SequencePicker& pick);
   std::string EditTree(yj::testing::SequencePicker& pick);
+  std::string MemberStep(int action, yj::testing::SequencePicker& pick, win::ModalScript& script);
   std::string EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick, win::ModalScript& script);
 
   std::vector<PermissionRow> m_rows;
@@ -646,12 +647,106 @@ std::string PermissionsWindowSequenceTest::EditTree(yj::testing::SequencePicker&
   return what;
 }
 
-std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pick) {
-  // Names of this and the other groups' members, so that a name may stand twice.
-  const std::vector<std::string> names = {"Li", "Zhang", "Qian", "Sun", "yyy", "Wu"};
+// 设置密码 (5), 删除 of a unit (13) or 导入单位 (14) on a member row of the
+// group shown, each made in the model too; answers what was done.
+std::string PermissionsWindowSequenceTest::MemberStep(int action, yj::testing::SequencePicker& pick,
+                                                      win::ModalScript& script) {
   // Passwords as typed: empty, blanks only and longer than the login's 密码
   // box among them.
   const std::vector<std::string> passwords = {"pw1", "pw2", "", "   ", std::string(OperatorPasswordWidth + 6, 'k')};
+  PermissionsWindow& w = *m_window;
+  const int count = int(m_shown.members.size());
+  if (count == 0) return "";
+  std::string what;
+  switch (action) {
+    case 5: {  // 设置密码 on a member row
+      if (count == 0) break;
+      const int member = pick.Pick(count);
+      // 0 the same twice, 1 two different, 2 cancelled, 3 typed with a
+      // character outside GBK (refused where it is typed).
+      const int how = pick.Pick(4);
+      const std::string first = pick.Of(passwords);
+      const std::string again = how == 0 ? first : first + "x";
+      const bool tooLong = first.size() > std::size_t(OperatorPasswordWidth);
+      const bool blank = first.find_first_not_of(' ') == std::string::npos;
+      what = "设置密码 " + std::to_string(member) + " \"" + first.substr(0, 8) + "\"" +
+             (how == 0   ? " same"
+              : how == 1 ? " different"
+              : how == 2 ? " cancelled"
+                         : " outside GBK");
+      ClickCell(Members(w), member + 2, 2);
+      if (how == 2) {
+        script.Reply(Answer(win::DialogCancelled));
+      } else if (how == 3) {
+        for (int box = 0; box < 2; ++box)
+          script.Drive([](win::Hwnd input) { TypeIntoInputBox(input, QString::fromUtf16(u"p한w")); });
+      } else if (tooLong) {
+        script.Reply(Input(first)).Reply(Answer(win::IDOK));  // the box says its width and answers cancelled
+      } else {
+        script.Reply(Input(first)).Reply(Input(again));
+        if (how == 1 || blank) script.Reply(Answer(uikit::MsgBoxOk));  // 两次输入的密码不一致, 新密码不能为空
+      }
+      ClickAt(w.Handle(), w.ButtonCentre("设置密码"));
+      std::optional<std::string> taken;
+      if (how == 3) taken = "pw";
+      if (how == 0 && !tooLong && !blank) taken = first;
+      if (taken) {
+        m_shown.members[std::size_t(member)].newPassword = *taken;
+        if (std::find(m_typed.begin(), m_typed.end(), *taken) == m_typed.end()) m_typed.push_back(*taken);
+      }
+      break;
+    }
+    case 13: {  // 删除 of a unit of a member row, 确认 or 取消
+      if (count == 0) break;
+      const int member = pick.Pick(count);
+      std::vector<std::string> units = SplitUnits(m_shown.members[std::size_t(member)].units);
+      ClickCell(Members(w), member + 2, 2);
+      if (units.empty()) break;
+      const int unit = pick.Pick(int(units.size()));
+      const bool confirm = pick.Pick(3) != 0;
+      what =
+          "删除 unit " + std::to_string(unit) + " of member " + std::to_string(member) + (confirm ? " 确认" : " 取消");
+      ClickCell(Units(w), unit + 2, 1);
+      script.Reply(Answer(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel));
+      ClickAt(w.Handle(), w.ButtonCentre("删除"));
+      if (confirm) {
+        units.erase(units.begin() + unit);
+        m_shown.members[std::size_t(member)].units = JoinUnits(units);
+      }
+      break;
+    }
+    case 14: {  // 导入单位 to a member row: the units checked, those of a new name added
+      if (count == 0) break;
+      const int member = pick.Pick(count);
+      const std::vector<std::string> offered = {"总部!1001", "分部!1002"};
+      std::vector<bool> checked;
+      for (std::size_t i = 0; i < offered.size(); ++i) checked.push_back(pick.Pick(2) == 0);
+      what = "导入单位 to member " + std::to_string(member);
+      ClickCell(Members(w), member + 2, 2);
+      script.Drive([checked](win::Hwnd) {
+        UnitImportWindow& import = *UnitImportWindow::Current();
+        for (std::size_t i = 0; i < checked.size(); ++i)
+          testing::Named<forms::ListBox>(import, "选择列表框1").SetChecked(int(i), checked[i]);
+        QTest::mouseClick(win::WidgetOf(import.Form().Get<forms::Button>("添加钮")->Handle()), Qt::LeftButton);
+      });
+      ClickAt(w.Handle(), w.ButtonCentre("导入单位"));
+      std::vector<std::string> units = SplitUnits(m_shown.members[std::size_t(member)].units);
+      for (std::size_t i = 0; i < offered.size(); ++i) {
+        const std::string name = offered[i].substr(0, offered[i].find('!'));
+        const bool known = std::any_of(units.begin(), units.end(),
+                                       [&](const std::string& u) { return u.substr(0, u.find('!')) == name; });
+        if (checked[i] && !known) units.push_back(offered[i]);
+      }
+      m_shown.members[std::size_t(member)].units = JoinUnits(units);
+      break;
+    }
+  }
+  return what;
+}
+
+std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pick) {
+  // Names of this and the other groups' members, so that a name may stand twice.
+  const std::vector<std::string> names = {"Li", "Zhang", "Qian", "Sun", "yyy", "Wu"};
   PermissionsWindow& w = *m_window;
   const bool dirty = !(m_shown == m_loaded);
   const bool category = m_shown.path.empty();
@@ -723,87 +818,9 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
         m_lastDeleted = confirm;
         break;
       }
-      case 5: {  // 设置密码 on a member row
-        if (count == 0) break;
-        const int member = pick.Pick(count);
-        // 0 the same twice, 1 two different, 2 cancelled, 3 typed with a
-        // character outside GBK (refused where it is typed).
-        const int how = pick.Pick(4);
-        const std::string first = pick.Of(passwords);
-        const std::string again = how == 0 ? first : first + "x";
-        const bool tooLong = first.size() > std::size_t(OperatorPasswordWidth);
-        const bool blank = first.find_first_not_of(' ') == std::string::npos;
-        what = "设置密码 " + std::to_string(member) + " \"" + first.substr(0, 8) + "\"" +
-               (how == 0   ? " same"
-                : how == 1 ? " different"
-                : how == 2 ? " cancelled"
-                           : " outside GBK");
-        ClickCell(Members(w), member + 2, 2);
-        if (how == 2) {
-          script.Reply(Answer(win::DialogCancelled));
-        } else if (how == 3) {
-          for (int box = 0; box < 2; ++box)
-            script.Drive([](win::Hwnd input) { TypeIntoInputBox(input, QString::fromUtf16(u"p한w")); });
-        } else if (tooLong) {
-          script.Reply(Input(first)).Reply(Answer(win::IDOK));  // the box says its width and answers cancelled
-        } else {
-          script.Reply(Input(first)).Reply(Input(again));
-          if (how == 1 || blank) script.Reply(Answer(uikit::MsgBoxOk));  // 两次输入的密码不一致, 新密码不能为空
-        }
-        ClickAt(w.Handle(), w.ButtonCentre("设置密码"));
-        std::optional<std::string> taken;
-        if (how == 3) taken = "pw";
-        if (how == 0 && !tooLong && !blank) taken = first;
-        if (taken) {
-          m_shown.members[std::size_t(member)].newPassword = *taken;
-          if (std::find(m_typed.begin(), m_typed.end(), *taken) == m_typed.end()) m_typed.push_back(*taken);
-        }
-        break;
-      }
-      case 13: {  // 删除 of a unit of a member row, 确认 or 取消
-        if (count == 0) break;
-        const int member = pick.Pick(count);
-        std::vector<std::string> units = SplitUnits(m_shown.members[std::size_t(member)].units);
-        ClickCell(Members(w), member + 2, 2);
-        if (units.empty()) break;
-        const int unit = pick.Pick(int(units.size()));
-        const bool confirm = pick.Pick(3) != 0;
-        what = "删除 unit " + std::to_string(unit) + " of member " + std::to_string(member) +
-               (confirm ? " 确认" : " 取消");
-        ClickCell(Units(w), unit + 2, 1);
-        script.Reply(Answer(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel));
-        ClickAt(w.Handle(), w.ButtonCentre("删除"));
-        if (confirm) {
-          units.erase(units.begin() + unit);
-          m_shown.members[std::size_t(member)].units = JoinUnits(units);
-        }
-        break;
-      }
-      case 14: {  // 导入单位 to a member row: the units checked, those of a new name added
-        if (count == 0) break;
-        const int member = pick.Pick(count);
-        const std::vector<std::string> offered = {"总部!1001", "分部!1002"};
-        std::vector<bool> checked;
-        for (std::size_t i = 0; i < offered.size(); ++i) checked.push_back(pick.Pick(2) == 0);
-        what = "导入单位 to member " + std::to_string(member);
-        ClickCell(Members(w), member + 2, 2);
-        script.Drive([checked](win::Hwnd) {
-          UnitImportWindow& import = *UnitImportWindow::Current();
-          for (std::size_t i = 0; i < checked.size(); ++i)
-            testing::Named<forms::ListBox>(import, "选择列表框1").SetChecked(int(i), checked[i]);
-          QTest::mouseClick(win::WidgetOf(import.Form().Get<forms::Button>("添加钮")->Handle()), Qt::LeftButton);
-        });
-        ClickAt(w.Handle(), w.ButtonCentre("导入单位"));
-        std::vector<std::string> units = SplitUnits(m_shown.members[std::size_t(member)].units);
-        for (std::size_t i = 0; i < offered.size(); ++i) {
-          const std::string name = offered[i].substr(0, offered[i].find('!'));
-          const bool known = std::any_of(units.begin(), units.end(),
-                                         [&](const std::string& u) { return u.substr(0, u.find('!')) == name; });
-          if (checked[i] && !known) units.push_back(offered[i]);
-        }
-        m_shown.members[std::size_t(member)].units = JoinUnits(units);
-        break;
-      }
+      case 5:
+      case 13:
+      case 14: what = MemberStep(action, pick, script); break;
       case 6:
       case 7: {  // a right double-clicked (none on a category)
         const int row = pick.Pick(int(m_rows.size()));
