@@ -210,5 +210,39 @@ TEST_F(OperatorSwitchTest, TypedWorkInAModuleWindowIsDroppedOnlyOnYes) {
   EXPECT_EQ(m_window->Context().operatorName, "张三");
 }
 
+// The program's close asks each window holding typed work, as 锁定 does:
+// "是否关闭程序?" 是, then the travel window's own question; 否 keeps the
+// program and the window open with the claim typed, 是 lets the program end.
+TEST_F(OperatorSwitchTest, TheProgramsCloseAsksAboutTypedWorkAsTheSwitchDoes) {
+  ASSERT_EQ(m_window->Start(), shell::StartupResult::Running);
+  m_window->RunFunctionButton(9);
+  travel::TravelWindow* claim = travel::TravelWindow::Current();
+  ASSERT_NE(claim, nullptr);
+  claim->SetNumberText("15");
+  const win::Hwnd window = claim->Handle();
+  const win::Hwnd main = m_window->Hwnd();
+
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxNo);
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(script.Asked()[0].question.text, "是否关闭程序?");
+    EXPECT_EQ(script.Asked()[1].question.text, uikit::DropEditsQuestion);
+  }
+  ASSERT_TRUE(win::IsWindow(main));
+  ASSERT_TRUE(win::IsWindow(window));
+  EXPECT_EQ(claim->NumberText(), "15");
+
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxYes);
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(script.Asked().size(), 2u);
+  }
+  EXPECT_FALSE(win::IsWindow(window));
+  EXPECT_FALSE(win::IsWindow(main));
+}
+
 }  // namespace
 }  // namespace yj::app

@@ -374,8 +374,8 @@ InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view 
 }
 
 InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
-                     const text::FieldKind& field) {
-  return AskInput(owner, prompt, title, defaultText, false, field);
+                     const text::FieldKind& field, bool masked) {
+  return AskInput(owner, prompt, title, defaultText, masked, field);
 }
 
 text::FieldKind PlainInputField() { return text::FieldKind::Text("", 0); }

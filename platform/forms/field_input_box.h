@@ -18,8 +18,9 @@
 
 namespace yj::forms {
 
+// `masked`: one bullet per character typed (a password's field).
 InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
-                     const text::FieldKind& field);
+                     const text::FieldKind& field, bool masked = false);
 
 // For tests that go over every box: the field the last input box asked
 // declared (PlainInputField for a plain InputBox).

@@ -20,6 +20,7 @@
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/session/operator_groups.h"
+#include "shell/session/operator_table_write.h"
 #include "shell/session/operator_tables.h"
 
 namespace yj::shell {
@@ -63,22 +64,26 @@ bool ReplaceUnitInEntry(std::string& entry, double oldCode, const std::optional<
 
 // Rewrites 单位 of every group whose members list the unit of `oldCode`:
 // each such entry becomes `replacement`, or is dropped when there is none.
-// The operator table joins `change` before its first write.
+// The operator table is written through the one writer of pswd.edb, inside
+// `change`: false when the write failed (the store's last error says why,
+// as for the unit table) or would leave nobody who can reach the
+// permissions (`refused` says so; the caller rolls the change back).
 bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
-                         const std::optional<UnitRef>& replacement) {
-  BookTable opened = OpenBookTable(OperatorDbPath(), databasePassword);
-  if (!opened) return false;
-  store::Table& table = *opened;
-  if (!change.Enlist(table)) return false;
-  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
-    if (table.IsDeleted()) continue;
-    const std::string stored = table.Text("单位");
-    std::vector<std::string> entries = text::SplitText(stored, "|");
-    bool changed = false;
-    for (auto& entry : entries) changed = ReplaceUnitInEntry(entry, oldCode, replacement) || changed;
-    if (changed && !table.Write("单位", text::JoinTextArray(entries, "|"))) return false;
-  }
-  return table.Close();
+                         const std::optional<UnitRef>& replacement, Outcome& refused) {
+  const std::string_view verb = replacement ? "修改" : "删除";
+  const OperatorTableWrite written =
+      WriteOperatorTable(change, OperatorDbPath(), databasePassword, verb, [&](store::Table& table) {
+        for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+          if (table.IsDeleted()) continue;
+          std::vector<std::string> entries = text::SplitText(table.Text("单位"), "|");
+          bool changed = false;
+          for (auto& entry : entries) changed = ReplaceUnitInEntry(entry, oldCode, replacement) || changed;
+          if (changed && !table.Write("单位", text::JoinTextArray(entries, "|"))) return false;
+        }
+        return true;
+      });
+  refused = written.refusal;
+  return bool(written);
 }
 
 // A deletion takes the unit out of every operator's units: it must leave
@@ -399,6 +404,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     return Outcome::Failure("数据备份失败：" + copies.Error(), ErrorIcon);
   const double oldCode = original->code;
   store::ChangeSet change;
+  Outcome refused = Outcome::Success();
   std::string why;
   const bool changed = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
@@ -411,13 +417,15 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (!change.Enlist(table) || !table.GoTo(recordNumber) ||
         !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) || !table.Close())
       return false;
-    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)})) return false;
+    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}, refused))
+      return false;
     // The books move with one rename: never a copy half made or half gone.
     if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder, why)) return false;
     return change.Commit();
   }();
   // A failed change is rolled back; should that fail, its journal stays
   // and the next start (or the next change here) finishes it.
+  if (!refused) return Outcome::Failure(store::RollBackAfterFailure(change, refused.message), refused.icon);
   if (!changed) return Outcome::Failure(UnitChangeFailure(change, ModifyFailedMessage, why));
   return Outcome::Success(AfterUndone(undone, store::KeptText("修改成功", change)));
 }
@@ -454,6 +462,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
     return Outcome::Failure("数据备份失败：" + fs::LastFileError(), ErrorIcon);
 
   store::ChangeSet change;
+  Outcome refused = Outcome::Success();
   std::string why;
   const bool deleted = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
@@ -467,10 +476,11 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
       return text::SameNumber(r.Number("单位代码"), code);
     });
     if (!table.Close() || !flagged) return false;
-    if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt)) return false;
+    if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt, refused)) return false;
     if (hasFolder && !MoveFolder(change, folder, safety, why)) return false;
     return change.Commit();
   }();
+  if (!refused) return Outcome::Failure(store::RollBackAfterFailure(change, refused.message), refused.icon);
   if (!deleted) return Outcome::Failure(UnitChangeFailure(change, "操作失败", why), ErrorIcon);
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.

@@ -3,6 +3,7 @@
 
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -10,6 +11,7 @@
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/session/encrypted_ini.h"
+#include "shell/session/operator_table_write.h"
 
 namespace yj::shell {
 
@@ -143,39 +145,45 @@ Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const Logi
                             std::string_view newPassword, std::string_view operatorDbPath,
                             const PasswordEntry& databasePassword) {
   if (Outcome check = CheckPasswordChange(groups, request); !check) return check;
-  if (newPassword.empty()) return Outcome::Failure("新密码不能为空", WarningIcon);
-  if (Outcome check = ValidateListText(newPassword, "密码"); !check) return check;
+  if (std::string refusal = NewPasswordRefusal(newPassword); !refusal.empty())
+    return Outcome::Failure(std::move(refusal), WarningIcon);
   if (newPassword == request.password) return Outcome::Failure("新密码不能与现有密码相同", WarningIcon);
 
-  // A failure says why, the disk's failure named ("修改失败：写入表文件失败（磁盘读写错误）…").
-  const auto failed = [](const std::string& why) {
-    return Outcome::Failure(why.empty() ? std::string("修改失败") : "修改失败：" + why, ErrorIcon);
-  };
   OperatorGroupRecord& group = groups[static_cast<std::size_t>(request.groupIndex)];
   const auto member = static_cast<std::size_t>(FindMember(group, request.memberIndex));
   const std::string hash = cipher::HashPassword(newPassword);
-  if (hash.empty()) return failed("不能生成新密码的校验值");
+  if (hash.empty()) return Outcome::Failure("修改失败：不能生成新密码的校验值", ErrorIcon);
   std::vector<std::string> hashes = group.passwordHashes;
   hashes[member] = hash;
   const std::string passwordText = text::JoinTextArray(hashes, "|");
 
-  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return failed(opened.error());
-  store::Table& table = *opened;
-  // The row must still be the record it was read from.
-  if (!table.GoTo(group.recordNumber) || table.IsDeleted() || table.Text("分组") != group.groupPath ||
-      text::SplitText(table.Text("姓名"), "|") != group.members) {
-    const std::string why = table.LastError();
-    return failed(!why.empty() ? why : "分组“" + group.groupPath + "”在登录窗口打开后已被修改，请重新打开登录窗口");
-  }
-  if (!table.Write("密码", passwordText)) {
-    const std::string why = table.LastError();
-    table.DiscardChanges();  // nothing held for a later close to store
-    return failed(why);
-  }
-  if (!table.Close()) return failed(table.LastError());
+  // The hash is written through the one writer of pswd.edb, in a change of
+  // its folder. A failure says why, the disk's failure named ("修改失败：写入
+  // 表文件失败（磁盘读写错误）…"), once rolled back.
+  store::ChangeSet change;
+  const auto failed = [&](std::string_view why) {
+    return Outcome::Failure(store::RollBackAfterFailure(change, store::FailureWithReason(change, "修改失败", why)),
+                            ErrorIcon);
+  };
+  if (!change.Begin(fs::ParentFolder(operatorDbPath))) return failed({});
+  std::string stale;
+  const OperatorTableWrite written =
+      WriteOperatorTable(change, operatorDbPath, databasePassword, "修改", [&](store::Table& table) {
+        // The row must still be the record it was read from.
+        if (!table.GoTo(group.recordNumber) || table.IsDeleted() || table.Text("分组") != group.groupPath ||
+            text::SplitText(table.Text("姓名"), "|") != group.members) {
+          if (table.LastError().empty())
+            stale = "分组“" + group.groupPath + "”在登录窗口打开后已被修改，请重新打开登录窗口";
+          return false;
+        }
+        return table.Write("密码", passwordText);
+      });
+  if (!written.refusal)
+    return Outcome::Failure(store::RollBackAfterFailure(change, written.refusal.message), written.refusal.icon);
+  if (!written.written) return failed(!stale.empty() ? stale : written.why);
+  if (!change.Commit()) return failed({});
   group.passwordHashes = std::move(hashes);
-  return Outcome::Success("修改成功,请用新密码登陆");
+  return Outcome::Success(store::KeptText("修改成功,请用新密码登陆", change));
 }
 
 }  // namespace yj::shell

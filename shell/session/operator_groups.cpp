@@ -1,8 +1,10 @@
 // Reading the operator-group table and checking list texts.
 #include "shell/session/operator_groups.h"
 
+#include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
@@ -69,6 +71,12 @@ std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbP
   return read ? std::move(read).value() : std::vector<OperatorGroupRecord>{};
 }
 
+bool MemberCanLogIn(const OperatorGroupRecord& group, std::size_t index) {
+  return index < group.members.size() && !text::RemoveSpaces(group.members[index]).empty() &&
+         index < group.passwordHashes.size() && cipher::IsPasswordHash(group.passwordHashes[index]) &&
+         index < group.unitEntries.size() && !ParseMemberUnits(group.unitEntries[index]).empty();
+}
+
 std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups) {
   std::vector<std::string> found;
   for (const OperatorGroupRecord& group : groups) {
@@ -76,9 +84,7 @@ std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGro
                          Permission::Administrator))
       continue;
     for (std::size_t i = 0; i < group.members.size(); ++i) {
-      if (!text::RemoveSpaces(group.members[i]).empty() && i < group.unitEntries.size() &&
-          !ParseMemberUnits(group.unitEntries[i]).empty())
-        found.push_back(group.members[i]);
+      if (MemberCanLogIn(group, i)) found.push_back(group.members[i]);
     }
   }
   return found;
@@ -96,6 +102,13 @@ Outcome KeepsAnAdministrator(const std::vector<OperatorGroupRecord>& before,
                               (now.size() == 1 ? "是最后一个" : "是最后") + "拥有此权限的操作员，" +
                               "请先让另一个操作员拥有管理员权",
                           WarningIcon);
+}
+
+std::string NewPasswordRefusal(std::string_view password) {
+  if (text::RemoveSpaces(password).empty()) return "新密码不能为空";
+  if (const text::FieldReading read = text::ReadField(OperatorPasswordField(), password); !read.ok) return read.error;
+  if (Outcome check = ValidateListText(password, "密码"); !check) return check.message;
+  return {};
 }
 
 bool HasListSeparator(std::string_view text) {

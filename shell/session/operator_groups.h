@@ -65,23 +65,37 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword);
 
+// Whether member `index` of `group` can log in: a name, a password hash
+// the login can verify a typed password against (an empty or damaged one
+// verifies nothing), and a unit to log in to.
+bool MemberCanLogIn(const OperatorGroupRecord& group, std::size_t index);
+
 // The operators who can reach the operators and permissions window (单位
-// 权限): the members, with a unit to log in to, of a group granting 管理员权,
-// in table order.
+// 权限): the members who can log in (MemberCanLogIn) of a group granting
+// 管理员权, in table order.
 std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups);
 
-// The one rule every change of the operators' groups or units keeps: it must
-// leave someone who can reach the permissions again. `before` are the
-// records as stored, `after` as the change would leave them. A change that
-// takes the last such operators away (a row deleted, a last unit removed or
-// deleted, 管理员权 taken from a group, a group emptied) is refused before
-// anything is written, naming them and the change (`change`: "保存",
-// "删除"): "不能删除：删除之后将没有操作员拥有管理员权（可登录核算单位），再也
-// 无法进入单位权限。操作员“yyy”是最后一个拥有此权限的操作员，请先让另一个操作
-// 员拥有管理员权". A table without such an operator now (nobody could have
-// opened the window) refuses nothing.
+// The one rule every change of pswd.edb keeps (WriteOperatorTable applies it
+// to the table as written): it must leave someone who can log in and reach
+// the permissions again. `before` are the records as stored, `after` as the
+// change leaves them. A change that takes the last such operators away (a
+// row deleted, a password taken, a last unit removed or deleted, 管理员权
+// taken from a group, a group emptied) is refused, naming them and the
+// change (`change`: "保存", "删除"): "不能删除：删除之后将没有操作员拥有管理员
+// 权（可登录核算单位），再也无法进入单位权限。操作员“yyy”是最后一个拥有此权限的
+// 操作员，请先让另一个操作员拥有管理员权". A table without such an operator
+// now (nobody could have opened the window) refuses nothing.
 Outcome KeepsAnAdministrator(const std::vector<OperatorGroupRecord>& before,
                              const std::vector<OperatorGroupRecord>& after, std::string_view change);
+
+// The one check of a new operator password, wherever it is set (修改密码 in
+// the login, 设置密码 in the permissions window, the saves behind them):
+// "新密码不能为空" for an empty one or one of blanks only; the field's message
+// for one the login's 密码 box could not take (OperatorPasswordField: "密码：
+// 最多 64 个字节", a control character); "密码中不能含有 | & ! 字符". Empty
+// when the password is accepted. (A character without a GBK form is refused
+// by the boxes where it is typed: a program text holds none.)
+std::string NewPasswordRefusal(std::string_view password);
 
 // True when `text` holds "|", "&" or "!" (on a character boundary).
 bool HasListSeparator(std::string_view text);

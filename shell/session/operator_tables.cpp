@@ -26,6 +26,8 @@ std::vector<FieldSpec> AccountingUnitFields() {
 
 text::FieldKind OperatorNameField() { return text::FieldKind::KeyText("姓名", static_cast<int>(OperatorNameWidth)); }
 
+text::FieldKind OperatorPasswordField() { return text::FieldKind::Text("密码", OperatorPasswordWidth); }
+
 std::vector<FieldSpec> TreeNodeFields() {
   return {{"标题", FieldType::Text, TreeTitleWidth}, {"图片索引", FieldType::Int, 0}, {"选中图片", FieldType::Int, 0},
           {"项目数值", FieldType::Int, 0},           {"标志", FieldType::Int, 0},     {"层次", FieldType::Int, 0}};

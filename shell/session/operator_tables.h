@@ -36,6 +36,13 @@ inline constexpr std::uint32_t OperatorNameWidth = 20;
 // The field of an operator's name, as the permissions window's 姓名 cell
 // takes it and the group's save reads it.
 text::FieldKind OperatorNameField();
+// The most bytes of an operator's password: what the login's 密码 box takes,
+// so no password is stored that the login cannot be given.
+inline constexpr int OperatorPasswordWidth = 64;
+// The field of a password: the login's 密码 box, the boxes of 修改密码 and of
+// 设置密码 all take it (a character without a GBK form refused where it is
+// typed, at most OperatorPasswordWidth bytes).
+text::FieldKind OperatorPasswordField();
 
 // OperatorGroup: 分组 text(30), 姓名 memo, 密码 memo, 名称 memo, 权限 memo,
 // 备用 byte set, 单位 memo.

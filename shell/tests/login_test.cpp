@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -235,10 +238,23 @@ TEST_F(LoginTest, NewPasswordReplacesTheOldOneInTheTable) {
 }
 
 TEST_F(LoginTest, RefusedNewPasswordsChangeNothing) {
-  for (std::string_view bad : {"", "907", "a|b", "x&y", "z!"}) {
+  // Empty, blanks only, longer than the login's 密码 box takes (64 bytes),
+  // a control character, the current one, a list separator.
+  const std::vector<std::pair<std::string, std::string>> refused = {{"", "新密码不能为空"},
+                                                                    {"   ", "新密码不能为空"},
+                                                                    {std::string(65, 'k'), "密码：最多 64 个字节"},
+                                                                    {"a\tb", "密码：不能含有制表符"},
+                                                                    {"907", "新密码不能与现有密码相同"},
+                                                                    {"a|b", "密码中不能含有 | & ! 字符"},
+                                                                    {"x&y", "密码中不能含有 | & ! 字符"},
+                                                                    {"z!", "密码中不能含有 | & ! 字符"}};
+  for (const auto& [bad, said] : refused) {
     const Outcome outcome = ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, bad, OperatorDbPath(), Db());
     EXPECT_FALSE(outcome.ok) << bad;
+    EXPECT_EQ(outcome.message, said) << bad;
   }
+  EXPECT_TRUE(ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, std::string(64, 'k'), OperatorDbPath(), Db()).ok);
+  EXPECT_TRUE(ChangeLoginPassword(m_groups, {0, 0, -1, std::string(64, 'k')}, "907", OperatorDbPath(), Db()).ok);
   m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
   EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);
 }

@@ -1,6 +1,8 @@
 // The unit login window driven end to end: real mouse and key events on the
 // skinned window inside its modal run, scripted answers for its questions.
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/draw/field_messages.h"
 #include "platform/fs/fs.h"
 
 #include "platform/forms/controls.h"
@@ -157,6 +160,54 @@ TEST_F(LoginWindowTest, ChangesThePasswordAndTheHintDropsTheDefaultPassword) {
   ASSERT_GE(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.title, "修改密码");
   EXPECT_FALSE(IsDefaultPasswordValid(OperatorDbPath(), Db()));
+  EXPECT_EQ(m_values.result.operatorName, "yyy");
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// A new password is one the login's 密码 box takes (one field for both):
+// 修改密码 refuses an empty one and one of blanks, its box refuses one longer
+// than the 密码 box takes and a character without a GBK form where it is
+// typed; what it takes logs in typed into the 密码 box, up to its 64 bytes,
+// which typing cannot pass.
+TEST_F(LoginWindowTest, ANewPasswordIsOneTheLoginsPasswordBoxTakes) {
+  const std::string longest(64, 'k');
+  const std::string tooLong(70, 'k');
+  draw::TakeFieldMessages();
+  std::vector<std::string> fieldSaid;  // under the boxes of 修改密码
+  script.Drive([&](win::Hwnd) {
+    UnitLoginWindow& w = *UnitLoginWindow::Current();
+    Choose(w, 1, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+      TypePassword(w, "907");
+      ClickButton(w, 2);
+    }
+    TypePassword(w, "p9");
+    ClickButton(w, 2);
+    fieldSaid = draw::TakeFieldMessages();
+    TypePassword(w, tooLong.c_str());
+    EXPECT_EQ(w.PasswordText(), longest);
+    ClickButton(w, 1);
+  });
+  script.Reply(Input("")).Reply(Ok());
+  script.Reply(Input("   ")).Reply(Ok());
+  script.Reply(Input(tooLong)).Reply(Ok());
+  script.Drive([](win::Hwnd box) {
+    QLineEdit* edit = win::WidgetOf(box)->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    for (const QString& key : {QString("p"), QString::fromUtf16(u"한"), QString("9")}) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+      QApplication::sendEvent(edit, &press);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  script.Reply(Ok());
+  script.Reply(Input(longest)).Reply(Ok());
+  const LoginWindowOutcome outcome = RunUnitLoginWindow(m_values);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"新密码不能为空", "新密码不能为空", "密码：最多 64 个字节",
+                                                  "修改成功,请用新密码登陆", "修改成功,请用新密码登陆"}));
+  EXPECT_EQ(fieldSaid, std::vector<std::string>{"密码：字符 U+D55C 不是 GBK 字符，不能输入"});
+  EXPECT_EQ(outcome, LoginWindowOutcome::LoggedIn);
   EXPECT_EQ(m_values.result.operatorName, "yyy");
   EXPECT_EQ(script.Unexpected(), 0u);
 }

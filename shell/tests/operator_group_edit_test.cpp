@@ -73,7 +73,12 @@ TEST_F(GroupEditTest, RefusedEditsWriteNothing) {
   const Case cases[] = {
       {"no group", {"", {{"甲", "", std::nullopt, unit, ""}}, {}, {}}, "请选择分组"},
       {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit, ""}}, {}, {}}, "姓名中不能含有 | & ! 字符"},
-      {"bang in a password", {"销售", {{"甲", "", "a!b", unit, ""}}, {}, {}}, "密码中不能含有 | & ! 字符"},
+      {"bang in a password", {"销售", {{"甲", "", "a!b", unit, ""}}, {}, {}}, "“甲”的密码中不能含有 | & ! 字符"},
+      {"empty password", {"销售", {{"甲", "", "", unit, ""}}, {}, {}}, "“甲”的新密码不能为空"},
+      {"password of blanks", {"销售", {{"甲", "", "  ", unit, ""}}, {}, {}}, "“甲”的新密码不能为空"},
+      {"password longer than the login's box",
+       {"销售", {{"甲", "", std::string(65, 'k'), unit, ""}}, {}, {}},
+       "“甲”的密码：最多 64 个字节"},
       {"ampersand in a unit name",
        {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}, ""}}, {}, {}},
        "单位名称中不能含有 | & ! 字符"},

@@ -267,14 +267,14 @@ TEST_F(PermissionsGroupTreeTest, AGroupHoldingOperatorsOrUnsavedEditsIsNeitherRe
   }
 }
 
-// The last operator who can reach 单位权限 (管理员权 and a unit to log in
-// to) cannot take himself away: his row deleted, the right taken from his
+// The last operator who can reach 单位权限 (管理员权, a password and a unit
+// to log in to) cannot take himself away: his row deleted, the right taken from his
 // group or his last unit removed, the window's 保存 is refused saying why,
 // nothing written; his group, which still holds him, cannot be removed in
 // 增减分组 either.
 TEST_F(PermissionsGroupTreeTest, TheLastOperatorWhoCanReachThePermissionsCannotTakeHimselfAway) {
-  WriteOperators({{"管理员", {"yyy"}, {""}, {"总部!1001"}},
-                  {"gb", {"ua"}, {""}, {"总部!1001"}, DefaultPermissionTexts(EditionCode).names, Flags(false)}});
+  WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001"}},
+                  {"gb", {"ua"}, {"pw"}, {"总部!1001"}, DefaultPermissionTexts(EditionCode).names, Flags(false)}});
   const std::vector<PermissionRow> rows = BuildPermissionGrid(EditionCode);
   int rightRow = 0;  // the grid row of 管理员权 (row 1 is the header)
   for (std::size_t i = 0; i < rows.size(); ++i)

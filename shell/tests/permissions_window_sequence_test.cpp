@@ -1,12 +1,20 @@
 // The operators and permissions window driven through random sequences of
 // what an administrator does there (an item picked in the tree, a group or
 // a category, 添加行, a name typed into 姓名表, 删除行 answered 确认 or 取消,
-// 设置密码 answered with equal or different passwords or cancelled, a right
-// double-clicked in 权限表, 选择全部权限 / 关闭全部权限, 保存, the close
-// answered 否, and 增减分组: renames that chain and swap names, 删除,
+// 设置密码 answered with equal or different passwords, empty, blank-only,
+// longer than the login's 密码 box or typed with a character outside GBK,
+// or cancelled, a unit removed from a member (删除) or imported (导入单位),
+// a right double-clicked in 权限表, 选择全部权限 / 关闭全部权限, 保存, the
+// close answered 否, and 增减分组: renames that chain and swap names, 删除,
 // 添加下级 and 添加同级, then 保存 and 关闭), checked after every step
 // against a small model of its own (its own tree of nodes, each known by an
-// identity of the test's, its own paths, records and rights):
+// identity of the test's, its own paths, records and rights, and who can log
+// in):
+//  - a member can log in with a name, a password the login's 密码 box takes
+//    (the model knows each one in the clear) and a unit; a save said done
+//    never leaves nobody who can log in and reach the permissions (管理员权)
+//    where someone could, and after every step such a member logs in with
+//    the stored hash;
 //  - pswd.edb changes only at 保存, and then only the record of the group
 //    shown, to what the window shows (names, passwords, units, rights);
 //    every other group's record keeps every field;
@@ -44,10 +52,13 @@
 #include "platform/forms/tree_box.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "shell/session/login.h"
+#include "shell/session/operator_tables.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/permissions_window_classification.h"
+#include "shell/windows/permissions_window_unit_import.h"
 #include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -62,6 +73,37 @@ using testing::Input;
 forms::TreeBox& Tree(PermissionsWindow& w) { return testing::Named<forms::TreeBox>(w, "一级分类框"); }
 forms::TableControl& Members(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "姓名表"); }
 forms::TableControl& Rights(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "权限表"); }
+forms::TableControl& Units(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "单位表"); }
+
+// A member's 单位 entry as its units ("总部!1001"), and back.
+std::vector<std::string> SplitUnits(const std::string& entry) {
+  std::vector<std::string> units;
+  for (std::size_t from = 0; from < entry.size();) {
+    const std::size_t amp = entry.find('&', from);
+    units.push_back(entry.substr(from, amp == std::string::npos ? std::string::npos : amp - from));
+    if (amp == std::string::npos) break;
+    from = amp + 1;
+  }
+  return units;
+}
+std::string JoinUnits(const std::vector<std::string>& units) {
+  std::string entry;
+  for (const std::string& unit : units) entry += (entry.empty() ? "" : "&") + unit;
+  return entry;
+}
+
+// Keys that type `text` into the real input box, one character each as a
+// keyboard layout delivers them, then Enter.
+void TypeIntoInputBox(win::Hwnd box, const QString& text) {
+  QLineEdit* edit = win::WidgetOf(box)->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, 1));
+    QApplication::sendEvent(edit, &press);
+  }
+  QTest::keyClick(edit, Qt::Key_Return);
+}
 
 QTableWidget& TableWidget(forms::TableControl& control) {
   return *qobject_cast<QTableWidget*>(win::WidgetOf(control.Handle()));
@@ -209,8 +251,9 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     m_context.unitCode = "1001";
   }
 
-  // The tables as each run starts: 管理员 (the login's group), the category
-  // 总部 with 财务 (every third right), 销售 (none) and 仓库 (no record yet).
+  // The tables as each run starts: 管理员 (the login's group; Wang has a
+  // unit and no password, so he cannot log in), the category 总部 with 财务
+  // (every third right), 销售 (none) and 仓库 (no record yet).
   void WriteStart() {
     std::string names, some, none;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
@@ -220,7 +263,9 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
       none += sep + "0";
     }
     WriteUnits({{1001, "总部"}, {1002, "分部"}});
-    WriteOperators({{"管理员", {"yyy"}, {"907"}, {"砚霁!1001"}},
+    // A login needs its unit's books folder.
+    for (const char* code : {"1001", "1002"}) fs::CreateFolder(m_folder / ("hsk\\" + std::string(code)));
+    WriteOperators({{"管理员", {"yyy", "Wang"}, {"907", ""}, {"砚霁!1001", "总部!1001"}},
                     {"总部\\财务", {"Zhang", "Qian"}, {"abc", ""}, {"总部!1001&分部!1002", "分部!1002"}, names, some},
                     {"总部\\销售", {"Sun"}, {"s1"}, {"总部!1001"}, names, none}});
     const std::string tree = m_folder / "cdk\\ztfl.edb";
@@ -248,8 +293,9 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     return groups;
   }
 
-  // Whether any group grants 管理员权 to a member with a name and a unit
-  // entry, the group at `replaced` taken as `with` when given.
+  // Whether any group grants 管理员权 to a member who can log in (a name, a
+  // password, a unit entry), the group at `replaced` taken as `with` when
+  // given (a new password set there counts as his).
   bool HasAdministrator(const std::map<std::string, Stored>& store, const std::string& replaced,
                         const Group* with = nullptr) const {
     std::size_t adminRow = m_rows.size();
@@ -258,12 +304,51 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     auto grants = [&](const Group& g) {
       if (adminRow >= g.granted.size() || !g.granted[adminRow]) return false;
       for (const Member& m : g.members)
-        if (m.name.find_first_not_of(' ') != std::string::npos && !m.units.empty()) return true;
+        if (m.name.find_first_not_of(' ') != std::string::npos && !m.units.empty() &&
+            (m.newPassword ? !m.newPassword->empty() : !m.hash.empty()))
+          return true;
       return false;
     };
     for (const auto& [path, stored] : store)
       if (!(with != nullptr && path == replaced) && grants(FromStore(store, path))) return true;
     return with != nullptr && !with->path.empty() && grants(*with);
+  }
+
+  // After every step: while someone could reach the permissions, someone
+  // still can, and the first such member logs in with his password (the
+  // model's, in the clear) against the hash stored.
+  void ExpectSomeoneLogsIn(const std::string& what) {
+    if (!m_couldLogIn) return;
+    ASSERT_TRUE(HasAdministrator(m_store, "")) << yj::testing::ShowGbk(what) << " left nobody who can log in";
+    const std::vector<OperatorGroupRecord> groups = ReadOperatorGroups(OperatorDbPath(), Db());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const Group shown = FromStore(m_store, groups[g].groupPath);
+      std::size_t adminRow = 0;
+      for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].name == "管理员权") adminRow = i;
+      if (!shown.granted[adminRow]) continue;
+      for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
+        // The model's own rule: a name, a password, a unit.
+        if (groups[g].members[m].find_first_not_of(' ') == std::string::npos || groups[g].passwordHashes[m].empty() ||
+            groups[g].unitEntries[m].empty())
+          continue;
+        const auto known = m_passwords.find(groups[g].passwordHashes[m]);
+        ASSERT_NE(known, m_passwords.end()) << yj::testing::ShowGbk(what) << ": a hash of no password typed";
+        EXPECT_TRUE(CheckLogin(groups, {int(g), int(m), 0, known->second}, OperatorDbPath(), Db()).outcome.ok)
+            << yj::testing::ShowGbk(what + ": " + groups[g].members[m] + " does not log in");
+        return;
+      }
+    }
+  }
+
+  // The clear password of every hash pswd.edb holds, found among those typed.
+  void LearnPasswords() {
+    for (const auto& [path, stored] : m_store)
+      for (const std::string& hash : stored.hashes) {
+        if (hash.empty() || m_passwords.count(hash)) continue;
+        for (const std::string& typed : m_typed)
+          if (cipher::VerifyPassword(hash, typed)) m_passwords[hash] = typed;
+      }
   }
 
   // The group as stored, as the window must show it once picked: rights by
@@ -367,10 +452,15 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
   void Start();
   std::string Step(yj::testing::SequencePicker& pick);
   std::string EditTree(yj::testing::SequencePicker& pick);
+  std::string MemberStep(int action, yj::testing::SequencePicker& pick, win::ModalScript& script);
   std::string EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick, win::ModalScript& script);
 
   std::vector<PermissionRow> m_rows;
   LoginContext m_context;
+  std::vector<std::string> m_typed;                // every password given
+  std::map<std::string, std::string> m_passwords;  // stored hash -> its password
+  bool m_couldLogIn = false;                       // someone could reach the permissions
+  bool m_lastDeleted = false;                      // the step before deleted a member row
   std::unique_ptr<PermissionsWindow> m_window;
   std::map<std::string, Stored> m_store;  // pswd.edb as read after the last step
   Nodes m_tree;                           // the model's tree
@@ -389,6 +479,10 @@ void PermissionsWindowSequenceTest::Start() {
   m_window = std::make_unique<PermissionsWindow>(m_context);
   m_window->Form().Show();
   m_store = ReadStore();
+  m_typed = {"907", "abc", "s1"};
+  m_passwords.clear();
+  LearnPasswords();
+  m_couldLogIn = HasAdministrator(m_store, "");
   m_shownId = m_loginId = 0;  // item 0, 管理员, shown at once
   m_loginPath = "管理员";
   m_shown = m_loaded = ShownFor(m_store, m_shownId);
@@ -553,14 +647,114 @@ std::string PermissionsWindowSequenceTest::EditTree(yj::testing::SequencePicker&
   return what;
 }
 
+// 设置密码 (5), 删除 of a unit (13) or 导入单位 (14) on a member row of the
+// group shown, each made in the model too; answers what was done.
+std::string PermissionsWindowSequenceTest::MemberStep(int action, yj::testing::SequencePicker& pick,
+                                                      win::ModalScript& script) {
+  // Passwords as typed: empty, blanks only and longer than the login's 密码
+  // box among them.
+  const std::vector<std::string> passwords = {"pw1", "pw2", "", "   ", std::string(OperatorPasswordWidth + 6, 'k')};
+  PermissionsWindow& w = *m_window;
+  const int count = int(m_shown.members.size());
+  if (count == 0) return "";
+  std::string what;
+  switch (action) {
+    case 5: {  // 设置密码 on a member row
+      if (count == 0) break;
+      const int member = pick.Pick(count);
+      // 0 the same twice, 1 two different, 2 cancelled, 3 typed with a
+      // character outside GBK (refused where it is typed).
+      const int how = pick.Pick(4);
+      const std::string first = pick.Of(passwords);
+      const std::string again = how == 0 ? first : first + "x";
+      const bool tooLong = first.size() > std::size_t(OperatorPasswordWidth);
+      const bool blank = first.find_first_not_of(' ') == std::string::npos;
+      what = "设置密码 " + std::to_string(member) + " \"" + first.substr(0, 8) + "\"" +
+             (how == 0   ? " same"
+              : how == 1 ? " different"
+              : how == 2 ? " cancelled"
+                         : " outside GBK");
+      ClickCell(Members(w), member + 2, 2);
+      if (how == 2) {
+        script.Reply(Answer(win::DialogCancelled));
+      } else if (how == 3) {
+        for (int box = 0; box < 2; ++box)
+          script.Drive([](win::Hwnd input) { TypeIntoInputBox(input, QString::fromUtf16(u"p한w")); });
+      } else if (tooLong) {
+        script.Reply(Input(first)).Reply(Answer(win::IDOK));  // the box says its width and answers cancelled
+      } else {
+        script.Reply(Input(first)).Reply(Input(again));
+        if (how == 1 || blank) script.Reply(Answer(uikit::MsgBoxOk));  // 两次输入的密码不一致, 新密码不能为空
+      }
+      ClickAt(w.Handle(), w.ButtonCentre("设置密码"));
+      std::optional<std::string> taken;
+      if (how == 3) taken = "pw";
+      if (how == 0 && !tooLong && !blank) taken = first;
+      if (taken) {
+        m_shown.members[std::size_t(member)].newPassword = *taken;
+        if (std::find(m_typed.begin(), m_typed.end(), *taken) == m_typed.end()) m_typed.push_back(*taken);
+      }
+      break;
+    }
+    case 13: {  // 删除 of a unit of a member row, 确认 or 取消
+      if (count == 0) break;
+      const int member = pick.Pick(count);
+      std::vector<std::string> units = SplitUnits(m_shown.members[std::size_t(member)].units);
+      ClickCell(Members(w), member + 2, 2);
+      if (units.empty()) break;
+      const int unit = pick.Pick(int(units.size()));
+      const bool confirm = pick.Pick(3) != 0;
+      what =
+          "删除 unit " + std::to_string(unit) + " of member " + std::to_string(member) + (confirm ? " 确认" : " 取消");
+      ClickCell(Units(w), unit + 2, 1);
+      script.Reply(Answer(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel));
+      ClickAt(w.Handle(), w.ButtonCentre("删除"));
+      if (confirm) {
+        units.erase(units.begin() + unit);
+        m_shown.members[std::size_t(member)].units = JoinUnits(units);
+      }
+      break;
+    }
+    case 14: {  // 导入单位 to a member row: the units checked, those of a new name added
+      if (count == 0) break;
+      const int member = pick.Pick(count);
+      const std::vector<std::string> offered = {"总部!1001", "分部!1002"};
+      std::vector<bool> checked;
+      for (std::size_t i = 0; i < offered.size(); ++i) checked.push_back(pick.Pick(2) == 0);
+      what = "导入单位 to member " + std::to_string(member);
+      ClickCell(Members(w), member + 2, 2);
+      script.Drive([checked](win::Hwnd) {
+        UnitImportWindow& import = *UnitImportWindow::Current();
+        for (std::size_t i = 0; i < checked.size(); ++i)
+          testing::Named<forms::ListBox>(import, "选择列表框1").SetChecked(int(i), checked[i]);
+        QTest::mouseClick(win::WidgetOf(import.Form().Get<forms::Button>("添加钮")->Handle()), Qt::LeftButton);
+      });
+      ClickAt(w.Handle(), w.ButtonCentre("导入单位"));
+      std::vector<std::string> units = SplitUnits(m_shown.members[std::size_t(member)].units);
+      for (std::size_t i = 0; i < offered.size(); ++i) {
+        const std::string name = offered[i].substr(0, offered[i].find('!'));
+        const bool known = std::any_of(units.begin(), units.end(),
+                                       [&](const std::string& u) { return u.substr(0, u.find('!')) == name; });
+        if (checked[i] && !known) units.push_back(offered[i]);
+      }
+      m_shown.members[std::size_t(member)].units = JoinUnits(units);
+      break;
+    }
+  }
+  return what;
+}
+
 std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pick) {
   // Names of this and the other groups' members, so that a name may stand twice.
   const std::vector<std::string> names = {"Li", "Zhang", "Qian", "Sun", "yyy", "Wu"};
-  const std::vector<std::string> passwords = {"pw1", "pw2", ""};
   PermissionsWindow& w = *m_window;
   const bool dirty = !(m_shown == m_loaded);
   const bool category = m_shown.path.empty();
-  const int action = pick.Pick(dirty ? 13 : 12);
+  int action = pick.Pick(dirty ? 15 : 14);
+  if (!dirty && action >= 12) ++action;  // the close is asked about only with edits
+  // After a row deleted, 保存 is near: a save that takes the last login away is tried.
+  if (m_lastDeleted && pick.Pick(2) == 0) action = 9;
+  m_lastDeleted = false;
   const int count = int(m_shown.members.size());
   std::string what;
   bool saving = false;
@@ -569,6 +763,7 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
   if (action == 10 || action == 11) {
     what = EditTree(pick);
     if (!HasFailure()) ExpectShown(w, m_shown, what);
+    ExpectSomeoneLogsIn(what);
     return what;
   }
   {
@@ -607,34 +802,25 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
         m_shown.members[std::size_t(member)].name = name;
         break;
       }
-      case 4: {  // 删除行 on a member row
+      case 4: {  // 删除行 on a member row: half the time one who can log in, the way to a lock-out
         if (count == 0) break;
-        const int member = pick.Pick(count);
+        int member = pick.Pick(count);
+        if (pick.Pick(2) == 0)
+          for (int i = 0; i < count; ++i)
+            if (!m_shown.members[std::size_t(i)].hash.empty() && !m_shown.members[std::size_t(i)].units.empty())
+              member = i;
         const bool confirm = pick.Pick(2) == 0;
         what = "删除行 " + std::to_string(member) + (confirm ? " 确认" : " 取消");
         ClickCell(Members(w), member + 2, 2);
         script.Reply(Answer(confirm ? uikit::MsgBoxOk : uikit::MsgBoxCancel));
         ClickAt(w.Handle(), w.ButtonCentre("删除行"));
         if (confirm) m_shown.members.erase(m_shown.members.begin() + member);
+        m_lastDeleted = confirm;
         break;
       }
-      case 5: {  // 设置密码 on a member row
-        if (count == 0) break;
-        const int member = pick.Pick(count);
-        const int how = pick.Pick(3);  // 0 the same twice, 1 two different, 2 cancelled
-        const std::string first = pick.Of(passwords);
-        const std::string again = how == 0 ? first : first + "x";
-        what = "设置密码 " + std::to_string(member) + (how == 0 ? " same" : how == 1 ? " different" : " cancelled");
-        ClickCell(Members(w), member + 2, 2);
-        if (how == 2) {
-          script.Reply(Answer(win::DialogCancelled));
-        } else {
-          script.Reply(Input(first)).Reply(Input(again));
-        }
-        ClickAt(w.Handle(), w.ButtonCentre("设置密码"));
-        if (how == 0) m_shown.members[std::size_t(member)].newPassword = first;
-        break;
-      }
+      case 5:
+      case 13:
+      case 14: what = MemberStep(action, pick, script); break;
       case 6:
       case 7: {  // a right double-clicked (none on a category)
         const int row = pick.Pick(int(m_rows.size()));
@@ -682,8 +868,8 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
     for (std::size_t j = 0; j < i; ++j) valid = valid && m_shown.members[i].name != m_shown.members[j].name;
   }
   // Nor one that takes the last operator who can reach the permissions
-  // away (管理员权 in his group, a name and a unit to log in to), when
-  // someone could before.
+  // away (管理员权 in his group, a name, a password and a unit to log in
+  // to), when someone could before.
   if (valid && HasAdministrator(m_store, "") && !HasAdministrator(m_store, m_shown.path, &m_shown)) valid = false;
   if (saving) {
     EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
@@ -699,6 +885,8 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
                                                                                     : "");
   }
   m_store = std::move(after);
+  LearnPasswords();
+  ExpectSomeoneLogsIn(what);
   ExpectShown(w, m_shown, what);
   return what.empty() ? "nothing" : what;
 }

@@ -217,11 +217,15 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
        {{"管理员", {"yyy"}, {"907"}, {"分部!1002"}}},
        refusedFor + "操作员“yyy”是最后一个拥有此权限的操作员，" + advice},
       {"two administrators in 分部 only, an operator in 总部 without the right",
-       {{"管理员", {"yyy", "丙"}, {"907", ""}, {"分部!1002", "分部!1002"}},
-        {"会计", {"乙"}, {""}, {"总部!1001"}, "管理员权", "0"}},
+       {{"管理员", {"yyy", "丙"}, {"907", "c"}, {"分部!1002", "分部!1002"}},
+        {"会计", {"乙"}, {"b"}, {"总部!1001"}, "管理员权", "0"}},
        refusedFor + "操作员“yyy”、“丙”是最后拥有此权限的操作员，" + advice},
-      {"another administrator keeps 总部",
+      // 丙 keeps 总部 but has no password: he cannot log in.
+      {"another administrator without a password keeps 总部",
        {{"管理员", {"yyy", "丙"}, {"907", ""}, {"分部!1002", "总部!1001&分部!1002"}}},
+       refusedFor + "操作员“yyy”是最后一个拥有此权限的操作员，" + advice},
+      {"another administrator keeps 总部",
+       {{"管理员", {"yyy", "丙"}, {"907", "c"}, {"分部!1002", "总部!1001&分部!1002"}}},
        ""},
   };
   for (const Case& c : cases) {

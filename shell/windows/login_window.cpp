@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/session/default_operator.h"
+#include "shell/session/operator_tables.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/login_window_skin.h"
 #include "uikit/colors.h"
@@ -112,7 +114,9 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   password.mode = uikit::EditInputMode::Password;
   password.backColor = 0xF0FFFFFF;
   c.password.Create(h, "", 312, 183, 128, 22, password);
-  c.password.SetField(text::FieldKind::Text("密码", 64));
+  // The one field of a password: 修改密码 and 设置密码 take no password
+  // this box could not be given.
+  c.password.SetField(OperatorPasswordField());
   const char* buttonTexts[3] = {"登录", "修改密码", "退出"};
   for (int i = 0; i < 3; ++i) c.buttons[i].Create(h, buttonTexts[i], 228 + 78 * i, 220, 76, 28);
   uikit::LabelOptions welcome;
@@ -217,11 +221,13 @@ void UnitLoginWindow::ChangePassword() {
     return;
   }
   const bool masked = c.option.Checked();
-  const forms::InputResult first = forms::InputBox(Handle(), "请输入修改密码", "修改密码", {}, masked);
+  const forms::InputResult first =
+      forms::InputBox(Handle(), "请输入修改密码", "修改密码", {}, OperatorPasswordField(), masked);
   if (!first.ok) return;
   // A masked entry is asked twice: a typing slip would lock the member out.
   if (masked) {
-    const forms::InputResult again = forms::InputBox(Handle(), "请再次输入修改密码", "修改密码", {}, true);
+    const forms::InputResult again =
+        forms::InputBox(Handle(), "请再次输入修改密码", "修改密码", {}, OperatorPasswordField(), true);
     if (!again.ok) return;
     if (again.text != first.text) {
       Ask("两次输入的密码不一致", unsigned(IconCode(WarningIcon)));

@@ -207,9 +207,13 @@ win::LRESULT MainWindow::OnMessage(win::Hwnd, win::UINT message, win::WPARAM, wi
   return -1;
 }
 
+// The program's close ends the login's windows the way 锁定 does: each
+// through its own close, which asks about its typed work; one that stays
+// open (否, 取消) keeps the program open with its work.
 bool MainWindow::MayClose() {
   const int answer = uikit::ShowSkinMessageBox(m_hwnd, "是否关闭程序?", 4, SystemTitle, uikit::IconInformation);
   if (answer == uikit::MsgBoxNo) return false;
+  if (!CloseLoginWindows()) return false;
   if (m_services.shutdownBackup) ReportBackup(m_services.shutdownBackup(m_context.passwords));
   return true;
 }

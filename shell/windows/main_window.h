@@ -2,7 +2,9 @@
 // the start-up duties in their fixed order (single-instance guard, skin and
 // dashboard, password material, start-up backup check, first-run setup,
 // login, login context, account table, maximise to the work area);
-// MayClose() asks before the program ends and runs the shutdown backup; the
+// MayClose() asks before the program ends, closes the login's windows as
+// 锁定 does (each may ask about its typed work and stay, which keeps the
+// program open) and runs the shutdown backup; the
 // destroyed window releases the single-instance event and ends the message
 // loop.
 //

@@ -14,6 +14,7 @@
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/operator_table_write.h"
 #include "shell/session/operator_tables.h"
 
 namespace yj::shell {
@@ -32,7 +33,8 @@ Outcome ValidateGroup(const OperatorGroupEdit& edit) {
     if (const text::FieldReading name = text::ReadField(OperatorNameField(), member.name); !name.ok)
       return Outcome::Failure(name.error, WarningIcon);
     if (member.newPassword) {
-      if (Outcome check = ValidateListText(*member.newPassword, "密码"); !check) return check;
+      if (std::string refusal = NewPasswordRefusal(*member.newPassword); !refusal.empty())
+        return Outcome::Failure("“" + member.name + "”的" + refusal, WarningIcon);
     }
     for (const auto& unit : member.units) {
       if (Outcome check = ValidateListText(unit.name, "单位名称"); !check) return check;
@@ -57,26 +59,12 @@ Outcome CheckNoDamagedRecord(std::string_view path, const PasswordEntry& databas
   return Outcome::Success();
 }
 
-// A save must leave someone who can reach the permissions again (the rule
-// of KeepsAnAdministrator, which the unit deletion keeps too): `groups` are
-// the records as stored, `saved` the group as it replaces its records. (The
-// group tree's save cannot take one away: it removes only groups without
-// operators.)
-Outcome SaveKeepsAnAdministrator(const std::vector<OperatorGroupRecord>& groups, const OperatorGroupEdit& saved) {
-  std::vector<OperatorGroupRecord> after;
-  for (const OperatorGroupRecord& group : groups)
-    if (group.groupPath != saved.groupPath) after.push_back(group);
-  OperatorGroupRecord record;
-  record.groupPath = saved.groupPath;
-  for (const MemberEdit& member : saved.members) {
-    record.members.push_back(member.name);
-    record.unitEntries.push_back(JoinMemberUnits(member.units));
-  }
-  const StoredPermissionTexts permissions = PermissionGridToLists(saved.permissions);
-  record.permissionNames = permissions.names;
-  record.permissionFlags = permissions.flags;
-  after.push_back(std::move(record));
-  return KeepsAnAdministrator(groups, after, "保存");
+// A change that cannot be kept is rolled back; should the roll-back fail as
+// well, its journal stays and the next start finishes it, which the
+// operator is told.
+Outcome Abandon(store::ChangeSet& change, Outcome failure) {
+  failure.message = store::RollBackAfterFailure(change, std::move(failure.message));
+  return failure;
 }
 
 }  // namespace
@@ -120,18 +108,14 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   if (edit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
   if (Outcome check = ValidateGroup(edit); !check) return finish(check);
   if (Outcome whole = CheckNoDamagedRecord(operatorDbPath, databasePassword); !whole) return finish(whole);
-  std::int64_t damaged = 0;  // none: refused just above
-  if (const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged); read) {
-    if (Outcome kept = SaveKeepsAnAdministrator(*read, edit); !kept) return finish(kept);
-  }
 
   std::vector<std::string> names, hashes, units;
   for (const auto& member : edit.members) {
     names.push_back(member.name);
     std::string hash = member.passwordHash;
     if (member.newPassword) {
-      hash = member.newPassword->empty() ? std::string() : cipher::HashPassword(*member.newPassword);
-      if (!member.newPassword->empty() && hash.empty())
+      hash = cipher::HashPassword(*member.newPassword);
+      if (hash.empty())
         return finish(Outcome::Failure("添加失败：不能生成“" + member.name + "”新密码的校验值", ErrorIcon));
     }
     hashes.push_back(std::move(hash));
@@ -150,18 +134,17 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
         store::RollBackAfterFailure(change, store::FailureWithReason(change, "添加失败", why)), ErrorIcon));
   };
   if (!change.Begin(fs::ParentFolder(operatorDbPath))) return failed({});
-  {
-    BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-    if (!opened) return failed(opened.error());
-    store::Table& table = *opened;
-    std::string reserved;
-    if (table.GoFirst()) reserved = table.Bytes("备用");
-    bool added = change.Enlist(table) && table.DeleteWhere(isGroup) &&
-                 table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
-                                  permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
-    added = table.Close() && added;
-    if (!added || !change.Commit()) return failed({});
-  }
+  const OperatorTableWrite written =
+      WriteOperatorTable(change, operatorDbPath, databasePassword, "保存", [&](store::Table& table) {
+        std::string reserved;
+        if (table.GoFirst()) reserved = table.Bytes("备用");
+        return table.DeleteWhere(isGroup) &&
+               table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
+                                permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
+      });
+  if (!written.refusal) return finish(Abandon(change, written.refusal));
+  if (!written.written) return failed(written.why);
+  if (!change.Commit()) return failed({});
   // The old record is purged once the change is kept; should the purge fail,
   // it stays flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened->Purge();
@@ -284,25 +267,24 @@ bool ApplyGroupRenames(store::Table& table, const std::map<std::string, std::str
                             });
 }
 
-// A change that cannot be kept is rolled back; should the roll-back fail as
-// well, its journal stays and the next start finishes it, which the
-// operator is told.
-Outcome Abandon(store::ChangeSet& change, Outcome failure) {
-  failure.message = store::RollBackAfterFailure(change, std::move(failure.message));
-  return failure;
-}
-
 }  // namespace
 
 Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                              const std::vector<TreePathRename>& renames) {
   const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
   if (!plan.outcome || plan.to.empty()) return plan.outcome;
-  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return Outcome::Failure("操作员分组改名失败：" + opened.error(), ErrorIcon);
-  const bool renamed = ApplyGroupRenames(*opened, plan.to) && opened->Close();
-  if (!renamed) return Outcome::Failure("操作员分组改名失败：" + store::LastStoreError(), ErrorIcon);
-  return Outcome::Success();
+  store::ChangeSet change;
+  const auto failed = [&](std::string_view why) {
+    return Abandon(change, Outcome::Failure(store::FailureWithReason(change, "操作员分组改名失败", why), ErrorIcon));
+  };
+  if (!change.Begin(fs::ParentFolder(operatorDbPath))) return failed({});
+  const OperatorTableWrite written =
+      WriteOperatorTable(change, operatorDbPath, databasePassword, "保存",
+                         [&](store::Table& table) { return ApplyGroupRenames(table, plan.to); });
+  if (!written.refusal) return Abandon(change, written.refusal);
+  if (!written.written) return failed(written.why);
+  if (!change.Commit()) return failed({});
+  return Outcome::Success(store::KeptText("", change));
 }
 
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
@@ -325,16 +307,13 @@ Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes,
   };
   if (!change.Begin(folder)) return unsaved({});
   if (!plan.to.empty() || !plan.dropped.empty()) {
-    BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-    if (!opened) return unsaved(opened.error());
-    bool renamed = change.Enlist(*opened) && ApplyGroupRenames(*opened, plan.to, plan.dropped);
-    std::string why = renamed ? std::string() : opened->LastError();
-    if (!opened->Close() && renamed) {
-      renamed = false;
-      why = opened->LastError();
-    }
-    if (!renamed)
-      return Abandon(change, Outcome::Failure(store::FailureWithReason(change, "操作员分组改名失败", why), ErrorIcon));
+    const OperatorTableWrite written =
+        WriteOperatorTable(change, operatorDbPath, databasePassword, "保存",
+                           [&](store::Table& table) { return ApplyGroupRenames(table, plan.to, plan.dropped); });
+    if (!written.refusal) return Abandon(change, written.refusal);
+    if (!written.written)
+      return Abandon(change,
+                     Outcome::Failure(store::FailureWithReason(change, "操作员分组改名失败", written.why), ErrorIcon));
   }
   if (Status written = ReplaceTreeInChange(change, treePath, databasePassword, nodes); !written)
     return unsaved(written.error);

@@ -22,7 +22,7 @@ namespace yj::shell {
 struct MemberEdit {
   std::string name;
   std::string passwordHash;                // as stored; kept unless a new password is set
-  std::optional<std::string> newPassword;  // set by the window; "" leaves the member without password
+  std::optional<std::string> newPassword;  // set by the window (NewPasswordRefusal: never empty)
   std::vector<UnitRef> units;              // the units the member may log in to
   std::string loadedName;                  // the name as loaded; "" for a row added since
 };
@@ -57,16 +57,18 @@ struct [[nodiscard]] GroupSaveResult {
 //   2. no group picked: "请选择分组";
 //   3. refuses a group key longer than its field, a member without a name
 //      (or one of blanks only: "姓名不能为空"),
-//      a name or new password holding "|", "&" or "!", a unit name or code
-//      holding one, and two members of the same name; refuses a table
-//      holding a damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据
-//      修复）"), which may be one of the group's records; refuses a save that
-//      leaves no operator who can reach the permissions again (a member,
-//      with a unit to log in to, of a group granting 管理员权) where one
-//      could before: his row deleted, his last unit removed, the right
-//      taken from his group ("不能保存：保存之后将没有操作员拥有管理员权…");
-//   4. marks deleted every record of the group, adds the new record (备用
-//      taken from the table's first record) and purges: "添加成功" (with
+//      a name holding "|", "&" or "!", a new password NewPasswordRefusal
+//      refuses ("“zz”的新密码不能为空", "“zz”的密码：最多 64 个字节"), a unit
+//      name or code holding a separator, and two members of the same name;
+//      refuses a table holding a damaged record ("pswd.edb 有 N 行已损坏，不能
+//      保存（请用数据修复）"), which may be one of the group's records;
+//   4. marks deleted every record of the group and adds the new record (备用
+//      taken from the table's first record) through WriteOperatorTable,
+//      which refuses, rolling back, a save that leaves no operator who can
+//      log in and reach the permissions (a member with a password hash and a
+//      unit, of a group granting 管理员权) where one could before: his row
+//      deleted, his last unit removed, the right taken from his group
+//      ("不能保存：保存之后将没有操作员拥有管理员权…"); then purges: "添加成功" (with
 //      what the change left for the next start, store::KeptText); when the
 //      add fails, "添加失败" with its reason ("添加失败：…", error icon) and
 //      the group's old records are undeleted.

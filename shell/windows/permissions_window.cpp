@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
@@ -593,16 +594,18 @@ void PermissionsWindow::SetMemberPassword() {
     Say(Outcome::Failure("请选择一个姓名"));
     return;
   }
-  const forms::InputResult first = forms::InputBox(Handle(), "请输入新密码", "设置密码", {}, true);
+  const forms::InputResult first =
+      forms::InputBox(Handle(), "请输入新密码", "设置密码", {}, OperatorPasswordField(), true);
   if (!first.ok) return;
-  const forms::InputResult again = forms::InputBox(Handle(), "请再次输入新密码", "设置密码", {}, true);
+  const forms::InputResult again =
+      forms::InputBox(Handle(), "请再次输入新密码", "设置密码", {}, OperatorPasswordField(), true);
   if (!again.ok) return;
   if (again.text != first.text) {
     Say(Outcome::Failure("两次输入的密码不一致", WarningIcon));
     return;
   }
-  if (Outcome check = ValidateListText(first.text, "密码"); !check) {
-    Say(check);
+  if (std::string refusal = NewPasswordRefusal(first.text); !refusal.empty()) {
+    Say(Outcome::Failure(std::move(refusal), WarningIcon));
     return;
   }
   m_edit.members[std::size_t(member)].newPassword = first.text;
