@@ -25,6 +25,8 @@ PayslipWindow::PayslipWindow(PayrollWindow& payroll, const grid::GridModel& wage
   Form().OnDestroying = [this] { m_viewer->Stop(); };
 }
 
+PayslipWindow::PayslipWindow(PayrollWindow& payroll) : PayslipWindow(payroll, payroll.WageGrid()) {}
+
 PayslipWindow::~PayslipWindow() {
   if (m_viewer) m_viewer->Stop();
   // The window goes before the viewer it holds.

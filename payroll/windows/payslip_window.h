@@ -29,6 +29,8 @@ inline constexpr std::string_view PayslipViewerName = "工资条表格";
 class PayslipWindow : public shell::WindowFrame {
  public:
   PayslipWindow(PayrollWindow& payroll, const grid::GridModel& wages);
+  // The payslips of the grid shown.
+  explicit PayslipWindow(PayrollWindow& payroll);
   ~PayslipWindow();
   const std::shared_ptr<report::Report>& Report() const { return m_report; }
   void Layout();
