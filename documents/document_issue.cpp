@@ -176,18 +176,14 @@ std::string ReceiptTextBasis(const DocumentEntry& e) {
   return basis + text::IntToText(e.balanceChoice);
 }
 
-std::string OtherDocumentRefusal(const IssuedBasis& issued, const DocumentEntry& e, std::string_view command) {
+std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& e, std::string_view command) {
   const std::string again = "，请重新开单后再" + std::string(command);
+  if (!issued.textBasis.empty() && ReceiptTextBasis(e) != issued.textBasis)
+    return "开单后金额、单位或资金情况已改动，单据文字与之不符" + again;
   if (issued.number && *issued.number != e.number) return "开单后单据编号已改动" + again;
   if (issued.date && std::floor(*issued.date) != std::floor(e.date))
     return (issued.numberMade ? "开单后日期已改动，单据编号与之不符" : "开单后日期已改动") + again;
   return {};
-}
-
-std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& e) {
-  if (!issued.textBasis.empty() && ReceiptTextBasis(e) != issued.textBasis)
-    return "开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存";
-  return OtherDocumentRefusal(issued, e, "保存");
 }
 
 }  // namespace yj::documents

@@ -74,15 +74,16 @@ struct IssuedBasis {
   std::optional<std::string> number;
   bool numberMade = false;
 };
-// The refusal of a save whose boxes changed since 开单: the amounts, partner
-// or fund boxes the receipt text tells of, the number, or the date (a number
-// made for the old day would be stored under the new one, and the year
-// picks the table). Empty when none changed. The number and date boxes name
-// the document shown: while one names another, the save refuses rather than
-// store what the boxes name as the document shown.
-std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& entry);
-// The number and date part of it, for `command` (保存, 打印): "开单后单据编号已
-// 改动，请重新开单后再打印". Empty while the boxes name the document issued.
-std::string OtherDocumentRefusal(const IssuedBasis& issued, const DocumentEntry& entry, std::string_view command);
+// The one check 制作凭证 (保存) and 打印 make of a document issued, `command`
+// naming which ("保存", "打印"): refused while the boxes changed since 开单 —
+// the amounts, partner or fund boxes the receipt text tells of ("开单后金额、
+// 单位或资金情况已改动，单据文字与之不符，请重新开单后再打印"), the number ("开单
+// 后单据编号已改动…") or the date (a number made for the old day would be
+// stored or printed under the new one, and the year picks the table). Empty
+// when none changed, or nothing was issued. The number and date boxes name
+// the document shown: while one names another, both commands refuse rather
+// than store or print what the boxes name as the document shown, so no slip
+// is printed that the books will never hold.
+std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& entry, std::string_view command);
 
 }  // namespace yj::documents

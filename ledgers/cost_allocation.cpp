@@ -7,6 +7,7 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "platform/store/table.h"
+#include "platform/text/money_shares.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
@@ -101,10 +102,7 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
 }
 
 std::vector<double> SchemeShares(double amount, const std::vector<double>& percentages) {
-  std::vector<double> shares;
-  shares.reserve(percentages.size());
-  for (double percent : percentages) shares.push_back(text::RoundMoney(amount * percent / 100));
-  return shares;
+  return text::MoneyShares(amount, percentages);
 }
 
 namespace {

@@ -52,7 +52,11 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
 shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password, int rowNumber,
                                  const std::vector<double>& amounts);
 
-// amount × percentage / 100 per column, each rounded to the cent.
+// The amount apportioned over the columns by their percentages, to the
+// cent, by the largest remainder (text::MoneyShares): each column its exact
+// share rounded down, the cents left over to the columns whose rounding lost
+// most. With percentages adding up to 100 the columns add up to the amount;
+// otherwise CorrectAllocationTotal brings them to it.
 std::vector<double> SchemeShares(double amount, const std::vector<double>& percentages);
 double ColumnTotal(const std::vector<double>& amounts);
 // True when the columns add up to `amount`, to the cent (`MoneyEqual`): the

@@ -74,6 +74,21 @@ StoredHeader HeaderFromText(std::string_view text) {
   return h;
 }
 
+ClaimHeader ShownHeader(const StoredHeader& stored, const ClaimDate& today) {
+  ClaimHeader h;
+  h.prepared = stored.prepared.value_or(today);
+  h.departure = stored.departure.value_or(today);
+  h.returned = stored.returned.value_or(today);
+  h.name = stored.name;
+  h.position = stored.position;
+  h.department = stored.department;
+  h.receipts = stored.receipts;
+  h.purpose = stored.purpose;
+  h.advance = stored.advance;
+  h.days = stored.days;
+  return h;
+}
+
 double DateSerialOf(const ClaimDate& date) {
   text::DateParts parts;
   parts.year = date.year;

@@ -53,6 +53,9 @@ std::string HeaderToText(const ClaimHeader& header);
 // Reads 表头: the first 16 parts, missing ones empty.
 StoredHeader HeaderFromText(std::string_view text);
 
+// The header a stored one shows as: a date that did not read is `today`.
+ClaimHeader ShownHeader(const StoredHeader& stored, const ClaimDate& today);
+
 // Days from departure to return (negative when the return lies before).
 int TripDays(const ClaimDate& departure, const ClaimDate& returned);
 // The date serial of a claim date (for the table's 日期).

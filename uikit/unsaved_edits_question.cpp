@@ -1,6 +1,7 @@
 // The unsaved-work question. See unsaved_edits_question.h.
 #include "uikit/unsaved_edits_question.h"
 
+#include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::uikit {
@@ -20,6 +21,12 @@ std::string PrintStoredQuestion(std::string_view storedName) {
 bool MayPrintStored(win::Hwnd owner, std::string_view storedName) {
   return ShowSkinMessageBox(owner, PrintStoredQuestion(storedName), YesNo, DefaultMessageBoxTitle, IconQuestion) ==
          MsgBoxYes;
+}
+
+bool MayPrintShownRecord(win::Hwnd window) {
+  const RecordDeclaration* declared = ShownRecordOf(window);
+  if (!declared || !declared->shownName) return false;
+  return MayPrintStored(window, declared->shownName());
 }
 
 }  // namespace yj::uikit

@@ -25,5 +25,10 @@ bool MayDropEdits(win::Hwnd owner);
 std::string PrintStoredQuestion(std::string_view storedName);
 // Asks it (是 / 否) in a skinned box owned by `owner`; true for 是.
 bool MayPrintStored(win::Hwnd owner, std::string_view storedName);
+// The same for the record `window` shows, named as its declaration names it
+// (RecordDeclaration::shownName, shown_record.h), so the question names
+// the record the print takes; true for 是. A window that declared nothing
+// has nothing stored to print: false, nothing asked.
+bool MayPrintShownRecord(win::Hwnd window);
 
 }  // namespace yj::uikit

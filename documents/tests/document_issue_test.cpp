@@ -109,7 +109,7 @@ TEST(DocumentIssue, ASaveAfterTheDateOrTheAmountsChangedSinceIssueIsRefused) {
     DocumentEntry e = issued;
     e.amount = c.amount;
     e.date = c.date;
-    const std::string refused = ChangedSinceIssueRefusal(basis, e);
+    const std::string refused = ChangedSinceIssueRefusal(basis, e, "保存");
     if (c.refusedPart.empty()) {
       EXPECT_EQ(refused, "") << c.what;
     } else {
@@ -117,7 +117,7 @@ TEST(DocumentIssue, ASaveAfterTheDateOrTheAmountsChangedSinceIssueIsRefused) {
       EXPECT_NE(refused.find("请重新开单"), std::string::npos) << c.what;
     }
   }
-  EXPECT_EQ(ChangedSinceIssueRefusal({}, issued), "");  // nothing issued: nothing to compare
+  EXPECT_EQ(ChangedSinceIssueRefusal({}, issued, "保存"), "");  // nothing issued: nothing to compare
 }
 
 // A year table that is there but does not open has documents nobody can

@@ -548,6 +548,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   c.resetting = false;
   c.issued = {};
   m_savedNumber.clear();
+  m_savedEntry.reset();
   c.fundText.clear();
   c.partnerCode.clear();
   c.lastNumber.clear();
@@ -805,14 +806,20 @@ void DocumentsWindow::IssueClicked() {
   c.issued.number = e.number.empty() ? std::nullopt : std::optional<std::string>(e.number);
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
+  // A document issued under another number or year than the one stored is
+  // another document: nothing stored is shown until it is saved.
+  if (e.number != m_savedNumber || e.year != m_savedYear) {
+    m_savedNumber.clear();
+    m_savedEntry.reset();
+  }
   Tell(Handle(), shell::Outcome::Success(out.message));
   RefreshSlip();
 }
 
 void DocumentsWindow::RefreshSlip() {
   Controls& c = *m_controls;
-  DocumentEntry e = Entry();
-  if (TypeOfName(e.typeText) == DocumentType::LoanSettlement) {
+  DocumentEntry e = m_savedEntry ? *m_savedEntry : Entry();
+  if (!m_savedEntry && TypeOfName(e.typeText) == DocumentType::LoanSettlement) {
     // The settlement text the form prints becomes the document's own.
     ApplyLoanSettlementSlipText(e);
     c.reconciliation->SetText(e.reconciliation);
@@ -831,11 +838,14 @@ void DocumentsWindow::RefreshSlip() {
   }
 }
 
-// 打印 prints the document shown: while the number or a date box names
-// another (typed over since 开单), it refuses until 开单 issues that one.
+// 打印 prints the document shown: it refuses what 制作凭证 refuses of the
+// boxes changed since 开单 (one check for both), so no slip is printed that
+// the books will never hold; once the document is stored, typed work is
+// not printed: the stored document is, after the question that names it.
 void DocumentsWindow::PrintClicked() {
-  if (const std::string other = OtherDocumentRefusal(m_controls->issued, Entry(), "打印"); !other.empty())
-    return Tell(Handle(), shell::Outcome::Failure(other, QuestionIcon));
+  if (const std::string changed = ChangedSinceIssueRefusal(m_controls->issued, Entry(), "打印"); !changed.empty())
+    return Tell(Handle(), shell::Outcome::Failure(changed, QuestionIcon));
+  if (m_savedEntry && HasUnsavedEdits() && !uikit::MayPrintShownRecord(Handle())) return;
   PreviewWindow();
 }
 
@@ -853,7 +863,7 @@ void DocumentsWindow::SaveClicked() {
     return Tell(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
   // The receipt text (and the balance in it) must tell the amounts saved,
   // and the number the date saved.
-  if (const std::string changed = ChangedSinceIssueRefusal(c.issued, entry); !changed.empty())
+  if (const std::string changed = ChangedSinceIssueRefusal(c.issued, entry, "保存"); !changed.empty())
     return Tell(Handle(), shell::Outcome::Failure(changed, QuestionIcon));
   c.save->SetEnabled(false);  // a second click while saving writes nothing
   const SaveResult r = SaveDocument(m_launch.context, entry);
@@ -866,7 +876,9 @@ void DocumentsWindow::SaveClicked() {
     c.issued.date = entry.date;
     m_savedNumber = entry.number;
     m_savedYear = entry.year;
+    m_savedEntry = entry;
     DeclareShownDocument();
+    RefreshSlip();  // the slip shows what was stored
   }
   for (std::size_t i = 0; i < r.messages.size(); ++i) {
     // A failed backup closes with the skinned "保存失败".

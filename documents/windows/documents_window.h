@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,19 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   void ApplyPickedDate();
   void IssueClicked();
   void SaveClicked();
+  // 打印 prints the document shown: refused as 制作凭证 refuses while the
+  // boxes changed since 开单 (ChangedSinceIssueRefusal); over typed work
+  // once it is stored, it asks (uikit::MayPrintShownRecord) and prints the
+  // document stored, or nothing.
   void PrintClicked();
-  // 打印: the print preview of the live form (not modal); its window.
+  // The print preview of the live form (not modal); its window.
   win::Hwnd PreviewWindow();
-  // Rebuilds the live form of the document in the viewer.
+  // Rebuilds the live form of the document in the viewer: the document
+  // stored while it is shown (what the save stored, whatever is typed
+  // since), otherwise the boxes.
   void RefreshSlip();
+  // The live form the window shows (tests, render catalogue).
+  const std::shared_ptr<report::Report>& Slip() const { return m_report; }
 
   // The boxes as a document, and filling them (tests, render catalogue).
   DocumentEntry Entry() const;
@@ -109,6 +118,9 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   // The document last stored while it is shown (none after a type change):
   // its number and the year whose table holds it.
   std::string m_savedNumber, m_savedYear;
+  // What that save stored, as the boxes held it: the slip shows it and
+  // 打印 prints it while the document is shown.
+  std::optional<DocumentEntry> m_savedEntry;
   bool m_restoringType = false;         // the type list is set back after a refused choice
   // The operator, 制单 of the document's voucher, follows a rename of the
   // operator logged in while the window is open; so does the 制单人 box

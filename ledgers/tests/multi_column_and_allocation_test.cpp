@@ -176,11 +176,11 @@ TEST(CostAllocationTest, SchemeSharesAndSignedCorrection) {
     std::vector<double> want;
   };
   const Case cases[] = {
-      {SchemeShares(10, {33.33, 33.33, 33.34}), 10, {3.34, 3.33, 3.33}},  // shortfall to the first
-      {{60, 50}, 100, {50, 50}},                                           // excess from the first larger
-      {{5, 50}, 40, {5, 35}},                                              // the first would turn negative
-      {{0, 0, 0}, 10, {10, 0, 0}},                                         // an unknown scheme
-      {{-60, -50}, -100, {-50, -50}},                                      // a negative amount
+      {{3.33, 3.33, 3.33}, 10, {3.34, 3.33, 3.33}},  // shortfall to the first
+      {{60, 50}, 100, {50, 50}},                     // excess from the first larger
+      {{5, 50}, 40, {5, 35}},                        // the first would turn negative
+      {{0, 0, 0}, 10, {10, 0, 0}},                   // an unknown scheme
+      {{-60, -50}, -100, {-50, -50}},                // a negative amount
       {{-5, -50}, -40, {-5, -35}},
       {{3, 4}, 0, {3, -3}},  // no column keeps its sign: the largest takes it
       {{0.1, 0.2}, 0.3, {0.1, 0.2}},

@@ -22,7 +22,8 @@ namespace yj::payroll {
 
 namespace {
 
-// The chooser picks a set's employees; the adder adds them to the wage grid.
+// The chooser picks a set's employees; the adder adds the ticked ones to the
+// wage grid.
 constexpr int FilterHeight = 380;
 std::string FilterName(bool chooser) { return chooser ? "职工筛选器" : "职工添加器"; }
 int FilterWidth(bool chooser) { return chooser ? 560 : 420; }
@@ -115,10 +116,17 @@ void EmployeeFilterWindow::ShowChosen() {
   for (const auto& n : m_chosen.names) m_chosenBox->AddItem(n);
 }
 
+std::vector<int> EmployeeFilterWindow::TickedRows() {
+  std::vector<int> ticked;
+  for (int i = 0; i < m_shown->ItemCount() && i < static_cast<int>(m_showing.size()); ++i)
+    if (m_shown->Checked(i)) ticked.push_back(i);
+  if (ticked.empty()) Say(std::string(NoneTickedText), shell::Icon::Information);
+  return ticked;
+}
+
 void EmployeeFilterWindow::TakeMarked() {
-  for (int i = 0; i < m_shown->ItemCount() && i < static_cast<int>(m_showing.size()); ++i) {
-    if (!m_shown->Checked(i)) continue;
-    const auto& e = m_showing[i];
+  for (const int i : TickedRows()) {
+    const auto& e = m_showing[static_cast<std::size_t>(i)];
     if (std::find(m_chosen.numbers.begin(), m_chosen.numbers.end(), e.number) != m_chosen.numbers.end()) continue;
     if (!IsStorableListText(e.name) || !IsStorableListText(e.number)) {
       Say("职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
@@ -154,21 +162,26 @@ void EmployeeFilterWindow::Confirm() {
   Form().Close(1);
 }
 
+// The adder's 添加 adds every ticked employee, in the list's order, each as
+// a new row of the wage grid; with none ticked it says so and adds nothing.
 void EmployeeFilterWindow::AddToWageGrid() {
   if (!m_payroll || !OpenedPayrollWindow()) return;
-  const int at = m_shown->ListIndex();
-  if (at < 0 || at >= static_cast<int>(m_showing.size())) return;  // no current employee: nothing to add
-  const std::string name = m_showing[at].name;
-  if (!IsStorableListText(name)) {
-    Say("职工姓名“" + name + "”含有“!”或“&”，不能添加");
-    return;
-  }
   grid::Grid& g = m_payroll->WageGrid();
   if (g.Rows() < 3) return;
-  if (WageGridHasEmployee(g, name) &&
-      forms::MessageBox(Handle(), "姓名重复，还要继续添加吗？", "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
-    return;
-  AddWageEmployee(g, name, m_payroll->EarningCount());
+  const std::vector<int> ticked = TickedRows();
+  for (const int i : ticked) {
+    const std::string name = m_showing[static_cast<std::size_t>(i)].name;
+    if (!IsStorableListText(name)) {
+      Say("职工姓名“" + name + "”含有“!”或“&”，不能添加");
+      continue;
+    }
+    // A namesake already in the grid is added only on OK.
+    if (WageGridHasEmployee(g, name) && forms::MessageBox(Handle(), "姓名“" + name + "”重复，还要继续添加吗？",
+                                                          "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
+      continue;
+    AddWageEmployee(g, name, m_payroll->EarningCount());
+  }
+  if (ticked.empty()) return;
   m_payroll->RefreshWageTotals();
 }
 

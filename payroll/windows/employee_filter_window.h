@@ -1,12 +1,13 @@
 // The employee filter ("职工筛选器"), in two forms: the chooser edits a list
 // of employees (names with their 档案编号) that belongs to another window and
-// writes it back on 确定; the adder adds the highlighted employee as a new
-// row of the payroll window's grid. Both show the roster's department tree
+// writes it back on 确定; the adder adds the ticked employees as new rows of
+// the payroll window's grid (none ticked: it says so). Both show the roster's department tree
 // and the employees of the chosen department and the departments below it.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "payroll/payroll_context.h"
@@ -23,6 +24,9 @@ class TreeBox;
 namespace yj::payroll {
 
 class PayrollWindow;
+
+// 添加 with no employee ticked in 所有名框.
+inline constexpr std::string_view NoneTickedText = "请先在职工列表中勾选要添加的职工";
 
 // The list a chooser edits: names and their numbers at the same positions.
 struct EmployeeList {
@@ -50,6 +54,8 @@ class EmployeeFilterWindow : public shell::WindowFrame {
 
  private:
   void Build(bool chooser);
+  // The rows of 所有名框 ticked, in order; with none it says NoneTickedText.
+  std::vector<int> TickedRows();
   void ShowChosen();
   PayrollContext m_context;
   PayrollWindow* m_payroll = nullptr;

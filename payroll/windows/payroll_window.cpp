@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "payroll/payroll_tables.h"
+#include "payroll/stored_wage_grid.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/wage_sets.h"
@@ -588,17 +589,34 @@ void PayrollWindow::ClearClicked() {
 
 void PayrollWindow::PrintClicked() {
   // The grid as it stands, no set shown too (an empty table headed "帐套：").
-  grid::Grid& g = m_controls->grid;
-  shell::GridPrintRequest request;
-  request.title = m_context.books.organizationName + "工资表";
-  request.leftText = "时间：" + m_shownYear + "年" + text::IntToText(m_shownMonth) + "月";
-  request.rightText = "帐套：" + m_shownSetName;
-  request.pageOption = 2;
-  request.grid = &g;
-  request.gridWidthPx = std::max(m_gridWidth, g.TotalWidth());
-  request.iniPath = fs::JoinPath(m_context.programFolder, "vedi.ini");
-  request.section = "工资表";
-  shell::OpenGridPrintWindow(request);
+  PrintStoredWages([this](const grid::GridModel& g) {
+    shell::GridPrintRequest request;
+    request.title = m_context.books.organizationName + "工资表";
+    request.leftText = "时间：" + m_shownYear + "年" + text::IntToText(m_shownMonth) + "月";
+    request.rightText = "帐套：" + m_shownSetName;
+    request.pageOption = 2;
+    request.grid = &g;
+    request.gridWidthPx = std::max(m_gridWidth, m_controls->grid.TotalWidth());
+    request.iniPath = fs::JoinPath(m_context.programFolder, "vedi.ini");
+    request.section = "工资表";
+    shell::OpenGridPrintWindow(request);
+  });
+}
+
+// 打印工资 and 打印工资条 print the table shown as it is stored: over typed
+// work not saved they ask, naming it (uikit::MayPrintShownRecord), and print
+// the stored table of its set, year and month (its empty table when the
+// month has none); 否 prints nothing and keeps the work, to be saved first.
+void PayrollWindow::PrintStoredWages(const std::function<void(const grid::GridModel& grid)>& print) {
+  const grid::Grid& shown = m_controls->grid;
+  if (m_shownSetName.empty() || !HasUnsavedEdits()) return print(shown);
+  if (!uikit::MayPrintShownRecord(Handle())) return;
+  grid::GridModel stored;
+  stored.ReplaceContent(shown.Content());  // the look and widths of the grid shown
+  const Result<int> filled =
+      FillStoredWageGrid(stored, m_context, m_shownSetName, m_shownYear, text::IntToText(m_shownMonth));
+  if (!filled) return Say(filled.error(), shell::Icon::Error);
+  print(stored);
 }
 
 void PayrollWindow::PrintSetupClicked() {
@@ -621,7 +639,8 @@ void PayrollWindow::ImportClicked() {
   if (!RefusedWithoutShownSet()) OpenWageImportWindow(*this);
 }
 void PayrollWindow::PayslipsClicked() {
-  if (!RefusedWithoutShownSet()) OpenPayslipWindow(*this);
+  if (RefusedWithoutShownSet()) return;
+  PrintStoredWages([this](const grid::GridModel& g) { OpenPayslipWindow(*this, g); });
 }
 void PayrollWindow::AddRowClicked() {
   if (!RefusedWithoutShownSet()) OpenEmployeeAdder(*this);

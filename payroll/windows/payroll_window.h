@@ -27,6 +27,7 @@
 
 namespace yj::grid {
 class Grid;
+class GridModel;
 }
 
 namespace yj::payroll {
@@ -160,6 +161,10 @@ class PayrollWindow : public shell::WindowFrame {
   void MarkUnchanged();
   void DeclareShownTable();
   uikit::StoredRecord StoredWageTable();
+  // Hands the grid to print to `print`: the grid shown, or over typed work
+  // (after the question that names the table) the table stored; nothing on
+  // 否 or when the stored table does not read (said).
+  void PrintStoredWages(const std::function<void(const grid::GridModel& grid)>& print);
 
   PayrollContext m_context;
   std::unique_ptr<Controls> m_controls;

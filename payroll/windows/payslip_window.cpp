@@ -12,17 +12,20 @@
 
 namespace yj::payroll {
 
-PayslipWindow::PayslipWindow(PayrollWindow& payroll)
+PayslipWindow::PayslipWindow(PayrollWindow& payroll, const grid::GridModel& wages)
     : shell::WindowFrame("工资条打印", "工资条打印", 900, 600, forms::FormStyle{}) {
   std::string title = payroll.StatusText(3);
   std::erase(title, ' ');
-  m_report = BuildPayslipReport(payroll.WageGrid(), title, payroll.GridWidth());
+  m_report = BuildPayslipReport(wages, title, payroll.GridWidth());
   m_viewer = std::make_unique<report::ReportViewer>(Handle(), 8, 8, 884, 584);
+  m_viewer->SetName(std::string(PayslipViewerName));
   m_viewer->Attach(m_report);
   m_viewer->Start();
   Form().OnResize = [this](int, int) { Layout(); };
   Form().OnDestroying = [this] { m_viewer->Stop(); };
 }
+
+PayslipWindow::PayslipWindow(PayrollWindow& payroll) : PayslipWindow(payroll, payroll.WageGrid()) {}
 
 PayslipWindow::~PayslipWindow() {
   if (m_viewer) m_viewer->Stop();
@@ -35,8 +38,8 @@ void PayslipWindow::Layout() {
   win::MoveWindow(m_viewer->Window(), 8, 8, std::max(0, client.Width() - 16), std::max(0, client.Height() - 16));
 }
 
-void OpenPayslipWindow(PayrollWindow& payroll) {
-  auto window = std::make_shared<PayslipWindow>(payroll);
+void OpenPayslipWindow(PayrollWindow& payroll, const grid::GridModel& wages) {
+  auto window = std::make_shared<PayslipWindow>(payroll, wages);
   window->Form().Show(payroll.Handle());  // in front of the payroll window
   payroll.Own(window);
 }

@@ -206,6 +206,17 @@ void CardDesignWindow::Bind(int index) {
   BindCardCell(*m_card, *m_reference, row, column, field, m_codes[std::size_t(index)]);
 }
 
+// 打印 previews the card design. Over a design changed and not saved it asks
+// first, naming the design stored (uikit::MayPrintStored), and previews the
+// design as saved or loaded, in a card of its own; 否 previews nothing.
+void CardDesignWindow::PrintDesign() {
+  if (!HasUnsavedEdits()) return m_card->PrintPreview();
+  if (!uikit::MayPrintStored(Handle(), StoredDesignName)) return;
+  grid::Card stored;
+  stored.ReplaceContent(m_savedDisplay);
+  stored.PrintPreview();
+}
+
 void CardDesignWindow::Command(int n) {
   // The card stores an open editor's text into its own cell before rows or
   // columns move; the list over it goes with the editor.
@@ -239,7 +250,7 @@ void CardDesignWindow::Command(int n) {
       break;
     }
     case 9: Save(); return;
-    case 10: card.PrintPreview(); return;
+    case 10: PrintDesign(); return;
     case 11: {
       SizeTarget target;
       target.iniPath = m_context.personnelIniPath;

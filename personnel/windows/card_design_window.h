@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "personnel/personnel_context.h"
@@ -35,8 +36,10 @@ class CardDesignWindow : public shell::WindowFrame {
   grid::Card& Card() { return *m_card; }
   grid::CardModel& Reference() { return *m_reference; }
 
-  // Commands 1..11 in button order.
+  // Commands 1..11 in button order (10: 打印, PrintDesign).
   void Command(int n);
+  // How 打印's question over a design not saved names the design stored.
+  static constexpr std::string_view StoredDesignName = "人事登记卡设计";
   // The form's menu 表格操作 (a right click on the card) at a screen point.
   void TableMenu(int screenX, int screenY);
   // Binds the current cell to field `index` of the list (the last, empty
@@ -54,6 +57,7 @@ class CardDesignWindow : public shell::WindowFrame {
   void Save();
   void Layout(int width, int height);
   void MarkSaved();
+  void PrintDesign();
 
   struct Controls;
   PersonnelContext& m_context;

@@ -616,7 +616,26 @@ void RosterEditWindow::Next() {
   ShowRosterRecord();
 }
 
-void RosterEditWindow::Print() { m_card->PrintPreview(); }
+void RosterEditWindow::Print() {
+  grid::Card stored;
+  if (grid::Card* card = CardToPrint(stored)) card->PrintPreview();
+}
+
+grid::Card* RosterEditWindow::CardToPrint(grid::Card& stored) {
+  if (!m_loaded.IsLoaded() || !HasUnsavedEdits()) return m_card.get();
+  if (!uikit::MayPrintShownRecord(Handle())) return nullptr;
+  const Result<FieldTexts> read = ReadShownEmployee(m_context.Tables(), m_loaded.shownRecord);
+  if (!read) {
+    Say(read.error(), shell::Icon::Error);
+    return nullptr;
+  }
+  stored.ReplaceContent(m_layers.display);
+  FillCardFromRecord(stored, m_layers.reference, *read);
+  const auto photo = read->find("照片");
+  if (m_positions.photoRow > 0 && photo != read->end() && !photo->second.empty())
+    stored.SetCellPictureFile(m_positions.photoRow, m_positions.photoColumn, photo->second);
+  return &stored;
+}
 
 void RosterEditWindow::SizeWindow() {
   SizeTarget target;

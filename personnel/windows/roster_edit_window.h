@@ -58,7 +58,14 @@ class RosterEditWindow : public shell::WindowFrame {
   void Delete();
   void Previous();
   void Next();
+  // 打印 previews the card shown. Over typed work not saved on an employee
+  // the roster holds, it asks, naming him (uikit::MayPrintShownRecord), and
+  // previews his card as the roster holds it now (否: nothing); a card not
+  // stored yet previews as it stands.
   void Print();
+  // The card 打印 previews: the card shown, or (after the question) `stored`
+  // filled with the employee as stored; nullptr when nothing is printed.
+  grid::Card* CardToPrint(grid::Card& stored);
   void SizeWindow();
   // Button commands 1..8 (新建 修改 删除 打印 保存 上一个 下一个 窗口调整).
   void Command(int n);

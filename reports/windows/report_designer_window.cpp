@@ -285,18 +285,23 @@ void ReportDesignerWindow::OpenFileClicked() {
 void ReportDesignerWindow::SaveFileClicked() { SaveGridAs("表格文件(*.egd)|*.egd"); }
 
 void ReportDesignerWindow::PrintGridClicked() {
-  grid::Grid& g = *m_controls->grid;
-  grid::PrintSettings& print = g.MutablePrint();
+  // The settings go into the grid shown, as every print writes them; the
+  // stored design printed takes them from it.
+  grid::PrintSettings& print = m_controls->grid->MutablePrint();
   print.previewShowsPrintButton = true;
   print.fitMode = 3;
   print.colourMode = 3;
-  g.PrintDirect();
+  grid::Grid stored;
+  if (grid::Grid* printed = GridToPrint(stored)) printed->PrintDirect();
 }
 
 void ReportDesignerWindow::PrintToPrinterClicked(std::string_view pdfPath) {
+  grid::Grid stored;
+  grid::Grid* grid = GridToPrint(stored);
+  if (!grid) return;
   forms::PrintJob& printer = m_controls->printer;
   if (!printer.Start(pdfPath)) return Say("没有可用的打印机", shell::ErrorIcon);
-  const bool printed = printer.PrintGrid(*m_controls->grid);
+  const bool printed = printer.PrintGrid(*grid);
   if (!printer.End() || !printed) Say("打印失败", shell::ErrorIcon);
 }
 
@@ -317,7 +322,24 @@ void ReportDesignerWindow::PrintSetupClicked() { m_printSetup->Form().Show(); }
 
 void ReportDesignerWindow::PrintPreviewClicked() {
   if (m_shownName.empty()) return Say("请先选择报表");
-  m_controls->grid->PrintPreview();
+  grid::Grid stored;
+  if (grid::Grid* printed = GridToPrint(stored)) printed->PrintPreview();
+}
+
+// Over typed work not saved, every print of the report shown (打印, 打印预览
+// and the grid's print menu) prints it as it was loaded or saved: the design
+// kept, with the print settings of the grid shown, in `stored`, after the
+// question that names it (uikit::MayPrintShownRecord); nullptr on 否,
+// nothing printed and the work kept. A grid shown under no report's name
+// prints as it stands.
+grid::Grid* ReportDesignerWindow::GridToPrint(grid::Grid& stored) {
+  grid::Grid& shown = *m_controls->grid;
+  if (m_shownName.empty() || !HasUnsavedEdits()) return &shown;
+  if (!uikit::MayPrintShownRecord(Handle())) return nullptr;
+  grid::GridContent kept = m_keptDesign;
+  kept.print = shown.Content().print;
+  stored.ReplaceContent(std::move(kept));
+  return &stored;
 }
 
 void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
@@ -586,8 +608,18 @@ void ReportDesignerWindow::PrintClicked() {
   const text::DateParts today = text::DateFromSerial(text::Today());
   const std::string date = text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月" +
                            text::IntToText(today.day) + "日";
-  shell::OpenGridPrintWindow(name, "", "核算单位：" + m_context.books.organizationName, date, "", 0, *m_controls->grid,
-                             1, fs::InProgramFolder("vedi.ini"), "报表编辑");
+  shell::GridPrintRequest request;
+  request.title = name;
+  request.leftText = "核算单位：" + m_context.books.organizationName;
+  request.centreText = date;
+  request.gridWidthPx = m_controls->grid->Width();
+  request.pageOption = 0;
+  request.flag = 1;
+  request.iniPath = fs::InProgramFolder("vedi.ini");
+  request.section = "报表编辑";
+  grid::Grid stored;
+  request.grid = GridToPrint(stored);
+  if (request.grid) shell::OpenGridPrintWindow(request);
 }
 
 void ReportDesignerWindow::GridButton(int n) {

@@ -29,6 +29,10 @@
 #include "shell/books/accounting_context.h"
 #include "shell/windows/window_frame.h"
 
+namespace yj::grid {
+class Grid;
+}
+
 namespace yj::reports {
 
 class FormulaEditorWindow;
@@ -46,6 +50,8 @@ class ReportDesignerWindow : public shell::WindowFrame {
   void NewClicked();     // the new-report window
   void SaveClicked();
   void DeleteClicked();
+  // 打印 and 打印预览 print the report shown; over typed work not saved they
+  // ask, naming it, and print the design loaded or saved (否: nothing).
   void PrintClicked();
   // Grid buttons 1..10: 打印 (the print menu), 单元格编辑, 行列编辑, 计算公式,
   // 总体设置, 添加行, 添加列, 删除行, 删除列, 清空.
@@ -134,6 +140,7 @@ class ReportDesignerWindow : public shell::WindowFrame {
   void LoadChosenReport();
   // The design shown becomes the one the window holds as saved.
   void KeepShownDesign();
+  grid::Grid* GridToPrint(grid::Grid& stored);
   // True when nothing is unsaved (the design, the formula editor's formula)
   // or the operator answered 是 to the question before they are dropped.
   bool MayDropDesign();

@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_host.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
@@ -18,6 +19,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
+#include "travel/claim_query.h"
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
 #include "travel/travel_report.h"
@@ -459,18 +461,44 @@ void TravelWindow::QueryClicked() {
   m_query->Form().Show();
 }
 
+// 打印 prints the claim shown; over typed work not saved, when a claim is
+// stored under the number shown, it asks, naming it
+// (uikit::MayPrintShownRecord), and prints the claim stored (否 prints
+// nothing and keeps the work). A claim never saved prints as it stands.
 void TravelWindow::PrintClicked() {
   if (!m_report) return;
-  // The form prints the total, its capitals and the refund: figures beyond
-  // the amount range would print as marks with no capitals.
-  Controls& c = *m_controls;
-  if (const std::string beyond = ClaimAmountsRefusal(ClaimGridToText(c.grid, "&", "!"), c.advance->Text());
-      !beyond.empty()) {
-    Say(beyond + "，不能打印", shell::ErrorIcon);
-    return;
+  if (HasUnsavedEdits()) {
+    const QueriedClaim stored = ReadStoredClaim(m_context, NumberText());
+    if (!stored) return Say(stored.error(), shell::ErrorIcon);
+    if (*stored) {
+      if (!uikit::MayPrintShownRecord(Handle())) return;
+      return PrintStoredClaim(ShownHeader(HeaderFromText((*stored)->header), FromForms(Today())), (*stored)->content);
+    }
   }
+  if (RefusedToPrint(ClaimGridToText(m_controls->grid, "&", "!"), m_controls->advance->Text())) return;
   m_controls->viewer->Refresh();
   report::PrintPreview(*m_report, false);
+}
+
+// The form prints the total, its capitals and the refund: figures beyond
+// the amount range would print as marks with no capitals.
+bool TravelWindow::RefusedToPrint(const std::string& content, const std::string& advance) {
+  const std::string beyond = ClaimAmountsRefusal(content, advance);
+  if (!beyond.empty()) Say(beyond + "，不能打印", shell::ErrorIcon);
+  return !beyond.empty();
+}
+
+// The form of a stored claim (its header and 内容 text), as a report of its
+// own over a grid of its own.
+void TravelWindow::PrintStoredClaim(const ClaimHeader& header, const std::string& content) {
+  if (RefusedToPrint(content, header.advance)) return;
+  auto grid = std::make_shared<grid::GridModel>();
+  SetUpClaimGrid(*grid, {});
+  TextToClaimGrid(*grid, content, "&", "!");
+  TravelReportBuild build =
+      MakeTravelReport([header] { return header; }, [grid]() -> const grid::GridModel* { return grid.get(); });
+  if (!build.result.ok) return Say("差旅费报销单模板无法载入：" + build.result.error, shell::ErrorIcon);
+  report::PrintPreview(*build.report, false, Handle());
 }
 
 report::Document TravelWindow::ReportDocument() { return report::Generate(*m_report); }
@@ -480,19 +508,10 @@ bool TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredCl
   if (HasUnsavedEdits() && !uikit::MayDropEdits(asker ? asker : Handle())) return false;
   Controls& c = *m_controls;
   TextToClaimGrid(c.grid, claim.content, "&", "!");
-  const StoredHeader h = HeaderFromText(claim.header);
-  // A date part that is empty or no number leaves that box at today.
-  c.prepared->SetValue(h.prepared ? ToForms(*h.prepared) : Today());
   c.number->SetText(numberText);
-  c.name->SetText(h.name);
-  c.position->SetText(h.position);
-  c.department->SetText(h.department);
-  c.departure->SetValue(h.departure ? ToForms(*h.departure) : Today());
-  c.returned->SetValue(h.returned ? ToForms(*h.returned) : Today());
-  c.receipts->SetText(h.receipts);
-  c.purpose->SetText(h.purpose);
-  c.advance->SetText(h.advance);
-  c.days->SetText(h.days);  // after the dates: the stored number stands
+  // A date part that is empty or no number leaves that box at today; the
+  // days go in after the dates: the stored number stands.
+  SetHeader(ShownHeader(HeaderFromText(claim.header), FromForms(Today())));
   MarkUnchanged();
   return true;
 }

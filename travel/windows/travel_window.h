@@ -63,6 +63,8 @@ class TravelWindow : public shell::WindowFrame {
   void ClearClicked();
   void SaveClicked();
   void QueryClicked();
+  // 打印: over typed work not saved, the claim stored under the number
+  // shown, after the question that names it; otherwise the claim shown.
   void PrintClicked();
   void LayoutTravelWindow();
   void UpdateTripDays();
@@ -107,6 +109,8 @@ class TravelWindow : public shell::WindowFrame {
   std::string ShownClaim() const;
   void MarkUnchanged();
   void DeclareShownClaim();
+  bool RefusedToPrint(const std::string& content, const std::string& advance);
+  void PrintStoredClaim(const ClaimHeader& header, const std::string& content);
 
   TravelContext m_context;
   RecentLists m_recent;

@@ -477,6 +477,29 @@ TEST_F(ChartWindowTest, PrintPreviewsTheChartWithoutItsHiddenColumnAndWritesAPdf
   if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
 }
 
+// An account typed into the editor and not saved never reaches the
+// printout: 打印 prints the chart, which takes an account only when it is
+// stored.
+TEST_F(ChartWindowTest, APrintOverAnAccountTypedAndNotSavedPrintsTheChartStored) {
+  ChartOfAccountsWindow& w = *m_window;
+  AccountEditorWindow& e = *w.Editor();
+  const GeneralAccountInput shown = e.Input();
+  GeneralAccountInput input = shown;
+  input.name = "未存科目";
+  e.SetInput(input);
+  ASSERT_TRUE(e.HasUnsavedEdits());
+  e.PrintClicked();
+  const std::shared_ptr<report::Report> printed = shell::LastGridPrintReport();
+  ASSERT_NE(printed, nullptr);
+  std::string texts;
+  for (const report::LaidPage& page : report::Generate(*printed).pages)
+    for (const report::LaidItem& item : page.items) texts += item.text + "\n";
+  EXPECT_NE(texts.find("管理费用"), std::string::npos);
+  EXPECT_EQ(texts.find("未存科目"), std::string::npos);
+  if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
+  e.SetInput(shown);  // nothing typed is left to ask about
+}
+
 TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
   ChartOfAccountsWindow& w = *m_window;
   const int rows = w.ChartGrid().Rows();

@@ -182,6 +182,31 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
 // A year typed over the shown one without 打开 changes neither where a store
 // writes nor what 重新设置 deletes: a store is refused until the boxes name
 // the period shown again, and the reset names and deletes the period shown.
+// Figures typed into the boxes and not stored never reach the printout: 打印
+// prints the sheet, which takes a figure only when it is stored.
+TEST_F(OpeningBalanceWindowTest, APrintOverFiguresTypedAndNotStoredPrintsTheSheetStored) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  ChooseRow(RowOf(0, "现金"));
+  w.Box("编辑框31").SetText("7777.77");
+  w.Box("编辑框32").SetText("1111.11");
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  w.PrintClicked();
+  const auto printed = shell::LastGridPrintReport();
+  ASSERT_NE(printed, nullptr);
+  std::string texts;
+  for (const report::LaidPage& page : report::Generate(*printed).pages)
+    for (const report::LaidItem& item : page.items) texts += item.text + "\n";
+  EXPECT_NE(texts.find("8000.00"), std::string::npos);
+  EXPECT_EQ(texts.find("7777.77"), std::string::npos);
+  EXPECT_EQ(texts.find("1111.11"), std::string::npos);
+  if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
+  w.Box("编辑框31").SetText("");  // nothing typed is left to ask about
+  w.Box("编辑框32").SetText("");
+}
+
 TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped) {
   OpeningBalanceWindow& w = *m_window;
   const int shown = maintenance::SampleYear - 1, typed = maintenance::SampleYear - 2;

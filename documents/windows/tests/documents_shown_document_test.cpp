@@ -8,8 +8,10 @@
 #include <ostream>
 #include <utility>
 
+#include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 #include "documents/document_slip.h"
@@ -17,12 +19,16 @@
 #include "documents/windows/documents_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/report/report_engine.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/text/gbk.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "testing/stored_fields.h"
 #include "uikit/shown_record.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::documents {
 namespace {
@@ -63,6 +69,18 @@ class DocumentsShownDocumentTest : public DocumentFixture {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, QString::fromStdString(text::GbkToUtf8(gbk)));
   }
+  // Chinese text typed as an input method commits it, over the box's text
+  // selected by Ctrl+A.
+  static void Commit(DocumentsWindow& w, const std::string& box, const std::string& gbk) {
+    QWidget* edit = Widget(w, box);
+    if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) edit = combo->lineEdit();
+    edit->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) line->selectAll();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromStdString(text::GbkToUtf8(gbk)));
+    QApplication::sendEvent(edit, &commit);
+  }
   static void Press(DocumentsWindow& w, const std::string& button) {
     QTest::mouseClick(Widget(w, button), Qt::LeftButton);
   }
@@ -76,6 +94,18 @@ class DocumentsShownDocumentTest : public DocumentFixture {
     std::vector<std::string> out;
     for (std::size_t i = from; i < s.Asked().size(); ++i) out.push_back(s.Asked()[i].question.text);
     return out;
+  }
+  // Every text a laid-out document prints, one a line.
+  static std::string Printed(const report::Document& document) {
+    std::string all;
+    for (const report::LaidPage& page : document.pages)
+      for (const report::LaidItem& item : page.items)
+        if (item.kind == report::ItemKind::Text) all += item.text + "\n";
+    return all;
+  }
+  // What the slip inside the window shows now.
+  static std::string SlipShown(DocumentsWindow& w) {
+    return w.Slip() ? Printed(report::Generate(*w.Slip())) : std::string();
   }
   std::vector<std::vector<std::string>> YearRows(const char* year) const {
     return Rows(YearDocumentTablePath(m_program / "cwk", year));
@@ -171,6 +201,114 @@ TEST_F(DocumentsShownDocumentTest, PrintRefusesWhileTheNumberNamesAnotherDocumen
   Press(w, "按钮5");
   EXPECT_EQ(Asked(script, from), std::vector<std::string>{});
   EXPECT_EQ(previews(), 1);
+}
+
+// 打印 and 制作凭证 make the one check of a document issued: a box the
+// receipt text tells of (amount, partner, fund), the number or the date
+// changed since 开单 makes both refuse with the same words, and nothing is
+// printed (the slip said 9,500.00 while the books held 500.00). With the box
+// put back the slip prints the document issued, and after the save the slip
+// inside the window reads what was stored, never the text of a refused
+// print.
+struct ChangedBox {
+  const char* what;
+  const char* box;  // "" the fund type list
+  const char* typed;
+  const char* restored;
+  const char* refusedPart;
+};
+
+void PrintTo(const ChangedBox& c, std::ostream* os) { *os << c.what; }
+
+class ABoxChangedSinceIssue : public DocumentsShownDocumentTest, public ::testing::WithParamInterface<ChangedBox> {};
+
+TEST_P(ABoxChangedSinceIssue, MakesThePrintRefuseAsTheSaveDoes) {
+  const ChangedBox& c = GetParam();
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  Press(w, "按钮2");  // 开单
+  const auto change = [&](const char* text) {
+    if (*c.box)
+      Commit(w, c.box, text);
+    else
+      w.Choose("组合框6", text[0] - '0');
+  };
+  change(c.typed);
+  const auto previewed = report::LastPreviewedDocument();
+  std::size_t from = script.Asked().size();
+  Press(w, "按钮5");  // 打印
+  Press(w, "按钮4");  // 制作凭证
+  const std::string refused = std::string(c.refusedPart);
+  EXPECT_EQ(Asked(script, from),
+            (std::vector<std::string>{refused + "，请重新开单后再打印", refused + "，请重新开单后再保存"}));
+  EXPECT_EQ(report::LastPreviewedDocument(), previewed);
+  EXPECT_TRUE(YearRows("2024").empty());
+
+  change(c.restored);
+  from = script.Asked().size();
+  Press(w, "按钮5");
+  ASSERT_EQ(Asked(script, from), std::vector<std::string>{});
+  ASSERT_NE(report::LastPreviewedDocument(), previewed);
+  const std::string printed = Printed(*report::LastPreviewedDocument());
+  EXPECT_NE(printed.find("500.00"), std::string::npos);
+  EXPECT_NE(printed.find("东方商行"), std::string::npos);
+  Press(w, "按钮4");
+  ASSERT_EQ(Asked(script, from), std::vector<std::string>{"保存完成"});
+  const auto rows = YearRows("2024");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][2], "东方商行");
+  EXPECT_EQ(SlipShown(w), printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ABoxChangedSinceIssue,
+    ::testing::Values(
+        ChangedBox{"Amount", "实际发生金额", "9500", "500", "开单后金额、单位或资金情况已改动，单据文字与之不符"},
+        ChangedBox{"Partner", "单位名称框", "乙公司", "东方商行", "开单后金额、单位或资金情况已改动，单据文字与之不符"},
+        ChangedBox{"Fund", "", "1", "0", "开单后金额、单位或资金情况已改动，单据文字与之不符"},
+        ChangedBox{"Day", "日编辑框", "8", "7", "开单后日期已改动，单据编号与之不符"}),
+    [](const ::testing::TestParamInfo<ChangedBox>& info) { return std::string(info.param.what); });
+
+// After a save the slip inside the window is the document stored: a 用途
+// refused for its "$" and corrected before the save no longer shows. Typed
+// work over the stored document is not printed: 打印 asks, naming it; 否
+// prints nothing, 是 prints the document stored.
+TEST_F(DocumentsShownDocumentTest, TheSlipAndThePrintAreTheDocumentStored) {
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  Commit(w, "用途框", "办公$用品");
+  Press(w, "按钮2");
+  EXPECT_NE(SlipShown(w).find("办公$用品"), std::string::npos);
+  std::size_t from = script.Asked().size();
+  Press(w, "按钮4");
+  ASSERT_EQ(Asked(script, from), std::vector<std::string>{"用途含有“$”，不能保存"});
+  Commit(w, "用途框", "办公用品");
+  from = script.Asked().size();
+  Press(w, "按钮4");
+  ASSERT_EQ(Asked(script, from), std::vector<std::string>{"保存完成"});
+  EXPECT_NE(SlipShown(w).find("办公用品"), std::string::npos);
+  EXPECT_EQ(SlipShown(w).find("办公$用品"), std::string::npos);
+
+  Commit(w, "用途框", "招待");
+  const std::string question = uikit::PrintStoredQuestion("收货款单据SH240307t1");
+  struct Answer {
+    int reply;
+    bool prints;
+  };
+  for (const Answer a : {Answer{uikit::MsgBoxNo, false}, Answer{uikit::MsgBoxYes, true}}) {
+    const auto previewed = report::LastPreviewedDocument();
+    win::ModalScript ask;
+    ask.Reply(a.reply);
+    Press(w, "按钮5");
+    ASSERT_EQ(Asked(ask, 0), std::vector<std::string>{question});
+    ASSERT_EQ(report::LastPreviewedDocument() != previewed, a.prints);
+    if (!a.prints) continue;
+    const std::string printed = Printed(*report::LastPreviewedDocument());
+    EXPECT_NE(printed.find("办公用品"), std::string::npos);
+    EXPECT_EQ(printed.find("招待"), std::string::npos);
+  }
+  EXPECT_EQ(w.Form().Find("用途框")->Text(), "招待");  // the typed work stays
+  EXPECT_EQ(SlipShown(w).find("招待"), std::string::npos);
 }
 
 // The nine signature and note boxes are stored joined with "$": a box

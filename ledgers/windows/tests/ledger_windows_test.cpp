@@ -765,8 +765,11 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   w.ApplyClicked();
   const auto amounts = w.Amounts();
   ASSERT_EQ(amounts.size(), 3u);
-  EXPECT_TRUE(text::MoneyEqual(amounts[0], 3.34));
+  // 10 by 33.33/33.33/33.34: 3.333, 3.333 and 3.334; the odd cent goes to
+  // the share its rounding down cut most.
+  EXPECT_TRUE(text::MoneyEqual(amounts[0], 3.33));
   EXPECT_TRUE(text::MoneyEqual(amounts[1], 3.33));
+  EXPECT_TRUE(text::MoneyEqual(amounts[2], 3.34));
   // 分摊额 and the column amounts follow the amount rule before any work.
   const struct {
     int column;  // 0: 分摊额
@@ -796,7 +799,71 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   EXPECT_TRUE(script.Asked().empty());
   store::Table t;
   ASSERT_TRUE(t.Open(scratch, Password()));
-  EXPECT_TRUE(text::MoneyEqual(t.Number("工资"), 3.34));
+  EXPECT_TRUE(text::MoneyEqual(t.Number("工资"), 3.33));
+  EXPECT_TRUE(text::MoneyEqual(t.Number("水电"), 3.34));
+}
+
+// 分摊 by a scheme, through the window's own boxes and buttons: every
+// column its exact share rounded down, the cents left over to the shares
+// whose rounding lost most (the earlier of equal ones), so a share that is
+// whole cents is never touched (10.05 by 40/20/20/10/10 took the odd cent
+// off 工资's exact 4.02 and left both 1.005 columns at 1.01); 保存 stores
+// the columns shown.
+TEST_F(LedgerWindowsTest, AllocationGivesTheOddCentsToTheLargestRemainders) {
+  struct Case {
+    const char* amount;
+    std::vector<double> percentages;
+    std::vector<const char*> shares;
+  };
+  const Case cases[] = {
+      {"10.05", {40, 20, 20, 10, 10}, {"4.02", "2.01", "2.01", "1.01", "1.00"}},
+      {"0.05", {40, 20, 20, 10, 10}, {"0.02", "0.01", "0.01", "0.01", "0.00"}},
+      {"100", {33.333333, 33.333333, 33.333334, 0, 0}, {"33.33", "33.33", "33.34", "0.00", "0.00"}},
+      {"0.07", {12.5, 12.5, 25, 25, 25}, {"0.01", "0.01", "0.02", "0.02", "0.01"}},
+  };
+  const std::vector<std::string> names = {"工资", "房租", "水电", "电话", "杂费"};
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(unit + "\\fpfa.edb", Password())) << t.LastError();
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+      for (std::size_t col = 0; col < names.size(); ++col)
+        ASSERT_TRUE(t.AddRecord({"管理费用", "方案" + text::IntToText(int(k)), names[col], cases[k].percentages[col]}));
+    ASSERT_TRUE(t.Close());
+  }
+  fs::CreateFolder(m_program / "ftk");
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  Create(scratch, accounts::ApportionedLineFields(names));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.amount);
+    ApportionmentLine line{"管理费用", text::TextToNumber(c.amount), 0, 2024, 5, 6, 3, 1, "费用", "真"};
+    CostAllocationWindow w(context, line, scratch);
+    w.Form().Show();
+    QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+    QWidget* amount = win::WidgetOf(Named<forms::Edit>(w, "编辑框1").Handle());
+    amount->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, c.amount);
+    auto* schemes = qobject_cast<QComboBox*>(win::WidgetOf(Named<forms::ComboBox>(w, "组合框1").Handle()));
+    ASSERT_NE(schemes, nullptr);
+    const int index = schemes->findText(QString::fromStdString(text::GbkToUtf8("方案" + text::IntToText(int(k)))));
+    ASSERT_GE(index, 0);
+    schemes->setCurrentIndex(index);
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "按钮1").Handle()), Qt::LeftButton);  // 分摊
+    grid::Grid& columns = *w.Form().FindGrid("高级表格1");
+    std::vector<std::string> shown;
+    for (std::size_t col = 0; col < names.size(); ++col) shown.push_back(columns.CellText(1, int(col)));
+    EXPECT_EQ(shown, std::vector<std::string>(c.shares.begin(), c.shares.end()));
+    QTest::mouseClick(win::WidgetOf(Named<forms::Button>(w, "按钮2").Handle()), Qt::LeftButton);  // 保存
+    ASSERT_TRUE(w.Saved());
+    store::Table t;
+    ASSERT_TRUE(t.Open(scratch, Password()));
+    for (std::size_t col = 0; col < names.size(); ++col)
+      EXPECT_TRUE(text::MoneyEqual(t.Number(names[col]), text::TextToNumber(c.shares[col]))) << names[col];
+    ASSERT_TRUE(t.Close());
+  }
+  EXPECT_TRUE(script.Asked().empty());
 }
 
 // 多栏账簿费用分摊 closes by its 关闭, by Esc and by the title bar. Over an

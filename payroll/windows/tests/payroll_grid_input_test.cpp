@@ -18,10 +18,13 @@
 #include "payroll/payroll_tables.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payslip_window.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_qt.h"
 #include "platform/grid_controls/grid_view.h"
+#include "platform/report/report_engine.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
@@ -30,8 +33,11 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/system.h"
+#include "platform/win/window.h"
+#include "shell/windows/grid_print.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::payroll {
 namespace {
@@ -200,6 +206,69 @@ TEST_F(PayrollGridInputTest, APasteOrAnUndoOverOtherRowsLeavesEveryFigureWorkedO
     ClosePayrollWindow();
     win::PumpMessages();
   }
+}
+
+// Wages typed and not saved are never printed under the stored month's
+// name (打印工资 printed 张伟's 9999.00 and 累计 17484.00 headed "管理人员
+// 2026年12月" while gzjl.edb held 3000 and 10485): 打印工资 and 打印工资条
+// ask, naming the month stored; 否 prints nothing and keeps the typing, 是
+// prints the month as stored.
+TEST_F(PayrollGridInputTest, APrintOverTypedWagesAsksAndPrintsTheMonthStored) {
+  PayrollWindow& w = OpenOnDecember();
+  ClickCell(w, 2, 1);
+  Type(w, "9999");
+  Key(w, Qt::Key_Return);
+  ASSERT_TRUE(text::MoneyEqual(Number(w.WageGrid().CellText(2, 1)), 9999));
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  // The texts of what the command printed last: the grid print, or the
+  // payslip window's viewer.
+  const auto printed = [&w](const char* command) -> std::shared_ptr<const report::Document> {
+    if (std::string(command) == "打印工资") {
+      const auto report = shell::LastGridPrintReport();
+      return report ? std::make_shared<report::Document>(report::Generate(*report)) : nullptr;
+    }
+    std::shared_ptr<const report::Document> shown;
+    for (const win::Hwnd h : win::GetTopLevelWindows())
+      if (win::GetOwner(h) == w.Handle() && win::IsWindowVisible(h))
+        if (report::ReportViewer* viewer = report::FindReportViewer(h, PayslipViewerName))
+          shown = viewer->ShownDocument();
+    return shown;
+  };
+  const auto closeOwned = [&w] {
+    for (const win::Hwnd h : win::GetTopLevelWindows())
+      if (win::GetOwner(h) == w.Handle()) win::SendMessage(h, win::WM_CLOSE, 0, 0);
+    win::PumpMessages();
+  };
+  const std::string question = uikit::PrintStoredQuestion("帐套“管理人员”2026年12月");
+  for (const char* command : {"打印工资", "打印工资条"}) {
+    for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+      SCOPED_TRACE(std::string(command) + (answer == uikit::MsgBoxYes ? " yes" : " no"));
+      closeOwned();
+      const auto before = printed(command);
+      win::ModalScript ask;
+      ask.Reply(answer);
+      const std::string failed = yj::testing::PressSkinControl(w.Handle(), command);
+      ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+      ASSERT_EQ(ask.Asked().size(), 1u);
+      EXPECT_EQ(ask.Asked()[0].question.text, question);
+      const auto after = printed(command);
+      if (answer == uikit::MsgBoxNo) {
+        EXPECT_EQ(after, before);
+        continue;
+      }
+      ASSERT_NE(after, nullptr);
+      ASSERT_NE(after, before);
+      std::string all;
+      for (const report::LaidPage& page : after->pages)
+        for (const report::LaidItem& item : page.items) all += item.text + "\n";
+      EXPECT_EQ(all.find("9999"), std::string::npos);
+      EXPECT_NE(all.find("3000.00"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(text::MoneyEqual(Number(w.WageGrid().CellText(2, 1)), 9999));  // the typing stays
+  EXPECT_TRUE(w.HasUnsavedEdits());
+  EXPECT_EQ(StoredMonth()[0].substr(0, 4), "3000");
+  closeOwned();
 }
 
 }  // namespace

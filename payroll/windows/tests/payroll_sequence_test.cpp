@@ -553,10 +553,25 @@ void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pi
       break;
     }
     case Print: {
-      what = "打印工资";
+      // Over typed work the print asks, naming the table shown, and prints
+      // the table stored only on 是.
+      const bool typed = tableShown && m_model.Dirty();
+      const bool yes = !typed || pick.OneIn(2);
+      what = std::string("打印工资") + (typed ? (yes ? " 是" : " 否") : "");
+      if (typed) script.Reply(yes ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+      const auto before = shell::LastGridPrintReport();
       Press("打印工资");
+      const std::vector<std::string> asked = yj::testing::AskedTexts(script);
+      const std::string named =
+          "帐套“" + m_model.shown.set + "”" + m_model.shown.year + "年" + std::to_string(m_model.shown.month) + "月";
+      EXPECT_EQ(asked, typed ? std::vector<std::string>{uikit::PrintStoredQuestion(named)} : std::vector<std::string>{})
+          << ShowGbk(what);
       const auto report = shell::LastGridPrintReport();
-      if (!report) {
+      if (!yes) {
+        EXPECT_EQ(report, before) << ShowGbk(what) << " printed";
+        break;
+      }
+      if (!report || report == before) {
         ADD_FAILURE() << "打印工资 printed nothing";
         break;
       }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <QtGui/QInputMethodEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 
 #include "payroll/payroll_tables.h"
 #include "payroll/payslip_report.h"
@@ -37,6 +39,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/operator_tables.h"
@@ -271,6 +274,62 @@ TEST_F(PayrollWindowTest, TheAccountsAndDepartmentsSayTheDamagedRecordsTheyLeftO
       return text.find(said) != std::string::npos;
     })) << said;
   }
+}
+
+// 职工筛选器's 添加 (the adder) adds the employees ticked in 所有名框, in
+// the list's order: the highlighted row with no tick adds nothing and says
+// so (it added the highlighted row and ignored the ticks, so a tick added
+// nothing and said nothing).
+TEST_F(PayrollWindowTest, TheAdderAddsTheTickedEmployeesAndSaysWhenNoneIsTicked) {
+  const std::string roster = m_context.personnelFolder + "\\hmc.edb";
+  ASSERT_TRUE(store::CreateTable(roster,
+                                 {{"档案编号", store::FieldType::Text, 20},
+                                  {"姓名", store::FieldType::Text, 20},
+                                  {"部门", store::FieldType::Text, 40}},
+                                 Password()));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(roster, Password()));
+    const char* const employees[][2] = {{"7", "赵六"}, {"8", "钱七"}, {"9", "孙八"}};
+    for (const auto& e : employees) ASSERT_TRUE(t.AddRecord({e[0], e[1], "总部"}));
+    ASSERT_TRUE(t.Close());
+  }
+  PayrollWindow& w = Open();
+  w.Form().Show();
+  const std::vector<std::string> before = WageGridEmployees(w.WageGrid());
+  EmployeeFilterWindow adder(w);
+  adder.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(adder.Handle()));
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(adder.Form().Find("所有名框")->Handle()));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  QWidget* add = win::WidgetOf(adder.Form().Find("按钮1")->Handle());
+
+  list->setFocus(Qt::OtherFocusReason);
+  list->setCurrentRow(0);  // highlighted, not ticked
+  const std::size_t asked = Asked().size();
+  m_script.Reply(uikit::MsgBoxOk);
+  QTest::mouseClick(add, Qt::LeftButton);
+  ASSERT_EQ(Asked().size(), asked + 1);
+  EXPECT_EQ(Asked().back(), NoneTickedText);
+  EXPECT_EQ(WageGridEmployees(w.WageGrid()), before);
+  EXPECT_FALSE(w.HasUnsavedEdits());
+
+  for (const int row : {2, 1}) {  // ticked by Space, 孙八 first
+    list->setCurrentRow(row);
+    QTest::keyClick(list, Qt::Key_Space);
+  }
+  ASSERT_TRUE(!adder.Form().Get<forms::ListBox>("所有名框")->Checked(0));
+  ASSERT_TRUE(adder.Form().Get<forms::ListBox>("所有名框")->Checked(1));
+  list->setCurrentRow(0);
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_EQ(Asked().size(), asked + 1);  // nothing said
+  std::vector<std::string> added = before;
+  added.push_back("钱七");
+  added.push_back("孙八");
+  EXPECT_EQ(WageGridEmployees(w.WageGrid()), added);
+  EXPECT_TRUE(w.HasUnsavedEdits());
+  m_script.Reply(uikit::MsgBoxYes);  // the close drops the rows added
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
@@ -964,6 +1023,9 @@ TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
     EXPECT_GT(fs::ReadFile(path).value_or("").size(), 1000u) << name;
     return path;
   };
+  // The month is saved first: a print over typed work prints what is stored.
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
   w.PrintClicked();
   ASSERT_NE(shell::LastGridPrintReport(), nullptr);
   pdf(*shell::LastGridPrintReport(), "wages.pdf");
@@ -975,8 +1037,6 @@ TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
   pdf(*slips, "payslips.pdf");
   EXPECT_EQ(slips->GetRecordset()->RecordCount(), 4u);
 
-  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
   StatisticsWindow statistics(w);
   statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
   statistics.Overall();

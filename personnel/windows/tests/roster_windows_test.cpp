@@ -1314,6 +1314,73 @@ TEST_F(RosterWindowTest, AQueryOverTypedValuesAsksOnce) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
 }
 
+// 打印 over a name typed on the card of a stored employee and not saved:
+// it asks, naming him; 否 previews nothing, 是 previews his card as the
+// roster holds it, while the card shown keeps the typing.
+TEST_F(RosterWindowTest, APrintOverTypedValuesAsksAndPrintsTheEmployeeStored) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(2));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "103");
+  const auto [row, column] = ValueCellOf(edit.Card(), "姓名");
+  ASSERT_NE(row, 0);
+  ASSERT_EQ(edit.Card().CellText(row, column), "丙");
+  KeyIn(edit.Card(), row, column, "XYZ");
+  ASSERT_EQ(edit.Card().CellText(row, column), "XYZ");
+  ASSERT_TRUE(edit.HasUnsavedEdits());
+  const std::string question = uikit::PrintStoredQuestion("档案编号：103  姓名：丙");
+  for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+    SCOPED_TRACE(answer == uikit::MsgBoxYes ? "yes" : "no");
+    win::ModalScript ask;
+    ask.Reply(answer);
+    if (answer == uikit::MsgBoxYes) ask.Reply(0);  // the preview
+    edit.Print();
+    ASSERT_GE(ask.Asked().size(), 1u);
+    EXPECT_EQ(ask.Asked()[0].question.text, question);
+    EXPECT_EQ(ask.Asked().size(), answer == uikit::MsgBoxYes ? 2u : 1u);
+  }
+  win::ModalScript ask;
+  ask.Reply(uikit::MsgBoxYes);
+  grid::Card stored;
+  ASSERT_EQ(edit.CardToPrint(stored), &stored);
+  EXPECT_EQ(stored.CellText(row, column), "丙");
+  EXPECT_EQ(edit.Card().CellText(row, column), "XYZ");  // the typing stays
+  EXPECT_TRUE(edit.HasUnsavedEdits());
+  m_script.Reply(uikit::MsgBoxYes);  // the close drops it
+}
+
+// 打印 of the card designer over a design changed and not saved asks,
+// naming the design stored; 否 previews nothing, 是 the design as loaded.
+TEST_F(RosterWindowTest, TheCardDesignersPrintOverAChangedDesignAsks) {
+  CardDesignWindow design(m_roster->Context());
+  design.Form().Show();
+  ASSERT_FALSE(design.HasUnsavedEdits());
+  {
+    win::ModalScript ask;
+    ask.Reply(0);  // the preview
+    design.Command(10);
+    ASSERT_EQ(ask.Asked().size(), 1u);  // the preview alone: nothing to ask
+    EXPECT_NE(ask.Asked()[0].question.kind, win::QuestionKind::SkinMessageBox);
+  }
+  const int rows = design.Card().Rows();
+  design.Command(2);  // 下插入行
+  ASSERT_EQ(design.Card().Rows(), rows + 1);
+  ASSERT_TRUE(design.HasUnsavedEdits());
+  const std::string question = uikit::PrintStoredQuestion(CardDesignWindow::StoredDesignName);
+  for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+    SCOPED_TRACE(answer == uikit::MsgBoxYes ? "yes" : "no");
+    win::ModalScript ask;
+    ask.Reply(answer);
+    if (answer == uikit::MsgBoxYes) ask.Reply(0);  // the preview
+    design.Command(10);
+    ASSERT_GE(ask.Asked().size(), 1u);
+    EXPECT_EQ(ask.Asked()[0].question.text, question);
+    EXPECT_EQ(ask.Asked().size(), answer == uikit::MsgBoxYes ? 2u : 1u);
+  }
+  EXPECT_EQ(design.Card().Rows(), rows + 1);  // the change stays
+  m_script.Reply(uikit::MsgBoxYes);           // the close drops it
+}
+
 TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   RosterQueryWindow query(m_roster->Context());
   // The seeded tree does not hold the test's departments: query by path.

@@ -26,6 +26,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
@@ -650,6 +651,52 @@ TEST_F(TravelWindowTest, ThePrintedFormShowsTheClaimAsItStands) {
   const auto texts = report::PageTexts(d, 0);
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("王五")), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("壹拾贰元整")), texts.end());
+}
+
+// A cell retyped over claim 7 as stored is not printed under its number
+// (打印 printed ￥900.00 玖佰元整 while clbx.edb held 100): 打印 asks,
+// naming the claim stored; 否 prints nothing and keeps the typing, 是 prints
+// the claim as stored.
+TEST_F(TravelWindowTest, APrintOverTypedWorkAsksAndPrintsTheClaimStored) {
+  TravelWindow& w = Open();
+  w.SetNumberText("7");
+  Named<forms::ComboBox>(w, "姓名框").SetText("王五");
+  Press(w, 1);
+  TypeInto(w, 2, 4, "100");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  ASSERT_EQ(Asked().back(), "保存成功");
+  TypeInto(w, 2, 4, "900");
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  const auto has = [](const report::Document& d, const char* text) {
+    for (int page = 0; page < static_cast<int>(d.pages.size()); ++page) {
+      const auto texts = report::PageTexts(d, page);
+      if (std::find(texts.begin(), texts.end(), std::string(text)) != texts.end()) return true;
+    }
+    return false;
+  };
+  for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+    SCOPED_TRACE(answer == uikit::MsgBoxYes ? "yes" : "no");
+    const auto before = report::LastPreviewedDocument();
+    win::ModalScript ask;
+    ask.Reply(answer);
+    Press(w, 6);  // 打印
+    ASSERT_EQ(ask.Asked().size(), 1u);
+    EXPECT_EQ(ask.Asked()[0].question.text, uikit::PrintStoredQuestion("编号7的报销单"));
+    const auto after = report::LastPreviewedDocument();
+    if (answer == uikit::MsgBoxNo) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(has(*after, "壹佰元整"));
+    EXPECT_FALSE(has(*after, "玖佰元整"));
+    EXPECT_TRUE(has(*after, "王五"));
+  }
+  EXPECT_EQ(w.ClaimGrid().CellText(2, 4), "900.00");  // the typing stays
+  EXPECT_TRUE(has(w.ReportDocument(), "玖佰元整"));   // and the window shows it
+  m_script.Reply(uikit::MsgBoxYes);                   // the close drops what was not saved
 }
 
 // Two rows each within the amount range add up beyond it: the form's total,
