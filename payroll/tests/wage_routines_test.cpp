@@ -404,10 +404,10 @@ TEST_F(WageSaveTest, AMonthThatMayBeADamagedRecordIsNeitherSavedAgainNorShownEmp
   EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
   EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == vouchersBefore) << "pz.edb written";
 
-  const auto shown = ReadMonthWages(m_context, "管理人员", "2026", "11");
+  const auto shown = ReadMonthWages(m_context, "管理人员", 2026, 11);
   ASSERT_FALSE(shown.ok());
   EXPECT_EQ(shown.error(), "gzjl.edb 有 1 行已损坏，不能读取本月工资表（请用数据修复）");
-  const auto found = ReadMonthWages(m_context, "管理人员", "2026", "12");
+  const auto found = ReadMonthWages(m_context, "管理人员", 2026, 12);
   ASSERT_TRUE(found.ok()) << found.error();
   EXPECT_TRUE(found->has_value());
 }
