@@ -9,6 +9,7 @@
 #include "platform/store/table.h"
 #include "platform/text/chinese_text.h"
 #include "platform/text/date_time.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
@@ -39,9 +40,14 @@ std::optional<std::int64_t> DaySerialOf(std::string_view number, std::string_vie
 
 }  // namespace
 
-std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month,
-                           std::string_view day, int serial) {
-  const std::string_view yy = year.size() > 2 ? year.substr(year.size() - 2) : year;
+std::string DocumentNumber(std::string_view prefix, std::string_view yearText, std::string_view monthText,
+                           std::string_view dayText, int serial) {
+  // The date's one form: " 2026" and "02026" number as 2026, "012" as 12.
+  const std::string year = text::YearOrMonthNamed(yearText, true), month = text::YearOrMonthNamed(monthText, false);
+  const text::KeyReading dayKey =
+      text::ReadDayKey(dayText, "日", int(text::TextToNumber(year)), int(text::TextToNumber(month)));
+  const std::string day = dayKey ? dayKey.form : std::string(dayText);
+  const std::string_view yy = year.size() > 2 ? std::string_view(year).substr(year.size() - 2) : std::string_view(year);
   return std::string(prefix) + std::string(yy) + TwoDigits(month) + TwoDigits(day) + "t" + text::IntToText(serial);
 }
 

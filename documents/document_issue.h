@@ -19,7 +19,8 @@
 namespace yj::documents {
 
 // prefix + last two bytes of the year + month and day padded to two digits
-// + "t" + serial: ("FH", "2024", "3", "7", 3) -> "FH240307t3".
+// + "t" + serial: ("FH", "2024", "3", "7", 3) -> "FH240307t3"; the year,
+// month and day as their boxes' rule reads them (" 2024", "02024" -> 24).
 std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month,
                            std::string_view day, int serial);
 

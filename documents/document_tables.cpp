@@ -1,6 +1,7 @@
 #include "documents/document_tables.h"
 
 #include "platform/fs/fs.h"
+#include "platform/text/number_rules.h"
 #include "shell/books/year_code.h"
 
 namespace yj::documents {
@@ -26,7 +27,8 @@ std::vector<FieldSpec> StatementLineFields() {
 }
 
 std::string YearDocumentTablePath(std::string_view documentsFolder, std::string_view year) {
-  return fs::JoinPath(documentsFolder, shell::YearToLetterCode(year) + "cwltt.edb");
+  // The year's one form: " 2026" and "02026" name the table of 2026.
+  return fs::JoinPath(documentsFolder, shell::YearToLetterCode(text::YearOrMonthNamed(year, true)) + "cwltt.edb");
 }
 
 const std::vector<DocumentTypeInfo>& DocumentTypes() {

@@ -39,7 +39,8 @@ inline constexpr std::string_view StatementFolderName = "dzk";
 inline constexpr std::string_view MoneyInStatementName = "spdzd.edb";
 inline constexpr std::string_view MoneyOutStatementName = "gjdzd.edb";
 
-// <documentsFolder>\<年代码>cwltt.edb of the year text ("2024" -> bjbdcwltt.edb).
+// <documentsFolder>\<年代码>cwltt.edb of the year text ("2024" -> bjbdcwltt.edb),
+// read as the year box's rule reads it (" 2024" and "02024" name 2024's table).
 std::string YearDocumentTablePath(std::string_view documentsFolder, std::string_view year);
 
 // The eight document types, by their item index in the type list (3 and 8

@@ -11,6 +11,7 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
@@ -58,6 +59,49 @@ std::string WageTotalsRefusal(const MonthWages& wages, const WorkedOutWageMonth&
     if (std::string beyond = text::StoredAmountRefusal(name, {amount}); !beyond.empty())
       return beyond + "，不能保存工资";
   return MonthRowRefusal(month, month.names.size());
+}
+
+// A month as a stored 月 field holds it: its number when it is a whole
+// 1..12, else 0.
+int WageMonthNumber(std::string_view monthText) {
+  double m = 0;
+  if (!text::ReadNumberText(monthText, m) || m < 1 || m > 12 || !text::SameNumber(m, static_cast<int>(m))) return 0;
+  return static_cast<int>(m);
+}
+
+// The record of (set, year, month) in gzjl.edb: 0 when none. Not found when
+// the table does not read (`unread`), or, `refusal` the whole message, when
+// a damaged record passed over may be the month or two records hold it (an
+// earlier save keyed one by the year box's text as typed): which one the
+// month is cannot be told, and a save would write one and leave the other
+// counted beside it.
+struct MonthRecord {
+  std::int64_t record = 0;
+  std::string unread;
+  std::string refusal;
+  bool Found() const { return unread.empty() && refusal.empty(); }
+};
+
+MonthRecord FindWageMonth(const store::Table& t, std::string_view setName, int year, int month,
+                          std::string_view consequence) {
+  MonthRecord found;
+  const store::RecordTest test = WageMonthTest(std::string(setName), year, month);
+  const store::Found at = t.FindFirst(test);
+  if (!at) {
+    found.unread = shell::UnreadTableText(t.Path(), at.error);
+  } else if (!at.Certain()) {
+    found.refusal = shell::DamagedRecordsText(t.Path(), at.damagedRecords, consequence);
+  } else if (at.record > 0) {
+    const store::Found second = t.FindFirst(test, at.record + 1);
+    if (!second)
+      found.unread = shell::UnreadTableText(t.Path(), second.error);
+    else if (second.record > 0)
+      found.refusal = fs::ShownPath(t.Path()) + " 有两张帐套“" + std::string(setName) + "”" + text::IntToText(year) +
+                      "年" + text::IntToText(month) + "月的工资表，" + std::string(consequence);
+    else
+      found.record = at.record;
+  }
+  return found;
 }
 
 }  // namespace
@@ -132,27 +176,23 @@ std::string SaveQuestion(std::string_view setName, std::string_view yearText, in
          "。继续操作请按确认。";
 }
 
-store::RecordTest WageMonthTest(std::string setName, std::string yearText, std::string monthText) {
-  return [setName = std::move(setName), yearText = std::move(yearText),
-          monthText = std::move(monthText)](const store::RecordView& r) {
+store::RecordTest WageMonthTest(std::string setName, int year, int month) {
+  return [setName = std::move(setName), year, month](const store::RecordView& r) {
     using namespace wage_field;
-    return r.Text(Year) == yearText && r.Text(Month) == monthText && r.Text(Set) == setName;
+    return r.Text(Set) == setName && WageYear(r.Text(Year)) == year && WageMonthNumber(r.Text(Month)) == month;
   };
 }
 
 Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& context, std::string_view setName,
-                                                       std::string_view yearText, std::string_view monthText) {
+                                                       int year, int month) {
   using Answer = Result<std::optional<StoredMonthWages>>;
   shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
   if (!opened) return opened.missing() ? Answer::Ok(std::nullopt) : Answer::Failed(opened.error());
   store::Table& t = opened.table();
-  const store::Found at =
-      t.FindFirst(WageMonthTest(std::string(setName), std::string(yearText), std::string(monthText)));
-  if (!at) return Answer::Failed(shell::UnreadTableText(opened.path(), at.error));
-  // The month may be the damaged record: it is not shown as a month with
-  // no wages, which a save would then add a second time.
-  if (!at.Certain())
-    return Answer::Failed(shell::DamagedRecordsText(opened.path(), at.damagedRecords, "不能读取本月工资表"));
+  // The month may be the damaged record, or one of two: it is not shown as
+  // a month with no wages, which a save would then add a second time.
+  const MonthRecord at = FindWageMonth(t, setName, year, month, "不能读取本月工资表");
+  if (!at.Found()) return Answer::Failed(at.unread.empty() ? at.refusal : at.unread);
   if (at.record == 0) return Answer::Ok(std::nullopt);
   if (!t.GoTo(at.record)) return Answer::Failed(shell::UnreadTableText(t));
   using namespace wage_field;
@@ -165,7 +205,9 @@ Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& con
 
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages) {
   SaveResult result;
-  const int year = WageYear(wages.yearText);
+  // The key's one form only: a year as typed ("2026.", " 2026") would key
+  // a second record of the month.
+  const int year = text::IsKeyForm(wages.yearText, 1900, 9999) ? WageYear(wages.yearText) : 0;
   if (year == 0 || wages.month < 1 || wages.month > 12) {
     result.messages = {shell::Outcome::Failure("请填写时间", shell::Icon::Error)};
     return result;
@@ -223,21 +265,23 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
       const std::string deducted = text::MoneyStoredText(worked.totals.deducted);
       const std::string split = text::IntToText(wages.earningCount);
       // A month that could not be looked for, or that may be a damaged
-      // record passed over, is not added a second time.
-      const store::Found at = t.FindFirst(WageMonthTest(wages.setName, wages.yearText, monthText));
-      if (!at) {
+      // record passed over or one of two, is not added a second time. The
+      // record found keeps its month under the key's one form.
+      const MonthRecord at = FindWageMonth(t, wages.setName, year, wages.month, "不能保存");
+      if (!at.Found()) {
         written = false;
-      } else if (!at.Certain()) {
-        refused = shell::DamagedRecordsText(t.Path(), at.damagedRecords, "不能保存");
+        refused = at.refusal;
       } else if (at.record > 0) {
         using namespace wage_field;
-        written = t.GoTo(at.record) && t.Write(Data, worked.data) && t.Write(Header, wages.header) &&
-                  t.Write(Split, split) && t.Write(Earned, earned) && t.Write(Deducted, deducted);
+        written = t.GoTo(at.record) && t.Write(Year, wages.yearText) && t.Write(Month, monthText) &&
+                  t.Write(Data, worked.data) && t.Write(Header, wages.header) && t.Write(Split, split) &&
+                  t.Write(Earned, earned) && t.Write(Deducted, deducted);
       } else {
         written =
             t.AddRecord({wages.setName, wages.yearText, monthText, worked.data, wages.header, split, earned, deducted});
       }
-      if (!at) cause = shell::UnreadTableText(t.Path(), at.error);
+      if (!at.unread.empty())
+        cause = at.unread;
       else if (!written && refused.empty())
         cause = "不能写入工资表：" + t.LastError();
       if (!t.Close() && written) {

@@ -29,7 +29,7 @@ class GridModel;
 namespace yj::payroll {
 
 struct MonthWages {
-  std::string yearText;  // as typed in the year box
+  std::string yearText;  // the year's one form ("2026", text::ReadYearKey); any other text is refused
   int month = 0;         // 1..12
   std::string setName;
   std::string header;    // 表头
@@ -63,12 +63,15 @@ vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month,
 Result<vouchers::AddedVoucher> PostWageVoucher(const PayrollContext& context, const WageAccountSet& set,
                                                int year, int month, int day, double amount);
 
-// The year of the year box: its number when it is 1900..9999, else 0.
+// A year as a stored 年 field holds it: its number when it is a number text
+// of a whole year 1900..9999 ("2026", and the forms earlier saves kept from
+// the year box as typed: " 2026", "02026", "2026.", "2026.0"), else 0.
 int WageYear(std::string_view yearText);
 
-// The rows of gzjl.edb that hold the wage table of (set, year, month); the
-// year and month as stored (the year box's text, the month's number).
-store::RecordTest WageMonthTest(std::string setName, std::string yearText, std::string monthText);
+// The rows of gzjl.edb that hold the wage table of (set, year, month): the
+// set's name as stored, the 年 and 月 fields read as numbers (WageYear), so a
+// record an earlier save keyed "2026." is the month of 2026 it was posted as.
+store::RecordTest WageMonthTest(std::string setName, int year, int month);
 
 // A month's wage table as stored.
 struct StoredMonthWages {
@@ -80,11 +83,19 @@ struct StoredMonthWages {
 // table or gzjl.edb is not made yet; failed when gzjl.edb is there and does
 // not open or read, never shown as a month with no wages. Likewise failed
 // ("gzjl.edb 有 N 行已损坏，不能读取本月工资表（请用数据修复）") when the month is
-// not found and a damaged record, which may be it, was passed over.
+// not found and a damaged record, which may be it, was passed over, and
+// when two records hold the month (years an earlier save kept as typed,
+// "2026" and "2026."): "gzjl.edb 有 2 张帐套“管理人员”2026年12月的工资表，不能读取本月工资表".
+// The year and month are keys already read by the rule (text::ReadYearKey).
 Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& context, std::string_view setName,
-                                                       std::string_view yearText, std::string_view monthText);
+                                                       int year, int month);
 
-// Stores the month and posts its voucher. What it stores and posts is
+// Stores the month and posts its voucher. The year is the key's one form
+// ("2026"); any other text ("2026.", " 2026", "02026") is refused before
+// anything is written ("请填写时间"), so one set, year and month never has
+// two records. The month's record is the one WageMonthTest finds, its 年
+// written in the one form; two records of the month refuse the save, as
+// ReadMonthWages says. What it stores and posts is
 // worked out from the items of `wages.data` (WorkOutWageMonth): each
 // employee's 合计, the 累计 row, 应发, 应扣 and the voucher's net pay, never
 // taken from a figure the caller computed.

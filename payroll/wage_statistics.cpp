@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <compare>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "payroll/payroll_tables.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_sets.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/grid_model.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -78,6 +80,18 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     return selected;
   }
   shell::NoteDamagedRecords(selected.leftOut, opened.path(), read.damagedRecords, "未计入");
+  // A month of a set has one table; a second one (an earlier save keyed it
+  // by the year box's text as typed, "2026.") would count the month twice:
+  // the first counts, the others are left out and said.
+  std::set<std::pair<std::string, int>> met;
+  std::erase_if(out, [&](const Selected& s) {
+    if (met.insert({s.set, s.key}).second) return false;
+    const int year = (s.key - 1) / 12, month = s.key - year * 12;
+    selected.leftOut += std::string(selected.leftOut.empty() ? "" : "\n") + fs::ShownPath(opened.path()) +
+                        " 有两张帐套“" + s.set + "”" + text::IntToText(year) + "年" + text::IntToText(month) +
+                        "月的工资表，后一张未计入";
+    return true;
+  });
   selected.ok = true;
   return selected;
 }

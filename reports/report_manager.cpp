@@ -9,6 +9,7 @@
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
 #include "platform/report/report_model.h"
+#include "platform/text/key_number.h"
 #include "reports/embedded_forms.h"
 #include "reports/report_tables.h"
 #include "shell/books/book_tables.h"
@@ -41,8 +42,21 @@ void ShowBlankSheet(grid::GridModel& grid) {
 }
 
 ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::AccountingContext& context,
-                                       const ReportRequest& request) {
+                                       const ReportRequest& given) {
   ReportEvaluation evaluation;
+  // The period through its boxes' rule: figures are worked out for the
+  // period's one form, and a text the rule refuses ("2026.", "1.5") works
+  // out none.
+  const text::KeyReading year = text::ReadYearKey(given.yearText, "年");
+  const text::KeyReading month = text::ReadMonthKey(given.monthText, "月");
+  if (!year || !month) {
+    evaluation.diagnostics.push_back({0, 0, !year ? year.error : month.error});
+    ShowBlankSheet(grid);
+    return evaluation;
+  }
+  ReportRequest request = given;
+  request.yearText = year.form;
+  request.monthText = month.form;
   const std::string path = ReportGridPath(request.name);
   grid::GridContent content;
   bool loaded = false;

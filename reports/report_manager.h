@@ -36,7 +36,10 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
 // Loads grf\<名称>.egd into the grid (a blank sheet of one row and two
 // columns when there is none, or the name cannot be a file name), forbids
 // editing, hides column 0 and evaluates. A design that exists but does not
-// load is reported and gives the blank sheet.
+// load is reported and gives the blank sheet. The year and month are read by
+// their boxes' rule (text::ReadYearKey, ReadMonthKey): " 2024" is 2024, and a
+// text the rule refuses ("2024.", "1.5") is reported ("年：必须是 1900 到 9999
+// 之间的整数") and gives the blank sheet, never figures of another period.
 // The blank sheet: one title row, two columns (the first hidden), no editing.
 void ShowBlankSheet(grid::GridModel& grid);
 

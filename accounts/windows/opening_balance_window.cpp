@@ -134,13 +134,13 @@ void OpeningBalanceWindow::DeclareShownLists() {
   declaration.choosers.push_back({"上年借方表", [this, rowKey] { return rowKey(m_grid->CursorRow()); },
                                   [this, rowKey] { return rowKey(m_shownRow); }});
   declaration.choosers.push_back(
-      {"编辑框4", [this] { return Box("编辑框4").Text(); }, periodPart(m_firstPeriod, true), true});
+      {"编辑框4", [this] { return BoxNames("编辑框4", true); }, periodPart(m_firstPeriod, true), true});
   declaration.choosers.push_back(
-      {"编辑框5", [this] { return Box("编辑框5").Text(); }, periodPart(m_firstPeriod, false), true});
+      {"编辑框5", [this] { return BoxNames("编辑框5", false); }, periodPart(m_firstPeriod, false), true});
   declaration.choosers.push_back(
-      {"编辑框11", [this] { return Box("编辑框11").Text(); }, periodPart(m_detailPeriod, true), true});
+      {"编辑框11", [this] { return BoxNames("编辑框11", true); }, periodPart(m_detailPeriod, true), true});
   declaration.choosers.push_back(
-      {"编辑框12", [this] { return Box("编辑框12").Text(); }, periodPart(m_detailPeriod, false), true});
+      {"编辑框12", [this] { return BoxNames("编辑框12", false); }, periodPart(m_detailPeriod, false), true});
   declaration.choosers.push_back({"总账列表框", highlighted("总账列表框"), item("总账列表框", m_shownGeneral)});
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"})
     declaration.choosers.push_back({name, highlighted(name), item(name, m_shownLine)});
@@ -296,8 +296,9 @@ bool OpeningBalanceWindow::DetailTabEdited(int line) const {
 
 std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& shown, const char* yearBox,
                                                    const char* monthBox) const {
-  if (!shown || (Form().Get<forms::Edit>(yearBox)->Text() == std::to_string(shown->year) &&
-                 Form().Get<forms::Edit>(monthBox)->Text() == std::to_string(shown->month)))
+  // The boxes as their rule reads them: " 2026" names the year 2026 shown.
+  if (!shown || (BoxNames(yearBox, true) == std::to_string(shown->year) &&
+                 BoxNames(monthBox, false) == std::to_string(shown->month)))
     return {};
   const std::string name = PeriodName(shown);
   return "填写的年月不是显示的" + name + "：请把年月改回" + name + "，或先点击打开";
@@ -305,6 +306,10 @@ std::string OpeningBalanceWindow::OtherPeriodTyped(const std::optional<Period>& 
 
 std::string OpeningBalanceWindow::ShownItem(const char* list, int index) const {
   return Form().Get<forms::ListBox>(list)->Item(index);  // "" for an index it does not hold
+}
+
+std::string OpeningBalanceWindow::BoxNames(const char* box, bool year) const {
+  return text::YearOrMonthNamed(Form().Get<forms::Edit>(box)->Text(), year);
 }
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {

@@ -135,6 +135,9 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // highlight.
   std::string ShownItem(const char* list, int index) const;
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
+  // What a year or month box names: the number its rule reads (" 2026" is
+  // 2026), or its text when it holds none.
+  std::string BoxNames(const char* box, bool year) const;
   // The refusal of a store while the period boxes name another period than
   // `shown` (the period of the tab's sheet); "" when they name it or none is
   // shown.

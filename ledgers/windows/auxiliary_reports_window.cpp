@@ -259,9 +259,8 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
     return;
   }
   Controls& c = *m_controls;
-  const CurrentAccountReport report =
-      ComputeCurrentAccountReport(m_context.books, account, std::trunc(text::TextToNumber(c.year->Text())),
-                                  std::trunc(text::TextToNumber(c.month->Text())));
+  const CurrentAccountReport report = ComputeCurrentAccountReport(
+      m_context.books, account, text::ReadYear(c.year->Text()).value, text::ReadMonth(c.month->Text()).value);
   forms::TableControl& grid = *c.current;
   int row = grid.Rows();
   grid.SetSize(row + static_cast<int>(report.rows.size()) + (report.hasTotal ? 1 : 0), 3);
@@ -288,8 +287,11 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
 void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {
   Controls& c = *m_controls;
   c.current->SetSize(1, 3);
-  c.currentTitle->SetText(CurrentAccountTitle(c.year->Text(), c.month->Text(), account));
+  // Titled with the period as the boxes' rule reads it ("02026" is 2026);
+  // none while they name no period, which runs no report.
   KeepShownPeriod();
+  c.currentTitle->SetText(m_shownYear.empty() ? std::string()
+                                              : CurrentAccountTitle(m_shownYear, m_shownMonth, account));
   m_shown = ShownReport::Account;
   m_shownAccount = account;
   m_busy = true;
@@ -378,9 +380,9 @@ void AuxiliaryReportsWindow::AccountListSelected() {
 void AuxiliaryReportsWindow::RunContinuousStatistics() {
   if (m_busy) return;
   Controls& c = *m_controls;
-  c.currentTitle->SetText(ContinuousStatisticsTitle(c.year->Text(), c.month->Text()));
   c.current->SetSize(1, 3);
   KeepShownPeriod();
+  c.currentTitle->SetText(m_shownYear.empty() ? std::string() : ContinuousStatisticsTitle(m_shownYear, m_shownMonth));
   m_shown = ShownReport::Statistics;
   PutBackChoosers();
   if (!PeriodGiven()) return;

@@ -404,10 +404,10 @@ TEST_F(WageSaveTest, AMonthThatMayBeADamagedRecordIsNeitherSavedAgainNorShownEmp
   EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
   EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == vouchersBefore) << "pz.edb written";
 
-  const auto shown = ReadMonthWages(m_context, "管理人员", "2026", "11");
+  const auto shown = ReadMonthWages(m_context, "管理人员", 2026, 11);
   ASSERT_FALSE(shown.ok());
   EXPECT_EQ(shown.error(), "gzjl.edb 有 1 行已损坏，不能读取本月工资表（请用数据修复）");
-  const auto found = ReadMonthWages(m_context, "管理人员", "2026", "12");
+  const auto found = ReadMonthWages(m_context, "管理人员", 2026, 12);
   ASSERT_TRUE(found.ok()) << found.error();
   EXPECT_TRUE(found->has_value());
 }
@@ -709,6 +709,28 @@ TEST(WageStatistics, PeriodsRunAcrossAYearEnd) {
   const Case cases[] = {{2025, 10, false}, {2025, 11, true}, {2025, 12, true},
                         {2026, 1, true},   {2026, 2, true},  {2026, 3, false}};
   for (const Case& c : cases) EXPECT_EQ(p.Contains(c.year, c.month), c.in) << c.year << "-" << c.month;
+}
+
+// Two tables of one month of a set, left by an earlier save that keyed one
+// by the year box's text ("2025."), count once, the other said left out.
+TEST_F(PayrollFixture, StatisticsCountAMonthOnceAndSayASecondTableOfIt) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+  AddWageTable({"管理人员", "2025", "12", "1!2!0.1!2.9&3!4!0.2!6.8&4!6!0.3!9.7", "张伟!李娜&基本工资!奖金!个人所得税",
+                "2", "10", "0.3"});
+  AddWageTable({"管理人员", "2025.", "12", "1!2!0.1!2.9&3!4!0.2!6.8&4!6!0.3!9.7", "张伟!李娜&基本工资!奖金!个人所得税",
+                "2", "10", "0.3"});
+  const WagePeriod p{2025, 11, 2026, 2};
+  WageStatistics all = OverallWageStatistics(m_context, p);
+  ASSERT_TRUE(all.ok()) << all.error();
+  ASSERT_EQ(all->rowTitles, (std::vector<std::string>{"管理人员"}));
+  EXPECT_TRUE(text::MoneyEqual(all->values[0][2], 9.7)) << all->values[0][2];
+  EXPECT_NE(all->leftOut.find("有两张帐套“管理人员”2025年12月的工资表，后一张未计入"), std::string::npos)
+      << all->leftOut;
+  WageStatistics set = MonthWageStatistics(m_context, "管理人员", p);
+  ASSERT_TRUE(set.ok()) << set.error();
+  ASSERT_EQ(set->rowTitles, (std::vector<std::string>{"12"}));
+  EXPECT_TRUE(text::MoneyEqual(set->values[0][3], 9.7));
+  EXPECT_FALSE(set->leftOut.empty());
 }
 
 TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {

@@ -18,6 +18,7 @@
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_host.h"
 #include "platform/text/date_time.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
@@ -47,6 +48,8 @@ namespace {
 
 constexpr int WindowWidth = 1024;
 constexpr int WindowHeight = 640;
+// The year box is read, and its refusals named, after its label.
+constexpr std::string_view YearBoxCaption = "年度";
 constexpr const char* ToolCaptions[3] = {"帐套管理", "工资统计", "打印设置"};
 constexpr const char* ActionCaptions[8] = {"自动填数", "工资导入", "打印工资", "打印工资条",
                                            "保存",     "添加行",   "删除行",   "清空数据"};
@@ -212,7 +215,8 @@ void PayrollWindow::DeclareShownTable() {
       {"帐套列表", [&c] { return c.sets.SelectedText(); }, [this] { return m_shownSetName; }},
       {"月份列表", [&c] { return c.months.SelectedText(); },
        [this] { return m_shownMonth > 0 ? text::IntToText(m_shownMonth) : std::string(); }},
-      {"编辑框1", [this] { return YearText(); }, [this] { return m_shownYear; }, true},
+      // The year box names the year its rule reads (" 2026" names 2026).
+      {"编辑框1", [this] { return text::YearOrMonthNamed(YearText(), true); }, [this] { return m_shownYear; }, true},
   };
   declaration.stored = {StoredWageTable()};
   DeclareRecord(std::move(declaration));
@@ -423,9 +427,20 @@ void PayrollWindow::ShowImportedWages(const StoredMonthWages& imported) {
   ShowTotals();
 }
 
+bool PayrollWindow::RefusedYearBox() {
+  const text::KeyReading year = text::ReadYearKey(YearText(), YearBoxCaption);
+  if (year) return false;
+  // Nothing loads: the lists go back to the set and month shown.
+  m_controls->sets.SelectRowByText(m_shownSetName);
+  m_controls->months.SelectedRow(m_shownMonth);
+  Say(year.error);
+  return true;
+}
+
 void PayrollWindow::SelectSet(int row) {
   Controls& c = *m_controls;
   if (row < 1 || row > c.sets.RowCount()) return;
+  if (RefusedYearBox()) return;
   if (!MayDropWages()) {
     // The list goes back to the set of the table shown.
     c.sets.SelectRowByText(m_shownSetName);
@@ -437,6 +452,7 @@ void PayrollWindow::SelectSet(int row) {
 
 void PayrollWindow::SelectMonth(int month) {
   if (month < 1 || month > 12) return;
+  if (RefusedYearBox()) return;
   if (!MayDropWages()) {
     m_controls->months.SelectedRow(m_shownMonth);
     return;
@@ -454,12 +470,23 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
     Say("请在帐套表中选择一个帐套");
     return false;
   }
+  // The month is found, shown, titled and saved under the key's one form:
+  // "2026." is no year, and loads nothing.
+  const text::KeyReading yearKey = text::ReadYearKey(yearText, YearBoxCaption);
+  const text::KeyReading monthKey = text::ReadMonthKey(monthText, "月份");
+  if (!yearKey || !monthKey) {
+    c.sets.SelectRowByText(m_shownSetName);
+    c.months.SelectedRow(m_shownMonth);
+    Say(!yearKey ? yearKey.error : monthKey.error);
+    return false;
+  }
   GridReplaced();
   // A wage table (or set table) that is there but does not open is said
   // and leaves the grid empty: it never shows as a month with no wages.
   std::string unreadable;
   bool found = false;
-  const Result<std::optional<StoredMonthWages>> kept = ReadMonthWages(m_context, setName, yearText, monthText);
+  const Result<std::optional<StoredMonthWages>> kept =
+      ReadMonthWages(m_context, setName, int(yearKey.value), int(monthKey.value));
   if (!kept) {
     unreadable = kept.error();
   } else if (const std::optional<StoredMonthWages>& month = *kept) {
@@ -480,8 +507,9 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
     }
   }
   if (!unreadable.empty()) EmptyWageGrid();
-  m_shownYear = YearText();
-  m_shownMonth = SelectedMonth();
+  m_shownYear = yearKey.form;
+  m_shownMonth = int(monthKey.value);
+  c.months.SelectedRow(m_shownMonth);
   m_shownSetName = setName;
   c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   ShowTotals();
@@ -552,7 +580,7 @@ void PayrollWindow::SaveClicked() {
   // never a row the lists highlight (with none shown it refuses, above).
   // The year box must hold a year; the time is checked before the
   // question, which names it.
-  if (WageYear(YearText()) == 0 || WageYear(m_shownYear) == 0 || m_shownMonth == 0) {
+  if (WageYear(m_shownYear) == 0 || m_shownMonth == 0 || !text::ReadYearKey(YearText(), YearBoxCaption)) {
     Say("请填写时间");
     return;
   }

@@ -88,7 +88,12 @@ class PayrollWindow : public shell::WindowFrame {
   void SelectMonth(int month);  // a click on the month list
   // Shows the stored table of (year, month) of the current set, or its empty
   // table; false (with the message) when no set is chosen or a table that is
-  // there does not open (the grid is then left empty).
+  // there does not open (the grid is then left empty). The year and month
+  // are read through their rule (text::ReadYearKey): a text it refuses
+  // ("2026.", "２０２６", "+2026") loads nothing and is said with the box
+  // named ("年度：必须是 1900 到 9999 之间的整数"); one it reads (" 2026",
+  // "02026") loads, shows and titles the year's one form, "2026". A click on
+  // a set or a month reads the year box so before anything is asked.
   bool LoadWageTable(const std::string& yearText, const std::string& monthText);
   // After a cell of `row` changed (typed, pasted, undone): its net and the
   // status line.
@@ -156,6 +161,9 @@ class PayrollWindow : public shell::WindowFrame {
   // The commands on the table shown: true, having said so, while no set's
   // table is shown.
   bool RefusedWithoutShownSet();
+  // A load by a click: true, having said so and put the lists back on the
+  // table shown, when the year box holds no year its rule reads.
+  bool RefusedYearBox();
   void GridReplaced();
   std::string ShownWages() const;  // header, data and split as one text
   void MarkUnchanged();

@@ -5,6 +5,8 @@
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
+#include "platform/text/gbk.h"
+#include "platform/text/key_number.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 
@@ -32,20 +34,28 @@ void WageImportWindow::Import() {
     Say("请在帐套表中选择一个帐套");
     return;
   }
-  const std::string year = m_year->Text(), month = m_month->Text();
-  if (year.empty() || month.empty()) {
+  if (text::Trim(m_year->Text()).empty() || text::Trim(m_month->Text()).empty()) {
     Say("请填写导入年度和月份");
+    return;
+  }
+  // The period through its boxes' rule: "2026." names no year, and is
+  // refused with its box rather than looked up as typed.
+  const text::KeyReading year = text::ReadYearKey(m_year->Text(), "导入年度");
+  const text::KeyReading month = text::ReadMonthKey(m_month->Text(), "导入月份");
+  if (!year || !month) {
+    Say(!year ? year.error : month.error, shell::ErrorIcon);
     return;
   }
   // A table that is there but does not read is said; a period without one
   // leaves the grid as it was, never empties it under the period shown.
-  const Result<std::optional<StoredMonthWages>> stored = ReadMonthWages(m_payroll.Context(), setName, year, month);
+  const Result<std::optional<StoredMonthWages>> stored =
+      ReadMonthWages(m_payroll.Context(), setName, int(year.value), int(month.value));
   if (!stored) {
     Say(stored.error(), shell::ErrorIcon);
     return;
   }
   if (!stored->has_value()) {
-    Say(year + "年" + month + "月没有帐套 " + setName + " 的工资表，工资表没有改变", shell::InformationIcon);
+    Say(year.form + "年" + month.form + "月没有帐套 " + setName + " 的工资表，工资表没有改变", shell::InformationIcon);
     return;
   }
   if (!m_payroll.MayDropWages(Handle())) return;

@@ -2,6 +2,8 @@
 #include "reports/windows/report_manager_window.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -10,6 +12,8 @@
 #include "platform/report/report_model.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/text/date_time.h"
+#include "platform/text/key_number.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "reports/report_tables.h"
 #include "reports/windows/report_skin.h"
@@ -198,8 +202,10 @@ void ReportManagerWindow::DeclareShownReport() {
   declaration.shownName = [this] { return "报表“" + m_shownReport + "”"; };
   declaration.choosers = {
       {"报表标题", [this] { return m_controls->reports.SelectedText(); }, [this] { return m_shownReport; }},
-      {c.dates[0]->Name(), [&c] { return c.dates[0]->Text(); }, [this] { return m_shownYear; }, true},
-      {c.dates[1]->Name(), [&c] { return c.dates[1]->Text(); }, [this] { return m_shownMonth; }, true},
+      {c.dates[0]->Name(), [&c] { return text::YearOrMonthNamed(c.dates[0]->Text(), true); },
+       [this] { return m_shownYear; }, true},
+      {c.dates[1]->Name(), [&c] { return text::YearOrMonthNamed(c.dates[1]->Text(), false); },
+       [this] { return m_shownMonth; }, true},
       {c.source->Name(), [&c] { return text::IntToText(c.source->ListIndex()); },
        [this] { return m_shownReport.empty() ? std::string() : text::IntToText(m_shownSource); }, true}};
   DeclareRecord(std::move(declaration));
@@ -212,11 +218,18 @@ void ReportManagerWindow::ReportChosen() {
     return;
   }
   if (name.empty()) return;
+  // The period through its boxes' rule: "2026." or "1.5" evaluates nothing,
+  // and the list stays on the report shown.
+  const std::optional<std::pair<std::string, std::string>> period = ReadPeriodBoxes();
+  if (!period) {
+    m_controls->reports.SelectRowByText(m_shownReport);
+    return;
+  }
   m_busy = true;
   ReportRequest request;
   request.name = name;
-  request.yearText = m_controls->dates[0]->Text();
-  request.monthText = m_controls->dates[1]->Text();
+  request.yearText = period->first;
+  request.monthText = period->second;
   request.sourceIndex = m_controls->source->ListIndex();
   m_evaluation = LoadAndEvaluateReport(*m_controls->sheet, m_context, request);
   m_shownReport = name;
@@ -226,6 +239,16 @@ void ReportManagerWindow::ReportChosen() {
   m_busy = false;
   if (!m_evaluation.diagnostics.empty() || !m_evaluation.leftOut.Empty())
     Say(DiagnosticsText(m_evaluation), shell::WarningIcon);
+}
+
+std::optional<std::pair<std::string, std::string>> ReportManagerWindow::ReadPeriodBoxes() {
+  const text::KeyReading year = text::ReadYearKey(m_controls->dates[0]->Text(), "年");
+  const text::KeyReading month = text::ReadMonthKey(m_controls->dates[1]->Text(), "月");
+  if (!year || !month) {
+    Say(!year ? year.error : month.error, shell::ErrorIcon);
+    return std::nullopt;
+  }
+  return std::pair{year.form, month.form};
 }
 
 void ReportManagerWindow::PeriodChanged() {
@@ -263,13 +286,24 @@ void ReportManagerWindow::PrintReport(int n) {
     case 2: {
       // Dated with the period of the figures shown (a box typed over since
       // names a period not worked out), the boxes' while none is; the 日
-      // box only dates the printout.
-      const bool shown = !m_shownReport.empty();
-      shell::OpenGridPrintWindow(
-          title, "", "核算单位：" + m_context.books.organizationName,
-          DateHeading(shown ? m_shownYear : m_controls->dates[0]->Text(),
-                      shown ? m_shownMonth : m_controls->dates[1]->Text(), m_controls->dates[2]->Text()),
-          "", 0, sheet, 1, UnitSettingsPath(m_context), ReportManagerCaption);
+      // box only dates the printout. Each box is read by its rule: a text
+      // it refuses ("2026.") heads nothing and is said.
+      std::optional<std::pair<std::string, std::string>> period;
+      if (!m_shownReport.empty())
+        period = std::pair{m_shownYear, m_shownMonth};
+      else
+        period = ReadPeriodBoxes();
+      if (!period) break;
+      const text::KeyReading day =
+          text::ReadDayKey(m_controls->dates[2]->Text(), "日", int(text::TextToNumber(period->first)),
+                           int(text::TextToNumber(period->second)));
+      if (!day) {
+        Say(day.error, shell::ErrorIcon);
+        break;
+      }
+      shell::OpenGridPrintWindow(title, "", "核算单位：" + m_context.books.organizationName,
+                                 DateHeading(period->first, period->second, day.form), "", 0, sheet, 1,
+                                 UnitSettingsPath(m_context), ReportManagerCaption);
       break;
     }
     case 3: {

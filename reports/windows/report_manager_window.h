@@ -8,7 +8,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/win/win_types.h"
 #include "reports/report_manager.h"
@@ -50,6 +52,11 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   void Layout(int width, int height);
   std::string SelectedReportName() const;
   void DeclareShownReport();
+  // The 年 and 月 boxes read by their rule (text::ReadYearKey, ReadMonthKey):
+  // the period's one form ("2026", "12"); none, having said the box's
+  // refusal ("年：必须是 1900 到 9999 之间的整数"), when either holds no year
+  // or month ("2026.", "1.5").
+  std::optional<std::pair<std::string, std::string>> ReadPeriodBoxes();
 
   shell::AccountingContext& m_context;
   std::unique_ptr<Controls> m_controls;
@@ -61,7 +68,8 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   // their printout with it; "" before the first click.
   std::string m_shownReport;
   // The period and source the figures shown were worked out for: the boxes
-  // as the report was chosen, whatever they were typed to since.
+  // as the report was chosen (the year's and month's one form), whatever
+  // they were typed to since.
   std::string m_shownYear, m_shownMonth;
   int m_shownSource = -1;
 };

@@ -261,6 +261,33 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   EXPECT_EQ(CountWhere("mxbb.edb", "借方金额", "70"), 1);
 }
 
+// The period boxes are read by their rule: " 2025" and "012" name the
+// period shown, so a store goes into it, never refused as another period;
+// "2025." names none, and the store is refused with the amounts kept.
+TEST_F(OpeningBalanceWindowTest, PeriodBoxesNameThePeriodTheirRuleReads) {
+  OpeningBalanceWindow& w = *m_window;
+  const int shown = maintenance::SampleYear - 1;
+  const std::string shownText = std::to_string(shown);
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", shown, 12);
+  w.Press("按钮9");
+  ChooseRow(RowOf(0, "现金"));
+  w.Box("编辑框4").SetText(shownText + ".");
+  w.Box("编辑框31").SetText("500");
+  w.Box("编辑框32").SetText("0");
+  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"填写的年月不是显示的" + shownText + "年12月：请把年月改回" +
+                                                     shownText + "年12月，或先点击打开"});
+  EXPECT_EQ(w.Box("编辑框31").Text(), "500");
+  w.Box("编辑框4").SetText(" 0" + shownText);
+  w.Box("编辑框5").SetText("012");
+  EXPECT_TRUE(Press("按钮6").empty());
+  bool stored = false;
+  for (const std::string& row : Rows("bb.edb", {"年", "月", "总账科目", "借方金额"}))
+    stored = stored || row == shownText + ",12,现金,500";
+  EXPECT_TRUE(stored);
+  for (const std::string& off : uikit::BoxChoosersOffTheShownRecord(w.Handle())) ADD_FAILURE() << off;
+}
+
 // After a store the boxes are empty (and on tab 2 the next line is
 // selected): a second click is refused and leaves every stored figure (an
 // empty box means "not entered", never 0).

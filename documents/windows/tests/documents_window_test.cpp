@@ -276,6 +276,31 @@ TEST_F(DocumentsWindowTest, TheYearBoxHoldsWhatIsTypedAndAYearOutsideTheRuleIsRe
   EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "");
 }
 
+// Date boxes the rule reads as another text (" 3", "02024") number and
+// file the document under the date's one form: SH240307t1 in 2024's table,
+// never "SH24 3 7t1" in a table of the year "02024".
+TEST_F(DocumentsWindowTest, DateBoxesNumberAndFileTheDocumentUnderTheDatesOneForm) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("年编辑框", "02024");
+  w.SetBox("月编辑框", " 3");
+  w.SetBox("日编辑框", "07");
+  EXPECT_EQ(w.Form().Get<forms::DatePicker>("日期框")->Value().year, 2024);
+  w.Choose("单据类型选择框", 0);
+  w.Choose("组合框6", 0);
+  w.SetBox("实际发生金额", "500");
+  w.SetBox("单位名称框", "东方商行");
+  w.IssueClicked();
+  EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "SH240307t1");
+  const std::size_t atSave = script.Asked().size();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, atSave), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
+  EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
+  EXPECT_FALSE(fs::FileExists(m_program / "cwk\\jbjbdcwltt.edb"));
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[0].year, 2024);
+}
+
 TEST_F(DocumentsWindowTest, SeparatorAndBalanceChoiceMessages) {
   win::ModalScript script;
   DocumentsWindow& w = Open(script);

@@ -742,6 +742,43 @@ TEST_F(LedgerWindowsTest, CurrentAccountReportFollowsThePeriod) {
   EXPECT_TRUE(script.Asked().empty());
 }
 
+// The current-account page's title and figures take the period as the
+// boxes' rule reads it: "02024" and " 2024" title 2024; "2024." typed with
+// keys titles nothing and runs nothing, and 连续统计 says the box's
+// refusal.
+TEST_F(LedgerWindowsTest, CurrentAccountReportTitlesThePeriodItsBoxesRuleReads) {
+  AuxiliaryReportsWindow w(context);
+  w.Form().Show();
+  Named<forms::Edit>(w, "往来年").SetText("2024");
+  Named<forms::Edit>(w, "往来月").SetText("5");
+  Named<forms::ComboBox>(w, "组合框3").SetListIndex(0);
+  forms::TableControl& grid = Named<forms::TableControl>(w, "往来汇总表");
+  forms::Label& title = Named<forms::Label>(w, "标签33");
+  for (const char* year : {"02024", " 2024"}) {
+    Named<forms::Edit>(w, "往来年").SetText(year);
+    EXPECT_EQ(title.Text(), "2024年5月应收账款明细报表") << "[" << year << "]";
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cell(2, 3), "200.00");
+  }
+  Named<forms::Edit>(w, "往来月").SetText("05");
+  EXPECT_EQ(title.Text(), "2024年5月应收账款明细报表");
+  QWidget* box = win::WidgetOf(Named<forms::Edit>(w, "往来年").Handle());
+  QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, "2024.");
+  ASSERT_EQ(Named<forms::Edit>(w, "往来年").Text(), "2024.");
+  EXPECT_EQ(title.Text(), "");
+  EXPECT_EQ(grid.Rows(), 1);
+  EXPECT_TRUE(script.Asked().empty());
+  script.Reply(0);
+  w.RunContinuousStatistics();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "年份：必须是 1900 到 9999 之间的整数");
+  EXPECT_EQ(title.Text(), "");
+  EXPECT_EQ(grid.Rows(), 1);
+}
+
 TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   Create(unit + "\\fpfa.edb", AllocationSchemeFields());
   {

@@ -1,5 +1,8 @@
 // The payroll window (工资管理) driven through random sequences of what an
 // operator does there: a year typed in the year box (which loads nothing),
+// in forms its rule reads as another text ("02025", " 2026") or refuses
+// ("2026.", "2026.0", full-width digits, "+2026"), typed with the keyboard
+// or set by the program,
 // a set or a month clicked in its list (left, or right, which moves
 // nothing), amounts typed into cells with the keyboard, a column pasted
 // (Ctrl+V), a cell emptied (Delete), Ctrl+Z, 自动填数 (全额填列 or 同步增加),
@@ -8,7 +11,9 @@
 // Every question is answered 是, 否 or Esc through the modal seam.
 //
 // The test keeps its own record of everything it judges by:
-//  - what gzjl.edb holds, per set, year and month: each employee's items;
+//  - what gzjl.edb holds, per set, year and month (the year a number: a
+//    record of a month stored twice, under two texts of one year, fails):
+//    each employee's items;
 //    the 合计 of a row is the sum of its earnings less its deductions by
 //    the set's design, the 累计 row the column sums, 应发 and 应扣 the
 //    totals, all worked out here in cents;
@@ -58,6 +63,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/system.h"
 #include "shell/windows/grid_print.h"
 #include "testing/action_sequence.h"
@@ -91,12 +97,37 @@ const Design Designs[] = {
 const Design& DesignOf(const std::string& set) { return set == Designs[0].name ? Designs[0] : Designs[1]; }
 
 struct MonthKey {
-  std::string set, year;
+  std::string set;
+  int year = 0;
   int month = 0;
   auto operator<=>(const MonthKey&) const = default;
 };
 
-std::string KeyText(const MonthKey& k) { return k.set + " " + k.year + "年" + std::to_string(k.month) + "月"; }
+std::string KeyText(const MonthKey& k) {
+  return k.set + " " + std::to_string(k.year) + "年" + std::to_string(k.month) + "月";
+}
+
+// The texts a year box is given: the years themselves, and forms its rule
+// reads as another text or refuses.
+constexpr const char* FullWidth2026 = "\xA3\xB2\xA3\xB0\xA3\xB2\xA3\xB6";  // ２０２６
+const std::vector<std::string> YearForms = {"2025",  "2026",  "2026.", "2026.0", FullWidth2026, " 2026",
+                                            "02025", "+2026", "1e3",   "12.",    "2025 "};
+
+// The test's own reading of a year box: ASCII digits only, outer blanks
+// aside, 1900..9999; nothing else names a year.
+std::optional<int> YearOf(const std::string& box) {
+  std::size_t begin = 0, end = box.size();
+  while (begin < end && box[begin] == ' ') ++begin;
+  while (end > begin && box[end - 1] == ' ') --end;
+  if (begin == end || end - begin > 6) return std::nullopt;
+  int year = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (box[i] < '0' || box[i] > '9') return std::nullopt;
+    year = year * 10 + (box[i] - '0');
+  }
+  if (year < 1900 || year > 9999) return std::nullopt;
+  return year;
+}
 
 void PrintTo(const MonthKey& k, std::ostream* os) { *os << ShowGbk(KeyText(k)); }
 
@@ -225,9 +256,9 @@ class PayrollSequenceTest : public PayrollFixture {
       ASSERT_TRUE(SaveWageSet(m_context, s).ok);
     }
     // Every run starts from three stored months (no voucher posted yet).
-    m_start[{"管理人员", "2026", 12}] = {{300000, 50000, 12000}, {280000, std::nullopt, 9000}};
-    m_start[{"管理人员", "2025", 12}] = {{290000, 40000, 11000}, {270000, 10000, 8000}};
-    m_start[{"销售人员", "2026", 11}] = {{200000, 30000, 5000}, {210000, 31000, std::nullopt}, {190000, 0, 4000}};
+    m_start[{"管理人员", 2026, 12}] = {{300000, 50000, 12000}, {280000, std::nullopt, 9000}};
+    m_start[{"管理人员", 2025, 12}] = {{290000, 40000, 11000}, {270000, 10000, 8000}};
+    m_start[{"销售人员", 2026, 11}] = {{200000, 30000, 5000}, {210000, 31000, std::nullopt}, {190000, 0, 4000}};
   }
   void TearDown() override {
     ClosePayrollWindow();
@@ -262,6 +293,31 @@ class PayrollSequenceTest : public PayrollFixture {
     return focused ? focused : grid;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(Focused(), key, mods); }
+  // The year box retyped with the keyboard (all selected, the text, Tab):
+  // it holds what its typing rule let in.
+  void TypeYearBox(const std::string& gbk) {
+    QWidget* box = win::WidgetOf(W().Form().Get<forms::Edit>("编辑框1")->Handle());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    // A full-width digit comes as the key event of its character, as an
+    // input method gives it.
+    for (const QChar ch : QString::fromUtf8(text::GbkToUtf8(gbk).c_str())) {
+      if (ch.unicode() < 128) {
+        QTest::keyClick(box, ch.toLatin1());
+        continue;
+      }
+      QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(box, Qt::Key_Tab);
+  }
+  // A load asked for while the year box holds no year: the window says so,
+  // naming the box, and loads nothing.
+  void ExpectYearRefused(const win::ModalScript& script, const std::string& what) {
+    const std::vector<std::string> asked = yj::testing::AskedTexts(script);
+    EXPECT_TRUE(asked.size() == 1 && asked[0].rfind("年度：", 0) == 0)
+        << ShowGbk(what) << ": said " << ShowGbk(asked.empty() ? std::string() : asked[0]);
+  }
   void Type(const std::string& ascii) {
     for (char ch : ascii) QTest::keyClick(Focused(), ch);
   }
@@ -327,7 +383,7 @@ void PayrollSequenceTest::Start() {
   for (const auto& [key, items] : m_start) {
     const Design& d = DesignOf(key.set);
     const Totals t = TotalsOf(d, items);
-    AddWageTable({key.set, key.year, std::to_string(key.month), DataText(d, items), HeaderText(d),
+    AddWageTable({key.set, std::to_string(key.year), std::to_string(key.month), DataText(d, items), HeaderText(d),
                   std::to_string(d.K()), CentsText(t.earned), CentsText(t.deducted)});
   }
   m_model = {};
@@ -342,7 +398,7 @@ void PayrollSequenceTest::Start() {
   W().SetYearText("2026");
   m_model.yearBox = "2026";
   ClickRow("月份列表", 12, Qt::LeftButton);
-  Loaded({"管理人员", "2026", 12});
+  Loaded({"管理人员", 2026, 12});
   Check("start");
 }
 
@@ -357,29 +413,47 @@ void PayrollSequenceTest::ChoosingStep(Kind kind, yj::testing::SequencePicker& p
   bool& imported = run.imported;
   switch (kind) {
     case TypeYear: {
-      const std::string year = pick.OneIn(2) ? "2025" : "2026";
-      what = "year box " + year;
-      w.SetYearText(year);
-      m_model.yearBox = year;
+      const std::string year = pick.OneIn(2) ? YearForms[std::size_t(pick.Pick(2))]
+                                             : YearForms[std::size_t(pick.Pick(int(YearForms.size())))];
+      const bool typed = pick.OneIn(2);
+      what = std::string("year box ") + (typed ? "typed [" : "set [") + year + "]";
+      if (typed)
+        TypeYearBox(year);
+      else
+        w.SetYearText(year);
+      m_model.yearBox = w.YearText();
+      what += " holds [" + m_model.yearBox + "]";
       break;
     }
     case ClickMonth: {
       const int month = pick.OneIn(3) ? 1 + pick.Pick(12) : 11 + pick.Pick(2);
       what = "click month " + std::to_string(month);
+      if (!YearOf(m_model.yearBox)) {
+        script.Reply(uikit::MsgBoxOk);
+        ClickRow("月份列表", month, Qt::LeftButton);
+        ExpectYearRefused(script, what);
+        break;
+      }
       mayDrop = true;
       const bool goes = Answer(script, pick, what);
       if (!tableShown) script.Reply(uikit::MsgBoxOk);  // 请在帐套表中选择一个帐套
       ClickRow("月份列表", month, Qt::LeftButton);
-      if (goes && tableShown) Loaded({m_model.shown.set, m_model.yearBox, month});
+      if (goes && tableShown) Loaded({m_model.shown.set, *YearOf(m_model.yearBox), month});
       break;
     }
     case ClickSet: {
       const int row = 1 + pick.Pick(2);
       what = "click set " + std::string(Designs[row - 1].name);
+      if (!YearOf(m_model.yearBox)) {
+        script.Reply(uikit::MsgBoxOk);
+        ClickRow("帐套列表", row, Qt::LeftButton);
+        ExpectYearRefused(script, what);
+        break;
+      }
       mayDrop = true;
       const bool goes = Answer(script, pick, what);
       ClickRow("帐套列表", row, Qt::LeftButton);
-      if (goes) Loaded({Designs[row - 1].name, m_model.yearBox, m_model.shown.month});
+      if (goes) Loaded({Designs[row - 1].name, *YearOf(m_model.yearBox), m_model.shown.month});
       break;
     }
     case RightPress: {
@@ -390,14 +464,16 @@ void PayrollSequenceTest::ChoosingStep(Kind kind, yj::testing::SequencePicker& p
       break;
     }
     case Import: {
-      const std::string year = pick.OneIn(2) ? "2025" : "2026";
+      const std::string year = pick.OneIn(2) ? YearForms[std::size_t(pick.Pick(2))]
+                                             : YearForms[std::size_t(pick.Pick(int(YearForms.size())))];
       const int month = 11 + pick.Pick(2);
-      what = "工资导入 " + year + "年" + std::to_string(month) + "月";
+      what = "工资导入 [" + year + "]年" + std::to_string(month) + "月";
       WageImportWindow import(w);
       import.Form().Get<forms::Edit>("年框")->SetText(year);
       import.Form().Get<forms::Edit>("月框")->SetText(std::to_string(month));
-      const MonthKey from{m_model.shown.set, year, month};
-      const auto found = tableShown ? m_model.stored.find(from) : m_model.stored.end();
+      const std::optional<int> read = YearOf(year);
+      const MonthKey from{m_model.shown.set, read.value_or(0), month};
+      const auto found = tableShown && read ? m_model.stored.find(from) : m_model.stored.end();
       bool goes = false;
       if (!tableShown || found == m_model.stored.end()) {
         script.Reply(uikit::MsgBoxOk);  // what the import says
@@ -533,13 +609,21 @@ void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pi
     case Save: {
       const int answer = pick.Pick(4);
       what = std::string("保存 ") + (answer <= 1 ? "确认" : answer == 2 ? "取消" : "Esc");
+      if (tableShown && !YearOf(m_model.yearBox)) {
+        // The box holds no year: said with the box named, nothing saved.
+        what += " (year box refused)";
+        script.Reply(uikit::MsgBoxOk);
+        Press("保存");
+        EXPECT_EQ(yj::testing::AskedTexts(script), std::vector<std::string>{"请填写时间"}) << ShowGbk(what);
+        break;
+      }
       if (answer <= 1) script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
       if (answer == 2) script.Reply(uikit::MsgBoxCancel);
       Press("保存");
       if (!tableShown) break;
       const std::vector<std::string> asked = yj::testing::AskedTexts(script);
       // The question names the table shown.
-      const std::string named = "将要保存帐套“" + m_model.shown.set + "”" + m_model.shown.year + "年" +
+      const std::string named = "将要保存帐套“" + m_model.shown.set + "”" + std::to_string(m_model.shown.year) + "年" +
                                 std::to_string(m_model.shown.month) + "月的工资";
       EXPECT_TRUE(!asked.empty() && asked[0].rfind(named, 0) == 0)
           << ShowGbk(what) << ": asked " << ShowGbk(asked.empty() ? std::string() : asked[0]);
@@ -578,7 +662,8 @@ void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pi
       std::set<std::string> texts;
       for (const auto& band : report->reportHeaders)
         for (const auto& box : band.boxes) texts.insert(box.text);
-      const std::string time = "时间：" + m_model.shown.year + "年" + std::to_string(m_model.shown.month) + "月";
+      const std::string time =
+          "时间：" + std::to_string(m_model.shown.year) + "年" + std::to_string(m_model.shown.month) + "月";
       EXPECT_TRUE(texts.count(time)) << ShowGbk(what) << " heads no " << ShowGbk(time);
       EXPECT_TRUE(texts.count("帐套：" + m_model.shown.set)) << ShowGbk(what);
       break;
@@ -626,7 +711,10 @@ void PayrollSequenceTest::Check(const std::string& what) {
   // The table shown and the lists that choose it.
   EXPECT_EQ(w.ShownSetName(), m_model.shown.set) << at;
   if (!m_model.shown.set.empty()) {
-    EXPECT_EQ(w.ShownYear(), m_model.shown.year) << at;
+    EXPECT_EQ(w.ShownYear(), std::to_string(m_model.shown.year)) << at;
+    EXPECT_EQ(w.StatusText(3),
+              std::to_string(m_model.shown.year) + "年" + std::to_string(m_model.shown.month) + "月份工资表")
+        << at;
     EXPECT_EQ(w.ShownMonth(), m_model.shown.month) << at;
   }
   for (const std::string& off : uikit::ChoosersOffTheShownRecord(w.Handle()))
@@ -658,7 +746,11 @@ void PayrollSequenceTest::Check(const std::string& what) {
   ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
   ASSERT_TRUE(t.ScanLive([&](const store::RecordView& r) {
     using namespace wage_field;
-    const MonthKey key{r.Text(wage_field::Set), r.Text(Year), int(text::TextToNumber(r.Text(Month)))};
+    // The month's key read as numbers; its 年 and 月 stored in their one form.
+    const MonthKey key{r.Text(wage_field::Set), int(text::TextToNumber(r.Text(Year))),
+                       int(text::TextToNumber(r.Text(Month)))};
+    EXPECT_EQ(r.Text(Year), std::to_string(key.year)) << at << ": " << ShowGbk(KeyText(key)) << " keyed by its text";
+    EXPECT_EQ(r.Text(Month), std::to_string(key.month)) << at << ": " << ShowGbk(KeyText(key));
     const Design& d = DesignOf(key.set);
     EXPECT_EQ(stored.count(key), 0u) << at << ": " << ShowGbk(KeyText(key)) << " stored twice";
     const std::vector<std::string> rows = text::SplitText(r.Text(Data), "&");
@@ -701,7 +793,7 @@ void PayrollSequenceTest::Check(const std::string& what) {
   // pz.edb: one wage voucher per month saved, for its net pay.
   std::map<MonthKey, std::pair<long long, long long>> posted;
   for (const auto& line : VoucherLines()) {
-    auto& [debit, credit] = posted[{line.payrollAccount, std::to_string(int(line.year)), int(line.month)}];
+    auto& [debit, credit] = posted[{line.payrollAccount, int(line.year), int(line.month)}];
     debit += std::llround(line.debit * 100);
     credit += std::llround(line.credit * 100);
   }

@@ -76,7 +76,7 @@ class PayrollShownTableTest : public PayrollFixture {
   }
   // The stored data of (set, month of this year), "" when none is stored.
   std::string StoredData(const std::string& set, int month) const {
-    const auto stored = ReadMonthWages(m_context, set, m_year, text::IntToText(month));
+    const auto stored = ReadMonthWages(m_context, set, int(text::TextToNumber(m_year)), month);
     EXPECT_TRUE(stored) << text::GbkToUtf8(stored ? std::string() : stored.error());
     return stored && stored->has_value() ? (*stored)->data : std::string();
   }
@@ -250,10 +250,10 @@ TEST_F(PayrollShownTableTest, TheCommissionIsOfTheTableShownWhateverTheYearBoxHo
     ASSERT_EQ(Asked().size(), before + 2);
     EXPECT_EQ(Asked()[before].rfind("将要保存帐套“" + std::string(c.set) + "”2026年12月的工资", 0), 0u)
         << text::GbkToUtf8(Asked()[before]);
-    const auto stored = ReadMonthWages(m_context, c.set, "2026", "12");
+    const auto stored = ReadMonthWages(m_context, c.set, 2026, 12);
     ASSERT_TRUE(stored && stored->has_value());
     EXPECT_EQ((*stored)->data.rfind("!80.00!!80.00&", 0), 0u) << (*stored)->data;  // 张伟: 奖金, 合计
-    const auto other = ReadMonthWages(m_context, c.set, "2025", "12");
+    const auto other = ReadMonthWages(m_context, c.set, 2025, 12);
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->has_value());
     ClosePayrollWindow();

@@ -415,10 +415,16 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
   m_script.Reply(uikit::MsgBoxYes);  // the filled figures give way
   import.Import();
   EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
-  month->SetText("03");  // exact text: no table, said, and the grid stays
+  month->SetText("4");  // no table: said, and the grid stays
   m_script.Reply(uikit::MsgBoxOk);
   import.Import();
-  EXPECT_EQ(Asked().back(), "2020年03月没有帐套 管理人员 的工资表，工资表没有改变");
+  EXPECT_EQ(Asked().back(), "2020年4月没有帐套 管理人员 的工资表，工资表没有改变");
+  EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
+  // "03" is the month 3 by the box's rule, never a text looked up as typed.
+  month->SetText("03");
+  m_script.Reply(uikit::MsgBoxYes);
+  import.Import();
+  EXPECT_EQ(Asked().back(), uikit::DropEditsQuestion);
   EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
 }
 
@@ -472,7 +478,7 @@ TEST_F(PayrollWindowTest, AnImportOfAPeriodWithoutWagesSaysSoAndKeepsTheGrid) {
   }
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   w.SaveClicked();
-  const auto stored = ReadMonthWages(m_context, "管理人员", m_year, text::IntToText(m_month));
+  const auto stored = ReadMonthWages(m_context, "管理人员", int(text::TextToNumber(m_year)), m_month);
   ASSERT_TRUE(stored.ok() && stored->has_value());
   EXPECT_EQ((*stored)->data, data);
 }

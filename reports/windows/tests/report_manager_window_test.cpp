@@ -1366,6 +1366,76 @@ TEST_F(ReportManagerWindowTest, ATypedYearIsNotPrintedAsThePeriodOfTheReportShow
   }
 }
 
+// The 年 and 月 boxes typed with keys are read by their rule at a click on
+// a report and at 自定打印: "2024." and "1.5" evaluate nothing and head no
+// printout, the box named; " 2024" and "02024" evaluate and head 2024.
+TEST_F(ReportManagerWindowTest, TheYearAndMonthBoxesAreReadByTheirRuleAtEveryEvaluationAndPrint) {
+  struct Case {
+    const char* year;
+    const char* month;
+    bool typed;        // by keys (else set as the program sets a box)
+    const char* said;  // nullptr: evaluated
+  };
+  const Case cases[] = {{"2024.", "3", true, "年：必须是 1900 到 9999 之间的整数"},
+                        {"2024.0", "3", true, "年：必须是 1900 到 9999 之间的整数"},
+                        {"2024", "1.5", true, "月：必须是 1 到 12 之间的整数"},
+                        {"2024", "3.", true, "月：必须是 1 到 12 之间的整数"},
+                        {"+2024", "3", false, "年：必须是 1900 到 9999 之间的整数"},
+                        {"1e3", "3", false, "年：必须是 1900 到 9999 之间的整数"},
+                        {" 2024", "3", false, nullptr},
+                        {"02024", "03", false, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.year + "][" + c.month + "]");
+    ReportManagerWindow w(context);
+    w.Form().Show();
+    w.Get<forms::Edit>("日框")->SetText("9");
+    QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+    for (const auto& [name, value] : {std::pair{"年框", c.year}, std::pair{"月框", c.month}}) {
+      if (!c.typed) {
+        w.Get<forms::Edit>(name)->SetText(value);
+        continue;
+      }
+      QWidget* box = win::WidgetOf(w.Get<forms::Edit>(name)->Handle());
+      box->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, value);
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    win::PumpMessages();
+    ASSERT_EQ(w.Get<forms::Edit>("年框")->Text(), c.year);
+    ASSERT_EQ(w.Get<forms::Edit>("月框")->Text(), c.month);
+    grid::Grid& sheet = *w.Form().FindGrid("会计报表");
+    // Before any report is shown, 自定打印 dates the sheet with the boxes.
+    const std::size_t before = script.Asked().size();
+    script.Reply(c.said ? 0 : win::DialogAccepted);
+    ASSERT_TRUE(testing::PressSkinControl(w.Handle(), "自定打印").empty());
+    if (c.said) {
+      ASSERT_EQ(script.Asked().size(), before + 1);
+      EXPECT_EQ(script.Asked()[before].question.text, c.said);
+    } else {
+      const auto custom = shell::LastGridPrintReport();
+      ASSERT_TRUE(custom);
+      std::vector<std::string> texts;
+      for (const auto& band : custom->reportHeaders)
+        for (const auto& box : band.boxes) texts.push_back(box.text);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年3月9日"), texts.end());
+      if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+    }
+    const std::size_t beforeClick = script.Asked().size();
+    script.Reply(0);  // the refusal, or the circle of row 4
+    ClickRow(w, "报表标题", 3);
+    ASSERT_EQ(script.Asked().size(), beforeClick + 1);
+    if (c.said) {
+      EXPECT_EQ(script.Asked()[beforeClick].question.text, c.said);
+      EXPECT_EQ(sheet.Rows(), 1) << "a sheet evaluated under a period the rule refuses";
+      EXPECT_EQ(testing::SkinListCalled(w.Handle(), "报表标题")->SelectedText(), "");
+    } else {
+      EXPECT_EQ(sheet.RawText(1, 2), "500");
+      ExpectChoosersOnTheShownRecord(w);
+    }
+  }
+}
+
 // 利润分配表 shown, a right press on 现金流量表: 删除报表 asks naming
 // 利润分配表 and deletes it; 现金流量表 stays.
 TEST_F(ReportManagerWindowTest, DeleteReportNamesAndDeletesTheDesignShownAfterARightPress) {
