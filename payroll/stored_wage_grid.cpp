@@ -10,8 +10,8 @@
 namespace yj::payroll {
 
 Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName,
-                               std::string_view yearText, std::string_view monthText) {
-  const Result<std::optional<StoredMonthWages>> kept = ReadMonthWages(context, setName, yearText, monthText);
+                               int year, int month) {
+  const Result<std::optional<StoredMonthWages>> kept = ReadMonthWages(context, setName, year, month);
   if (!kept) return Result<int>::Failed(kept.error());
   if (const std::optional<StoredMonthWages>& month = *kept) {
     FillWageGrid(grid, month->header, month->data, month->earningCount);

@@ -19,6 +19,6 @@ namespace yj::payroll {
 // and answers its earning count (分割号); failed with the reason, `grid` as
 // it was, when gzjl.edb or gzzt.edb is there and does not open or read.
 Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName,
-                               std::string_view yearText, std::string_view monthText);
+                               int year, int month);
 
 }  // namespace yj::payroll

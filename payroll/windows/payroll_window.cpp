@@ -641,8 +641,10 @@ void PayrollWindow::PrintStoredWages(const std::function<void(const grid::GridMo
   if (!uikit::MayPrintShownRecord(Handle())) return;
   grid::GridModel stored;
   stored.ReplaceContent(shown.Content());  // the look and widths of the grid shown
-  const Result<int> filled =
-      FillStoredWageGrid(stored, m_context, m_shownSetName, m_shownYear, text::IntToText(m_shownMonth));
+  // The year shown is the one form its key box's rule gave at the load.
+  const text::KeyReading year = text::ReadYearKey(m_shownYear, YearBoxCaption);
+  if (!year) return Say(year.error, shell::Icon::Error);
+  const Result<int> filled = FillStoredWageGrid(stored, m_context, m_shownSetName, int(year.value), m_shownMonth);
   if (!filled) return Say(filled.error(), shell::Icon::Error);
   print(stored);
 }
