@@ -46,7 +46,8 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
   // The archive is written straight from the data folders (a missing one
   // becomes an empty folder entry); a staging folder left by an older
   // version is removed.
-  if (!fs::DeleteFolder(staging)) return fail("不能清空目录 " + fs::ShownPath(staging));
+  if (!fs::DeleteFolder(staging))
+    return fail("不能清空目录 " + fs::ShownPath(staging) + "（" + fs::LastFileError() + "）");
   // A folder whose unfinished save could not be undone may hold half of
   // it: archived, it would replace the last good backup.
   if (const std::vector<std::string> halfMade = shell::FoldersWithSetAsideSaves(shell::StartupRecoveryFolders());

@@ -261,7 +261,8 @@ void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
                                        AutoBackupArchivePath(AutoBackupKind::Shutdown), SafetyArchivePath()};
   const std::string folder = ReadBackupSettings(settingsPassword).folder;
   if (!folder.empty()) archives.push_back(fs::JoinPath(fs::ResolvedPath(folder), "main.yj"));
-  for (const std::string& archive : archives) fs::DeleteFile(archive + ".part");
+  // Only the part a backup left: a link or a folder of that name is not one.
+  for (const std::string& archive : archives) fs::DeletePlainFile(archive + ".part");
 }
 
 shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,

@@ -5,6 +5,7 @@
 
 #include "maintenance/archive_contents.h"
 #include "platform/cipher/sha256.h"
+#include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -85,7 +86,8 @@ shell::Outcome InstallManualArchive(std::string_view archivePath) {
     fs::DeleteFolder(staging);
     return shell::Outcome::Failure("说明书没有安装：" + why, shell::ErrorIcon);
   };
-  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能建立目录 " + fs::ShownPath(staging));
+  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging))
+    return fail("不能建立目录 " + fs::ShownPath(staging) + "（" + fs::LastFileError() + "）");
   // The bounds of a restore (archive_contents.h), checked before anything
   // is written: no flood of entries or bytes, no file that inflates beyond
   // any real one, room on the disk, and nothing but the manual's folder.
@@ -145,6 +147,12 @@ bool ManualDownload::Start(std::string_view server, Events events) {
   m_running = true;
   if (!fs::CreateFolder(UpdateFolder())) {
     Fail("不能建立目录 " + fs::ShownPath(UpdateFolder()));
+    return true;
+  }
+  // The download is written, unpacked and removed there: a link standing
+  // for the folder would lead all that outside the program folder.
+  if (!fs::PathInsideProgramFolder(fs::DownloadFolderName)) {
+    Fail("目录 " + fs::ShownPath(UpdateFolder()) + " 是一个链接，程序不经链接写入或删除");
     return true;
   }
   if (m_events.status) m_events.status(StatusDownloading);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/zip.h"
@@ -44,6 +47,21 @@ class AutoBackupTest : public SeededFolderTest {
     fs::DeleteFolder(target);
     EXPECT_TRUE(zip::ExtractArchive(AutoBackupArchivePath(kind), target).ok);
     return target;
+  }
+  // A folder beside the program folder, with what it holds, gone with the
+  // test.
+  struct Beside {
+    std::string path = fs::MakeTempFolder("yj-beside");
+    ~Beside() {
+      std::error_code ec;
+      std::filesystem::remove_all(fs::NativePath(path), ec);
+    }
+    std::string operator/(std::string_view name) const { return fs::JoinPath(path, name); }
+  };
+  static void Link(const std::string& target, const std::string& at) {
+    std::error_code ec;
+    std::filesystem::create_symlink(fs::NativePath(target), fs::NativePath(at), ec);
+    ASSERT_FALSE(ec) << ec.message();
   }
 };
 
@@ -198,6 +216,51 @@ TEST_F(AutoBackupTest, ADamagedTableFailsTheRunNamingItAndKeepsTheLastGoodArchiv
     EXPECT_NE(outcome.message.find(fs::ShownPath(named)), std::string::npos) << named << ": " << outcome.message;
   EXPECT_EQ(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), std::optional<std::string>(good));
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");
+}
+
+// The automatic backups' folder a link to a folder beside the program
+// folder: the start-up (the main window's start-up backup check) removes
+// nothing there, neither the staging folder's namesake nor a part's, and
+// says why the backup was not made.
+TEST_F(AutoBackupTest, ALinkForTheBackupFolderLeadsNoRemovalOutsideTheProgramFolder) {
+  const Beside outside;
+  ASSERT_TRUE(fs::CreateFolder(outside / "bf") && fs::WriteFile(outside / "bf\\keep.txt", "keep"));
+  ASSERT_TRUE(fs::WriteFile(outside / "main1.yj.part", "not ours"));
+  ASSERT_TRUE(fs::DeleteFolder(Path("zdbf")));
+  Link(outside.path, Path("zdbf"));
+  Switch("是否开机备份", "0");
+  const BackupCheck check = RunStartupBackupCheck(Settings(), Db());
+  EXPECT_TRUE(check.ran);
+  EXPECT_FALSE(check.outcome.ok);
+  EXPECT_NE(check.outcome.message.find("路径中有链接"), std::string::npos) << check.outcome.message;
+  EXPECT_EQ(fs::ReadFile(outside / "bf\\keep.txt"), "keep");
+  EXPECT_EQ(fs::ReadFile(outside / "main1.yj.part"), "not ours");
+  EXPECT_FALSE(fs::Exists(outside / "main1.yj"));
+}
+
+// The part of a manual backup that a kill cut short, in the user's backup
+// folder ([备份目录] 路径, outside the program folder by design): the start
+// removes that very file, and leaves a link or a folder of its name as it
+// stands, with what they lead to.
+TEST_F(AutoBackupTest, TheStartRemovesOnlyAPlainPartInTheUsersBackupFolder) {
+  const Beside outside;
+  ASSERT_TRUE(fs::WriteFile(outside / "victim.txt", "victim"));
+  for (std::string_view kind : {"file", "link", "folder"}) {
+    const Beside backups;
+    const std::string part = backups / "main.yj.part";
+    if (kind == "file") ASSERT_TRUE(fs::WriteFile(part, "cut short"));
+    if (kind == "link") Link(outside / "victim.txt", part);
+    if (kind == "folder") ASSERT_TRUE(fs::CreateFolder(part) && fs::WriteFile(part + "\\x", "x"));
+    ASSERT_TRUE(shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(Settings()), "备份目录",
+                                              "路径", backups.path));
+    (void)RunStartupBackupCheck(Settings(), Db());
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(fs::NativePath(part), ec);
+    EXPECT_EQ(std::filesystem::is_symlink(status), kind == "link") << kind;
+    EXPECT_EQ(std::filesystem::is_directory(status), kind == "folder") << kind;
+    EXPECT_EQ(std::filesystem::exists(status), kind != "file") << kind;
+  }
+  EXPECT_EQ(fs::ReadFile(outside / "victim.txt"), "victim");
 }
 
 }  // namespace

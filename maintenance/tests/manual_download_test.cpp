@@ -6,11 +6,14 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/cipher/sha256.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
+#include "platform/fs/native_path.h"
 #include "platform/ini/ini.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "platform/zip/zip.h"
@@ -100,6 +103,33 @@ TEST_F(ManualDownloadTest, BadDownloadsInstallNothingAndLeaveNoPartialFile) {
   EXPECT_EQ(Run().message, "下载失败：服务器上没有这个文件");  // the reason said once, in Chinese
   m_server.Set("/other/updatg/sms.manifest", {200, "name=../x\nsize=5\nsha256=" + sha});
   EXPECT_FALSE(Run().ok);
+}
+
+// The download folder a link to a folder beside the program folder: the
+// download writes, unpacks and removes nothing there and says why; and the
+// installation of an archive removes nothing there either.
+TEST_F(ManualDownloadTest, ALinkForTheDownloadFolderLeadsNothingOutsideTheProgramFolder) {
+  const std::string outside = fs::MakeTempFolder("yj-beside");
+  ASSERT_TRUE(fs::CreateFolder(outside + "\\sms") && fs::WriteFile(outside + "\\sms\\keep.txt", "keep"));
+  std::filesystem::create_directory_symlink(fs::NativePath(outside), fs::NativePath(m_folder / "update"));
+  const std::string archive = Archive({File("软件说明/砚霁软件说明书.chm", "manual")});
+  Serve(archive, std::int64_t(archive.size()), cipher::Sha256Hex(archive));
+  const shell::Outcome outcome = Run();
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_NE(outcome.message.find("链接"), std::string::npos) << outcome.message;
+  EXPECT_FALSE(fs::Exists(Manual()));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "sms.zip", archive));
+  const shell::Outcome installed = InstallManualArchive(m_folder / "sms.zip");
+  EXPECT_FALSE(installed.ok);
+  EXPECT_NE(installed.message.find("路径中有链接"), std::string::npos) << installed.message;
+  std::vector<std::string> beside;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(fs::NativePath(outside)))
+    beside.push_back(e.path().lexically_relative(fs::NativePath(outside)).generic_string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"sms", "sms/keep.txt"}));
+  EXPECT_EQ(fs::ReadFile(outside + "\\sms\\keep.txt"), "keep");
+  std::error_code ec;
+  std::filesystem::remove_all(fs::NativePath(outside), ec);
 }
 
 TEST(ManualManifest, ReadsItsThreeValuesOrSaysWhatIsWrong) {

@@ -16,5 +16,11 @@ bool NoteFileError(int error);
 // was read already goes, so LastFileError names this change's own failure
 // or none; one not yet read stays for its message.
 void BeginFileChange();
+// True when `p` lies below the program folder and a step on its way down
+// from the program folder (the last step itself not counted) is a link (or
+// a junction): a deletion or rename there would act on what the link points
+// to, maybe outside the program folder. The reason is then noted for
+// LastFileError. A path outside the program folder is not judged here.
+bool ThroughLinkInProgramFolder(const std::filesystem::path& p);
 
 }  // namespace yj::fs

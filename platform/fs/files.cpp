@@ -193,6 +193,7 @@ bool CopyFile(std::string_view from, std::string_view to) {
 bool RenameFile(std::string_view from, std::string_view to) {
   BeginFileChange();
   const stdfs::path a = NativePath(from), b = NativePath(to);
+  if (ThroughLinkInProgramFolder(a) || ThroughLinkInProgramFolder(b)) return false;
   detail::FileChangeStep();
   if (detail::FileOpFails(detail::FileOp::Rename)) return NoteFileError(EIO);
   if (::rename(a.c_str(), b.c_str()) == 0) {
@@ -208,10 +209,17 @@ bool RenameFile(std::string_view from, std::string_view to) {
 bool DeleteFile(std::string_view path) {
   BeginFileChange();
   const stdfs::path p = NativePath(path);
+  if (ThroughLinkInProgramFolder(p)) return false;
   detail::FileChangeStep();
   if (detail::FileOpFails(detail::FileOp::Remove)) return NoteFileError(EIO);
   if (::unlink(p.c_str()) == 0) return true;
   return errno == ENOENT || errno == ENOTDIR || NoteFileError(errno);
+}
+
+bool DeletePlainFile(std::string_view path) {
+  std::error_code ec;
+  if (!stdfs::is_regular_file(stdfs::symlink_status(NativePath(path), ec))) return true;
+  return DeleteFile(path);
 }
 
 bool IsWriteTemporaryName(std::string_view name) {

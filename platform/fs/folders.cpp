@@ -180,6 +180,32 @@ void BeginFileChange() {
   if (t_fileErrorRead) t_fileError.clear();
 }
 
+bool ThroughLinkInProgramFolder(const stdfs::path& p) {
+  std::error_code ec;
+  const stdfs::path root = stdfs::absolute(NativePath(ProgramFolder()), ec).lexically_normal();
+  const stdfs::path target = stdfs::absolute(p, ec).lexically_normal();
+  std::vector<stdfs::path> steps;
+  for (const stdfs::path& part : target.lexically_relative(root)) steps.push_back(part);
+  if (!steps.empty() && steps.back().empty()) steps.pop_back();  // a trailing separator
+  if (ec || steps.empty() || steps.front() == "..") return false;
+  stdfs::path step = root;
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    step /= steps[i];
+    const stdfs::file_status status = stdfs::symlink_status(step, ec);
+    bool link = stdfs::is_symlink(status);
+#ifdef _WIN32
+    link = link || stdfs::is_other(status);  // a junction
+#endif
+    if (link) {
+      t_fileError = "路径中有链接，程序目录中的文件不经链接删除或移动";
+      t_fileErrorRead = false;
+      return true;
+    }
+    if (!stdfs::exists(status)) return false;
+  }
+  return false;
+}
+
 std::string LastFileError() {
   t_fileErrorRead = true;
   return t_fileError;
@@ -191,6 +217,7 @@ bool DeleteFolder(std::string_view path) {
   // Never a whole file system: a path built from an empty folder text must
   // not wipe the disk.
   if (!p.empty() && p.relative_path().empty()) return NoteFileError(EINVAL);
+  if (ThroughLinkInProgramFolder(p)) return false;
   std::error_code ec;
   const stdfs::file_status st = stdfs::symlink_status(p, ec);
   if (!stdfs::exists(st)) return true;

@@ -63,14 +63,27 @@ std::vector<std::string> RemoveWriteTemporaries(std::string_view folder);
 
 // Copies one file, replacing the target; the copy is flushed before true.
 bool CopyFile(std::string_view from, std::string_view to);
+// Inside the program folder nothing is renamed or deleted through a link:
+// RenameFile, DeleteFile and DeleteFolder refuse (false, LastFileError says
+// "路径中有链接…") a path below the program folder on whose way down a
+// folder is a link or a junction, so a link standing where the program keeps
+// its own files never leads a removal outside. A link at the last step is
+// acted upon itself (renamed, removed), never what it points to.
+//
 // Renames, replacing the target atomically where the system allows.
 bool RenameFile(std::string_view from, std::string_view to);
 // True when the file is gone afterwards (also when it never existed).
 bool DeleteFile(std::string_view path);
+// Removes `path` only when a plain file stands there: a link or a folder of
+// that name is left as it is. True when no plain file stands there
+// afterwards. For a leftover the program made itself in a folder it does not
+// own (a backup's part in the user's backup folder).
+bool DeletePlainFile(std::string_view path);
 
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool CreateFolder(std::string_view path);
 // Deletes a folder with everything in it; true when it is gone afterwards.
+// A link standing at `path` is refused: it is no folder.
 bool DeleteFolder(std::string_view path);
 // Names (not paths) of the files / sub-folders of a folder, sorted by bytes.
 // `pattern` is a wildcard over the name with * and ? ("*.edb"), ASCII letters

@@ -157,6 +157,57 @@ TEST_F(FileTest, CreateAndDeleteFolders) {
   EXPECT_TRUE(DeleteFolder(m_prog / "x"));
 }
 
+// Inside the program folder nothing is deleted or renamed through a link:
+// a folder of the program folder that is a link to a folder beside it
+// leads no deletion or rename there; a link at the last step is acted upon
+// itself, and a path outside the program folder is not judged.
+TEST_F(FileTest, NothingIsDeletedOrRenamedThroughALinkInTheProgramFolder) {
+  const std::string outside = MakeTempFolder("yj-beside");
+  ASSERT_TRUE(Put(outside + "\\bf\\x", "x") && Put(outside + "\\f.txt", "f") && Put(outside + "\\g.txt", "g"));
+  std::filesystem::create_directory_symlink(NativePath(outside), NativePath(m_prog / "zdbf"));
+  const std::string owned = m_prog / "own.txt";
+  ASSERT_TRUE(WriteFile(owned, "own"));
+  struct Case {
+    std::string_view what;
+    std::function<bool()> act;
+  };
+  for (const Case& c : {Case{"a folder", [&] { return DeleteFolder(m_prog / "zdbf\\bf"); }},
+                        Case{"a file", [&] { return DeleteFile(m_prog / "zdbf\\f.txt"); }},
+                        Case{"a missing file", [&] { return DeleteFile(m_prog / "zdbf\\none.txt"); }},
+                        Case{"a rename from", [&] { return RenameFile(m_prog / "zdbf\\f.txt", m_prog / "f.txt"); }},
+                        Case{"a rename to", [&] { return RenameFile(owned, m_prog / "zdbf\\g.txt"); }}}) {
+    EXPECT_FALSE(c.act()) << c.what;
+    EXPECT_NE(LastFileError().find("路径中有链接"), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(ReadFile(outside + "\\bf\\x"), "x");
+  EXPECT_EQ(ReadFile(outside + "\\f.txt"), "f");
+  EXPECT_EQ(ReadFile(outside + "\\g.txt"), "g");
+  EXPECT_EQ(ReadFile(owned), "own");
+  // The link itself is removed, never what it points to; DeleteFolder
+  // refuses it as no folder.
+  EXPECT_FALSE(DeleteFolder(m_prog / "zdbf"));
+  EXPECT_TRUE(DeleteFile(m_prog / "zdbf"));
+  EXPECT_EQ(ReadFile(outside + "\\f.txt"), "f");
+  // Outside the program folder, the same calls act as ever.
+  EXPECT_TRUE(DeleteFolder(outside + "\\bf"));
+  EXPECT_FALSE(Exists(outside + "\\bf"));
+  EXPECT_TRUE(DeleteFolder(outside));
+}
+
+// A part a backup left in a folder the program does not own is removed only
+// when it is a plain file: a link or a folder of that name stays.
+TEST_F(FileTest, DeletePlainFileLeavesALinkAndAFolder) {
+  ASSERT_TRUE(Put(m_prog / "b\\victim.txt", "victim") && Put(m_prog / "b\\folder.part\\x", "x"));
+  ASSERT_TRUE(WriteFile(m_prog / "b\\plain.part", "part"));
+  std::filesystem::create_symlink(NativePath(m_prog / "b\\victim.txt"), NativePath(m_prog / "b\\link.part"));
+  for (std::string_view name : {"plain.part", "link.part", "folder.part", "none.part"})
+    EXPECT_TRUE(DeletePlainFile(m_prog / ("b\\" + std::string(name)))) << name;
+  EXPECT_FALSE(Exists(m_prog / "b\\plain.part"));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(NativePath(m_prog / "b\\link.part"))));
+  EXPECT_EQ(ReadFile(m_prog / "b\\victim.txt"), "victim");
+  EXPECT_EQ(ReadFile(m_prog / "b\\folder.part\\x"), "x");
+}
+
 TEST_F(FileTest, ListWithWildcards) {
   for (const char* name : {"b.edb", "A.EDB", "c.txt", "誠.edb", "凭证.Edb", "ab.edb.bak"}) {
     ASSERT_TRUE(WriteFile(m_prog / name, "x"));
