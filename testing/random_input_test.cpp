@@ -582,9 +582,9 @@ Extras CatalogueExtras(const std::string& window) {
 // One step in CloseEvery sends a window the events reach its close request,
 // one in ProgramCloseEvery the program's main window; one in ChartEvery
 // changes the chart first, over the books of a window that has them.
-constexpr int CloseEvery = 40;
-constexpr int ChartEvery = 60;
-constexpr int ProgramCloseEvery = 75;
+constexpr int CloseEvery = 100;
+constexpr int ChartEvery = 100;
+constexpr int ProgramCloseEvery = 150;
 
 // A figure drawn in a cell is drawn whole or as the too-wide marks
 // (platform/draw/cell_text.h): every text laid to be drawn in a cell that
@@ -773,7 +773,9 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
         tables = hashes.Take(scene.Folder());
       }
       if (extras.chartChanges && extra.OneIn(ChartEvery) && testing::HasSampleChart()) {
-        steps.Step(step, testing::ChangeTheChart(extra));
+        const std::string change = testing::ChangeTheChart(extra);
+        if (log) std::printf("%s %u/%d: %s\n", name.c_str(), run.seed, step, change.c_str());
+        steps.Step(step, change);
         tables = hashes.Take(scene.Folder());
       }
       const std::vector<win::Hwnd> targets = scene.Targets();

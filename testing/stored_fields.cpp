@@ -93,8 +93,7 @@ enum class Holding { Saved, Typed };
 
 bool SameFigure(const std::string& a, const std::string& b) {
   double x = 0, y = 0;
-  return text::ReadNumberText(text::Trim(a), x) && text::ReadNumberText(text::Trim(b), y) &&
-         text::MoneyEqual(x, y);
+  return text::ReadNumberText(text::Trim(a), x) && text::ReadNumberText(text::Trim(b), y) && text::MoneyEqual(x, y);
 }
 
 bool SameCell(const std::vector<std::vector<std::string>>& kept, const std::vector<std::vector<std::string>>& shown,
@@ -211,7 +210,8 @@ void CompareBoxes(const std::vector<uikit::StoredBox>& boxes, const ReadRecord& 
   for (const uikit::StoredBox& box : boxes) {
     const std::string kept = Written(ValueText(record, box.field), box.kind),
                       shown = Written(Call(box.shown), box.kind);
-    if (!SameValue(kept, shown, holding)) faults.push_back(where + box.field + "：存“" + kept + "”，显示“" + shown + "”");
+    if (!SameValue(kept, shown, holding))
+      faults.push_back(where + box.field + "：存“" + kept + "”，显示“" + shown + "”");
   }
 }
 
@@ -306,7 +306,8 @@ std::string ShownRecordText(const uikit::StoredRecord& declared) {
   for (int row = 0; row < rows; ++row)
     for (const uikit::StoredColumn& column : declared.columns) out += (column.shown ? column.shown(row) : "") + "\x1f";
   for (const uikit::StoredGridText& grid : declared.gridTexts)
-    for (const std::vector<std::string>& cells : grid.shownRows ? grid.shownRows() : std::vector<std::vector<std::string>>{}) {
+    for (const std::vector<std::string>& cells :
+         grid.shownRows ? grid.shownRows() : std::vector<std::vector<std::string>>{}) {
       for (const std::string& cell : cells) out += cell + "\x1f";
       out += "\n";
     }
