@@ -244,7 +244,8 @@ struct ChooserSpot {
   QRect rect;
   uikit::SkinListView* drawnList = nullptr;
   bool box = false;
-  std::string name;  // GBK
+  std::string name;    // GBK
+  std::string loaded;  // GBK: what it must name (a box: the part of the record shown)
 };
 
 // The sheet of the report viewer named `name` in `window` (the roster's
@@ -267,6 +268,7 @@ inline std::vector<ChooserSpot> ChooserSpots(QWidget* top) {
     ChooserSpot spot;
     spot.box = chooser.box;
     spot.name = chooser.name;
+    if (chooser.loaded) spot.loaded = chooser.loaded();
     if (const forms::Control* control = form ? form->Get<forms::Control>(chooser.name) : nullptr) {
       spot.widget = win::WidgetOf(control->Handle());
       if (spot.widget) spot.rect = spot.widget->rect();
@@ -298,6 +300,37 @@ inline const std::vector<QString>& BoxTexts() {
   return texts;
 }
 
+// The forms of a key (a year, a month, a number) that the number rule reads
+// otherwise than a person means or refuses: a trailing point, ".0",
+// full-width digits, outer blanks, leading zeros, a sign, an exponent, a
+// lone point. A box typed so and then loaded or saved shows whether every
+// route reads it through the one rule (a set, a year and a month have one
+// record, whatever form of the key was typed).
+inline std::vector<QString> KeyForms(const QString& key) {
+  const QString k = key.trimmed().isEmpty() ? QStringLiteral("2026") : key.trimmed();
+  QString fullWidth;
+  for (QChar c : k) fullWidth += c.isDigit() ? QChar(0xFF10 + c.digitValue()) : c;
+  return {k + ".", k + ".0", fullWidth, " " + k, k + " ", " " + k + " ", "0" + k, "+" + k, "1e3", "12.", ".0"};
+}
+
+// Whether `w` is an edit box of a form whose declared field is a year, a
+// month, a day or a whole number: a box a record may be keyed by.
+inline bool IsKeyNumberBox(QWidget* top, QWidget* w) {
+  auto* line = qobject_cast<QLineEdit*>(w);
+  const forms::Form* form = top ? forms::FormOfWindow(win::HandleOf(top)) : nullptr;
+  if (line == nullptr || form == nullptr || line->objectName().isEmpty()) return false;
+  const forms::Edit* edit = form->Get<forms::Edit>(draw::HeldText(line->objectName()));
+  const std::optional<text::FieldKind> kind = edit ? forms::FieldOf(*edit) : std::nullopt;
+  if (!kind) return false;
+  switch (kind->id) {
+    case text::FieldKindId::Year:
+    case text::FieldKindId::Month:
+    case text::FieldKindId::Day:
+    case text::FieldKindId::WholeNumber: return true;
+    default: return false;
+  }
+}
+
 }  // namespace random_input_detail
 
 class RandomInput {
@@ -308,11 +341,33 @@ class RandomInput {
   void SteerAtChoosers(int oneIn) { m_steer = oneIn; }
   // The events sent to a chooser so far.
   int ChooserEvents() const { return m_chooserEvents; }
+  // Key boxes (the box choosers and the year, month, day and number boxes)
+  // are typed, one time in two, in a form of their key the number rule reads
+  // otherwise or refuses (KeyForms), picked by a generator of its own seeded
+  // with `seed`, so the events of a seed without them stay as they were.
+  void TypeKeyForms(std::uint32_t seed) { m_forms.emplace(seed ^ 0x6b657973u); }
 
   // One event into the top-level window `window`; questions it asks are
   // answered at random through their windows. `depth` counts the modal
   // forms the event is sent inside.
   InputEvent Send(win::Hwnd window, int depth = 0) {
+    return Run(window, depth, [this](QWidget* top, InputEvent& event) { return SendTo(top, event); });
+  }
+
+  // The close request of the top-level window `window`, as its frame's close
+  // button sends it (the window may ask about its typed work, or refuse);
+  // questions answered at random as Send answers them.
+  InputEvent Close(win::Hwnd window) {
+    return Run(window, 0, [](QWidget* top, InputEvent&) {
+      top->close();
+      return std::string("the close request (the frame's close button)");
+    });
+  }
+
+  // Runs `act(top, event)` (what it did, for the trace) on `window`, its
+  // questions answered at random through their windows.
+  template <class Act>
+  InputEvent Run(win::Hwnd window, int depth, Act act) {
     InputEvent event;
     QWidget* top = win::WidgetOf(window);
     if (top == nullptr) {
@@ -328,7 +383,7 @@ class RandomInput {
       QObject::connect(&watchdog, &QTimer::timeout, [this, &event] { CloseUnansweredModal(event); });
       watchdog.start();
     }
-    event.what = SendTo(top, event);
+    event.what = act(top, event);
     win::PumpMessages();
     win::AdvanceClock(m_pick.OneIn(4) ? 1000 : 50);
     win::PumpMessages();
@@ -489,8 +544,14 @@ class RandomInput {
   }
 
   std::string Type(QWidget* top, InputEvent& event) {
-    const QString& t = m_pick.Of(random_input_detail::Texts());
+    QString t = m_pick.Of(random_input_detail::Texts());
     QWidget* focus = Focus(top);
+    if (m_forms && random_input_detail::IsKeyNumberBox(top, focus) && m_forms->OneIn(2)) {
+      // A key box: its key in another form, over what it holds.
+      auto* line = static_cast<QLineEdit*>(focus);
+      t = m_forms->Of(random_input_detail::KeyForms(line->text()));
+      line->selectAll();
+    }
     TypeText(top, t, &event.words);
     return "typed \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\" into " +
            focus->metaObject()->className();
@@ -571,7 +632,9 @@ class RandomInput {
     }
     QWidget* keys = spot.drawnList != nullptr || w == top ? Focus(top) : w;
     if (spot.box) {
-      const QString& t = m_pick.Of(random_input_detail::BoxTexts());
+      QString t = m_pick.Of(random_input_detail::BoxTexts());
+      if (m_forms && m_forms->OneIn(2))
+        t = m_forms->Of(random_input_detail::KeyForms(QString::fromStdString(text::GbkToUtf8(spot.loaded))));
       if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
       QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
       TypeText(top, t);
@@ -760,6 +823,7 @@ class RandomInput {
   }
 
   SequencePicker& m_pick;
+  std::optional<SequencePicker> m_forms;  // the key forms' own picks (TypeKeyForms)
   int m_steer = 0;
   int m_chooserEvents = 0;
   std::set<QWidget*> m_answering;                  // modal windows a script entry answers now

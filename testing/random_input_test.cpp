@@ -47,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtGui/QClipboard>
@@ -56,6 +57,7 @@
 
 #include "app/renderables.h"
 #include "platform/cipher/password_hash.h"
+#include "platform/draw/cell_text.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
@@ -71,7 +73,11 @@
 #include "platform/win/qt_window.h"
 #include "platform/win/render_build.h"
 #include "platform/win/window.h"
+#include "samplebooks/pristine_tree.h"
+#include "shell/session/login.h"
+#include "shell/windows/main_window.h"
 #include "testing/action_sequence.h"
+#include "testing/chart_changes.h"
 #include "testing/random_input.h"
 #include "testing/skin_controls.h"
 #include "testing/stored_fields.h"
@@ -81,6 +87,7 @@
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_press_control.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj {
 namespace {
@@ -258,11 +265,61 @@ std::string ReplayLine(const testing::SequenceRun& run) {
          " QT_QPA_PLATFORM=offscreen testing/random_input_tests --gtest_filter='" + filter + "'";
 }
 
-// The catalogue window `name` built on the sample books, and what it opened.
+// The program's main window beside a catalogue window, logged in to the
+// sample unit as its administrator without a login window, so that the
+// program's close (its frame's close: "是否关闭程序?") is among the events.
+// Built before the catalogue window, whose windows are then the login's
+// (shell::LoginWindows), as the windows a launcher opens are.
+class ProgramWindow {
+ public:
+  ProgramWindow() {
+    shell::MainWindowServices services;
+    services.runLogin = [](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
+      shell::LoginResult login;
+      login.operatorName = "系统管理员";
+      login.groupName = "系统管理员";
+      login.unitCode = std::string(maintenance::SampleUnitCode);
+      login.unitName = "砚霁示范公司";
+      return login;
+    };
+    services.quitOnDestroy = false;
+    services.instanceName = "yanji-random-input-" + std::to_string(::getpid());
+    m_window = std::make_unique<shell::MainWindow>(std::move(services));
+    win::ModalScript quiet;  // what the start-up says is answered as closed
+    (void)m_window->Start();
+    win::PumpMessages();
+  }
+  ~ProgramWindow() {
+    win::ModalScript quiet;
+    if (win::IsWindow(m_window->Hwnd())) win::DestroyWindow(m_window->Hwnd());
+    win::PumpMessages();
+  }
+  ProgramWindow(const ProgramWindow&) = delete;
+  ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+  win::Hwnd Handle() const { return m_window->Hwnd(); }
+  // 锁定: the login's windows close their own way, then the login window
+  // (the same administrator again).
+  void Lock() { m_window->SwitchOperator(); }
+  // The program has ended: its main window closed.
+  bool Ended() const { return !win::IsWindow(m_window->Hwnd()); }
+
+ private:
+  std::unique_ptr<shell::MainWindow> m_window;
+};
+
+// The catalogue window `name` built on the sample books, and what it opened;
+// with `program`, beside the program's main window (ProgramWindow).
 class Scene {
  public:
-  explicit Scene(const std::string& name) : m_name(name) { Open(); }
-  ~Scene() { Close(); }
+  explicit Scene(const std::string& name, bool program = false) : m_name(name), m_withProgram(program) { Open(); }
+  ~Scene() {
+    Close();
+    m_program.reset();
+  }
+
+  // The main window, or none.
+  ProgramWindow* Program() const { return m_program.get(); }
 
   win::Hwnd Window() const { return m_scene.window; }
   const std::filesystem::path& Folder() const { return m_folder; }
@@ -287,12 +344,18 @@ class Scene {
 
  private:
   void Open() {
+    if (m_withProgram && (!m_program || m_program->Ended())) {
+      m_program.reset();
+      m_program = std::make_unique<ProgramWindow>();
+    }
     m_scene = testing::OpenCatalogueWindow(m_name, m_before);
     m_folder = fs::NativePath(fs::ProgramFolder());
   }
   void Close() { testing::CloseCatalogueWindow(m_scene, m_before); }
 
   std::string m_name;
+  bool m_withProgram = false;
+  std::unique_ptr<ProgramWindow> m_program;
   std::vector<win::Hwnd> m_before;
   win::Renderable m_scene;
   std::filesystem::path m_folder;
@@ -422,8 +485,23 @@ bool SavedWithSuccess(const std::vector<std::string>& words) {
 // after it was moved by the event (a deletion shows the record in the
 // deleted one's place, a load another): the record it shows now was not
 // written by the event, and is left to the event that saves it.
+//
+// Of a table the event changed, only the records it changed are compared:
+// a record of the window whose stored text (testing::StoredRecordsText) is
+// as it was before the event was not written by it (a 创建 of another
+// report beside typed work on the one shown), unless the event said a save
+// done, which must have stored what the window shows.
+using StoredTexts = std::vector<std::string>;  // one a declared record, in the declaration's order
+
+StoredTexts StoredTextsOf(win::Hwnd window) {
+  StoredTexts texts;
+  if (const uikit::RecordDeclaration* d = uikit::ShownRecordOf(window))
+    for (const uikit::StoredRecord& stored : d->stored) texts.push_back(testing::StoredRecordsText(stored));
+  return texts;
+}
+
 std::vector<std::string> StoredFaults(const testing::InputEvent& event, win::Hwnd target,
-                                      const std::map<win::Hwnd, RecordState>& before,
+                                      const std::map<win::Hwnd, RecordState>& before, const StoredTexts& storedBefore,
                                       const std::vector<std::string>& changed, const std::filesystem::path& folder,
                                       int& compared) {
   std::vector<std::string> faults;
@@ -432,9 +510,12 @@ std::vector<std::string> StoredFaults(const testing::InputEvent& event, win::Hwn
   if (const auto was = before.find(target);
       was != before.end() && !was->second.shown.empty() && d->shown && d->shown() != was->second.shown)
     return faults;
-  for (const uikit::StoredRecord& stored : d->stored) {
+  const bool saidSaved = SavedWithSuccess(event.words);
+  for (std::size_t i = 0; i < d->stored.size(); ++i) {
+    const uikit::StoredRecord& stored = d->stored[i];
     const std::string relative = std::filesystem::relative(fs::NativePath(stored.table), folder).generic_string();
     if (std::find(changed.begin(), changed.end(), relative) == changed.end()) continue;
+    if (!saidSaved && i < storedBefore.size() && testing::StoredRecordsText(stored) == storedBefore[i]) continue;
     ++compared;
     for (const std::string& f : testing::StoredNotAsShown(stored))
       faults.push_back(win::GetWindowText(target) + ": 保存后所存与所显示不同: " + f);
@@ -460,6 +541,188 @@ const std::vector<LeftOut>& LeftOutWindows() {
   return left;
 }
 
+// What the runs send and check beyond the first events: the key boxes
+// typed in forms the number rule reads otherwise (testing::KeyForms), the
+// close requests of the windows between the events, the chart changed by
+// another window between the events, and the drawn figures held whole or
+// marked. The fixed cases of faults met by the first events run without
+// the additions, so they still meet the events that found them.
+struct Extras {
+  bool keyForms = false;
+  bool closes = false;
+  bool chartChanges = false;
+  bool programClose = false;
+  bool figures = true;
+};
+
+// A check or an addition left out for one window of the catalogue, for a
+// fault of the product it meets at the CI seeds until that fault is mended
+// (named here, with the line that replays it).
+struct KnownFault {
+  const char* window;
+  bool Extras::*left;
+  const char* waitsFor;
+};
+const std::vector<KnownFault>& KnownFaults() {
+  static const std::vector<KnownFault> known = {};
+  return known;
+}
+
+// Everything, less what KnownFaults leaves out for `window`;
+// YANJI_RANDOM_INPUT_FIRST=1 sends the first events alone (a replay line of
+// a run made before the additions, a measure of what they cost).
+Extras CatalogueExtras(const std::string& window) {
+  if (const char* first = std::getenv("YANJI_RANDOM_INPUT_FIRST"); first != nullptr && *first == '1') return {};
+  Extras extras{true, true, true, true, true};
+  for (const KnownFault& k : KnownFaults())
+    if (window == k.window) extras.*k.left = false;
+  return extras;
+}
+
+// One step in CloseEvery sends a window the events reach its close request,
+// one in ProgramCloseEvery the program's main window; one in ChartEvery
+// changes the chart first, over the books of a window that has them.
+constexpr int CloseEvery = 100;
+constexpr int ChartEvery = 100;
+constexpr int ProgramCloseEvery = 150;
+
+// A figure drawn in a cell is drawn whole or as the too-wide marks
+// (platform/draw/cell_text.h): every text laid to be drawn in a cell that
+// reads as an amount or a measure (a figure with a point or a thousands
+// separator: codes, numbers of documents and telephone numbers have none)
+// is drawn as it is, or marked. A cell whose column says it holds text cuts
+// a figure all the same (the report sheet's "1,226,279" for 1,226,279.94):
+// this check sees it, whatever the column declares.
+class DrawnFigures {
+ public:
+  explicit DrawnFigures(bool on) {
+    if (on)
+      draw::WatchDrawnCellTexts([this](const QString& given, const QString& drawn, bool marked) {
+        if (!Cut(given, drawn, marked) || m_faults.size() >= 3) return;
+        const std::string fault = "单元格的数字“" + draw::HeldText(given) + "”显示为“" + draw::HeldText(drawn) + "”";
+        if (std::find(m_faults.begin(), m_faults.end(), fault) == m_faults.end()) m_faults.push_back(fault);
+      });
+  }
+  ~DrawnFigures() { draw::WatchDrawnCellTexts({}); }
+  DrawnFigures(const DrawnFigures&) = delete;
+  DrawnFigures& operator=(const DrawnFigures&) = delete;
+
+  // The figures drawn cut since the last call (GBK).
+  std::vector<std::string> Take() { return std::exchange(m_faults, {}); }
+
+  static bool Cut(const QString& given, const QString& drawn, bool marked) {
+    const QString figure = given.trimmed();
+    if (marked || !draw::IsFigureText(figure)) return false;
+    if (!figure.contains(QLatin1Char('.')) && !figure.contains(QLatin1Char(','))) return false;
+    QString shown = drawn;
+    shown.remove(QLatin1Char('\n'));
+    return shown.trimmed() != figure;
+  }
+
+ private:
+  std::vector<std::string> m_faults;
+};
+
+// The typed work of the windows that declare what they store, told
+// without a model of the window: what a window shows that its declared
+// records do not hold (testing::TypedNotStored), less what it showed so
+// when it was loaded (a load lays some cells out otherwise than stored: row
+// numbers, a figure's decimals), once what it shows changed since the load.
+// A window's load is where it was first seen, where its shown record
+// changed, and every event that changed a table (a save).
+class TypedWorkWatch {
+ public:
+  // After every event: the windows that loaded take their state anew.
+  void Loaded(bool tablesChanged) {
+    std::map<win::Hwnd, Baseline> kept;
+    for (win::Hwnd h : uikit::WindowsWithShownRecords()) {
+      const uikit::RecordDeclaration* d = uikit::ShownRecordOf(h);
+      if (d == nullptr) continue;
+      const std::string key = d->shown ? d->shown() : std::string();
+      const auto was = m_baselines.find(h);
+      if (was != m_baselines.end() && was->second.key == key && !tablesChanged) {
+        kept[h] = std::move(was->second);
+        continue;
+      }
+      kept[h] = {key, Shown(*d), Differences(*d)};
+    }
+    m_baselines = std::move(kept);
+  }
+
+  // The typed work `window` holds now; empty when none.
+  std::vector<std::string> Of(win::Hwnd window) const {
+    const uikit::RecordDeclaration* d = uikit::ShownRecordOf(window);
+    const auto was = m_baselines.find(window);
+    if (d == nullptr || was == m_baselines.end() || Shown(*d) == was->second.shown) return {};
+    const std::vector<std::string>& loaded = was->second.differences;
+    std::vector<std::string> typed;
+    for (std::string& f : Differences(*d))
+      if (std::find(loaded.begin(), loaded.end(), f) == loaded.end()) typed.push_back(std::move(f));
+    return typed;
+  }
+
+  // Every window's typed work, with the window's caption.
+  std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>> Everywhere() const {
+    std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>> typed;
+    for (const auto& [h, baseline] : m_baselines)
+      if (std::vector<std::string> t = Of(h); !t.empty()) typed[h] = {win::GetWindowText(h), std::move(t)};
+    return typed;
+  }
+
+ private:
+  struct Baseline {
+    std::string key;
+    std::string shown;
+    std::vector<std::string> differences;
+  };
+  static std::string Shown(const uikit::RecordDeclaration& d) {
+    std::string out;
+    for (const uikit::StoredRecord& stored : d.stored) out += testing::ShownRecordText(stored) + "\x1e";
+    return out;
+  }
+  static std::vector<std::string> Differences(const uikit::RecordDeclaration& d) {
+    std::vector<std::string> out;
+    for (const uikit::StoredRecord& stored : d.stored)
+      for (std::string& f : testing::TypedNotStored(stored)) out.push_back(std::move(f));
+    return out;
+  }
+  std::map<win::Hwnd, Baseline> m_baselines;
+};
+
+// Whether the event asked about typed work: the common question
+// (uikit::DropEditsQuestion) or a question of saving.
+bool AskedAboutTypedWork(const std::vector<std::string>& words) {
+  return std::any_of(words.begin(), words.end(), [](const std::string& w) {
+    return w == uikit::DropEditsQuestion || (w.find("保存") != std::string::npos &&
+                                             (w.find("？") != std::string::npos || w.find('?') != std::string::npos));
+  });
+}
+
+// A close request that closed a window showing typed work (what it shows
+// is not what it stores) asked about it first; typed work is never dropped
+// unasked.
+std::vector<std::string> CloseFaults(const testing::InputEvent& event, win::Hwnd window,
+                                     const std::vector<std::string>& typed) {
+  const bool closed = !win::IsWindow(window) || !win::IsWindowVisible(window);
+  if (!closed || typed.empty() || AskedAboutTypedWork(event.words)) return {};
+  return {"关闭时丢弃了未保存的修改而未询问（" + typed.front() + "）"};
+}
+
+// The program's close and 锁定 ask each window holding typed work before
+// it goes: when the main window closed (the program ended) or 锁定 closed a
+// window, every window that held typed work before and is gone now was
+// asked about it.
+std::vector<std::string> ProgramCloseFaults(
+    const testing::InputEvent& event, const std::string& command, const ProgramWindow& program,
+    const std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>& typed) {
+  std::vector<std::string> faults;
+  if (AskedAboutTypedWork(event.words)) return faults;
+  for (const auto& [window, work] : typed)
+    if (program.Ended() || !win::IsWindow(window) || !win::IsWindowVisible(window))
+      faults.push_back(command + "时" + work.first + "的未保存修改被丢弃而未询问（" + work.second.front() + "）");
+  return faults;
+}
+
 // One event in ChooserSteer goes to a chooser the window declares (when it
 // shows one), and a seed sends at least one in MinimumChooserShare of its
 // events there.
@@ -474,23 +737,34 @@ constexpr int MinimumChooserShare = 20;
 using Declare = std::function<std::shared_ptr<void>(win::Hwnd)>;
 
 void RunRandomInput(const std::string& name, const std::vector<testing::SequenceRun>& runs,
-                    const Declare& declare = nullptr) {
+                    const Declare& declare = nullptr, const Extras& extras = {}) {
   FatalSignalTrace trace;
   const bool log = std::getenv("YANJI_SEQUENCE_LOG") != nullptr;  // every event printed
   for (const testing::SequenceRun& run : runs) {
     testing::TempProgramFolder home;  // the catalogue lays its own folder out inside none of ours
-    Scene scene(name);
+    Scene scene(name, extras.programClose);
     ASSERT_TRUE(win::IsWindow(scene.Window())) << name;
     std::shared_ptr<void> declared = declare ? declare(scene.Window()) : nullptr;
     testing::SequencePicker pick(run.seed);
     testing::SequenceTrace steps(run);
     testing::RandomInput input(pick);
     input.SteerAtChoosers(ChooserSteer);
+    if (extras.keyForms) input.TypeKeyForms(run.seed);
+    testing::SequencePicker extra(run.seed ^ 0x9e3779b9u);  // the additions' own picks
+    DrawnFigures figures(extras.figures);
+    TypedWorkWatch typedWork;
     const bool choosersShown = !testing::random_input_detail::ChooserSpots(win::WidgetOf(scene.Window())).empty();
     TableHashes hashes;
     TableSnapshot tables = hashes.Take(scene.Folder());
     int compared = 0;  // saves said done whose records were read back
     for (int step = 1; step <= run.steps; ++step) {
+      if (scene.Program() != nullptr && scene.Program()->Ended()) {
+        steps.Step(step, "the program closed: started again");
+        declared.reset();
+        scene.Reopen();
+        declared = declare ? declare(scene.Window()) : nullptr;
+        tables = hashes.Take(scene.Folder());
+      }
       if (scene.Gone()) {
         steps.Step(step, "the window closed: opened again");
         declared.reset();
@@ -498,16 +772,39 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
         declared = declare ? declare(scene.Window()) : nullptr;
         tables = hashes.Take(scene.Folder());
       }
+      if (extras.chartChanges && extra.OneIn(ChartEvery) && testing::HasSampleChart()) {
+        const std::string change = testing::ChangeTheChart(extra);
+        if (log) std::printf("%s %u/%d: %s\n", name.c_str(), run.seed, step, change.c_str());
+        steps.Step(step, change);
+        tables = hashes.Take(scene.Folder());
+      }
       const std::vector<win::Hwnd> targets = scene.Targets();
       if (targets.empty()) break;
       const win::Hwnd target = targets.size() > 1 && pick.OneIn(4) ? pick.Of(targets) : targets.front();
+      const bool closing = extras.closes && extra.OneIn(CloseEvery);
+      const bool programClosing = !closing && scene.Program() != nullptr && extra.OneIn(ProgramCloseEvery);
+      if (extras.closes || extras.programClose) typedWork.Loaded(false);  // a window opened since
+      const std::vector<std::string> typed = closing ? typedWork.Of(target) : std::vector<std::string>{};
+      const auto typedEverywhere = programClosing
+                                       ? typedWork.Everywhere()
+                                       : std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>{};
+      const StoredTexts storedBefore = StoredTextsOf(target);
       SetReplay("window " + name + ", seed " + std::to_string(run.seed) + ", step " + std::to_string(step) + "\n" +
                 steps.Text() + "\n" + ReplayLine(run));
       const std::map<win::Hwnd, RecordState> records = RecordStates();
       alarm(EventTimeLimitSeconds);
-      const testing::InputEvent event = input.Send(target);
+      const bool locking = programClosing && extra.OneIn(2);
+      const testing::InputEvent event = locking          ? input.Run(scene.Program()->Handle(), 0,
+                                                                     [&](QWidget*, testing::InputEvent&) {
+                                                              scene.Program()->Lock();
+                                                              return text::GbkToUtf8("锁定 (lock)");
+                                                            })
+                                        : programClosing ? input.Close(scene.Program()->Handle())
+                                        : closing        ? input.Close(target)
+                                                         : input.Send(target);
       alarm(0);
-      steps.Step(step, text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words));
+      const std::string on = text::GbkToUtf8(programClosing ? std::string("程序主窗口") : win::GetWindowText(target));
+      steps.Step(step, on + ": " + event.what + WordsText(event.words));
       const TableSnapshot after = hashes.Take(scene.Folder());
       bool opened = event.openedAModalForm;
       for (win::Hwnd h : scene.Targets())
@@ -517,13 +814,22 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
         std::string changed;
         for (const std::string& f : changedTables) changed += " " + f;
         std::printf("%s %u/%d: %s%s\n", name.c_str(), run.seed, step,
-                    (text::GbkToUtf8(win::GetWindowText(target)) + ": " + event.what + WordsText(event.words)).c_str(),
+                    (on + ": " + event.what + WordsText(event.words)).c_str(),
                     changed.empty() ? "" : (" — tables changed:" + changed).c_str());
       }
       for (const std::string& fault : EventFaults(event, target, changedTables, records))
         ADD_FAILURE() << text::GbkToUtf8(fault);
-      for (const std::string& fault : StoredFaults(event, target, records, changedTables, scene.Folder(), compared))
+      for (const std::string& fault :
+           StoredFaults(event, target, records, storedBefore, changedTables, scene.Folder(), compared))
         ADD_FAILURE() << text::GbkToUtf8(fault);
+      if (closing)
+        for (const std::string& fault : CloseFaults(event, target, typed)) ADD_FAILURE() << text::GbkToUtf8(fault);
+      if (programClosing)
+        for (const std::string& fault :
+             ProgramCloseFaults(event, locking ? "锁定" : "程序关闭", *scene.Program(), typedEverywhere))
+          ADD_FAILURE() << text::GbkToUtf8(fault);
+      for (const std::string& fault : figures.Take()) ADD_FAILURE() << text::GbkToUtf8(fault);
+      if (extras.closes || extras.programClose) typedWork.Loaded(!changedTables.empty());
       tables = after;
       if (::testing::Test::HasFailure()) {
         ADD_FAILURE() << "window " << name << ", seed " << run.seed << ", step " << step << "\n"
@@ -556,7 +862,7 @@ std::vector<std::string> CatalogueNames() {
 class RandomInput : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RandomInput, EventsWriteOnlyByCommandsAndKeepChoosersOnTheShownRecord) {
-  RunRandomInput(GetParam(), testing::SequenceRuns({1, 2}, 150));
+  RunRandomInput(GetParam(), testing::SequenceRuns({1, 2}, 150), nullptr, CatalogueExtras(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, RandomInput, ::testing::ValuesIn(CatalogueNames()),
@@ -798,6 +1104,15 @@ TEST_F(RandomInputStored, APasteBesideACreditAmountLeavesTheLinesDirectionToItsA
 // while the items shown add up to others.
 TEST_F(RandomInputStored, RandomEventsSaveThePayrollNetPayAsTheItemsAddUp) {
   RunRandomInput("payroll", testing::SequenceRuns({18}, 60));
+}
+
+// Seed 31 of the report designer's first events (300 of them) makes a new
+// report by 创建 at step 294 while typed, unsaved cells stand on 利润表:
+// bbzt.edb changed (the new report's record), the record of 利润表 did not,
+// so its typed cells are not held to what is stored; the question 创建 asks
+// over them is the report designer's own test's.
+TEST_F(RandomInputStored, ACreateBesideTypedWorkIsComparedOnlyWhereItWrote) {
+  RunRandomInput("report-designer", testing::SequenceRuns({31}, 300));
 }
 
 }  // namespace

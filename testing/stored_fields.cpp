@@ -85,10 +85,22 @@ std::string Cell(const std::vector<std::vector<std::string>>& rows, std::size_t 
 
 // A stored cell as read: a missing one is blank, and the blank a writer
 // puts after a row's trailing separator is the empty cell it stands for.
+// How a record is held to what the window shows: as a save must store it,
+// every text exact and the declared sums and taken fields checked; or, to
+// tell typed work not saved, a figure by its value ("3000" stored is
+// "3000.00" shown) and nothing but the boxes and cells.
+enum class Holding { Saved, Typed };
+
+bool SameFigure(const std::string& a, const std::string& b) {
+  double x = 0, y = 0;
+  return text::ReadNumberText(text::Trim(a), x) && text::ReadNumberText(text::Trim(b), y) && text::MoneyEqual(x, y);
+}
+
 bool SameCell(const std::vector<std::vector<std::string>>& kept, const std::vector<std::vector<std::string>>& shown,
-              std::size_t row, std::size_t column) {
+              std::size_t row, std::size_t column, Holding holding) {
   const std::string k = Cell(kept, row, column), s = Cell(shown, row, column);
   if (k == s) return true;
+  if (holding == Holding::Typed && (SameFigure(k, s) || text::Trim(k) == text::Trim(s))) return true;
   const bool lastKept = row < kept.size() && column + 1 == kept[row].size();
   return lastKept && k == " " && s.empty();
 }
@@ -96,18 +108,18 @@ bool SameCell(const std::vector<std::vector<std::string>>& kept, const std::vect
 // The stored grid text against the cells shown, then against the sums the
 // window declares, worked out from the items shown.
 void CompareGridText(const uikit::StoredGridText& grid, const std::string& stored, const std::string& where,
-                     std::vector<std::string>& faults) {
+                     std::vector<std::string>& faults, Holding holding) {
   const std::vector<std::vector<std::string>> kept = SplitGrid(stored, grid), shown = grid.shownRows();
   for (std::size_t r = 0; r < std::max(kept.size(), shown.size()); ++r) {
     const std::size_t columns = std::max(r < kept.size() ? kept[r].size() : 0, r < shown.size() ? shown[r].size() : 0);
     for (std::size_t c = 0; c < columns; ++c) {
-      if (SameCell(kept, shown, r, c)) continue;
+      if (SameCell(kept, shown, r, c, holding)) continue;
       faults.push_back(where + CellName(grid, r, c) + "：存“" + Cell(kept, r, c) + "”，显示“" + Cell(shown, r, c) +
                        "”");
       return;  // the first differing cell names the fault; the rest follow from it
     }
   }
-  if (!grid.sums || shown.empty()) return;
+  if (!grid.sums || shown.empty() || holding == Holding::Typed) return;
   const uikit::RowSumRule& rule = *grid.sums;
   const std::vector<int> signs = rule.signs ? rule.signs() : std::vector<int>{};
   const std::size_t itemRows = rule.totalsRow ? shown.size() - 1 : shown.size();
@@ -188,19 +200,24 @@ void CompareTaken(const uikit::StoredRecord& declared, const ReadRecord& record,
   }
 }
 
+bool SameValue(const std::string& kept, const std::string& shown, Holding holding) {
+  return kept == shown ||
+         (holding == Holding::Typed && (SameFigure(kept, shown) || text::Trim(kept) == text::Trim(shown)));
+}
+
 void CompareBoxes(const std::vector<uikit::StoredBox>& boxes, const ReadRecord& record, const std::string& where,
-                  std::vector<std::string>& faults) {
+                  std::vector<std::string>& faults, Holding holding) {
   for (const uikit::StoredBox& box : boxes) {
     const std::string kept = Written(ValueText(record, box.field), box.kind),
                       shown = Written(Call(box.shown), box.kind);
-    if (kept != shown) faults.push_back(where + box.field + "：存“" + kept + "”，显示“" + shown + "”");
+    if (!SameValue(kept, shown, holding))
+      faults.push_back(where + box.field + "：存“" + kept + "”，显示“" + shown + "”");
   }
 }
 
-}  // namespace
-
-std::vector<std::string> StoredNotAsShown(const uikit::StoredRecord& declared) {
-  std::vector<std::string> faults;
+// The key the window shows, each field as its kind writes it; empty when
+// every key box is blank (nothing stored is shown).
+std::vector<std::pair<std::string, std::string>> ShownKey(const uikit::StoredRecord& declared) {
   std::vector<std::pair<std::string, std::string>> key;
   bool anything = false;
   for (const uikit::StoredBox& k : declared.key) {
@@ -208,7 +225,33 @@ std::vector<std::string> StoredNotAsShown(const uikit::StoredRecord& declared) {
     anything = anything || !text::Trim(shown).empty();
     key.emplace_back(k.field, Written(shown, k.kind));
   }
-  if (!anything) return faults;  // nothing stored is shown
+  if (!anything) key.clear();
+  return key;
+}
+
+}  // namespace
+
+std::string StoredRecordsText(const uikit::StoredRecord& declared) {
+  const std::vector<std::pair<std::string, std::string>> key = ShownKey(declared);
+  if (key.empty()) return {};
+  store::Table table;
+  if (!table.Open(declared.table, Call(declared.password))) return "\x01不能打开：" + table.LastError();
+  const std::optional<std::vector<ReadRecord>> records = RecordsOfKey(table, declared, key);
+  if (!records) return "\x01不能读：" + table.LastError();
+  std::string out = KeyText(key);
+  for (const ReadRecord& record : *records) {
+    out += "\n" + text::IntToText(record.number);
+    for (const auto& [field, value] : record.values) out += "\x1f" + field + "=" + value.AsText();
+  }
+  return out;
+}
+
+namespace {
+
+std::vector<std::string> HeldToShown(const uikit::StoredRecord& declared, Holding holding) {
+  std::vector<std::string> faults;
+  const std::vector<std::pair<std::string, std::string>> key = ShownKey(declared);
+  if (key.empty()) return faults;  // nothing stored is shown
   const std::string where = declared.table + "（" + KeyText(key) + "）";
   store::Table table;
   if (!table.Open(declared.table, Call(declared.password))) {
@@ -221,6 +264,7 @@ std::vector<std::string> StoredNotAsShown(const uikit::StoredRecord& declared) {
     return faults;
   }
   const int rows = declared.rows ? declared.rows() : 1;
+  if (static_cast<int>(records->size()) != rows && holding == Holding::Typed) return faults;  // a record not stored yet
   if (static_cast<int>(records->size()) != rows) {
     faults.push_back(where + "：存 " + text::IntToText(static_cast<std::int64_t>(records->size())) + " 条记录，显示 " +
                      text::IntToText(rows) + " 条");
@@ -234,17 +278,44 @@ std::vector<std::string> StoredNotAsShown(const uikit::StoredRecord& declared) {
   for (int row = 0; row < rows; ++row) {
     const ReadRecord& record = (*records)[static_cast<std::size_t>(row)];
     const std::string at = declared.rows ? where + " 第" + text::IntToText(row + 1) + "行 " : where + " ";
-    CompareBoxes(declared.boxes, record, at, faults);
+    CompareBoxes(declared.boxes, record, at, faults, holding);
     for (const uikit::StoredColumn& column : declared.columns) {
       const std::string kept = Written(ValueText(record, column.field), column.kind);
       const std::string shown = Written(column.shown ? column.shown(row) : std::string(), column.kind);
-      if (kept != shown) faults.push_back(at + column.field + "：存“" + kept + "”，显示“" + shown + "”");
+      if (!SameValue(kept, shown, holding))
+        faults.push_back(at + column.field + "：存“" + kept + "”，显示“" + shown + "”");
     }
     for (const uikit::StoredGridText& grid : declared.gridTexts)
-      CompareGridText(grid, ValueText(record, grid.field), at, faults);
-    CompareTaken(declared, record, at, faults);
+      CompareGridText(grid, ValueText(record, grid.field), at, faults, holding);
+    if (holding == Holding::Saved) CompareTaken(declared, record, at, faults);
   }
   return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> StoredNotAsShown(const uikit::StoredRecord& declared) {
+  return HeldToShown(declared, Holding::Saved);
+}
+
+std::string ShownRecordText(const uikit::StoredRecord& declared) {
+  std::string out;
+  for (const uikit::StoredBox& k : declared.key) out += Call(k.shown) + "\x1f";
+  for (const uikit::StoredBox& box : declared.boxes) out += Call(box.shown) + "\x1f";
+  const int rows = declared.rows ? declared.rows() : 0;
+  for (int row = 0; row < rows; ++row)
+    for (const uikit::StoredColumn& column : declared.columns) out += (column.shown ? column.shown(row) : "") + "\x1f";
+  for (const uikit::StoredGridText& grid : declared.gridTexts)
+    for (const std::vector<std::string>& cells :
+         grid.shownRows ? grid.shownRows() : std::vector<std::vector<std::string>>{}) {
+      for (const std::string& cell : cells) out += cell + "\x1f";
+      out += "\n";
+    }
+  return out;
+}
+
+std::vector<std::string> TypedNotStored(const uikit::StoredRecord& declared) {
+  return HeldToShown(declared, Holding::Typed);
 }
 
 }  // namespace yj::testing

@@ -24,7 +24,18 @@ bool IsPrefixChar(QChar c) {
 // width is not taken for a wider one by rounding.
 constexpr qreal Slack = 0.5;
 
+CellTextWatch& Watch() {
+  static CellTextWatch watch;
+  return watch;
+}
+
+void Watched(const QString& given, const QString& drawn, bool marked) {
+  if (Watch()) Watch()(given, drawn, marked);
+}
+
 }  // namespace
+
+void WatchDrawnCellTexts(CellTextWatch watch) { Watch() = std::move(watch); }
 
 bool IsFigureText(QStringView t) {
   qsizetype i = 0, n = t.size();
@@ -157,6 +168,7 @@ void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, i
   const QFontMetricsF metrics =
       painter.device() ? QFontMetricsF(painter.font(), painter.device()) : QFontMetricsF(painter.font());
   const LaidCellText laid = LayCellText(metrics, inner, outer, text, figure);
+  Watched(text, laid.text, laid.marked);
   // A text the caller lays on one line in a box with room for more (a
   // heading over two rows) would run past its box and be cut through a
   // character: it breaks at whole characters onto the lines the box has.
@@ -177,6 +189,7 @@ LaidCellString LayCellString(const Font& font, std::string_view gbk, const RectF
   const LaidCellText laid =
       LayCellText(metrics, QRectF(inner.left, inner.top, inner.width, inner.height),
                   QRectF(outer.left, outer.top, outer.width, outer.height), text, ShowsAsFigure(kind, text));
+  Watched(text, laid.text, laid.marked);
   const RectF box{float(laid.box.left()), float(laid.box.top()), float(laid.box.width()), float(laid.box.height())};
   return {laid.text == text ? std::string(gbk) : HeldText(laid.text), box, laid.marked};
 }

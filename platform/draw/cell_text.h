@@ -23,6 +23,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <functional>
+
 #include "platform/draw/cell_string.h"
 
 class QFontMetricsF;
@@ -68,5 +70,13 @@ void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, i
                   bool figure);
 void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
                   CellKind kind);
+
+// For the tests that hold every drawn cell to the rule: `watch` sees each
+// text laid to be drawn in a cell (by DrawCellText and LayCellString): the
+// text given, the text drawn (the whole text, the part that fits, or the
+// marks) and whether it was marked. One watcher at a time; an empty one
+// stops the watching.
+using CellTextWatch = std::function<void(const QString& given, const QString& drawn, bool marked)>;
+void WatchDrawnCellTexts(CellTextWatch watch);
 
 }  // namespace yj::draw
