@@ -9,8 +9,8 @@
 
 namespace yj::payroll {
 
-Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName,
-                               int year, int month) {
+Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName, int year,
+                               int month) {
   const Result<std::optional<StoredMonthWages>> kept = ReadMonthWages(context, setName, year, month);
   if (!kept) return Result<int>::Failed(kept.error());
   if (const std::optional<StoredMonthWages>& month = *kept) {

@@ -18,7 +18,7 @@ namespace yj::payroll {
 // Fills `grid` (its look kept) with the stored table of (set, year, month)
 // and answers its earning count (分割号); failed with the reason, `grid` as
 // it was, when gzjl.edb or gzzt.edb is there and does not open or read.
-Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName,
-                               int year, int month);
+Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName, int year,
+                               int month);
 
 }  // namespace yj::payroll

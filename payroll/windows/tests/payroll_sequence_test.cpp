@@ -646,8 +646,8 @@ void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pi
       const auto before = shell::LastGridPrintReport();
       Press("打印工资");
       const std::vector<std::string> asked = yj::testing::AskedTexts(script);
-      const std::string named =
-          "帐套“" + m_model.shown.set + "”" + std::to_string(m_model.shown.year) + "年" + std::to_string(m_model.shown.month) + "月";
+      const std::string named = "帐套“" + m_model.shown.set + "”" + std::to_string(m_model.shown.year) + "年" +
+                                std::to_string(m_model.shown.month) + "月";
       EXPECT_EQ(asked, typed ? std::vector<std::string>{uikit::PrintStoredQuestion(named)} : std::vector<std::string>{})
           << ShowGbk(what);
       const auto report = shell::LastGridPrintReport();
