@@ -2,6 +2,7 @@
 
 #include "documents/document_tables.h"
 #include "documents/embedded_forms.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/report_templates.h"
@@ -79,9 +80,15 @@ SlipRecords SlipValues(const DocumentEntry& e, std::string_view organization) {
   }
   if (loan) remark = e.reconciliation;
   if (type == DocumentType::Withdrawal || type == DocumentType::Deposit) remark.clear();
-  out.fields = {{"年", e.year},
-                {"月", e.month},
-                {"日", e.day},
+  // The date as its key boxes' rule reads it ("02024", " 3" print 2024, 3),
+  // the boxes' texts only where the rule refuses them.
+  const text::KeyReading year = text::ReadYearKey(e.year, "年");
+  const text::KeyReading month = text::ReadMonthKey(e.month, "月");
+  const text::KeyReading day =
+      year && month ? text::ReadDayKey(e.day, "日", int(year.value), int(month.value)) : text::KeyReading{};
+  out.fields = {{"年", year ? year.form : e.year},
+                {"月", month ? month.form : e.month},
+                {"日", day ? day.form : e.day},
                 {"号", e.number},
                 {"付款单位", e.partner},
                 {"收款单位", std::string(organization)},

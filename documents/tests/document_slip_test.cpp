@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "documents/document_slip.h"
@@ -183,6 +184,31 @@ TEST(DocumentSlip, NoTypeFeedsNoRecord) {
   DocumentEntry e;
   e.typeText = "————";
   EXPECT_EQ(SlipValues(e, "").count, 0);
+}
+
+// The slip prints the date as the key boxes' rule reads it, the one form the
+// document is stored and numbered under; a text the rule refuses as it stands.
+TEST(DocumentSlip, TheDatePrintsInItsOneForm) {
+  struct Case {
+    const char *year, *month, *day, *printedYear, *printedMonth, *printedDay;
+  };
+  const Case cases[] = {
+      {"02024", " 3", "07", "2024", "3", "7"},
+      {"2024", "3", "7", "2024", "3", "7"},
+      {"2024.", "3", "7", "2024.", "3", "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    DocumentEntry e = SampleEntry("收货款");
+    e.year = c.year;
+    e.month = c.month;
+    e.day = c.day;
+    const SlipRecords slip = SlipValues(e, "砚霁公司");
+    std::map<std::string, std::string> fields(slip.fields.begin(), slip.fields.end());
+    EXPECT_EQ(fields["年"], c.printedYear);
+    EXPECT_EQ(fields["月"], c.printedMonth);
+    EXPECT_EQ(fields["日"], c.printedDay);
+  }
 }
 
 }  // namespace
