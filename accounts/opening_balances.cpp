@@ -8,6 +8,7 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
+#include "accounts/chart_check.h"
 #include "accounts/unit_table.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -129,6 +130,12 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
     return shell::Outcome::Failure(beyond + "，不能保存");
   const std::string path = BalanceTablePath(context, source, detailTab);
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
+  // The account is in the chart as it stands now: the sheet's lists were
+  // read when it opened, and the chart may have changed since.
+  std::string missing = MissingGeneralAccountRefusal(context.books, {std::string(general)}, "不能保存");
+  if (missing.empty() && detailTab)
+    missing = MissingDetailAccountRefusal(context.books, {{std::string(general), std::string(detail)}}, "不能保存");
+  if (!missing.empty()) return shell::Outcome::Failure(missing);
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
   if (!opened) return shell::Outcome::Failure(SaveFailed(opened.error()));
   store::Table& table = opened.table();

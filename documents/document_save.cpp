@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "accounts/account_tables.h"
+#include "accounts/chart_check.h"
 #include "documents/document_issue.h"
 #include "documents/document_posting.h"
 #include "documents/document_tables.h"
@@ -68,23 +68,11 @@ DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::st
 // the chart holds damaged records may be one of them: the chart's damaged
 // records are named instead.
 std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers::PostingLine>& lines) {
-  std::set<std::string> general;
-  std::string generalPath;
-  std::int64_t damaged = 0;
-  {
-    shell::BookTable t = shell::OpenBookTable(c.books, accounts::GeneralAccountTableName);
-    if (!t.ok()) return t.error();
-    const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
-      general.insert(r.Text("总账科目"));
-      return true;
-    });
-    if (!read) return shell::UnreadTableText(t.table());
-    generalPath = t->Path();
-    damaged = read.damagedRecords;
-  }
+  std::vector<std::string> general;
+  for (const auto& l : lines) general.push_back(l.account);
+  if (std::string missing = accounts::MissingGeneralAccountRefusal(c.books, general, "不能保存"); !missing.empty())
+    return missing;
   for (const auto& l : lines) {
-    if (!general.count(l.account) && damaged > 0) return shell::DamagedRecordsText(generalPath, damaged, "不能保存");
-    if (!general.count(l.account)) return "科目表中没有总账科目“" + l.account + "”，不能保存";
     struct Rule {
       std::string_view account, table, missing;
     };

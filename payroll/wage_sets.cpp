@@ -5,10 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include "accounts/chart_check.h"
 #include "payroll/payroll_tables.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/key_text.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
@@ -93,7 +95,7 @@ namespace {
 enum class SaveTarget { Record, New, ByName };
 
 shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet& typed, SaveTarget target,
-                            std::int64_t record, std::int64_t* savedRecord) {
+                            std::int64_t record, std::int64_t* savedRecord, const WageAccountSet* loaded = nullptr) {
   WageAccountSet set = typed;
   set.name = text::NormalizeKeyText(typed.name);  // stored as compared
   // An empty key would name no set: never written, never found.
@@ -122,14 +124,26 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
   if (target == SaveTarget::Record) {
     // The record the set was read from, still holding it: never another
     // record that happens to share its name.
-    const store::Found own =
-        record < 1
-            ? store::Found{{Status::Ok()}}
-            : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && named(r); }, record);
+    WageAccountSet stored;
+    const store::Found own = record < 1 ? store::Found{{Status::Ok()}}
+                                        : t.FindFirst(
+                                              [&](const store::RecordView& r) {
+                                                if (r.RecordNumber() != record || !named(r)) return false;
+                                                stored = ReadSet(r);
+                                                return true;
+                                              },
+                                              record);
     if (auto refused = refusal(own)) return *refused;
     if (own.record != record)
       return shell::Outcome::Failure(quoted + "已不在帐套表中，没有保存。请关闭帐套设计后重新打开。", shell::ErrorIcon);
     at = record;
+    // Only what the window changed is its; the rest is the record's as it
+    // stands now (another window may have changed it since it was read).
+    if (loaded != nullptr) {
+      const std::string name = set.name;
+      set = MergeWageSetEdits(*loaded, set, stored);
+      set.name = name;
+    }
   } else {
     const store::Found first = t.FindFirst(named);
     if (auto refused = refusal(first)) return *refused;
@@ -145,6 +159,13 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
     }
     at = first.record;
   }
+  // The account the set's voucher posts to is in the chart as it stands
+  // now: the window's list of accounts was read before. (A name the store
+  // would refuse is refused as such, naming the field.)
+  const std::string account = set.account.empty() ? std::string(DefaultWageAccount) : set.account;
+  std::string missing = text::ControlCharacterRefusal(text::FieldKind::Text("总账科目", 0), account);
+  if (missing.empty()) missing = accounts::MissingGeneralAccountRefusal(context.books, {account}, "不能保存");
+  if (!missing.empty()) return shell::Outcome::Failure(std::move(missing), shell::ErrorIcon);
   const std::vector<store::Value> values = SetValues(set);
   bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
@@ -158,6 +179,27 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
 shell::Outcome SaveWageSetAt(const PayrollContext& context, const WageAccountSet& set, std::int64_t record,
                              std::int64_t* savedRecord) {
   return WriteWageSet(context, set, record == NewWageSet ? SaveTarget::New : SaveTarget::Record, record, savedRecord);
+}
+
+shell::Outcome SaveWageSetEdits(const PayrollContext& context, const WageAccountSet& loaded,
+                                const WageAccountSet& edited, std::int64_t record, std::int64_t* savedRecord) {
+  if (record == NewWageSet) return SaveWageSetAt(context, edited, record, savedRecord);
+  return WriteWageSet(context, edited, SaveTarget::Record, record, savedRecord, &loaded);
+}
+
+WageAccountSet MergeWageSetEdits(const WageAccountSet& loaded, const WageAccountSet& edited,
+                                 const WageAccountSet& stored) {
+  WageAccountSet merged = stored;
+  merged.name = edited.name;
+  if (edited.employees != loaded.employees || edited.numbers != loaded.numbers) {
+    merged.employees = edited.employees;
+    merged.numbers = edited.numbers;
+  }
+  if (edited.earnings != loaded.earnings) merged.earnings = edited.earnings;
+  if (edited.deductions != loaded.deductions) merged.deductions = edited.deductions;
+  if (edited.account != loaded.account) merged.account = edited.account;
+  if (edited.detail != loaded.detail) merged.detail = edited.detail;
+  return merged;
 }
 
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set) {

@@ -70,12 +70,30 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 // of that name ("帐套“管理人员”已不在帐套表中，没有保存…"), when a new set's
 // name is held by a record already ("帐套表中已有帐套“管理人员”，没有保存…"),
 // or when the answer may hang on a damaged record passed over ("gzzt.edb 有
-// N 行已损坏，不能保存（请用数据修复）"). Empty accounts become 管理费用 /
-// 工资 (each on its own); an empty or blank name is refused ("帐套名称不能为
-// 空"). `savedRecord`, when given, receives the number of the record written.
+// N 行已损坏，不能保存（请用数据修复）"), or when the chart (zzkm.edb, read
+// in the same call) lacks the set's account ("科目表中没有总账科目“管理费
+// 用”，不能保存"). Empty accounts become 管理费用 / 工资 (each on its own); an
+// empty or blank name is refused ("帐套名称不能为空"). `savedRecord`, when given, receives the number of the record
+// written.
 inline constexpr std::int64_t NewWageSet = 0;
 shell::Outcome SaveWageSetAt(const PayrollContext& context, const WageAccountSet& set, std::int64_t record,
                              std::int64_t* savedRecord = nullptr);
+// What a window's save of a stored set writes when the record may have
+// changed since the window read it (科目设置 renames the account a set
+// posts to, and gzzt.edb follows, while 帐套设计 still shows the old name):
+// each part the window changed from `loaded` (the employees with their
+// numbers, the earnings, the deductions, the account, the detail account)
+// is `edited`'s; every other part is `stored`'s, as the record holds it now.
+// The name is `edited`'s.
+WageAccountSet MergeWageSetEdits(const WageAccountSet& loaded, const WageAccountSet& edited,
+                                 const WageAccountSet& stored);
+// SaveWageSetAt of the set a window shows, `loaded` being the set as the
+// window read it from `record`: the record is read again in the same call
+// and only what the window changed is written (MergeWageSetEdits), so a
+// save never writes back a copy taken before another window changed the
+// record. A new set (NewWageSet) is saved as SaveWageSetAt saves it.
+shell::Outcome SaveWageSetEdits(const PayrollContext& context, const WageAccountSet& loaded,
+                                const WageAccountSet& edited, std::int64_t record, std::int64_t* savedRecord = nullptr);
 // Saves `set` by its name alone: into the one record of that name, or as a
 // new set when none has it (as SaveWageSetAt). Refused, nothing written,
 // when two records hold the name ("帐套表中有多个帐套“管理人员”…"): which

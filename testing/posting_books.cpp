@@ -119,6 +119,17 @@ std::vector<vouchers::VoucherLine> PostingBooks::VoucherLines() const {
   return out;
 }
 
+void PostingBooks::WriteChart(const std::vector<ChartAccount>& accounts) const {
+  const std::string path = UnitPath(accounts::GeneralAccountTableName);
+  ASSERT_TRUE(fs::CreateFolder(m_unit));
+  ASSERT_TRUE(store::CreateTable(path, accounts::GeneralAccountFields(), m_password));
+  std::vector<std::vector<store::Value>> rows;
+  // 编号 is unique in the chart (an empty one counts): 1001, 1002, ...
+  for (const ChartAccount& a : accounts)
+    rows.push_back({a.name, a.side, a.shortcut, store::Value(), std::to_string(1001 + rows.size()), a.kind});
+  Append(path, m_password, rows);
+}
+
 void PostingBooks::WriteOpeningRows(const std::vector<OpeningRow>& rows, bool detail,
                                     const std::vector<int>& flagged) const {
   const std::string path = UnitPath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);

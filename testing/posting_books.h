@@ -53,6 +53,14 @@ struct OpeningRow {
   double day = 0;      // 日
 };
 
+// A general account of zzkm.edb. Brace order: 总账科目, 方向, 快捷方式, 属性.
+struct ChartAccount {
+  std::string name{};
+  std::string side = "真";
+  std::string shortcut{};
+  int kind = 1;
+};
+
 // The posting tables of one unit folder under one (deciphered) password.
 // Failures are test failures.
 class PostingBooks {
@@ -76,6 +84,11 @@ class PostingBooks {
   void WriteOpeningRows(const std::vector<OpeningRow>& rows, bool detail, const std::vector<int>& flagged = {}) const;
   // Rows added at the end of the existing bb.edb or mxbb.edb.
   void AddOpeningRows(const std::vector<OpeningRow>& rows, bool detail) const;
+
+  // zzkm.edb made anew with these general accounts (编号 1001, 1002, ...
+  // in order): the chart
+  // every save that names an account is checked against.
+  void WriteChart(const std::vector<ChartAccount>& accounts) const;
 
   // DamageRecordOnDisk (damaged_records.h) on the unit's table.
   void DamageRecord(std::string_view table, int record) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "accounts/chart_check.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/field_kind.h"
@@ -70,6 +71,13 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   const VoucherTotals totals = TotalVoucher(lines);
   if (totals.OutOfRange()) return Answer::Failed(totals.refusal);
   if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));
+  // Every account named is in the chart as it stands now: the caller's
+  // copy of a set or a list may predate a rename or a deletion.
+  std::vector<std::string> named;
+  for (const PostingLine& p : v.lines) named.push_back(p.account);
+  if (std::string missing = accounts::MissingGeneralAccountRefusal(books, named, MissingAccountRefused);
+      !missing.empty())
+    return Answer::Failed(std::move(missing));
 
   shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);
   if (!opened.ok()) return Answer::Failed(opened.error());

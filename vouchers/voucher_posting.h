@@ -12,6 +12,10 @@
 //   the signatures empty;
 // - refuses a voucher without lines or whose debit and credit totals differ
 //   by a cent or more, writing nothing;
+// - refuses, writing nothing, a line whose 总账科目 the chart (zzkm.edb,
+//   read in this call) does not hold ("科目表中没有总账科目“管理费用”，不能
+//   制作凭证"): the caller's account came from a copy (a wage set, a list)
+//   that may predate a rename, a deletion or a new chart;
 // - refuses, writing nothing, while pz.edb holds damaged lines ("pz.edb 有 N
 //   行已损坏，不能制作凭证（请用数据修复）"): one of them may hold the
 //   month's highest 号 or be a line to replace;
@@ -75,6 +79,8 @@ struct AddedVoucher {
 
 // Error text of a voucher whose totals differ.
 inline constexpr std::string_view UnbalancedVoucherText = "借贷不相等";
+// What a refusal of an account the chart lacks says is not done.
+inline constexpr std::string_view MissingAccountRefused = "不能制作凭证";
 // Error text of a voucher without lines.
 inline constexpr std::string_view EmptyVoucherText = "没有凭证分录";
 

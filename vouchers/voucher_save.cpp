@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "accounts/account_table_path.h"
+#include "accounts/chart_check.h"
 #include "accounts/posting_reader.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -386,6 +387,22 @@ bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std:
   return t.Close();
 }
 
+// The first account or detail account of `lines` the chart lacks, said
+// (accounts/chart_check.h); "" when every one is there. A sub-line names
+// its head's account in 核算科目 and its detail account in 明细科目.
+std::string MissingChartAccount(const VoucherWindowState& s, const std::vector<VoucherLine>& lines,
+                                std::string_view notDone) {
+  std::vector<std::string> general;
+  std::vector<accounts::DetailReference> details;
+  for (const VoucherLine& l : lines) {
+    general.push_back(l.account);
+    if (l.account.empty() && !l.detail.empty()) details.push_back({l.postingAccount, l.detail});
+  }
+  std::string missing = accounts::MissingGeneralAccountRefusal(s.books.unit, general, notDone);
+  if (missing.empty()) missing = accounts::MissingDetailAccountRefusal(s.books.unit, details, notDone);
+  return missing;
+}
+
 void EmptyScratchFolder(const std::string& folder) {
   fs::DeleteFolder(folder);
   fs::CreateFolder(folder);
@@ -431,6 +448,10 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
     return r;
   }
   if (lines.empty()) return WriteResult{};  // nothing to write, nothing to say
+  // The accounts the lines name are in the chart as it stands at this
+  // write: the window's lists were read before, and another window may
+  // have renamed or deleted an account, or replaced the chart, since.
+  if (const std::string missing = MissingChartAccount(s, lines, notDone); !missing.empty()) return Refuse(missing);
 
   std::vector<std::string> accounts = MultiColumnAccounts(lines);
   for (const std::string& a : MultiColumnAccounts(oldLines))

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/detail_accounts.h"
+#include "accounts/general_accounts.h"
 #include "accounts/opening_balances.h"
 #include "accounts/tests/chart_fixture.h"
 #include "platform/fs/fs.h"
@@ -130,6 +132,36 @@ TEST_F(OpeningBalancesTest, BadInputAndMissingTablesChangeNothing) {
     EXPECT_EQ(c.outcome.message, c.message);
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The sheet's accounts were read when it opened; a store checks them against
+// the chart as it stands: an account or detail account renamed since (in
+// 科目设置) is refused, naming it, and nothing is written.
+TEST_F(OpeningBalancesTest, AStoreRefusesAnAccountTheChartNoLongerHas) {
+  const shell::Outcome general =
+      ModifyGeneralAccount(m_context, "现金", {"库存现金", "kcxj", "1001", "真", AccountKind::Plain});
+  ASSERT_TRUE(general.ok) << general.message;
+  const shell::Outcome detail = RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工商银行一");
+  ASSERT_TRUE(detail.ok) << detail.message;
+  const auto before = Snapshot();
+  struct Case {
+    shell::Outcome outcome;
+    const char* message;
+  } cases[] = {
+      {StoreFirstLevelFigures(m_context, Carried, m_period, "现金", 1, 0, "真"),
+       "科目表中没有总账科目“现金”，不能保存"},
+      {StoreFirstLevelFigures(m_context, HandKept, {2009, 5}, "现金", 1, 0, "真"),
+       "科目表中没有总账科目“现金”，不能保存"},
+      {StoreDetailFigures(m_context, Carried, m_period, "银行存款", "工商银行", 1, 0, "真"),
+       "科目表中总账科目“银行存款”下没有明细科目“工商银行”，不能保存"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.outcome.ok) << c.message;
+    EXPECT_EQ(c.outcome.message, c.message);
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(StoreFirstLevelFigures(m_context, Carried, m_period, "库存现金", 1, 0, "真"));
+  EXPECT_TRUE(StoreDetailFigures(m_context, Carried, m_period, "银行存款", "工商银行一", 1, 0, "真"));
 }
 
 // Two typed amounts within the range may leave a balance beyond it: such

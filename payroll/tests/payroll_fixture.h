@@ -35,6 +35,9 @@ class PayrollFixture : public ::testing::Test {
     ASSERT_TRUE(store::CreateTable(m_context.WageSetPath(), WageSetFields(), Password()));
     ASSERT_TRUE(store::CreateTable(m_context.WageTablePath(), WageTableFields(), Password()));
     ASSERT_TRUE(store::CreateTable(VoucherPath(), vouchers::VoucherLineFields(), Password()));
+    // The chart the sets and their wage vouchers name their accounts in.
+    yj::testing::PostingBooks(m_context.books.folder, Password())
+        .WriteChart({{"现金"}, {"管理费用"}, {"销售费用"}, {"生产成本"}, {"应付职工薪酬"}});
   }
   std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }
   std::string VoucherPath() const { return m_context.books.VoucherTablePath(); }

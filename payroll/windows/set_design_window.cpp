@@ -67,12 +67,8 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
     m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
 
-  std::string accountsLeftOut;
-  for (const auto& a :
-       shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().books.folder, shell::GeneralAccountTableName),
-                                  m_payroll.Context().books.databasePassword, accountsLeftOut))
-    if (!a.name.empty()) m_account->AddItem(a.name);
-  if (!accountsLeftOut.empty()) Say(accountsLeftOut, shell::WarningIcon);
+  if (const std::string accountsLeftOut = FillAccountList(); !accountsLeftOut.empty())
+    Say(accountsLeftOut, shell::WarningIcon);
   WireEvents();
   ReloadSets(0);
   DeclareShownSet();
@@ -82,6 +78,19 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   f.OnDestroying = [this] {
     if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   };
+}
+
+std::string SetDesignWindow::FillAccountList() {
+  std::string leftOut;
+  const shell::AccountTable chart =
+      shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().books.folder, shell::GeneralAccountTableName),
+                                 m_payroll.Context().books.databasePassword, leftOut);
+  const std::string shown = m_account->Text();  // the set's account stays as shown
+  m_account->Clear();
+  for (const auto& a : chart)
+    if (!a.name.empty()) m_account->AddItem(a.name);
+  if (m_account->Text() != shown) m_account->SetText(shown);
+  return leftOut;
 }
 
 // The set list, the item lists and the buttons.
@@ -169,6 +178,7 @@ void SetDesignWindow::ShowSet(int index) {
   if (record > 0 && found == sets->sets.end()) {
     Say(shell::Outcome::Failure("帐套“" + m_sets->Item(index) + "”已不在帐套表中，帐套列表已重新读取。",
                                 shell::Icon::Error));
+    m_readRecord = 0;
     m_keeping = true;
     ReloadSets(0);
     m_keeping = false;
@@ -180,7 +190,10 @@ void SetDesignWindow::ShowSet(int index) {
     return;
   }
   m_sets->SetListIndex(index);
+  (void)FillAccountList();  // said when the window opened; the chart as it stands now
   const WageAccountSet s = record > 0 ? found->set : WageAccountSet{};
+  m_read = s;  // what 保存帐套 compares the window's set with
+  m_readRecord = record;
   m_earningItems = s.earnings;
   m_deductionItems = s.deductions;
   m_chosen = {s.employees, s.numbers};
@@ -203,6 +216,7 @@ bool SetDesignWindow::NewSet(const std::string& typed) {
     return false;
   }
   if (!MayDropEdits()) return false;
+  m_readRecord = 0;
   m_keeping = true;
   m_sets->AddItem(name);
   m_records.push_back(0);
@@ -328,7 +342,14 @@ void SetDesignWindow::SaveSet() {
     return;
   }
   std::int64_t record = 0;
-  const shell::Outcome done = SaveWageSetAt(m_payroll.Context(), s, loaded, &record);
+  // Only what the window changed since it showed the set is written; the
+  // rest is the record's as it stands (科目设置 may have renamed the account
+  // the set posts to meanwhile).
+  // (A set the window did not read from its record, such as the one the
+  // list moves to when an unsaved name is deleted, is the window's whole.)
+  const shell::Outcome done = loaded != NewWageSet && m_readRecord == loaded
+                                  ? SaveWageSetEdits(m_payroll.Context(), m_read, s, loaded, &record)
+                                  : SaveWageSetAt(m_payroll.Context(), s, loaded, &record);
   if (done.ok) {
     m_saved = true;
     m_payroll.FollowStoredSets();  // a new set is listed there at once
@@ -376,6 +397,7 @@ void SetDesignWindow::DeleteSet() {
     // month of it shown goes.
     m_payroll.FollowStoredSets(name);
   }
+  m_readRecord = 0;
   m_keeping = true;  // the set is gone with what was changed in it
   m_sets->RemoveItem(at);
   m_records.erase(m_records.begin() + at);

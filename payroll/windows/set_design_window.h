@@ -45,6 +45,10 @@ class SetDesignWindow : public shell::WindowFrame {
   void WireEvents();
   void Refresh();
   void ShowLists();
+  // Fills the account list from the chart as it stands now (zzkm.edb read
+  // again), keeping the account shown; answers the damaged records it
+  // passed over ("" none).
+  std::string FillAccountList();
   // Fills the set list from gzzt.edb (record order), then the names not yet
   // saved; selects the set of `selectRecord`. `savedItem` is the list item
   // just saved (no longer an unsaved name), -1 for none.
@@ -78,6 +82,10 @@ class SetDesignWindow : public shell::WindowFrame {
   std::vector<std::int64_t> m_records;  // per set-list item: its gzzt.edb record, 0 never saved
   bool m_saved = false;
   WageAccountSet m_shown;  // see MarkShown
+  // The set as ShowSet last read it from gzzt.edb record m_readRecord (0:
+  // none read); 保存帐套 writes only what the window changed since.
+  WageAccountSet m_read;
+  std::int64_t m_readRecord = 0;
   int m_shownIndex = -1;   // the set list item shown, -1 none
   bool m_keeping = false;  // the list is being set by the window itself
 };

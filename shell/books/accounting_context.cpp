@@ -4,7 +4,12 @@
 namespace yj::shell {
 
 AccountingContext LoadAccountingContext(const LoginContext& login) {
-  AccountingContext context = AccountingContextOver(UnitBooksFromLogin(login), login.accountTable);
+  // The chart as it stands now, not the login's copy: another window may
+  // have changed it since the login (数据清理, 演示数据库, a restore, 导入).
+  std::string leftOut;
+  AccountingContext context = AccountingContextOver(
+      UnitBooksFromLogin(login),
+      LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword(), leftOut));
   context.permissions = login.permissions;
   return context;
 }

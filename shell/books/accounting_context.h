@@ -20,7 +20,11 @@ struct AccountingContext {
   // table is opened), OrganizationName printed after "核算单位：" and
   // CurrentOperatorName; VoucherDbPath is books.VoucherTablePath().
   UnitBooks books;
-  AccountTable accountTable;  // AccountTable: a copy of the login's account table
+  // AccountTable: the unit's general accounts, read from zzkm.edb when the
+  // context is made (never the login's copy, which a change of the chart in
+  // another window leaves behind). A window that lists them again later
+  // reads them again (shell::LoadGeneralAccounts).
+  AccountTable accountTable;
   // AccountSideText: the direction chosen for the general account being
   // worked on ("真", "假" or empty). Empty at launch; every handler that
   // writes a direction sets it first.
@@ -30,7 +34,8 @@ struct AccountingContext {
   PermissionLists permissions;
 };
 
-// The context of an accounting window from the login context.
+// The context of an accounting window from the login context, with the
+// chart read again.
 AccountingContext LoadAccountingContext(const LoginContext& login);
 
 // The context of an accounting window over `books` (a window that opens an

@@ -148,5 +148,30 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherWindowsTheNotic
   EXPECT_FALSE(HasAccountingWindowOpener(AccountingWindow::ChartOfAccounts));
 }
 
+// The chart changes after the login by a route other than 科目设置 (数据清理's
+// 空白数据库 empties it, 演示数据库 or a restore brings another): the next
+// accounting window lists the chart as it stands, never the login's copy.
+TEST_F(LoginContextTest, AnAccountingWindowGetsTheChartAsItStandsNotTheLoginsCopy) {
+  WriteAccounts(2);
+  LoginContext login;
+  login.passwords = m_material;
+  login.unitFolder = m_folder / "hsk\\1002";
+  login.permissions = DefaultGroupPermissions();
+  ReloadAccountTable(login);
+  ASSERT_EQ(login.accountTable.size(), 2u);
+  std::vector<AccountTable> seen;
+  SetAccountingWindowOpener(AccountingWindow::Vouchers,
+                            [&](AccountingContext& context, win::Hwnd) { seen.push_back(context.accountTable); });
+  for (int count : {0, 3}) {
+    WriteAccounts(count);
+    OpenAccountingWindow(login, AccountingWindow::Vouchers, {});
+  }
+  SetAccountingWindowOpener(AccountingWindow::Vouchers, {});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (AccountTable{{"", "真", "", "1"}}));  // the empty chart's placeholder row
+  ASSERT_EQ(seen[1].size(), 3u);
+  EXPECT_EQ(seen[1][2].name, "应付账款");
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -23,6 +23,17 @@ class VoucherFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::CreateFolder(m_unit));
     ASSERT_TRUE(store::CreateTable(VoucherPath(), VoucherLineFields(), Password()));
+    // The chart every save checks the accounts of its lines against.
+    yj::testing::PostingBooks(m_unit, Password())
+        .WriteChart({{"现金"},
+                     {"银行存款"},
+                     {"应收账款"},
+                     {"管理费用"},
+                     {"应付职工薪酬"},
+                     {"主营业务收入"},
+                     {"营业外收入"},
+                     {"差旅费"},
+                     {"销售费用"}});
   }
   std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }
   std::string VoucherPath() const { return m_unit + "\\pz.edb"; }

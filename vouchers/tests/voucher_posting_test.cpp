@@ -2,6 +2,8 @@
 // nothing, replacement by key and taking an addition back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/store/read_faults.h"
 #include "testing/damaged_records.h"
 #include "vouchers/tests/voucher_fixture.h"
@@ -115,6 +117,58 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   added = Add(Wage("A", 1));
   EXPECT_FALSE(added.ok());
   EXPECT_FALSE(added.error().empty());
+}
+
+// The accounts are checked against the chart as it stands at the posting,
+// not as the caller read it: an account renamed or deleted since, a chart
+// made anew (空白数据库) or gone refuses the voucher naming the account, a
+// chart that does not open is said with its path, and nothing is written.
+TEST_F(VoucherPostingTest, AnAccountTheChartLacksRefusesTheVoucherAndNothingIsWritten) {
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
+  const yj::testing::PostingBooks unit(m_unit, Password());
+  const std::string chart = unit.UnitPath("zzkm.edb");
+  const std::string missing = "科目表中没有总账科目“管理费用”，不能制作凭证";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string said;  // "" : the error names the chart's path
+  };
+  const std::vector<Case> cases = {
+      {"renamed",
+       [&] {
+         unit.WriteChart({{"现金"}, {"管理费用2"}, {"应付职工薪酬"}});
+       },
+       missing},
+      {"blank chart", [&] { unit.WriteChart({}); }, missing},
+      {"no chart", [&] { ASSERT_TRUE(fs::DeleteFile(chart)); }, missing},
+      {"a chart that does not open", [&] { ASSERT_TRUE(fs::WriteFile(chart, "no table")); }, ""},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    store::CloseAllTables();
+    const std::string before = Bytes();
+    const Result<AddedVoucher> added = Add(Wage("A", 100));
+    ASSERT_FALSE(added.ok()) << c.what;
+    if (c.said.empty())
+      EXPECT_NE(added.error().find(fs::ShownPath(chart)), std::string::npos) << added.error();
+    else
+      EXPECT_EQ(added.error(), c.said) << c.what;
+    EXPECT_EQ(Bytes(), before) << c.what;
+  }
+  // A damaged record of the chart may be the account: refused, naming it.
+  unit.WriteChart({{"现金"}, {"应付职工薪酬"}, {"管理费用"}});
+  store::CloseAllTables();
+  unit.DamageRecord("zzkm.edb", 3);
+  const std::string before = Bytes();
+  const Result<AddedVoucher> damaged = Add(Wage("A", 100));
+  ASSERT_FALSE(damaged.ok());
+  EXPECT_EQ(damaged.error(), "zzkm.edb 有 1 行已损坏，不能制作凭证（请用数据修复）");
+  EXPECT_EQ(Bytes(), before);
+  // With the account in the chart the voucher is made.
+  unit.WriteChart({{"现金"}, {"应付职工薪酬"}, {"管理费用"}});
+  const Result<AddedVoucher> added = Add(Wage("A", 100));
+  ASSERT_TRUE(added.ok()) << added.error();
+  EXPECT_EQ(Lines().size(), 3u);
 }
 
 // A damaged line of pz.edb may hold the month's highest number or be a line

@@ -732,8 +732,9 @@ TEST_F(VoucherSaveTest, ALineGivenAMultiColumnAccountStartsAFreshApportionment) 
 // does not open is said.
 TEST_F(VoucherSaveTest, AnAccountsKindIsReadFromTheChart) {
   const VoucherBooks& books = m_state.books;
-  EXPECT_FALSE(ReadGeneralAccountKind(books, "管理费用").ok()) << "no chart yet";
   const std::string chart = books.unit.TablePath(accounts::GeneralAccountTableName);
+  ASSERT_TRUE(fs::DeleteFile(chart));  // the fixture's
+  EXPECT_FALSE(ReadGeneralAccountKind(books, "管理费用").ok()) << "no chart yet";
   ASSERT_TRUE(store::CreateTable(chart, accounts::GeneralAccountFields(), Password()));
   {
     store::Table t;

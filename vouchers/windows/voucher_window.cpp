@@ -1009,12 +1009,37 @@ void VoucherWindow::FillAccountChoices(const std::vector<AccountChoice>& choices
   }
 }
 
+const shell::AccountTable& VoucherWindow::ChartAccounts() {
+  // Read again at every use: another window may have renamed or deleted an
+  // account, or replaced the chart, since this one opened. A damaged
+  // record passed over lists no account; the save refuses a line whose
+  // account it cannot find while the chart holds one. A chart that is there
+  // and does not open lists none and is said (once, until it opens again),
+  // never taken for an empty one.
+  const std::string path = m_books.unit.TablePath(shell::GeneralAccountTableName);
+  std::string unread;
+  if (fs::FileExists(path)) {
+    const shell::BookTable opened = shell::OpenBookTable(path, m_books.unit.databasePassword);
+    if (!opened.ok()) unread = opened.error();
+  }
+  if (!unread.empty()) {
+    m_context.accountTable.clear();
+    if (unread != m_chartUnread) Say(unread, shell::ErrorIcon);
+    m_chartUnread = unread;
+    return m_context.accountTable;
+  }
+  m_chartUnread.clear();
+  std::string leftOut;
+  m_context.accountTable = shell::LoadGeneralAccounts(path, m_books.unit.databasePassword, leftOut);
+  return m_context.accountTable;
+}
+
 void VoucherWindow::FilterAccountList() {
   Controls& c = *m_controls;
   const std::string typed = c.follow->Text();
   if (typed.empty()) return;
   if (LookupBlocked(*c.grid, c.grid->CursorRow(), false)) return;
-  FillAccountChoices(FilterAccounts(m_context.accountTable, typed));
+  FillAccountChoices(FilterAccounts(ChartAccounts(), typed));
   c.accounts->SetVisible(true);
 }
 
@@ -1045,7 +1070,7 @@ void VoucherWindow::ShowAccountList() {
   Controls& c = *m_controls;
   if (LookupBlocked(*c.grid, c.grid->CursorRow(), true)) return;
   c.follow->SetVisible(false);
-  FillAccountChoices(FilterAccounts(m_context.accountTable, ""));
+  FillAccountChoices(FilterAccounts(ChartAccounts(), ""));
   c.accounts->SetVisible(true);
   c.accounts->SetFocus();
   if (c.accounts->ItemCount() > 0) c.accounts->SetListIndex(0);

@@ -76,6 +76,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   // popup; a double click while one still runs does nothing.
   void VoucherGridDoubleClick(int row);
   void FilterAccountList();
+  // The general accounts of the chart as it stands now (zzkm.edb read
+  // again), which the account lookup lists.
+  const shell::AccountTable& ChartAccounts();
   void FollowBoxEnter();
   void FollowBoxArrow(int dRow, int column);
   void ShowAccountList();
@@ -152,6 +155,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   shell::AccountingContext m_context;
   std::unique_ptr<Controls> m_controls;
   VoucherBooks m_books;
+  std::string m_chartUnread;  // why zzkm.edb did not open when last read, as said; "" it opened
   double m_heldYear = 0;  // the year asked of pz.edb, read or not
   Result<YearIndex> m_year = Result<YearIndex>::Failed("");
   Result<MonthList> m_month = Result<MonthList>::Failed("");

@@ -120,7 +120,8 @@ class VoucherSequenceTest : public VoucherFixture {
     ASSERT_TRUE(store::CreateTable(m_unit + "\\zzkm.edb", accounts::GeneralAccountFields(), Password()));
     store::Table z;
     ASSERT_TRUE(z.Open(m_unit + "\\zzkm.edb", Password()));
-    for (const char* name : {"现金", "银行存款"}) ASSERT_TRUE(z.AddRecord({name, "真", "", store::Value(), "", 1}));
+    for (auto [name, shortcut] : {std::pair{"现金", "xj"}, {"银行存款", "yhck"}})
+      ASSERT_TRUE(z.AddRecord({name, "真", shortcut, store::Value(), "", 1}));
     EXPECT_TRUE(z.Close());
     VoucherLine made = Line(2024, 3, 2, 1, "现金", 5, 0);
     made.autoMade = true;

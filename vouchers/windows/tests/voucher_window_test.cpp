@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include "accounts/account_tables.h"
+#include "accounts/general_accounts.h"
 #include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
 #include "platform/grid_controls/grid.h"
@@ -43,12 +44,7 @@ class VoucherWindowTest : public VoucherFixture {
  protected:
   void SetUp() override {
     VoucherFixture::SetUp();
-    ASSERT_TRUE(store::CreateTable(m_unit + "\\zzkm.edb", accounts::GeneralAccountFields(), Password()));
-    store::Table z;
-    ASSERT_TRUE(z.Open(m_unit + "\\zzkm.edb", Password()));
-    for (auto [name, kind] : {std::pair{"现金", 1}, {"银行存款", 1}, {"应收账款", 2}, {"管理费用", 3}})
-      ASSERT_TRUE(z.AddRecord({name, "真", "", store::Value(), "", kind}));
-    EXPECT_TRUE(z.Close());
+    WriteChart();
     VoucherLine made = Line(2024, 3, 2, 1, "现金", 5, 0);
     made.autoMade = true;
     VoucherLine made2 = Line(2024, 3, 2, 2, "银行存款", 0, 5);
@@ -60,11 +56,22 @@ class VoucherWindowTest : public VoucherFixture {
     m_context.books.databasePassword = m_material.DatabasePassword();
     m_context.accountTable = {{"现金", "真", "xj", "1"}, {"银行存款", "真", "yhck", "2"}, {"应收账款", "真", "yszk", "3"},
                               {"管理费用", "真", "glfy", "4"}};
+    OpenWindow();
+  }
+  void TearDown() override { m_window.reset(); }
+  // The unit's chart, as the account lookup lists it.
+  void WriteChart() {
+    yj::testing::PostingBooks(m_unit, Password())
+        .WriteChart({{"现金", "真", "xj", 1},
+                     {"银行存款", "真", "yhck", 1},
+                     {"应收账款", "真", "yszk", 2},
+                     {"管理费用", "真", "glfy", 3}});
+  }
+  void OpenWindow() {
     m_window = std::make_unique<VoucherWindow>(m_context);
     m_window->SetHeaderBox(1, "2024");
     m_window->SelectMonth(3);
   }
-  void TearDown() override { m_window.reset(); }
   // Types a line: a general account through the lookup, then an amount.
   void TypeLine(const std::string& shortcut, int index, double debit, double credit) {
     m_window->InsertVoucherLine();
@@ -134,6 +141,56 @@ TEST_F(VoucherWindowTest, ListsTheMonthAndEntersAndSavesAVoucher) {
 
 // Typing into a cell, then a click into the 附件 or 第号 box: the box takes
 // the keyboard (the edit of the cell is stored, and nothing more goes in).
+// Another window changes the chart while a voucher is typed (科目设置
+// renames 现金, 数据清理's 空白数据库 leaves the chart empty): the account
+// lookup then lists the chart as it stands, and 保存 refuses the lines typed
+// on the account the chart lost, naming it, with pz.edb as it was.
+TEST_F(VoucherWindowTest, TheLookupFollowsTheChartAndASaveRefusesAnAccountItLost) {
+  struct Case {
+    const char* change;
+    std::function<void()> changeChart;
+    std::vector<std::string> listed;  // what the lookup lists afterwards
+  };
+  const std::vector<Case> cases = {
+      {"rename",
+       [&] {
+         const shell::Outcome renamed =
+             accounts::ModifyGeneralAccount(m_context, "现金", {"现", "xj", "", "真", accounts::AccountKind::Plain});
+         ASSERT_TRUE(renamed.ok) << renamed.message;
+       },
+       {"现", "银行存款", "应收账款", "管理费用"}},
+      {"blank chart",
+       [&] { ASSERT_TRUE(store::CreateTable(m_unit + "\\zzkm.edb", accounts::GeneralAccountFields(), Password())); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    WriteChart();  // the chart and the window as the fixture made them
+    OpenWindow();
+    m_window->StartNewVoucher();
+    TypeLine("xj", 0, 100, 0);  // 现金
+    TypeLine("yh", 0, 0, 100);  // 银行存款
+    ASSERT_EQ(m_window->Form().FindGrid("凭证表")->CellText(FirstLineRow, col::Account), "现金");
+    c.changeChart();
+    const std::string before = Bytes();
+    {
+      win::ModalScript script;
+      script.Reply(0);
+      m_window->SaveNewVoucher();  // 保存
+      EXPECT_EQ(Said(script), (std::vector<std::string>{"科目表中没有总账科目“现金”，不能保存"})) << c.change;
+    }
+    EXPECT_TRUE(Bytes() == before) << c.change << ": pz.edb written";
+    // The lookup of a new line lists the chart as it stands now.
+    m_window->InsertVoucherLine();
+    grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+    m_window->SetCursor(g.Rows() - 1, 7);
+    m_window->VoucherGridDoubleClick(g.Rows() - 1);
+    forms::Edit& follow = *m_window->Get<forms::Edit>("跟随框");
+    ASSERT_TRUE(follow.Visible()) << c.change;
+    QTest::keyClick(win::WidgetOf(follow.Handle()), Qt::Key_Return);
+    EXPECT_EQ(m_window->AccountListItems(), c.listed) << c.change;
+  }
+}
+
 TEST_F(VoucherWindowTest, AClickIntoAHeaderBoxTakesTheKeyboardFromTheGrid) {
   m_window->StartNewVoucher();
   m_window->InsertVoucherLine();

@@ -1,0 +1,89 @@
+// The check of the accounts a save names against the chart. See chart_check.h.
+#include "accounts/chart_check.h"
+
+#include <set>
+
+#include "accounts/account_tables.h"
+#include "platform/store/table.h"
+#include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
+
+namespace yj::accounts {
+
+namespace {
+
+// The (总账科目, 明细科目) pairs, or 总账科目 alone (`withDetail` false), of
+// a chart table. `refusal` is set when the table is there and does not read;
+// `damaged` counts the records passed over.
+struct ChartNames {
+  std::set<std::pair<std::string, std::string>> names;
+  std::string refusal;
+  std::int64_t damaged = 0;
+  std::string path;
+};
+
+ChartNames ReadChartNames(const shell::UnitBooks& books, std::string_view table, bool withDetail, bool missingIsEmpty,
+                          std::string_view refused) {
+  ChartNames out;
+  shell::BookTable t = shell::OpenBookTable(books, table);
+  out.path = t.path();
+  if (!t.ok()) {
+    if (!(missingIsEmpty && t.missing())) out.refusal = t.error() + "，" + std::string(refused);
+    return out;
+  }
+  const int account = t->FieldPosition("总账科目"), detail = withDetail ? t->FieldPosition("明细科目") : 0;
+  const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
+    out.names.emplace(r.Text(account), withDetail ? r.Text(detail) : std::string());
+    return true;
+  });
+  if (!read) {
+    out.refusal = shell::UnreadTableText(t.table()) + "，" + std::string(refused);
+    return out;
+  }
+  out.damaged = read.damagedRecords;
+  return out;
+}
+
+}  // namespace
+
+std::string MissingGeneralAccountText(std::string_view account, std::string_view refused) {
+  return "科目表中没有总账科目“" + std::string(account) + "”，" + std::string(refused);
+}
+
+std::string MissingGeneralAccountRefusal(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
+                                         std::string_view refused) {
+  bool any = false;
+  for (const std::string& a : accounts) any = any || !a.empty();
+  if (!any) return {};
+  // A chart that is not there holds no account: every name is missing.
+  const ChartNames chart = ReadChartNames(books, GeneralAccountTableName, false, true, refused);
+  if (!chart.refusal.empty()) return chart.refusal;
+  for (const std::string& a : accounts) {
+    if (a.empty() || chart.names.count({a, std::string()})) continue;
+    if (chart.damaged > 0) return shell::DamagedRecordsText(chart.path, chart.damaged, refused);
+    return MissingGeneralAccountText(a, refused);
+  }
+  return {};
+}
+
+std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
+                                        std::string_view refused) {
+  bool any = false;
+  for (const DetailReference& d : details) any = any || !d.detail.empty();
+  if (!any) return {};
+  const ChartNames three = ReadChartNames(books, DetailAccountTableName, true, true, refused);
+  if (!three.refusal.empty()) return three.refusal;
+  const ChartNames columns = ReadChartNames(books, ColumnAccountTableName, true, true, refused);
+  if (!columns.refusal.empty()) return columns.refusal;
+  for (const DetailReference& d : details) {
+    if (d.detail.empty()) continue;
+    const std::pair<std::string, std::string> key{d.account, d.detail};
+    if (three.names.count(key) || columns.names.count(key)) continue;
+    if (three.damaged > 0) return shell::DamagedRecordsText(three.path, three.damaged, refused);
+    if (columns.damaged > 0) return shell::DamagedRecordsText(columns.path, columns.damaged, refused);
+    return "科目表中总账科目“" + d.account + "”下没有明细科目“" + d.detail + "”，" + std::string(refused);
+  }
+  return {};
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,46 @@
+// The check every save that names an account makes against the chart as it
+// stands at the save: the voucher window's 保存 and 修改, the posting service
+// (vouchers::AddVoucher, the one way documents and payroll add a voucher) and
+// the wage set's save. A window's list of accounts is a copy read earlier;
+// another window may have renamed or deleted an account since, or replaced
+// the whole chart (数据清理, 演示数据库, 导入, a restore). The check reads
+// zzkm.edb (and slkm.edb / dlkm.edb for detail accounts) in the same call that
+// writes, so a save never stores a line on an account the chart lacks.
+//
+// Each answers "" when every name is in the chart, else the refusal the
+// operator sees, naming the first missing account ("科目表中没有总账科目
+// “现金”，不能保存"). A chart that does not open or read refuses with the
+// table's reason, never as an empty chart; a name not found while the table
+// holds damaged records (one of which may be it) refuses naming them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/books/unit_books.h"
+
+namespace yj::accounts {
+
+// The general accounts `accounts` (empty names are passed over) are all in
+// zzkm.edb. `refused` ends the text ("不能保存", "不能修改").
+std::string MissingGeneralAccountRefusal(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
+                                         std::string_view refused);
+
+// A detail account named under its general account.
+struct DetailReference {
+  std::string account;  // 总账科目
+  std::string detail;   // 明细科目
+};
+
+// Each (account, detail) is a three-column detail account of slkm.edb or a
+// column of dlkm.edb ("科目表中总账科目“管理费用”下没有明细科目“工资”，
+// 不能保存"). A table not made yet holds none.
+std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
+                                        std::string_view refused);
+
+// The text of a missing general account: "科目表中没有总账科目“<name>”，<refused>".
+std::string MissingGeneralAccountText(std::string_view account, std::string_view refused);
+
+}  // namespace yj::accounts
