@@ -403,6 +403,9 @@ void SetDesignWindow::DeleteSet() {
   m_records.erase(m_records.begin() + at);
   // Record numbers after the deleted one have moved.
   if (record > 0) ReloadSets(0);
+  // No set is shown until one is chosen: the emptied lists are never taken
+  // for the set the list would highlight next, which 保存帐套 would overwrite.
+  m_sets->SetListIndex(-1);
   m_keeping = false;
   m_earningItems.clear();
   m_deductionItems.clear();

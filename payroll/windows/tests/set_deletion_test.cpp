@@ -265,5 +265,33 @@ TEST_F(SetDeletionTest, ADeletionRefusesWhileThePayrollWindowHoldsTypedWagesOfTh
   }
 }
 
+// A new set deleted before it was saved leaves no set shown: 保存帐套 then
+// refuses, and the stored set the list held beside it keeps its items.
+TEST_F(SetDeletionTest, DeletingANewSetLeavesNoSetShownForASaveToOverwrite) {
+  PayrollWindow& w = Open();
+  const std::string setBytes = fs::ReadFile(m_context.WageSetPath()).value_or("");
+  SetDesignWindow design(w);
+  design.Form().Show();
+  win::ModalScript script;
+  script.Reply(win::DialogAccepted, "新帐套");
+  QTest::mouseClick(win::WidgetOf(design.Form().Get<forms::Control>("按钮8")->Handle()), Qt::LeftButton);
+  win::PumpMessages();
+  auto* sets = design.Form().Get<forms::ListBox>("结构列表");
+  ASSERT_EQ(sets->ItemCount(), 3);
+  ASSERT_EQ(sets->Item(sets->ListIndex()), "新帐套");
+  script.Reply(uikit::MsgBoxOk);  // 即将删除工资帐套“新帐套”
+  QTest::mouseClick(win::WidgetOf(design.Form().Get<forms::Control>("按钮6")->Handle()), Qt::LeftButton);
+  win::PumpMessages();
+  EXPECT_EQ(sets->ItemCount(), 2);
+  EXPECT_EQ(sets->ListIndex(), -1);
+  script.Reply(0);
+  QTest::mouseClick(win::WidgetOf(design.Form().Get<forms::Control>("按钮5")->Handle()), Qt::LeftButton);
+  win::PumpMessages();
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_EQ(script.Asked().back().question.text, "未选择要保存的帐套名");
+  EXPECT_TRUE(fs::ReadFile(m_context.WageSetPath()).value_or("") == setBytes);
+  for (const std::string& off : uikit::ChoosersOffTheShownRecord(design.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+}
+
 }  // namespace
 }  // namespace yj::payroll
