@@ -290,7 +290,8 @@ TEST_F(SetDeletionTest, DeletingANewSetLeavesNoSetShownForASaveToOverwrite) {
   ASSERT_FALSE(script.Asked().empty());
   EXPECT_EQ(script.Asked().back().question.text, "未选择要保存的帐套名");
   EXPECT_TRUE(fs::ReadFile(m_context.WageSetPath()).value_or("") == setBytes);
-  for (const std::string& off : uikit::ChoosersOffTheShownRecord(design.Handle())) ADD_FAILURE() << text::GbkToUtf8(off);
+  for (const std::string& off : uikit::ChoosersOffTheShownRecord(design.Handle()))
+    ADD_FAILURE() << text::GbkToUtf8(off);
 }
 
 }  // namespace
