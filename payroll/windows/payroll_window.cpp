@@ -484,29 +484,13 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   // A wage table (or set table) that is there but does not open is said
   // and leaves the grid empty: it never shows as a month with no wages.
   std::string unreadable;
-  bool found = false;
-  const Result<std::optional<StoredMonthWages>> kept =
-      ReadMonthWages(m_context, setName, int(yearKey.value), int(monthKey.value));
-  if (!kept) {
-    unreadable = kept.error();
-  } else if (const std::optional<StoredMonthWages>& month = *kept) {
-    m_earningCount = month->earningCount;
-    FillWageGrid(c.grid, month->header, month->data, m_earningCount);
-    found = true;
+  if (const Result<int> filled =
+          FillStoredWageGrid(c.grid, m_context, setName, int(yearKey.value), int(monthKey.value))) {
+    m_earningCount = *filled;
+  } else {
+    unreadable = filled.error();
+    EmptyWageGrid();
   }
-  if (!found && unreadable.empty()) {
-    const WageSetList sets = ReadWageSets(m_context);
-    if (sets) {
-      const WageAccountSet* stored = sets->Find(setName);
-      WageAccountSet set = stored ? *stored : WageAccountSet{};
-      set.name = setName;
-      m_earningCount = set.EarningCount();
-      BuildEmptyWageGrid(c.grid, set);
-    } else {
-      unreadable = sets.error();
-    }
-  }
-  if (!unreadable.empty()) EmptyWageGrid();
   m_shownYear = yearKey.form;
   m_shownMonth = int(monthKey.value);
   c.months.SelectedRow(m_shownMonth);
