@@ -62,10 +62,7 @@ std::optional<std::string> PathInsideFolder(std::string_view folder, std::string
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(native, ec);
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) return std::nullopt;
-    if (std::filesystem::is_symlink(status)) return std::nullopt;
-#ifdef _WIN32
-    if (std::filesystem::is_other(status)) return std::nullopt;  // a junction
-#endif
+    if (LeadsElsewhere(status)) return std::nullopt;
     onDisk = std::filesystem::exists(status);
   }
   return JoinPath(folder, relative);

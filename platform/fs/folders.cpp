@@ -192,11 +192,7 @@ bool ThroughLinkInProgramFolder(const stdfs::path& p) {
   for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
     step /= steps[i];
     const stdfs::file_status status = stdfs::symlink_status(step, ec);
-    bool link = stdfs::is_symlink(status);
-#ifdef _WIN32
-    link = link || stdfs::is_other(status);  // a junction
-#endif
-    if (link) {
+    if (LeadsElsewhere(status)) {
       t_fileError = "路径中有链接，程序目录中的文件不经链接删除或移动";
       t_fileErrorRead = false;
       return true;

@@ -27,5 +27,14 @@ std::string ShownNativePath(const std::filesystem::path& native);
 // A program text path as the native path in UTF-8: the file name handed to
 // Qt and the other libraries that take UTF-8 names.
 std::string NativePathUtf8(std::string_view programPath);
+// Whether what a status was read of (symlink_status: the entry itself,
+// never what it points to) leads elsewhere: a symbolic link, or on Windows
+// a junction. The one test of the paths that must be reached through no link.
+inline bool LeadsElsewhere(const std::filesystem::file_status& status) {
+#ifdef _WIN32
+  if (std::filesystem::is_other(status)) return true;  // a junction
+#endif
+  return std::filesystem::is_symlink(status);
+}
 
 }  // namespace yj::fs
