@@ -16,6 +16,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/field_kind.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
@@ -153,9 +154,29 @@ Outcome NothingLeftOut(const VoucherWindowState& s, std::string_view refused) {
   return Outcome::Success();
 }
 
+// The year and month boxes read as key boxes (text/key_number.h): "12." or
+// "2024.0" is refused with the box named, never taken for the month shown.
+Outcome HeaderKeysRead(const VoucherHeader& h) {
+  if (const text::KeyReading year = text::ReadYearKey(h.year, "年"); !year.ok) return Outcome::Failure(year.error);
+  if (const text::KeyReading month = text::ReadMonthKey(h.month, "月"); !month.ok)
+    return Outcome::Failure(month.error);
+  return Outcome::Success();
+}
+
+// The boxes name the year and month the window read, each read by its key
+// rule; a box the rule refuses names none.
 bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
-  return s.year && s.month && s.year->ok() && s.month->ok() && text::SameNumber(Num(h.year), (*s.year)->year) &&
-         text::SameNumber(Num(h.month), (*s.month)->month);
+  const text::KeyReading year = text::ReadYearKey(h.year, "年"), month = text::ReadMonthKey(h.month, "月");
+  return year.ok && month.ok && s.year && s.month && s.year->ok() && s.month->ok() &&
+         text::SameNumber(static_cast<double>(year.value), (*s.year)->year) &&
+         text::SameNumber(static_cast<double>(month.value), (*s.month)->month);
+}
+
+// The number box names the voucher loaded, read by its rule (a whole
+// number, voucher_rules.h): "8." names no voucher.
+bool NumberMatches(const VoucherHeader& h, int number) {
+  const text::NumberReading typed = text::ReadWholeNumber(h.number, 1, MaxVoucherNumber);
+  return typed.ok && text::SameNumber(typed.value, number);
 }
 
 WriteResult Refuse(std::string_view text, shell::Icon icon = shell::NoIcon) {
@@ -544,13 +565,16 @@ Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& l
 
 Outcome CheckHeaderNamesLoaded(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
   if (Outcome read = BooksRead(s); !read) return read;
+  if (Outcome keys = HeaderKeysRead(h); !keys) return keys;
   if (!MonthMatches(s, h)) return Outcome::Failure(std::string(MonthMismatchText));
-  if (!text::SameNumber(Num(h.number), loaded.number)) return Outcome::Failure(std::string(NumberMismatchText));
+  if (!NumberMatches(h, loaded.number)) return Outcome::Failure(std::string(NumberMismatchText));
   return Outcome::Success();
 }
 
+std::string VoucherName(int number) { return text::IntToText(number) + "号凭证"; }
+
 std::string DeleteVoucherQuestion(const LoadedVoucher& loaded) {
-  return "将要删除" + text::IntToText(loaded.number) + "号凭证，请确认。";
+  return "将要删除" + VoucherName(loaded.number) + "，请确认。";
 }
 
 WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {

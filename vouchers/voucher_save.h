@@ -81,6 +81,8 @@ shell::Outcome CheckVoucherDeletion(const VoucherWindowState& state, const Loade
 // never taken as the voucher to delete.
 shell::Outcome CheckHeaderNamesLoaded(const VoucherWindowState& state, const VoucherHeader& header,
                                       const LoadedVoucher& loaded);
+// How the window's questions name a voucher: "8号凭证".
+std::string VoucherName(int number);
 // The question 删除 asks, naming the loaded voucher.
 std::string DeleteVoucherQuestion(const LoadedVoucher& loaded);
 WriteResult DeleteVoucher(const VoucherWindowState& state, const VoucherHeader& header, const LoadedVoucher& loaded);

@@ -181,7 +181,8 @@ void VoucherWindow::DeclareShownVoucher() {
   };
   uikit::RecordDeclaration declaration;
   declaration.shown = [month, number] { return number().empty() ? std::string() : month() + ":" + number(); };
-  declaration.shownName = [number] { return "凭证" + number() + "号"; };
+  // Named as 删除 and 打印 name it in their questions.
+  declaration.shownName = [this] { return m_loaded.number > 0 ? VoucherName(m_loaded.number) : std::string(); };
   declaration.choosers = {
       {"月份列表", [&c] { return c.months.SelectedText(); }, month},
       {"凭证列表", [&c] { return c.vouchers.SelectedText(); }, number},
@@ -857,7 +858,7 @@ void VoucherWindow::PrintCurrentVoucher() {
   const bool loaded = !m_loaded.lines.empty();
   // Typed work is not printed: the stored voucher is, after the question
   // that names it (否 leaves the work to be saved first).
-  if (loaded && HasUnsavedEdits() && !uikit::MayPrintStored(Handle(), text::IntToText(m_loaded.number) + "号凭证"))
+  if (loaded && HasUnsavedEdits() && !uikit::MayPrintStored(Handle(), VoucherName(m_loaded.number)))
     return;
   const PrepareResult p =
       PrepareCurrentVoucher(m_books.unit, loaded ? m_loaded.lines.front().year : m_heldYear,

@@ -17,6 +17,7 @@
 #include "platform/forms/controls.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -493,15 +494,24 @@ TEST_F(VoucherWindowTest, TheTotalsRowShowsTheLinesTheGridHolds) {
 }
 
 // The question names the loaded voucher, and a header box typed over it
-// since it was loaded is refused before anything is asked or deleted.
+// since it was loaded is refused before anything is asked or deleted; the
+// year and month boxes are key boxes, whose rule refuses "3." for the month
+// 3 shown (named after the box), and the number box takes no "1." for 1.
 TEST_F(VoucherWindowTest, DeletionActsOnTheLoadedVoucherNeverOnATypedHeader) {
   struct Case {
     int box;
     const char* typed;
-    std::string_view refusal;
+    std::string refusal;
   };
-  for (const Case& c : {Case{4, "2", NumberMismatchText}, Case{4, "", NumberMismatchText},
-                        Case{2, "4", MonthMismatchText}, Case{1, "2023", MonthMismatchText}}) {
+  Reselect(1);
+  ASSERT_EQ(m_window->HeaderBox(2), "3");
+  const std::string yearTyped = m_window->HeaderBox(1) + ".";
+  for (const Case& c :
+       {Case{4, "2", std::string(NumberMismatchText)}, Case{4, "", std::string(NumberMismatchText)},
+        Case{4, "1.", std::string(NumberMismatchText)}, Case{2, "4", std::string(MonthMismatchText)},
+        Case{1, "2023", std::string(MonthMismatchText)}, Case{2, "3.", text::ReadMonthKey("3.", "月").error},
+        Case{2, "3.0", text::ReadMonthKey("3.0", "月").error},
+        Case{1, yearTyped.c_str(), text::ReadYearKey(yearTyped, "年").error}}) {
     Reselect(1);
     m_window->SetHeaderBox(c.box, c.typed);
     win::ModalScript script;
