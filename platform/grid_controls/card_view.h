@@ -36,8 +36,12 @@ std::vector<int> CardRowEdges(const CardModel& m, double pxPerUnit);
 // painter, row `first` at y 0. On screen the input-mark tint and the current
 // cell show; on paper neither does.
 // `fields` gives the field a cell is bound to where the card knows it: a
-// cell of a number field shows a figure (marks when too narrow), any other
-// cell a text (an account number is cut as text, never shown as marks).
+// cell of a number field shows a figure (marks when too narrow), a cell of
+// another named field a text (an account number is cut as text, never
+// shown as marks). A cell whose field has no caption holds a text no field
+// stores (a caption of the card, a cell of the design): nothing tells its
+// kind, so the look of its text decides, as on paper, where no field is
+// known, and a figure typed there is drawn whole or as the marks.
 using CardCellFields = std::function<std::optional<text::FieldKind>(int row, int col)>;
 void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, int lastRow, bool onScreen,
                const CardCellFields& fields = {});

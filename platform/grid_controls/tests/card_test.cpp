@@ -8,10 +8,12 @@
 #include <QInputMethodEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
 
+#include "platform/draw/cell_text.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/binary_io.h"
@@ -390,6 +392,49 @@ TEST_F(CardView, WheelAndZoom) {
   const GridRect at200 = card.CellRect(3, 3);
   EXPECT_NEAR(at200.width, 2 * at100.width, 2);
   EXPECT_NEAR(at200.height, 2 * at100.height, 2);
+}
+
+// A figure in a cell too narrow for it: drawn whole or as the marks where
+// nothing tells the cell is text (no field, or a field without a caption,
+// which a card gives a text no field stores: its captions, the cells of
+// the design), on screen as on paper; cut as text in a cell of a named text
+// field; marked in a cell of a number field.
+TEST(CardPaint, AFigureIsCutOnlyInACellOfANamedTextField) {
+  struct Case {
+    const char* what;
+    std::optional<text::FieldKind> field;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"no field", std::nullopt, false},
+      {"a text no field stores", text::FieldKind::Text("", 0), false},
+      {"a named text field", text::FieldKind::Text("电话", 20), true},
+      {"a number field", text::FieldKind::Amount("应收款"), false},
+  };
+  const QString figure = QStringLiteral("0.00599999999999");
+  for (const Case& c : cases) {
+    CardModel m;
+    m.SetColumns(2);
+    m.SetRows(2);
+    m.SetColumnWidth(1, CardModel::DefaultColumnWidth / 2);
+    m.SetCellText(1, 1, "0.00599999999999");
+    std::vector<QString> drawn;
+    draw::WatchDrawnCellTexts([&](const QString& given, const QString& shown, bool marked) {
+      if (given == figure) drawn.push_back(marked ? QStringLiteral("#") : shown);
+    });
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    PaintCard(painter, m, 1.0 / CardUnitsPerPixel, 1, 2, true,
+              [&](int row, int col) { return row == 1 && col == 1 ? c.field : std::nullopt; });
+    painter.end();
+    draw::WatchDrawnCellTexts({});
+    ASSERT_EQ(drawn.size(), 1u) << c.what;
+    if (c.cut) {
+      EXPECT_TRUE(figure.startsWith(drawn[0]) && drawn[0].size() < figure.size()) << c.what;
+    } else {
+      EXPECT_TRUE(drawn[0] == figure || drawn[0] == QStringLiteral("#")) << c.what << ": " << drawn[0].toStdString();
+    }
+  }
 }
 
 TEST(CardPrint, WritesAPdf) {
