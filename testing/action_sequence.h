@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/modal_seam.h"
+#include "testing/crash_trace.h"
 #include "uikit/unsaved_edits_question.h"
 
 namespace yj::testing {
@@ -58,12 +59,15 @@ class SequencePicker {
 };
 
 // The steps taken so far, one line each; Text() ends with the replay line.
+// While it lives, a death of the process (a fatal signal: CrashTrace)
+// prints the test, the seed, the step it died in and Text().
 class SequenceTrace {
  public:
-  explicit SequenceTrace(SequenceRun run) : m_run(run) {}
+  explicit SequenceTrace(SequenceRun run) : m_run(run) { Running(1); }
   void Step(int index, const std::string& what) {
     m_lines.push_back(std::to_string(index) + ": " + what);
     if (m_lines.size() > 40) m_lines.erase(m_lines.begin());
+    Running(index + 1);
   }
   // The last steps and how to replay them (UTF-8 text for the failure).
   std::string Text() const {
@@ -75,8 +79,16 @@ class SequenceTrace {
   }
 
  private:
+  // What a death during step `index` prints.
+  void Running(int index) const {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    CrashTrace::Set((test ? std::string(test->test_suite_name()) + "." + test->name() + ", " : std::string()) +
+                    "seed " + std::to_string(m_run.seed) + ", step " + std::to_string(index) + "\n" + Text());
+  }
+
   SequenceRun m_run;
   std::vector<std::string> m_lines;
+  CrashTrace m_crash;
 };
 
 // The texts a step asked, in order.

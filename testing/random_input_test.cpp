@@ -78,6 +78,7 @@
 #include "shell/windows/main_window.h"
 #include "testing/action_sequence.h"
 #include "testing/chart_changes.h"
+#include "testing/crash_trace.h"
 #include "testing/random_input.h"
 #include "testing/skin_controls.h"
 #include "testing/stored_fields.h"
@@ -217,35 +218,9 @@ bool RanAWritingCommand(const std::vector<std::string>& words) {
   return false;
 }
 
-// ---- the trace a crash or a hang prints ----------------------------------------
+// ---- the trace a crash or a hang prints (testing/crash_trace.h) --------------
 
 constexpr unsigned EventTimeLimitSeconds = 120;
-
-char g_replay[4096];
-
-void PrintReplayAndDie(int signal) {
-  const char* head = signal == SIGALRM ? "\nan event did not end (a hang): " : "\nthe program died: ";
-  [[maybe_unused]] ssize_t n = write(2, head, std::strlen(head));
-  n = write(2, g_replay, std::strlen(g_replay));
-  n = write(2, "\n", 1);
-  std::signal(signal == SIGALRM ? SIGABRT : signal, SIG_DFL);
-  std::raise(signal == SIGALRM ? SIGABRT : signal);
-}
-
-void SetReplay(const std::string& text) {
-  std::strncpy(g_replay, text.c_str(), sizeof g_replay - 1);
-  g_replay[sizeof g_replay - 1] = '\0';
-}
-
-struct FatalSignalTrace {
-  FatalSignalTrace() {
-    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(s, PrintReplayAndDie);
-  }
-  ~FatalSignalTrace() {
-    alarm(0);
-    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(s, SIG_DFL);
-  }
-};
 
 // ---- a window under events --------------------------------------------------------
 
@@ -738,7 +713,7 @@ using Declare = std::function<std::shared_ptr<void>(win::Hwnd)>;
 
 void RunRandomInput(const std::string& name, const std::vector<testing::SequenceRun>& runs,
                     const Declare& declare = nullptr, const Extras& extras = {}) {
-  FatalSignalTrace trace;
+  testing::CrashTrace trace;
   const bool log = std::getenv("YANJI_SEQUENCE_LOG") != nullptr;  // every event printed
   for (const testing::SequenceRun& run : runs) {
     testing::TempProgramFolder home;  // the catalogue lays its own folder out inside none of ours
@@ -789,7 +764,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
                                        ? typedWork.Everywhere()
                                        : std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>{};
       const StoredTexts storedBefore = StoredTextsOf(target);
-      SetReplay("window " + name + ", seed " + std::to_string(run.seed) + ", step " + std::to_string(step) + "\n" +
+      testing::CrashTrace::Set("window " + name + ", seed " + std::to_string(run.seed) + ", step " + std::to_string(step) + "\n" +
                 steps.Text() + "\n" + ReplayLine(run));
       const std::map<win::Hwnd, RecordState> records = RecordStates();
       alarm(EventTimeLimitSeconds);
