@@ -27,11 +27,12 @@ TEST(SequenceCrashTraceDeathTest, AStepThatKillsTheProcessPrintsItsSeedStepAndRe
   for (int signal : {SIGABRT, SIGSEGV}) {
     SCOPED_TRACE(signal);
     // Through the runner.
-    EXPECT_DEATH(RunSequences({{7, 5}}, [] {},
-                              [signal, n = 0](SequencePicker&) mutable {
-                                if (++n == 3) Die(signal);
-                                return "step " + std::to_string(n);
-                              }),
+    EXPECT_DEATH(RunSequences(
+                     {{7, 5}}, [] {},
+                     [signal, n = 0](SequencePicker&) mutable {
+                       if (++n == 3) Die(signal);
+                       return "step " + std::to_string(n);
+                     }),
                  printed);
     // Through a loop of the test's own over the trace.
     EXPECT_DEATH(

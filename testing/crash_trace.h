@@ -38,12 +38,13 @@ inline void Write(const char* bytes) {
 }
 
 inline const int* Signals(int& count) {
-  static const int fatal[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL,
+  static const int fatal[] = {
+      SIGSEGV, SIGABRT, SIGFPE, SIGILL,
 #ifdef SIGBUS
-                                SIGBUS,
+      SIGBUS,
 #endif
 #ifdef SIGALRM
-                                SIGALRM,
+      SIGALRM,
 #endif
   };
   count = static_cast<int>(sizeof fatal / sizeof fatal[0]);

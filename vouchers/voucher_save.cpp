@@ -158,8 +158,7 @@ Outcome NothingLeftOut(const VoucherWindowState& s, std::string_view refused) {
 // "2024.0" is refused with the box named, never taken for the month shown.
 Outcome HeaderKeysRead(const VoucherHeader& h) {
   if (const text::KeyReading year = text::ReadYearKey(h.year, "年"); !year.ok) return Outcome::Failure(year.error);
-  if (const text::KeyReading month = text::ReadMonthKey(h.month, "月"); !month.ok)
-    return Outcome::Failure(month.error);
+  if (const text::KeyReading month = text::ReadMonthKey(h.month, "月"); !month.ok) return Outcome::Failure(month.error);
   return Outcome::Success();
 }
 

@@ -111,9 +111,9 @@ void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, 
         } else if (const std::optional<text::FieldKind> field = fields ? fields(a.top, a.left) : std::nullopt) {
           // A text no field stores (no caption: a caption of the card, a
           // cell of the design) tells nothing of its kind, as on paper.
-          kind = field->IsNumber()         ? draw::CellKind::Figure
+          kind = field->IsNumber()        ? draw::CellKind::Figure
                  : field->caption.empty() ? draw::CellKind::Unknown
-                                           : draw::CellKind::Text;
+                                          : draw::CellKind::Text;
         }
         draw::DrawCellText(p, box.adjusted(pad, 0, -pad, 0), box, flags, text, kind);
       }

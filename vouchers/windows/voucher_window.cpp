@@ -858,8 +858,7 @@ void VoucherWindow::PrintCurrentVoucher() {
   const bool loaded = !m_loaded.lines.empty();
   // Typed work is not printed: the stored voucher is, after the question
   // that names it (否 leaves the work to be saved first).
-  if (loaded && HasUnsavedEdits() && !uikit::MayPrintStored(Handle(), VoucherName(m_loaded.number)))
-    return;
+  if (loaded && HasUnsavedEdits() && !uikit::MayPrintStored(Handle(), VoucherName(m_loaded.number))) return;
   const PrepareResult p =
       PrepareCurrentVoucher(m_books.unit, loaded ? m_loaded.lines.front().year : m_heldYear,
                             loaded ? m_loaded.lines.front().month : m_selectedMonth, loaded ? m_loaded.number : -1);

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -17,8 +17,8 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/binary_io.h"
-#include "platform/grid_controls/card.h"
 #include "platform/grid/card_file.h"
+#include "platform/grid_controls/card.h"
 #include "platform/grid_controls/card_qt.h"
 #include "platform/grid_controls/card_view.h"
 #include "platform/grid_controls/grid_gallery.h"
