@@ -69,6 +69,7 @@
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 #include "testing/action_sequence.h"
+#include "testing/random_figures.h"
 #include "uikit/registry.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_control.h"
@@ -346,6 +347,14 @@ class RandomInput {
   // otherwise or refuses (KeyForms), picked by a generator of its own seeded
   // with `seed`, so the events of a seed without them stay as they were.
   void TypeKeyForms(std::uint32_t seed) { m_forms.emplace(seed ^ 0x6b657973u); }
+  // One event in `oneIn` makes a figure wider than its cell (FigureEvents,
+  // its picks from a generator of its own seeded with `seed`), and every
+  // window a question shows is drawn before it is answered (a preview's
+  // figures are laid as it shows them).
+  void WidenFigures(std::uint32_t seed, int oneIn) {
+    m_figures.emplace(seed);
+    m_figureEvery = oneIn;
+  }
 
   // One event into the top-level window `window`; questions it asks are
   // answered at random through their windows. `depth` counts the modal
@@ -397,6 +406,8 @@ class RandomInput {
 
   std::string SendTo(QWidget* top, InputEvent& event) {
     if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    if (m_figures && m_figures->Due(m_figureEvery))
+      return m_figures->Send(top, event.words, [top](QWidget* f) { return random_input_detail::KeyCaptions(top, f); });
     if (m_steer > 0 && m_pick.OneIn(m_steer)) {
       const std::vector<random_input_detail::ChooserSpot> choosers = random_input_detail::ChooserSpots(top);
       if (!choosers.empty()) {
@@ -697,6 +708,7 @@ class RandomInput {
     QWidget* w = win::WidgetOf(shown);
     if (w == nullptr) return;
     m_answering.insert(w);
+    if (m_figures) (void)w->grab();
     AnswerShown(script, shown, w, event, depth);
     m_answering.erase(w);
   }
@@ -824,6 +836,8 @@ class RandomInput {
 
   SequencePicker& m_pick;
   std::optional<SequencePicker> m_forms;  // the key forms' own picks (TypeKeyForms)
+  std::optional<FigureEvents> m_figures;  // WidenFigures
+  int m_figureEvery = 0;
   int m_steer = 0;
   int m_chooserEvents = 0;
   std::set<QWidget*> m_answering;                  // modal windows a script entry answers now

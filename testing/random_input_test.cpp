@@ -519,15 +519,18 @@ const std::vector<LeftOut>& LeftOutWindows() {
 // What the runs send and check beyond the first events: the key boxes
 // typed in forms the number rule reads otherwise (testing::KeyForms), the
 // close requests of the windows between the events, the chart changed by
-// another window between the events, and the drawn figures held whole or
-// marked. The fixed cases of faults met by the first events run without
-// the additions, so they still meet the events that found them.
+// another window between the events, the drawn figures held whole or
+// marked, and figures made wider than their cells (a column narrowed, a
+// long figure typed or pasted: testing/random_figures.h). The fixed cases
+// of faults met by the first events run without the additions, so they
+// still meet the events that found them.
 struct Extras {
   bool keyForms = false;
   bool closes = false;
   bool chartChanges = false;
   bool programClose = false;
   bool figures = true;
+  bool wideFigures = false;
 };
 
 // A check or an addition left out for one window of the catalogue, for a
@@ -539,7 +542,23 @@ struct KnownFault {
   const char* waitsFor;
 };
 const std::vector<KnownFault>& KnownFaults() {
-  static const std::vector<KnownFault> known = {};
+  static const std::vector<KnownFault> known = {
+      {"formula-editor", &Extras::wideFigures,
+       "计算公式's 表2 cuts a figure typed into it as a text (\"999999999999.99\" drawn \"999999999999\" in a "
+       "column narrowed to 19 pixels): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=86"},
+      {"report-designer", &Extras::wideFigures,
+       "报表编辑's 会计设置表 cuts a figure typed into a cell as a text (a figure of 73 characters drawn "
+       "\"999999999999999999999\"): replay: YANJI_SEQUENCE_SEED=2 YANJI_SEQUENCE_STEPS=147"},
+      {"travel", &Extras::wideFigures,
+       "差旅费专项管理's claim grid cuts a figure pasted on a cell of a text column (\"1,234,567,890.12\" drawn "
+       "\"1,234,567,890.1\"): replay: YANJI_SEQUENCE_SEED=2 YANJI_SEQUENCE_STEPS=61"},
+      {"voucher-window", &Extras::wideFigures,
+       "会计凭证's 凭证表 cuts a figure typed into a text column as a text (\"999999999999.99\" drawn \"9999\" "
+       "after the column was narrowed to 31 pixels): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=88"},
+      {"travel-report", &Extras::wideFigures,
+       "the same grid of 差旅费专项管理 opened beside the claims' report (\"3.14159265358979\" drawn "
+       "\"3.1415926535897\"): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=52"},
+  };
   return known;
 }
 
@@ -548,7 +567,7 @@ const std::vector<KnownFault>& KnownFaults() {
 // a run made before the additions, a measure of what they cost).
 Extras CatalogueExtras(const std::string& window) {
   if (const char* first = std::getenv("YANJI_RANDOM_INPUT_FIRST"); first != nullptr && *first == '1') return {};
-  Extras extras{true, true, true, true, true};
+  Extras extras{true, true, true, true, true, true};
   for (const KnownFault& k : KnownFaults())
     if (window == k.window) extras.*k.left = false;
   return extras;
@@ -560,6 +579,9 @@ Extras CatalogueExtras(const std::string& window) {
 constexpr int CloseEvery = 100;
 constexpr int ChartEvery = 100;
 constexpr int ProgramCloseEvery = 150;
+// One event in WideFigureEvery makes a figure wider than its cell
+// (testing/random_figures.h).
+constexpr int WideFigureEvery = 8;
 
 // A figure drawn in a cell is drawn whole or as the too-wide marks
 // (platform/draw/cell_text.h): every text laid to be drawn in a cell that
@@ -725,6 +747,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
     testing::RandomInput input(pick);
     input.SteerAtChoosers(ChooserSteer);
     if (extras.keyForms) input.TypeKeyForms(run.seed);
+    if (extras.wideFigures) input.WidenFigures(run.seed, WideFigureEvery);
     testing::SequencePicker extra(run.seed ^ 0x9e3779b9u);  // the additions' own picks
     DrawnFigures figures(extras.figures);
     TypedWorkWatch typedWork;
@@ -764,8 +787,8 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
                                        ? typedWork.Everywhere()
                                        : std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>{};
       const StoredTexts storedBefore = StoredTextsOf(target);
-      testing::CrashTrace::Set("window " + name + ", seed " + std::to_string(run.seed) + ", step " + std::to_string(step) + "\n" +
-                steps.Text() + "\n" + ReplayLine(run));
+      testing::CrashTrace::Set("window " + name + ", seed " + std::to_string(run.seed) + ", step " +
+                               std::to_string(step) + "\n" + steps.Text() + "\n" + ReplayLine(run));
       const std::map<win::Hwnd, RecordState> records = RecordStates();
       alarm(EventTimeLimitSeconds);
       const bool locking = programClosing && extra.OneIn(2);
@@ -1088,6 +1111,56 @@ TEST_F(RandomInputStored, RandomEventsSaveThePayrollNetPayAsTheItemsAddUp) {
 // over them is the report designer's own test's.
 TEST_F(RandomInputStored, ACreateBesideTypedWorkIsComparedOnlyWhereItWrote) {
   RunRandomInput("report-designer", testing::SequenceRuns({31}, 300));
+}
+
+// ---- figures wider than their cells --------------------------------------------
+
+// The wide-figure events reach what the drawn-figure check is for: over the
+// payroll window's wage grid, a few of them (a column narrowed, a long
+// figure typed or pasted) make a figure too wide for its cell, which is
+// then drawn as the marks.
+TEST_F(RandomInputStored, TheWideFigureEventsDrawAFigureTooWideForItsCell) {
+  testing::TempProgramFolder home;
+  Scene scene("payroll");
+  QWidget* top = win::WidgetOf(scene.Window());
+  ASSERT_NE(top, nullptr);
+  int marked = 0;
+  draw::WatchDrawnCellTexts([&](const QString&, const QString&, bool m) { marked += m ? 1 : 0; });
+  testing::FigureEvents events(3);
+  std::vector<std::string> done;
+  for (int i = 0; i < 12 && marked == 0 && !scene.Gone(); ++i) {
+    win::ModalScript answers;  // what an Enter asks is answered as closed
+    std::vector<std::string> words;
+    done.push_back(events.Send(top, words, [](QWidget*) { return std::vector<std::string>{}; }));
+  }
+  draw::WatchDrawnCellTexts({});
+  std::string trace;
+  for (const std::string& d : done) trace += "\n  " + d;
+  EXPECT_GT(marked, 0) << "no figure was drawn too wide for its cell after:" << trace;
+}
+
+// ---- faults the longer catalogue runs met, kept as fixed cases ------------------
+
+// The events as the catalogue's runs sent them when these faults were met:
+// every addition but the wide figures, which came after.
+Extras BeforeTheWideFigures() { return {true, true, true, true, true, false}; }
+
+class RandomInputFound : public RandomInputStored {};
+
+// 人事登记卡设计 under 400 events a seed drew a figure typed into a cell of
+// the design cut: seed 62 at step 284 (a figure of 72 characters drawn
+// "999999999"), seed 45 at step 36 ("0.00599999999999" drawn
+// "0.0059999999").
+TEST_F(RandomInputFound, TheCardDesignDrawsATypedFigureWholeOrMarked) {
+  RunRandomInput("card-design", testing::SequenceRuns({45}, 36), nullptr, BeforeTheWideFigures());
+  RunRandomInput("card-design", testing::SequenceRuns({62}, 284), nullptr, BeforeTheWideFigures());
+}
+
+// 会计凭证, seed 72: 删除 at step 350 while the month box was typed over
+// asks "将要删除8号凭证，请确认。", which names the voucher shown, as the
+// window names it.
+TEST_F(RandomInputFound, TheVoucherDeletionsQuestionNamesTheVoucherShown) {
+  RunRandomInput("voucher-window", testing::SequenceRuns({72}, 350), nullptr, BeforeTheWideFigures());
 }
 
 }  // namespace
