@@ -50,6 +50,18 @@ void ApplyLogin(LoginContext& context, const LoginResult& login) {
   ReloadAccountTable(context);
 }
 
+void ReloadLoginUnit(LoginContext& context) {
+  std::int64_t damaged = 0;
+  const AccountingUnits read = ReadAccountingUnitTable(context.passwords.DatabasePassword(), damaged);
+  if (!read) return;
+  for (const AccountingUnit& unit : *read) {
+    if (unit.CodeText() != context.unitCode) continue;
+    context.unitName = unit.name;
+    context.organizationName = unit.name;
+    return;
+  }
+}
+
 void ReloadAccountTable(LoginContext& context) {
   context.accountTable = LoadGeneralAccounts(context.GeneralAccountPath(), context.passwords.DatabasePassword(),
                                              context.accountTableLeftOut);

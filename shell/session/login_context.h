@@ -64,6 +64,13 @@ struct LoginContext {
 // The password material is kept as the context held it.
 void ApplyLogin(LoginContext& context, const LoginResult& login);
 
+// The unit logged in as hsdw.edb holds it now: its name (unitName and
+// organizationName) read again under the code logged in, after 设置核算单位
+// may have renamed it. A unit table that does not read, or no unit of the
+// code, leaves both as they are (the unit logged in is neither recoded nor
+// deleted there).
+void ReloadLoginUnit(LoginContext& context);
+
 // Reloads LoginAccountTable from the unit's zzkm.edb (after the chart of
 // accounts changed), with what it passed over in accountTableLeftOut.
 void ReloadAccountTable(LoginContext& context);

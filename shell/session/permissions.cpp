@@ -1,8 +1,10 @@
 // Permission vocabulary, lists and the permission grid.
 #include "shell/session/permissions.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <optional>
 
 #include "platform/text/delimited_text.h"
 #include "shell/session/operator_tables.h"
@@ -69,26 +71,51 @@ PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string
   return lists;
 }
 
-PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                                     std::string_view groupName, std::int64_t& damagedRecords) {
+namespace {
+
+// The first record of `groupName`: its 名称, 权限 and 姓名 texts; none when
+// there is none, the table does not open, or a damaged record was passed
+// over before it (it may have been the group's first: counted in
+// `damagedRecords`).
+struct GroupRights {
+  std::string names, flags, members;
+};
+std::optional<GroupRights> FindGroupRights(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                           std::string_view groupName, std::int64_t& damagedRecords) {
   damagedRecords = 0;
   // A table that does not open or read grants nothing.
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return {};
+  if (!opened) return std::nullopt;
   store::Table& table = opened.table();
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
-  if (!found) return {};
-  // The rights are the first record's: a damaged record passed over on the
-  // way may have been it, so nothing is granted.
+  if (!found) return std::nullopt;
   damagedRecords = found.damagedRecords;
-  if (found.damagedRecords > 0 || found.record == 0 || !table.GoTo(found.record)) return {};
-  return PermissionListsFromTexts(table.Text("名称"), table.Text("权限"));
+  if (found.damagedRecords > 0 || found.record == 0 || !table.GoTo(found.record)) return std::nullopt;
+  return GroupRights{table.Text("名称"), table.Text("权限"), table.Text("姓名")};
+}
+
+}  // namespace
+
+PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                     std::string_view groupName, std::int64_t& damagedRecords) {
+  const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damagedRecords);
+  return rights ? PermissionListsFromTexts(rights->names, rights->flags) : PermissionLists{};
 }
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName) {
   std::int64_t damaged = 0;
   return LoadGroupPermissions(operatorDbPath, databasePassword, groupName, damaged);
+}
+
+PermissionLists LoadOperatorPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                        std::string_view groupName, std::string_view operatorName) {
+  std::int64_t damaged = 0;
+  const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damaged);
+  if (!rights) return {};
+  const std::vector<std::string> members = text::SplitText(rights->members, "|");
+  if (std::find(members.begin(), members.end(), operatorName) == members.end()) return {};
+  return PermissionListsFromTexts(rights->names, rights->flags);
 }
 
 std::vector<PermissionRow> BuildPermissionGrid(int editionCode) {

@@ -88,6 +88,13 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
 // read.
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName);
+// The rights of a session: the lists of `groupName` (as LoadGroupPermissions
+// reads them) while that first record still lists `operatorName` among its
+// members; none once it does not (his row removed, or renamed by another
+// route), so a session holds only what the operator table grants its
+// operator.
+PermissionLists LoadOperatorPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                        std::string_view groupName, std::string_view operatorName);
 // The lists of stored 名称 and 权限 texts.
 PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string_view flagsText);
 

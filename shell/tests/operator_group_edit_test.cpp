@@ -18,8 +18,10 @@ class GroupEditTest : public OperatorDataTest {
                     {"销售", {"甲", "乙"}, {"p1", "p2"}, {"总部!1001", "分部!1002"}, "会计凭证|管理员权", "1|0"},
                     {"销售", {"旧"}, {"old"}, {""}, "会计凭证", "1"}});
   }
+  // The edit saved as the window's changes to the group as stored now.
   GroupSaveResult Save(const OperatorGroupEdit& edit, std::string_view loggedInGroup = "管理员") {
-    return SaveOperatorGroup(edit, OperatorDbPath(), Db(), loggedInGroup);
+    return SaveOperatorGroup(edit, LoadOperatorGroup(OperatorDbPath(), Db(), edit.groupPath), OperatorDbPath(), Db(),
+                             {std::string(loggedInGroup), "yyy"});
   }
 };
 
@@ -108,8 +110,8 @@ TEST_F(GroupEditTest, SaveReloadsTheLoggedInOperatorsOwnGroup) {
 }
 
 TEST_F(GroupEditTest, AFailedSafetyCopyStopsTheSave) {
-  const GroupSaveResult result = SaveOperatorGroup(LoadOperatorGroup(OperatorDbPath(), Db(), "销售"),
-                                                   m_folder / "cdk\\missing.edb", Db(), "管理员");
+  const OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
+  const GroupSaveResult result = SaveOperatorGroup(edit, edit, m_folder / "cdk\\missing.edb", Db(), {"管理员", "yyy"});
   EXPECT_EQ(result.outcome.message.rfind("备份文件失败，数据不能保存：", 0), 0u) << result.outcome.message;
   EXPECT_EQ(result.outcome.icon, ErrorIcon);
 }

@@ -181,12 +181,13 @@ TEST_F(GroupTreeSaveKillTest, ADiskFailingAtARemovedGroupsSaveLeavesTheTreeAndTh
 // says 添加成功 with its note, never 添加失败 (the operator would add the
 // members again).
 TEST_F(GroupTreeSaveKillTest, ADiskFailingPastTheCommitPointSaysTheGroupWasKept) {
-  OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "财务");
+  const OperatorGroupEdit loaded = LoadOperatorGroup(OperatorDbPath(), Db(), "财务");
+  OperatorGroupEdit edit = loaded;
   edit.members.push_back({"赵六", "", std::nullopt, {}, ""});
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {
-    const GroupSaveResult saved = SaveOperatorGroup(edit, OperatorDbPath(), Db(), "管理员");
+    const GroupSaveResult saved = SaveOperatorGroup(edit, loaded, OperatorDbPath(), Db(), {"管理员", "yyy"});
     return yj::testing::RoutineEnd{saved.outcome.ok, saved.outcome.message};
   };
   check.recover = [] {

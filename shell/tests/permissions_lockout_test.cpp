@@ -30,6 +30,7 @@
 #include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/permissions_window_unit_import.h"
+#include "testing/gbk_print.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
@@ -261,7 +262,8 @@ TEST_F(PermissionsLockoutTest, NoRouteLeavesOnlyMembersWhoCannotLogIn) {
 // The way the issue took: a member zz added with a unit and no password is
 // saved ("添加成功"); deleting one's own row after it is refused, and yyy
 // still logs in. Once zz has a password the same deletion goes, and zz logs
-// in.
+// in; yyy's session holds no right from then on, which the window says
+// before it closes.
 TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
   win::ModalScript script;
   script.Drive([this](win::Hwnd) {
@@ -290,12 +292,15 @@ TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
   script.Reply(Answer(uikit::MsgBoxOk));                                          // 添加成功
   script.Reply(Answer(uikit::MsgBoxOk)).Reply(Answer(uikit::MsgBoxOk));           // 删除行, the refusal
   script.Reply(Input("zz1")).Reply(Input("zz1")).Reply(Answer(uikit::MsgBoxOk));  // zz's password, 添加成功
+  script.Reply(Answer(uikit::MsgBoxOk));                                          // the rights taken
   OpenPermissionsWindow({}, m_context);
   const std::vector<std::string> said = Said(script);
-  ASSERT_EQ(said.size(), 4u);
+  ASSERT_EQ(said.size(), 5u);
   EXPECT_EQ(said[0], "添加成功");
   EXPECT_EQ(said[2], Refusal);
   EXPECT_EQ(said[3], "添加成功");
+  EXPECT_EQ(said[4].rfind("操作员“yyy”已不在分组“管理员”中", 0), 0u) << yj::testing::ShowGbk(said[4]);
+  EXPECT_TRUE(m_context.permissions.names.empty());
   EXPECT_EQ(script.Unexpected(), 0u);
   EXPECT_FALSE(LogsIn("管理员", "yyy", "907"));
   EXPECT_TRUE(LogsIn("管理员", "zz", "zz1"));

@@ -5,8 +5,9 @@
 // longer than the login's 密码 box or typed with a character outside GBK,
 // or cancelled, a unit removed from a member (删除) or imported (导入单位),
 // a right double-clicked in 权限表, 选择全部权限 / 关闭全部权限, 保存, the
-// close answered 否, and 增减分组: renames that chain and swap names, 删除,
-// 添加下级 and 添加同级, then 保存 and 关闭), checked after every step
+// close answered 否, 增减分组: renames that chain and swap names, 删除,
+// 添加下级 and 添加同级, then 保存 and 关闭, and a unit renamed through
+// 核算单位设置, the units window it opens), checked after every step
 // against a small model of its own (its own tree of nodes, each known by an
 // identity of the test's, its own paths, records and rights, and who can log
 // in):
@@ -26,7 +27,14 @@
 //    then the model's edits; a category empty), the tree highlights that
 //    item, and the login's group is the path of its node;
 //  - edits not saved are dropped only after the question, and 否 keeps the
-//    item shown, its highlight and its edits.
+//    item shown, its highlight and its edits;
+//  - a unit renamed through 核算单位设置 reaches every record at once, and the
+//    window's next save keeps the new name (its edits laid over the record
+//    as it stands);
+//  - the session's operator (yyy, followed through a rename of his row)
+//    holds 管理员权 while his group's record lists him and grants it; a save
+//    that ends that (his own row removed, the right taken from his group)
+//    is said, the window closes, and the run starts over.
 // Fixed seeds run in every build; YANJI_SEQUENCE_STEPS sets a longer run
 // and YANJI_SEQUENCE_SEED one seed. A failure names its seed and step.
 #include <QtTest/QTest>
@@ -59,6 +67,7 @@
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
+#include "shell/windows/units_window.h"
 #include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -164,8 +173,18 @@ struct Member {
   std::string hash;                        // as stored
   std::string units;                       // the 单位 entry as stored; "" for a row added
   std::optional<std::string> newPassword;  // set by 设置密码, not saved yet
+  std::string loadedName;                  // the name as loaded; "" for a row added
   friend bool operator==(const Member&, const Member&) = default;
 };
+
+// An entry's units of code `code` named `name`, as 设置核算单位's 修改 writes it.
+std::string RenameUnitIn(const std::string& entry, const std::string& code, const std::string& name) {
+  std::vector<std::string> units = SplitUnits(entry);
+  for (std::string& unit : units)
+    if (unit.size() > code.size() && unit.compare(unit.size() - code.size() - 1, std::string::npos, "!" + code) == 0)
+      unit = name + "!" + code;
+  return JoinUnits(units);
+}
 
 struct Group {
   std::string path;  // "" for a category shown empty
@@ -253,13 +272,14 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
 
   // The tables as each run starts: 管理员 (the login's group; Wang has a
   // unit and no password, so he cannot log in), the category 总部 with 财务
-  // (every third right), 销售 (none) and 仓库 (no record yet).
+  // (every third right and 管理员权: Zhang is a second administrator, so
+  // yyy may remove his own row), 销售 (none) and 仓库 (no record yet).
   void WriteStart() {
     std::string names, some, none;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
       const std::string sep = i ? "|" : "";
       names += sep + m_rows[i].name;
-      some += sep + (!m_rows[i].category && i % 3 == 0 ? "1" : "0");
+      some += sep + (!m_rows[i].category && (i % 3 == 0 || m_rows[i].name == "管理员权") ? "1" : "0");
       none += sep + "0";
     }
     WriteUnits({{1001, "总部"}, {1002, "分部"}});
@@ -281,6 +301,9 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     ASSERT_TRUE(table.Close());
     m_nextId = int(m_tree.size());
     m_context.groupName = "管理员";
+    m_context.operatorName = "yyy";  // the session's operator, a member of his group
+    m_context.permissions = LoadGroupPermissions(OperatorDbPath(), Db(), "管理员");
+    m_unitNames = {{"1001", "总部"}, {"1002", "分部"}};
   }
 
   std::map<std::string, Stored> ReadStore() {
@@ -359,8 +382,8 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     if (found == store.end()) return g;
     const Stored& s = found->second;
     for (std::size_t i = 0; i < s.members.size(); ++i)
-      g.members.push_back(
-          {s.members[i], i < s.hashes.size() ? s.hashes[i] : "", i < s.units.size() ? s.units[i] : "", std::nullopt});
+      g.members.push_back({s.members[i], i < s.hashes.size() ? s.hashes[i] : "", i < s.units.size() ? s.units[i] : "",
+                           std::nullopt, s.members[i]});
     std::vector<std::string> flags;
     for (std::size_t from = 0;;) {
       const std::size_t bar = s.flags.find('|', from);
@@ -393,6 +416,7 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
     const int index = IndexOfId(m_tree, m_shownId);
     EXPECT_EQ(Tree(w).Selected(), index < 0 ? 0 : items[std::size_t(index)]) << trace;
     EXPECT_EQ(m_context.groupName, m_loginPath) << trace;
+    EXPECT_EQ(m_context.operatorName, m_session) << trace;
     forms::TableControl& members = Members(w);
     ASSERT_EQ(members.Rows(), int(model.members.size()) + 1) << trace;
     for (std::size_t i = 0; i < model.members.size(); ++i) {
@@ -453,6 +477,10 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
   std::string Step(yj::testing::SequencePicker& pick);
   std::string EditTree(yj::testing::SequencePicker& pick);
   std::string MemberStep(int action, yj::testing::SequencePicker& pick, win::ModalScript& script);
+  std::string RenameUnit(yj::testing::SequencePicker& pick, win::ModalScript& script);
+  bool SaveAccepted() const;
+  std::string ClickSave(win::ModalScript& script, bool endsRights);
+  bool SaveEndsTheSessionsRights() const;
   std::string EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick, win::ModalScript& script);
 
   std::vector<PermissionRow> m_rows;
@@ -471,6 +499,8 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
   bool m_treeEdited = false;  // the visit to 增减分组 changed the tree
   Group m_shown;              // what the window must show
   Group m_loaded;             // the group as loaded or last saved
+  std::string m_session = "yyy";                   // the session's operator, as his row is named
+  std::map<std::string, std::string> m_unitNames;  // hsdw.edb: code -> name
 };
 
 void PermissionsWindowSequenceTest::Start() {
@@ -485,6 +515,7 @@ void PermissionsWindowSequenceTest::Start() {
   m_couldLogIn = HasAdministrator(m_store, "");
   m_shownId = m_loginId = 0;  // item 0, 管理员, shown at once
   m_loginPath = "管理员";
+  m_session = "yyy";
   m_shown = m_loaded = ShownFor(m_store, m_shownId);
   ExpectShown(*m_window, m_shown, "open");
 }
@@ -718,7 +749,7 @@ std::string PermissionsWindowSequenceTest::MemberStep(int action, yj::testing::S
     case 14: {  // 导入单位 to a member row: the units checked, those of a new name added
       if (count == 0) break;
       const int member = pick.Pick(count);
-      const std::vector<std::string> offered = {"总部!1001", "分部!1002"};
+      const std::vector<std::string> offered = {m_unitNames["1001"] + "!1001", m_unitNames["1002"] + "!1002"};
       std::vector<bool> checked;
       for (std::size_t i = 0; i < offered.size(); ++i) checked.push_back(pick.Pick(2) == 0);
       what = "导入单位 to member " + std::to_string(member);
@@ -750,7 +781,7 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
   PermissionsWindow& w = *m_window;
   const bool dirty = !(m_shown == m_loaded);
   const bool category = m_shown.path.empty();
-  int action = pick.Pick(dirty ? 15 : 14);
+  int action = pick.Pick(dirty ? 16 : 15);
   if (!dirty && action >= 12) ++action;  // the close is asked about only with edits
   // After a row deleted, 保存 is near: a save that takes the last login away is tried.
   if (m_lastDeleted && pick.Pick(2) == 0) action = 9;
@@ -758,7 +789,8 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
   const int count = int(m_shown.members.size());
   std::string what;
   bool saving = false;
-  std::string said;       // what 保存 said
+  bool endsRights = false;  // the save takes the session's 管理员权
+  std::string said;         // what 保存 said
   int dropQuestions = 0;  // how many times the drop question must be asked
   if (action == 10 || action == 11) {
     what = EditTree(pick);
@@ -821,6 +853,7 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
       case 5:
       case 13:
       case 14: what = MemberStep(action, pick, script); break;
+      case 15: what = RenameUnit(pick, script); break;
       case 6:
       case 7: {  // a right double-clicked (none on a category)
         const int row = pick.Pick(int(m_rows.size()));
@@ -841,9 +874,8 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
       case 9:  // 保存
         what = "保存";
         saving = true;
-        script.Reply(Answer(uikit::MsgBoxOk));  // what the save says
-        ClickAt(w.Handle(), w.ButtonCentre("保存"));
-        said = script.Asked().empty() ? "" : script.Asked().back().question.text;
+        endsRights = SaveEndsTheSessionsRights();
+        said = ClickSave(script, endsRights);
         break;
       case 12:  // the close, answered 否 (asked only about edits)
         what = "close 否";
@@ -859,23 +891,20 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
     EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
   }
 
-  // pswd.edb changed only by a save that the group shown allows: a group,
-  // names given, none twice in the group.
   std::map<std::string, Stored> after = ReadStore();
-  bool valid = !category;
-  for (std::size_t i = 0; i < m_shown.members.size(); ++i) {
-    valid = valid && !m_shown.members[i].name.empty();
-    for (std::size_t j = 0; j < i; ++j) valid = valid && m_shown.members[i].name != m_shown.members[j].name;
-  }
-  // Nor one that takes the last operator who can reach the permissions
-  // away (管理员权 in his group, a name, a password and a unit to log in
-  // to), when someone could before.
-  if (valid && HasAdministrator(m_store, "") && !HasAdministrator(m_store, m_shown.path, &m_shown)) valid = false;
+  const bool valid = !category && SaveAccepted();
   if (saving) {
     EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
   }
   if (saving && valid) {
     ExpectSaved(m_shown, m_store, after, what);
+    // The session's operator goes by the name his row was saved under.
+    if (m_shown.path == m_loginPath)
+      for (const Member& m : m_shown.members)
+        if (!m.loadedName.empty() && m.loadedName == m_session) {
+          m_session = m.name;
+          break;
+        }
     // The window shows the group as saved now.
     m_shown = m_loaded = FromStore(after, m_shown.path);
   } else {
@@ -887,8 +916,90 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
   m_store = std::move(after);
   LearnPasswords();
   ExpectSomeoneLogsIn(what);
+  if (saving && valid && endsRights) {
+    Start();  // the session is over: the run starts again
+    return what + " (the session's rights taken)";
+  }
   ExpectShown(w, m_shown, what);
   return what.empty() ? "nothing" : what;
+}
+
+// 保存 clicked: answers what it said. When it takes the session's 管理员权
+// (`endsRights`) the window says that next and closes.
+std::string PermissionsWindowSequenceTest::ClickSave(win::ModalScript& script, bool endsRights) {
+  PermissionsWindow& w = *m_window;
+  script.Reply(Answer(uikit::MsgBoxOk));                  // what the save says
+  if (endsRights) script.Reply(Answer(uikit::MsgBoxOk));  // the rights taken
+  ClickAt(w.Handle(), w.ButtonCentre("保存"));
+  const auto& asked = script.Asked();
+  if (!endsRights) return asked.empty() ? "" : asked.back().question.text;
+  if (asked.size() < 2) return "";
+  const std::string& closing = asked.back().question.text;
+  EXPECT_TRUE(closing.rfind("操作员“" + m_session + "”已不在分组", 0) == 0 ||
+              closing.rfind("分组“" + m_loginPath + "”已不再拥有管理员权", 0) == 0)
+      << yj::testing::ShowGbk(closing);
+  EXPECT_FALSE(w.IsOpen()) << "the window closes once its operator holds no 管理员权";
+  return asked[asked.size() - 2].question.text;
+}
+
+// pswd.edb changes only by a save that the group shown allows: a group,
+// names given, none twice in the group; nor one that takes the last
+// operator who can reach the permissions away (管理员权 in his group, a
+// name, a password and a unit to log in to), when someone could before.
+bool PermissionsWindowSequenceTest::SaveAccepted() const {
+  if (m_shown.path.empty()) return false;
+  for (std::size_t i = 0; i < m_shown.members.size(); ++i) {
+    if (m_shown.members[i].name.empty()) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (m_shown.members[i].name == m_shown.members[j].name) return false;
+  }
+  return !(HasAdministrator(m_store, "") && !HasAdministrator(m_store, m_shown.path, &m_shown));
+}
+
+// Whether 保存 now, accepted, leaves the session's operator without 管理员权:
+// the login's group saved without his row (followed through its rename),
+// or without the right.
+bool PermissionsWindowSequenceTest::SaveEndsTheSessionsRights() const {
+  if (!SaveAccepted() || m_shown.path != m_loginPath) return false;
+  std::string name = m_session;
+  for (const Member& m : m_shown.members)
+    if (!m.loadedName.empty() && m.loadedName == m_session) name = m.name;
+  std::size_t adminRow = m_rows.size();
+  for (std::size_t i = 0; i < m_rows.size(); ++i)
+    if (m_rows[i].name == "管理员权") adminRow = i;
+  const bool listed =
+      std::any_of(m_shown.members.begin(), m_shown.members.end(), [&](const Member& m) { return m.name == name; });
+  return !listed || adminRow >= m_shown.granted.size() || !m_shown.granted[adminRow];
+}
+
+// 核算单位设置, the units window the permissions window opens: unit 1001 or
+// 1002 renamed (a name the other unit bears is refused there), 修改, closed.
+// A rename reaches every record's unit lists at once, and the window shows
+// its group's units under the new name, its edits kept.
+std::string PermissionsWindowSequenceTest::RenameUnit(yj::testing::SequencePicker& pick, win::ModalScript& script) {
+  const std::vector<std::string> names = {"总部", "分部", "总部X", "分部Y", "新厂"};
+  const int row = pick.Pick(2);
+  const std::string code = row == 0 ? "1001" : "1002";
+  const std::string name = pick.Of(names);
+  const bool taken = m_unitNames[row == 0 ? "1002" : "1001"] == name;
+  script.Drive([row, name](win::Hwnd) {
+    UnitsWindow& units = *UnitsWindow::Current();
+    testing::Named<forms::TableControl>(units, "核算单位表格").SetCurrent(row + 2, 1);
+    UnitInput input = units.Input();
+    input.name = name;
+    units.SetInput(input);
+    ClickAt(units.Handle(), units.ButtonCentre("修改"));
+    units.Form().Close();
+  });
+  script.Reply(Answer(uikit::MsgBoxOk));  // 修改成功, or the duplicate refused
+  ClickAt(m_window->Handle(), m_window->ButtonCentre("核算单位设置"));
+  if (taken) return "核算单位设置: " + code + " named " + name + " (taken)";
+  m_unitNames[code] = name;
+  for (auto& [path, stored] : m_store)
+    for (std::string& entry : stored.units) entry = RenameUnitIn(entry, code, name);
+  for (Group* group : {&m_shown, &m_loaded})
+    for (Member& m : group->members) m.units = RenameUnitIn(m.units, code, name);
+  return "核算单位设置: " + code + " named " + name;
 }
 
 TEST_F(PermissionsWindowSequenceTest, RandomActionsSaveOnlyTheGroupShownAndAskBeforeDroppingEdits) {

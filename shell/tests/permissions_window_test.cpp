@@ -87,6 +87,7 @@ class PermissionsWindowTest : public testing::OperatorDataTest {
     m_context.operatorDbPath = OperatorDbPath();
     m_context.passwords = m_material;
     m_context.groupName = "管理员";
+    m_context.operatorName = "yyy";  // the session's operator, a member of his group
     m_context.unitCode = "1001";
   }
 

@@ -249,6 +249,9 @@ void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
   context.permissions = copy.permissions;
   const std::string oldName = std::exchange(context.operatorName, copy.operatorName);
   context.groupName = copy.groupName;
+  // 设置核算单位, opened from it, may have renamed the unit logged in.
+  context.unitName = copy.unitName;
+  context.organizationName = copy.organizationName;
   AnnounceOperatorRenamed(oldName, context.operatorName);
 }
 

@@ -115,8 +115,8 @@ void OpenBackupWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenRepairWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenCleanupWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow);
-// Modal; afterwards the context's permission lists, operator name and group
-// are those the window left. A rename of the operator logged in is
+// Modal; afterwards the context's permission lists, operator name, group and
+// unit name are those the window left. A rename of the operator logged in is
 // announced (shell::AnnounceOperatorRenamed), so the windows already open
 // write under the new name.
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/cipher/password_hash.h"
@@ -11,6 +12,7 @@
 #include "platform/text/delimited_text.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
+#include "shell/books/accounting_units.h"
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
@@ -69,34 +71,167 @@ Outcome Abandon(store::ChangeSet& change, Outcome failure) {
 
 }  // namespace
 
-OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                                    std::string_view groupPath, int editionCode) {
+namespace {
+
+// The group `groupPath` of the groups read: the first record's members and
+// flags; no member and no right granted when none is its.
+OperatorGroupEdit GroupOfRecords(const std::vector<OperatorGroupRecord>& groups, std::string_view groupPath,
+                                 int editionCode, bool& found) {
   OperatorGroupEdit edit;
   edit.groupPath = std::string(groupPath);
   edit.permissions = BuildPermissionGrid(editionCode);
-  std::int64_t damaged = 0;
-  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
-  for (const auto& group : read ? *read : std::vector<OperatorGroupRecord>{}) {
+  found = false;
+  for (const auto& group : groups) {
     if (group.groupPath != groupPath) continue;
     ApplyStoredFlags(edit.permissions, group.permissionFlags);
     for (std::size_t i = 0; i < group.members.size(); ++i) {
       edit.members.push_back({group.members[i], group.passwordHashes[i], std::nullopt,
                               ParseMemberUnits(group.unitEntries[i]), group.members[i]});
     }
-    return edit;
+    found = true;
+    break;
   }
-  // Not found: the group's record may be a damaged one.
-  NoteDamagedRecords(edit.leftOut, operatorDbPath, damaged, "未列出");
   return edit;
 }
 
-GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_view operatorDbPath,
-                                  const PasswordEntry& databasePassword, std::string_view loggedInGroup,
-                                  int editionCode) {
+const MemberEdit* MemberNamed(const std::vector<MemberEdit>& members, std::string_view name) {
+  for (const MemberEdit& member : members)
+    if (member.name == name) return &member;
+  return nullptr;
+}
+
+bool HoldsExactly(const std::vector<UnitRef>& units, const UnitRef& unit) {
+  return std::find(units.begin(), units.end(), unit) != units.end();
+}
+
+// The unit of `loaded` that a unit stored now was: the same name and code,
+// else the same code or the same name (a unit renamed keeps its code, one
+// recoded its name); none when the window never loaded it.
+const UnitRef* LoadedCounterpart(const std::vector<UnitRef>& loaded, const UnitRef& unit) {
+  for (const UnitRef& was : loaded)
+    if (was == unit) return &was;
+  for (const UnitRef& was : loaded)
+    if (was.code == unit.code || was.name == unit.name) return &was;
+  return nullptr;
+}
+
+// A member's units as stored now, less those the window removed since it
+// loaded them (followed through a rename or a recode), plus those it added.
+std::vector<UnitRef> RebaseUnits(const std::vector<UnitRef>& edited, const std::vector<UnitRef>& loaded,
+                                 const std::vector<UnitRef>& now) {
+  std::vector<UnitRef> units;
+  for (const UnitRef& unit : now) {
+    const UnitRef* was = LoadedCounterpart(loaded, unit);
+    if (was == nullptr || HoldsExactly(edited, *was)) units.push_back(unit);
+  }
+  for (const UnitRef& unit : edited)
+    if (!HoldsExactly(loaded, unit) && !HoldsExactly(units, unit)) units.push_back(unit);
+  return units;
+}
+
+// The units the window added to its members (not in the member's units as
+// loaded) are written as hsdw.edb holds them now: a unit renamed since it
+// was imported goes under its name now; one recoded or deleted since is
+// refused, naming it. Units the window did not add are the record's, as the
+// rebase took them.
+Outcome ResolveAddedUnits(OperatorGroupEdit& edit, const OperatorGroupEdit& loaded,
+                          const PasswordEntry& databasePassword) {
+  std::optional<std::vector<AccountingUnit>> stored;
+  for (MemberEdit& member : edit.members) {
+    const MemberEdit* was = member.loadedName.empty() ? nullptr : MemberNamed(loaded.members, member.loadedName);
+    for (UnitRef& unit : member.units) {
+      if (was != nullptr && HoldsExactly(was->units, unit)) continue;
+      if (!stored) {
+        std::int64_t damaged = 0;
+        AccountingUnits read = ReadAccountingUnitTable(databasePassword, damaged);
+        if (!read) return Outcome::Failure("添加失败：" + read.error(), ErrorIcon);
+        stored = std::move(read).value();
+      }
+      const auto now = std::find_if(stored->begin(), stored->end(),
+                                    [&](const AccountingUnit& u) { return u.CodeText() == unit.code; });
+      if (now == stored->end())
+        return Outcome::Failure("单位“" + unit.name + "”（" + unit.code + "）已不在核算单位中，不能加入“" +
+                                    member.name + "”的可核算单位（请重新导入单位）",
+                                WarningIcon);
+      unit.name = now->name;
+    }
+  }
+  return Outcome::Success();
+}
+
+bool MemberEdited(const MemberEdit& row, const MemberEdit& loaded) {
+  return row.name != loaded.name || row.newPassword || row.units != loaded.units;
+}
+
+}  // namespace
+
+OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                    std::string_view groupPath, int editionCode) {
+  std::int64_t damaged = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
+  bool found = false;
+  OperatorGroupEdit edit =
+      GroupOfRecords(read ? *read : std::vector<OperatorGroupRecord>{}, groupPath, editionCode, found);
+  // Not found: the group's record may be a damaged one.
+  if (!found) NoteDamagedRecords(edit.leftOut, operatorDbPath, damaged, "未列出");
+  return edit;
+}
+
+RebasedGroup ReadStoredGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                             std::string_view groupPath, int editionCode) {
+  std::int64_t damaged = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
+  if (!read) return RebasedGroup::Failed(read.error());
+  bool found = false;
+  return RebasedGroup::Ok(GroupOfRecords(*read, groupPath, editionCode, found));
+}
+
+RebasedGroup RebaseGroupEdit(const OperatorGroupEdit& edit, const OperatorGroupEdit& loaded,
+                             const OperatorGroupEdit& now) {
+  OperatorGroupEdit rebased = edit;
+  rebased.members.clear();
+  for (std::size_t i = 0; i < rebased.permissions.size(); ++i) {
+    const bool changed = i >= loaded.permissions.size() || edit.permissions[i].granted != loaded.permissions[i].granted;
+    if (!changed && i < now.permissions.size()) rebased.permissions[i].granted = now.permissions[i].granted;
+  }
+  for (const MemberEdit& row : edit.members) {
+    const MemberEdit* was = row.loadedName.empty() ? nullptr : MemberNamed(loaded.members, row.loadedName);
+    if (was == nullptr) {  // a row the window added
+      rebased.members.push_back(row);
+      continue;
+    }
+    const MemberEdit* stored = MemberNamed(now.members, row.loadedName);
+    if (stored == nullptr) {
+      if (!MemberEdited(row, *was)) continue;  // gone with the record
+      return RebasedGroup::Failed("操作员“" + row.loadedName +
+                                  "”已被其他窗口删除或改名，不能保存对他的修改（请重新选择分组）");
+    }
+    MemberEdit member = row;
+    member.passwordHash = stored->passwordHash;
+    member.units = RebaseUnits(row.units, was->units, stored->units);
+    rebased.members.push_back(std::move(member));
+  }
+  // Members stored since the window loaded the group come after its rows.
+  for (const MemberEdit& stored : now.members)
+    if (MemberNamed(loaded.members, stored.name) == nullptr) rebased.members.push_back(stored);
+  return RebasedGroup::Ok(std::move(rebased));
+}
+
+std::string OwnNameAfterSave(const OperatorGroupEdit& edit, const SessionOperator& loggedIn) {
+  if (edit.groupPath != loggedIn.group) return loggedIn.name;
+  for (const MemberEdit& member : edit.members)
+    if (!member.loadedName.empty() && member.loadedName == loggedIn.name) return member.name;
+  return loggedIn.name;
+}
+
+GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& windowEdit, const OperatorGroupEdit& loaded,
+                                  std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                  const SessionOperator& loggedIn, int editionCode) {
   GroupSaveResult result;
+  std::string ownName = loggedIn.name;
   auto finish = [&](Outcome outcome) {
     result.outcome = std::move(outcome);
-    result.ownPermissions = LoadGroupPermissions(operatorDbPath, databasePassword, loggedInGroup);
+    result.ownPermissions = LoadOperatorPermissions(operatorDbPath, databasePassword, loggedIn.group, ownName);
     return result;
   };
 
@@ -105,9 +240,19 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   TableBackup copy;
   if (!copy.Take(operatorDbPath, "lsqx.edb"))
     return finish(Outcome::Failure("备份文件失败，数据不能保存：" + copy.Error(), ErrorIcon));
-  if (edit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
-  if (Outcome check = ValidateGroup(edit); !check) return finish(check);
+  if (windowEdit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
+  if (Outcome check = ValidateGroup(windowEdit); !check) return finish(check);
   if (Outcome whole = CheckNoDamagedRecord(operatorDbPath, databasePassword); !whole) return finish(whole);
+  // What is written is the window's changes over the record as it stands
+  // now, never the window's copy of what others changed meanwhile; the
+  // members stored since are checked with the window's.
+  const RebasedGroup stored = ReadStoredGroup(operatorDbPath, databasePassword, windowEdit.groupPath, editionCode);
+  if (!stored) return finish(Outcome::Failure("添加失败：" + stored.error(), ErrorIcon));
+  RebasedGroup rebased = RebaseGroupEdit(windowEdit, loaded, *stored);
+  if (!rebased) return finish(Outcome::Failure(rebased.error(), WarningIcon));
+  OperatorGroupEdit& edit = *rebased;
+  if (Outcome units = ResolveAddedUnits(edit, loaded, databasePassword); !units) return finish(units);
+  if (Outcome check = ValidateGroup(edit); !check) return finish(check);
 
   std::vector<std::string> names, hashes, units;
   for (const auto& member : edit.members) {
@@ -148,6 +293,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   // The old record is purged once the change is kept; should the purge fail,
   // it stays flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened->Purge();
+  ownName = OwnNameAfterSave(edit, loggedIn);
   return finish(Outcome::Success(store::KeptText("添加成功", change)));
 }
 

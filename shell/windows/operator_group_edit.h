@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
-#include "shell/windows/tree_table.h"
 #include "shell/session/permissions.h"
+#include "shell/windows/tree_table.h"
 
 namespace yj::shell {
 
@@ -44,10 +45,53 @@ struct OperatorGroupEdit {
 OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                     std::string_view groupPath, int editionCode = EditionCode);
 
+// The group as the window edits it laid over the group's record as it stands
+// now: `edit` is what the window holds, `loaded` the group as the window
+// loaded it (or last saved or rebased it), `now` the record as stored now
+// (LoadOperatorGroup). What the window changed since `loaded` is laid on
+// `now`, and everything else is taken from `now`, so a change made under
+// the window by another route (a unit renamed, recoded or deleted in 设置核算
+// 单位, a password changed in the login's 修改密码, a member added) stays:
+//   - a right keeps the window's flag where the window changed it, else the
+//     stored one;
+//   - a member row loaded from the record (MemberEdit::loadedName) keeps its
+//     name as the window shows it, its stored hash unless the window set a
+//     new password, and its units as stored now, less those the window
+//     removed (a removal follows the unit through a rename or a recode: a
+//     unit stored now is the one loaded of its name and code, else of its
+//     code or its name), plus those it added;
+//   - a row the window added comes as it stands, a member the window removed
+//     stays removed, and a member stored now that the window never loaded
+//     comes after the window's rows;
+//   - a member the window changed whom the record no longer holds is
+//     refused, naming him: "操作员“甲”已被其他窗口删除或改名，不能保存对他的修改
+//     （请重新选择分组）"; one the window left as loaded goes with the record.
+// Rebasing `edit` on `now` when `loaded` equals `now` gives `edit` back.
+using RebasedGroup = Result<OperatorGroupEdit>;
+RebasedGroup RebaseGroupEdit(const OperatorGroupEdit& edit, const OperatorGroupEdit& loaded,
+                             const OperatorGroupEdit& now);
+
+// The group's record as stored now, for a rebase: its members and rights as
+// LoadOperatorGroup gives them; a table that does not open fails with the
+// reason, never reads as a group without record.
+RebasedGroup ReadStoredGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                             std::string_view groupPath, int editionCode = EditionCode);
+
+// The operator logged in: the group and the name his session holds.
+struct SessionOperator {
+  std::string group;
+  std::string name;
+};
+
+// The name the operator logged in goes by after `edit` is saved: the row
+// loaded under his name in his own group may have been renamed.
+std::string OwnNameAfterSave(const OperatorGroupEdit& edit, const SessionOperator& loggedIn);
+
 struct [[nodiscard]] GroupSaveResult {
   Outcome outcome = Outcome::Success();
-  // The permissions of the logged-in operator's own group, read again after
-  // the save (the login context takes them when the window closes).
+  // The permissions of the logged-in operator, read again after the save
+  // (LoadOperatorPermissions of his group under OwnNameAfterSave): none
+  // once his row is gone from his group.
   PermissionLists ownPermissions;
 };
 
@@ -62,7 +106,16 @@ struct [[nodiscard]] GroupSaveResult {
 //      name or code holding a separator, and two members of the same name;
 //      refuses a table holding a damaged record ("pswd.edb 有 N 行已损坏，不能
 //      保存（请用数据修复）"), which may be one of the group's records;
-//   4. marks deleted every record of the group and adds the new record (备用
+//   4. lays the window's changes (`edit` against `loaded`) over the group's
+//      record as stored now (RebaseGroupEdit), refusing what the rebase
+//      refuses, a table that does not read ("添加失败：…"), and a rebased
+//      group the checks of 3 refuse (a member stored meanwhile under a name
+//      the window gave); the units the window added to a member are
+//      written as hsdw.edb holds them now (renamed since: under the name
+//      now; recoded or deleted since: refused, "单位“总部”（1001）已不在核算
+//      单位中，不能加入“甲”的可核算单位（请重新导入单位）"); what is written is
+//      the rebased group;
+//   5. marks deleted every record of the group and adds the new record (备用
 //      taken from the table's first record) through WriteOperatorTable,
 //      which refuses, rolling back, a save that leaves no operator who can
 //      log in and reach the permissions (a member with a password hash and a
@@ -72,11 +125,12 @@ struct [[nodiscard]] GroupSaveResult {
 //      what the change left for the next start, store::KeptText); when the
 //      add fails, "添加失败" with its reason ("添加失败：…", error icon) and
 //      the group's old records are undeleted.
-// Then reloads the permissions of `loggedInGroup`, not of the saved group,
-// so an administrator who edits another group keeps his own rights.
-GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_view operatorDbPath,
-                                  const PasswordEntry& databasePassword, std::string_view loggedInGroup,
-                                  int editionCode = EditionCode);
+// Then reloads the permissions of `loggedIn`, not of the saved group, so an
+// administrator who edits another group keeps his own rights, and one who
+// removed his own row holds none.
+GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, const OperatorGroupEdit& loaded,
+                                  std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                  const SessionOperator& loggedIn, int editionCode = EditionCode);
 
 // Carries renamed group paths into pswd.edb, so a group keeps its members
 // and rights under its new name: every record whose 分组 is a `from` path

@@ -423,11 +423,14 @@ void PermissionsWindow::ShowMemberUnits() {
   }
 }
 
+// 保存 writes what the window changed since it loaded the group over the
+// group's record as it stands now (SaveOperatorGroup), so a unit renamed in
+// 设置核算单位 or a password changed elsewhere meanwhile stays as stored.
 void PermissionsWindow::Save() {
   ReadMemberNames();
-  const GroupSaveResult result = SaveOperatorGroup(m_edit, m_context.operatorDbPath,
-                                                   m_context.passwords.DatabasePassword(), m_context.groupName,
-                                                   m_context.editionCode);
+  const GroupSaveResult result =
+      SaveOperatorGroup(m_edit, m_loaded, m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
+                        {m_context.groupName, m_context.operatorName}, m_context.editionCode);
   if (result.outcome) {
     m_context.permissions = result.ownPermissions;
     FollowOwnRename();
@@ -440,19 +443,31 @@ void PermissionsWindow::Save() {
     }
   }
   Say(result.outcome);
+  if (result.outcome) CloseWithoutOwnRights();
 }
 
 // The operator logged in, renamed in his own group's row, writes under his
 // new name from the save on: the login's name follows the row it was
 // loaded from, not a name typed elsewhere.
 void PermissionsWindow::FollowOwnRename() {
-  if (m_edit.groupPath != m_context.groupName) return;
-  for (const MemberEdit& member : m_edit.members) {
-    if (!member.loadedName.empty() && member.loadedName == m_context.operatorName) {
-      m_context.operatorName = member.name;
-      return;
-    }
-  }
+  m_context.operatorName = OwnNameAfterSave(m_edit, {m_context.groupName, m_context.operatorName});
+}
+
+// The session holds what the operator table grants its operator now: his
+// row removed from his group (another administrator remaining), he holds
+// no right; 管理员权 taken from his group, not this window's. Either is
+// said, and the window closes.
+void PermissionsWindow::CloseWithoutOwnRights() {
+  if (CheckPermission(m_context.permissions, Permission::Administrator)) return;
+  const bool member = !LoadOperatorPermissions(m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
+                                               m_context.groupName, m_context.operatorName)
+                           .names.empty();
+  Say(member ? "分组“" + m_context.groupName + "”已不再拥有管理员权，操作员“" + m_context.operatorName +
+                   "”不能再设置操作员权限，本窗口将关闭"
+             : "操作员“" + m_context.operatorName + "”已不在分组“" + m_context.groupName +
+                   "”中，本次登录不再拥有任何权限，本窗口将关闭（请锁定后重新登录）",
+      WarningIcon);
+  Form().Close();
 }
 
 void PermissionsWindow::DeleteUnit() {
@@ -542,7 +557,35 @@ void PermissionsWindow::ImportUnits() {
   ShowMemberUnits();
 }
 
-void PermissionsWindow::OpenUnits() { OpenUnitsWindow(Handle(), m_context); }
+// A unit renamed, recoded or deleted in 设置核算单位 reaches the members'
+// unit lists in pswd.edb: the group shown is read again when the window
+// closes, its edits laid over the record as it stands (RebaseGroupEdit),
+// so it shows, and 保存 keeps, the units as they are now.
+void PermissionsWindow::OpenUnits() {
+  OpenUnitsWindow(Handle(), m_context);
+  ReloadLoginUnit(m_context);
+  if (m_edit.groupPath.empty()) return;
+  ReadMemberNames();
+  const RebasedGroup now = ReadStoredGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
+                                           m_edit.groupPath, m_context.editionCode);
+  if (!now) {
+    Say(now.error(), ErrorIcon);
+    return;
+  }
+  RebasedGroup rebased = RebaseGroupEdit(m_edit, m_loaded, *now);
+  if (!rebased) {
+    Say(rebased.error(), WarningIcon);  // 保存 refuses it as well
+    return;
+  }
+  const int member = m_controls->members->CurrentRow();
+  m_edit = std::move(rebased).value();
+  m_loaded = *now;
+  FillGrids();
+  if (member >= 2 && member <= m_controls->members->Rows()) {
+    m_controls->members->SetCurrent(member, 1);
+    ShowMemberUnits();
+  }
+}
 
 void PermissionsWindow::SetAllPermissions(bool granted) {
   if (m_edit.groupPath.empty()) return;  // a category holds no right
@@ -617,8 +660,8 @@ void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context) {
     PermissionsWindow window(context);
     window.Form().ShowModal(owner);
   }
-  context.permissions =
-      LoadGroupPermissions(context.operatorDbPath, context.passwords.DatabasePassword(), context.groupName);
+  context.permissions = LoadOperatorPermissions(context.operatorDbPath, context.passwords.DatabasePassword(),
+                                                context.groupName, context.operatorName);
 }
 
 }  // namespace yj::shell

@@ -7,7 +7,11 @@
 // password is set, and 设置密码 asks for a new one twice, masked; the save
 // stores its salted hash. Removing a member or a unit asks first. Saving
 // reloads the logged-in operator's own group permissions, never the edited
-// group's. Edits not saved (a name typed, a password set, a unit or a right
+// group's; when they no longer hold 管理员权 (his own row removed, the right
+// taken from his group) it says so and the window closes. 保存 writes the
+// window's changes over the group's record as it stands now
+// (SaveOperatorGroup), and the group shown is read again, its edits kept,
+// when 核算单位设置 closes. Edits not saved (a name typed, a password set, a unit or a right
 // changed) are asked about before a close or a click on another group drops
 // them ("尚未保存的修改将会丢失，是否放弃修改？"; 否 keeps the window, the
 // group and its edits). The tree and the grids name one item: a category
@@ -37,7 +41,9 @@
 namespace yj::shell {
 
 // Runs the window modally (owned by `owner`); when it closes the context's
-// permissions are those of the logged-in operator's own group as stored now.
+// permissions are those of the logged-in operator's own group as stored now
+// (none once his row is gone from it: LoadOperatorPermissions), and its
+// unit name the one hsdw.edb holds under the unit's code.
 void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context);
 
 class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWindow> {
@@ -101,6 +107,7 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void FillPermissionGrid();
   void ReadMemberNames();
   void FollowOwnRename();
+  void CloseWithoutOwnRights();
   int CurrentMember() const;  // index into m_edit.members, -1 none
 
   LoginContext& m_context;
