@@ -199,7 +199,8 @@ std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<A
   }
   if (count == 0) return {};
   if (count > 10) named += "等" + text::IntToText(count) + "个";
-  return "科目表中没有以下明细科目，不能结转：" + named + "。请在科目设置中添加这些明细科目，或改正记在其上的凭证和余额";
+  return "科目表中没有以下明细科目，不能结转：" + named +
+         "。请在科目设置中添加这些明细科目，或改正记在其上的凭证和余额";
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ vouchers::PostingLine Line(const DocumentEntry& e, std::string summary, std::str
 // the document's partner table (khsz, gysz, yssz): the chart need not hold it.
 vouchers::PostingLine PartnerLine(const DocumentEntry& e, std::string summary, std::string account, double debit,
                                   double credit, std::string direction) {
-  vouchers::PostingLine l = Line(e, std::move(summary), std::move(account), e.partner, debit, credit, std::move(direction));
+  vouchers::PostingLine l =
+      Line(e, std::move(summary), std::move(account), e.partner, debit, credit, std::move(direction));
   l.partnerDetail = true;
   return l;
 }

@@ -307,10 +307,9 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     shell::BookTable vouchersOpened =
         shell::OpenBookTable(context.books, shell::VoucherTableName);
     const Result<vouchers::AddedVoucher> added =
-        !vouchersOpened ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
-        : !change.Enlist(vouchersOpened.table())
-            ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
-            : vouchers::AddVoucher(context.books, voucher);
+        !vouchersOpened                          ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
+        : !change.Enlist(vouchersOpened.table()) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
+                                                 : vouchers::AddVoucher(context.books, voucher);
     if (added && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added->number;

@@ -56,9 +56,10 @@ struct OwnRecord {
 };
 OwnRecord FindOwnRecord(store::Table& t, std::int64_t record, const store::RecordTest& named) {
   OwnRecord own;
-  own.found = record < 1 ? store::Found{{Status::Ok()}}
-                         : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && named(r); },
-                                       record);
+  own.found =
+      record < 1
+          ? store::Found{{Status::Ok()}}
+          : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && named(r); }, record);
   if (!own.found || !own.found.Certain()) return own;
   if (own.found.record == record) {
     own.record = record;

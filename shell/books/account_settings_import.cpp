@@ -131,7 +131,8 @@ std::vector<std::string> WageSetPlacesMissing(const std::vector<NamePair>& place
       name = account;
     else if (detail.empty() && withDetails.contains(account))
       name = account + "（没有明细科目）";
-    else if (!detail.empty() && !sourceDetails.contains({account, detail}) && !currentColumns.contains({account, detail}))
+    else if (!detail.empty() && !sourceDetails.contains({account, detail}) &&
+             !currentColumns.contains({account, detail}))
       name = account + "-" + detail;
     if (!name.empty() && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
   }

@@ -213,9 +213,10 @@ TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksWhatAWageSetPostsTo) {
   const std::string sets = m_folder / "gzk\\gzzt.edb";
   ASSERT_TRUE(fs::CreateFolder(m_folder / "gzk"));
   const auto writeSet = [&](const std::string& account, const std::string& detail) {
-    ASSERT_TRUE(store::CreateTable(sets, {{"帐套", store::FieldType::Text, 30},
-                                          {"总账科目", store::FieldType::Text, 20},
-                                          {"明细科目", store::FieldType::Text, 40}},
+    ASSERT_TRUE(store::CreateTable(sets,
+                                   {{"帐套", store::FieldType::Text, 30},
+                                    {"总账科目", store::FieldType::Text, 20},
+                                    {"明细科目", store::FieldType::Text, 40}},
                                    DecipherPassword(Password())))
         << store::LastStoreError();
     BookTable opened = OpenBookTable(sets, Password());

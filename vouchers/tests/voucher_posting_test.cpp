@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/store/read_faults.h"
-#include "testing/damaged_records.h"
 #include "testing/chart_details.h"
+#include "testing/damaged_records.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
@@ -183,7 +183,8 @@ TEST_F(VoucherPostingTest, AnAccountTheChartLacksRefusesTheVoucherAndNothingIsWr
 TEST_F(VoucherPostingTest, ALinesDetailMustStandOnTheChart) {
   const yj::testing::PostingBooks unit(m_unit, Password());
   unit.WriteChart({{"现金"}, {"银行存款"}, {"应收账款"}, {"其他应收款"}, {"管理费用"}, {"应付职工薪酬"}});
-  yj::testing::WriteChartDetails(m_unit, Password(), {{"银行存款", "工行"}, {"银行存款", "建行"}, {"其他应收款", "备用金"}, {"应收账款", "华东"}});
+  yj::testing::WriteChartDetails(
+      m_unit, Password(), {{"银行存款", "工行"}, {"银行存款", "建行"}, {"其他应收款", "备用金"}, {"应收账款", "华东"}});
   yj::testing::WriteChartDetails(m_unit, Password(), {{"管理费用", "工资"}, {"管理费用", "差旅费"}}, true);
   AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
   struct Case {
