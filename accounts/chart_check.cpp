@@ -81,9 +81,62 @@ std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std
     if (three.names.count(key) || columns.names.count(key)) continue;
     if (three.damaged > 0) return shell::DamagedRecordsText(three.path, three.damaged, refused);
     if (columns.damaged > 0) return shell::DamagedRecordsText(columns.path, columns.damaged, refused);
-    return "科目表中总账科目“" + d.account + "”下没有明细科目“" + d.detail + "”，" + std::string(refused);
+    return MissingDetailAccountText(d.account, d.detail, refused);
   }
   return {};
+}
+
+std::string MissingDetailAccountText(std::string_view account, std::string_view detail, std::string_view refused) {
+  return "科目表中总账科目“" + std::string(account) + "”下没有明细科目“" + std::string(detail) + "”，" +
+         std::string(refused);
+}
+
+std::string MissingLineDetailRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& lines,
+                                     std::string_view refused) {
+  bool any = false;
+  for (const DetailReference& l : lines) any = any || !l.account.empty();
+  if (!any) return {};
+  const ChartNames three = ReadChartNames(books, DetailAccountTableName, true, true, refused);
+  if (!three.refusal.empty()) return three.refusal;
+  const ChartNames columns = ReadChartNames(books, ColumnAccountTableName, true, true, refused);
+  if (!columns.refusal.empty()) return columns.refusal;
+  // The accounts that have details or columns.
+  std::set<std::string> withDetails;
+  for (const ChartNames* names : {&three, &columns})
+    for (const auto& [account, detail] : names->names) withDetails.insert(account);
+  for (const DetailReference& l : lines) {
+    if (l.account.empty()) continue;
+    // A damaged record may be the detail sought, or a detail of the account.
+    const auto damaged = [&]() -> std::string {
+      if (three.damaged > 0) return shell::DamagedRecordsText(three.path, three.damaged, refused);
+      if (columns.damaged > 0) return shell::DamagedRecordsText(columns.path, columns.damaged, refused);
+      return {};
+    };
+    if (l.detail.empty()) {
+      if (withDetails.count(l.account)) {
+        return "总账科目“" + l.account + "”设有明细科目，没有指明明细科目，" + std::string(refused);
+      }
+      if (std::string text = damaged(); !text.empty()) return text;
+      continue;
+    }
+    const std::pair<std::string, std::string> key{l.account, l.detail};
+    if (three.names.count(key) || columns.names.count(key)) continue;
+    if (std::string text = damaged(); !text.empty()) return text;
+    return MissingDetailAccountText(l.account, l.detail, refused);
+  }
+  return {};
+}
+
+Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std::string_view refused) {
+  using Answer = Result<std::set<DetailPair>>;
+  std::set<DetailPair> pairs;
+  for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
+    ChartNames read = ReadChartNames(books, table, true, true, refused);
+    if (!read.refusal.empty()) return Answer::Failed(std::move(read.refusal));
+    if (read.damaged > 0) return Answer::Failed(shell::DamagedRecordsText(read.path, read.damaged, refused));
+    pairs.merge(read.names);
+  }
+  return Answer::Ok(std::move(pairs));
 }
 
 }  // namespace yj::accounts

@@ -14,11 +14,13 @@
 // holds damaged records (one of which may be it) refuses naming them.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "shell/books/unit_books.h"
 
 namespace yj::accounts {
@@ -40,7 +42,26 @@ struct DetailReference {
 std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
                                         std::string_view refused);
 
+// Each (account, detail) names a place a posted line may stand on: a
+// detail of slkm.edb or a column of dlkm.edb under its account, or, with
+// no detail, an account that has neither (a line on an account with details
+// and none named would stand in its ledger under no detail). The posting
+// service and the wage set's save check their lines by it.
+// "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能保存",
+// "总账科目“其他应收款”设有明细科目，没有指明明细科目，不能保存".
+std::string MissingLineDetailRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& lines,
+                                     std::string_view refused);
+
+// The (总账科目, 明细科目) pairs of slkm.edb and dlkm.edb: the details and
+// columns the chart holds. Failed with the table's reason, ending with
+// `refused`, when either does not read or holds damaged records (one may be
+// any pair). A table not made yet holds none.
+using DetailPair = std::pair<std::string, std::string>;
+Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std::string_view refused);
+
 // The text of a missing general account: "科目表中没有总账科目“<name>”，<refused>".
 std::string MissingGeneralAccountText(std::string_view account, std::string_view refused);
+// The text of a missing detail account: "科目表中总账科目“<account>”下没有明细科目“<detail>”，<refused>".
+std::string MissingDetailAccountText(std::string_view account, std::string_view detail, std::string_view refused);
 
 }  // namespace yj::accounts

@@ -2,7 +2,10 @@
 // table, reduced in memory, then one delete-and-append per balance table.
 #include "accounts/year_end.h"
 
+#include <set>
+
 #include "accounts/account_tables.h"
+#include "accounts/chart_check.h"
 #include "accounts/posting_sums.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -10,6 +13,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -158,6 +162,47 @@ bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shel
   return true;
 }
 
+// The detail rows of a carry whose pair the chart does not hold: a line
+// posted on a detail before it was renamed or deleted, or on a column a
+// structure has since dropped. Such a row would open the next year on a
+// detail that 上年初始化 shows and cannot change, and that no ledger of the
+// chart lists, so the carry names them and writes nothing. A partner a
+// document posted (its line carries 来源单据号) is a detail of the books
+// the chart need not hold (vouchers::PostingLine::partnerDetail): it is
+// carried. "" when every row may be carried, else the refusal.
+std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<AccountBalanceRow>& rows) {
+  const Result<std::set<DetailPair>> chart = ChartDetailPairs(books, "不能结转");
+  if (!chart) return chart.error();
+  std::vector<DetailPair> unknown;
+  for (const AccountBalanceRow& row : rows)
+    if (!chart->contains({row.general, row.detail})) unknown.emplace_back(row.general, row.detail);
+  if (unknown.empty()) return {};
+  // The partners documents posted: one more pass over pz.edb, only when
+  // the chart lacks a pair.
+  std::set<DetailPair> partners;
+  shell::BookTable opened = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  if (!opened) return opened.error() + "，不能结转";
+  const int account = opened->FieldPosition("核算科目"), detail = opened->FieldPosition("明细科目"),
+            source = opened->FieldPosition("来源单据号");
+  if (account <= 0 || detail <= 0 || source <= 0) return "凭证表字段不全，不能结转";
+  const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
+    if (!r.Text(source).empty()) partners.emplace(r.Text(account), r.Text(detail));
+    return true;
+  });
+  if (!read) return shell::UnreadTableText(opened.table()) + "，不能结转";
+  if (read.damagedRecords > 0) return shell::DamagedRecordsText(opened.path(), read.damagedRecords, "不能结转");
+  std::string named;
+  int count = 0;
+  for (const DetailPair& pair : unknown) {
+    if (partners.contains(pair)) continue;
+    if (++count <= 10) named += (count > 1 ? "、" : "") + pair.first + "/" + pair.second;
+  }
+  if (count == 0) return {};
+  if (count > 10) named += "等" + text::IntToText(count) + "个";
+  return "科目表中没有以下明细科目，不能结转：" + named +
+         "。请在科目设置中添加这些明细科目，或改正记在其上的凭证和余额";
+}
+
 }  // namespace
 
 void SetYearEndWriteFault(std::function<bool(std::string_view table)> fault) { Fault() = std::move(fault); }
@@ -212,6 +257,9 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
     outcome.status = YearEndOutcome::Status::NothingToCarry;
     return outcome;
   }
+
+  if (std::string notInChart = DetailsNotInChart(context.books, detailResult.rows); !notInChart.empty())
+    return fail(notInChart);
 
   // A balance beyond the amount range would open the next year as a damaged
   // row: the carry refuses, naming the account, before anything is written.

@@ -21,6 +21,16 @@ vouchers::PostingLine Line(const DocumentEntry& e, std::string summary, std::str
   return l;
 }
 
+// A line on a current account whose 明细科目 is the partner picked from
+// the document's partner table (khsz, gysz, yssz): the chart need not hold it.
+vouchers::PostingLine PartnerLine(const DocumentEntry& e, std::string summary, std::string account, double debit,
+                                  double credit, std::string direction) {
+  vouchers::PostingLine l =
+      Line(e, std::move(summary), std::move(account), e.partner, debit, credit, std::move(direction));
+  l.partnerDetail = true;
+  return l;
+}
+
 }  // namespace
 
 std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) {
@@ -32,15 +42,15 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) 
   const std::string moneyDetail = cash ? "" : e.bank;
   switch (TypeOfName(e.typeText)) {
     case DocumentType::GoodsReceipt:
-      return {Line(e, p, money, moneyDetail, a, 0, "真"), Line(e, p, "应收账款", e.partner, 0, a, "真")};
+      return {Line(e, p, money, moneyDetail, a, 0, "真"), PartnerLine(e, p, "应收账款", 0, a, "真")};
     case DocumentType::OtherIncome:
       return {Line(e, p, "现金", "", a, 0, "真"), Line(e, "收到其他款项。" + p, "营业外收入", "", 0, a, "假")};
     case DocumentType::Withdrawal:
       return {Line(e, "提现。" + p, "银行存款", e.partner, 0, a, "真"), Line(e, p, "现金", "", a, 0, "真")};
     case DocumentType::GoodsPayment:
-      return {Line(e, p, "应付账款", e.partner, a, 0, "假"), Line(e, p, money, moneyDetail, 0, a, "真")};
+      return {PartnerLine(e, p, "应付账款", a, 0, "假"), Line(e, p, money, moneyDetail, 0, a, "真")};
     case DocumentType::StaffLoan:
-      return {Line(e, "借款报销，" + p, "其他应收款", e.partner, a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
+      return {PartnerLine(e, "借款报销，" + p, "其他应收款", a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
     case DocumentType::Expense:
       return {Line(e, "个人借款。" + p, "管理费用", e.partner, a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
     case DocumentType::Deposit:
@@ -49,13 +59,13 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) 
       const bool noCash = text::MoneyEqual(a, 0);
       auto expense = Line(e, "个人借款。" + p, "管理费用", e.expenseDetail, x, 0, "真");
       if (e.balanceChoice == ReturnsCash) {
-        if (noCash) return {expense, Line(e, "借款报销，" + p, "其他应收款", e.partner, 0, x, "真")};
+        if (noCash) return {expense, PartnerLine(e, "借款报销，" + p, "其他应收款", 0, x, "真")};
         return {expense, Line(e, p, "现金", "", a, 0, "真"),
-                Line(e, "借款报销，" + p, "其他应收款", e.partner, 0, x + a, "真")};
+                PartnerLine(e, "借款报销，" + p, "其他应收款", 0, x + a, "真")};
       }
       if (e.balanceChoice == PaysOut) {
-        if (noCash) return {expense, Line(e, p, "其他应收款", e.partner, 0, x, "真")};
-        return {expense, Line(e, p, "现金", "", 0, a, "真"), Line(e, p, "其他应收款", e.partner, 0, x - a, "真")};
+        if (noCash) return {expense, PartnerLine(e, p, "其他应收款", 0, x, "真")};
+        return {expense, Line(e, p, "现金", "", 0, a, "真"), PartnerLine(e, p, "其他应收款", 0, x - a, "真")};
       }
       return {};
     }

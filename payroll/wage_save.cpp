@@ -229,6 +229,18 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     result.messages = {shell::Outcome::Failure(beyond, shell::Icon::Error)};
     return result;
   }
+  // The voucher stands on the chart as it is now: the set may name an
+  // account or detail that 科目设置 has renamed, dropped or never had. Asked
+  // before the copies and the writes, so a refusal writes nothing at all
+  // (the posting service refuses it again at its write).
+  const vouchers::NewVoucher voucher =
+      WageVoucher(*set, year, wages.month, wages.day, worked.totals.net, context.books.operatorName);
+  if (const std::string missing = vouchers::VoucherAccountsRefusal(
+          context.books, voucher.lines, "不能保存工资。请在帐套设计中改正帐套“" + set->name + "”的科目");
+      !missing.empty()) {
+    result.messages = {shell::Outcome::Failure(missing, shell::Icon::Error)};
+    return result;
+  }
   const std::string monthText = text::IntToText(wages.month);
 
   // The copies the system names (lsk\jlbf.edb, lsk\wjbf) first; nothing is
@@ -295,10 +307,9 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     shell::BookTable vouchersOpened =
         shell::OpenBookTable(context.books, shell::VoucherTableName);
     const Result<vouchers::AddedVoucher> added =
-        !vouchersOpened ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
-        : !change.Enlist(vouchersOpened.table())
-            ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
-            : PostWageVoucher(context, *set, year, wages.month, wages.day, worked.totals.net);
+        !vouchersOpened                          ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
+        : !change.Enlist(vouchersOpened.table()) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
+                                                 : vouchers::AddVoucher(context.books, voucher);
     if (added && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added->number;

@@ -41,8 +41,39 @@ std::vector<store::Value> SetValues(const WageAccountSet& set) {
           text::JoinTextArray(set.earnings, "!"),
           text::JoinTextArray(set.deductions, "!"),
           text::JoinTextArray(numbers, "!"),
-          set.account.empty() ? std::string(DefaultWageAccount) : set.account,
-          set.detail.empty() ? std::string(DefaultWageDetail) : set.detail};
+          StoredWageAccount(set),
+          StoredWageDetail(set)};
+}
+
+// A record found by its number, or else by the set's name when that name is
+// the key of one live record alone: a deletion purges gzzt.edb, and the
+// records after the one deleted move up, so the number a window read may
+// since hold another set or none. (Namesakes, left by an older file, are
+// told apart by their numbers only; with two of a name the number decides.)
+struct OwnRecord {
+  store::Found found;
+  std::int64_t record = 0;  // the record holding the set, 0 none
+};
+OwnRecord FindOwnRecord(store::Table& t, std::int64_t record, const store::RecordTest& named) {
+  OwnRecord own;
+  own.found =
+      record < 1
+          ? store::Found{{Status::Ok()}}
+          : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && named(r); }, record);
+  if (!own.found || !own.found.Certain()) return own;
+  if (own.found.record == record) {
+    own.record = record;
+    return own;
+  }
+  own.found = t.FindFirst(named);
+  if (!own.found || !own.found.Certain() || own.found.record < 1) return own;
+  const store::Found second = t.FindFirst(named, own.found.record + 1);
+  if (!second || !second.Certain()) {
+    own.found = second;
+    return own;
+  }
+  if (second.record < 1) own.record = own.found.record;
+  return own;
 }
 
 }  // namespace
@@ -64,6 +95,14 @@ const WageAccountSet* WageSets::Find(std::string_view name) const {
   for (const StoredWageSet& s : sets)
     if (s.set.name == name) return &s.set;
   return nullptr;
+}
+
+std::string StoredWageAccount(const WageAccountSet& set) {
+  return set.account.empty() ? std::string(DefaultWageAccount) : set.account;
+}
+
+std::string StoredWageDetail(const WageAccountSet& set) {
+  return set.account.empty() && set.detail.empty() ? std::string(DefaultWageDetail) : set.detail;
 }
 
 bool IsStorableListText(std::string_view text) {
@@ -124,19 +163,20 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
   if (target == SaveTarget::Record) {
     // The record the set was read from, still holding it: never another
     // record that happens to share its name.
-    WageAccountSet stored;
-    const store::Found own = record < 1 ? store::Found{{Status::Ok()}}
-                                        : t.FindFirst(
-                                              [&](const store::RecordView& r) {
-                                                if (r.RecordNumber() != record || !named(r)) return false;
-                                                stored = ReadSet(r);
-                                                return true;
-                                              },
-                                              record);
-    if (auto refused = refusal(own)) return *refused;
-    if (own.record != record)
+    const OwnRecord own = FindOwnRecord(t, record, named);
+    if (auto refused = refusal(own.found)) return *refused;
+    if (own.record < 1)
       return shell::Outcome::Failure(quoted + "已不在帐套表中，没有保存。请关闭帐套设计后重新打开。", shell::ErrorIcon);
-    at = record;
+    at = own.record;
+    WageAccountSet stored;
+    const store::Found read = t.FindFirst(
+        [&](const store::RecordView& r) {
+          if (r.RecordNumber() != at) return false;
+          stored = ReadSet(r);
+          return true;
+        },
+        at);
+    if (auto refused = refusal(read)) return *refused;
     // Only what the window changed is its; the rest is the record's as it
     // stands now (another window may have changed it since it was read).
     if (loaded != nullptr) {
@@ -162,9 +202,14 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
   // The account the set's voucher posts to is in the chart as it stands
   // now: the window's list of accounts was read before. (A name the store
   // would refuse is refused as such, naming the field.)
-  const std::string account = set.account.empty() ? std::string(DefaultWageAccount) : set.account;
+  // So is its detail: a detail or column of that account, or none when the
+  // account has none. What is stored is what the boxes show (an empty
+  // account box alone takes the default pair).
+  const std::string account = StoredWageAccount(set), detail = StoredWageDetail(set);
   std::string missing = text::ControlCharacterRefusal(text::FieldKind::Text("总账科目", 0), account);
+  if (missing.empty()) missing = text::ControlCharacterRefusal(text::FieldKind::Text("明细科目", 0), detail);
   if (missing.empty()) missing = accounts::MissingGeneralAccountRefusal(context.books, {account}, "不能保存");
+  if (missing.empty()) missing = accounts::MissingLineDetailRefusal(context.books, {{account, detail}}, "不能保存");
   if (!missing.empty()) return shell::Outcome::Failure(std::move(missing), shell::ErrorIcon);
   const std::vector<store::Value> values = SetValues(set);
   bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
@@ -206,8 +251,9 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
   return WriteWageSet(context, set, SaveTarget::ByName, NewWageSet, nullptr);
 }
 
-shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record, std::string_view name,
+shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t shownRecord, std::string_view name,
                              bool withTables) {
+  std::int64_t record = shownRecord;
   const std::string quoted = "“" + std::string(name) + "”";
   // The record must still be the set the user chose; with its tables, no
   // other set may share the name.
@@ -217,21 +263,20 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     store::Table& t = opened.table();
     // The chosen record, looked for so that a read that fails is said as
     // such, never as a set that is gone.
-    const store::Found chosen = record < 1 ? store::Found{{Status::Ok()}}
-                                           : t.FindFirst(
-                                                 [&](const store::RecordView& r) {
-                                                   return r.RecordNumber() == record && r.Text(set_field::Name) == name;
-                                                 },
-                                                 record);
+    // (By its name when the number no longer holds it, as a save finds it.)
+    const OwnRecord own =
+        FindOwnRecord(t, record, [&](const store::RecordView& r) { return r.Text(set_field::Name) == name; });
+    const store::Found& chosen = own.found;
     if (!chosen)
       return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), chosen.error), shell::ErrorIcon);
     // The chosen record may be the damaged one passed over: never said to be gone.
     if (!chosen.Certain())
       return shell::Outcome::Failure(shell::DamagedRecordsText(t.Path(), chosen.damagedRecords, "不能删除"),
                                      shell::ErrorIcon);
-    if (chosen.record != record)
+    if (own.record < 1)
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
                                      shell::ErrorIcon);
+    record = own.record;
     if (withTables) {
       const store::Found namesake = t.FindFirst(
           [&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(set_field::Name) == name; });

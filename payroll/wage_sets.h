@@ -34,6 +34,12 @@ struct WageAccountSet {
 inline constexpr std::string_view DefaultWageAccount = "管理费用";
 inline constexpr std::string_view DefaultWageDetail = "工资";
 
+// The 总账科目 and 明细科目 a set is stored with: the boxes as they show,
+// except that an empty account box stores 管理费用, and with it an empty
+// detail box 工资 (a detail box alone is never filled in for the operator).
+std::string StoredWageAccount(const WageAccountSet& set);
+std::string StoredWageDetail(const WageAccountSet& set);
+
 // A set with the number of the record it was read from, so a window can act
 // on exactly the set it shows (names may repeat).
 struct StoredWageSet {
@@ -72,7 +78,12 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 // or when the answer may hang on a damaged record passed over ("gzzt.edb 有
 // N 行已损坏，不能保存（请用数据修复）"), or when the chart (zzkm.edb, read
 // in the same call) lacks the set's account ("科目表中没有总账科目“管理费
-// 用”，不能保存"). Empty accounts become 管理费用 / 工资 (each on its own); an
+// 用”，不能保存") or its detail (accounts::MissingLineDetailRefusal: a
+// detail or column of the account, or none on an account without any).
+// The record is found by its number, or, when that number no longer holds
+// the set (a deletion purged the table and the records moved up), by the
+// set's name when one live record alone holds it. The accounts are stored
+// as StoredWageAccount / StoredWageDetail give them; an
 // empty or blank name is refused ("帐套名称不能为空"). `savedRecord`, when given, receives the number of the record
 // written.
 inline constexpr std::int64_t NewWageSet = 0;
@@ -99,7 +110,8 @@ shell::Outcome SaveWageSetEdits(const PayrollContext& context, const WageAccount
 // when two records hold the name ("帐套表中有多个帐套“管理人员”…"): which
 // one is meant only the window that read it knows.
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set);
-// Deletes the set stored in `record` of gzzt.edb and, with `withTables`,
+// Deletes the set stored in `record` of gzzt.edb (found as a save finds
+// it, by its name when the number no longer holds it) and, with `withTables`,
 // its wage tables in gzjl.edb (every record of its name). Refused, writing
 // nothing and saying why, when that record no longer holds a live set named
 // `name` (the list shown is out of date), or when the wage tables are to go

@@ -26,6 +26,19 @@ constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
 
 }  // namespace
 
+std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
+                                   std::string_view refused) {
+  std::vector<std::string> named;
+  std::vector<accounts::DetailReference> places;
+  for (const PostingLine& p : lines) {
+    named.push_back(p.account);
+    if (!p.partnerDetail) places.push_back({p.account, p.detail});
+  }
+  std::string missing = accounts::MissingGeneralAccountRefusal(books, named, refused);
+  if (missing.empty()) missing = accounts::MissingLineDetailRefusal(books, places, refused);
+  return missing;
+}
+
 Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
   using Answer = Result<AddedVoucher>;
   AddedVoucher result;
@@ -71,12 +84,9 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   const VoucherTotals totals = TotalVoucher(lines);
   if (totals.OutOfRange()) return Answer::Failed(totals.refusal);
   if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));
-  // Every account named is in the chart as it stands now: the caller's
-  // copy of a set or a list may predate a rename or a deletion.
-  std::vector<std::string> named;
-  for (const PostingLine& p : v.lines) named.push_back(p.account);
-  if (std::string missing = accounts::MissingGeneralAccountRefusal(books, named, MissingAccountRefused);
-      !missing.empty())
+  // Every account and detail named is in the chart as it stands now: the
+  // caller's copy of a set or a list may predate a rename or a deletion.
+  if (std::string missing = VoucherAccountsRefusal(books, v.lines, MissingAccountRefused); !missing.empty())
     return Answer::Failed(std::move(missing));
 
   shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);

@@ -14,8 +14,13 @@
 //   by a cent or more, writing nothing;
 // - refuses, writing nothing, a line whose 总账科目 the chart (zzkm.edb,
 //   read in this call) does not hold ("科目表中没有总账科目“管理费用”，不能
-//   制作凭证"): the caller's account came from a copy (a wage set, a list)
-//   that may predate a rename, a deletion or a new chart;
+//   制作凭证"), or whose 明细科目 is neither a detail (slkm.edb) nor a
+//   column (dlkm.edb) of it ("科目表中总账科目“管理费用”下没有明细科目
+//   “办公费”，不能制作凭证"), or that names no 明细科目 on an account that
+//   has some: the caller's accounts came from a copy (a wage set, a list)
+//   that may predate a rename, a deletion or a new chart. A partner a
+//   document picked (PostingLine::partnerDetail) is the one 明细科目 the
+//   chart need not hold: partners come with their first document;
 // - refuses, writing nothing, while pz.edb holds damaged lines ("pz.edb 有 N
 //   行已损坏，不能制作凭证（请用数据修复）"): one of them may hold the
 //   month's highest 号 or be a line to replace;
@@ -52,6 +57,11 @@ struct PostingLine {
   std::string sourceNumber;           // 来源单据号
   std::string payrollAccount;         // 工资结构
   std::optional<bool> autoMade;       // 自动生成; TRUE when not given
+  // 明细科目 is the partner (customer, supplier, borrower) a document picked
+  // from its partner table: a current account's detail that comes into the
+  // books with its first document, so the chart's detail tables are not
+  // asked for it. Every other 明细科目 is checked against them.
+  bool partnerDetail = false;
 };
 
 // The lines of an earlier voucher that this one replaces: every line of
@@ -83,6 +93,13 @@ inline constexpr std::string_view UnbalancedVoucherText = "借贷不相等";
 inline constexpr std::string_view MissingAccountRefused = "不能制作凭证";
 // Error text of a voucher without lines.
 inline constexpr std::string_view EmptyVoucherText = "没有凭证分录";
+
+// The refusal of the first line whose 总账科目 or 明细科目 the chart of
+// `books` lacks (read in this call), ending with `refused`; "" when every
+// line stands on the chart. AddVoucher refuses by it; a caller may ask it
+// before its own first write, so that nothing at all is written.
+std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
+                                   std::string_view refused);
 
 // Adds `voucher` to the pz.edb of `books`; failed with the store's error
 // text or the refusal, and then nothing stays written. Should the lines it

@@ -1,5 +1,6 @@
 // The year-end carry-forward on a small unit: opening rows plus the year's
 // lines, first-appearance order, sides from the chart, bad periods refused.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,10 @@
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "testing/posting_books.h"
-#include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
+#include "shell/session/password_material.h"
+#include "testing/chart_details.h"
+#include "testing/posting_books.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::accounts {
@@ -35,7 +37,21 @@ class YearEndTest : public testing::ChartTest {
       store::Table t = Open(name);
       EXPECT_TRUE(t.Clear());
     }
+    // The sample unit's detail accounts and the customers the cases name:
+    // only details the chart holds are carried.
+    yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(),
+                                   {{"银行存款", "工商银行"},
+                                    {"银行存款", "建设银行"},
+                                    {"应收账款", "华东商贸公司"},
+                                    {"应收账款", "北方机电公司"},
+                                    {"应收账款", "华东"},
+                                    {"应收账款", "华南"},
+                                    {"应收账款", "华北"},
+                                    {"其他应收款", "备用金"},
+                                    {"应付账款", "南方材料公司"},
+                                    {"应付账款", "东方包装公司"}});
   }
+  std::string DetailsPassword() const { return shell::DecipherPassword(m_context.books.databasePassword); }
   store::Table Open(std::string_view name) const {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
     EXPECT_TRUE(opened) << opened.error();
@@ -238,6 +254,47 @@ TEST_F(YearEndTest, ATableLackingAFieldIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(Snapshot(), before);
     ASSERT_TRUE(fs::WriteFile(path, kept));
   }
+}
+
+// Only details the chart holds open the next year: a line and an opening
+// row left on a detail since renamed (工商银行, now 工行) and a line on a
+// column since dropped (管理费用/办公费) refuse the carry, naming them, with
+// the folder as it was. A partner a document posted (its line
+// names the document in 来源单据号) is a detail of the books the chart need
+// not hold, and is carried.
+TEST_F(YearEndTest, DetailsTheChartLacksAreNamedAndNothingIsCarried) {
+  AddGeneral(2008, 12, "银行存款", 500, 0, "真");
+  AddDetail(2008, 12, "银行存款", "工商银行", 500, 0, "真");
+  AddLines({{2009, 1, "银行存款", "银行存款", "工商银行", 10487, 0, "真"},
+            {2009, 1, "管理费用", "管理费用", "办公费", 0, 10487, "真"}});
+  vouchers::VoucherLine partner =
+      yj::testing::ToVoucherLine({2009, 2, 1, 9, "应收账款", "应收账款", "新客户", 70, 0, "真"});
+  partner.sourceNumber = "SK090201";
+  Postings().AddVoucherLines({partner, yj::testing::ToVoucherLine({2009, 2, 1, 9, "现金", "现金", "", 0, 70, "真"})});
+  // The chart alone names 工商银行 工行 now (the lines and rows kept the old
+  // name, as the wage voucher of a stale set left them) and lacks 办公费.
+  yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(),
+                                 {{"银行存款", "工行"}, {"银行存款", "建设银行"}});
+  yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(), {{"管理费用", "工资"}}, true);
+  store::CloseAllTables();
+  const auto before = Snapshot();
+  const YearEndOutcome refused = RunYearEndCarryForward(m_context, 2009, 12);
+  store::CloseAllTables();
+  EXPECT_EQ(refused.status, YearEndOutcome::Status::Failed);
+  EXPECT_EQ(YearEndMessage(refused),
+            "结转失败：科目表中没有以下明细科目，不能结转：银行存款/工商银行、管理费用/办公费。请在科目设置中添加这些"
+            "明细科目，或改正记在其上的凭证和余额");
+  EXPECT_EQ(Snapshot(), before);
+  // With the details in the chart the year is carried, the partner too.
+  yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(),
+                                 {{"银行存款", "工商银行"}, {"银行存款", "建设银行"}});
+  yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(),
+                                 {{"管理费用", "工资"}, {"管理费用", "办公费"}}, true);
+  const YearEndOutcome carried = RunYearEndCarryForward(m_context, 2009, 12);
+  ASSERT_EQ(carried.status, YearEndOutcome::Status::Done) << carried.error;
+  const auto details = Balances("mxbb.edb");
+  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,应收账款,新客户,70,0,70,真"), details.end());
+  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,银行存款,工商银行,10987,0,10987,真"), details.end());
 }
 
 // A damaged record of pz.edb, bb.edb or mxbb.edb cannot be counted: the

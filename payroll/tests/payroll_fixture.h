@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/session/password_material.h"
+#include "testing/chart_details.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_line.h"
@@ -38,6 +39,8 @@ class PayrollFixture : public ::testing::Test {
     // The chart the sets and their wage vouchers name their accounts in.
     yj::testing::PostingBooks(m_context.books.folder, Password())
         .WriteChart({{"现金"}, {"管理费用"}, {"销售费用"}, {"生产成本"}, {"应付职工薪酬"}});
+    // 管理费用's columns, 工资 the one a set without accounts posts to.
+    yj::testing::WriteChartDetails(m_context.books.folder, Password(), {{"管理费用", "工资"}}, true);
   }
   std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }
   std::string VoucherPath() const { return m_context.books.VoucherTablePath(); }

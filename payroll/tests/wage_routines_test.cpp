@@ -587,7 +587,7 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   ASSERT_TRUE(sets.ok()) << sets.error();
   ASSERT_EQ(sets->sets.size(), 2u);
   EXPECT_EQ(sets->sets[0].set.account, "销售费用");
-  EXPECT_EQ(sets->sets[0].set.detail, "工资");
+  EXPECT_EQ(sets->sets[0].set.detail, "");  // as the box showed it: 销售费用 has no details
   EXPECT_EQ(sets->sets[0].set.numbers, (std::vector<std::string>{"1", "2", " "}));
   EXPECT_EQ(sets->sets[1].set.account, "管理费用");
   EXPECT_EQ(sets->Find("车间"), &sets->sets[1].set);

@@ -2,7 +2,9 @@
 #include "payroll/windows/set_design_window.h"
 
 #include <algorithm>
+#include <set>
 
+#include "accounts/chart_check.h"
 #include "payroll/payroll_tables.h"
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/payroll_windows.h"
@@ -93,9 +95,21 @@ std::string SetDesignWindow::FillAccountList() {
   return leftOut;
 }
 
+void SetDesignWindow::ListDetails() {
+  const std::string shown = m_detail->Text();
+  m_detail->Clear();
+  // A chart that does not read lists none; 保存帐套 then says why.
+  const Result<std::set<accounts::DetailPair>> pairs = accounts::ChartDetailPairs(m_payroll.Context().books, "");
+  if (pairs)
+    for (const auto& [account, detail] : *pairs)
+      if (account == m_account->Text()) m_detail->AddItem(detail);
+  if (m_detail->Text() != shown) m_detail->SetText(shown);
+}
+
 // The set list, the item lists and the buttons.
 void SetDesignWindow::WireEvents() {
   const forms::Form& f = Form();
+  m_account->OnSelect = [this] { ListDetails(); };
   m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
   m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
   m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };
@@ -199,6 +213,7 @@ void SetDesignWindow::ShowSet(int index) {
   m_chosen = {s.employees, s.numbers};
   m_account->SetText(s.account);
   m_detail->SetText(s.detail);
+  ListDetails();
   m_earningEntry->SetText("");
   m_deductionEntry->SetText("");
   ShowLists();

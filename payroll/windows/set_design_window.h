@@ -49,6 +49,10 @@ class SetDesignWindow : public shell::WindowFrame {
   // again), keeping the account shown; answers the damaged records it
   // passed over ("" none).
   std::string FillAccountList();
+  // Lists in the 明细科目 box the details and columns the chart holds under
+  // the account shown, keeping the box's text: a choice, never a default
+  // (保存帐套 stores the box as it shows and refuses a detail the chart lacks).
+  void ListDetails();
   // Fills the set list from gzzt.edb (record order), then the names not yet
   // saved; selects the set of `selectRecord`. `savedItem` is the list item
   // just saved (no longer an unsaved name), -1 for none.

@@ -1,6 +1,7 @@
 // The account-settings import. See account_settings_import.h.
 #include "shell/books/account_settings_import.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -88,6 +89,56 @@ Outcome MissingAccountsRefusal(const std::vector<std::string>& missing) {
                           WarningIcon);
 }
 
+// The (总账科目, 明细科目) of every live wage set of gzk\gzzt.edb: the
+// wage vouchers of the unit logged in post there. A table not made yet
+// holds none; one that does not read, or holds a damaged record, refuses.
+Outcome CollectWageSetPlaces(const PasswordEntry& password, std::vector<NamePair>& places) {
+  // gzk\gzzt.edb: the name accounts/wage_set_accounts.h gives it (the chart
+  // and the payroll sit above the shell).
+  const std::string path = fs::JoinPath(ProgramFolderPath("gzk"), "gzzt.edb");
+  if (!fs::FileExists(path)) return Outcome::Success();
+  BookTable opened = OpenBookTable(path, password);
+  if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
+  const store::Table& table = *opened;
+  const int account = table.FieldPosition("总账科目"), detail = table.FieldPosition("明细科目");
+  if (account <= 0 || detail <= 0) return Outcome::Failure("不能读取" + fs::ShownPath(path) + "：字段不全", ErrorIcon);
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+    places.emplace_back(r.Text(account), r.Text(detail));
+    return true;
+  });
+  if (!read) return Outcome::Failure(UnreadTableText(table), ErrorIcon);
+  if (read.damagedRecords > 0) return DamagedRecordsRefusal(path, read.damagedRecords, "不能导入");
+  return Outcome::Success();
+}
+
+// What the wage sets post to and the chart after the import lacks: an
+// account of none of the source's, a detail neither of the source's
+// details nor of this unit's columns (which stay), or no detail on an
+// account that then has some. The posting service would refuse the next
+// wage voucher of such a set.
+std::vector<std::string> WageSetPlacesMissing(const std::vector<NamePair>& places,
+                                              const std::set<std::string>& sourceAccounts,
+                                              const std::set<NamePair>& sourceDetails,
+                                              const std::set<NamePair>& currentColumns) {
+  std::set<std::string> withDetails;
+  for (const std::set<NamePair>* pairs : {&sourceDetails, &currentColumns})
+    for (const NamePair& pair : *pairs) withDetails.insert(pair.first);
+  std::vector<std::string> missing;
+  for (const auto& [account, detail] : places) {
+    std::string name;
+    if (account.empty()) continue;  // no set is stored so (帐套设计 stores its default account)
+    if (!sourceAccounts.contains(account))
+      name = account;
+    else if (detail.empty() && withDetails.contains(account))
+      name = account + "（没有明细科目）";
+    else if (!detail.empty() && !sourceDetails.contains({account, detail}) &&
+             !currentColumns.contains({account, detail}))
+      name = account + "-" + detail;
+    if (!name.empty() && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+  }
+  return missing;
+}
+
 // The accounts of the source and what the current unit uses, compared.
 Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const UnitBooks& books) {
   const PasswordEntry& password = books.databasePassword;
@@ -110,7 +161,9 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const Uni
   read = CollectNames(books.VoucherTablePath(), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails);
   if (read) read = CollectNames(path(GeneralBalanceTableName), password, {"总账科目"}, {}, used, nullptr);
   if (read) read = CollectNames(path(DetailBalanceTableName), password, {"总账科目"}, "明细科目", used, &usedDetails);
-  if (read) read = CollectNames(path(ColumnAccountTableName), password, {"总账科目"}, {}, used, nullptr);
+  std::set<NamePair> currentColumns;
+  if (read)
+    read = CollectNames(path(ColumnAccountTableName), password, {"总账科目"}, "明细科目", used, &currentColumns);
   if (read) {
     read = CollectNames(path(DetailAccountTableName), password, {"总账科目"}, "明细科目", currentGenerals,
                         &currentDetails);
@@ -126,6 +179,14 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const Uni
       missing.push_back(pair.first + "-" + pair.second);
   }
   if (!missing.empty()) return MissingAccountsRefusal(missing);
+  std::vector<NamePair> wagePlaces;
+  if (Outcome wages = CollectWageSetPlaces(password, wagePlaces); !wages) return wages;
+  if (const std::vector<std::string> lacking =
+          WageSetPlacesMissing(wagePlaces, sourceAccounts, sourceDetails, currentColumns);
+      !lacking.empty())
+    return Outcome::Failure("被导入单位缺少工资帐套（帐套设计）记帐用到的科目，不能导入：" + NameList(lacking) +
+                                "。请先在帐套设计中改选这些帐套的科目",
+                            WarningIcon);
   return Outcome::Success();
 }
 

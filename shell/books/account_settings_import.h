@@ -16,7 +16,11 @@
 //     lacks an account this unit's vouchers (pz.edb), balances (bb.edb,
 //     mxbb.edb) or multi-column columns (dlkm.edb) name, or a detail account
 //     of slkm.edb those vouchers or balances name: the import never leaves
-//     lines or rows on accounts the chart no longer has;
+//     lines or rows on accounts the chart no longer has; and so is one
+//     lacking what a wage set (gzk\gzzt.edb) posts to: its account, its
+//     detail (a detail of the source or a column kept here), or no detail
+//     on an account the source gives details, since the posting service
+//     would refuse the set's next wage voucher;
 //   - nothing else of the current unit (dlkm.edb, balances, vouchers) is
 //     touched, so the 属性 of each imported account follows this unit's
 //     detail tables as every writer of the chart keeps it: 2 for an account

@@ -203,6 +203,58 @@ TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksAccountsThisUnitUses) {
   EXPECT_EQ(ImportAccountSettings("1002", Books(m_current)).message, "导入成功");
 }
 
+// The wage sets (gzk\\gzzt.edb of the program folder) post the wage
+// vouchers of this unit: a source lacking the account a set posts to, the
+// detail it names, or giving details to an account a set posts to without
+// one, is refused naming them and nothing is copied, as the next wage
+// voucher would be refused by the posting service; once the source holds
+// what every set names, the import goes through.
+TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksWhatAWageSetPostsTo) {
+  const std::string sets = m_folder / "gzk\\gzzt.edb";
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "gzk"));
+  const auto writeSet = [&](const std::string& account, const std::string& detail) {
+    ASSERT_TRUE(store::CreateTable(sets,
+                                   {{"帐套", store::FieldType::Text, 30},
+                                    {"总账科目", store::FieldType::Text, 20},
+                                    {"明细科目", store::FieldType::Text, 40}},
+                                   DecipherPassword(Password())))
+        << store::LastStoreError();
+    BookTable opened = OpenBookTable(sets, Password());
+    ASSERT_TRUE(opened) << opened.error();
+    store::Table& t = opened.table();
+    ASSERT_TRUE(t.AddRecord({"管理人员", account, detail}));
+    ASSERT_TRUE(t.Close());
+  };
+  const std::string lacking = "被导入单位缺少工资帐套（帐套设计）记帐用到的科目，不能导入：";
+  const std::string mend = "。请先在帐套设计中改选这些帐套的科目";
+  struct Case {
+    const char* what;
+    std::string account, detail;
+    std::function<void()> source;  // the source's chart for the case
+    std::string said;
+  };
+  const Case cases[] = {
+      {"an account the source lacks", "应付职工薪酬", "", [] {}, lacking + "应付职工薪酬" + mend},
+      {"no detail on an account the source gives details", "应付职工薪酬", "",
+       [&] {
+         WriteTable("1002", "zzkm.edb", {"管理费用", "应付职工薪酬"});
+         WriteNames(m_folder / "hsk\\1002\\slkm.edb", {{"应付职工薪酬", "", "工资"}});
+       },
+       lacking + "应付职工薪酬（没有明细科目）" + mend},
+      {"a detail the source lacks", "应付职工薪酬", "奖金", [] {}, lacking + "应付职工薪酬-奖金" + mend},
+      {"a detail of the source", "应付职工薪酬", "工资", [] {}, "导入成功"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeSet(c.account, c.detail);
+    c.source();
+    const auto before = FilesOf("1001");
+    const Outcome outcome = ImportAccountSettings("1002", Books(m_current));
+    EXPECT_EQ(outcome.message, c.said);
+    if (c.said != "导入成功") EXPECT_EQ(FilesOf("1001"), before);
+  }
+}
+
 // The kind (属性) of an imported account follows this unit's column tables,
 // which the import keeps: the source's multi-column account without a
 // structure here comes as plain, named in the question and in the answer;

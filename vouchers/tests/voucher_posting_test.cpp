@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/store/read_faults.h"
+#include "testing/chart_details.h"
 #include "testing/damaged_records.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
@@ -43,6 +44,7 @@ class VoucherPostingTest : public VoucherFixture {
 };
 
 TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) {
+  yj::testing::WriteChartDetails(m_unit, Password(), {{"银行存款", "工行"}});  // the bank line's detail
   AddLines({Line(2024, 3, 1, 1, "现金", 1, 0), Line(2024, 3, 5, 1, "现金", 1, 0), Line(2024, 4, 9, 1, "现金", 1, 0),
             Line(2023, 3, 7, 1, "现金", 1, 0)});
   NewVoucher v;
@@ -169,6 +171,77 @@ TEST_F(VoucherPostingTest, AnAccountTheChartLacksRefusesTheVoucherAndNothingIsWr
   const Result<AddedVoucher> added = Add(Wage("A", 100));
   ASSERT_TRUE(added.ok()) << added.error();
   EXPECT_EQ(Lines().size(), 3u);
+}
+
+// Every line's detail is checked against the chart as it stands at the
+// posting, as its account is: a detail or column the chart lacks or has
+// lost, one renamed since the caller read it, a line without a detail on
+// an account that has details (a wage set whose detail box was left empty)
+// and a detail on an account without any each refuse the voucher, naming
+// account and detail, and write nothing. A partner a document picked is a
+// current account's detail the chart need not hold.
+TEST_F(VoucherPostingTest, ALinesDetailMustStandOnTheChart) {
+  const yj::testing::PostingBooks unit(m_unit, Password());
+  unit.WriteChart({{"现金"}, {"银行存款"}, {"应收账款"}, {"其他应收款"}, {"管理费用"}, {"应付职工薪酬"}});
+  yj::testing::WriteChartDetails(
+      m_unit, Password(), {{"银行存款", "工行"}, {"银行存款", "建行"}, {"其他应收款", "备用金"}, {"应收账款", "华东"}});
+  yj::testing::WriteChartDetails(m_unit, Password(), {{"管理费用", "工资"}, {"管理费用", "差旅费"}}, true);
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
+  struct Case {
+    const char* what;
+    std::string account, detail;
+    bool partner;
+    std::string said;  // "" : the voucher is made
+  };
+  const Case cases[] = {
+      {"a column the chart lost", "管理费用", "办公费", false,
+       "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能制作凭证"},
+      {"a detail renamed since", "银行存款", "工商银行", false,
+       "科目表中总账科目“银行存款”下没有明细科目“工商银行”，不能制作凭证"},
+      {"no detail on an account with details", "其他应收款", "", false,
+       "总账科目“其他应收款”设有明细科目，没有指明明细科目，不能制作凭证"},
+      {"a detail on an account without any", "应付职工薪酬", "工资", false,
+       "科目表中总账科目“应付职工薪酬”下没有明细科目“工资”，不能制作凭证"},
+      {"a detail of another account", "其他应收款", "工资", false,
+       "科目表中总账科目“其他应收款”下没有明细科目“工资”，不能制作凭证"},
+      {"a column of the account", "管理费用", "工资", false, ""},
+      {"a detail of the account", "银行存款", "建行", false, ""},
+      {"no detail on an account without any", "应付职工薪酬", "", false, ""},
+      {"a partner the document picked", "应收账款", "新客户", true, ""},
+  };
+  int made = 1;
+  for (const Case& c : cases) {
+    NewVoucher v = Wage("A", 100);
+    v.replace.reset();
+    v.lines[0].account = c.account;
+    v.lines[0].detail = c.detail;
+    v.lines[0].partnerDetail = c.partner;
+    v.lines[1].account = "现金";
+    store::CloseAllTables();
+    const std::string before = Bytes();
+    const Result<AddedVoucher> added = Add(v);
+    if (c.said.empty()) {
+      EXPECT_TRUE(added.ok()) << c.what << ": " << added.error();
+      made += 2;
+    } else {
+      EXPECT_FALSE(added.ok()) << c.what;
+      EXPECT_EQ(added.error(), c.said) << c.what;
+      EXPECT_EQ(Bytes(), before) << c.what;
+    }
+    EXPECT_EQ(Lines().size(), std::size_t(made)) << c.what;
+  }
+  // A damaged detail record may be the detail named: refused, naming it.
+  store::CloseAllTables();
+  unit.DamageRecord("slkm.edb", 2);
+  NewVoucher v = Wage("A", 100);
+  v.lines[0].account = "银行存款";
+  v.lines[0].detail = "建行";
+  v.lines[1].account = "现金";
+  const std::string before = Bytes();
+  const Result<AddedVoucher> damaged = Add(v);
+  ASSERT_FALSE(damaged.ok());
+  EXPECT_EQ(damaged.error(), "slkm.edb 有 1 行已损坏，不能制作凭证（请用数据修复）");
+  EXPECT_EQ(Bytes(), before);
 }
 
 // A damaged line of pz.edb may hold the month's highest number or be a line

@@ -13,7 +13,9 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,8 +105,158 @@ class SetDesignChartTest : public PayrollFixture {
     EXPECT_TRUE(t.Close());
     return values;
   }
+  // A text put into one of the window's combo boxes as a person puts a
+  // Chinese name in: pasted over the box's text ("" empties it).
+  static void PasteInto(SetDesignWindow& design, const char* box, const std::string& text) {
+    auto* combo = qobject_cast<QComboBox*>(Widget(design, box));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) {
+      QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+      return;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(text::GbkToUtf8(text).c_str()));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+  }
+  // The chart of the detail cases: 其他应收款 with its one detail 备用金,
+  // 管理费用 with the columns 工资 and 办公费, 应付职工薪酬 with none.
+  void WriteDetailChart(bool withOfficeColumn = true) {
+    const yj::testing::PostingBooks books(m_context.books.folder, Password());
+    books.WriteChart({{"现金"}, {"管理费用"}, {"销售费用"}, {"其他应收款"}, {"应付职工薪酬"}});
+    yj::testing::WriteChartDetails(m_context.books.folder, Password(), {{"其他应收款", "备用金"}});
+    std::vector<std::pair<std::string, std::string>> columns{{"管理费用", "工资"}};
+    if (withOfficeColumn) columns.emplace_back("管理费用", "办公费");
+    yj::testing::WriteChartDetails(m_context.books.folder, Password(), columns, true);
+    store::CloseAllTables();
+  }
+  // Every file of the program's folders the wage save may touch, with its
+  // bytes.
+  std::string Snapshot() const {
+    std::string all;
+    for (const std::string folder : {m_program / "gzk", m_program / "lsk", m_program / "hsk\\1001"})
+      for (const std::string& name : fs::ListFiles(folder))
+        all += folder + "\\" + name + "=" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("?") + "\n";
+    return all;
+  }
   std::string m_year, m_month;
 };
+
+// 保存帐套 stores the 明细科目 box as it shows it, and refuses one the
+// chart lacks, naming account and detail, with gzzt.edb as it was: a column
+// dropped while the window showed it, a detail kept from another account,
+// an empty box on an account with details. An empty box on an account
+// without details is stored empty, never filled with 工资.
+TEST_F(SetDesignChartTest, TheDetailBoxIsStoredAsShownOrRefused) {
+  WriteDetailChart();
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.Form().Show();
+  PickFirstSet(design);
+  struct Case {
+    const char* what;
+    std::string account, detail;
+    std::function<void()> meanwhile;  // another window's change before the save
+    std::string said;
+    std::string storedDetail;  // when saved
+  };
+  const Case cases[] = {
+      {"a column dropped meanwhile", "管理费用", "办公费", [&] { WriteDetailChart(false); },
+       "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能保存", ""},
+      {"the detail kept from another account",
+       "应付职工薪酬",
+       "工资",
+       {},
+       "科目表中总账科目“应付职工薪酬”下没有明细科目“工资”，不能保存",
+       ""},
+      {"an empty box on an account with details",
+       "其他应收款",
+       "",
+       {},
+       "总账科目“其他应收款”设有明细科目，没有指明明细科目，不能保存",
+       ""},
+      {"an empty box on an account without details", "应付职工薪酬", "", {}, "保存完成", ""},
+      {"a detail of the account", "其他应收款", "备用金", {}, "保存完成", "备用金"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDetailChart();
+    PasteInto(design, "组合框1", c.account);
+    PasteInto(design, "组合框2", c.detail);
+    if (c.meanwhile) c.meanwhile();
+    const std::string before = fs::ReadFile(m_context.WageSetPath()).value_or("");
+    EXPECT_EQ(ClickSave(design), std::vector<std::string>{c.said});
+    if (c.said != "保存完成") {
+      EXPECT_TRUE(fs::ReadFile(m_context.WageSetPath()).value_or("") == before) << "gzzt.edb written";
+      continue;
+    }
+    EXPECT_EQ(Stored(set_field::Account), std::vector<std::string>{c.account});
+    EXPECT_EQ(Stored(set_field::Detail), std::vector<std::string>{c.storedDetail});
+    EXPECT_EQ(design.Form().Get<forms::ComboBox>("组合框2")->Text(), c.storedDetail);
+  }
+}
+
+// 工资管理's 保存 of a set whose detail the chart no longer holds (a chart
+// imported or restored since the set was saved) refuses after 确认, naming
+// the account and the detail, and writes nothing: the wage table, pz.edb,
+// the copies of lsk, every file as before.
+TEST_F(SetDesignChartTest, TheWageSaveRefusesADetailTheChartLacksWritingNothing) {
+  WriteDetailChart();
+  WageAccountSet set = Set();
+  set.account = "管理费用";
+  set.detail = "办公费";
+  ASSERT_TRUE(SaveWageSet(m_context, set).ok);
+  WriteDetailChart(false);
+  PayrollWindow& w = Open();
+  const std::string before = Snapshot();
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked().back().question.text,
+            "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能保存工资。请在帐套设计中改正帐套“管理人员”的科目");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(VoucherLines().empty());
+  // With the column back the month is saved and its voucher posts on it.
+  WriteDetailChart();
+  win::ModalScript again;
+  again.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  ASSERT_FALSE(again.Asked().empty());
+  EXPECT_EQ(again.Asked().back().question.text, "保持成功");
+  const auto lines = VoucherLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].detail, "办公费");
+}
+
+// Two 帐套设计 open: one deletes 管理人员 (gzzt.edb is purged and the records
+// after it move up), the other then saves the set it shows, which finds its
+// own record by its name, never saying it is gone.
+TEST_F(SetDesignChartTest, ASaveFindsItsSetAfterAnotherWindowDeletedTheOneBefore) {
+  WageAccountSet second = Set("s2");
+  ASSERT_TRUE(SaveWageSet(m_context, second).ok);
+  PayrollWindow& w = Open();
+  SetDesignWindow deleting(w), saving(w);
+  deleting.Form().Show();
+  saving.Form().Show();
+  saving.ShowSet(1);
+  ASSERT_EQ(saving.Current().name, "s2");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel).Reply(uikit::MsgBoxOk);
+    deleting.ShowSet(0);
+    deleting.DeleteSet();
+  }
+  ASSERT_EQ(ReadWageSets(m_context)->sets.size(), 1u);
+  saving.EntryBox(true).SetText("jb");
+  saving.AddItem(true);
+  EXPECT_EQ(ClickSave(saving), std::vector<std::string>{"保存完成"});
+  const std::vector<StoredWageSet> sets = ReadWageSets(m_context)->sets;
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].set.name, "s2");
+  EXPECT_EQ(sets[0].set.earnings, (std::vector<std::string>{"基本工资", "奖金", "jb"}));
+}
 
 TEST_F(SetDesignChartTest, ASaveKeepsTheRenamedAccountAndRefusesOneTheChartLost) {
   PayrollWindow& w = Open();

@@ -46,10 +46,12 @@ std::string Describe(const std::vector<WageAccountSet>& sets) {
   return out;
 }
 
-// The set as the store keeps it: an empty account takes the default.
+// The set as the store keeps it: the boxes as shown, an empty account box
+// taking the default pair.
 WageAccountSet AsStored(WageAccountSet s) {
-  if (s.account.empty()) s.account = DefaultWageAccount;
-  if (s.detail.empty()) s.detail = DefaultWageDetail;
+  const std::string account = StoredWageAccount(s), detail = StoredWageDetail(s);
+  s.account = account;
+  s.detail = detail;
   return s;
 }
 
