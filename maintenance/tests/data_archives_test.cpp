@@ -268,6 +268,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
       // Files outside the data layout, which would ride into every backup.
       {"a text file in the books", {File("hsk/zzkm.edb", good), File("hsk/1001/readme.txt", "x")}, ExportNames()},
       {"a program among the books", {File("hsk/zzkm.edb", good), File("cdk/run.exe", "MZ")}, ExportNames()},
+      {"an entry without a name", {File("hsk/zzkm.edb", good), File("", "x")}, ExportNames()},
   };
   const auto before = Data();
   for (const Case& c : cases) {
@@ -276,6 +277,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
     const shell::Outcome outcome = RestoreArchive(Request(archive, c.names));
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << c.what << ": " << outcome.message;
+    EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << c.what << ": " << outcome.message;
     EXPECT_EQ(Data(), before) << c.what;
   }
 
@@ -658,6 +660,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
       EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
       EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
       EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
+      EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
       EXPECT_EQ(Data(), before);
       continue;
     }
