@@ -56,7 +56,7 @@ std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
   const std::string top = TopFolder(path);
   const bool topLevelFile = !isFolder && top == path;
   // Names exact: the files are case-sensitive, and "HSK" beside "hsk" is a
-  // folder no part of the program reads.
+  // folder the program never reads.
   const bool allowed = std::find(allowedNames.begin(), allowedNames.end(), top) != allowedNames.end();
   // cdk.ini is the one file at the top, and no folder has its name.
   if (!allowed || (top == "cdk.ini") != topLevelFile) return "压缩文件中有不应有的内容 " + top;

@@ -19,7 +19,7 @@ constexpr std::string_view SetupMarker = "cdk\\cdk.edb";
 
 std::string Shown(std::string_view relative) { return fs::ShownPath(fs::ToProgramSeparators(relative)); }
 
-// A folder below a data folder that no part of the program makes.
+// A folder below a data folder, which the program never makes.
 std::string StrayFolderText(const std::string& relative) { return "数据目录中有不属于数据的目录 " + Shown(relative); }
 
 // Why a folder (`relative`, at `path`) holds a folder; "" when it holds none.
