@@ -55,8 +55,9 @@ std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
   const std::string path = fs::ToProgramSeparators(relativePath);
   const std::string top = TopFolder(path);
   const bool topLevelFile = !isFolder && top == path;
-  const bool allowed = std::any_of(allowedNames.begin(), allowedNames.end(),
-                                   [&](const std::string& a) { return text::LowerAscii(a) == text::LowerAscii(top); });
+  // Names exact: the files are case-sensitive, and "HSK" beside "hsk" is a
+  // folder the program never reads.
+  const bool allowed = std::find(allowedNames.begin(), allowedNames.end(), top) != allowedNames.end();
   // cdk.ini is the one file at the top, and no folder has its name.
   if (!allowed || (top == "cdk.ini") != topLevelFile) return "压缩文件中有不应有的内容 " + top;
   if (isFolder || topLevelFile) return "";
@@ -77,19 +78,17 @@ bool IsTableCompanion(std::string_view name) {
 }
 
 std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files) {
+  // Names exact, as the reader opens a table's memo file: "rsk\hmc.edt"
+  // belongs to "rsk\hmc.edb", never to "rsk\HMC.EDB".
   std::set<std::string> tables;
-  for (const std::string& file : files) {
-    const std::string path = text::LowerAscii(fs::ToProgramSeparators(file));
-    if (fs::Extension(path) == ".edb") tables.insert(path);
-  }
+  for (const std::string& file : files) tables.insert(fs::ToProgramSeparators(file));
   for (const std::string& file : files) {
     // A memo file and a table's journal are always those of the table of
     // their name; an index may be named for its field, not its table (the
     // customers' dwbh.enx), and fits its table by its stamp.
     if (!IsOneOf(text::LowerAscii(fs::Extension(file)), {".edt", ".ejn"})) continue;
     const std::string table = fs::ReplaceExtension(fs::ToProgramSeparators(file), ".edb");
-    if (!tables.contains(text::LowerAscii(table)))
-      return "压缩文件中有 " + fs::ToProgramSeparators(file) + "，却没有它所属的表 " + table;
+    if (!tables.contains(table)) return "压缩文件中有 " + fs::ToProgramSeparators(file) + "，却没有它所属的表 " + table;
   }
   return "";
 }

@@ -25,9 +25,11 @@
 //
 // A table comes whole from one side: its memo file (.edt), its index of its
 // own name (.enx) and its own journal (.ejn) belong to the <name>.edb beside
-// them. An archive holding a memo or a journal without its table is refused
-// whole (a live table would end beside the archive's memo file), and a
-// table the archive holds takes none of the live companions of its name.
+// them, names exact (the files are case-sensitive: rsk\hmc.edt is never
+// HMC.EDB's). An archive holding a memo or a journal without its table is
+// refused whole (a live table would end beside the archive's memo file), and
+// a table the archive holds takes none of the live companions of its name,
+// while a live table it lacks keeps all of its own.
 // (An index may be named for its field rather than its table; indexes are
 // derived data, rebuilt when they do not fit their table, so an archive's
 // index is never refused for its name.)
@@ -66,8 +68,8 @@ zip::ExtractLimits ArchiveExtractLimits(std::uint64_t besideBytes);
 
 // Why an archive with the entry `relativePath` (a folder when `isFolder`)
 // is refused by a restore of an archive of `allowedNames`; "" when the entry
-// is accepted. Only the allowed top-level names, cdk.ini only as a file, and
-// below them only data files.
+// is accepted. Only the allowed top-level names (exact), cdk.ini only as a
+// file, and below them only data files.
 std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
                                 const std::vector<std::string>& allowedNames);
 

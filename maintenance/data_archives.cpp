@@ -2,9 +2,11 @@
 #include "maintenance/data_archives.h"
 
 #include <algorithm>
+#include <set>
 
 #include "maintenance/archive_contents.h"
 #include "maintenance/auto_backup.h"
+#include "maintenance/data_tree_check.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -15,7 +17,11 @@
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
 #include "platform/zip/zip.h"
+#include "shell/books/book_tables.h"
 #include "shell/session/encrypted_ini.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_table_write.h"
+#include "shell/session/permissions.h"
 
 namespace yj::maintenance {
 
@@ -23,13 +29,6 @@ namespace {
 
 constexpr std::string_view SettingsFileName = "cdk.ini";
 constexpr std::string_view SystemFolder = "cdk";
-
-std::string ToLowerAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return s;
-}
 
 // The roots of an archive. A missing data folder becomes an empty folder
 // entry; a missing settings file (none written yet) is left out, since an
@@ -114,30 +113,19 @@ bool KeepInArchive(std::string_view relativePath) {
   return ClassifyArchivedFile(relativePath) == ArchivedFile::Data;
 }
 
-bool EndsWithEdb(std::string_view name) {
-  return name.size() > 4 && ToLowerAscii(std::string(name.substr(name.size() - 4))) == ".edb";
-}
-
-// A table an archive holds: a non-empty *.edb. An empty one is a marker file
-// (cdk\cdk.edb of first-run setup), not a table.
-bool IsArchivedTable(const std::string& path) { return EndsWithEdb(path) && fs::FileSize(path).value_or(0) > 0; }
-
-// One damaged table, as backups and restores name it.
-std::string DamagedTableText(const std::string& relative, const std::string& why) {
-  return "表文件 " + fs::ShownPath(relative) + " 已损坏（" + why + "）";
-}
-
 // One line per table of the survey that does not read through under the
-// database password; empty when all read.
-std::string DamagedTables(const ArchiveSurvey& survey, const shell::PasswordEntry& databasePassword) {
+// database password, and the folders that are not the program's
+// (data_tree_check.h: the rule the restore judges by); empty when all read.
+std::string DamagedTables(const std::vector<std::string>& names, const ArchiveSurvey& survey,
+                          const shell::PasswordEntry& databasePassword) {
   const std::string password = shell::DecipherPassword(databasePassword);
   std::string damaged;
   for (const std::string& relative : survey.files) {
-    const std::string path = fs::InProgramFolder(relative);
-    if (!IsArchivedTable(path)) continue;
-    const store::TableCheck check = store::VerifyTable(path, password);
-    if (!check.ok) damaged += DamagedTableText(relative, check.error) + "\n";
+    const std::string why = UnreadableTableText(relative, fs::InProgramFolder(relative), password);
+    if (!why.empty()) damaged += why + "\n";
   }
+  const auto live = [](std::string_view name) { return fs::InProgramFolder(name); };
+  if (const std::string why = FolderLayoutRefusal(names, live, databasePassword); !why.empty()) damaged += why + "\n";
   if (!damaged.empty()) damaged.pop_back();
   return damaged;
 }
@@ -163,28 +151,131 @@ bool KeepBackupRecord(const std::string& staged, const shell::PasswordEntry& set
   return true;
 }
 
-// Copies into the staged folder `staged` every file and folder of the live
-// folder `live` that the archive does not hold. Left out: a change-set
-// journal and the leftovers of an interrupted save (archive_contents.h), and
-// a memo, index or journal of the name of a table the archive brings
-// (IsTableCompanion): the table comes whole from the archive; they belong
-// to the data being replaced.
-bool CompleteStagedFolder(const std::string& live, const std::string& staged) {
-  if (!fs::CreateFolder(staged)) return false;
+// Copies into the staged folder `staged` (`relative` below the program
+// folder) every file and folder of the live folder `live` that the archive
+// does not hold. Left out: a change-set journal and the leftovers of an
+// interrupted save (archive_contents.h), and a memo, index or journal of the
+// name of a table the archive brings (IsTableCompanion, `archived`: the
+// archive's files, names exact): the table comes whole from the archive;
+// they belong to the data being replaced. A live table the archive lacks
+// comes whole with its own companions. `error` names the step and the file
+// that failed.
+bool CompleteStagedFolder(const std::string& live, const std::string& staged, const std::string& relative,
+                          const std::set<std::string>& archived, std::string& error) {
+  if (!fs::CreateFolder(staged)) {
+    error = "不能建立目录 " + fs::ShownPath(staged) + "（" + fs::LastFolderError() + "）";
+    return false;
+  }
   for (const std::string& name : fs::ListFiles(live)) {
     const std::string target = fs::JoinPath(staged, name);
     if (fs::Exists(target) || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
-    // A table the archive holds comes whole from it: no live memo, index or
-    // journal of its name joins it.
-    if (IsTableCompanion(name) && fs::Exists(fs::ReplaceExtension(target, ".edb"))) continue;
-    if (!fs::CopyFile(fs::JoinPath(live, name), target)) return false;
+    const std::string table = fs::ReplaceExtension(fs::JoinPath(relative, name), ".edb");
+    if (IsTableCompanion(name) && archived.contains(fs::ToProgramSeparators(table))) continue;
+    if (!fs::CopyFile(fs::JoinPath(live, name), target)) {
+      error = "不能复制 " + fs::ShownPath(fs::JoinPath(live, name)) + "（" + fs::LastFileError() + "）";
+      return false;
+    }
   }
   for (const std::string& name : fs::ListFolders(live)) {
     const std::string target = fs::JoinPath(staged, name);
     if (fs::FileExists(target)) continue;  // the archive's file wins
-    if (!CompleteStagedFolder(fs::JoinPath(live, name), target)) return false;
+    if (!CompleteStagedFolder(fs::JoinPath(live, name), target, fs::JoinPath(relative, name), archived, error))
+      return false;
   }
   return true;
+}
+
+// What a restore or an import calls itself in its refusals: "恢复", "导入"
+// (its failure text without "失败").
+std::string ActionOf(const RestoreRequest& request) {
+  constexpr std::string_view failed = "失败";
+  const std::string& text = request.failureText;
+  if (text.size() > failed.size() && text.ends_with(failed)) return text.substr(0, text.size() - failed.size());
+  return text;
+}
+
+// Whether the operator logged in may put an archive's operator table in
+// place: only one whose group grants 管理员权 in the live pswd.edb as it is
+// now (the one who could grant every right in 单位权限), so no one gains by
+// an archive a right he could not grant; anyone in a folder that has no
+// operator table yet (no rights there to gain on). A live table that does
+// not read grants nothing.
+bool MayReplaceOperators(const RestoreRequest& request) {
+  const std::string live = shell::OperatorDbPath();
+  if (!fs::Exists(live)) return true;
+  return shell::CheckPermission(shell::LoadGroupPermissions(live, request.databasePassword, request.operatorGroup),
+                                shell::Permission::Administrator);
+}
+
+// The operator table's files below a folder: the table and its companions.
+std::vector<std::string> OperatorTableFiles(const std::string& folder) {
+  const std::string table = fs::JoinPath(folder, shell::RelativeTablePath(shell::OperatorTable));
+  return {table, fs::ReplaceExtension(table, ".edt"), fs::ReplaceExtension(table, ".enx"),
+          fs::ReplaceExtension(table, ".ejn")};
+}
+
+// Why the data as the restore would leave them are not the program's
+// (data_tree_check.h); "" when they are. `staging` holds the archive's
+// top-level names completed with the live files they lack; every other
+// name stays as it is live. Every table staged is read through: the
+// archive's and the live ones kept.
+std::string StagedDataRefusal(const std::string& staging, const shell::PasswordEntry& databasePassword) {
+  const auto place = [&](std::string_view name) {
+    const std::string staged = fs::JoinPath(staging, name);
+    return fs::Exists(staged) ? staged : fs::InProgramFolder(name);
+  };
+  if (std::string why = FolderLayoutRefusal(fs::ListFolders(staging), place, databasePassword); !why.empty())
+    return why;
+  std::vector<std::string> files, folders;
+  Collect(staging, "", files, folders);
+  const std::string password = shell::DecipherPassword(databasePassword);
+  for (const std::string& relative : files) {
+    if (std::string why = UnreadableTableText(relative, fs::JoinPath(staging, relative), password); !why.empty())
+      return why;
+  }
+  return "";
+}
+
+// Steps 3 to 5 of a restore (data_archives.h), all inside the staging
+// folder: "" when the staged data may be put in place, else the refusal.
+// `keepOperators` answers whether the live operator table stays.
+std::string PrepareStagedData(const RestoreRequest& request, const std::string& staging,
+                              const std::vector<std::string>& topFolders, bool& keepOperators) {
+  // 3. The operator table of the archive replaces the live one only for an
+  //    operator who could grant every right in 单位权限; for anyone else the
+  //    live one stays, and the success says so.
+  const std::vector<std::string> operatorFiles = OperatorTableFiles(staging);
+  const bool archiveOperators = fs::FileExists(operatorFiles.front());
+  keepOperators = archiveOperators && !MayReplaceOperators(request);
+  for (const std::string& file : operatorFiles) {
+    if (keepOperators && fs::Exists(file) && !fs::DeleteFile(file))
+      return "不能删除 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）";
+  }
+
+  // 4. Each staged folder is made whole: what the program folder holds and
+  //    the archive does not is copied in, so the swap keeps it.
+  std::vector<std::string> files, folders;
+  Collect(staging, "", files, folders);
+  std::set<std::string> archived;
+  for (const std::string& file : files) archived.insert(fs::ToProgramSeparators(file));
+  for (const std::string& name : topFolders) {
+    const std::string live = fs::InProgramFolder(name);
+    std::string error;
+    if (fs::FolderExists(live) && !CompleteStagedFolder(live, fs::JoinPath(staging, name), name, archived, error))
+      return error;
+  }
+
+  // 5. The data as they will stand: every table staged reads through with
+  //    its own companions, the folders are the program's, and an operator
+  //    table taken from the archive leaves someone able to log in with
+  //    管理员权.
+  if (std::string why = StagedDataRefusal(staging, request.databasePassword); !why.empty()) return why;
+  if (archiveOperators && !keepOperators) {
+    const shell::Outcome judged = shell::JudgeOperatorTableInPlace(shell::OperatorDbPath(), operatorFiles.front(),
+                                                                   request.databasePassword, ActionOf(request));
+    if (!judged) return judged.message;
+  }
+  return "";
 }
 
 }  // namespace
@@ -237,7 +328,7 @@ bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startu
 }
 
 std::string CheckArchivedTables(const std::vector<std::string>& names, const shell::PasswordEntry& databasePassword) {
-  return DamagedTables(SurveyArchive(names), databasePassword);
+  return DamagedTables(names, SurveyArchive(names), databasePassword);
 }
 
 bool WriteDataArchive(const std::vector<std::string>& names, std::string_view archivePath,
@@ -248,7 +339,7 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
   fs::DeleteFile(std::string(archivePath) + ".part");
   const ArchiveSurvey survey = SurveyArchive(names);
   error = BeyondRestoreBounds(survey);
-  if (error.empty()) error = DamagedTables(survey, databasePassword);
+  if (error.empty()) error = DamagedTables(names, survey, databasePassword);
   if (!error.empty()) return false;
   const zip::ZipResult zipped =
       zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), KeepInArchive);
@@ -358,17 +449,11 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   const std::vector<std::string> topFiles = fs::ListFiles(staging);
   const std::vector<std::string> topFolders = fs::ListFolders(staging);
 
-  // 2. Every table reads through; the settings file deciphers.
+  // 2. Every memo and journal comes with its table; the settings file
+  //    deciphers.
   std::vector<std::string> files, folders;
   Collect(staging, "", files, folders);
   if (const std::string why = CompanionWithoutTableRefusal(files); !why.empty()) return refuse(why);
-  const std::string databasePassword = shell::DecipherPassword(request.databasePassword);
-  for (const std::string& relative : files) {
-    const std::string path = fs::JoinPath(staging, relative);
-    if (!IsArchivedTable(path)) continue;
-    const store::TableCheck check = store::VerifyTable(path, databasePassword);
-    if (!check.ok) return refuse(DamagedTableText(relative, check.error));
-  }
   if (std::find(topFiles.begin(), topFiles.end(), SettingsFileName) != topFiles.end()) {
     const auto state = ini::OpenEncipheredFile(fs::JoinPath(staging, SettingsFileName),
                                                shell::DecipherPassword(request.settingsPassword));
@@ -377,7 +462,13 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       return refuse("不能写入设置文件 cdk.ini（" + fs::LastFileError() + "）");
   }
 
-  // 3. The safety archive of what will be replaced.
+  // 3. to 5. The operator table, the staged folders made whole, and the data
+  //    as they will stand judged, before anything live is touched.
+  bool keepOperators = false;
+  if (const std::string why = PrepareStagedData(request, staging, topFolders, keepOperators); !why.empty())
+    return refuse(why);
+
+  // 6. The safety archive of what will be replaced.
   std::vector<zip::ArchiveRoot> current;
   for (const std::string& name : topFolders) {
     if (fs::FolderExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
@@ -390,15 +481,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
     if (!saved.ok) return refuse("不能保存现有数据（" + saved.error + "）");
   }
 
-  // 4. Each staged folder is made whole: what the program folder holds and
-  //    the archive does not is copied in, so the swap keeps it.
-  for (const std::string& name : topFolders) {
-    const std::string live = fs::InProgramFolder(name);
-    if (fs::FolderExists(live) && !CompleteStagedFolder(live, fs::JoinPath(staging, name)))
-      return refuse("不能复制 " + fs::ShownPath(live) + " 中的文件（" + fs::LastFileError() + "）");
-  }
-
-  // 5. The swap, one change set journalled in the program folder: each live folder (and
+  // 7. The swap, one change set journalled in the program folder: each live folder (and
   //    cdk.ini) is renamed aside into hfjy, the staged one into its place.
   //    A failure renames everything back; so does the next start after a
   //    kill, before any table is read.
@@ -446,7 +529,11 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   }
   fs::DeleteFolder(staging);
   fs::DeleteFolder(aside);
-  return shell::Outcome::Success(store::KeptText(request.successText, change));
+  std::string said = request.successText;
+  if (keepOperators)
+    said += "。操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) + " 没有" +
+            ActionOf(request) + "，仍是原来的：只有拥有管理员权的操作员才能" + ActionOf(request) + "操作员和权限";
+  return shell::Outcome::Success(store::KeptText(said, change));
 }
 
 }  // namespace yj::maintenance

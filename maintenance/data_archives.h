@@ -18,12 +18,16 @@
 // passes a bound (entries, size, compression ratio, free disk space:
 // archive_contents.h), holds a top-level name the kind of archive does not
 // hold or a file that is no data file, or an entry outside the folder, a
-// link or a bad checksum (platform/zip); every table (*.edb) must read
-// through under the database password and cdk.ini must decipher under the
-// settings password;
-// what the archive will replace is archived into the safety archive
-// zdbf\hfq.yj; each staged folder is completed with the files of the live
-// folder that the archive does not hold (they stay as they are); then, as
+// link or a bad checksum (platform/zip); cdk.ini must decipher under the
+// settings password; an archive's operator table is left out (the live one
+// stays) unless the operator restoring may grant every right (管理员权);
+// each staged folder is completed with the files of the live folder that
+// the archive does not hold (they stay as they are); the data as they will
+// stand are judged (data_tree_check.h: every staged table reads through
+// with its own companions, the folders are the program's) and so is an
+// operator table taken from the archive (someone can log in with 管理员
+// 权); what the archive will replace is archived into the safety archive
+// zdbf\hfq.yj; then, as
 // one change set journalled in zdbf, each live top-level folder (and
 // cdk.ini) is renamed aside into zdbf\hfjy and the staged one renamed into
 // its place. When a rename fails, every one is undone and the failure says
@@ -60,10 +64,11 @@ std::vector<std::string> ExportNames();        // the 12 export folders
 // itself, or be emptied or replaced by the program later.
 bool IsInsideDataFolders(std::string_view folder);
 
-// Every table (a non-empty *.edb; an empty one is a marker file) that an
+// Every table (*.edb; an empty one only as the marker cdk\cdk.edb) that an
 // archive of the named top-level files and folders of the program folder
-// would hold, read through under the database password. Empty when all
-// read; otherwise one line per damaged table, naming it. The restore checks
+// would hold, read through under the database password, and their folders
+// judged as the restore judges them (data_tree_check.h). Empty when all
+// pass; otherwise one line per damaged table or stray folder, naming it. The restore checks
 // the same tables the same way, so an archive that passed this check never
 // fails the restore's.
 std::string CheckArchivedTables(const std::vector<std::string>& names, const shell::PasswordEntry& databasePassword);
@@ -104,6 +109,10 @@ struct RestoreRequest {
   // Test seam: asked before each top-level folder or file is moved into
   // place (with its name); false makes that move fail.
   std::function<bool(std::string_view relativePath)> beforeMove;
+  // The group (分组) of the operator who restores or imports: the archive's
+  // operator table replaces the live one only when this group grants
+  // 管理员权 in the live pswd.edb (or there is none yet).
+  std::string operatorGroup;
 };
 
 // The restore as above. Closes every open table first.

@@ -12,10 +12,20 @@
 #include "maintenance/first_run.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/store/verify_table.h"
+#include "platform/text/delimited_text.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "platform/zip/zip.h"
 #include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/accounting_units.h"
+#include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
+#include "shell/session/login.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
 
 namespace yj::maintenance {
 namespace {
@@ -42,7 +52,8 @@ class DataArchivesTest : public testing::SeededFolderTest {
     return all;
   }
   RestoreRequest Request(const std::string& archive, std::vector<std::string> names) const {
-    return RestoreRequest{archive, std::move(names), Db(), Settings(), "恢复成功", "恢复失败", {}};
+    // By the operator of the first-run setup, who may grant every right.
+    return RestoreRequest{archive, std::move(names), Db(), Settings(), "恢复成功", "恢复失败", {}, "管理员"};
   }
   std::string Setting(std::string_view section, std::string_view key) const {
     return shell::ReadEncryptedIniValue(Path("cdk.ini"), shell::DecipherPassword(Settings()), section, key);
@@ -257,6 +268,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
       // Files outside the data layout, which would ride into every backup.
       {"a text file in the books", {File("hsk/zzkm.edb", good), File("hsk/1001/readme.txt", "x")}, ExportNames()},
       {"a program among the books", {File("hsk/zzkm.edb", good), File("cdk/run.exe", "MZ")}, ExportNames()},
+      {"an entry without a name", {File("hsk/zzkm.edb", good), File("", "x")}, ExportNames()},
   };
   const auto before = Data();
   for (const Case& c : cases) {
@@ -265,6 +277,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
     const shell::Outcome outcome = RestoreArchive(Request(archive, c.names));
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << c.what << ": " << outcome.message;
+    EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << c.what << ": " << outcome.message;
     EXPECT_EQ(Data(), before) << c.what;
   }
 
@@ -447,6 +460,223 @@ TEST_F(DataArchivesTest, PartsOfKilledArchivesGoAtTheNextArchiveOrStart) {
   for (const std::string& part : parts) EXPECT_FALSE(fs::Exists(Path(part))) << part;
   EXPECT_TRUE(fs::Exists(Path("out\\other.part")));
   EXPECT_TRUE(fs::Exists(Path("out\\main.yj")));
+}
+
+// 数据备份, then a unit made in 设置核算单位, then 恢复 of the backup: the
+// unit table of the backup does not list the new unit, so its books folder
+// would stand beside it in no window, its code refused when made again. The
+// restore is refused whole, naming the folder; the unit stays whole with its
+// chart and memo, and the next backup works.
+TEST_F(DataArchivesTest, ARestoreOverAUnitMadeSinceTheBackupIsRefusedAndBackupsGoOn) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  const shell::Outcome made = shell::CreateAccountingUnit({"1002", "第二单位", "地址", "法人", "电话"}, Db());
+  ASSERT_TRUE(made.ok) << made.message;
+  ASSERT_TRUE(fs::FileExists(Path("hsk\\1002\\zzkm.edt")));
+  const auto before = Data();
+  const shell::Outcome restored = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
+  EXPECT_FALSE(restored.ok);
+  EXPECT_EQ(restored.message, "恢复失败：核算单位目录 " + fs::ShownPath("hsk\\1002") + " 不属于核算单位表 " +
+                                  fs::ShownPath("cdk\\hsdw.edb") + " 中的任何单位。数据没有改变。");
+  EXPECT_EQ(Data(), before);
+  const store::TableCheck chart = store::VerifyTable(Path("hsk\\1002\\zzkm.edb"), DbText());
+  EXPECT_TRUE(chart.ok) << chart.error;
+  const shell::Outcome again = RunManualBackup(Settings(), Db(), Path("out"), time);
+  EXPECT_TRUE(again.ok) << again.message;
+}
+
+// The operator table at `path` rewritten with `groups` (the fields in the
+// table's order, as the permissions window writes them).
+void WriteOperatorGroups(const std::string& path, const std::vector<shell::OperatorGroupRecord>& groups,
+                         const std::string& password) {
+  ASSERT_TRUE(store::CreateTable(path, shell::OperatorGroupFields(), password)) << store::LastStoreError();
+  store::Table table;
+  ASSERT_TRUE(table.Open(path, password));
+  for (const shell::OperatorGroupRecord& g : groups) {
+    ASSERT_TRUE(table.AddRecord({g.groupPath, text::JoinTextArray(g.members, "|"),
+                                 text::JoinTextArray(g.passwordHashes, "|"), g.permissionNames, g.permissionFlags,
+                                 store::Value::Bytes(g.reserved), text::JoinTextArray(g.unitEntries, "|")}));
+  }
+  ASSERT_TRUE(table.Close());
+}
+
+// The program's own export, taken apart into `craft`, changed by a case and
+// put together again as `archive`: what a user holding the export can do
+// with any ZIP tool.
+class CraftedExportTest : public DataArchivesTest {
+ protected:
+  void SetUp() override {
+    DataArchivesTest::SetUp();
+    // An operator who holds 数据转移 and nothing else.
+    std::vector<shell::PermissionRow> rows = shell::BuildPermissionGrid(shell::EditionCode);
+    for (shell::PermissionRow& row : rows) row.granted = row.name == "数据转移";
+    const shell::StoredPermissionTexts rights = shell::PermissionGridToLists(rows);
+    std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+    ASSERT_FALSE(groups.empty());
+    shell::OperatorGroupRecord mover = groups.front();
+    mover.groupPath = "转移";
+    mover.members = {"小王"};
+    mover.permissionNames = rights.names;
+    mover.permissionFlags = rights.flags;
+    mover.passwordHashes.resize(1);
+    mover.unitEntries.resize(1);
+    groups.push_back(mover);
+    WriteOperatorGroups(shell::OperatorDbPath(), groups, DbText());
+    ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  }
+  // `capitalBooks`: the books folder under the name "HSK".
+  std::string Craft(const std::function<void(const std::string& craft)>& change, bool capitalBooks) const {
+    const std::string craft = Path("craft");
+    EXPECT_TRUE(fs::DeleteFolder(craft) && fs::CreateFolder(craft));
+    EXPECT_TRUE(zip::ExtractArchive(Path("out\\out.yj"), craft).ok);
+    change(craft);
+    std::vector<zip::ArchiveRoot> roots;
+    for (const std::string& name : ExportNames())
+      roots.push_back({capitalBooks && name == "hsk" ? "HSK" : name, fs::JoinPath(craft, name)});
+    const std::string archive = Path("in\\out.yj");
+    EXPECT_TRUE(fs::CreateFolder(Path("in")));
+    EXPECT_TRUE(zip::CompressRoots(roots, archive).ok);
+    return archive;
+  }
+  // Every table of the data reads through, and the default operator logs in
+  // to the unit 1001 with 管理员权: what the login window does with him.
+  void ExpectEveryTableReadsAndTheAdministratorLogsIn() const {
+    for (const std::string& name : ExportNames()) {
+      for (const auto& [relative, content] : zip::testing::Snapshot(Path(name))) {
+        const std::string file = name + "\\" + relative;
+        if (fs::Extension(file) != ".edb" || file == "cdk\\cdk.edb") continue;
+        const store::TableCheck check = store::VerifyTable(Path(file), DbText());
+        EXPECT_TRUE(check.ok) << file << ": " << check.error;
+      }
+    }
+    const std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+    shell::LoginRequest request;
+    for (std::size_t g = 0; g < groups.size() && request.groupIndex < 0; ++g) {
+      const auto& members = groups[g].members;
+      const auto found = std::find(members.begin(), members.end(), shell::DefaultOperatorName());
+      if (groups[g].groupPath != "管理员" || found == members.end()) continue;
+      request.groupIndex = int(g);
+      request.memberIndex = int(found - members.begin());
+    }
+    ASSERT_GE(request.groupIndex, 0);
+    request.unitIndex = 0;
+    request.password = shell::DefaultOperatorPassword();
+    const shell::LoginResult login = shell::CheckLogin(groups, request, shell::OperatorDbPath(), Db());
+    EXPECT_TRUE(login.outcome.ok) << login.outcome.message;
+    EXPECT_TRUE(shell::CheckPermission(login.permissions, shell::Permission::Administrator));
+  }
+  // The archive's operator table with every group changed by `change`.
+  std::function<void(const std::string&)> EveryGroup(std::function<void(shell::OperatorGroupRecord&)> change) const {
+    return [change, db = Db(), password = DbText()](const std::string& craft) {
+      const std::string path = fs::JoinPath(craft, "cdk\\pswd.edb");
+      std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(path, db);
+      ASSERT_FALSE(groups.empty());
+      for (shell::OperatorGroupRecord& g : groups) change(g);
+      WriteOperatorGroups(path, groups, password);
+    };
+  }
+};
+
+TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCanLogIn) {
+  const std::string zzkmMemo = *fs::ReadFile(Path("hsk\\zzkm.edt"));
+  const std::string roster = *fs::ReadFile(Path("rsk\\hmc.edb"));
+  const std::string mover = "转移";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& craft)> change;
+    bool capitalBooks;
+    std::string group;  // of the operator who imports
+    std::string says;   // a refusal says this; "" for an import taken
+  };
+  const auto write = [](const char* file, std::string content) {
+    return [=](const std::string& craft) { ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), content)); };
+  };
+  const auto copy = [](const char* from, const char* to) {
+    return [=](const std::string& craft) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(fs::JoinPath(craft, to))));
+      ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, from), fs::JoinPath(craft, to)));
+    };
+  };
+  const std::vector<Case> cases = {
+      {"an empty voucher table", write("hsk\\1001\\pz.edb", ""), false, "管理员",
+       "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 已损坏"},
+      {"an empty roster", write("rsk\\hmc.edb", ""), false, "管理员",
+       "表文件 " + fs::ShownPath("rsk\\hmc.edb") + " 已损坏"},
+      {"a roster named in capitals beside another table's memo",
+       [&](const std::string& craft) {
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));
+         ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, "rsk\\HMC.EDB"), roster));
+         ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, "rsk\\hmc.edt"), zzkmMemo));
+       },
+       false, "管理员", "压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb"},
+      {"the books folder in capitals", [](const std::string&) {}, true, "管理员", "压缩文件中有不应有的内容 HSK"},
+      {"a folder in the books", copy("hsk\\1001\\pz.edb", "hsk\\evil\\pz.edb"), false, "管理员",
+       "核算单位目录 " + fs::ShownPath("hsk\\evil") + " 不属于核算单位表"},
+      {"a folder in the roster's folder", copy("rsk\\hmc.edb", "rsk\\sub\\hmc.edb"), false, "管理员",
+       "数据目录中有不属于数据的目录 " + fs::ShownPath("rsk\\sub")},
+      {"a unit folder the unit table does not list",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::CopyFolderTree(fs::JoinPath(craft, "hsk\\1001"), fs::JoinPath(craft, "hsk\\1003")));
+       },
+       false, "管理员", "核算单位目录 " + fs::ShownPath("hsk\\1003") + " 不属于核算单位表"},
+      {"an empty operator table", write("cdk\\pswd.edb", ""), false, "管理员",
+       "表文件 " + fs::ShownPath("cdk\\pswd.edb") + " 已损坏"},
+      {"operators without a password hash", EveryGroup([](shell::OperatorGroupRecord& g) {
+         for (auto& h : g.passwordHashes) h.clear();
+       }),
+       false, "管理员", "导入之后将没有操作员拥有管理员权"},
+      {"groups without a right", EveryGroup([](shell::OperatorGroupRecord& g) {
+         std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '1', '0');
+       }),
+       false, "管理员", "导入之后将没有操作员拥有管理员权"},
+      {"every right granted, imported by an operator who may only move data",
+       EveryGroup([](shell::OperatorGroupRecord& g) {
+         std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
+       }),
+       false, mover, ""},
+      {"every right granted, imported by the administrator (after the case above, whose import kept the table)",
+       EveryGroup([](shell::OperatorGroupRecord& g) {
+         std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
+       }),
+       false, "管理员", ""},
+      {"a unit's chart left out: the live one stays with its memo",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edb")));
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edt")));
+       },
+       false, "管理员", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = Craft(c.change, c.capitalBooks);
+    const auto before = Data();
+    RestoreRequest request = Request(archive, ExportNames());
+    request.failureText = "导入失败";
+    request.successText = "导入成功";
+    request.operatorGroup = c.group;
+    const shell::Outcome outcome = RestoreArchive(request);
+    if (!c.says.empty()) {
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
+      EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
+      EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
+      EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+      EXPECT_EQ(Data(), before);
+      continue;
+    }
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    ExpectEveryTableReadsAndTheAdministratorLogsIn();
+    const auto moverRights = shell::LoadGroupPermissions(shell::OperatorDbPath(), Db(), mover);
+    if (c.group == mover) {
+      // Everything but the operator table, and he is told so.
+      EXPECT_EQ(Data()["cdk\\pswd.edb"], before.at("cdk\\pswd.edb"));
+      EXPECT_FALSE(shell::CheckPermission(moverRights, shell::Permission::Administrator));
+      EXPECT_EQ(outcome.message, "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
+                                     " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
+    } else {
+      EXPECT_EQ(outcome.message, "导入成功");
+    }
+  }
 }
 
 }  // namespace

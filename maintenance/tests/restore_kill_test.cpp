@@ -10,6 +10,7 @@
 #include <map>
 
 #include "maintenance/data_archives.h"
+#include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/table_files.h"
@@ -17,6 +18,8 @@
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/encrypted_ini.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
@@ -26,14 +29,21 @@ namespace {
 class RestoreKillTest : public testing::SeededFolderTest {
  protected:
   // A small program folder of a few tables and files (no pristine tree), so
-  // each of the many runs copies little.
+  // each of the many runs copies little: an operator who may grant every
+  // right, two units (the second with an empty books folder).
   void SetUp() override {
-    MakeTable("cdk\\pswd.edb", {"管理员"});
+    ASSERT_TRUE(fs::CreateFolder(Path("cdk")));
+    ASSERT_TRUE(store::CreateTable(Path("cdk\\pswd.edb"), shell::OperatorGroupFields(), DbText()));
+    AddGroup("管理员");
+    ASSERT_TRUE(store::CreateTable(Path("cdk\\hsdw.edb"), shell::AccountingUnitFields(), DbText()));
+    store::Table units = Open("cdk\\hsdw.edb");
+    ASSERT_TRUE(units.AddRecord({1001.0, "单位", "地址", "法人", "电话"}) &&
+                units.AddRecord({1002.0, "空单位", "地址", "法人", "电话"}) && units.Close());
     MakeTable("hsk\\1001\\pz.edb", {"一", "二", "三"});
     MakeTable("gzk\\gzzt.edb", {"帐套"});
     ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\vedi.ini"), "[x]\r\n"));
     ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.ini"), "gzk"));
-    ASSERT_TRUE(fs::CreateFolder(Path("rsk\\empty")));
+    ASSERT_TRUE(fs::CreateFolder(Path("hsk\\1002")));
     ASSERT_TRUE(SetSwitch("0"));
     std::string time;
     ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out\\m"), time).ok);
@@ -41,7 +51,7 @@ class RestoreKillTest : public testing::SeededFolderTest {
     // What has changed since: a voucher line more, a file made and one
     // deleted, a switch turned, an operator added.
     AddRecord("hsk\\1001\\pz.edb", "四");
-    AddRecord("cdk\\pswd.edb", "乙");
+    AddGroup("乙");
     ASSERT_TRUE(fs::WriteFile(Path("hsk\\new.txt"), "made later"));
     ASSERT_TRUE(fs::DeleteFile(Path("gzk\\a.ini")));
     ASSERT_TRUE(SetSwitch("1"));
@@ -55,6 +65,15 @@ class RestoreKillTest : public testing::SeededFolderTest {
   void AddRecord(const std::string& relative, const std::string& row) {
     store::Table table = Open(relative);
     ASSERT_TRUE(table.IsOpen() && table.AddRecord({row}) && table.Close());
+  }
+  // A group granting every right, its one member able to log in to 1001.
+  void AddGroup(const std::string& name) {
+    const shell::StoredPermissionTexts rights = shell::DefaultPermissionTexts(shell::EditionCode);
+    store::Table table = Open("cdk\\pswd.edb");
+    ASSERT_TRUE(table.IsOpen() &&
+                table.AddRecord({name, name, cipher::HashPassword("1"), rights.names, rights.flags,
+                                 store::Value::Bytes("r"), "单位!1001"}) &&
+                table.Close());
   }
   bool SetSwitch(const std::string& value) {
     return shell::WriteEncryptedIniValue(Path("cdk.ini"), shell::DecipherPassword(Settings()), "是否开机备份", "1",
@@ -87,8 +106,9 @@ class RestoreKillTest : public testing::SeededFolderTest {
   std::vector<Case> Cases() const {
     return {
         {"restore of a manual backup",
-         {Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}}},
-        {"import of an export", {Path("out\\e\\out.yj"), ExportNames(), Db(), Settings(), "导入成功", "导入失败", {}}},
+         {Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}, "管理员"}},
+        {"import of an export",
+         {Path("out\\e\\out.yj"), ExportNames(), Db(), Settings(), "导入成功", "导入失败", {}, "管理员"}},
     };
   }
 };
@@ -140,7 +160,8 @@ TEST_F(RestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
 // originals moved aside are not cleared with the staging folders, so a file
 // the archive does not hold survives.
 TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
-  RestoreRequest request{Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}};
+  RestoreRequest request{
+      Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}, "管理员"};
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);

@@ -242,8 +242,14 @@ void BackupWindow::RestoreClicked() {
   }
   const int answer = uikit::ShowSkinMessageBox(Handle(), "数据将要还原到" + time + "，恢复后将不可还原，确定吗", 1);
   if (answer != uikit::MsgBoxOk) return;
-  RestoreRequest request{archive, names, m_context.passwords.DatabasePassword(), m_context.passwords.SettingsPassword(),
-                         "恢复成功", "恢复失败", {}};
+  RestoreRequest request{archive,
+                         names,
+                         m_context.passwords.DatabasePassword(),
+                         m_context.passwords.SettingsPassword(),
+                         "恢复成功",
+                         "恢复失败",
+                         {},
+                         m_context.groupName};
   SetBusy(true);
   const shell::Outcome outcome = RestoreArchive(request);
   SetBusy(false);

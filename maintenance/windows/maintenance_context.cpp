@@ -12,6 +12,7 @@ MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, wi
   values.mainWindow = mainWindow;
   values.mainCaption = win::IsWindow(mainWindow) ? win::GetWindowText(mainWindow) : std::string(shell::ProgramTitle);
   values.unitCode = context.unitCode;
+  values.groupName = context.groupName;
   values.editionCode = context.editionCode;
   return values;
 }

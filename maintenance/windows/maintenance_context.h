@@ -23,6 +23,7 @@ struct MaintenanceContext {
   win::Hwnd mainWindow;      // owner, source of the skin key
   std::string mainCaption;   // the main window's caption
   std::string unitCode;      // the unit logged in (the voucher clean-up)
+  std::string groupName;     // the operator's group (分组): whose rights a restore or an import may bring
   int editionCode = 21;
   // Help of a page of the manual (F1), as the main window gives it; empty
   // when the opener has no help to offer.

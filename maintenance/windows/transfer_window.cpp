@@ -192,9 +192,14 @@ void TransferWindow::ImportClicked() {
   }
   if (uikit::ShowSkinMessageBox(Handle(), "导入数据后，现有数据将全部被覆盖，确定吗？", 1) != uikit::MsgBoxOk) return;
   m_busy = true;
-  const shell::Outcome outcome =
-      RestoreArchive({archive, ExportNames(), m_context.passwords.DatabasePassword(),
-                      m_context.passwords.SettingsPassword(), "导入成功", "导入失败", {}});
+  const shell::Outcome outcome = RestoreArchive({archive,
+                                                 ExportNames(),
+                                                 m_context.passwords.DatabasePassword(),
+                                                 m_context.passwords.SettingsPassword(),
+                                                 "导入成功",
+                                                 "导入失败",
+                                                 {},
+                                                 m_context.groupName});
   m_busy = false;
   Say(outcome.message, outcome.ok ? shell::NoIcon : shell::ErrorIcon);
 }

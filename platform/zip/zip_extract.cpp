@@ -169,7 +169,12 @@ class Extraction {
     return Fail("压缩文件已损坏：" + m_archiveText + (entryName.empty() ? "" : "（" + entryName + "）"));
   }
   ZipResult Refused(const char* why, const std::string& entryName) const {
-    return Fail(std::string(why) + m_archiveText + "（" + entryName + "）");
+    return Fail(std::string(why) + m_archiveText + EntryText(entryName));
+  }
+  // The entry a refusal names, in brackets; an entry without a name is
+  // said as such, never as empty brackets.
+  static std::string EntryText(const std::string& entryName) {
+    return "（" + (entryName.empty() ? std::string("没有名称的条目") : entryName) + "）";
   }
   // Reads one entry to its end through `sink`; false when the data is damaged
   // (or, with the sink returning false, cannot be written).
@@ -246,7 +251,7 @@ ZipResult Extraction::Plan() {
           if (st.size >= m_limits.ratioFromBytes) {
             const std::string ratio = compressed ? std::to_string(st.size / compressed) : "无穷";
             return Fail("压缩文件中的文件压缩比异常（" + ratio + " 比 1，最多 " + std::to_string(m_limits.maxRatio) +
-                        " 比 1），已拒绝解压：" + m_archiveText + "（" + e.shownName + "）");
+                        " 比 1），已拒绝解压：" + m_archiveText + EntryText(e.shownName));
           }
           // Smaller ones count together: a flood split into files just
           // under the size judged alone is still a flood.

@@ -261,8 +261,13 @@ UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
 }
 
 AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword, std::int64_t& damagedRecords) {
+  return ReadAccountingUnitTableAt(UnitDbPath(), databasePassword, damagedRecords);
+}
+
+AccountingUnits ReadAccountingUnitTableAt(std::string_view unitDbPath, const PasswordEntry& databasePassword,
+                                          std::int64_t& damagedRecords) {
   damagedRecords = 0;
-  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  BookTable opened = OpenBookTable(unitDbPath, databasePassword);
   if (!opened) return opened.missing() ? AccountingUnits::Ok({}) : AccountingUnits::Failed(opened.error());
   store::Table& table = opened.table();
   std::vector<AccountingUnit> units;

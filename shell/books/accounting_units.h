@@ -79,6 +79,10 @@ std::string UnitCodeText(double code);
 // check that a code or name is free to refuse.
 using AccountingUnits = Result<std::vector<AccountingUnit>>;
 AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword, std::int64_t& damagedRecords);
+// The same for the unit table at `unitDbPath` (a restore judges the table
+// it is about to put in place).
+AccountingUnits ReadAccountingUnitTableAt(std::string_view unitDbPath, const PasswordEntry& databasePassword,
+                                          std::int64_t& damagedRecords);
 // The same units for a caller that has no one to tell: none when the table
 // does not open.
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword);

@@ -2,6 +2,7 @@
 // permissions.
 #include "shell/session/operator_table_write.h"
 
+#include "platform/fs/fs.h"
 #include "shell/books/table_access.h"
 #include "shell/session/operator_groups.h"
 
@@ -45,6 +46,38 @@ OperatorTableWrite WriteOperatorTable(store::ChangeSet& change, std::string_view
   result.written = true;
   result.refusal = KeepsAnAdministrator(*before, *after, verb);
   return result;
+}
+
+namespace {
+
+// The groups of the table at `path`, or the refusal naming it: a table that
+// does not open, or one with a damaged record (which may be the group that
+// grants 管理员权), is no table to judge by.
+OperatorGroups ReadWholeOperatorTable(std::string_view path, const PasswordEntry& databasePassword) {
+  std::int64_t damaged = 0;
+  OperatorGroups groups = ReadOperatorGroupTable(path, databasePassword, damaged);
+  if (groups && damaged > 0)
+    return OperatorGroups::Failed("操作员表 " + fs::ShownPath(path) + " 有 " + std::to_string(damaged) + " 行已损坏");
+  return groups;
+}
+
+}  // namespace
+
+Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
+                                  const PasswordEntry& databasePassword, std::string_view verb) {
+  const std::string action(verb);
+  if (!fs::FileExists(newPath))
+    return Outcome::Failure("不能" + action + "：没有操作员表 " + fs::ShownPath(newPath), WarningIcon);
+  const OperatorGroups before = ReadWholeOperatorTable(livePath, databasePassword);
+  if (!before) return Outcome::Failure("不能" + action + "：" + before.error(), ErrorIcon);
+  const OperatorGroups after = ReadWholeOperatorTable(newPath, databasePassword);
+  if (!after) return Outcome::Failure("不能" + action + "：" + after.error(), ErrorIcon);
+  if (Outcome kept = KeepsAnAdministrator(*before, *after, verb); !kept) return kept;
+  if (PermissionsAdministrators(*after).empty())
+    return Outcome::Failure(
+        "不能" + action + "：" + action + "之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限",
+        WarningIcon);
+  return Outcome::Success();
 }
 
 }  // namespace yj::shell

@@ -11,6 +11,12 @@
 // change is kept, so what is judged is what was written, never a model of
 // it. A write that breaks the rule is refused: its caller rolls the change
 // back and says the refusal, and pswd.edb is as before.
+//
+// A table put in place whole (a restore or an import bringing an archive's
+// pswd.edb) is judged by the same rule before it replaces the live one
+// (JudgeOperatorTableInPlace), and more strictly: it must leave such an
+// operator whatever the table it replaces held, since no one could mend it
+// from inside the program afterwards.
 #pragma once
 
 #include <functional>
@@ -44,5 +50,15 @@ struct [[nodiscard]] OperatorTableWrite {
 OperatorTableWrite WriteOperatorTable(store::ChangeSet& change, std::string_view operatorDbPath,
                                       const PasswordEntry& databasePassword, std::string_view verb,
                                       const std::function<bool(store::Table&)>& write);
+
+// Judges the operator table at `newPath`, about to replace the one at
+// `livePath` (missing: a folder with no operators yet) whole: both must
+// read (a table that does not open or holds a damaged record is refused
+// with the reason, naming it), the rule above must hold between them, and
+// someone must be able to log in with 管理员权 by the new one ("不能导入：导入
+// 之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限"; `verb`
+// names the change: "导入", "恢复").
+Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
+                                  const PasswordEntry& databasePassword, std::string_view verb);
 
 }  // namespace yj::shell

@@ -60,6 +60,7 @@ class MaintenanceWindowsTest : public testing::SeededFolderTest {
     c.passwords = m_material;
     c.mainCaption = "砚霁财务管理系统8.63.0.0";
     c.unitCode = "1001";
+    c.groupName = "管理员";
     return c;
   }
   static std::vector<std::string> Texts(const win::ModalScript& script) {
@@ -336,6 +337,30 @@ TEST_F(MaintenanceWindowsTest, AnImportHoldingAMemoWithoutItsTableIsRefusedWhole
   EXPECT_EQ(fs::ReadFile(Path("rsk\\hmc.edb")), roster);
   EXPECT_EQ(fs::ReadFile(Path("rsk\\hmc.edt")), memo);
   EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);
+}
+
+// 数据转移 → 数据导入 brings the archive's operator table only for an
+// operator whose group grants 管理员权: the window hands the routine the
+// group logged in. Another operator's import takes everything else and
+// says that the operator table stayed.
+TEST_F(MaintenanceWindowsTest, AnImportBringsTheOperatorTableOnlyForAnAdministrator) {
+  ASSERT_TRUE(RunExport(Path("in"), Db()).ok);
+  for (const char* group : {"管理员", "财务"}) {
+    SCOPED_TRACE(group);
+    MaintenanceContext context = Context();
+    context.groupName = group;
+    TransferWindow window(context);
+    window.SelectTab(1);
+    Named<forms::Edit>(window, "编辑框2").SetText(Path("in"));
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    window.ImportClicked();
+    ASSERT_EQ(Texts(script).size(), 2u);
+    EXPECT_EQ(Texts(script)[1], std::string_view(group) == "管理员"
+                                    ? "导入成功"
+                                    : "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
+                                          " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
+  }
 }
 
 TEST_F(MaintenanceWindowsTest, ClosingTheManualWindowCancelsTheDownload) {

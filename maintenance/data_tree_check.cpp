@@ -1,0 +1,83 @@
+// The data judged as the program keeps them. See data_tree_check.h.
+#include "maintenance/data_tree_check.h"
+
+#include <set>
+
+#include "platform/fs/fs.h"
+#include "platform/store/verify_table.h"
+#include "platform/text/gbk.h"
+#include "shell/books/accounting_units.h"
+#include "shell/books/book_tables.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+constexpr std::string_view BooksFolderName = "hsk";
+// The marker of a folder set up whole (first_run.h): an empty file.
+constexpr std::string_view SetupMarker = "cdk\\cdk.edb";
+
+std::string Shown(std::string_view relative) { return fs::ShownPath(fs::ToProgramSeparators(relative)); }
+
+// A folder below a data folder, which the program never makes.
+std::string StrayFolderText(const std::string& relative) { return "数据目录中有不属于数据的目录 " + Shown(relative); }
+
+// Why a folder (`relative`, at `path`) holds a folder; "" when it holds none.
+std::string FirstInnerFolder(const std::string& relative, const std::string& path) {
+  const std::vector<std::string> inner = fs::ListFolders(path);
+  return inner.empty() ? std::string() : StrayFolderText(fs::JoinPath(relative, inner.front()));
+}
+
+// The books folders of hsk against the units of the unit table.
+std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry& databasePassword) {
+  const std::string unitTable = fs::JoinPath(place(shell::UnitTable.folder), shell::UnitTable.name);
+  const std::string shownTable = Shown(shell::RelativeTablePath(shell::UnitTable));
+  std::int64_t damaged = 0;
+  const shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
+  if (!units) return "核算单位表 " + shownTable + " 无法读取（" + units.error() + "）";
+  if (damaged > 0) return "核算单位表 " + shownTable + " 有 " + std::to_string(damaged) + " 行已损坏";
+  const std::string books = place(BooksFolderName);
+  // A folder with no unit table yet (before its first-run setup) has no
+  // units to judge its books folders by.
+  const bool judged = fs::Exists(unitTable);
+  std::set<std::string> codes;
+  for (const shell::AccountingUnit& unit : *units) codes.insert(unit.CodeText());
+  for (const std::string& name : fs::ListFolders(books)) {
+    const std::string relative = fs::JoinPath(BooksFolderName, name);
+    if (judged && !codes.contains(name))
+      return "核算单位目录 " + Shown(relative) + " 不属于核算单位表 " + shownTable + " 中的任何单位";
+    if (std::string inner = FirstInnerFolder(relative, fs::JoinPath(books, name)); !inner.empty()) return inner;
+  }
+  for (const shell::AccountingUnit& unit : *units) {
+    if (!fs::FolderExists(fs::JoinPath(books, unit.CodeText())))
+      return "核算单位“" + unit.name + "”（代码 " + unit.CodeText() + "）没有它的目录 " +
+             Shown(fs::JoinPath(BooksFolderName, unit.CodeText()));
+  }
+  return "";
+}
+
+}  // namespace
+
+bool IsTableFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".edb"; }
+
+bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
+  return fs::ToProgramSeparators(relativePath) == SetupMarker && fs::FileSize(path) == std::optional<std::int64_t>(0);
+}
+
+std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
+  if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
+  const store::TableCheck check = store::VerifyTable(path, password);
+  if (check.ok) return "";
+  return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
+}
+
+std::string FolderLayoutRefusal(const std::vector<std::string>& names, const DataPlace& place,
+                                const shell::PasswordEntry& databasePassword) {
+  for (const std::string& name : names) {
+    if (name == BooksFolderName) continue;  // judged against the units below
+    if (std::string inner = FirstInnerFolder(name, place(name)); !inner.empty()) return inner;
+  }
+  return UnitFolderRefusal(place, databasePassword);
+}
+
+}  // namespace yj::maintenance
