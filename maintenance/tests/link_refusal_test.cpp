@@ -67,8 +67,7 @@ TEST_F(LinkRefusalTest, NoRoutineOfTheCleanUpOrTheRepairWritesThroughALink) {
   const Routine routines[] = {
       {"大清理", "hsk\\1001\\pz.edb", [&] { return MakeBlankDatabase(Db()); }},
       {"凭证清理", "hsk\\1001\\pz.edb", [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::All, 0, 0); }},
-      {"删除凭证",
-       "hsk\\1001\\pz.edb",
+      {"删除凭证", "hsk\\1001\\pz.edb",
        [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today + 40); }},
       {"数据修复", "spk\\spkc.edb", [&] { return RunDataRepair(Db()).outcome; }},
   };

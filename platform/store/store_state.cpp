@@ -1338,8 +1338,7 @@ bool TableState::SyncDeferred() {
 }
 
 bool TableState::RefusedThroughLink() const {
-  const std::string& refusal =
-      m_edb.WriteRefusal().empty() && m_memo ? m_memo->WriteRefusal() : m_edb.WriteRefusal();
+  const std::string& refusal = m_edb.WriteRefusal().empty() && m_memo ? m_memo->WriteRefusal() : m_edb.WriteRefusal();
   if (refusal.empty()) return false;
   m_error = "不能写入表文件（" + refusal + "）：" + m_programPath;
   return true;

@@ -257,8 +257,8 @@ TEST_F(VoucherPostingTest, NoVoucherIsWrittenThroughALinkInTheProgramFolder) {
     std::string target;  // the folder the link leads into
   };
   const Layout layouts[] = {
-      {"pz.edb a link to a file outside", [&] { return yj::testing::LinkTableElsewhere(VoucherPath(), outside + "\\t"); },
-       outside + "\\t"},
+      {"pz.edb a link to a file outside",
+       [&] { return yj::testing::LinkTableElsewhere(VoucherPath(), outside + "\\t"); }, outside + "\\t"},
       {"the unit folder a link to a folder outside",
        [&] { return yj::testing::LinkFolderElsewhere(m_unit, outside + "\\f"); }, outside + "\\f"},
       {"pz.edb a link to a file of another owned folder",

@@ -211,14 +211,15 @@ TEST_F(FileTest, NothingIsWrittenThroughALinkInTheProgramFolder) {
     std::string_view what;
     std::function<bool()> act;
   };
-  for (const Case& c : {Case{"a write", [&] { return WriteFile(m_prog / "hsk\\f.txt", "new"); }},
-                        Case{"a new file", [&] { return WriteFile(m_prog / "hsk\\n.txt", "new"); }},
-                        Case{"a copy", [&] { return CopyFile(source + "\\a.txt", m_prog / "hsk\\f.txt"); }},
-                        Case{"an append", [&] { return AppendFile(m_prog / "hsk\\f.txt", "+"); }},
-                        Case{"an append to a link", [&] { return AppendFile(m_prog / "lsk\\log.txt", "+"); }},
-                        Case{"a folder", [&] { return CreateFolder(m_prog / "hsk\\1001"); }},
-                        Case{"a tree copy", [&] { return CopyFolderTree(source, m_prog / "hsk\\bf"); }},
-                        Case{"a tree copy into a link", [&] { return CopyFolderTree(source, m_prog / "lsk\\copy"); }}}) {
+  for (const Case& c :
+       {Case{"a write", [&] { return WriteFile(m_prog / "hsk\\f.txt", "new"); }},
+        Case{"a new file", [&] { return WriteFile(m_prog / "hsk\\n.txt", "new"); }},
+        Case{"a copy", [&] { return CopyFile(source + "\\a.txt", m_prog / "hsk\\f.txt"); }},
+        Case{"an append", [&] { return AppendFile(m_prog / "hsk\\f.txt", "+"); }},
+        Case{"an append to a link", [&] { return AppendFile(m_prog / "lsk\\log.txt", "+"); }},
+        Case{"a folder", [&] { return CreateFolder(m_prog / "hsk\\1001"); }},
+        Case{"a tree copy", [&] { return CopyFolderTree(source, m_prog / "hsk\\bf"); }},
+        Case{"a tree copy into a link", [&] { return CopyFolderTree(source, m_prog / "lsk\\copy"); }}}) {
     EXPECT_FALSE(c.act()) << c.what;
     EXPECT_EQ(LastFileError(), "路径中有链接，程序目录中的文件不经链接写入") << c.what;
   }

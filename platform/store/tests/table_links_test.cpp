@@ -94,7 +94,10 @@ TEST_F(TableLinksTest, NoTableIsWrittenThroughALinkBelowTheProgramFolder) {
          return change.Begin(PathOf("unit")) && t.Open(table) && change.Enlist(t) &&
                 t.DeleteWhere([](const RecordView&) { return true; }) && t.Close() && change.Commit();
        }},
-      {"a table created over it", [&] { return CreateTable(table, {{"x", FieldType::Int, 0}}); }},
+      {"a table created over it",
+       [&] {
+         return CreateTable(table, {{"x", FieldType::Int, 0}});
+       }},
       {"a copy onto it",
        [&] {
          MakeTable(PathOf("copy.edb"));
