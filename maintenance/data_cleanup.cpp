@@ -451,6 +451,43 @@ shell::Outcome RestoreCleanupStore() {
   return shell::Outcome::Success(store::KeptText("恢复成功！", change));
 }
 
+namespace {
+
+// Puts every line of a voucher clean-up that was not kept back, and leaves
+// no journal of it behind: a journal that outlived the run would be taken
+// up by the next start against a table written since (a voucher posted
+// meanwhile), refused and set aside, and the start would advise a restore
+// that loses that voucher. So: the change's own roll-back; when that fails,
+// the roll-back of its journal from the disk (a refusal the disk made once
+// is over by then); when that fails too, the safety copy over the table,
+// which is the table as the change found it, and again the journal's
+// roll-back, which then finds nothing to put back and removes it. Empty
+// when the lines are back and no journal stays; else why not (the table
+// then stays as the next start's roll-back leaves it).
+std::string PutVoucherLinesBack(store::ChangeSet& change, const std::string& unitFolder, const std::string& copy,
+                                const std::string& path) {
+  if (change.RollBack() && !store::HasInterruptedChange(unitFolder)) return {};
+  std::string why = change.RollBackError();
+  const auto journalGone = [&] {
+    const store::ChangeRecovery recovered = store::RecoverInterruptedChanges(unitFolder);
+    if (!recovered.ok()) {
+      why = recovered.error();
+      return false;
+    }
+    if (recovered->refused) {
+      why = recovered->refusal;
+      return false;
+    }
+    return !store::HasInterruptedChange(unitFolder);
+  };
+  if (journalGone()) return {};
+  if (!store::CopyTableFiles(copy, path)) return why.empty() ? store::LastStoreError() : why;
+  if (journalGone()) return {};
+  return why.empty() ? std::string("修改日志未能删除") : why;
+}
+
+}  // namespace
+
 shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, std::string_view unitCode,
                                  VoucherCleanup kind, double from, double to) {
   store::CloseAllTables();
@@ -516,8 +553,8 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     kept = kept && change.Commit();
     if (!kept) {
       failed = store::FailureWithReason(change, failure);
-      if ((!change.RollBack() || store::HasInterruptedChange(unitFolder)) && !store::CopyTableFiles(copy, path))
-        failed = store::RollBackFailedText(failed, change.RollBackError());
+      if (const std::string stays = PutVoucherLinesBack(change, unitFolder, copy, path); !stays.empty())
+        failed = store::RollBackFailedText(failed, stays);
     }
     leftovers = change.Leftovers();
   }

@@ -105,8 +105,13 @@ shell::Outcome RestoreCleanupStore();
 // ends included; dates as serials) or everything. pz.edb (with .edt) is
 // first copied to lsk\pzbf.edb; the lines are then flagged as one change
 // set of the unit folder and purged after its commit, so a failure or a
-// kill leaves every line (the copy goes back only when the roll-back
-// itself fails), and the failure says its reason ("清理失败：…"). A run
+// kill leaves every line, and the failure says its reason ("清理失败：…").
+// A run said failed leaves no journal of its change behind (change.ecs,
+// which the next start would take up against a table written since): a
+// roll-back that fails is made again from the journal, and failing that the
+// copy goes back over pz.edb and the journal is rolled back over it; only
+// when the disk refuses that too does the journal stay, said so
+// (store::RollBackFailedText). A run
 // kept past its commit point with something left for the next start says
 // its success, how many lines it deleted and what is left ("清理成功：已删除
 // N 条凭证纪录；change.ecs 未能删除（磁盘读写错误），下次启动时清理"). A run

@@ -15,6 +15,8 @@
 #include "maintenance/demo_partners.h"
 #include "maintenance/first_run.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/delimited_text.h"
@@ -340,6 +342,71 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
     for (const std::string& note : notes)
       EXPECT_EQ(note.rfind(std::string(c.success) + "：已删除 " + lines + " 条凭证纪录；", 0), 0u) << note;
   }
+}
+
+// A voucher clean-up said failed leaves no journal of its own behind, also
+// when the disk refuses a call of its roll-back too: change.ecs left in the
+// unit folder would be taken up by the next start against a pz.edb written
+// since (a voucher posted meanwhile), refused and set aside, and the start
+// would advise a restore that loses that voucher. The disk refuses one sync
+// of the run and then one of the last writes or removals that follow it
+// (the roll-back); after each run said failed a voucher line is posted and
+// the program starts again.
+TEST_F(DataCleanupKillTest, AFailedVoucherCleanupLeavesNoJournalAlsoWhenItsRollBackIsRefused) {
+  using fs::detail::FileOp;
+  const std::string unitFolder = Path("hsk\\1001");
+  const std::int64_t lines = Count("hsk\\1001\\pz.edb");
+  const std::string kept = fs::MakeTempFolder("unit-kept");
+  ASSERT_TRUE(fs::CopyFolderTree(unitFolder, kept));
+  fs::detail::SetSyncsForTesting(false);
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    return fs::DeleteFolder(unitFolder) && fs::CopyFolderTree(kept, unitFolder);
+  };
+  const auto run = [&](std::vector<std::pair<FileOp, int>> refused) {
+    store::DeleteTableFiles(Path("lsk\\pzbf.edb"));  // every run makes the same calls
+    for (const auto& [op, call] : refused) fs::detail::FailOnceForTesting(op, call);
+    const shell::Outcome done = CleanVoucherLines(Db(), "1001", VoucherCleanup::All, 0, 0);
+    for (const auto& [op, call] : refused) fs::detail::FailOnceForTesting(op, 0);
+    store::CloseAllTables();
+    return done;
+  };
+  const std::uint64_t syncsBefore = fs::detail::FileOpsForTesting(FileOp::Sync);
+  ASSERT_TRUE(run({}).ok);
+  const int syncs = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Sync) - syncsBefore);
+  int failed = 0;
+  for (int sync = 1; sync <= syncs; ++sync) {
+    ASSERT_TRUE(putBack());
+    // The calls of each kind a run refused at this sync makes, its roll-back last.
+    std::uint64_t callsBefore[2] = {fs::detail::FileOpsForTesting(FileOp::Write),
+                                    fs::detail::FileOpsForTesting(FileOp::Remove)};
+    if (run({{FileOp::Sync, sync}}).ok) continue;  // refused past the commit point: kept
+    const int calls[2] = {int(fs::detail::FileOpsForTesting(FileOp::Write) - callsBefore[0]),
+                          int(fs::detail::FileOpsForTesting(FileOp::Remove) - callsBefore[1])};
+    for (int kind = 0; kind < 2; ++kind) {
+      const FileOp second = kind == 0 ? FileOp::Write : FileOp::Remove;
+      for (int call = std::max(1, calls[kind] - 5); call <= calls[kind]; ++call) {
+        SCOPED_TRACE("sync " + std::to_string(sync) + ", then " + (kind == 0 ? "write " : "removal ") +
+                     std::to_string(call));
+        ASSERT_TRUE(putBack());
+        const shell::Outcome done = run({{FileOp::Sync, sync}, {second, call}});
+        if (done.ok) continue;
+        ++failed;
+        EXPECT_FALSE(store::HasInterruptedChange(unitFolder)) << done.message;
+        {
+          store::Table pz = Open("hsk\\1001\\pz.edb");
+          ASSERT_TRUE(pz.AddBlankRecord() && pz.Close()) << pz.LastError();
+        }
+        const shell::Outcome start = shell::RecoverInterruptedSaves({unitFolder});
+        EXPECT_TRUE(start.ok && start.message.empty()) << start.message;
+        EXPECT_FALSE(store::HasSetAsideChange(unitFolder));
+        EXPECT_EQ(Count("hsk\\1001\\pz.edb"), lines + 1) << done.message;
+      }
+    }
+  }
+  fs::detail::SetSyncsForTesting(true);
+  fs::DeleteFolder(kept);
+  EXPECT_GT(failed, 0);
 }
 
 // The disk refusing one call at each call of a blank database (大清理),

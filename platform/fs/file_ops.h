@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/fs/link_guard.h"
+
 namespace yj::fs {
 
 // Copies a regular file over `to` through a flushed temporary file.
@@ -16,11 +18,13 @@ bool NoteFileError(int error);
 // was read already goes, so LastFileError names this change's own failure
 // or none; one not yet read stays for its message.
 void BeginFileChange();
-// True when `p` lies below the program folder and a step on its way down
-// from the program folder (the last step itself not counted) is a link (or
-// a junction): a deletion or rename there would act on what the link points
-// to, maybe outside the program folder. The reason is then noted for
-// LastFileError. A path outside the program folder is not judged here.
+// The rule about links below the program folder (link_guard.h), for the
+// routines here: true when it refuses a change at `p`, the reason then
+// noted for LastFileError. A removal or a rename judges the folders on the
+// way down (the last step, a link itself, is removed or renamed, never what
+// it points to) and says "…不经链接删除或移动"; a write judges the steps
+// `steps` names and says "…不经链接写入".
 bool ThroughLinkInProgramFolder(const std::filesystem::path& p);
+bool WriteThroughLinkInProgramFolder(const std::filesystem::path& p, LinkSteps steps);
 
 }  // namespace yj::fs

@@ -71,6 +71,9 @@ void SyncFolderOf(const stdfs::path& target) {
 template <typename Fill>
 bool ReplaceFile(const stdfs::path& target, Fill fill) {
   using detail::FileOp;
+  // The new file replaces a link standing at the target, never writes
+  // through it; a folder on the way down that is a link is refused.
+  if (WriteThroughLinkInProgramFolder(target, LinkSteps::OnTheWay)) return false;
   stdfs::path tempPath;
   if (detail::FileOpFails(FileOp::Create)) return NoteFileError(EIO);
   const int fd = OpenTempBeside(target, tempPath);
@@ -175,6 +178,8 @@ bool WriteFile(std::string_view path, std::string_view bytes) {
 bool AppendFile(std::string_view path, std::string_view bytes) {
   BeginFileChange();
   const stdfs::path p = NativePath(path);
+  // An append writes into the file that stands there: a link there is refused too.
+  if (WriteThroughLinkInProgramFolder(p, LinkSteps::EveryStep)) return false;
   detail::FileChangeStep();
   if (detail::FileOpFails(detail::FileOp::Write)) return NoteFileError(EIO);
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);

@@ -88,6 +88,7 @@ std::vector<std::string> List(std::string_view folder, Keep keep) {
 // Makes a folder of a tree copy; false, with the reason noted, when it
 // cannot be had.
 bool MakeCopyFolder(const stdfs::path& to) {
+  if (WriteThroughLinkInProgramFolder(to, LinkSteps::OnTheWay)) return false;
   std::error_code made, ec;
   stdfs::create_directories(to, made);
   return stdfs::is_directory(to, ec) || NoteFileError(made ? made.value() : ENOTDIR);
@@ -146,6 +147,12 @@ bool CreateFolder(std::string_view path) {
   std::error_code ec;
   t_folderError.clear();
   BeginFileChange();
+  // No folder is made through a link: the folders on the way down are
+  // judged (one at the last step that leads to a folder is that folder).
+  if (WriteThroughLinkInProgramFolder(p, LinkSteps::OnTheWay)) {
+    t_folderError = std::string(LinkWriteRefusal);
+    return false;
+  }
   if (stdfs::is_directory(p, ec)) return true;
   detail::FileChangeStep();
   std::error_code made;
@@ -180,26 +187,22 @@ void BeginFileChange() {
   if (t_fileErrorRead) t_fileError.clear();
 }
 
+namespace {
+// Notes the refusal of a change below the program folder, if any.
+bool Refused(std::string reason) {
+  if (reason.empty()) return false;
+  t_fileError = std::move(reason);
+  t_fileErrorRead = false;
+  return true;
+}
+}  // namespace
+
 bool ThroughLinkInProgramFolder(const stdfs::path& p) {
-  std::error_code ec;
-  const stdfs::path root = stdfs::absolute(NativePath(ProgramFolder()), ec).lexically_normal();
-  const stdfs::path target = stdfs::absolute(p, ec).lexically_normal();
-  std::vector<stdfs::path> steps;
-  for (const stdfs::path& part : target.lexically_relative(root)) steps.push_back(part);
-  if (!steps.empty() && steps.back().empty()) steps.pop_back();  // a trailing separator
-  if (ec || steps.empty() || steps.front() == "..") return false;
-  stdfs::path step = root;
-  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-    step /= steps[i];
-    const stdfs::file_status status = stdfs::symlink_status(step, ec);
-    if (LeadsElsewhere(status)) {
-      t_fileError = "路径中有链接，程序目录中的文件不经链接删除或移动";
-      t_fileErrorRead = false;
-      return true;
-    }
-    if (!stdfs::exists(status)) return false;
-  }
-  return false;
+  return Refused(LinkRefusal(p, LinkSteps::OnTheWay, LinkRemovalRefusal));
+}
+
+bool WriteThroughLinkInProgramFolder(const stdfs::path& p, LinkSteps steps) {
+  return Refused(LinkRefusal(p, steps, LinkWriteRefusal));
 }
 
 std::string LastFileError() {

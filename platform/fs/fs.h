@@ -47,6 +47,14 @@ std::optional<std::int64_t> FileSize(std::string_view path);
 
 // Whole-file read; nullopt when the file cannot be read.
 std::optional<std::string> ReadFile(std::string_view path);
+// Inside the program folder nothing is written through a link (the rule of
+// platform/fs/link_guard.h): WriteFile, AppendFile, CopyFile, CreateFolder
+// and CopyFolderTree refuse (false, LastFileError says "路径中有链接，程序目录
+// 中的文件不经链接写入") a path below the program folder on whose way down a
+// folder is a link or a junction. A link at the last step is replaced by
+// the new file of WriteFile and CopyFile, never written through; AppendFile,
+// which writes into the file standing there, refuses it.
+//
 // Whole-file write through a temporary file in the same folder renamed over
 // the target, so a crash leaves either the old or the new content.
 bool WriteFile(std::string_view path, std::string_view bytes);
@@ -80,7 +88,8 @@ bool DeleteFile(std::string_view path);
 // own (a backup's part in the user's backup folder).
 bool DeletePlainFile(std::string_view path);
 
-// Creates the folder with its missing parents; true when it exists afterwards.
+// Creates the folder with its missing parents; true when it exists afterwards
+// (a link at the last step that leads to a folder is that folder).
 bool CreateFolder(std::string_view path);
 // Deletes a folder with everything in it; true when it is gone afterwards.
 // A link standing at `path` is refused: it is no folder.

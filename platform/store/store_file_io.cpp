@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/fs/kill_point.h"
+#include "platform/fs/link_guard.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/read_faults.h"
 #include "platform/text/system_errors.h"
@@ -39,6 +40,18 @@ bool Failed(int error) {
   return false;
 }
 bool FailedNow() { return Failed(errno); }
+// Notes a refusal by its own words; false, for the caller to return.
+bool Refuse(const std::string& reason) {
+  t_lastReason = reason;
+  return false;
+}
+// True (the reason noted) when the link rule refuses a change at `p`.
+bool RefusedThroughLink(const std::filesystem::path& p, fs::LinkSteps steps, std::string_view linkReason) {
+  std::string refusal = fs::LinkRefusal(p, steps, linkReason);
+  if (refusal.empty()) return false;
+  t_lastReason = std::move(refusal);
+  return true;
+}
 
 constexpr const char* ShortFileText = "文件比应有的短";
 
@@ -71,6 +84,7 @@ StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
   if (this != &other) {
     Close();
     m_fd = other.m_fd;
+    m_writeRefusal = std::move(other.m_writeRefusal);
     other.m_fd = -1;
   }
   return *this;
@@ -85,6 +99,20 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
   }
+  if (mode != Mode::Read) {
+    // No write through a link below the program folder: a file that is
+    // there is read as ever, its writes refused; none is made there.
+    std::string refusal = fs::LinkRefusal(path, fs::LinkSteps::EveryStep, fs::LinkWriteRefusal);
+    if (!refusal.empty()) {
+      if (mode != Mode::ReadWrite) {
+        t_lastReason = refusal;
+        if (error) *error = std::move(refusal);
+        return false;
+      }
+      flags = O_CLOEXEC | O_RDONLY;
+      m_writeRefusal = std::move(refusal);
+    }
+  }
   if ((flags & O_CREAT) != 0 && fs::detail::FileOpFails(fs::detail::FileOp::Create)) {
     Failed(EIO);
     if (error) *error = SystemErrorText();
@@ -95,6 +123,7 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
   } while (m_fd < 0 && errno == EINTR);
   if (m_fd < 0) {
     FailedNow();
+    m_writeRefusal.clear();
     if (error) *error = SystemErrorText();
     return false;
   }
@@ -106,6 +135,7 @@ void StoreFile::Close() {
     ::close(m_fd);
     m_fd = -1;
   }
+  m_writeRefusal.clear();
 }
 
 bool StoreFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const {
@@ -145,6 +175,7 @@ std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* dat
 
 bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   if (m_fd < 0) return Failed(EBADF);
+  if (!m_writeRefusal.empty()) return Refuse(m_writeRefusal);
   const auto* p = static_cast<const char*>(data);
   if (KillPointReached()) {
     if (fs::detail::KillTears() && size > 1) {
@@ -181,6 +212,7 @@ bool StoreFile::Sync() {
 
 bool StoreFile::Truncate(std::uint64_t size) {
   if (m_fd < 0) return Failed(EBADF);
+  if (!m_writeRefusal.empty()) return Refuse(m_writeRefusal);
   if (KillPointReached()) KillNow();
   if (Refused(fs::detail::FileOp::Write)) return Failed(EIO);
   int rc;
@@ -219,6 +251,10 @@ std::string SystemErrorText() { return t_lastReason.empty() ? text::SystemErrorT
 KeptFailure::KeptFailure() : m_reason(t_lastReason) {}
 KeptFailure::~KeptFailure() { t_lastReason = std::move(m_reason); }
 
+bool TargetRefusedThroughLink(const std::filesystem::path& target) {
+  return RefusedThroughLink(target, fs::LinkSteps::EveryStep, fs::LinkWriteRefusal);
+}
+
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();
   if (Refused(fs::detail::FileOp::Sync)) return Failed(EIO);
@@ -236,12 +272,18 @@ bool SyncFolder(const std::filesystem::path& folder) {
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Nothing moves through a linked folder, nor over a link: the file it
+  // would replace is the one the link stands for.
+  if (RefusedThroughLink(from, fs::LinkSteps::OnTheWay, fs::LinkRemovalRefusal) ||
+      RefusedThroughLink(to, fs::LinkSteps::EveryStep, fs::LinkWriteRefusal))
+    return false;
   if (KillPointReached()) KillNow();
   if (Refused(fs::detail::FileOp::Rename)) return Failed(EIO);
   return ::rename(from.c_str(), to.c_str()) == 0 || FailedNow();
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
+  if (RefusedThroughLink(path, fs::LinkSteps::OnTheWay, fs::LinkRemovalRefusal)) return false;
   if (KillPointReached()) KillNow();
   if (Refused(fs::detail::FileOp::Remove)) return Failed(EIO);
   if (::unlink(path.c_str()) == 0) return true;

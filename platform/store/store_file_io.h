@@ -3,6 +3,17 @@
 // renames over a target, and advisory locks (so two programs never write one
 // table at once). Nothing here throws; each failure notes its reason
 // (SystemErrorText).
+//
+// Every file the store writes, creates, renames or removes goes through
+// here, so here it keeps the rule about links below the program folder
+// (platform/fs/link_guard.h): no table, memo, index or journal file there
+// is written through a link. A file opened for reading and writing whose
+// path below the program folder is a link, or passes through one, is read
+// as ever but refuses every write and truncation ("路径中有链接，程序目录中
+// 的文件不经链接写入"); one to be created there is refused, as is a rename
+// from a path through a linked folder or onto such a path or a link, and a
+// removal through a linked folder (a link at the last step is removed
+// itself).
 #pragma once
 
 #include <cstddef>
@@ -20,15 +31,21 @@ class StoreFile {
 
   StoreFile() = default;
   ~StoreFile() { Close(); }
-  StoreFile(StoreFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  StoreFile(StoreFile&& other) noexcept : m_fd(other.m_fd), m_writeRefusal(std::move(other.m_writeRefusal)) {
+    other.m_fd = -1;
+  }
   StoreFile& operator=(StoreFile&& other) noexcept;
   StoreFile(const StoreFile&) = delete;
   StoreFile& operator=(const StoreFile&) = delete;
 
-  // False with `error` set when the file cannot be opened.
+  // False with `error` set when the file cannot be opened. ReadWrite on a
+  // path the link rule refuses opens for reading, every write refused.
   bool Open(const std::filesystem::path& path, Mode mode, std::string* error);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
+  // Why every write of this file is refused (a link below the program
+  // folder on its way); "" when writes are not.
+  const std::string& WriteRefusal() const { return m_writeRefusal; }
 
   // Exactly `size` bytes at `offset`; false on an error or a short file.
   bool ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
@@ -45,6 +62,7 @@ class StoreFile {
 
  private:
   int m_fd = -1;
+  std::string m_writeRefusal;  // why writes are refused; "" when they are not
 };
 
 // Why the last call of this file layer on this thread that failed failed,
@@ -68,6 +86,12 @@ class KeptFailure {
  private:
   std::string m_reason;
 };
+
+// True (the reason noted for SystemErrorText) when the link rule refuses
+// a new file renamed onto `target`: a link stands there, or on its way down
+// from the program folder. Asked before any new file is written for it, so
+// a refusal leaves no work file behind.
+bool TargetRefusedThroughLink(const std::filesystem::path& target);
 
 bool SyncFolder(const std::filesystem::path& folder);
 // Renames `from` over `to`, replacing it atomically.

@@ -112,6 +112,10 @@ std::optional<std::uint64_t> MemoFile::AppendMemo(std::string_view bytes) {
     m_lastError = "备注文件不能写入";
     return std::nullopt;
   }
+  if (!m_file.WriteRefusal().empty()) {  // reached through a link: no value is held for it
+    m_lastError = "写入备注文件失败（" + m_file.WriteRefusal() + "）";
+    return std::nullopt;
+  }
   if (bytes.size() > MaxMemoBytes) {
     m_lastError = "备注值太长";
     return std::nullopt;

@@ -39,6 +39,8 @@ class MemoFile : public MemoSource, public MemoSink {
   std::string LastAppendError() const override { return m_lastError; }
 
   bool HasPending() const { return !m_pending.empty(); }
+  // Why writes of the memo file are refused (StoreFile::WriteRefusal).
+  const std::string& WriteRefusal() const { return m_file.WriteRefusal(); }
   std::size_t PendingBytes() const { return m_pending.size(); }
   // Writes the values held in memory; with `sync`, syncs what was written
   // since the last sync.

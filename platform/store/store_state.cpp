@@ -423,6 +423,7 @@ unsigned char* TableState::MutableImage(std::uint64_t number) {
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return nullptr;
   }
+  if (RefusedThroughLink()) return nullptr;
   if (number < 1 || number > Count()) {
     m_error = "没有当前记录";
     return nullptr;
@@ -445,6 +446,7 @@ unsigned char* TableState::AppendBlank() {
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return nullptr;
   }
+  if (RefusedThroughLink()) return nullptr;
   const std::uint32_t rb = m_header.schema.recordBytes;
   const std::size_t at = m_pending.size();
   if (at + rb > m_pending.capacity()) ReservePending(at + rb);
@@ -483,6 +485,7 @@ bool TableState::StoreImage(std::uint64_t number, const unsigned char* image) {
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return false;
   }
+  if (RefusedThroughLink()) return false;
   if (number < 1 || number > Count()) return false;
   unsigned char* target = number > m_committed ? m_pending.data() + (number - m_committed - 1) * rb
                                                : (m_dirty[number].resize(rb), m_dirty[number].data());
@@ -1334,6 +1337,13 @@ bool TableState::SyncDeferred() {
   return true;
 }
 
+bool TableState::RefusedThroughLink() const {
+  const std::string& refusal = m_edb.WriteRefusal().empty() && m_memo ? m_memo->WriteRefusal() : m_edb.WriteRefusal();
+  if (refusal.empty()) return false;
+  m_error = "不能写入表文件（" + refusal + "）：" + m_programPath;
+  return true;
+}
+
 // ---- rewrites ------------------------------------------------------------------
 
 bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
@@ -1342,6 +1352,7 @@ bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return false;
   }
+  if (RefusedThroughLink()) return false;
   if (m_marks.size() > (m_beforeCommitsOnTheWay ? 1u : 0u)) {
     // A mark could not put a rewritten file back. Refused before anything
     // is tried, the held changes stay for a rewrite once it is released.
@@ -1543,6 +1554,7 @@ bool TableState::CreateIndex(const std::string& name, std::string_view fieldName
     m_error = "表文件以只读方式打开，不能建立索引：" + m_programPath;
     return false;
   }
+  if (RefusedThroughLink()) return false;
   const int field = m_header.schema.Find(fieldName);
   if (field < 0) {
     m_error = "字段不存在：" + std::string(fieldName);

@@ -119,6 +119,10 @@ class TableState : public MemoSource {
   std::uint64_t Count() const { return m_committed + m_pendingCount; }
   const std::string& LastError() const { return m_error; }
   void SetError(std::string text) const { m_error = std::move(text); }
+  // True (the error set) when the table's files are reached through a link
+  // below the program folder (store_file_io.h): it reads, and every change
+  // is refused before anything is held or journalled for it.
+  bool RefusedThroughLink() const;
 
   // ---- records ----
   // The plaintext image of a record; nullptr when out of range or damaged.

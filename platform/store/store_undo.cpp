@@ -25,6 +25,7 @@ bool TableState::TakeMark(UndoRecord& mark) {
     m_error = "表文件以只读方式打开，不能设撤销点：" + m_programPath;
     return false;
   }
+  if (RefusedThroughLink()) return false;
   return Commit() && MarkAsItStands(mark);
 }
 

@@ -45,6 +45,12 @@ bool TableWriter::Begin(const std::filesystem::path& target, const Schema& schem
     m_header.verifier = cipher.verifier;
   }
   std::string why;
+  for (const auto& installed : {target, CompanionPath(target, ".edt")}) {
+    if (TargetRefusedThroughLink(installed)) {
+      if (error) *error = "无法建立表文件（" + SystemErrorText() + "）";
+      return false;
+    }
+  }
   if (!m_edb.Open(m_edbTemp, StoreFile::Mode::Create, &why)) {
     if (error) *error = "无法建立表文件（" + why + "）";
     return false;

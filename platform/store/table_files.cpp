@@ -153,6 +153,10 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     if (source != fromEnx) files.emplace_back(source, target);
   }
 
+  for (const auto& pair : files) {
+    if (detail::TargetRefusedThroughLink(pair.second))
+      return StoreFail("复制表文件失败（" + detail::SystemErrorText() + "）：" + shownTo);
+  }
   if (durability == CopyDurability::Scratch) {
     for (const auto& [source, target] : files) {
       if (!CopyOneFile(source, target, false, &why)) return StoreFail(why + "：" + shownTo);
@@ -193,14 +197,14 @@ bool DeleteTableFiles(std::string_view path) {
   const std::string shown = fs::ShownPath(path);
   const auto native = fs::NativePath(path);
   if (detail::TableState::FindOpen(native)) return StoreFail("表文件已打开，不能删除：" + shown);
-  bool ok = true;
+  std::string why;  // the first refusal's reason (a link on the way, the disk)
   for (const auto& file : {native, detail::CompanionPath(native, ".edt"), detail::CompanionPath(native, ".enx"),
                            detail::JournalPath(native),
                            detail::TempPath(native), detail::TempPath(detail::CompanionPath(native, ".edt"))}) {
-    ok = detail::RemoveFile(file) && ok;
+    if (!detail::RemoveFile(file) && why.empty()) why = detail::SystemErrorText();
   }
   detail::SyncFolder(native.parent_path());
-  return ok || StoreFail("删除表文件失败：" + shown);
+  return why.empty() || StoreFail("删除表文件失败（" + why + "）：" + shown);
 }
 
 bool IsTableOpen(std::string_view path) { return detail::TableState::FindOpen(fs::NativePath(path)) != nullptr; }

@@ -358,6 +358,8 @@ bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
   if (!m_impl->state) return m_impl->Fail("表未打开");
   if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + fs::ShownPath(m_impl->path));
   TableState* state = m_impl->state.get();
+  // Refused before any memo value is gathered for it.
+  if (state->RefusedThroughLink()) return m_impl->FailFromState();
   const Schema* schema = &state->GetSchema();
   // The new records are gathered first and stored only when every matching
   // record was read whole: a damaged memo value stops the replacement with
@@ -737,6 +739,7 @@ Copied Table::AppendFrom(const Table& source, const RecordTest& test, TextFit fi
     if (!source.m_impl->state) return m_impl->Fail("来源表未打开");
     TableState* from = source.m_impl->state.get();
     TableState* to = m_impl->state.get();
+    if (to->RefusedThroughLink()) return m_impl->FailFromState();
     const Schema& fromSchema = from->GetSchema();
     const Schema& toSchema = to->GetSchema();
     const auto map = MapFields(fromSchema, toSchema);

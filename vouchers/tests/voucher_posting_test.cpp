@@ -7,6 +7,7 @@
 #include "platform/store/read_faults.h"
 #include "testing/chart_details.h"
 #include "testing/damaged_records.h"
+#include "testing/linked_places.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
@@ -311,6 +312,49 @@ TEST_F(VoucherPostingTest, ReplacesTheKeysLinesAndUndoBringsThemBack) {
   store::Table t;
   ASSERT_TRUE(t.Open(VoucherPath(), Password()));
   EXPECT_EQ(t.RecordCount(), 8);
+}
+
+// A voucher saved through the posting service writes nothing through a link
+// standing in the program folder: pz.edb a link to a file outside, the unit
+// folder a link to a folder outside, pz.edb a link to a file of another
+// folder the program owns. The save is refused with its reason and what the
+// link leads to keeps its bytes.
+TEST_F(VoucherPostingTest, NoVoucherIsWrittenThroughALinkInTheProgramFolder) {
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
+  const std::string kept = fs::MakeTempFolder("yj-kept");
+  ASSERT_TRUE(fs::CopyFolderTree(m_unit, kept));
+  const std::string outside = fs::MakeTempFolder("yj-beside");
+  struct Layout {
+    const char* what;
+    std::function<bool()> lay;
+    std::string target;  // the folder the link leads into
+  };
+  const Layout layouts[] = {
+      {"pz.edb a link to a file outside",
+       [&] { return yj::testing::LinkTableElsewhere(VoucherPath(), outside + "\\t"); }, outside + "\\t"},
+      {"the unit folder a link to a folder outside",
+       [&] { return yj::testing::LinkFolderElsewhere(m_unit, outside + "\\f"); }, outside + "\\f"},
+      {"pz.edb a link to a file of another owned folder",
+       [&] { return yj::testing::LinkTableElsewhere(VoucherPath(), m_program / "xsk\\linked"); },
+       m_program / "xsk\\linked"},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    store::CloseAllTables();
+    for (const std::string& place : {m_unit, outside + "\\t", outside + "\\f", m_program / "xsk"})
+      yj::testing::RemovePlace(place);
+    ASSERT_TRUE(fs::CopyFolderTree(kept, m_unit));
+    ASSERT_TRUE(layout.lay());
+    const std::string before = yj::testing::FilesBelow(layout.target);
+    const Result<AddedVoucher> added = Add(Wage("A", 100));
+    store::CloseAllTables();
+    ASSERT_FALSE(added.ok());
+    EXPECT_NE(added.error().find("路径中有链接，程序目录中的文件不经链接写入"), std::string::npos) << added.error();
+    EXPECT_EQ(yj::testing::FilesBelow(layout.target), before);
+    EXPECT_EQ(Lines().size(), 1u);
+  }
+  fs::DeleteFolder(kept);
+  fs::DeleteFolder(outside);
 }
 
 }  // namespace

@@ -194,6 +194,51 @@ TEST_F(FileTest, NothingIsDeletedOrRenamedThroughALinkInTheProgramFolder) {
   EXPECT_TRUE(DeleteFolder(outside));
 }
 
+// Nor is anything written through a link there: a folder of the program
+// folder that is a link to a folder beside it takes no write, copy, append
+// or new folder; a file there that is a link takes no append (it would
+// write into what it points to), and a whole-file write or copy replaces
+// the link itself. Outside the program folder the same calls act as ever.
+TEST_F(FileTest, NothingIsWrittenThroughALinkInTheProgramFolder) {
+  const std::string outside = MakeTempFolder("yj-beside");
+  ASSERT_TRUE(Put(outside + "\\f.txt", "f") && Put(outside + "\\sub\\g.txt", "g"));
+  std::filesystem::create_directory_symlink(NativePath(outside), NativePath(m_prog / "hsk"));
+  ASSERT_TRUE(Put(m_prog / "lsk\\src\\a.txt", "a"));
+  std::filesystem::create_symlink(NativePath(outside + "\\f.txt"), NativePath(m_prog / "lsk\\log.txt"));
+  std::filesystem::create_directory_symlink(NativePath(outside + "\\sub"), NativePath(m_prog / "lsk\\copy"));
+  const std::string source = m_prog / "lsk\\src";
+  struct Case {
+    std::string_view what;
+    std::function<bool()> act;
+  };
+  for (const Case& c :
+       {Case{"a write", [&] { return WriteFile(m_prog / "hsk\\f.txt", "new"); }},
+        Case{"a new file", [&] { return WriteFile(m_prog / "hsk\\n.txt", "new"); }},
+        Case{"a copy", [&] { return CopyFile(source + "\\a.txt", m_prog / "hsk\\f.txt"); }},
+        Case{"an append", [&] { return AppendFile(m_prog / "hsk\\f.txt", "+"); }},
+        Case{"an append to a link", [&] { return AppendFile(m_prog / "lsk\\log.txt", "+"); }},
+        Case{"a folder", [&] { return CreateFolder(m_prog / "hsk\\1001"); }},
+        Case{"a tree copy", [&] { return CopyFolderTree(source, m_prog / "hsk\\bf"); }},
+        Case{"a tree copy into a link", [&] { return CopyFolderTree(source, m_prog / "lsk\\copy"); }}}) {
+    EXPECT_FALSE(c.act()) << c.what;
+    EXPECT_EQ(LastFileError(), "路径中有链接，程序目录中的文件不经链接写入") << c.what;
+  }
+  EXPECT_EQ(LastFolderError(), "路径中有链接，程序目录中的文件不经链接写入");
+  EXPECT_EQ(OnDisk(outside), (Names{"f.txt", "sub"}));
+  EXPECT_EQ(OnDisk(outside + "\\sub"), (Names{"g.txt"}));
+  EXPECT_EQ(ReadFile(outside + "\\f.txt"), "f");
+  // A whole-file write replaces a link at the last step: the link goes, what
+  // it pointed to stays.
+  ASSERT_TRUE(WriteFile(m_prog / "lsk\\log.txt", "own"));
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(NativePath(m_prog / "lsk\\log.txt"))));
+  EXPECT_EQ(ReadFile(outside + "\\f.txt"), "f");
+  // Outside the program folder, the same calls act as ever.
+  EXPECT_TRUE(AppendFile(outside + "\\f.txt", "+"));
+  EXPECT_TRUE(CopyFolderTree(source, outside + "\\bf"));
+  EXPECT_EQ(ReadFile(outside + "\\bf\\a.txt"), "a");
+  EXPECT_TRUE(DeleteFolder(outside));
+}
+
 // A part a backup left in a folder the program does not own is removed only
 // when it is a plain file: a link or a folder of that name stays.
 TEST_F(FileTest, DeletePlainFileLeavesALinkAndAFolder) {
