@@ -79,6 +79,7 @@
 #include "testing/action_sequence.h"
 #include "testing/chart_changes.h"
 #include "testing/crash_trace.h"
+#include "testing/owned_windows.h"
 #include "testing/random_input.h"
 #include "testing/skin_controls.h"
 #include "testing/stored_fields.h"
@@ -705,6 +706,39 @@ std::vector<std::string> ProgramCloseFaults(
   return faults;
 }
 
+// A close request closes the windows its window owns before it (each
+// through its own close), so a window holding typed work is asked about it
+// whether its own close or its owner's took it: the typed work of the
+// windows `owner` owns, at any depth, as TypedWorkWatch::Everywhere tells
+// it.
+std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>> OwnedTypedWork(
+    const std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>& everywhere, win::Hwnd owner) {
+  std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>> owned;
+  for (const auto& [window, work] : everywhere)
+    if (testing::OwnedBy(window, owner)) owned[window] = work;
+  return owned;
+}
+
+// A close request to an owner: every window gone with typed work (the
+// owner and those it owned) was asked about it, one question each.
+std::vector<std::string> OwnedCloseFaults(
+    const testing::InputEvent& event, win::Hwnd owner, const std::vector<std::string>& ownerTyped,
+    const std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>& owned) {
+  const auto gone = [](win::Hwnd w) { return !win::IsWindow(w) || !win::IsWindowVisible(w); };
+  std::size_t questions = 0;
+  for (const std::string& w : event.words) questions += AskedAboutTypedWork({w}) ? 1 : 0;
+  std::size_t dropped = !ownerTyped.empty() && gone(owner) ? 1 : 0;
+  std::vector<std::string> faults;
+  for (const auto& [window, work] : owned)
+    if (gone(window)) {
+      ++dropped;
+      faults.push_back("关闭" + win::GetWindowText(owner) + "时其所属窗口" + work.first +
+                       "的未保存修改被丢弃而未询问（" + work.second.front() + "）");
+    }
+  if (questions >= dropped) return {};
+  return faults;
+}
+
 // One event in ChooserSteer goes to a chooser the window declares (when it
 // shows one), and a seed sends at least one in MinimumChooserShare of its
 // events there.
@@ -768,6 +802,8 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
       const bool programClosing = !closing && scene.Program() != nullptr && extra.OneIn(ProgramCloseEvery);
       if (extras.closes || extras.programClose) typedWork.Loaded(false);  // a window opened since
       const std::vector<std::string> typed = closing ? typedWork.Of(target) : std::vector<std::string>{};
+      const auto typedOwned = closing ? OwnedTypedWork(typedWork.Everywhere(), target)
+                                      : std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>{};
       const auto typedEverywhere = programClosing
                                        ? typedWork.Everywhere()
                                        : std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>{};
@@ -807,6 +843,9 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
         ADD_FAILURE() << text::GbkToUtf8(fault);
       if (closing)
         for (const std::string& fault : CloseFaults(event, target, typed)) ADD_FAILURE() << text::GbkToUtf8(fault);
+      if (closing)
+        for (const std::string& fault : OwnedCloseFaults(event, target, typed, typedOwned))
+          ADD_FAILURE() << text::GbkToUtf8(fault);
       if (programClosing)
         for (const std::string& fault :
              ProgramCloseFaults(event, locking ? "锁定" : "程序关闭", *scene.Program(), typedEverywhere))

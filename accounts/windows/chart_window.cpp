@@ -87,9 +87,9 @@ ChartOfAccountsWindow::ChartOfAccountsWindow(shell::AccountingContext& context)
   LoadFirstLevelAccounts();
   m_editor = std::make_unique<AccountEditorWindow>(*this);
   m_editorWaitsForWindow = true;
-  // The editor goes with the chart (its close, 锁定): typed boxes are asked
-  // about first.
-  Form().OnMayClose = [this] { return !Editor() || Editor()->MayDropEdits(); };
+  // The editor, owned by the chart, closes through its own close before the
+  // chart goes, whatever closes the chart (platform/win closes an owner's
+  // windows first): it asks about its typed boxes itself.
 }
 
 ChartOfAccountsWindow::~ChartOfAccountsWindow() {

@@ -20,7 +20,12 @@
 #include "payroll/windows/payroll_window.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_window.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
@@ -29,6 +34,7 @@
 #include "shell/session/permissions.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
+#include "testing/owned_windows.h"
 #include "travel/windows/travel_window.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -242,6 +248,80 @@ TEST_F(OperatorSwitchTest, TheProgramsCloseAsksAboutTypedWorkAsTheSwitchDoes) {
   }
   EXPECT_FALSE(win::IsWindow(window));
   EXPECT_FALSE(win::IsWindow(main));
+}
+
+// A window owned by another is asked about its typed work by every route
+// that closes it: 工资管理 → 帐套管理 → 管理人员, "jintie" typed in the 应发
+// box and added, not saved; then 帐套设计's own close, 工资管理's close,
+// 锁定 and the program's close each ask the common question. 否 keeps
+// 帐套设计 open with "jintie" (and 工资管理, the program and the operator
+// logged in); 是 lets it go. gzzt.edb is never written.
+TEST_F(OperatorSwitchTest, AnOwnedWindowsTypedWorkIsAskedAboutByEveryRouteThatClosesIt) {
+  ASSERT_EQ(m_window->Start(), shell::StartupResult::Running);
+  const win::Hwnd main = m_window->Hwnd();
+  struct Route {
+    const char* name;
+    std::vector<int> before;  // the answers to what the route asks before it closes windows
+    std::function<void(win::Hwnd design, win::Hwnd payroll)> close;
+  };
+  const Route routes[] = {
+      {"帐套设计's close", {}, [](win::Hwnd design, win::Hwnd) { win::SendMessage(design, win::WM_CLOSE, 0, 0); }},
+      {"工资管理's close", {}, [](win::Hwnd, win::Hwnd payroll) { win::SendMessage(payroll, win::WM_CLOSE, 0, 0); }},
+      {"锁定", {}, [this](win::Hwnd, win::Hwnd) { m_window->SwitchOperator(); }},
+      {"the program's close",
+       {uikit::MsgBoxYes},
+       [main](win::Hwnd, win::Hwnd) { win::SendMessage(main, win::WM_CLOSE, 0, 0); }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    win::ModalScript quiet;  // what opening says, answered as closed
+    m_window->RunModuleButton(5);
+    payroll::PayrollWindow* wages = payroll::OpenedPayrollWindow();
+    ASSERT_NE(wages, nullptr);
+    const win::Hwnd payrollWindow = wages->Handle();
+    const std::string sets = wages->Context().WageSetPath();
+    wages->SetDesignClicked();
+    const win::Hwnd design = yj::testing::ShownOwnedWindow(payrollWindow, "帐套设计");
+    ASSERT_TRUE(design);
+    forms::Form& form = *forms::FormOfWindow(design);
+    forms::ListBox& setList = *form.Get<forms::ListBox>("结构列表");
+    forms::ListBox& earnings = *form.Get<forms::ListBox>("应发列表");
+    for (int i = 0; i < setList.ItemCount(); ++i)
+      if (setList.Item(i) == "管理人员") setList.SetListIndex(i);
+    ASSERT_EQ(setList.Item(setList.ListIndex()), "管理人员");
+    const int stored = earnings.ItemCount();
+    form.Get<forms::Edit>("应发框")->SetText("jintie");
+    form.Get<forms::Button>("添加发")->Press();
+    ASSERT_EQ(earnings.ItemCount(), stored + 1);
+    const std::optional<std::string> storedSets = fs::ReadFile(sets);
+
+    for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+      const bool no = answer == uikit::MsgBoxNo;
+      SCOPED_TRACE(no ? "否" : "是");
+      win::ModalScript script;
+      for (const int reply : route.before) script.Reply(reply);
+      script.Reply(answer);
+      route.close(design, payrollWindow);
+      int asked = 0;
+      for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
+      EXPECT_EQ(asked, 1) << "帐套设计's typed work went unasked";
+      EXPECT_EQ(win::IsWindow(design), no);
+      EXPECT_TRUE(win::IsWindow(main) || !no);
+      EXPECT_EQ(m_window->Context().operatorName, shell::DefaultOperatorName());
+      EXPECT_TRUE(fs::ReadFile(sets) == storedSets) << "gzzt.edb written";
+      if (!no) break;
+      ASSERT_TRUE(win::IsWindow(design));
+      EXPECT_TRUE(win::IsWindow(payrollWindow));
+      EXPECT_EQ(earnings.ItemCount(), stored + 1);
+      EXPECT_EQ(earnings.Item(stored), "jintie");
+    }
+    if (win::IsWindow(payrollWindow)) {
+      win::ModalScript closing;
+      win::SendMessage(payrollWindow, win::WM_CLOSE, 0, 0);
+    }
+    win::PumpMessages();
+  }
+  EXPECT_FALSE(win::IsWindow(main));  // the program's close, answered 是 twice, ended it
 }
 
 }  // namespace

@@ -106,8 +106,12 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   ShowFirstData();
   DeclareShownTable();
   // Typed wages are never dropped unasked: 否 keeps the window open (and
-  // cancels the operator switch that closes it).
-  Form().OnMayClose = [this] { return MayDropWages(); };
+  // cancels the operator switch that closes it). The close asks about the
+  // grid alone: the windows it owns (自动填数 with an amount, 帐套设计 with
+  // a set changed) then close through their own closes before it goes
+  // (platform/win: an owner's close closes its owned windows), each asking
+  // about its own typed work, and one kept keeps this window too.
+  Form().OnMayClose = [this] { return ShownWages() == m_unchanged || uikit::MayDropEdits(Handle()); };
   Form().OnDestroying = [this] {
     m_open = false;
     m_owned.clear();  // the module's other windows close with this one

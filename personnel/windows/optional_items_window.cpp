@@ -18,6 +18,7 @@
 #include "shell/session/program_identity.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/unsaved_edits_question.h"
 
 namespace yj::personnel {
 
@@ -26,6 +27,8 @@ OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context)
   PlaceFormControls();
   WireEvents();
   ShowFirstData();
+  m_kept = m_items.nodes;
+  Form().OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
 }
 
 void OptionalItemsWindow::PlaceFormControls() {
@@ -74,7 +77,9 @@ void OptionalItemsWindow::ShowFirstData() {
   if (!m_items.leftOut.empty()) Say(m_items.leftOut, shell::WarningIcon);
 }
 
-OptionalItemsWindow::~OptionalItemsWindow() = default;
+OptionalItemsWindow::~OptionalItemsWindow() { Form().OnMayClose = nullptr; }
+
+bool OptionalItemsWindow::HasUnsavedEdits() const { return m_items.nodes != m_kept; }
 
 // F1: the manual, opened as the main window's help opens it.
 void OptionalItemsWindow::ShowHelp() {
@@ -185,6 +190,7 @@ void OptionalItemsWindow::Save() {
       fs::JoinPath(m_context.personnelFolder, OptionalItemTableName), m_context.personnelIniPath,
       m_context.databasePassword, m_items.nodes,
       fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
+  if (saved.ok) m_kept = m_items.nodes;
   Say(saved.message, saved.ok ? shell::Icon::None : shell::Icon::Error);
 }
 

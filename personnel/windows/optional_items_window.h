@@ -4,6 +4,9 @@
 // - removes a value, 删除 removes a column
 // with its values, 刷新 adds the designed columns the catalogue lacks,
 // 保存 stores the tree and publishes section 人事可选. F1 opens the manual.
+// The close (its close box, or its owner's close) asks the common question
+// while the tree differs from the catalogue as read or last saved; 否 keeps
+// the window and the tree as they are.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,8 @@ class OptionalItemsWindow : public shell::WindowFrame {
   void RefreshColumns();
   void Save();
   void ShowHelp();
+  // The tree differs from the catalogue as read or last saved.
+  bool HasUnsavedEdits() const;
 
  private:
   void PlaceFormControls();
@@ -47,6 +52,7 @@ class OptionalItemsWindow : public shell::WindowFrame {
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;
   shell::TreeNodes m_design;  // the current column design, one node per column
+  shell::TreeNodes m_kept;    // the nodes as read or last saved
 };
 
 }  // namespace yj::personnel

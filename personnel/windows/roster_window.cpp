@@ -136,10 +136,10 @@ RosterWindow::RosterWindow(PersonnelContext context)
   Layout(WindowWidth, WindowHeight);
   SayUnreadableRoster();
   DeclareShownEmployee();
-  // The card it owns goes with it: its close box, and 锁定 closing the
-  // login's windows, ask first when the card holds typed values; 否 keeps
-  // both windows open (and the login as it is).
-  Form().OnMayClose = [this] { return !m_edit || !m_edit->IsOpen() || m_edit->MayDropEdits(); };
+  // The card it owns closes through its own close before the roster goes,
+  // whatever closes the roster (its close box, the program's close, 锁定:
+  // platform/win closes an owner's windows first), and asks about its typed
+  // values itself; 否 keeps both windows open (and the login as it is).
 }
 
 std::int64_t RosterWindow::RecordOfRow(int row) const {

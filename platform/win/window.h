@@ -81,7 +81,9 @@ WindowProc GetWindowProc(Hwnd hwnd);
 LRESULT CallWindowProc(const WindowProc& proc, Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The default handling. For a message that came from a Qt event it lets Qt
 // process the event; besides, it does the classic default work: WM_CLOSE
-// destroys the window, WM_SYSCOMMAND runs the system command (SC_CLOSE,
+// destroys the window once the shown windows it owns have closed, each
+// through its own WM_CLOSE, newest first (one that stays shown, its typed
+// work kept, keeps the window too), WM_SYSCOMMAND runs the system command (SC_CLOSE,
 // SC_MINIMIZE, SC_MAXIMIZE to the work area, SC_RESTORE, SC_MOVE and
 // SC_SIZE + zone through the window system's own move and resize),
 // WM_NCLBUTTONDOWN with HTCAPTION moves the window, Alt+F4 (WM_SYSKEYDOWN)

@@ -471,6 +471,27 @@ LRESULT SendMessage(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return detail::Dispatch(hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+// A window's close first closes the windows it owns that are shown, newest
+// first, each through its own close (WM_CLOSE: it may ask about its typed
+// work, or refuse), so no owned window holding typed work goes with its
+// owner unasked, whichever route closes the owner. One still shown after
+// its close keeps the owner open (and the older ones); one that hides
+// itself rather than end has closed its own way; a hidden one goes with the
+// owner.
+bool CloseOwnedWindows(Hwnd owner) {
+  const std::vector<Hwnd> owned = OwnedBy(owner);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    if (!IsWindowVisible(*it)) continue;
+    SendMessage(*it, WM_CLOSE, 0, 0);
+    if (IsWindowVisible(*it)) return false;
+  }
+  return IsWindow(owner);
+}
+
+}  // namespace
+
 LRESULT DefWindowProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* record = Find(hwnd);
   if (!record) return 0;
@@ -479,6 +500,7 @@ LRESULT DefWindowProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
   switch (message) {
     case WM_CLOSE:
+      if (!CloseOwnedWindows(hwnd)) return 0;
       DestroyWindow(hwnd);
       return 0;
     case WM_SETTEXT: {

@@ -97,8 +97,10 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   Layout(f.Width(), f.Height());
   KeepShownDesign();
   // The close box, the close and 锁定 closing the login's windows ask before
-  // a design not saved goes.
-  f.OnMayClose = [this] { return MayDropDesign(); };
+  // a design not saved goes. The formula editor it owns then closes through
+  // its own close, which asks about its formula (platform/win closes an
+  // owner's windows before the owner).
+  f.OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
 }
 
 // The title editor comes after the grid, so it lies above the heading cell

@@ -7,7 +7,11 @@
 // nothing), amounts typed into cells with the keyboard, a column pasted
 // (Ctrl+V), a cell emptied (Delete), Ctrl+Z, 自动填数 (全额填列 or 同步增加),
 // 工资导入 of another month of the set shown, the set list read again (as
-// 帐套设计 does after its save), 保存 answered 确认, 取消 or Esc, and 打印工资.
+// 帐套设计 does after its save), 保存 answered 确认, 取消 or Esc, 打印工资,
+// and a window it owns left holding typed work (自动填数 with an amount not
+// put in, 帐套设计 with an item added and not saved) closed by a route that
+// takes it: its own close, 工资管理's, or the login's windows closed (the
+// program's close, 锁定).
 // Every question is answered 是, 否 or Esc through the modal seam.
 //
 // The test keeps its own record of everything it judges by:
@@ -24,8 +28,9 @@
 // After every step gzjl.edb and pz.edb equal the record, the grid shows the
 // items recorded and every 合计 and the status line as worked out here,
 // the lists highlight the table shown, and typed work went only after the
-// question answered 是. 保存 writes the table shown, under the set, year and
-// month its question names, and no other month. Each seed must make a
+// question answered 是, in 工资管理 and in each window it owns alike. 保存
+// writes the table shown, under the set, year and month its question
+// names, and no other month. Each seed must make a
 // minimum count of saves. Fixed seeds of a few hundred steps in every build;
 // YANJI_SEQUENCE_STEPS and YANJI_SEQUENCE_SEED as for every sequence.
 #include <QtTest/QTest>
@@ -35,6 +40,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -51,6 +57,7 @@
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_qt.h"
@@ -66,8 +73,10 @@
 #include "platform/win/qt_window.h"
 #include "platform/win/system.h"
 #include "shell/windows/grid_print.h"
+#include "shell/windows/launchers.h"
 #include "testing/action_sequence.h"
 #include "testing/gbk_print.h"
+#include "testing/owned_windows.h"
 #include "testing/skin_controls.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
@@ -239,6 +248,7 @@ enum Kind {
   ReadSetsAgain,
   Save,
   Print,
+  OwnedClose,
   KindCount
 };
 
@@ -273,7 +283,10 @@ class PayrollSequenceTest : public PayrollFixture {
     bool imported = false;  // typed work replaced by an imported month after 是
   };
   void Start();
+  // The window opened (again) on 管理人员 2026年12月.
+  void OpenOnTheFirstMonth();
   std::string Step(yj::testing::SequencePicker& pick);
+  std::string OwnedCloseStep(yj::testing::SequencePicker& pick);
   void ChoosingStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run);
   void GridStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run);
   void CommandStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run);
@@ -389,6 +402,12 @@ void PayrollSequenceTest::Start() {
   m_model = {};
   m_model.stored = m_start;
   m_saves = 0;
+  shell::BeginLoginWindows();  // the windows opened since are the login's, as a launcher's are
+  OpenOnTheFirstMonth();
+  Check("start");
+}
+
+void PayrollSequenceTest::OpenOnTheFirstMonth() {
   OpenPayrollWindow(m_context);
   ASSERT_NE(OpenedPayrollWindow(), nullptr);
   W().Form().Show();
@@ -399,7 +418,79 @@ void PayrollSequenceTest::Start() {
   m_model.yearBox = "2026";
   ClickRow("月份列表", 12, Qt::LeftButton);
   Loaded({"管理人员", 2026, 12});
-  Check("start");
+}
+
+// A window 工资管理 owns, left holding typed work, closed by one of the
+// routes that take it. Each window holding typed work asks the common
+// question (工资管理 first over typed wages, then the owned window); 否 to
+// any keeps both windows and every typed thing, 是 to all closes what the
+// route closes. 工资管理 closed is opened again on its first month; an
+// owned window kept is then emptied and closed.
+std::string PayrollSequenceTest::OwnedCloseStep(yj::testing::SequencePicker& pick) {
+  const bool tableShown = !m_model.shown.set.empty();
+  const bool design = !tableShown || pick.OneIn(2);  // 自动填数 needs a table shown
+  win::Hwnd owned;
+  std::function<void()> empty;  // takes the owned window's typed work back
+  std::string what;
+  {
+    win::ModalScript quiet;
+    if (design) {
+      Press("帐套管理");
+      owned = yj::testing::ShownOwnedWindow(W().Handle(), "帐套设计");
+      if (!owned) return "帐套管理 opened no window owned by 工资管理";
+      forms::Form& f = *forms::FormOfWindow(owned);
+      f.Get<forms::ListBox>("结构列表")->SetListIndex(0);
+      f.Get<forms::Edit>("应发框")->SetText("津贴");
+      f.Get<forms::Button>("添加发")->Press();
+      empty = [&f] {
+        forms::ListBox& items = *f.Get<forms::ListBox>("应发列表");
+        items.SetListIndex(items.ItemCount() - 1);
+        f.Get<forms::Button>("删除发")->Press();
+      };
+      what = "帐套设计 with an item added";
+    } else {
+      ClickCell(2, 1);
+      Press("自动填数");
+      AutoFillWindow* fill = AutoFillWindow::Current();
+      if (fill == nullptr) return "自动填数 opened no window";
+      owned = fill->Handle();
+      fill->Form().Get<forms::Edit>("金额编辑框")->SetText("500");
+      empty = [fill] { fill->Form().Get<forms::Edit>("金额编辑框")->SetText(""); };
+      what = "自动填数 with an amount typed";
+    }
+  }
+  const int route = pick.Pick(3);
+  static const char* const routes[] = {", its own close", ", 工资管理's close", ", the login's windows closed"};
+  what += routes[route];
+  const win::Hwnd payroll = W().Handle();
+  const bool wagesTyped = route != 0 && m_model.Dirty();
+  const bool wagesYes = !wagesTyped || pick.OneIn(2);
+  const bool ownedYes = pick.OneIn(2);
+  win::ModalScript script;
+  if (wagesTyped) script.Reply(wagesYes ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+  if (wagesYes) script.Reply(ownedYes ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+  what += std::string(wagesTyped ? (wagesYes ? " 是" : " 否") : "") + (wagesYes ? (ownedYes ? " 是" : " 否") : "");
+  if (route == 0) win::SendMessage(owned, win::WM_CLOSE, 0, 0);
+  if (route == 1) win::SendMessage(payroll, win::WM_CLOSE, 0, 0);
+  if (route == 2) (void)shell::CloseLoginWindows();
+  win::PumpMessages();
+  const std::vector<std::string> asked = yj::testing::AskedTexts(script);
+  const std::vector<std::string> expected((wagesTyped ? 1 : 0) + (wagesYes ? 1 : 0),
+                                          std::string(uikit::DropEditsQuestion));
+  EXPECT_EQ(asked, expected) << ShowGbk(what) << ": each window holding typed work asks, once";
+  const bool ownedGoes = wagesYes && ownedYes;
+  EXPECT_EQ(win::IsWindow(owned), !ownedGoes) << ShowGbk(what);
+  EXPECT_EQ(win::IsWindow(payroll), !(ownedGoes && route != 0)) << ShowGbk(what);
+  if (!win::IsWindow(payroll)) {
+    OpenOnTheFirstMonth();
+  } else if (win::IsWindow(owned)) {
+    win::ModalScript closing;
+    empty();
+    win::SendMessage(owned, win::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(closing.Asked().empty()) << ShowGbk(what) << ": asked over an owned window emptied";
+    EXPECT_FALSE(win::IsWindow(owned)) << ShowGbk(what);
+  }
+  return what;
 }
 
 // The steps on the year box and the two lists, 工资导入 and the set list read
@@ -679,6 +770,11 @@ std::string PayrollSequenceTest::Step(yj::testing::SequencePicker& pick) {
   // a set; the set list is read again now and then.
   Kind kind = m_model.Dirty() && pick.OneIn(4) ? Save : static_cast<Kind>(pick.Pick(KindCount));
   if ((!tableShown && pick.OneIn(2)) || (kind == ReadSetsAgain && !pick.OneIn(3))) kind = ClickSet;
+  if (kind == OwnedClose) {
+    const std::string what = OwnedCloseStep(pick);
+    Check(what);
+    return ShowGbk(what);
+  }
   StepRun run;
   const bool dirtyBefore = m_model.Dirty();
   const Items shownBefore = m_model.grid;

@@ -1,18 +1,23 @@
 // The set design window (帐套设计) driven through random sequences of what
 // an operator does there (a click on a set, items added and removed, the
 // accounts typed, 新建帐套, 保存帐套, 删除帐套 answered either way, the
-// close answered 否), checked after every step against a small model:
+// close answered 否, and a close by each route that takes the window,
+// owned by 工资管理 as 帐套管理 opens it: its own close, 工资管理's, and
+// the login's windows closed (the program's close and 锁定), answered 是 or
+// 否), checked after every step against a small model:
 //  - gzzt.edb changes only as the action may change it: 保存帐套 stores the
 //    set the window shows (in place of its stored self, or as a new one),
 //    删除帐套 removes that set; nothing else ever changes;
 //  - a set shown after a click is the set as stored;
 //  - a set changed and not saved is dropped only after the question, and
-//    否 keeps it, with its item of the set list chosen.
+//    否 keeps it, with its item of the set list chosen (and 工资管理 open),
+//    whichever route closes the window.
 // Fixed seeds run in every build; YANJI_SEQUENCE_STEPS sets a longer run
 // and YANJI_SEQUENCE_SEED one seed. A failure names its seed and step.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -27,6 +32,8 @@
 #include "platform/forms/form.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "shell/windows/launchers.h"
 #include "testing/action_sequence.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -100,7 +107,41 @@ class SetDesignSequenceTest : public PayrollFixture {
     return sets;
   }
   void RunSeed(unsigned seed, int steps);
+  // 帐套设计 as 帐套管理 opens it, owned by 工资管理 (opened first when
+  // closed), in place of `window`; answers 工资管理.
+  PayrollWindow* OpenOwnedDesign(std::unique_ptr<SetDesignWindow>& window) {
+    window.reset();
+    if (OpenedPayrollWindow() == nullptr) OpenPayrollWindow(m_context);
+    PayrollWindow* payroll = OpenedPayrollWindow();
+    window = std::make_unique<SetDesignWindow>(*payroll);
+    window->Form().Show(payroll->Handle());
+    return payroll;
+  }
 };
+
+// A close of `design` by a route that takes it: its own close (0),
+// 工资管理's (1) or the login's windows closed (2: the program's close and
+// 锁定), the drop question answered 是 (`drop`) or 否. A set changed and not
+// saved goes only on 是; 否 keeps the window, the set list's item, what it
+// shows and 工资管理. Answers what it did.
+std::string CloseByARoute(SetDesignWindow& design, win::Hwnd payroll, int route, bool dirty, bool drop,
+                          win::ModalScript& script) {
+  static const char* const routes[] = {"its close", "工资管理's close", "the login's windows closed"};
+  const std::string what = std::string(routes[route]) + (dirty ? (drop ? " 是" : " 否") : "");
+  if (dirty) script.Reply(drop ? uikit::MsgBoxYes : uikit::MsgBoxNo);
+  const int listed = design.Form().Get<forms::ListBox>("结构列表")->ListIndex();
+  const std::string shown = Describe({design.Current()});
+  if (route == 0) design.Form().Close();
+  if (route == 1) win::SendMessage(payroll, win::WM_CLOSE, 0, 0);
+  if (route == 2) (void)shell::CloseLoginWindows();
+  const bool kept = dirty && !drop;
+  EXPECT_EQ(design.IsOpen(), kept) << yj::testing::ShowGbk(what);
+  if (!kept) return what;
+  EXPECT_TRUE(win::IsWindow(payroll)) << yj::testing::ShowGbk(what) << ": 否 keeps 工资管理 open";
+  EXPECT_EQ(design.Form().Get<forms::ListBox>("结构列表")->ListIndex(), listed) << yj::testing::ShowGbk(what);
+  EXPECT_EQ(Describe({design.Current()}), shown) << yj::testing::ShowGbk(what);
+  return what;
+}
 
 void SetDesignSequenceTest::RunSeed(unsigned seed, int steps) {
   std::mt19937 random(seed);
@@ -109,21 +150,25 @@ void SetDesignSequenceTest::RunSeed(unsigned seed, int steps) {
   const std::vector<std::string> accounts = {"管理费用", "应付工资", "销售费用", ""};
   const std::vector<std::string> names = {"车间", "销售人员", "管理人员", "后勤"};
 
-  OpenPayrollWindow(m_context);
-  PayrollWindow* payroll = OpenedPayrollWindow();
-  ASSERT_NE(payroll, nullptr);
-  SetDesignWindow design(*payroll);
-  design.Form().Show();
-  forms::Form& f = design.Form();
-  forms::ListBox& sets = *f.Get<forms::ListBox>("结构列表");
-  WageAccountSet shown = design.Current();  // what the window last showed or stored
+  shell::BeginLoginWindows();  // the windows opened since are the login's, as a launcher's are
+  std::unique_ptr<SetDesignWindow> window;
+  PayrollWindow* payroll = nullptr;
+  WageAccountSet shown;  // what the window last showed or stored
   for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
+    if (!window || !window->IsOpen()) {
+      payroll = OpenOwnedDesign(window);
+      shown = window->Current();
+    }
+    SetDesignWindow& design = *window;
+    forms::Form& f = design.Form();
+    forms::ListBox& sets = *f.Get<forms::ListBox>("结构列表");
     SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
     const std::vector<WageAccountSet> before = Stored();
     const WageAccountSet now = design.Current();
     const bool dirty = sets.ListIndex() >= 0 && !SameDesign(now, shown);
     const int listed = sets.ListIndex();
-    const int action = pick(dirty ? 9 : 8);
+    int action = pick(dirty ? 10 : 9);
+    if (!dirty && action == 8) action = 9;  // the close answered 否 only over a change
     std::string what;
     bool maySave = false, mayDelete = false;
     int dropQuestions = 0;
@@ -222,6 +267,10 @@ void SetDesignSequenceTest::RunSeed(unsigned seed, int steps) {
           script.Reply(uikit::MsgBoxNo);
           f.Close();
           EXPECT_TRUE(design.IsOpen()) << yj::testing::ShowGbk(what);
+          break;
+        case 9:  // a close by a route that takes the window, answered 是 or 否
+          what = CloseByARoute(design, payroll->Handle(), pick(3), dirty, pick(2) == 0, script);
+          dropQuestions = dirty ? 1 : 0;
           break;
       }
       int asked = 0;

@@ -633,6 +633,74 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   EXPECT_EQ(m_script.Asked().back().question.text, "说明书不存在，需要下载");
 }
 
+// 设置选填内容, opened by the roster's button: its close drops a tree
+// changed and not saved (a value added, a column removed) only after the
+// common question; 否 keeps the window and the tree, 是 closes it with
+// rssz.edb as it was. Unchanged, or saved, it closes without a question.
+TEST_F(SettingsWindowTest, OptionalItemsCloseAsksBeforeAChangedTreeGoes) {
+  { OptionalItemsWindow seeded(Context()); }  // the catalogue, seeded from the design
+  const std::string catalogue = fs::JoinPath(Folder(), "rssz.edb");
+  const auto firstColumn = [](forms::Form& f) {
+    forms::TreeBox& tree = Named<forms::TreeBox>(f, "树型框1");
+    tree.Select(tree.Children({}).front());
+  };
+  struct Case {
+    const char* change;
+    std::function<void(forms::Form&, win::ModalScript&)> make;
+    bool typed;  // left changed and not saved
+  };
+  const Case cases[] = {
+      {"nothing", [](forms::Form&, win::ModalScript&) {}, false},
+      {"+ 经理",
+       [&](forms::Form& f, win::ModalScript& s) {
+         firstColumn(f);
+         s.Reply(win::DialogAccepted, "经理");
+         Named<forms::Button>(f, "按钮1").Press();
+       },
+       true},
+      {"删除 a column",
+       [&](forms::Form& f, win::ModalScript&) {
+         firstColumn(f);
+         Named<forms::Button>(f, "按钮4").Press();
+       },
+       true},
+      {"+ 主管, 保存",
+       [&](forms::Form& f, win::ModalScript& s) {
+         firstColumn(f);
+         s.Reply(win::DialogAccepted, "主管").Reply(uikit::MsgBoxOk);
+         Named<forms::Button>(f, "按钮1").Press();
+         Named<forms::Button>(f, "按钮2").Press();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const std::optional<std::string> before = fs::ReadFile(catalogue);
+    win::ModalScript script;
+    int changedNodes = -1, keptNodes = -1;
+    script.Drive([&](win::Hwnd window) {
+      forms::Form& f = *forms::FormOfWindow(window);
+      c.make(f, script);
+      changedNodes = Named<forms::TreeBox>(f, "树型框1").NodeCount();
+      if (c.typed) {
+        script.Reply(uikit::MsgBoxNo);
+        win::SendMessage(window, win::WM_CLOSE, 0, 0);  // its close box
+        if (win::IsWindow(window)) keptNodes = Named<forms::TreeBox>(f, "树型框1").NodeCount();
+        script.Reply(uikit::MsgBoxYes);
+      }
+      win::SendMessage(window, win::WM_CLOSE, 0, 0);
+      EXPECT_FALSE(win::IsWindow(window));
+    });
+    m_roster->OpenSettingWindow(4);
+    int asked = 0;
+    for (const auto& q : script.Asked()) asked += q.question.text == uikit::DropEditsQuestion ? 1 : 0;
+    EXPECT_EQ(asked, c.typed ? 2 : 0);
+    if (!c.typed) continue;
+    EXPECT_EQ(keptNodes, changedNodes) << "否 keeps the window and its tree";
+    EXPECT_TRUE(fs::ReadFile(catalogue) == before) << "rssz.edb written";
+  }
+}
+
 TEST_F(SettingsWindowTest, CardDesignBindsBothLayersAndSaves) {
   CardDesignWindow design(Context());
   grid::Card& card = design.Card();

@@ -470,7 +470,9 @@ class DesignerSequence {
   // The designer's close; once closed it is opened again.
   std::string CloseDesignerStep() {
     std::string said = "close designer";
-    const bool closes = MayDrop(m_model.Dirty() || m_model.editor.Unsaved(), said);
+    // The designer asks about its design; the formula editor it owns then
+    // closes through its own close, which asks about its formula.
+    const bool closes = MayDrop(m_model.Dirty(), said) && MayDrop(m_model.editor.Unsaved(), said);
     win::SendMessage(m_designer->Handle(), win::WM_CLOSE, 0, 0);
     if (closes) OpenDesigner();
     return said;
