@@ -192,13 +192,15 @@ Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& nee
 Status WriteDemoDatabaseMark(std::string_view token) {
   const FolderIdentityRead identity = ReadFolderIdentity();
   if (identity.state != fs::RecordFile::State::Read)
-    return Status::Failed(identity.why.empty() ? "程序目录中没有数据标识 " + std::string(FolderIdentityFile) : identity.why);
+    return Status::Failed(identity.why.empty() ? "程序目录中没有数据标识 " + std::string(FolderIdentityFile)
+                                               : identity.why);
   const std::string path = fs::InProgramFolder(fs::DemoDatabaseMarkName);
   if (fs::WriteFile(path, std::string(MarkFirstLine) + "\r\n" + std::string(StoreLine) + std::string(token) + "\r\n" +
                               std::string(IdentityLine) + identity.id + "\r\n"))
     return Status::Ok();
   const std::string why = fs::LastFileError();
-  return Status::Failed("不能写入（" + (why.empty() ? std::string("系统没有说明原因") : why) + "） " + fs::ShownPath(path));
+  return Status::Failed("不能写入（" + (why.empty() ? std::string("系统没有说明原因") : why) + "） " +
+                        fs::ShownPath(path));
 }
 
 fs::RecordFile DemoDatabaseMarkPresence() {

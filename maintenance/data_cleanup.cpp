@@ -304,9 +304,9 @@ shell::Outcome RecoverInterruptedDemoDatabase() {
   // read ends the start: the next start may read it and put the store back
   // over whatever was done meanwhile.
   const auto unreadable = [](const std::string& why) {
-    return shell::Outcome::Failure("不能确认上次加载演示数据是否完成：" + why + "，下次启动时再试；" +
-                                       std::string(DemoDatabaseLeftUnfinishedText),
-                                   shell::ErrorIcon);
+    return shell::Outcome::Failure(
+        "不能确认上次加载演示数据是否完成：" + why + "，下次启动时再试；" + std::string(DemoDatabaseLeftUnfinishedText),
+        shell::ErrorIcon);
   };
   const fs::RecordFile mark = DemoDatabaseMarkPresence();
   if (mark.Absent()) return shell::Outcome::Success();

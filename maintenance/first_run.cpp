@@ -74,7 +74,8 @@ std::string Reason(std::string why) { return why.empty() ? std::string("系统�
 std::string UntrustedMarkText(std::string_view why) {
   return "程序目录中的标记 " + fs::ShownPath(fs::InProgramFolder(fs::FirstRunMarkName)) +
          " 不能作为上次中断的首次运行设置处理（" + std::string(why) +
-         "），没有删除任何文件，标记保留。程序目录设置完毕之前程序不能使用：请把不是首次运行设置建立的文件移出程序目录，再启动程序";
+         "），没有删除任何文件，标记保留。程序目录设置完毕之前程序不能使用：请把不是首次运行设置建立的文件移出程序目录"
+         "，再启动程序";
 }
 
 std::string FirstRunMark() { return fs::InProgramFolder(fs::FirstRunMarkName); }
@@ -421,8 +422,7 @@ bool NeedsFirstRunSetup() {
 shell::Outcome RemoveUnfinishedFirstRun() {
   const fs::RecordFile mark = fs::ReadRecordFile(FirstRunMark(), MarkBytesAtMost);
   if (mark.Absent()) return shell::Outcome::Success();
-  if (mark.state == fs::RecordFile::State::Unreadable)
-    return Stop("不能确认上次的设置是否完成：" + mark.why);
+  if (mark.state == fs::RecordFile::State::Unreadable) return Stop("不能确认上次的设置是否完成：" + mark.why);
   // A mark standing through a link, or too large for a run's, is no mark
   // of this folder's.
   if (!mark.Read()) return Stop(UntrustedMarkText(mark.why));
@@ -523,7 +523,8 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   };
   for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
     if (!fs::CreateFolder(fs::InProgramFolder(folder)))
-      return undo("不能建立目录（" + Reason(fs::LastFolderError()) + "） " + fs::ShownPath(fs::InProgramFolder(folder)));
+      return undo("不能建立目录（" + Reason(fs::LastFolderError()) + "） " +
+                  fs::ShownPath(fs::InProgramFolder(folder)));
   }
   const std::string identityPath = fs::InProgramFolder(FolderIdentityFile);
   if (newIdentity && !fs::WriteFile(identityPath, FolderIdentityText(made.identity)))

@@ -151,8 +151,7 @@ TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
        "属于另一个程序目录"},
       {"another folder's data",
        [&] {
-         Write("demo.unfinished",
-               line1 + "清理库\t" + m_token + "\r\n数据标识\t0123456789abcdef0123456789abcdef\r\n");
+         Write("demo.unfinished", line1 + "清理库\t" + m_token + "\r\n数据标识\t0123456789abcdef0123456789abcdef\r\n");
        },
        "属于另一个程序目录的数据"},
       {"a forged mark of many lines", [&] { Write("demo.unfinished", std::string(200000, '\n')); },

@@ -17,14 +17,14 @@
 #include <random>
 
 #include "maintenance/first_run.h"
-#include "platform/fs/kill_point.h"
-#include "samplebooks/pristine_tree.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/change_set.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "samplebooks/pristine_tree.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/save_recovery.h"

@@ -28,8 +28,8 @@ RecordFile Failed(RecordFile::State state, std::string why) {
 // The failure of `call` on `path`, with the system's reason (EIO when it
 // gave none, so the reason is never empty).
 RecordFile Unreadable(std::string_view call, int error, std::string_view path) {
-  return Failed(RecordFile::State::Unreadable, std::string(call) + "（" + text::SystemErrorText(error ? error : EIO) +
-                                                   "） " + ShownPath(path));
+  return Failed(RecordFile::State::Unreadable,
+                std::string(call) + "（" + text::SystemErrorText(error ? error : EIO) + "） " + ShownPath(path));
 }
 
 // lstat, the disk refusing it once when a test asks.
@@ -69,8 +69,8 @@ RecordFile ReadRecordFile(std::string_view path, std::size_t maxBytes) {
   }
   if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes) {
     ::close(fd);
-    return Failed(RecordFile::State::NotAFile, ShownPath(path) + " 不是普通文件或大于 " + std::to_string(maxBytes) +
-                                                   " 字节");
+    return Failed(RecordFile::State::NotAFile,
+                  ShownPath(path) + " 不是普通文件或大于 " + std::to_string(maxBytes) + " 字节");
   }
   RecordFile file;
   file.state = RecordFile::State::Read;
