@@ -1,5 +1,5 @@
 // The identity of the folder's data: 32 hex digits drawn once for a program
-// folder and kept in it, in cdk\folder.id (one line, "数据标识<TAB><id>" and
+// folder and kept in it, in cdk\folder.ini (one line, "数据标识<TAB><id>" and
 // CR LF). The marks of work cut short and the clean-up store's stamp name
 // it in place of the program folder's path, so a folder moved, renamed or
 // copied whole keeps its store, its put-back and its first run cut short,
@@ -8,8 +8,9 @@
 //
 // The file lies with the operators in cdk, so it goes with the folder's
 // data: a first run cut short removes it with the rest of what it made (the
-// setup draws it anew), and the archives neither carry it nor replace it
-// (it is no table), so a restore keeps the folder's own. A folder set up
+// setup draws it anew), and an archive of the folder carries it as it
+// carries cdk's settings files (an import of another folder's data brings
+// that folder's identity, and the store made here is then refused, said). A folder set up
 // before it existed is given one by the first store stamped there.
 #pragma once
 
@@ -21,7 +22,7 @@
 
 namespace yj::maintenance {
 
-inline constexpr std::string_view FolderIdentityFile = "cdk\\folder.id";
+inline constexpr std::string_view FolderIdentityFile = "cdk\\folder.ini";
 
 // A fresh random token of 32 lower-case hex digits, "" when the system's
 // random source fails; and whether a text is one.

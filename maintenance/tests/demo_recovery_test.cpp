@@ -55,7 +55,7 @@ class DemoPutBackTest : public ::testing::Test {
     ASSERT_TRUE(fs::WriteFile(m_folder / relative, content));
   }
   std::string Mark() const { return m_folder / "demo.unfinished"; }
-  // This folder's data identity, as its cdk\folder.id holds it.
+  // This folder's data identity, as its cdk\folder.ini holds it.
   std::string Identity() const {
     const FolderIdentityRead read = ReadFolderIdentity();
     EXPECT_EQ(read.state, fs::RecordFile::State::Read) << read.why;
