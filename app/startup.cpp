@@ -76,7 +76,9 @@ shell::MainWindowServices ProgramServices() {
   services.runLogin = RunLoginWindow;
   services.recoverInterruptedWork = [] {
     // A half-made first run goes before the start-up backup reads the folder;
-    // the setup then runs afresh (and says why, should it still be there).
+    // the setup then runs afresh. Should its mark stand still (refused, or
+    // not read now), the folder is not set up whole: the setup tries it once
+    // more and, failing, says why and ends the start before anyone works.
     (void)maintenance::RemoveUnfinishedFirstRun();
     return maintenance::RecoverInterruptedDemoDatabase();
   };

@@ -2,16 +2,18 @@
 // cleanup_store.h.
 #include "maintenance/cleanup_store.h"
 
+#include "maintenance/folder_identity.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
 
-#include "platform/cipher/cipher.h"
 #include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
+#include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/text/delimited_text.h"
 
@@ -20,15 +22,42 @@ namespace yj::maintenance {
 namespace {
 
 constexpr std::string_view StoreLine = "清理库\t";
-constexpr std::string_view FolderLine = "程序目录\t";
+constexpr std::string_view IdentityLine = "数据标识\t";
+constexpr std::string_view FolderLine = "程序目录\t";  // the older form's, in place of the identity
 constexpr std::string_view MarkFirstLine = "演示数据加载中：数据可从 qlk 恢复";
-constexpr std::size_t TokenDigits = 32;
+// No mark is longer than its three lines; a stamp lists every file of a
+// store (some fifty bytes a file).
+constexpr std::size_t MarkBytesAtMost = 1024;
+constexpr std::size_t StampBytesAtMost = 32u << 20;
 
 std::string ThisProgramFolder() { return fs::ResolvedPath(fs::ProgramFolder()); }
 
-bool IsToken(std::string_view text) {
-  return text.size() == TokenDigits &&
-         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+// Whose a stamp or a mark says it is, by its second line: "" when it is this
+// folder's (its identity, or in the older form this program folder's path),
+// else why not; `unreadable` when the folder's identity could not be read.
+std::string NotThisFolders(std::string_view line, std::string_view whose, bool& unreadable) {
+  if (line.starts_with(FolderLine)) {
+    const std::string_view folder = line.substr(FolderLine.size());
+    if (folder == ThisProgramFolder()) return {};
+    return std::string(whose) + "属于另一个程序目录（" + std::string(folder) + "）";
+  }
+  const FolderIdentityRead identity = ReadFolderIdentity();
+  if (identity.state == fs::RecordFile::State::Unreadable) {
+    unreadable = true;
+    return identity.why;
+  }
+  if (identity.state == fs::RecordFile::State::Absent)
+    return "程序目录中没有数据标识 " + std::string(FolderIdentityFile) + "，不能确认" + std::string(whose) + "属于这里";
+  if (identity.state != fs::RecordFile::State::Read) return identity.why;
+  if (line.substr(IdentityLine.size()) != identity.id)
+    return std::string(whose) + "属于另一个程序目录的数据（数据标识不符）";
+  return {};
+}
+
+// Whether a second line is one of the two forms a stamp or a mark has.
+bool IsOwnerLine(std::string_view line) {
+  return (line.starts_with(IdentityLine) && IsToken(line.substr(IdentityLine.size()))) ||
+         (line.starts_with(FolderLine) && line.size() > FolderLine.size());
 }
 
 // A relative path of plain names ("hsk\1001\pz.edb"): no "..", no drive, no
@@ -61,15 +90,15 @@ void ListTree(const std::string& root, const std::string& relative, std::vector<
 
 // The stamp's lines, read back; nullopt when a line is not as written.
 struct ParsedStamp {
-  std::string token, programFolder;
+  std::string token, owner;
   std::vector<std::string> folders;
   std::map<std::string, std::int64_t> files;
 };
 std::optional<ParsedStamp> ParseStamp(std::string_view text) {
   const std::vector<std::string> lines = text::SplitText(text, "\r\n");
-  if (lines.size() < 2 || !lines[0].starts_with(StoreLine) || !lines[1].starts_with(FolderLine)) return std::nullopt;
-  ParsedStamp stamp{lines[0].substr(StoreLine.size()), lines[1].substr(FolderLine.size()), {}, {}};
-  if (!IsToken(stamp.token) || stamp.programFolder.empty()) return std::nullopt;
+  if (lines.size() < 2 || !lines[0].starts_with(StoreLine) || !IsOwnerLine(lines[1])) return std::nullopt;
+  ParsedStamp stamp{lines[0].substr(StoreLine.size()), lines[1], {}, {}};
+  if (!IsToken(stamp.token)) return std::nullopt;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     const std::vector<std::string> fields = text::SplitText(lines[i], "\t");
     if (fields.size() == 2 && fields[0] == "D" && fs::IsPlainFileName(fields[1])) {
@@ -116,17 +145,14 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
 }  // namespace
 
 Result<std::string> StampCleanupStore(std::string_view folder) {
-  const std::string random = cipher::RandomBytes(TokenDigits / 2);
-  if (random.size() != TokenDigits / 2) return Result<std::string>::Failed("不能生成清理库的标记");
-  std::string token;
-  for (const unsigned char byte : random) {
-    token += "0123456789abcdef"[byte >> 4];
-    token += "0123456789abcdef"[byte & 15];
-  }
+  const std::string token = DrawToken();
+  if (token.empty()) return Result<std::string>::Failed("不能生成清理库的标记");
+  const Result<std::string> identity = KeepFolderIdentity();
+  if (!identity) return identity;
   std::vector<std::string> folders;
   std::map<std::string, std::int64_t> files;
   ListTree(std::string(folder), {}, folders, files);
-  std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(FolderLine) + ThisProgramFolder() + "\r\n";
+  std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(IdentityLine) + *identity + "\r\n";
   // The files of the store itself (the stamp) are none of its folders'.
   for (const std::string& name : fs::ListFiles(folder)) files.erase(name);
   for (const std::string& name : fs::ListFolders(folder)) stamp += "D\t" + name + "\r\n";
@@ -138,50 +164,66 @@ Result<std::string> StampCleanupStore(std::string_view folder) {
   return Result<std::string>::Ok(token);
 }
 
-Result<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token) {
-  using Answer = Result<CleanupStoreStamp>;
+Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token) {
+  using Answer = Judged<CleanupStoreStamp>;
   const std::string store(fs::CleanupStoreFolderName);
-  if (!fs::FolderExists(fs::InProgramFolder(store))) return Answer::Failed("清理库 qlk 不存在");
-  if (!ReachedAsSpelled(store)) return Answer::Failed("清理库 qlk 是指向别处的链接");
+  if (!fs::FolderExists(fs::InProgramFolder(store))) return Answer::Refused("清理库 qlk 不存在");
+  if (!ReachedAsSpelled(store)) return Answer::Refused("清理库 qlk 是指向别处的链接");
   const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
-  if (!fs::FileExists(stampPath)) return Answer::Failed("清理库没有标记 qlk.stamp，不是本程序所建或已不完整");
-  const std::optional<std::string> text = fs::ReadFile(stampPath);
-  if (!text) return Answer::Failed("不能读取 " + fs::ShownPath(stampPath) + "（" + fs::LastFileError() + "）");
-  const std::optional<ParsedStamp> stamp = ParseStamp(*text);
-  if (!stamp) return Answer::Failed("清理库的标记 qlk.stamp 已损坏");
-  if (stamp->programFolder != ThisProgramFolder())
-    return Answer::Failed("清理库属于另一个程序目录（" + stamp->programFolder + "）");
+  const fs::RecordFile text = fs::ReadRecordFile(stampPath, StampBytesAtMost);
+  if (text.state == fs::RecordFile::State::Unreadable) return Answer::Unreadable(text.why);
+  if (text.Absent()) return Answer::Refused("清理库没有标记 qlk.stamp，不是本程序所建或已不完整");
+  if (!text.Read()) return Answer::Refused("清理库的标记不能使用（" + text.why + "）");
+  const std::optional<ParsedStamp> stamp = ParseStamp(text.text);
+  if (!stamp) return Answer::Refused("清理库的标记 qlk.stamp 已损坏");
+  bool unreadable = false;
+  if (const std::string why = NotThisFolders(stamp->owner, "清理库", unreadable); !why.empty())
+    return unreadable ? Answer::Unreadable(why) : Answer::Refused(why);
   if (!token.empty() && stamp->token != token)
-    return Answer::Failed("清理库已不是这次加载所建的（之后又做过大清理或清理库恢复）");
+    return Answer::Refused("清理库已不是这次加载所建的（之后又做过大清理或清理库恢复）");
   for (const std::string& name : needed) {
     if (std::find(stamp->folders.begin(), stamp->folders.end(), name) == stamp->folders.end())
-      return Answer::Failed("清理库缺少 " + name);
+      return Answer::Refused("清理库缺少 " + name);
   }
-  if (const std::string wrong = StoreAgainstStamp(store, *stamp); !wrong.empty()) return Answer::Failed(wrong);
-  return Answer::Ok({stamp->token, stamp->folders});
+  if (const std::string wrong = StoreAgainstStamp(store, *stamp); !wrong.empty()) return Answer::Refused(wrong);
+  return {CleanupStoreStamp{stamp->token, stamp->folders}, {}, false};
 }
 
-bool WriteDemoDatabaseMark(std::string_view token) {
-  return fs::WriteFile(fs::InProgramFolder(fs::DemoDatabaseMarkName),
-                       std::string(MarkFirstLine) + "\r\n" + std::string(StoreLine) + std::string(token) + "\r\n" +
-                           std::string(FolderLine) + ThisProgramFolder() + "\r\n");
-}
-
-Result<std::string> ReadDemoDatabaseMark() {
+Status WriteDemoDatabaseMark(std::string_view token) {
+  const FolderIdentityRead identity = ReadFolderIdentity();
+  if (identity.state != fs::RecordFile::State::Read)
+    return Status::Failed(identity.why.empty() ? "程序目录中没有数据标识 " + std::string(FolderIdentityFile)
+                                               : identity.why);
   const std::string path = fs::InProgramFolder(fs::DemoDatabaseMarkName);
-  if (!fs::FileExists(path) || !ReachedAsSpelled(fs::DemoDatabaseMarkName))
-    return Result<std::string>::Failed("标记 demo.unfinished 不是程序目录中的文件");
-  const std::optional<std::string> read = fs::ReadFile(path);
-  if (!read) return Result<std::string>::Failed("不能读取标记 demo.unfinished（" + fs::LastFileError() + "）");
-  const std::string_view text = *read;
+  if (fs::WriteFile(path, std::string(MarkFirstLine) + "\r\n" + std::string(StoreLine) + std::string(token) + "\r\n" +
+                              std::string(IdentityLine) + identity.id + "\r\n"))
+    return Status::Ok();
+  const std::string why = fs::LastFileError();
+  return Status::Failed("不能写入（" + (why.empty() ? std::string("系统没有说明原因") : why) + "） " +
+                        fs::ShownPath(path));
+}
+
+fs::RecordFile DemoDatabaseMarkPresence() {
+  return fs::RecordFilePresence(fs::InProgramFolder(fs::DemoDatabaseMarkName));
+}
+
+Judged<std::string> ReadDemoDatabaseMark() {
+  using Answer = Judged<std::string>;
+  const std::string path = fs::InProgramFolder(fs::DemoDatabaseMarkName);
+  const fs::RecordFile read = fs::ReadRecordFile(path, MarkBytesAtMost);
+  if (read.state == fs::RecordFile::State::Unreadable) return Answer::Unreadable(read.why);
+  if (!read.Read() || !ReachedAsSpelled(fs::DemoDatabaseMarkName))
+    return Answer::Refused("标记 demo.unfinished 不是程序目录中的文件");
+  const std::string_view text = read.text;
   const std::vector<std::string> lines = text::SplitText(text, "\r\n");
   if (lines.size() != 3 || lines[0] != MarkFirstLine || !lines[1].starts_with(StoreLine) ||
-      !IsToken(std::string_view(lines[1]).substr(StoreLine.size())) || !lines[2].starts_with(FolderLine) ||
+      !IsToken(std::string_view(lines[1]).substr(StoreLine.size())) || !IsOwnerLine(lines[2]) ||
       !text.ends_with("\r\n"))
-    return Result<std::string>::Failed("标记 demo.unfinished 不是本程序写下的");
-  if (const std::string folder = lines[2].substr(FolderLine.size()); folder != ThisProgramFolder())
-    return Result<std::string>::Failed("标记 demo.unfinished 属于另一个程序目录（" + folder + "）");
-  return Result<std::string>::Ok(lines[1].substr(StoreLine.size()));
+    return Answer::Refused("标记 demo.unfinished 不是本程序写下的");
+  bool unreadable = false;
+  if (const std::string why = NotThisFolders(lines[2], "标记 demo.unfinished ", unreadable); !why.empty())
+    return unreadable ? Answer::Unreadable(why) : Answer::Refused(why);
+  return {lines[1].substr(StoreLine.size()), {}, false};
 }
 
 }  // namespace yj::maintenance

@@ -6,36 +6,49 @@
 // takes its place (into qlk.new before the swap, into lsbf before a restore
 // moves it into qlk), GBK lines ending CR LF:
 //   清理库<TAB><token>              32 hex digits drawn for this store alone
-//   程序目录<TAB><program folder>   resolved, as ResolvedPath gives it
+//   数据标识<TAB><identity>         the folder's data (folder_identity.h)
 //   D<TAB><folder>                  each top folder the store holds
 //   F<TAB><bytes><TAB><file>        each file, relative to the store
 // The demo database's mark, demo.unfinished in the program folder, is
 // written once the store of the load is in place and names it:
 //   演示数据加载中：数据可从 qlk 恢复
 //   清理库<TAB><token>
-//   程序目录<TAB><program folder>
+//   数据标识<TAB><identity>
+// Neither names the program folder's path, so a folder moved, renamed or
+// copied whole keeps its store and its put-back; a stamp or a mark copied in
+// from another folder names another identity, and a mark copied in alone
+// another store. Stamps and marks of the older form name the program folder
+// ("程序目录<TAB><resolved path>" in place of the identity) and are taken
+// only in the folder they name.
 //
-// Both files are read as untrusted input. A store is used only when its
-// stamp is whole, names this program folder, lists only plain relative
-// paths, and the store holds every folder and file its stamp lists (each
-// with its size) with no link anywhere in it; a mark only when it is exactly
-// the three lines above, naming this program folder and the store that
-// stands. Anything else is refused whole, with why.
+// Both files are read as untrusted input, whole or not at all
+// (fs::ReadRecordFile). A store is used only when its stamp is whole, names
+// this folder's identity, lists only plain relative paths, and the store
+// holds every folder and file its stamp lists (each with its size) with no
+// link anywhere in it; a mark only when it is exactly the three lines above,
+// naming this folder's identity and the store that stands. Anything else is
+// refused whole, with why. A file that cannot be read (the disk, a lock) is
+// no refusal: it is said as unreadable, so the start ends there rather than
+// let anyone work over data a later start, reading it, would replace.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/record_file.h"
 #include "platform/text/result.h"
+#include "platform/text/status.h"
 
 namespace yj::maintenance {
 
 inline constexpr std::string_view CleanupStoreStampName = "qlk.stamp";
 
 // Writes the stamp of `folder` (a store being made inside the program
-// folder: qlk.new, lsbf) listing what it holds now, under a new token;
-// answers the token, or why the stamp could not be written.
+// folder: qlk.new, lsbf) listing what it holds now, under a new token and
+// the folder's identity (drawn when the folder has none); answers the
+// token, or why the stamp could not be written.
 Result<std::string> StampCleanupStore(std::string_view folder);
 
 // What a store holds by its stamp.
@@ -43,18 +56,35 @@ struct CleanupStoreStamp {
   std::string token;
   std::vector<std::string> folders;  // top folders, as listed
 };
+// What a judgement found: the value when it may be acted upon, else why not,
+// and whether that is a file that could not be read (`unreadable`: a later
+// start may read it) rather than one refused (every start refuses it alike).
+template <class T>
+struct Judged {
+  std::optional<T> value;
+  std::string why;
+  bool unreadable = false;
+  explicit operator bool() const { return value.has_value(); }
+  static Judged Refused(std::string why) { return {std::nullopt, std::move(why), false}; }
+  static Judged Unreadable(std::string why) { return {std::nullopt, std::move(why), true}; }
+};
+
 // The stamp of the clean-up store qlk when the store may be put back: it
 // holds every folder of `needed` and everything its stamp lists, and, when
-// `token` is given, it is the store of that token. Failed with why not
+// `token` is given, it is the store of that token. Else why not
 // ("清理库没有标记 qlk.stamp", "清理库缺少 hsk\1001\pz.edb", …).
-Result<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token = {});
+Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token = {});
 
-// The demo database's mark naming the store of `token`, written in the
-// program folder.
-[[nodiscard]] bool WriteDemoDatabaseMark(std::string_view token);
+// The demo database's mark naming the store of `token` and this folder's
+// identity, written in the program folder; failed with why (the write's
+// reason and the file named).
+Status WriteDemoDatabaseMark(std::string_view token);
+// Whether the demo database's mark stands: Absent, a plain file, or why it
+// cannot be told (Unreadable) or is no plain file (NotAFile).
+fs::RecordFile DemoDatabaseMarkPresence();
 // The token of the store the demo database's mark names, when the mark is
-// a file of the program folder (no link), whole, and names this program
-// folder; failed with why not.
-Result<std::string> ReadDemoDatabaseMark();
+// a file of the program folder (no link), whole, and names this folder's
+// identity; else why not.
+Judged<std::string> ReadDemoDatabaseMark();
 
 }  // namespace yj::maintenance

@@ -13,6 +13,7 @@
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
+#include "platform/fs/record_file.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -194,8 +195,9 @@ PutBack PutBackDemoFolders(std::string_view token) {
     const std::string why = fs::LastFileError();
     return why.empty() ? std::string("系统没有说明原因") : why;
   };
-  if (const Result<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token); !usable)
-    return {PutBack::Refused, usable.error()};
+  // A stamp that could not be read is no refusal: the next start reads it.
+  if (const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token); !usable)
+    return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const std::string work = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   const std::string staged = fs::JoinPath(work, "new"), aside = fs::JoinPath(work, "old");
@@ -263,8 +265,13 @@ shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token) {
 }  // namespace
 
 bool DemoDatabaseLeftUnfinished() {
-  const Result<std::string> token = ReadDemoDatabaseMark();
-  return token && UsableCleanupStore(DemoDatabaseFolders(), *token);
+  // What cannot be read may be put back by a later start that reads it.
+  const fs::RecordFile mark = DemoDatabaseMarkPresence();
+  if (mark.Absent()) return false;
+  const Judged<std::string> token = ReadDemoDatabaseMark();
+  if (!token) return token.unreadable;
+  const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), *token.value);
+  return usable || usable.unreadable;
 }
 
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
@@ -276,10 +283,8 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
   // file changes and removed once the last step is kept: its removal is the
   // load's commit point. A kill in between leaves it, and the next start
   // puts the data back from that store.
-  if (!WriteDemoDatabaseMark(*token))
-    return shell::Outcome::Failure("演示数据加载失败：不能写入（" + fs::LastFileError() + "） " +
-                                       fs::ShownPath(DemoDatabaseMark()) + "；数据没有改变",
-                                   shell::ErrorIcon);
+  if (const Status marked = WriteDemoDatabaseMark(*token); !marked)
+    return shell::Outcome::Failure("演示数据加载失败：" + marked.error + "；数据没有改变", shell::ErrorIcon);
   const auto failed = [&](std::string message) { return DemoDatabaseFailed(std::move(message), *token); };
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return failed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
@@ -295,11 +300,22 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
 }
 
 shell::Outcome RecoverInterruptedDemoDatabase() {
-  if (!fs::Exists(DemoDatabaseMark())) return shell::Outcome::Success();
+  // A mark (or the store's stamp, or the folder's identity) that cannot be
+  // read ends the start: the next start may read it and put the store back
+  // over whatever was done meanwhile.
+  const auto unreadable = [](const std::string& why) {
+    return shell::Outcome::Failure(
+        "不能确认上次加载演示数据是否完成：" + why + "，下次启动时再试；" + std::string(DemoDatabaseLeftUnfinishedText),
+        shell::ErrorIcon);
+  };
+  const fs::RecordFile mark = DemoDatabaseMarkPresence();
+  if (mark.Absent()) return shell::Outcome::Success();
+  if (mark.state == fs::RecordFile::State::Unreadable) return unreadable(mark.why);
   // A mark this program folder cannot trust is kept, and nothing is put back.
-  const Result<std::string> token = ReadDemoDatabaseMark();
-  if (!token) return {true, PutBackRefusedText(token.error()), shell::WarningIcon};
-  const PutBack put = PutBackDemoFolders(*token);
+  const Judged<std::string> token = ReadDemoDatabaseMark();
+  if (!token && token.unreadable) return unreadable(token.why);
+  if (!token) return {true, PutBackRefusedText(token.why), shell::WarningIcon};
+  const PutBack put = PutBackDemoFolders(*token.value);
   if (put.end == PutBack::Refused) return {true, PutBackRefusedText(put.why), shell::WarningIcon};
   if (!put)
     return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + put.why +
@@ -323,9 +339,9 @@ shell::Outcome RestoreCleanupStore() {
   if (IsEmptyFolder(storeFolder)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
   // A store that does not hold what its stamp lists would empty the live
   // folders it lacks.
-  const Result<CleanupStoreStamp> usable = UsableCleanupStore({});
+  const Judged<CleanupStoreStamp> usable = UsableCleanupStore({});
   if (!usable)
-    return shell::Outcome::Failure("清理库不能用于恢复（" + usable.error() + "），数据没有改变", shell::WarningIcon);
+    return shell::Outcome::Failure("清理库不能用于恢复（" + usable.why + "），数据没有改变", shell::WarningIcon);
   // The moves below are one change set journalled in the program folder
   // (it holds the data folders and the store), which the start-up recovers
   // first: a failure, or a kill at any moment, leaves the data and the
@@ -363,7 +379,7 @@ shell::Outcome RestoreCleanupStore() {
   };
   // The folders the stamp lists, the only ones taken from the store.
   std::vector<std::string> savedFolders;
-  for (const std::string& name : usable->folders) {
+  for (const std::string& name : usable.value->folders) {
     const std::vector<std::string> restorable = CleanupRestoreFolders();
     if (std::find(restorable.begin(), restorable.end(), name) != restorable.end()) savedFolders.push_back(name);
   }

@@ -88,16 +88,18 @@ bool DemoDatabaseLeftUnfinished();
 // retired in one change, said ("上次加载演示数据被中断，数据已恢复到加载之前");
 // should that fail, nothing is changed, the mark stays, and the failure says
 // why with DemoDatabaseLeftUnfinishedText (not ok: the start goes no
-// further). A mark it cannot trust (garbage, another program folder,
-// another store or one that lacks what it is to put back, a link): success
-// with a warning that says why, the mark kept, nothing changed. Run again
-// after a kill, it ends the same.
+// further). A mark it cannot trust (garbage, another folder's data or
+// program folder, another store or one that lacks what it is to put back, a
+// link): success with a warning that says why, the mark kept, nothing
+// changed. A mark, stamp or identity that cannot be read: a failure naming
+// the file and the reason, with DemoDatabaseLeftUnfinishedText, nothing
+// changed. Run again after a kill, it ends the same.
 shell::Outcome RecoverInterruptedDemoDatabase();
 // The blank database: "清理完成". The payroll work files of gzk
 // (PayrollPatternFiles) go with the emptied tables, in their change.
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
 // 清理库恢复: "恢复成功！". Only a store that holds what it is to put back
-// (UsableCleanupStore: its stamp whole, of this program folder, every file
+// (UsableCleanupStore: its stamp whole, of this folder's data, every file
 // it lists there, no link) is used; the store it leaves is stamped anew.
 shell::Outcome RestoreCleanupStore();
 

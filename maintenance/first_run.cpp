@@ -3,17 +3,21 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "accounts/default_chart.h"
 #include "maintenance/demo_personnel.h"
+#include "maintenance/folder_identity.h"
 #include "platform/cipher/password_hash.h"
+#include "platform/cipher/sha256.h"
 #include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
+#include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -36,8 +40,6 @@ namespace {
 
 std::string SystemFolder() { return fs::InProgramFolder(shell::SystemFolderName); }
 std::string InSystemFolder(std::string_view name) { return fs::JoinPath(SystemFolder(), name); }
-// hsk: the default chart and the empty voucher table above the units' folders.
-std::string BooksFolder() { return fs::InProgramFolder("hsk"); }
 
 // The files and sub-folders of a folder tree as paths relative to it, a
 // folder before what it holds; sub-folders whose names begin with "." are
@@ -63,45 +65,117 @@ shell::Outcome Stop(std::string why) {
   return shell::Outcome::Failure("首次运行设置没有完成：" + why, shell::ErrorIcon);
 }
 
+// A reason to put in brackets: never empty.
+std::string Reason(std::string why) { return why.empty() ? std::string("系统没有说明原因") : why; }
+
 // A mark refused (`why`): nothing was removed, the mark stays, and the
-// message says what the operator may do about it.
+// message says what the operator may do about it. Deleting the mark sets up
+// nothing: a folder without cdk\cdk.edb is never taken as set up.
 std::string UntrustedMarkText(std::string_view why) {
   return "程序目录中的标记 " + fs::ShownPath(fs::InProgramFolder(fs::FirstRunMarkName)) +
          " 不能作为上次中断的首次运行设置处理（" + std::string(why) +
-         "），没有删除任何文件，标记保留。请核对程序目录中的数据；确认无误后删除该标记，再启动程序";
+         "），没有删除任何文件，标记保留。程序目录设置完毕之前程序不能使用：请把不是首次运行设置建立的文件移出程序目录"
+         "，再启动程序";
 }
 
 std::string FirstRunMark() { return fs::InProgramFolder(fs::FirstRunMarkName); }
+std::string SetUpMarker() { return InSystemFolder("cdk.edb"); }
+
+// No mark of a run lists more than the pristine tree and the operators'
+// files; one larger than this is no mark of a run, and is refused unread.
+constexpr std::size_t MarkBytesAtMost = 1u << 20;
+
+// Whether the folder is set up whole: the marker cdk\cdk.edb, written as
+// the setup's last step, stands as a plain file. The one answer to "is this
+// folder set up?" for the start and for the judgement of a mark. Failed
+// when the marker cannot be looked at.
+Result<bool> MarkerStands() {
+  const fs::RecordFile marker = fs::RecordFilePresence(SetUpMarker());
+  if (marker.state == fs::RecordFile::State::Unreadable) return Result<bool>::Failed(marker.why);
+  return Result<bool>::Ok(marker.Read());
+}
 
 // What a run makes, as its mark lists it (paths relative to the program
 // folder, one a line): "D\t" the folders it creates, "F\t" the files it
-// makes (tables with their memo files).
+// makes (tables with their memo files). As the run goes, the mark is
+// written again after each stage with "S\t<stage>" and, for each listed
+// file then standing, "H\t<bytes>\t<SHA-256>\t<file>": what the run itself
+// left there. A file found otherwise was put there by someone else.
 struct RunMade {
+  std::string identity;  // the folder's data identity the mark names
   std::vector<std::string> folders;
   std::vector<std::string> files;
+  int stage = 0;
+  std::map<std::string, std::string> prints;  // file -> "<bytes>\t<SHA-256>"
 };
 
-// The first line of a mark: its form and the program folder it was written
-// in, as fs::ResolvedPath names it. A mark of the first form has no such
-// line.
-constexpr std::string_view MarkHead = "YJSETUP\t2\t";
+// The stages after which the mark is written again, and the folders whose
+// tables the step after a stage rewrites in place (its fingerprints there
+// may be those of the stage before, or already the next's).
+enum Stage { MarkWritten, OperatorsMade, TreeCopied, DatesShifted, ChartMade, PersonnelMade };
+std::vector<std::string> RewrittenAfter(int stage) {
+  switch (stage) {
+    case TreeCopied: return {"hsk", "gzk"};  // the sample dates shifted
+    case DatesShifted: return {"hsk"};       // the default chart
+    case ChartMade: return {"rsk"};          // the personnel demo data
+    default: return {};
+  }
+}
+
+// The first line of a mark: its form and whose it is. The third form names
+// the folder's data identity (folder_identity.h), which travels with the
+// folder; the second named the program folder's path (taken only there); a
+// mark of the first form has no such line.
+constexpr std::string_view MarkHead = "YJSETUP\t3\t";
+constexpr std::string_view PathMarkHead = "YJSETUP\t2\t";
+
+// A file's fingerprint: its size and SHA-256; nullopt when it cannot be
+// read, with why (the call, the reason and the file named).
+std::optional<std::string> Fingerprint(const std::string& relative, std::string& why) {
+  const fs::RecordFile file = fs::ReadRecordFile(fs::InProgramFolder(relative), std::size_t(1) << 31);
+  if (!file.Read()) {
+    why = file.why.empty() ? "没有 " + fs::ShownPath(fs::InProgramFolder(relative)) : file.why;
+    return std::nullopt;
+  }
+  return std::to_string(file.text.size()) + "\t" + cipher::Sha256Hex(file.text);
+}
 
 std::string MarkText(const RunMade& made) {
-  std::string text = std::string(MarkHead) + fs::ResolvedPath(fs::ProgramFolder()) + "\r\n";
+  std::string text = std::string(MarkHead) + made.identity + "\r\n";
   for (const std::string& folder : made.folders) text += "D\t" + folder + "\r\n";
   for (const std::string& file : made.files) text += "F\t" + file + "\r\n";
+  if (made.stage > 0) text += "S\t" + std::to_string(made.stage) + "\r\n";
+  for (const auto& [file, print] : made.prints) text += "H\t" + print + "\t" + file + "\r\n";
   return text;
 }
 
+// The mark written again at `stage`, with the fingerprint of every listed
+// file that stands; "" when done, else why not.
+std::string MarkStage(RunMade& made, int stage) {
+  store::CloseAllTables();
+  made.stage = stage;
+  made.prints.clear();
+  for (const std::string& file : made.files) {
+    if (!fs::FileExists(fs::InProgramFolder(file))) continue;
+    std::string why;
+    const std::optional<std::string> print = Fingerprint(file, why);
+    if (!print) return why;
+    made.prints[file] = *print;
+  }
+  if (fs::WriteFile(FirstRunMark(), MarkText(made))) return {};
+  return "不能写入（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark());
+}
+
 // Everything a run may make, whatever was there before it: the folders lsk,
-// bfk and cdk, the operator tables, every folder and file of the pristine
-// tree, the default chart, the start marker cdk\cdk.ini and, last, the
-// marker cdk\cdk.edb of a folder set up whole.
+// bfk and cdk, the folder's identity, the operator tables, every folder and
+// file of the pristine tree, the default chart, the start marker
+// cdk\cdk.ini and, last, the marker cdk\cdk.edb of a folder set up whole.
 RunMade PlannedRun(const TreeListing& pristine) {
   RunMade made;
   for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName})
     made.folders.emplace_back(folder);
   for (const auto& folder : pristine.folders) made.folders.push_back(folder);
+  made.files.emplace_back(FolderIdentityFile);
   for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
     made.files.push_back(fs::JoinPath(shell::SystemFolderName, name));
     made.files.push_back(fs::ReplaceExtension(made.files.back(), ".edt"));
@@ -146,13 +220,42 @@ std::string ForeignContent(const RunMade& made, const std::string& folder) {
   return {};
 }
 
+// Why a listed file that stands is not as the run left it (its fingerprint
+// at the mark's last stage differs, outside what the step under way
+// rewrites): someone else's records stand there. "" when every one is the
+// run's own; `unreadable` when a file could not be read to tell.
+std::string ForeignRecords(const RunMade& made, bool& unreadable) {
+  const std::vector<std::string> rewritten = RewrittenAfter(made.stage);
+  for (const auto& [file, print] : made.prints) {
+    const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));
+    if (standing.state == fs::RecordFile::State::Unreadable) {
+      unreadable = true;
+      return standing.why;
+    }
+    if (standing.Absent()) continue;
+    const std::string top = text::SplitText(file, "\\").front();
+    if (std::find(rewritten.begin(), rewritten.end(), top) != rewritten.end()) continue;
+    std::string why;
+    const std::optional<std::string> now = Fingerprint(file, why);
+    if (!now) {
+      unreadable = true;
+      return why;
+    }
+    if (*now != print) return "其中的 " + file + " 已不是首次运行设置写下的（内容不同）";
+  }
+  return {};
+}
+
 // The mark's paths judged before any is acted upon: each one the setup
 // makes (PlannedRun), lying inside the program folder with no link on its
 // way (fs::PathInsideProgramFolder), every folder to remove holding only
 // what the mark lists. "" when the mark may be acted upon, else why not.
 std::string UntrustedPaths(const RunMade& made, const TreeListing& pristine) {
   const RunMade planned = PlannedRun(pristine);
-  for (const auto& [list, plannedList] : {std::pair{&made.folders, &planned.folders}, {&made.files, &planned.files}}) {
+  std::vector<std::string> printed;
+  for (const auto& [file, print] : made.prints) printed.push_back(file);
+  for (const auto& [list, plannedList] :
+       {std::pair{&made.folders, &planned.folders}, {&made.files, &planned.files}, {&printed, &made.files}}) {
     for (const std::string& path : *list) {
       if (!Holds(*plannedList, fs::ToProgramSeparators(path))) return "其中的 " + path + " 不是首次运行设置建立的";
       if (!fs::PathInsideProgramFolder(path)) return "其中的 " + path + " 不在程序目录之内或经过链接";
@@ -168,50 +271,108 @@ std::string UntrustedPaths(const RunMade& made, const TreeListing& pristine) {
 // What a mark found at start-up stands for: the run that wrote it made
 // `made` and was cut short, or it reached its end (`finished`: the marker
 // cdk\cdk.edb, written just before the mark's removal, is there) and only
-// the mark is left to remove.
+// the mark is left to remove. Or why it is refused, and whether that is a
+// file that could not be read (the start then fails: a later start may read
+// it) rather than a mark that every start refuses alike.
 struct MarkVerdict {
   RunMade made;
   bool finished = false;
+  std::string refused;
+  bool unreadable = false;
 };
 
-// The mark read and judged whole: what it lists, or why it is refused (it
-// is then kept, and nothing is removed). A mark belongs to this folder's own
-// run: it names this program folder (a mark of the first form names none
-// and is judged by the rest). Beside cdk\cdk.edb it is the mark of a run
-// that finished, when it names this folder, and refused otherwise: nothing
-// of a folder set up whole is removed by a mark. Else its paths must pass
-// UntrustedPaths.
-Result<MarkVerdict> ReadMark(std::string_view text) {
+MarkVerdict Refused(std::string why, bool unreadable = false) {
+  MarkVerdict verdict;
+  verdict.refused = std::move(why);
+  verdict.unreadable = unreadable;
+  return verdict;
+}
+
+// The lines of a mark read into `made`; "" when each is one a run writes.
+std::string ParseMarkLines(const std::vector<std::string>& lines, std::size_t first, RunMade& made) {
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    if (line.size() < 3 || line[1] != '\t') return "其中有无法识别的行";
+    const std::string rest = line.substr(2);
+    if (line[0] == 'D' || line[0] == 'F') {
+      (line[0] == 'D' ? made.folders : made.files).push_back(rest);
+    } else if (line[0] == 'S' && rest.size() == 1 && rest[0] >= '1' && rest[0] <= '0' + PersonnelMade) {
+      made.stage = rest[0] - '0';
+    } else if (const std::vector<std::string> fields = text::SplitText(rest, "\t");
+               line[0] == 'H' && fields.size() == 3 && cipher::IsSha256Hex(fields[1])) {
+      made.prints[fields[2]] = fields[0] + "\t" + fields[1];
+    } else {
+      return "其中有无法识别的行";
+    }
+  }
+  return {};
+}
+
+// Whose the mark says it is, by its head: "" when this folder's (or when it
+// names none), else why not.
+std::string NotThisFolders(const std::string& head, RunMade& made, bool& named, bool& unreadable,
+                           bool& identityAbsent) {
+  if (head.rfind(PathMarkHead, 0) == 0) {
+    named = true;
+    const std::string folder = head.substr(PathMarkHead.size());
+    if (folder != fs::ResolvedPath(fs::ProgramFolder()))
+      return "它是在另一个程序目录（" + fs::ShownPath(folder) + "）中写下的";
+    return {};
+  }
+  if (head.rfind(MarkHead, 0) != 0) return {};
+  named = true;
+  made.identity = head.substr(MarkHead.size());
+  if (!IsToken(made.identity)) return "其中的数据标识不完整";
+  const FolderIdentityRead identity = ReadFolderIdentity();
+  if (identity.state == fs::RecordFile::State::Unreadable) unreadable = true;
+  if (identity.state == fs::RecordFile::State::Read && identity.id != made.identity)
+    return "它属于另一个程序目录的数据（数据标识不符）";
+  identityAbsent = identity.state == fs::RecordFile::State::Absent;
+  if (identityAbsent) return {};  // judged with what stands: see ReadMark
+  return identity.state == fs::RecordFile::State::Read ? std::string() : identity.why;
+}
+
+// The mark read and judged whole. A mark belongs to this folder's own run:
+// it names this folder's data identity (or, of the second form, this
+// program folder; a mark of the first form names none and is judged by the
+// rest). Beside cdk\cdk.edb it is the mark of a run that finished, when it
+// names this folder, and refused otherwise: nothing of a folder set up whole
+// is removed by a mark. Else its paths must pass UntrustedPaths and its
+// files ForeignRecords. A mark naming an identity where the folder has none
+// is of a run cut short before it wrote the identity: it is taken only
+// while no file it lists stands (so it can remove at most empty folders).
+MarkVerdict ReadMark(std::string_view text) {
   MarkVerdict verdict;
   RunMade& made = verdict.made;
-  bool named = false;
-  bool first = true;
-  for (std::string line : text::SplitText(text, "\n")) {
+  std::vector<std::string> lines = text::SplitText(text, "\n");
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first && line.rfind(MarkHead, 0) == 0) {
-      const std::string folder = line.substr(MarkHead.size());
-      if (folder != fs::ResolvedPath(fs::ProgramFolder()))
-        return Result<MarkVerdict>::Failed("它是在另一个程序目录（" + fs::ShownPath(folder) + "）中写下的");
-      first = false;
-      named = true;
-      continue;
-    }
-    first = false;
-    if (line.empty()) continue;
-    if (line.size() < 3 || line[1] != '\t' || (line[0] != 'D' && line[0] != 'F'))
-      return Result<MarkVerdict>::Failed("其中有无法识别的行");
-    (line[0] == 'D' ? made.folders : made.files).push_back(line.substr(2));
   }
-  if (fs::Exists(InSystemFolder("cdk.edb"))) {
-    if (!named)
-      return Result<MarkVerdict>::Failed("程序目录已设置完毕（有 cdk\\cdk.edb），标记没有写明它属于哪个程序目录");
+  bool named = false, unreadable = false, identityAbsent = false;
+  const std::string head = lines.empty() ? std::string() : lines.front();
+  if (const std::string why = NotThisFolders(head, made, named, unreadable, identityAbsent); !why.empty())
+    return Refused(why, unreadable);
+  if (const std::string why = ParseMarkLines(lines, named ? 1 : 0, made); !why.empty()) return Refused(why);
+  const Result<bool> setUp = MarkerStands();
+  if (!setUp) return Refused(setUp.error(), true);
+  if (*setUp) {
+    if (!named || identityAbsent)
+      return Refused("程序目录已设置完毕（有 cdk\\cdk.edb），标记不能说明它属于这个程序目录");
     verdict.finished = true;
-    return Result<MarkVerdict>::Ok(std::move(verdict));
+    return verdict;
+  }
+  if (identityAbsent) {
+    for (const std::string& file : made.files) {
+      if (fs::Exists(fs::InProgramFolder(fs::ToProgramSeparators(file))))
+        return Refused("程序目录中没有数据标识 " + std::string(FolderIdentityFile) + "，却有 " + file);
+    }
   }
   TreeListing pristine;
   ListTree(fs::InProgramFolder("ys"), "", pristine);
-  if (const std::string why = UntrustedPaths(made, pristine); !why.empty()) return Result<MarkVerdict>::Failed(why);
-  return Result<MarkVerdict>::Ok(std::move(verdict));
+  if (const std::string why = UntrustedPaths(made, pristine); !why.empty()) return Refused(why);
+  if (const std::string why = ForeignRecords(made, unreadable); !why.empty()) return Refused(why, unreadable);
+  return verdict;
 }
 
 // Removes what a run listed in its mark, then the mark: each file (a table
@@ -226,40 +387,54 @@ std::string RemoveRunMade(const RunMade& made) {
   for (auto it = made.files.rbegin(); it != made.files.rend(); ++it) {
     const std::optional<std::string> path = fs::PathInsideProgramFolder(*it);
     if (!path) return "不在程序目录之内或经过链接，没有删除 " + *it;
-    const bool gone = fs::Extension(*path) == ".edb" ? store::DeleteTableFiles(*path) : fs::DeleteFile(*path);
-    if (!gone && fs::Exists(*path)) return "不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(*path);
+    const bool table = fs::Extension(*path) == ".edb";
+    if (table ? store::DeleteTableFiles(*path) : fs::DeleteFile(*path)) continue;
+    const std::string why = table ? store::LastStoreSystemError() : fs::LastFileError();
+    if (fs::Exists(*path) || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
+    // A companion of the table stays: the table is named with why.
+    return "不能删除（" + Reason(why.empty() ? store::LastStoreError() : why) + "） " + fs::ShownPath(*path);
   }
   for (auto it = made.folders.rbegin(); it != made.folders.rend(); ++it) {
     const std::optional<std::string> path = fs::PathInsideProgramFolder(*it);
     if (!path) return "不在程序目录之内或经过链接，没有删除 " + *it;
-    if (!fs::DeleteFolder(*path)) return "不能删除目录（" + fs::LastFolderError() + "） " + fs::ShownPath(*path);
+    if (!fs::DeleteFolder(*path)) return "不能删除目录（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(*path);
   }
   if (!fs::DeleteFile(FirstRunMark()))
-    return "不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark());
+    return "不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark());
   return {};
 }
 
 }  // namespace
 
+Result<bool> FolderSetUpWhole() {
+  const fs::RecordFile mark = fs::RecordFilePresence(FirstRunMark());
+  if (mark.state == fs::RecordFile::State::Unreadable) return Result<bool>::Failed(mark.why);
+  if (!mark.Absent()) return Result<bool>::Ok(false);  // a run cut short (or a mark to judge) stands
+  return MarkerStands();
+}
+
 bool NeedsFirstRunSetup() {
-  if (fs::FileExists(FirstRunMark())) return true;  // a run cut short: it runs again
-  return !fs::Exists(InSystemFolder("cdk.edb")) && !fs::Exists(shell::VoucherTablePath(BooksFolder()));
+  // What cannot be told goes to the setup, which says why it cannot go on.
+  const Result<bool> whole = FolderSetUpWhole();
+  return !whole || !*whole;
 }
 
 shell::Outcome RemoveUnfinishedFirstRun() {
-  if (!fs::FileExists(FirstRunMark())) return shell::Outcome::Success();
-  // A mark standing through a link is no mark of this folder's.
-  if (!fs::PathInsideProgramFolder(fs::FirstRunMarkName)) return Stop(UntrustedMarkText("它是一个链接"));
-  const std::optional<std::string> text = fs::ReadFile(FirstRunMark());
-  if (!text) return Stop("上次的设置被中断，不能读取（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
-  const Result<MarkVerdict> verdict = ReadMark(*text);
-  if (!verdict) return Stop(UntrustedMarkText(verdict.error()));
-  if (verdict->finished) {
+  const fs::RecordFile mark = fs::ReadRecordFile(FirstRunMark(), MarkBytesAtMost);
+  if (mark.Absent()) return shell::Outcome::Success();
+  if (mark.state == fs::RecordFile::State::Unreadable) return Stop("不能确认上次的设置是否完成：" + mark.why);
+  // A mark standing through a link, or too large for a run's, is no mark
+  // of this folder's.
+  if (!mark.Read()) return Stop(UntrustedMarkText(mark.why));
+  const MarkVerdict verdict = ReadMark(mark.text);
+  if (verdict.unreadable) return Stop("不能确认上次的设置是否完成：" + verdict.refused);
+  if (!verdict.refused.empty()) return Stop(UntrustedMarkText(verdict.refused));
+  if (verdict.finished) {
     if (!fs::DeleteFile(FirstRunMark()))
-      return Stop("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
+      return Stop("不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark()));
     return shell::Outcome::Success();
   }
-  if (const std::string why = RemoveRunMade(verdict->made); !why.empty())
+  if (const std::string why = RemoveRunMade(verdict.made); !why.empty())
     return Stop("上次的设置被中断，其中已建立的文件未能清除：" + why);
   return shell::Outcome::Success();
 }
@@ -298,7 +473,9 @@ shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, 
 shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   // A run cut short goes first, so this one starts from the folder as it was.
   if (shell::Outcome removed = RemoveUnfinishedFirstRun(); !removed) return removed;
-  if (!NeedsFirstRunSetup()) return shell::Outcome::Success();  // a run that had finished
+  const Result<bool> whole = FolderSetUpWhole();
+  if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error());
+  if (*whole) return shell::Outcome::Success();  // a run that had finished
   const std::string ys = fs::InProgramFolder("ys");
   if (!fs::FileExists(fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName)) ||
       !fs::FileExists(shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))))
@@ -307,15 +484,18 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   // Never overwrite existing data.
   for (std::string_view name : {shell::OperatorTableName, shell::UnitTableName, shell::GroupTreeTableName}) {
     if (fs::Exists(InSystemFolder(name)))
-      return Stop("程序目录中已有操作员或核算单位数据（cdk\\" + std::string(name) + "），不能覆盖");
+      return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有操作员或核算单位数据（cdk\\" +
+                  std::string(name) + "），不能覆盖");
   }
   TreeListing pristine;
   ListTree(ys, "", pristine);
   for (const auto& file : pristine.files) {
-    if (fs::Exists(fs::InProgramFolder(file))) return Stop("程序目录中已有数据（" + file + "），不能覆盖");
+    if (fs::Exists(fs::InProgramFolder(file)))
+      return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有数据（" + file + "），不能覆盖");
   }
 
-  // Before anything else, the mark names this program folder and lists what
+  // Before anything else, the mark names the folder's data identity (kept
+  // when the folder has one, else drawn: the run writes it) and lists what
   // the run makes: the folders of PlannedRun not there yet, and its files
   // (cdk\cdk.ini only when it is not there yet). A failure removes it all
   // again, and so does the next start after a kill before cdk\cdk.edb
@@ -323,8 +503,19 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   RunMade made = PlannedRun(pristine);
   std::erase_if(made.folders, [](const std::string& folder) { return fs::FolderExists(fs::InProgramFolder(folder)); });
   if (fs::Exists(InSystemFolder("cdk.ini"))) std::erase(made.files, fs::JoinPath(shell::SystemFolderName, "cdk.ini"));
+  const FolderIdentityRead identity = ReadFolderIdentity();
+  const bool newIdentity = identity.state == fs::RecordFile::State::Absent;
+  if (identity.state == fs::RecordFile::State::Read) {
+    made.identity = identity.id;
+    std::erase(made.files, std::string(FolderIdentityFile));
+  } else if (newIdentity) {
+    made.identity = DrawToken();
+    if (made.identity.empty()) return Stop("不能生成数据标识");
+  } else {
+    return Stop(identity.why);
+  }
   if (!fs::WriteFile(FirstRunMark(), MarkText(made)))
-    return Stop("不能写入（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
+    return Stop("不能写入（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark()));
   auto undo = [&](std::string why) {
     if (const std::string left = RemoveRunMade(made); !left.empty())
       return Stop(why + "；已建立的文件未能清除（" + left + "），下次启动时清除");
@@ -332,25 +523,35 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   };
   for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
     if (!fs::CreateFolder(fs::InProgramFolder(folder)))
-      return undo("不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(fs::InProgramFolder(folder)));
+      return undo("不能建立目录（" + Reason(fs::LastFolderError()) + "） " +
+                  fs::ShownPath(fs::InProgramFolder(folder)));
   }
+  const std::string identityPath = fs::InProgramFolder(FolderIdentityFile);
+  if (newIdentity && !fs::WriteFile(identityPath, FolderIdentityText(made.identity)))
+    return undo("不能写入（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(identityPath));
+  // After each stage the mark holds the fingerprints of what the run left.
+  const auto stage = [&](int reached) { return MarkStage(made, reached); };
   if (shell::Outcome done = SeedOperatorTables(databasePassword, shell::EditionCode); !done) return undo(done.message);
-
+  if (const std::string why = stage(OperatorsMade); !why.empty()) return undo(why);
   if (!fs::CopyFolderTree(ys, fs::ProgramFolder()))
-    return undo("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
+    return undo("复制原始数据目录 ys 失败（" + Reason(fs::LastFileError()) + "）");
+  if (const std::string why = stage(TreeCopied); !why.empty()) return undo(why);
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
+  if (const std::string why = stage(DatesShifted); !why.empty()) return undo(why);
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done) return undo(done.message);
+  if (const std::string why = stage(ChartMade); !why.empty()) return undo(why);
   // Nothing reads this marker; a file that does not take it is no reason to stop.
   shell::WriteEncryptedIniValue(InSystemFolder("cdk.ini"), "", "开始", "打开", "1");
   if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return undo(done.message);
+  if (const std::string why = stage(PersonnelMade); !why.empty()) return undo(why);
 
   // The marker of a folder set up whole: from here the next start takes the
   // mark for one of a run that finished, and removes the mark alone.
   store::CloseAllTables();
-  if (!fs::WriteFile(InSystemFolder("cdk.edb"), ""))
-    return undo("不能写入（" + fs::LastFileError() + "） " + fs::ShownPath(InSystemFolder("cdk.edb")));
+  if (!fs::WriteFile(SetUpMarker(), ""))
+    return undo("不能写入（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(SetUpMarker()));
   if (!fs::DeleteFile(FirstRunMark()))
-    return undo("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(FirstRunMark()));
+    return undo("不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark()));
   return shell::Outcome::Success();
 }
 

@@ -2,30 +2,39 @@
 // program, the pristine tree ys, the settings files and pictures, no working
 // data) into one that logs in.
 //
-// Trigger: neither cdk\cdk.edb (the marker this setup leaves last) nor
-// hsk\pz.edb (copied from ys) exists, or a run was cut short (its mark
-// setup.unfinished is there).
+// Trigger: the folder is not set up whole (FolderSetUpWhole: the marker
+// cdk\cdk.edb, which this setup leaves last, is missing, or a mark of a run
+// cut short, setup.unfinished, stands).
 //
 // Existing data are never overwritten: when the operator or unit tables
 // (cdk\pswd.edb, cdk\hsdw.edb, cdk\ztfl.edb) or any file that the copy of ys
 // would replace already exist, the setup stops before writing anything and
-// says which. Before it writes anything, the run writes its mark
-// setup.unfinished in the program folder: the program folder it belongs to
-// and what the run will make (the folders it creates, the files). It writes
-// the marker cdk\cdk.edb last and then removes the mark. When a step fails,
+// says which (so a folder holding books without cdk\cdk.edb is refused at
+// every start, never taken as set up). Before it writes anything, the run
+// writes its mark setup.unfinished in the program folder: the folder's data
+// identity (folder_identity.h; drawn and written by the run when the folder
+// has none) and what the run will make (the folders it creates, the
+// files); after each stage it writes the mark again with the fingerprint
+// (size and SHA-256) of each of its files then standing. It writes the
+// marker cdk\cdk.edb last and then removes the mark. When a step fails,
 // what the mark lists (the marker cdk\cdk.ini among them) is removed again,
 // then the mark; when the run is killed, the next start does the same
 // (RemoveUnfinishedFirstRun) and runs the setup afresh, or, killed after
 // cdk\cdk.edb, removes the mark alone. So a folder is never left half set
-// up, nor refused for good.
+// up, nor refused for good; and since the mark names the identity, not the
+// path, a folder moved, renamed or copied whole is cleared the same.
 //
 // A mark is acted upon only when it is this folder's own run cut short:
-// it names this program folder (a mark of the older form, without the
-// name, is judged by the rest), every path it lists is one the setup
-// makes, lies inside the program folder and is reached without a link,
-// and each folder it would remove holds only what the setup makes. Any
-// other mark is refused whole: nothing is removed, the mark stays, and the
-// message says so (docs/data-layout.md, "The mark setup.unfinished").
+// it names this folder's data identity (a mark of the older forms: this
+// program folder, or nothing, and is judged by the rest), every path it
+// lists is one the setup makes, lies inside the program folder and is
+// reached without a link, each folder it would remove holds only what the
+// setup makes, and each file with a fingerprint is as the run left it
+// (outside what the step under way rewrites). Any other mark is refused
+// whole: nothing is removed, the mark stays, and the message says so
+// (docs/data-layout.md, "The mark setup.unfinished"). A mark, a marker or
+// a file that cannot be read is no mark refused: the start fails there,
+// naming the file and the reason.
 //
 // Steps: the folders lsk, bfk and cdk; the operator tables (group tree with
 // the node 管理员, pswd.edb with the default group whose member is the
@@ -38,6 +47,7 @@
 
 #include <random>
 
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -46,6 +56,14 @@ namespace yj::maintenance {
 // The demo mode first-run setup hands to the demo-data generator.
 inline constexpr int FirstRunDemoMode = 5;
 
+// Whether the folder is set up whole: the marker cdk\cdk.edb stands and no
+// mark of a run stands beside it. The one answer the start, the setup and the
+// judgement of a mark go by (a folder holding books without cdk\cdk.edb is
+// not set up: the setup then refuses to overwrite them, and says so). Failed
+// when the marker or the mark cannot be looked at.
+Result<bool> FolderSetUpWhole();
+// Whether the start runs the setup: the folder is not set up whole, or that
+// cannot be told (the setup then says why).
 bool NeedsFirstRunSetup();
 
 // What a run cut short made, removed with its mark (nothing when there is no

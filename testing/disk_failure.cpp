@@ -78,6 +78,10 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
 using fs::detail::FileOp;
 
 constexpr FileOp OnceKinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
+// The start's steps decide by what they read, so a start is also run with
+// each look at a file, each open and each read refused once.
+constexpr FileOp StartKinds[] = {FileOp::Write,  FileOp::Sync, FileOp::Rename, FileOp::Remove,
+                                 FileOp::Create, FileOp::Stat, FileOp::Open,   FileOp::Read};
 constexpr int KindCount = static_cast<int>(FileOp::Count);
 
 const char* KindName(FileOp op) {
@@ -87,6 +91,9 @@ const char* KindName(FileOp op) {
     case FileOp::Rename: return "rename";
     case FileOp::Remove: return "remove";
     case FileOp::Create: return "create";
+    case FileOp::Stat: return "stat";
+    case FileOp::Open: return "open";
+    case FileOp::Read: return "read";
     case FileOp::Count: break;
   }
   return "?";
@@ -96,7 +103,7 @@ struct OpCounts {
   std::uint64_t of[KindCount] = {};
   static OpCounts Now() {
     OpCounts c;
-    for (FileOp op : OnceKinds) c.of[static_cast<int>(op)] = fs::detail::FileOpsForTesting(op);
+    for (int k = 0; k < KindCount; ++k) c.of[k] = fs::detail::FileOpsForTesting(static_cast<FileOp>(k));
     return c;
   }
 };
@@ -329,12 +336,13 @@ std::string FirstDifference(const std::string& was, const std::string& now) {
   return "\"" + line(was) + "\" -> \"" + line(now) + "\"";
 }
 
-// One start: its first steps, then the rest of it, whatever the steps said
-// (the main window goes on to the setup and the login); what both said.
+// One start: its first steps, then, when they did not fail, the rest of it
+// (the main window goes on to the setup and the login, or ends where the
+// work cut short could not be settled); what both said.
 RoutineEnd RunStart(const StartFailureCheck& check) {
   RoutineEnd end = check.steps();
   store::CloseAllTables();
-  if (!check.rest) return end;
+  if (!end.ok || !check.rest) return end;
   const RoutineEnd rest = check.rest();
   store::CloseAllTables();
   end.said += (end.said.empty() || rest.said.empty() ? "" : "\n") + rest.said;
@@ -365,7 +373,7 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
   out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
   OpCounts calls = OpCounts::Now();
   for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
-  for (FileOp op : OnceKinds) {
+  for (FileOp op : StartKinds) {
     const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
     out.onceCalls += n;
     for (int call = 1; call <= n && out.error.empty(); ++call) {

@@ -97,15 +97,19 @@ void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out);
 
 // The program's start with the disk refusing one call of its first steps
 // (the roll-backs, the leftover sweep, the removal of work cut short), one
-// run per call of each kind those steps make, the rest of the start going
-// on as the main window goes on; then, when the start said done, a save of
-// the operator's and a second start on a sound disk. Said done: the second
+// run per call of each kind those steps make: the changes (write, sync,
+// rename, remove, create) and the reads the start decides by (a look at a
+// file's state, an open, a read: fs::ReadRecordFile). The rest of the start
+// goes on as the main window goes on (not after steps that failed: the
+// start ends there); then, when the start said done, a save of the
+// operator's and a second start on a sound disk. Said done: the second
 // start changes nothing the operator saved. Said failed: the data as before
 // the start, the disk's failure named.
 struct StartFailureCheck {
   // The folder tree the start works on (a program text path).
   std::string folder;
-  // The steps whose calls the disk refuses, in the main window's order.
+  // The steps whose calls the disk refuses, in the main window's order; not
+  // ok when the start ends there.
   std::function<RoutineEnd()> steps;
   // What the start does after them (the first-run setup, …); may be empty.
   std::function<RoutineEnd()> rest;

@@ -13,6 +13,7 @@
 
 #include "maintenance/cleanup_store.h"
 #include "maintenance/data_cleanup.h"
+#include "maintenance/folder_identity.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
@@ -54,6 +55,12 @@ class DemoPutBackTest : public ::testing::Test {
     ASSERT_TRUE(fs::WriteFile(m_folder / relative, content));
   }
   std::string Mark() const { return m_folder / "demo.unfinished"; }
+  // This folder's data identity, as its cdk\folder.ini holds it.
+  std::string Identity() const {
+    const FolderIdentityRead read = ReadFolderIdentity();
+    EXPECT_EQ(read.state, fs::RecordFile::State::Read) << read.why;
+    return read.id;
+  }
   void Link(const std::string& target, const std::string& relative, bool folder) {
     std::error_code ec;
     if (folder)
@@ -139,9 +146,16 @@ TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
       {"no line end", [&] { Write("demo.unfinished", good.substr(0, good.size() - 2)); }, "不是本程序写下的"},
       {"a token cut short", [&] { Write("demo.unfinished", line1 + "清理库\tabc\r\n" + here); }, "不是本程序写下的"},
       {"another store", [&] { Write("demo.unfinished", line1 + otherToken + here); }, "已不是这次加载所建的"},
-      {"another program folder",
+      {"another program folder, the older form",
        [&] { Write("demo.unfinished", line1 + "清理库\t" + m_token + "\r\n程序目录\t" + m_beside + "\r\n"); },
        "属于另一个程序目录"},
+      {"another folder's data",
+       [&] {
+         Write("demo.unfinished", line1 + "清理库\t" + m_token + "\r\n数据标识\t0123456789abcdef0123456789abcdef\r\n");
+       },
+       "属于另一个程序目录的数据"},
+      {"a forged mark of many lines", [&] { Write("demo.unfinished", std::string(200000, '\n')); },
+       "不是程序目录中的文件"},
       {"a folder",
        [&] {
          ASSERT_TRUE(fs::DeleteFile(Mark()));
@@ -207,8 +221,11 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
          ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk\\gyk"));
        },
        "清理库缺少 gyk"},
-      {"another program folder's store",
-       [&] { replaced(fs::ResolvedPath(m_folder.Path()), fs::ResolvedPath(m_beside)); }, "属于另一个程序目录"},
+      {"another folder's store (its data identity)",
+       [&] { replaced("数据标识\t" + Identity(), "数据标识\t0123456789abcdef0123456789abcdef"); },
+       "属于另一个程序目录的数据"},
+      {"another program folder's store of the older form",
+       [&] { replaced("数据标识\t" + Identity(), "程序目录\t" + fs::ResolvedPath(m_beside)); }, "属于另一个程序目录"},
       {"a store folder linked beside",
        [&] {
          ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk\\gzk"));
@@ -277,8 +294,11 @@ TEST_F(DemoPutBackTest, ARestoreFromAStoreThatLacksWhatItListsIsRefused) {
 }
 
 // The disk refusing one call of the start (each call in turn: a write, a
-// sync, a rename, a removal, a folder made; the retirement of the mark
-// among them), then working. Said done, the data are as the store held
+// sync, a rename, a removal, a folder made, a look at a file, an open and a
+// read of the mark, the stamp or the folder's identity; the retirement of
+// the mark among them), then working. A mark that could not be read is no
+// mark refused: the start ends, so nobody works over data the next start,
+// reading it, puts the store back over. Said done, the data are as the store held
 // them, the mark is gone, and after a save of the operator the next start
 // changes nothing. Said failed, the disk is named, the start goes no
 // further (not ok), the data and the mark are as before; the next start
@@ -294,14 +314,17 @@ TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUnd
   ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
   const auto putBack = [&] { return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path()); };
   const std::string before = Data();
-  const FileOp kinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
-  std::uint64_t calls[5];
-  for (int k = 0; k < 5; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
+  const FileOp kinds[] = {FileOp::Write,  FileOp::Sync, FileOp::Rename, FileOp::Remove,
+                          FileOp::Create, FileOp::Stat, FileOp::Open,   FileOp::Read};
+  constexpr int Kinds = static_cast<int>(std::size(kinds));
+  std::uint64_t calls[Kinds];
+  for (int k = 0; k < Kinds; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
   ASSERT_TRUE(Start().ok);
   const std::string after = Data();
   ASSERT_NE(before, after);
-  for (int k = 0; k < 5; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  for (int k = 0; k < Kinds; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
   ASSERT_GT(calls[2], 0u);
+  ASSERT_GT(calls[7], 0u);  // the mark, the stamp and the identity read
   // The operator's save, and the start that must keep it.
   const auto saveAndStartAgain = [&](const std::string& at) {
     ASSERT_TRUE(fs::WriteFile(m_folder / "hsk\\1001\\pz.edb", "lines then and a voucher added"));
@@ -311,7 +334,7 @@ TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUnd
     EXPECT_EQ(Data(), saved) << at << "a start undid a save";
   };
   int done = 0, failed = 0;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < Kinds; ++k) {
     for (std::uint64_t call = 1; call <= calls[k]; ++call) {
       const std::string at = "call " + std::to_string(call) + " of kind " + std::to_string(k) + ": ";
       ASSERT_TRUE(putBack());

@@ -18,16 +18,19 @@
 
 #include "maintenance/first_run.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/change_set.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "samplebooks/pristine_tree.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/operator_groups.h"
 #include "testing/disk_failure.h"
+#include "testing/kill_harness.h"
 
 namespace yj::maintenance {
 namespace {
@@ -127,6 +130,10 @@ TEST_F(FirstRunMarkTest, AMarkNamingAPathOutsideTheFolderOrThroughALinkIsRefused
     ExpectRefused("D\tlsk\r\n" + line + "\r\nF\tcdk\\pswd.edb\r\n", "old form, " + what);
     ExpectRefused(Head(m_program) + "D\tlsk\r\n" + line + "\r\n", "named, " + what);
   }
+  // A forged mark of 200,000 lines is refused unread, not walked through.
+  std::string forged = Head(m_program);
+  for (int i = 0; i < 200000; ++i) forged += "F\tcdk\\pswd.edb\r\n";
+  ExpectRefused(forged, "200,000 lines");
   // A folder of the setup that is a link to a folder outside.
   Link("victimdir", "lsk");
   ExpectRefused(Head(m_program) + "D\tlsk\r\n", "lsk a link");
@@ -193,6 +200,73 @@ TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes
   EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\sub\\keep.txt"), std::optional<std::string>("keep"));
 }
 
+// A first run killed near its end, and tables the run did not write copied
+// in over the ones it made (the operators and units of a folder in use,
+// with a unit of their own): the start refuses the mark, keeps it and those
+// tables, and says so. With the mark deleted as well, the folder is still
+// not set up (it has no cdk\cdk.edb): the start lays no setup over those
+// tables and lets nobody in.
+TEST_F(FirstRunMarkTest, TablesTheRunCutShortDidNotWriteAreKeptAndTheFolderIsNotTakenAsSetUp) {
+  // The operators and units of a folder in use.
+  fs::SetProgramFolder(m_folder / "other");
+  ASSERT_TRUE(fs::CreateFolder(fs::ProgramFolder()));
+  ASSERT_TRUE(WritePristineTree(Db()).ok);
+  ASSERT_TRUE(WriteDefaultSettingsFiles().ok);
+  ASSERT_TRUE(Start().ok);
+  ASSERT_TRUE(shell::CreateAccountingUnit({"1002", "第二单位", "", "", ""}, Db()).ok);
+  store::CloseAllTables();
+  // The file changes of a whole run, counted on a copy of this fresh folder.
+  ASSERT_TRUE(fs::CopyFolderTree(m_program, m_folder / "count"));
+  fs::SetProgramFolder(m_folder / "count");
+  const std::uint64_t before = yj::testing::FileChangesSoFar();
+  ASSERT_TRUE(Start().ok);
+  const auto changes = static_cast<std::int64_t>(yj::testing::FileChangesSoFar() - before);
+  store::CloseAllTables();
+  fs::SetProgramFolder(m_program);
+  // This folder's run, killed three file changes before its end.
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    fs::detail::SetSyncsForTesting(false);
+    yj::testing::KillAtFileChange(changes - 3, false);
+    std::mt19937 random(7);
+    (void)RunFirstTimeSetup(Db(), random);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(fs::FileExists(Mark()));
+  ASSERT_FALSE(fs::Exists(InProgram("cdk\\cdk.edb")));
+  std::map<std::string, std::string> theirs;
+  for (const char* name : {"cdk\\pswd.edb", "cdk\\pswd.edt", "cdk\\hsdw.edb", "cdk\\hsdw.edt"}) {
+    if (!fs::FileExists(fs::JoinPath(m_folder / "other", name))) continue;  // a table without memo texts
+    ASSERT_TRUE(fs::CopyFile(fs::JoinPath(m_folder / "other", name), InProgram(name))) << name;
+    theirs[name] = fs::ReadFile(InProgram(name)).value_or("");
+  }
+  const auto kept = [&] {
+    for (const auto& [name, bytes] : theirs) EXPECT_EQ(fs::ReadFile(InProgram(name)), bytes) << name;
+    EXPECT_EQ(shell::ReadAccountingUnits(Db()).size(), 2u);
+    store::CloseAllTables();
+  };
+  const std::string mark = fs::ReadFile(Mark()).value_or("");
+  const shell::Outcome refused = Start();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("不能作为上次中断的首次运行设置处理"), std::string::npos) << refused.message;
+  EXPECT_NE(refused.message.find("已不是首次运行设置写下的"), std::string::npos) << refused.message;
+  EXPECT_EQ(fs::ReadFile(Mark()), std::optional<std::string>(mark));
+  kept();
+
+  ASSERT_TRUE(fs::DeleteFile(Mark()));
+  const shell::Outcome notSetUp = Start();
+  EXPECT_FALSE(notSetUp.ok);
+  EXPECT_NE(notSetUp.message.find("没有设置完毕"), std::string::npos) << notSetUp.message;
+  const Result<bool> whole = FolderSetUpWhole();
+  ASSERT_TRUE(whole.ok()) << whole.error();
+  EXPECT_FALSE(*whole);
+  kept();
+}
+
 // The start-up's sweep of leftovers removes the work folders qlk.new,
 // qlk.old and lsk\dwxj only where they are reached without a link: a link
 // there, or at lsk, leads out of the program folder, and what it points to
@@ -257,10 +331,11 @@ TEST_F(FirstRunMarkTest, AJournalLeadingThroughALinkIsSetAsideAtTheStartTouching
 }
 
 // The disk refusing one call of the start's first steps (the roll-backs, the
-// sweep of leftovers, the removal of a first run cut short), the start going
-// on as the main window goes on: said done, an operator's save (a unit
-// added) outlives the next start; said failed, nothing changed and the disk
-// named.
+// sweep of leftovers, the removal of a first run cut short: a write, a sync,
+// a rename, a removal, a folder made, a look at a file, an open, a read),
+// the start going on as the program goes on: said done, an operator's save
+// (a unit added) outlives the next start; said failed, nothing changed and
+// the disk named.
 TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsTheSaveThatFollows) {
   // A first run cut short (its mark, two of its folders, a table half made
   // with a temporary file beside it), and the leftovers of the sweep.
