@@ -318,6 +318,25 @@ std::string SummaryNumberRefusal(std::string_view typed) {
   return reading.ok ? std::string() : shell::NumberRefusal("汇总号", reading);
 }
 
+std::string SummaryNumberTakenText(double number, std::string_view command) {
+  if (command == "保存") return "汇总号重复，请修改";
+  return "汇" + text::NumberToText(number) + "号已有保存的汇总，汇总号重复，请修改汇总号后再" + std::string(command);
+}
+
+Outcome SummaryNumberFree(std::string_view zzkPath, const shell::PasswordEntry& password, double year, double month,
+                          double number, std::string_view command) {
+  const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+  if (!opened.ok()) return Outcome::Failure(std::string(command) + "失败：" + opened.error(), shell::ErrorIcon);
+  const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
+  if (!same) return UnreadableTable(zzkPath);
+  if (same.record != 0) return Outcome::Failure(SummaryNumberTakenText(number, command));
+  // A damaged record may hold rows of the number: "汇总号不存在" would
+  // have it saved a second time (or printed under it), "汇总号重复" not said.
+  if (!same.Certain())
+    return shell::DamagedRecordsRefusal(zzkPath, same.damagedRecords, "不能" + std::string(command) + "汇总");
+  return Outcome::Success();
+}
+
 Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                            const SummaryComputation& computed, const SummaryBoxes& boxes) {
   // The number is the summary's key: never empty, never 0 (a summary the
@@ -333,16 +352,7 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   if (!rows) return Outcome::Failure(rows.error());
   if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
     return Outcome::Failure("保存失败：" + created.error, shell::ErrorIcon);
-  {
-    const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    if (!opened.ok()) return Outcome::Failure("保存失败：" + opened.error(), shell::ErrorIcon);
-    const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
-    if (!same) return UnreadableTable(zzkPath);
-    if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
-    // A damaged record may hold rows of the number: "汇总号不存在" would
-    // have it saved a second time, "汇总号重复" not said.
-    if (!same.Certain()) return shell::DamagedRecordsRefusal(zzkPath, same.damagedRecords, "不能保存汇总");
-  }
+  if (const Outcome free = SummaryNumberFree(zzkPath, password, year, month, number, "保存"); !free) return free;
   // The rows go in as one change of the unit folder: a failure or a kill
   // half way leaves zzk.edb as it was.
   // A failure says why (the disk's failure, most often).

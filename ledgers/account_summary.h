@@ -150,6 +150,16 @@ std::string SummaryNumberRefusal(std::string_view typed);
 inline constexpr std::string_view SummaryRangeChangedText = "凭证号范围在汇总后已改变，请重新汇总";
 Result<std::vector<SummaryRow>> SummaryRowsToStore(const SummaryComputation& computed, const SummaryBoxes& boxes);
 
+// The one check 保存 and 打印 make of the (年, 月, 号) a computation is to
+// be stored or printed under, `command` naming which: refused while zzk.edb
+// holds a summary under it (保存: "汇总号重复，请修改"; 打印: "汇<n>号已有保存
+// 的汇总，汇总号重复，请修改汇总号后再打印"), or damaged records that may hold
+// one, or cannot be read (by name). A computation printed under a stored
+// summary's number would show figures the books do not hold under it.
+std::string SummaryNumberTakenText(double number, std::string_view command);
+shell::Outcome SummaryNumberFree(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                 double month, double number, std::string_view command);
+
 // 保存: appends SummaryRowsToStore under the boxes' (年, 月, 号), refusing a
 // number SummaryNumberRefusal refuses. A
 // computation that passed over damaged records is refused by name

@@ -541,7 +541,7 @@ bool IsPageNumber(const std::string& text) { return text.starts_with("第") && t
 // A page without a detail grid (a voucher, a claim) gives all its texts;
 // page numbers are left out. A ledger's or a voucher's printout is held to
 // the record shown as a grid printout is; its figures are the command's
-// own (a sheet emptied under a typed period prints blank).
+// own (a sheet emptied under a typed period is refused).
 std::string PreviewSince(const std::shared_ptr<const report::Document>& before) {
   const std::shared_ptr<const report::Document> shown = report::LastPreviewedDocument();
   if (!shown || shown == before || shown->pages.empty()) return {};

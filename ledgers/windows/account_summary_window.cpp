@@ -68,6 +68,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     : WindowFrame("科目汇总表", "科目汇总表", 1100, 700 + Top), m_context(context), m_controls(std::make_unique<Controls>()) {
   PlaceFormControls();
   m_controls->viewer = std::make_unique<report::ReportViewer>(Form().Handle(), 8, ViewerTop, 800, 500);
+  m_controls->viewer->mayOutput = [this] { return SheetPrintsAsShown(); };
   ShowFirstPeriod();
   WireEvents();
   if (!fs::FileExists(m_context.books.VoucherTablePath())) {
@@ -222,6 +223,7 @@ void AccountSummaryWindow::SetBoxes(const SummaryBoxes& b) {
 void AccountSummaryWindow::ShowComputation(SummaryComputation computed) {
   m_computed = std::move(computed);
   ShowRows(m_computed.rows);
+  m_sheetComputed = true;
 }
 
 void AccountSummaryWindow::ShowStoredRows(const std::vector<SummaryRow>& rows) {
@@ -229,32 +231,43 @@ void AccountSummaryWindow::ShowStoredRows(const std::vector<SummaryRow>& rows) {
   ShowRows(rows);
 }
 
+// Nothing shown, nothing printed: the sheet of a summary deleted goes.
 void AccountSummaryWindow::ShowNothing() {
   m_computed = {};
   m_shown.clear();
+  m_sheetComputed = false;
+  m_report.reset();
   m_controls->viewer->Stop();
 }
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   m_shown = rows;
   m_sheetBoxes = Boxes();
+  m_sheetComputed = false;
   DrawSheet();
 }
 
-void AccountSummaryWindow::DrawSheet() {
+std::shared_ptr<report::Report> AccountSummaryWindow::SummarySheet(const SummaryBoxes& boxes,
+                                                                   const std::vector<SummaryRow>& rows) {
   SummaryReportInput input;
-  input.boxes = m_sheetBoxes;
+  input.boxes = boxes;
   input.organization = m_context.books.organizationName;
-  input.rows = m_shown;
+  input.rows = rows;
   const std::string ini = fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName);
   auto fresh = std::make_shared<report::Report>();
   const auto loaded =
       PrepareSummaryReport(*fresh, input, MarginItems(ini::ReadIniString(ini, "科目汇总表", "边距文本", ""), SummaryMarginDefault));
   if (!loaded.ok) {
     Say(shell::Outcome::Failure(loaded.error, shell::ErrorIcon));
-    return;
+    return nullptr;
   }
-  m_report = fresh;
+  return fresh;
+}
+
+void AccountSummaryWindow::DrawSheet() {
+  std::shared_ptr<report::Report> fresh = SummarySheet(m_sheetBoxes, m_shown);
+  if (!fresh) return;
+  m_report = std::move(fresh);
   m_controls->viewer->Attach(m_report);
   m_controls->viewer->Start();
 }
@@ -504,13 +517,56 @@ void AccountSummaryWindow::StoredSummaryChosen() {
 }
 
 void AccountSummaryWindow::PrintClicked() {
-  if (m_report) report::PrintPreview(*m_report);
+  if (SheetPrintsAsShown()) report::PrintPreview(*m_report);
+}
+
+// A stored summary, or a computation under a number no stored summary of
+// its month holds, prints as shown. A computation under the loaded
+// summary's number is what 修改 would write, not what the books hold: the
+// question names the summary stored, and 是 previews it as zzk.edb holds it
+// now, the sheet keeping the computation. Under another stored summary's
+// number it is refused as 保存 refuses it.
+bool AccountSummaryWindow::SheetPrintsAsShown() {
+  if (!m_report) return false;
+  if (!m_sheetComputed || !SummaryNumberRefusal(m_sheetBoxes.number).empty()) return true;
+  const Key key{m_computed.year, m_computed.month, text::TextToNumber(m_sheetBoxes.number)};
+  const bool loaded = m_loaded && text::SameNumber(m_loaded->year, key.year) &&
+                      text::SameNumber(m_loaded->month, key.month) && text::SameNumber(m_loaded->number, key.number);
+  const std::string zzk = ZzkPath();
+  const shell::PasswordEntry& password = m_context.books.databasePassword;
+  if (!loaded) {
+    const shell::Outcome free = SummaryNumberFree(zzk, password, key.year, key.month, key.number, "打印");
+    if (!free) Say(free);
+    return bool(free);
+  }
+  if (!uikit::MayPrintShownRecord(Handle())) return false;
+  accounts::LeftOut leftOut;
+  const Result<std::vector<SummaryRow>> stored =
+      LoadStoredSummary(zzk, password, key.year, key.month, key.number, leftOut);
+  if (!stored) {
+    Say(stored.error(), shell::ErrorIcon);
+    return false;
+  }
+  // A summary of which a row may be among the damaged ones prints nothing:
+  // the sheet would lack it.
+  if (!leftOut.Empty()) {
+    Say(accounts::DamagedRecordsText(leftOut, "不能打印汇总"), shell::WarningIcon);
+    return false;
+  }
+  if (stored->empty()) {
+    Say("汇" + text::NumberToText(key.number) + "号汇总已不存在，不能打印");
+    return false;
+  }
+  if (const std::shared_ptr<report::Report> sheet = SummarySheet(BoxesOfStoredSummary(stored->front()), *stored))
+    report::PrintPreview(*sheet);
+  return false;
 }
 
 void AccountSummaryWindow::PrintSetupClicked() {
   shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
-  // The same summary on the new margins: not what the boxes hold since.
-  DrawSheet();
+  // The same summary on the new margins: not what the boxes hold since; no
+  // sheet when none is shown.
+  if (m_report) DrawSheet();
 }
 
 void AccountSummaryWindow::YearEndClicked() {

@@ -13,6 +13,12 @@
 // They write it under the 汇 number and with the signatures the boxes hold
 // then, and the sheet, 打印 and 导出PDF then show the summary as written:
 // what is stored, shown and printed is one summary.
+// 打印 (and the sheet's own menu: 打印预览, 打印, 导出PDF, 导出CSV) prints a
+// summary the books hold, or a computation no stored summary is named by:
+// over a computation shown under the number of the summary loaded it asks,
+// naming it (uikit::MayPrintShownRecord), and prints that summary as stored;
+// under the number of another stored summary of its month it refuses as 保存
+// does (SummaryNumberFree).
 // The 汇 box and the four signatures are typed work: a stored summary
 // chosen from the list and the close ask uikit::DropEditsQuestion before
 // they replace what was typed there.
@@ -84,6 +90,12 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   void ShowRows(const std::vector<SummaryRow>& rows);
   // The sheet of m_shown under m_sheetBoxes (打印设置 draws it again).
   void DrawSheet();
+  // The report of a summary's rows under its boxes; null, having said why,
+  // when the template does not load.
+  std::shared_ptr<report::Report> SummarySheet(const SummaryBoxes& boxes, const std::vector<SummaryRow>& rows);
+  // True when the sheet prints as it stands; otherwise it has refused, or
+  // asked and previewed the summary stored (or nothing, on 否).
+  bool SheetPrintsAsShown();
   // After 保存 or 修改: the boxes and the sheet show the summary written.
   void ShowWritten(const SummaryBoxes& written);
   // The refusal of 修改 and 删除 when the boxes name another summary than
@@ -108,6 +120,7 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   TypedWork m_kept;  // the typed work of the summary shown
   std::vector<SummaryRow> m_shown;
   SummaryBoxes m_sheetBoxes;  // the boxes the sheet was drawn with: its 汇 number and signatures
+  bool m_sheetComputed = false;  // the sheet shows m_computed, not a summary stored
   std::vector<StoredSummary> m_stored;
   // The (年, 月, 号) of the summary loaded from the list or saved last.
   struct Key {

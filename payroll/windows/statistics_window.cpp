@@ -110,36 +110,42 @@ WagePeriod StatisticsWindow::Period() const {
   return {a.year, a.month, b.year, b.month};
 }
 
-void StatisticsWindow::Show(const WageStatisticsTable& s, std::string title, std::string subtitle, std::string left) {
-  ShowWageStatistics(*m_grid, s);
-  if (!s.leftOut.empty()) Say(s.leftOut, shell::WarningIcon);
-  m_title = std::move(title);
-  m_subtitle = std::move(subtitle);
-  m_left = std::move(left);
-  m_period = DateText(m_from->Value()) + "-" + DateText(m_to->Value());
+StatisticsWindow::Run StatisticsWindow::RunOfPeriodBoxes(Run::Kind kind) const {
+  Run run;
+  run.kind = kind;
+  run.period = Period();
+  run.periodText = DateText(m_from->Value()) + "-" + DateText(m_to->Value());
+  return run;
 }
 
-void StatisticsWindow::Overall() {
-  const WageStatistics s = OverallWageStatistics(m_context, Period());
+bool StatisticsWindow::WorkOut(const Run& run) {
+  using enum Run::Kind;
+  const WageStatistics s = run.kind == Overall ? OverallWageStatistics(m_context, run.period)
+                                               : MonthWageStatistics(m_context, run.set, run.period, run.employee);
   if (!s) {
     Say(s.error());
-    return;
+    return false;
   }
-  Show(*s, "工资总体累计表", "", "");
+  ShowWageStatistics(*m_grid, *s);
+  if (!s->leftOut.empty()) Say(s->leftOut, shell::WarningIcon);
+  m_title = run.kind == Overall ? "工资总体累计表" : "工资统计表";
+  m_subtitle = run.kind == Overall ? "" : run.kind == OneSet ? "指定帐套" : "指定职工";
+  m_left = run.kind == Overall ? "" : run.kind == OneSet ? "帐套：" + run.set : "职工：" + run.employee;
+  m_period = run.periodText;
+  m_shownRun = run;
+  return true;
 }
+
+void StatisticsWindow::Overall() { WorkOut(RunOfPeriodBoxes(Run::Kind::Overall)); }
 
 void StatisticsWindow::OneSet() {
   if (m_sets->ListIndex() < 0) {
     Say("请选择统计帐套");
     return;
   }
-  const std::string set = m_sets->Item(m_sets->ListIndex());
-  const WageStatistics s = MonthWageStatistics(m_context, set, Period());
-  if (!s) {
-    Say(s.error());
-    return;
-  }
-  Show(*s, "工资统计表", "指定帐套", "帐套：" + set);
+  Run run = RunOfPeriodBoxes(Run::Kind::OneSet);
+  run.set = m_sets->Item(m_sets->ListIndex());
+  WorkOut(run);
 }
 
 void StatisticsWindow::OneEmployee() {
@@ -151,16 +157,16 @@ void StatisticsWindow::OneEmployee() {
     Say("请选择统计帐套");
     return;
   }
-  const std::string name = m_employees->Item(m_employees->ListIndex());
-  const WageStatistics s = MonthWageStatistics(m_context, m_sets->Item(m_sets->ListIndex()), Period(), name);
-  if (!s) {
-    Say(s.error());
-    return;
-  }
-  Show(*s, "工资统计表", "指定职工", "职工：" + name);
+  Run run = RunOfPeriodBoxes(Run::Kind::OneEmployee);
+  run.set = m_sets->Item(m_sets->ListIndex());
+  run.employee = m_employees->Item(m_employees->ListIndex());
+  WorkOut(run);
 }
 
+// The statistic shown, worked out again: a wage saved in 工资管理 since it
+// was shown is in the print (and on the screen after it).
 void StatisticsWindow::Print() {
+  if (m_shownRun && !WorkOut(Run(*m_shownRun))) return;
   shell::GridPrintRequest request;
   request.title = m_title;
   request.subtitle = m_subtitle;

@@ -1,9 +1,16 @@
 // The wage statistics window ("工资统计"): 总体累计, 单帐套累计 and 单人累计
 // over a period, shown in the grid 工资查询 and printed through the grid
 // print. It writes nothing but its scratch table in lsk.
+//
+// It stays open beside 工资管理, where wages are saved meanwhile: 打印 works
+// the statistic shown out again from the tables (the same command, sets,
+// employee and period, one pass over each table), shows it and prints
+// that, so a print never carries figures from before a save. A statistic
+// that cannot be worked out again prints nothing, said why.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "payroll/windows/employee_filter_window.h"
@@ -42,7 +49,19 @@ class StatisticsWindow : public shell::WindowFrame {
   void PlaceFormControls();
   void WireEvents();
   void ShowFirstData(const PayrollWindow& payroll);
-  void Show(const WageStatisticsTable& s, std::string title, std::string subtitle, std::string left);
+  // What a command works out: which statistic, of which set and employee,
+  // over which period (and its heading text).
+  struct Run {
+    enum class Kind { Overall, OneSet, OneEmployee } kind = Kind::Overall;
+    std::string set, employee;
+    WagePeriod period;
+    std::string periodText;
+  };
+  Run RunOfPeriodBoxes(Run::Kind kind) const;
+  // Works the statistic out from the tables and shows it; false, having
+  // said why, when it cannot be.
+  bool WorkOut(const Run& run);
+  std::optional<Run> m_shownRun;  // the statistic the grid shows
   PayrollContext m_context;
   forms::ListBox* m_sets = nullptr;
   forms::ListBox* m_employees = nullptr;

@@ -144,16 +144,23 @@ struct ReportViewer::Impl {
       a->setEnabled(document != nullptr);
       return a;
     };
-    add("打印预览", [this] { owner->PrintPreview(); });
-    add("打印", [this] { detail::TellOutputFailure(widget, "打印", owner->Print()); });
+    const auto mayOutput = [this] { return !owner->mayOutput || owner->mayOutput(); };
+    add("打印预览", [this, mayOutput] {
+      if (mayOutput()) owner->PrintPreview();
+    });
+    add("打印", [this, mayOutput] {
+      if (mayOutput()) detail::TellOutputFailure(widget, "打印", owner->Print());
+    });
     menu.addSeparator();
-    add("导出PDF...", [this] {
+    add("导出PDF...", [this, mayOutput] {
+      if (!mayOutput()) return;
       // A paper that cannot carry the report is said before a file is named.
       if (!document->refused.empty()) return detail::TellOutputFailure(widget, "导出PDF", {false, document->refused});
       if (auto path = detail::AskSavePath(widget, "导出PDF", "PDF 文件|*.pdf", ExportName(".pdf")))
         detail::TellOutputFailure(widget, "导出PDF", owner->ExportPdf(*path));
     });
-    add("导出CSV...", [this] {
+    add("导出CSV...", [this, mayOutput] {
+      if (!mayOutput()) return;
       if (auto path = detail::AskSavePath(widget, "导出CSV", "CSV 文件|*.csv", ExportName(".csv")))
         detail::TellOutputFailure(widget, "导出CSV", owner->ExportCsv(*path));
     });

@@ -69,6 +69,11 @@ class ReportViewer {
 
   std::function<void(int row)> onCurrentRowChanged;
   std::function<void(int row)> onRowDoubleClicked;
+  // Asked before each output of the context menu (打印预览, 打印, 导出PDF,
+  // 导出CSV), before a file is named: false outputs nothing. The window
+  // that embeds the viewer says there why (or prints what it prints
+  // instead), so the menu prints no more than its own print command does.
+  std::function<bool()> mayOutput;
 
   // Sorts by a column (by name) as a click on its title does: ascending, and
   // descending when it already sorts ascending by it. The current row stays

@@ -218,13 +218,14 @@ void ReportManagerWindow::ReportChosen() {
     return;
   }
   if (name.empty()) return;
+  if (!Evaluate(name)) m_controls->reports.SelectRowByText(m_shownReport);
+}
+
+bool ReportManagerWindow::Evaluate(const std::string& name) {
   // The period through its boxes' rule: "2026." or "1.5" evaluates nothing,
   // and the list stays on the report shown.
   const std::optional<std::pair<std::string, std::string>> period = ReadPeriodBoxes();
-  if (!period) {
-    m_controls->reports.SelectRowByText(m_shownReport);
-    return;
-  }
+  if (!period) return false;
   m_busy = true;
   ReportRequest request;
   request.name = name;
@@ -236,9 +237,11 @@ void ReportManagerWindow::ReportChosen() {
   m_shownYear = request.yearText;
   m_shownMonth = request.monthText;
   m_shownSource = request.sourceIndex;
+  m_sheetEmptied = false;
   m_busy = false;
   if (!m_evaluation.diagnostics.empty() || !m_evaluation.leftOut.Empty())
     Say(DiagnosticsText(m_evaluation), shell::WarningIcon);
+  return true;
 }
 
 std::optional<std::pair<std::string, std::string>> ReportManagerWindow::ReadPeriodBoxes() {
@@ -258,6 +261,22 @@ void ReportManagerWindow::PeriodChanged() {
   if (m_busy) return;
   ShowBlankSheet(*m_controls->sheet);
   m_evaluation = {};
+  m_sheetEmptied = !m_shownReport.empty();
+}
+
+bool ReportManagerWindow::RefillEmptiedSheet() {
+  const std::optional<std::pair<std::string, std::string>> period = ReadPeriodBoxes();
+  if (!period) return false;
+  if (period->first != m_shownYear || period->second != m_shownMonth ||
+      m_controls->source->ListIndex() != m_shownSource) {
+    Say(EmptiedSheetRefusal(m_shownReport));
+    return false;
+  }
+  return Evaluate(m_shownReport);
+}
+
+std::string EmptiedSheetRefusal(std::string_view report) {
+  return "年、月或数据来源已改动，报表“" + std::string(report) + "”尚未按其计算，请点击该报表重新计算后再打印";
 }
 
 void ReportManagerWindow::AttachmentChosen() {
@@ -276,6 +295,9 @@ void ReportManagerWindow::AttachmentChosen() {
 
 void ReportManagerWindow::PrintReport(int n) {
   grid::Grid& sheet = *m_controls->sheet;
+  // A sheet emptied by a change of the boxes never prints blank under the
+  // report's title and its former period.
+  if ((n == 1 || n == 2) && m_sheetEmptied && !RefillEmptiedSheet()) return;
   // The report whose figures the sheet holds, never a row highlighted since.
   const std::string title = m_shownReport;
   switch (n) {
@@ -284,9 +306,8 @@ void ReportManagerWindow::PrintReport(int n) {
       sheet.PrintPreview();
       break;
     case 2: {
-      // Dated with the period of the figures shown (a box typed over since
-      // names a period not worked out), the boxes' while none is; the 日
-      // box only dates the printout. Each box is read by its rule: a text
+      // Dated with the period of the figures shown, the boxes' while no
+      // report is shown; the 日 box only dates the printout. Each box is read by its rule: a text
       // it refuses ("2026.") heads nothing and is said.
       std::optional<std::pair<std::string, std::string>> period;
       if (!m_shownReport.empty())

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/win/win_types.h"
@@ -36,7 +37,11 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   // A change of the 年 or 月 box or of the source: the sheet is emptied.
   void PeriodChanged();
   // The print buttons 1 彩色打印, 2 自定打印, 3 打印设置; the printout is
-  // titled with the report the sheet shows.
+  // titled with the report the sheet shows. Over the sheet a change of the
+  // boxes emptied, the two prints refuse while the boxes name another
+  // period or source than the report's (EmptiedSheetRefusal: a click on the
+  // report works its figures out for them), and evaluate it again and print
+  // it when they name its own again.
   void PrintReport(int n);
   // Chooses row `row` (from 1) of the report list as a click on it does.
   bool SelectReport(int row);
@@ -51,6 +56,14 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   void CreateDrawnControls();
   void Layout(int width, int height);
   std::string SelectedReportName() const;
+  // Evaluates the report `name` into the sheet for the period and source
+  // the boxes name; false, having said the box's refusal, when they name
+  // none.
+  bool Evaluate(const std::string& name);
+  // Before a print over the sheet emptied by the boxes: true once the report
+  // shown is evaluated again for the boxes that name its period and source;
+  // false, having said why, otherwise.
+  bool RefillEmptiedSheet();
   void DeclareShownReport();
   // The 年 and 月 boxes read by their rule (text::ReadYearKey, ReadMonthKey):
   // the period's one form ("2026", "12"); none, having said the box's
@@ -72,7 +85,14 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   // they were typed to since.
   std::string m_shownYear, m_shownMonth;
   int m_shownSource = -1;
+  // The boxes changed since m_shownReport was evaluated: the sheet is blank.
+  bool m_sheetEmptied = false;
 };
+
+// What 彩色打印 and 自定打印 say over a sheet the boxes emptied while they
+// name another period or source than the report's: "年、月或数据来源已改动，
+// 报表“利润表”尚未按其计算，请点击该报表重新计算后再打印".
+std::string EmptiedSheetRefusal(std::string_view report);
 
 // Opens the window modally over `owner`.
 void OpenReportManagerWindow(win::Hwnd owner, shell::AccountingContext& context);

@@ -1,9 +1,12 @@
 // Random action sequences through the account summary window: typing and
 // pasting the range, 汇 and signature boxes, a month chosen, 汇总, 保存,
-// 修改, 删除 (确认 or 取消), a click on an item of the stored list, the close
-// (是 or 否) and Esc, each through the window's own handlers and the modal
-// seam. After every step a small model of its own says what zzk.edb holds
-// (each summary's figures and signatures), what the list offers, what the
+// 修改, 删除 (确认 or 取消), 打印 (its question answered 是 or 否), a click on
+// an item of the stored list, the close (是 or 否) and Esc, each through the
+// window's own handlers and the modal seam. What 打印 previews is read back
+// from the preview's pages and must be a summary the model stored, or the
+// computation shown under a number no stored summary holds. After every
+// step a small model of its own says what zzk.edb holds (each summary's
+// figures and signatures), what the list offers, what the
 // sheet shows and names (its 汇 number and signatures, as 打印 prints them)
 // and what was typed; the step fails when the tables hold anything else, a
 // write touched another summary than the one the window showed and named,
@@ -21,6 +24,8 @@
 
 #include "ledgers/windows/tests/summary_window_fixture.h"
 #include "platform/forms/fields.h"
+#include "platform/report/layout.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
@@ -73,6 +78,7 @@ struct Model {
   std::map<Key, Summary> stored;
   enum class Sheet { Nothing, Computation, Stored } sheet = Sheet::Nothing;
   Figures computed;  // the computation shown
+  bool written = false;  // the computation shown was saved or modified since: the sheet shows it as stored
   int computedMonth = 0, computedFirst = 0, computedLast = 0;
   Key shownKey;               // the stored summary shown
   std::optional<Key> loaded;  // what 修改 and 删除 act on
@@ -134,6 +140,40 @@ std::optional<int> WholeNumber(const std::string& typed) {
   if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int n = std::stoi(t);
   return n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+// The figures a preview of the summary sheet prints, by record: each laid
+// row's texts taken by the column whose title stands above them (the sheet
+// runs in two page columns), an amount read from the digits of its 元角分
+// boxes left to right (in cents).
+Figures PrintedFigures(const report::Document& d) {
+  std::map<int, Figure> byRecord;
+  for (const report::LaidRow& row : d.rows) {
+    if (row.record < 0) continue;
+    std::map<std::string, std::map<double, std::string>> columns;  // by title, texts by x
+    for (const report::LaidItem& item : d.pages[std::size_t(row.page)].items) {
+      if (item.kind != report::ItemKind::Text || item.text.empty()) continue;
+      const double x = item.x + item.w / 2, y = item.y + item.h / 2;
+      if (x < row.x || x > row.x + row.w || y < row.y || y > row.y + row.h) continue;
+      for (const report::LaidTitle& t : d.titles)
+        if (t.page == row.page && x >= t.x && x <= t.x + t.w) columns[t.column][x] += item.text;
+    }
+    const auto joined = [&columns](const char* column) {
+      std::string out;
+      for (const auto& [x, text] : columns[column]) out += text;
+      return out;
+    };
+    const auto cents = [&joined](const char* column) {
+      std::string digits;
+      for (char ch : joined(column))
+        if (ch >= '0' && ch <= '9') digits += ch;
+      return digits.empty() ? std::int64_t{0} : std::int64_t{std::stoll(digits)};
+    };
+    byRecord[row.record] = {joined("科目"), cents("借方"), cents("贷方")};
+  }
+  Figures out;
+  for (const auto& [record, figure] : byRecord) out.push_back(figure);
+  return out;
 }
 
 class SummarySequenceTest : public SummaryWindowTest {
@@ -224,6 +264,7 @@ class SummarySequenceTest : public SummaryWindowTest {
 
   // One step: what it did, for the trace.
   std::string DeleteStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked);
+  std::string PrintStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked);
   std::string CloseStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
   std::string Step(yj::testing::SequencePicker& pick, std::vector<std::string>& asked, bool& dropStep);
   // The checks after every step.
@@ -260,7 +301,11 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
   const std::vector<std::string> rangeBoxes = {"", "1", "2", "3", "4", "5", "6", "8", "9"};
   const char* signatureBoxes[] = {"电子会计主管框", "电子出纳框", "电子审核框", "电子制单框"};
   dropStep = false;
-  switch (pick.Pick(12)) {
+  // A computation shown leans the steps toward 打印, one just written
+  // toward 汇总 again (under the number written).
+  int kind = pick.Pick(13);
+  if (m.sheet == Model::Sheet::Computation && pick.OneIn(3)) kind = m.written ? 5 : 11;
+  switch (kind) {
     case 0: {
       const std::string first = pick.OneIn(8) ? "" : std::to_string(1 + pick.Pick(8));
       const std::string last = pick.OneIn(8) ? "" : std::to_string(1 + pick.Pick(9));
@@ -300,6 +345,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       if (first && last && *first <= *last && *last <= Highest(month)) {
         EXPECT_TRUE(asked.empty()) << SummaryWindowText(asked);
         m.sheet = Model::Sheet::Computation;
+        m.written = false;
         m.computed = Computed(month, *first, *last);
         m.computedMonth = month;
         m.computedFirst = *first;
@@ -324,6 +370,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
         EXPECT_EQ(asked, std::vector<std::string>{"保存成功"});
         m.stored[{month, *n}] = {m.computed, signatures};
         m.loaded = Key{month, *n};
+        m.written = true;
         m.kept = m.sheetNames = {std::to_string(*n), signatures};
       } else {
         EXPECT_TRUE(asked.size() == 1 && asked[0] != "保存成功")
@@ -345,6 +392,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       if (modifies) {
         EXPECT_EQ(asked, std::vector<std::string>{"修改成功"});
         m.stored[*m.loaded] = {m.computed, signatures};
+        m.written = true;
         m.kept = m.sheetNames = {std::to_string(*n), signatures};
       } else {
         EXPECT_TRUE(asked.size() == 1 && asked[0] != "修改成功")
@@ -353,6 +401,7 @@ std::string SummarySequenceTest::Step(yj::testing::SequencePicker& pick, std::ve
       return "modify";
     }
     case 8: return DeleteStep(pick, asked);
+    case 11: return PrintStep(pick, asked);
     case 9:
     case 10: {
       forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
@@ -425,6 +474,55 @@ std::string SummarySequenceTest::DeleteStep(yj::testing::SequencePicker& pick, s
     EXPECT_EQ(m.kept.number, "");
   }
   return "delete, confirm";
+}
+
+// 打印, a question answered 是 or 否. A stored summary shown prints as
+// stored; a computation under the number of the summary loaded asks,
+// naming it, and prints it as stored on 是; under another stored summary's
+// number it is refused as 保存 is; under a number none holds it prints as
+// computed. The sheet is left as it was.
+std::string SummarySequenceTest::PrintStep(yj::testing::SequencePicker& pick, std::vector<std::string>& asked) {
+  const Model& m = m_model;
+  const bool yes = pick.OneIn(2);
+  std::optional<Figures> prints;  // nullopt: nothing printed
+  std::vector<std::string> expected;
+  std::string what = "print";
+  switch (m.sheet) {
+    case Model::Sheet::Nothing: prints = Figures{}; break;  // the empty sheet, or nothing
+    case Model::Sheet::Stored: prints = m.stored.at(m.shownKey).figures; break;
+    case Model::Sheet::Computation: {
+      const std::optional<int> n = WholeNumber(m.sheetNames.number);
+      const Key key{m.computedMonth, n.value_or(0)};
+      if (m.written) {
+        prints = m.stored.at(*m.loaded).figures;  // the summary as written
+      } else if (!n || !m.stored.count(key)) {
+        prints = m.computed;
+      } else if (m.loaded == key) {
+        expected = {uikit::PrintStoredQuestion("汇" + std::to_string(*n) + "号")};
+        if (yes) prints = m.stored.at(key).figures;
+        what += yes ? ", yes" : ", no";
+      } else {
+        expected = {SummaryNumberTakenText(*n, "打印")};
+      }
+      break;
+    }
+  }
+  const auto before = report::LastPreviewedDocument();
+  win::ModalScript script;
+  script.Reply(yes ? uikit::MsgBoxYes : uikit::MsgBoxNo).Reply(0);
+  W().PrintClicked();
+  asked = Texts(script);
+  EXPECT_EQ(asked, expected) << "打印 asked otherwise";
+  const auto printed = report::LastPreviewedDocument();
+  const bool any = printed && printed != before;
+  if (!prints) {
+    EXPECT_FALSE(any) << "打印 printed what it refused or was answered 否";
+  } else if (any) {
+    EXPECT_EQ(PrintedFigures(*printed), *prints) << "打印 printed other figures than the summary it names";
+  } else {
+    EXPECT_EQ(m.sheet, Model::Sheet::Nothing) << "打印 printed nothing";
+  }
+  return what;
 }
 
 // The close (its button, 锁定) or Esc, the question answered 是 or 否.

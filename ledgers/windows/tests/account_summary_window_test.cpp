@@ -8,8 +8,11 @@
 #include "platform/forms/fields.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include <QtWidgets/QApplication>
@@ -219,6 +222,82 @@ TEST_F(SummaryWindowTest, TheSheetAndItsPrintNameTheSummaryStored) {
   Named<forms::Edit>(w, "到第框").SetText("5");
   EXPECT_EQ(Press(w, "保存"), SummaryRangeChangedText);
   EXPECT_TRUE(Stored(4).empty());
+}
+
+// The texts of the preview the last print opened, one a line; "" when the
+// print previewed nothing since `before`.
+std::vector<std::string> PrintedSince(const std::shared_ptr<const report::Document>& before) {
+  const std::shared_ptr<const report::Document> printed = report::LastPreviewedDocument();
+  std::vector<std::string> texts;
+  if (!printed || printed == before) return texts;
+  for (int page = 0; page < static_cast<int>(printed->pages.size()); ++page)
+    for (const std::string& line : report::PageTexts(*printed, page)) texts.push_back(line);
+  return texts;
+}
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+// The first amount printed on the row of `account`, in cents: the sheet
+// prints a figure digit by digit in its 元角分 boxes after "￥". -1: none.
+long long PrintedCents(const std::vector<std::string>& texts, const std::string& account) {
+  auto at = std::find(texts.begin(), texts.end(), account);
+  if (at == texts.end() || ++at == texts.end() || *at != "￥") return -1;
+  std::string digits;
+  while (++at != texts.end() && at->size() == 1 && std::isdigit(static_cast<unsigned char>((*at)[0]))) digits += *at;
+  return digits.empty() ? -1 : std::stoll(digits);
+}
+
+// 汇1 stored as vouchers 1-8 (现金 3600). Loaded, 到第 3 typed and 汇总: the
+// sheet shows 1-3 (600) under 汇1, which zzk.edb does not hold. 打印 asks,
+// naming 汇1; 否 prints nothing, 是 prints 汇1 as stored, and the sheet keeps
+// the computation for 修改. Without the load (汇 1 typed, 1-3, 汇总) 打印 is
+// refused as 保存 is; under a number no summary holds it prints the
+// computation; a deleted summary's sheet prints nothing.
+TEST_F(SummaryWindowTest, APrintUnderAStoredNumberPrintsTheSummaryStoredOrIsRefused) {
+  {
+    AccountSummaryWindow w(context);
+    SaveSummary(w, "1", "8", "1");
+    SetRange(w, "1", "3", "1");
+    Press(w, "汇总");
+    ASSERT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), 600));
+    for (const int answer : {uikit::MsgBoxNo, uikit::MsgBoxYes}) {
+      SCOPED_TRACE(answer == uikit::MsgBoxYes ? "yes" : "no");
+      const auto before = report::LastPreviewedDocument();
+      EXPECT_EQ(Asked(w, "打印", {answer}), std::vector<std::string>{uikit::PrintStoredQuestion("汇1号")});
+      const std::vector<std::string> printed = PrintedSince(before);
+      if (answer == uikit::MsgBoxNo) {
+        EXPECT_TRUE(printed.empty());
+        continue;
+      }
+      EXPECT_EQ(PrintedCents(printed, "现金"), 360000);
+      EXPECT_TRUE(Holds(printed, "从第：  1  号到第 8 号"));
+      EXPECT_TRUE(Holds(printed, "汇  1  号"));
+    }
+    EXPECT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), 600));  // the computation stays
+    EXPECT_EQ(Press(w, "保存"), "汇总号重复，请修改");
+    EXPECT_EQ(Press(w, "修改"), "修改成功");
+    const auto before = report::LastPreviewedDocument();
+    EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
+    EXPECT_EQ(PrintedCents(PrintedSince(before), "现金"), 60000);  // now what zzk.edb holds
+  }
+  AccountSummaryWindow w(context);
+  SetRange(w, "1", "8", "1");
+  Press(w, "汇总");
+  auto before = report::LastPreviewedDocument();
+  EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{SummaryNumberTakenText(1, "打印")});
+  EXPECT_TRUE(PrintedSince(before).empty());
+  EXPECT_EQ(Press(w, "保存"), "汇总号重复，请修改");
+  SetRange(w, "1", "8", "2");
+  Press(w, "汇总");
+  before = report::LastPreviewedDocument();
+  EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
+  EXPECT_EQ(PrintedCents(PrintedSince(before), "现金"), 360000);
+  ChooseStored(w, "1");
+  EXPECT_EQ(Asked(w, "删除", {uikit::MsgBoxOk}).back(), "删除成功");
+  ASSERT_TRUE(w.ShownRows().empty());
+  before = report::LastPreviewedDocument();
+  EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
+  EXPECT_TRUE(PrintedSince(before).empty());
 }
 
 // The list highlights the summary loaded (saved last or clicked) whatever

@@ -290,6 +290,7 @@ class PayrollSequenceTest : public PayrollFixture {
   void ChoosingStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run);
   void GridStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run);
   void CommandStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run);
+  Items PrintedItems(report::Report& printed);
   void Check(const std::string& what);
 
   // The window's handle on the things a person reaches.
@@ -691,6 +692,37 @@ void PayrollSequenceTest::GridStep(Kind kind, yj::testing::SequencePicker& pick,
   }
 }
 
+// The items a wage print's body holds, per employee row, read from the
+// records the print lays out (by the items' titles); its 合计 must be the
+// row's own by the set's design.
+Items PayrollSequenceTest::PrintedItems(report::Report& printed) {
+  report::Generate(printed);
+  const report::Recordset* records = printed.GetRecordset();
+  const Design& d = ShownDesign();
+  Items items;
+  if (!records) {
+    ADD_FAILURE() << "the print has no body";
+    return items;
+  }
+  std::vector<std::string> titles = d.earnings;
+  titles.insert(titles.end(), d.deductions.begin(), d.deductions.end());
+  for (std::size_t e = 0; e < d.employees.size() && e < records->RecordCount(); ++e) {
+    std::vector<Cents> row;
+    for (const std::string& title : titles) {
+      const std::optional<std::size_t> field = records->FieldIndex(title);
+      if (!field) {
+        ADD_FAILURE() << "the print has no column " << ShowGbk(title);
+        return items;
+      }
+      row.push_back(ReadCents(records->Value(e, *field)));
+    }
+    if (const std::optional<std::size_t> net = records->FieldIndex("合计"))
+      EXPECT_EQ(ReadCents(records->Value(e, *net)), RowNet(d, row)) << "printed 合计 of row " << e;
+    items.push_back(std::move(row));
+  }
+  return items;
+}
+
 // 保存 and 打印工资.
 void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pick, StepRun& run) {
   const bool tableShown = !m_model.shown.set.empty();
@@ -757,6 +789,14 @@ void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pi
           "时间：" + std::to_string(m_model.shown.year) + "年" + std::to_string(m_model.shown.month) + "月";
       EXPECT_TRUE(texts.count(time)) << ShowGbk(what) << " heads no " << ShowGbk(time);
       EXPECT_TRUE(texts.count("帐套：" + m_model.shown.set)) << ShowGbk(what);
+      // The body is the month gzjl.edb holds, whatever the grid shows; a
+      // month none is stored for prints no amount.
+      const auto stored = m_model.stored.find(m_model.shown);
+      Items body = PrintedItems(*report);
+      if (stored == m_model.stored.end() && body.empty()) body = EmptyItems(ShownDesign());
+      const Items expected = stored != m_model.stored.end() ? stored->second : EmptyItems(ShownDesign());
+      EXPECT_EQ(body, expected) << ShowGbk(what) << ": printed" << ItemsText(body) << "\n stored"
+                                << ItemsText(expected);
       break;
     }
     default: break;

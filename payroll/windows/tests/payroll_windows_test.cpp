@@ -1052,5 +1052,71 @@ TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
   pdf(*shell::LastGridPrintReport(), "statistics.pdf");
 }
 
+// 工资统计 left open beside 工资管理, where a wage is saved after the
+// statistic was shown: its 打印 prints the figures the tables hold now (and
+// the window shows them), never those from before the save.
+TEST_F(PayrollWindowTest, TheStatisticsPrintCarriesAWageSavedSinceInThePayrollWindow) {
+  PayrollWindow& w = Open();
+  const auto save = [&](const char* amount) {
+    Type(w, 2, 1, amount);
+    m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    w.SaveClicked();
+    ASSERT_FALSE(w.HasUnsavedEdits());
+  };
+  save("3000");
+  StatisticsWindow statistics(w);
+  statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
+  const auto printed = [] {
+    std::vector<std::string> texts;
+    const auto report = shell::LastGridPrintReport();
+    if (!report) return texts;
+    const report::Document d = report::Generate(*report);
+    for (int page = 0; page < static_cast<int>(d.pages.size()); ++page)
+      for (const std::string& line : report::PageTexts(d, page)) texts.push_back(line);
+    return texts;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    const char* before;  // the 应发 or 基本工资 shown, then printed
+    const char* after;
+  };
+  const Case cases[] = {
+      {"总体累计", [&] { statistics.Overall(); }, "3000.00", "4000.00"},
+      {"单帐套累计",
+       [&] {
+         statistics.Form().Get<forms::ListBox>("帐套框")->SetListIndex(0);
+         statistics.OneSet();
+       },
+       "4000.00", "5000.00"},
+  };
+  int amount = 4000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.command();
+    const auto shows = [&](const char* figure) {
+      const grid::Grid& g = statistics.ResultGrid();
+      for (int r = 0; r < g.Rows(); ++r)
+        for (int col = 0; col < g.Columns(); ++col)
+          if (text::MoneyEqual(text::TextToNumber(g.CellText(r, col)), text::TextToNumber(figure))) return true;
+      return false;
+    };
+    ASSERT_TRUE(shows(c.before));
+    save(text::IntToText(amount).c_str());
+    amount += 1000;
+    statistics.Print();
+    const std::vector<std::string> texts = printed();
+    const auto holds = [&](const char* figure) {
+      for (const std::string& t : texts)
+        if (t.find(figure) != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_TRUE(holds(c.after));
+    EXPECT_FALSE(holds(c.before));
+    EXPECT_TRUE(shows(c.after));
+  }
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
 }  // namespace
 }  // namespace yj::payroll

@@ -1332,36 +1332,73 @@ TEST_F(ReportManagerWindowTest, ARightPressMovesNoHighlightAndThePrintsTitleTheR
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
-// 利润表 worked out for 2024年3月, then the year box typed over with 2030
-// (by keys, with or without Enter): the sheet empties, and 自定打印 dates
-// its heading with the period of the figures worked out, never with the
-// year typed and not worked out.
-TEST_F(ReportManagerWindowTest, ATypedYearIsNotPrintedAsThePeriodOfTheReportShown) {
-  for (const bool enter : {false, true}) {
-    SCOPED_TRACE(enter ? "typed, Enter" : "typed");
+// The texts of a grid printout, page by page.
+std::vector<std::string> PrintoutTexts(report::Report& printout) {
+  const report::Document printed = report::Generate(printout);
+  std::vector<std::string> texts;
+  for (int page = 0; page < static_cast<int>(printed.pages.size()); ++page)
+    for (const std::string& line : report::PageTexts(printed, page)) texts.push_back(line);
+  return texts;
+}
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// 利润表 worked out for 2024年3月 (500 from the summaries), then the year box
+// typed over (by keys, with or without Enter): the sheet empties. 自定打印
+// and 彩色打印 never print the blank sheet under 利润表 and 2024: while the
+// box names 2030 they refuse, naming the report (a box the rule refuses is
+// said by its rule); typed back to 2024 they work 利润表 out again and print
+// its figures under 2024.
+TEST_F(ReportManagerWindowTest, ASheetEmptiedByTheBoxesIsNeverPrintedBlankUnderTheReportShown) {
+  const std::string refused = EmptiedSheetRefusal("利润表");
+  struct Case {
+    bool enter;
+    const char* year;
+    std::string said;
+  };
+  for (const Case& c : {Case{false, "2030", refused}, Case{true, "2030", refused},
+                        Case{true, "2030.", "年：必须是 1900 到 9999 之间的整数"}}) {
+    SCOPED_TRACE(std::string(c.enter ? "typed, Enter: " : "typed: ") + c.year);
     ReportManagerWindow w(context);
     w.Get<forms::Edit>("年框")->SetText("2024");
     w.Get<forms::Edit>("月框")->SetText("3");
     w.Get<forms::Edit>("日框")->SetText("9");
     script.Reply(0);  // the circle of row 4
     ClickRow(w, "报表标题", 3);
+    grid::Grid& sheet = *w.Form().FindGrid("会计报表");
+    ASSERT_EQ(sheet.RawText(1, 2), "500");
     QWidget* year = win::WidgetOf(w.Get<forms::Edit>("年框")->Handle());
     QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
     year->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(year, "2030");
-    if (enter) QTest::keyClick(year, Qt::Key_Return);
+    QTest::keyClicks(year, c.year);
+    if (c.enter) QTest::keyClick(year, Qt::Key_Return);
     win::PumpMessages();
-    ASSERT_EQ(w.Get<forms::Edit>("年框")->Text(), "2030");
-    script.Reply(win::DialogAccepted);
+    ASSERT_EQ(w.Get<forms::Edit>("年框")->Text(), c.year);
+    ASSERT_NE(sheet.RawText(1, 2), "500");
+    for (const char* command : {"自定打印", "彩色打印"}) {
+      SCOPED_TRACE(command);
+      const auto before = shell::LastGridPrintReport();
+      const std::size_t asked = script.Asked().size();
+      script.Reply(0);
+      ASSERT_TRUE(testing::PressSkinControl(w.Handle(), command).empty());
+      ASSERT_EQ(script.Asked().size(), asked + 1);  // no preview
+      EXPECT_EQ(script.Asked()[asked].question.text, c.said);
+      EXPECT_EQ(shell::LastGridPrintReport(), before);
+    }
+    // The year of the report shown again: its figures, printed under it.
+    w.Get<forms::Edit>("年框")->SetText("2024");
+    script.Reply(0).Reply(win::DialogAccepted);  // the circle of row 4, the preview
     ASSERT_TRUE(testing::PressSkinControl(w.Handle(), "自定打印").empty());
     const auto custom = shell::LastGridPrintReport();
     ASSERT_TRUE(custom);
-    std::vector<std::string> texts;
-    for (const auto& band : custom->reportHeaders)
-      for (const auto& box : band.boxes) texts.push_back(box.text);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年3月9日"), texts.end());
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "2030年3月9日"), texts.end());
+    const std::vector<std::string> texts = PrintoutTexts(*custom);
+    EXPECT_TRUE(Holds(texts, "2024年3月9日"));
+    EXPECT_TRUE(Holds(texts, "利润表"));
+    EXPECT_TRUE(Holds(texts, "500"));
+    EXPECT_EQ(sheet.RawText(1, 2), "500");
+    ExpectChoosersOnTheShownRecord(w);
     if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
   }
 }
