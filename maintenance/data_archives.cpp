@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::string_view SettingsFileName = "cdk.ini";
 constexpr std::string_view SystemFolder = "cdk";
+constexpr std::string_view BooksFolder = "hsk";
 
 // The roots of an archive. A missing data folder becomes an empty folder
 // entry; a missing settings file (none written yet) is left out, since an
@@ -271,8 +272,16 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    管理员权.
   if (std::string why = StagedDataRefusal(staging, request.databasePassword); !why.empty()) return why;
   if (archiveOperators && !keepOperators) {
-    const shell::Outcome judged = shell::JudgeOperatorTableInPlace(shell::OperatorDbPath(), operatorFiles.front(),
-                                                                   request.databasePassword, ActionOf(request));
+    // The units the login will find books for: the folders of hsk as it
+    // will stand (their names checked against the unit table above).
+    const std::string staged = fs::JoinPath(staging, BooksFolder);
+    const std::vector<std::string> books =
+        fs::ListFolders(fs::FolderExists(staged) ? staged : fs::InProgramFolder(BooksFolder));
+    const auto unitHasBooks = [&](std::string_view code) {
+      return std::find(books.begin(), books.end(), code) != books.end();
+    };
+    const shell::Outcome judged = shell::JudgeOperatorTableInPlace(
+        shell::OperatorDbPath(), operatorFiles.front(), request.databasePassword, ActionOf(request), unitHasBooks);
     if (!judged) return judged.message;
   }
   return "";

@@ -629,6 +629,24 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '1', '0');
        }),
        false, "管理员", "导入之后将没有操作员拥有管理员权"},
+      {"the administrators' units without books", EveryGroup([](shell::OperatorGroupRecord& g) {
+         for (auto& units : g.unitEntries) units = "别处!9999";
+       }),
+       false, "管理员", "导入之后将没有操作员拥有管理员权"},
+      {"the administrators' group named so that the login shows no name",
+       EveryGroup([](shell::OperatorGroupRecord& g) { g.groupPath += "|"; }), false, "管理员",
+       "导入之后将没有操作员拥有管理员权"},
+      {"a group of the administrators' name without rights before theirs",
+       [db = Db(), password = DbText()](const std::string& craft) {
+         const std::string path = fs::JoinPath(craft, "cdk\\pswd.edb");
+         std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(path, db);
+         ASSERT_FALSE(groups.empty());
+         shell::OperatorGroupRecord shadow = groups.front();
+         std::replace(shadow.permissionFlags.begin(), shadow.permissionFlags.end(), '1', '0');
+         groups.insert(groups.begin(), shadow);
+         WriteOperatorGroups(path, groups, password);
+       },
+       false, "管理员", "导入之后将没有操作员拥有管理员权"},
       {"every right granted, imported by an operator who may only move data",
        EveryGroup([](shell::OperatorGroupRecord& g) {
          std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');

@@ -69,6 +69,10 @@ std::string GroupDisplayText(std::string_view groupPath) {
   return std::string(groupPath.substr(start));
 }
 
+std::string MemberUnitCodeText(const UnitRef& unit) {
+  return text::IsNumberText(unit.code) ? UnitCodeText(text::TextToNumber(unit.code)) : unit.code;
+}
+
 std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText) {
   return "核算单位“" + std::string(unitName) + "”的账套目录不存在：hsk\\" + std::string(codeText) +
          "，不能登录该单位";
@@ -107,8 +111,7 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   const UnitRef& unit = units[static_cast<std::size_t>(request.unitIndex)];
   // The unit's books must be there: without them every window would open
   // over nothing.
-  const std::string codeText =
-      text::IsNumberText(unit.code) ? UnitCodeText(text::TextToNumber(unit.code)) : unit.code;
+  const std::string codeText = MemberUnitCodeText(unit);
   if (codeText.empty() || !fs::FolderExists(UnitBooksFolder(codeText))) {
     result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
     return result;

@@ -22,6 +22,11 @@ namespace yj::shell {
 // whole text when it holds none; the "\" of a tree path stays).
 std::string GroupDisplayText(std::string_view groupPath);
 
+// The code of a unit of a member's list as the login looks for its books
+// folder hsk\<code>: a number written as the unit table writes codes, any
+// other text as it stands.
+std::string MemberUnitCodeText(const UnitRef& unit);
+
 // A choice of the login window. An index of -1 means nothing chosen.
 struct LoginRequest {
   int groupIndex = -1;   // into the group rows

@@ -1,6 +1,8 @@
 // Reading the operator-group table and checking list texts.
 #include "shell/session/operator_groups.h"
 
+#include <set>
+
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/text/delimited_text.h"
@@ -9,6 +11,7 @@
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/login.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
 
@@ -77,14 +80,31 @@ bool MemberCanLogIn(const OperatorGroupRecord& group, std::size_t index) {
          index < group.unitEntries.size() && !ParseMemberUnits(group.unitEntries[index]).empty();
 }
 
-std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups) {
+namespace {
+
+// Whether one of the units of member `index`'s list has books.
+bool HasUnitWithBooks(const OperatorGroupRecord& group, std::size_t index, const UnitHasBooks& unitHasBooks) {
+  for (const UnitRef& unit : ParseMemberUnits(group.unitEntries[index])) {
+    if (unitHasBooks(MemberUnitCodeText(unit))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups,
+                                                   const UnitHasBooks& unitHasBooks) {
   std::vector<std::string> found;
+  std::set<std::string> seen;
   for (const OperatorGroupRecord& group : groups) {
+    // A later group of a 分组 already seen logs in with the first one's rights.
+    if (!seen.insert(group.groupPath).second || GroupDisplayText(group.groupPath).empty()) continue;
     if (!CheckPermission(PermissionListsFromTexts(group.permissionNames, group.permissionFlags),
                          Permission::Administrator))
       continue;
     for (std::size_t i = 0; i < group.members.size(); ++i) {
-      if (MemberCanLogIn(group, i)) found.push_back(group.members[i]);
+      if (MemberCanLogIn(group, i) && (!unitHasBooks || HasUnitWithBooks(group, i, unitHasBooks)))
+        found.push_back(group.members[i]);
     }
   }
   return found;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,10 +71,20 @@ std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbP
 // verifies nothing), and a unit to log in to.
 bool MemberCanLogIn(const OperatorGroupRecord& group, std::size_t index);
 
+// Whether a unit of a member's list (its code as the login looks for it,
+// MemberUnitCodeText) has books to log in to, for a judge of data not yet
+// in place.
+using UnitHasBooks = std::function<bool(std::string_view codeText)>;
+
 // The operators who can reach the operators and permissions window (单位
 // 权限): the members who can log in (MemberCanLogIn) of a group granting
-// 管理员权, in table order.
-std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups);
+// 管理员权, in table order, judged as the login judges them: the group shows
+// a name in the login's list (GroupDisplayText), and it is the first group
+// of its 分组, whose rights the login loads for every group of that 分组.
+// With `unitHasBooks`, a member counts only with a unit of his list that
+// has books (the login refuses a unit without them).
+std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups,
+                                                   const UnitHasBooks& unitHasBooks = {});
 
 // The one rule every change of pswd.edb keeps (WriteOperatorTable applies it
 // to the table as written): it must leave someone who can log in and reach

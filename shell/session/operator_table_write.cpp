@@ -64,7 +64,8 @@ OperatorGroups ReadWholeOperatorTable(std::string_view path, const PasswordEntry
 }  // namespace
 
 Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
-                                  const PasswordEntry& databasePassword, std::string_view verb) {
+                                  const PasswordEntry& databasePassword, std::string_view verb,
+                                  const UnitHasBooks& unitHasBooks) {
   const std::string action(verb);
   if (!fs::FileExists(newPath))
     return Outcome::Failure("不能" + action + "：没有操作员表 " + fs::ShownPath(newPath), WarningIcon);
@@ -73,7 +74,7 @@ Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view ne
   const OperatorGroups after = ReadWholeOperatorTable(newPath, databasePassword);
   if (!after) return Outcome::Failure("不能" + action + "：" + after.error(), ErrorIcon);
   if (Outcome kept = KeepsAnAdministrator(*before, *after, verb); !kept) return kept;
-  if (PermissionsAdministrators(*after).empty())
+  if (PermissionsAdministrators(*after, unitHasBooks).empty())
     return Outcome::Failure(
         "不能" + action + "：" + action + "之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限",
         WarningIcon);

@@ -25,6 +25,7 @@
 
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "shell/session/operator_groups.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -55,10 +56,12 @@ OperatorTableWrite WriteOperatorTable(store::ChangeSet& change, std::string_view
 // `livePath` (missing: a folder with no operators yet) whole: both must
 // read (a table that does not open or holds a damaged record is refused
 // with the reason, naming it), the rule above must hold between them, and
-// someone must be able to log in with 管理员权 by the new one ("不能导入：导入
-// 之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限"; `verb`
-// names the change: "导入", "恢复").
+// someone must be able to log in with 管理员权 by the new one, to a unit whose
+// books stand as `unitHasBooks` says they will ("不能导入：导入之后将没有操作员
+// 拥有管理员权（可登录核算单位），再也无法进入单位权限"; `verb` names the
+// change: "导入", "恢复").
 Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
-                                  const PasswordEntry& databasePassword, std::string_view verb);
+                                  const PasswordEntry& databasePassword, std::string_view verb,
+                                  const UnitHasBooks& unitHasBooks);
 
 }  // namespace yj::shell
