@@ -543,8 +543,7 @@ struct KnownFault {
   const char* waitsFor;
 };
 const std::vector<KnownFault>& KnownFaults() {
-  static const std::vector<KnownFault> known = {
-  };
+  static const std::vector<KnownFault> known = {};
   return known;
 }
 
