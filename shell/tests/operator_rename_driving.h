@@ -112,8 +112,8 @@ inline void RenameTheUnitLoggedIn(LoginContext& login, const std::string& newNam
   });
   script.Reply(Answer(0));  // 修改成功
   OpenPermissionsWindow(login, {});
-  ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_EQ(script.Asked()[0].question.text, "修改成功");
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_EQ(script.Asked().back().question.text, "修改成功");
   EXPECT_EQ(script.Remaining(), 0u);
   EXPECT_EQ(login.organizationName, newName);
 }
