@@ -23,8 +23,8 @@
 #include "shell/tests/window_driving.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/permissions_window.h"
-#include "shell/windows/units_window.h"
 #include "shell/windows/shell_install.h"
+#include "shell/windows/units_window.h"
 
 namespace yj::shell::testing {
 
