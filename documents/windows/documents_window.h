@@ -126,6 +126,8 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   // operator logged in while the window is open; so does the 制单人 box
   // while it shows his name (FollowOperatorRename).
   shell::FollowOperatorRenames m_operatorFollower;
+  // The unit printed on the slips follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_launch.context.books.organizationName};
 };
 
 }  // namespace yj::documents

@@ -33,6 +33,7 @@
 #include "ledgers/account_summary.h"
 #include "ledgers/ledger_context.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -113,6 +114,8 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   std::string ZzkPath() const;
 
   LedgerContext m_context;
+  // The unit printed after "核算单位：" follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName};
   std::unique_ptr<Controls> m_controls;
   // The computation the sheet shows (computed == false while it shows a
   // stored summary or nothing): what 保存 and 修改 write.

@@ -16,6 +16,7 @@
 #include "ledgers/ledger_context.h"
 #include "ledgers/trial_balance.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -69,6 +70,8 @@ class AuxiliaryReportsWindow : public shell::WindowFrame, public shell::CurrentW
   void PutBackChoosers();
 
   LedgerContext m_context;
+  // The unit printed after "核算单位：" follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName};
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
   ShownReport m_shown = ShownReport::None;

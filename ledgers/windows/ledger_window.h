@@ -13,6 +13,7 @@
 #include "ledgers/ledger_book.h"
 #include "ledgers/ledger_context.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -73,6 +74,8 @@ class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<Ledg
   void ApplyPageSetup();
 
   LedgerContext m_context;
+  // The unit printed after "核算单位：" follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName};
   LedgerKind m_kind;
   std::unique_ptr<Controls> m_controls;
   std::vector<int> m_shown;  // account-list row -> accountTable index

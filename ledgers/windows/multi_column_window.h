@@ -12,6 +12,7 @@
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/windows/period_boxes.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -50,6 +51,8 @@ class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::Current
   void DeclareShownLedger();
 
   LedgerContext m_context;
+  // The unit printed after "核算单位：" follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName};
   std::unique_ptr<Controls> m_controls;
   std::vector<std::string> m_sides;  // parallel to the account list
   std::shared_ptr<report::Report> m_report;

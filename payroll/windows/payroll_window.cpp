@@ -297,6 +297,8 @@ std::vector<std::string> PayrollWindow::SetNames() const {
   for (int r = 1; r <= m_controls->sets.RowCount(); ++r) names.push_back(m_controls->sets.CellText(r, 1));
   return names;
 }
+void PayrollWindow::ShowUnitName() { m_controls->labels[0].Text(m_context.books.organizationName); }
+
 std::string PayrollWindow::StatusText(int label) const {
   if (label < 1 || label > 11) return {};
   return m_controls->labels[label - 1].Text();

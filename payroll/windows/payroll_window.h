@@ -161,6 +161,7 @@ class PayrollWindow : public shell::WindowFrame {
   // The commands on the table shown: true, having said so, while no set's
   // table is shown.
   bool RefusedWithoutShownSet();
+  void ShowUnitName();  // the banner: the unit as books.organizationName names it
   // A load by a click: true, having said so and put the lists back on the
   // table shown, when the year box holds no year its rule reads.
   bool RefusedYearBox();
@@ -192,6 +193,12 @@ class PayrollWindow : public shell::WindowFrame {
   // The operator, 制单 of the wage voucher, follows a rename of the operator
   // logged in while the window is open.
   shell::FollowOperatorRenames m_operatorFollower{m_context.books.operatorName};
+  // The unit's name follows a rename in 设置核算单位 while the window is
+  // open: its banner, the printed title and the unit the save's question
+  // names.
+  shell::FollowUnitRenames m_unitNameFollower{m_context.unitName};
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName,
+                                          [this](const std::string&, const std::string&) { ShowUnitName(); }};
 };
 
 // Opens the window (or brings the open one to the front).

@@ -1,6 +1,8 @@
 // The login context and the account table.
 #include "shell/session/login_context.h"
 
+#include <utility>
+
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/books/accounting_units.h"
@@ -8,6 +10,7 @@
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/session/operator_groups.h"
+#include "shell/session/operator_renames.h"
 
 namespace yj::shell {
 
@@ -57,7 +60,8 @@ void ReloadLoginUnit(LoginContext& context) {
   for (const AccountingUnit& unit : *read) {
     if (unit.CodeText() != context.unitCode) continue;
     context.unitName = unit.name;
-    context.organizationName = unit.name;
+    // The windows left open show and print the unit as it is named now.
+    AnnounceUnitRenamed(std::exchange(context.organizationName, unit.name), unit.name);
     return;
   }
 }

@@ -68,7 +68,8 @@ void ApplyLogin(LoginContext& context, const LoginResult& login);
 // organizationName) read again under the code logged in, after 设置核算单位
 // may have renamed it. A unit table that does not read, or no unit of the
 // code, leaves both as they are (the unit logged in is neither recoded nor
-// deleted there).
+// deleted there). A new name is announced to the windows left open
+// (AnnounceUnitRenamed, operator_renames.h).
 void ReloadLoginUnit(LoginContext& context);
 
 // Reloads LoginAccountTable from the unit's zzkm.edb (after the chart of

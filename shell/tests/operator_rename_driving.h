@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/win/modal_seam.h"
+#include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
 #include "shell/session/login_context.h"
 #include "shell/session/operator_groups.h"
@@ -23,6 +24,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/shell_install.h"
+#include "shell/windows/units_window.h"
 
 namespace yj::shell::testing {
 
@@ -70,6 +72,50 @@ inline void RenameTheOperatorLoggedIn(LoginContext& login, const std::string& ne
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "添加成功");
   EXPECT_EQ(login.operatorName, newName);
+}
+
+// Writes the program folder's hsdw.edb with the one unit `code` called
+// `name`, and logs `login` in to it.
+inline void LogInToTheOneUnit(LoginContext& login, double code, const std::string& name) {
+  const std::string password = DecipherPassword(login.passwords.DatabasePassword());
+  ASSERT_TRUE(store::CreateTable(UnitDbPath(), AccountingUnitFields(), password)) << store::LastStoreError();
+  store::Table table;
+  ASSERT_TRUE(table.Open(UnitDbPath(), password));
+  ASSERT_TRUE(table.AddRecord({code, name, "地址", "法人", "电话"}));
+  ASSERT_TRUE(table.Close());
+  ASSERT_TRUE(fs::CreateFolder(UnitBooksFolder(UnitCodeText(code))));
+  login.unitCode = UnitCodeText(code);
+  login.unitName = login.organizationName = name;
+}
+
+// Renames the unit logged in to `newName` as an administrator does it: the
+// operators and permissions window opened by its launcher, 核算单位设置
+// from it, the unit's row chosen, its name typed, 修改, both windows
+// closed. The login context follows (the main window's copy).
+inline void RenameTheUnitLoggedIn(LoginContext& login, const std::string& newName) {
+  InstallShell();
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd) {
+    PermissionsWindow& w = *PermissionsWindow::Current();
+    ClickAt(w.Handle(), w.ButtonCentre("核算单位设置"));
+    w.Form().Close();
+  });
+  script.Drive([&](win::Hwnd) {
+    UnitsWindow& units = *UnitsWindow::Current();
+    Named<forms::TableControl>(units, "核算单位表格").SetCurrent(2, 1);
+    UnitInput input = units.Input();
+    ASSERT_EQ(input.code, login.unitCode);
+    input.name = newName;
+    units.SetInput(input);
+    ClickAt(units.Handle(), units.ButtonCentre("修改"));
+    units.Form().Close();
+  });
+  script.Reply(Answer(0));  // 修改成功
+  OpenPermissionsWindow(login, {});
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_EQ(script.Asked().back().question.text, "修改成功");
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(login.organizationName, newName);
 }
 
 }  // namespace yj::shell::testing

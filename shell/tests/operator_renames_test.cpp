@@ -43,5 +43,26 @@ TEST_F(OperatorRenamesTest, TheNameAWindowHoldsFollowsTheRenamesOfTheOperatorLog
   EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{"yyy", "管理员甲"}, {"管理员甲", "乙"}}));
 }
 
+// The unit logged in renamed in 设置核算单位 (opened from the operators and
+// permissions window, itself opened by its launcher) reaches the unit names
+// the windows already open hold, as an operator's rename does: the name of
+// the unit logged in takes the new one, another unit's name stays, and an
+// operator's name that reads the same is not the unit's.
+TEST_F(OperatorRenamesTest, TheUnitNameAWindowHoldsFollowsTheRenameOfTheUnitLoggedIn) {
+  testing::LogInToTheOneUnit(m_login, 1001, "砚霁示范公司");
+  std::string held = "砚霁示范公司", another = "分部", operatorsName = "砚霁示范公司";
+  std::vector<std::pair<std::string, std::string>> told;
+  FollowUnitRenames window(held, [&](const std::string& from, const std::string& to) { told.push_back({from, to}); });
+  FollowUnitRenames otherUnit(another, [](const std::string&, const std::string&) { FAIL(); });
+  FollowOperatorRenames operatorFollower(operatorsName, [](const std::string&, const std::string&) { FAIL(); });
+
+  testing::RenameTheUnitLoggedIn(m_login, "砚霁示范公司X");
+  EXPECT_EQ(held, "砚霁示范公司X");
+  EXPECT_EQ(another, "分部");
+  EXPECT_EQ(operatorsName, "砚霁示范公司");
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{"砚霁示范公司", "砚霁示范公司X"}}));
+  EXPECT_EQ(ReadAccountingUnits(m_login.passwords.DatabasePassword()).front().name, "砚霁示范公司X");
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 #include "vouchers/voucher_print.h"
@@ -54,6 +55,8 @@ class VoucherPrintWindow : public shell::WindowFrame, public shell::CurrentWindo
   std::string BoxNames(const char* name, bool year);
 
   VoucherPrintContext m_context;
+  // The unit printed after "核算单位：" follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName};
   VoucherReportRequest m_lastRequest;
   bool m_printed = false;
   std::string m_listedYear, m_listedMonth;  // the month 查询 listed, "" for none

@@ -26,6 +26,7 @@
 
 #include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/wait_popup.h"
 #include "shell/windows/window_frame.h"
@@ -153,6 +154,8 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void ShowVoucherRow(int row);
 
   shell::AccountingContext m_context;
+  // The unit printed after "核算单位：" follows a rename in 设置核算单位.
+  shell::FollowUnitRenames m_unitFollower{m_context.books.organizationName};
   std::unique_ptr<Controls> m_controls;
   VoucherBooks m_books;
   std::string m_chartUnread;  // why zzkm.edb did not open when last read, as said; "" it opened

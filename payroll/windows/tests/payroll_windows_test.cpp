@@ -49,6 +49,7 @@
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
+#include "testing/gbk_print.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -175,6 +176,30 @@ TEST_F(PayrollWindowTest, TheWageVoucherSavedAfterTheOperatorLoggedInIsRenamedCa
   const auto lines = VoucherLines();
   ASSERT_EQ(lines.size(), 2u);
   for (const auto& line : lines) EXPECT_EQ(line.maker, "李会计");
+}
+
+// The unit logged in is renamed in 设置核算单位 (from the operators and
+// permissions window) while the payroll window stays open: its banner and
+// the unit its save's question names are the unit as hsdw.edb names it now.
+TEST_F(PayrollWindowTest, TheWindowLeftOpenNamesTheUnitLoggedInAsItIsRenamed) {
+  shell::LoginContext login;
+  shell::testing::LogInTheOneOperator(login, m_material, "管理员", m_context.books.operatorName);
+  shell::testing::LogInToTheOneUnit(login, 1001, "砚霁示范公司");
+  login.unitFolder = m_context.books.folder;
+  InstallPayroll();
+  shell::OpenPayrollWindow(login, {});
+  PayrollWindow* w = OpenedPayrollWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->StatusText(1), "砚霁示范公司");
+
+  shell::testing::RenameTheUnitLoggedIn(login, "砚霁示范公司X");
+  EXPECT_EQ(w->StatusText(1), "砚霁示范公司X");
+  EXPECT_EQ(w->Context().unitName, "砚霁示范公司X");
+  Type(*w, 2, 1, "100");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w->SaveClicked();
+  ASSERT_FALSE(Asked().empty());
+  EXPECT_NE(Asked().front().find("1001 砚霁示范公司X"), std::string::npos) << yj::testing::ShowGbk(Asked().front());
 }
 
 TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) {
