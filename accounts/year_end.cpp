@@ -6,6 +6,7 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/chart_check.h"
+#include "accounts/chart_data.h"
 #include "accounts/posting_sums.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -167,9 +168,9 @@ bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shel
 // structure has since dropped. Such a row would open the next year on a
 // detail that 上年初始化 shows and cannot change, and that no ledger of the
 // chart lists, so the carry names them and writes nothing. A partner a
-// document posted (its line carries 来源单据号) is a detail of the books
-// the chart need not hold (vouchers::PostingLine::partnerDetail): it is
-// carried. "" when every row may be carried, else the refusal.
+// document posted on a partner account (应收账款, 应付账款, 其他应收款; its
+// line carries 来源单据号) is a detail of the books the chart need not hold
+// (vouchers::PostingLine::partnerDetail): it is carried. "" when every row may be carried, else the refusal.
 std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<AccountBalanceRow>& rows) {
   const Result<std::set<DetailPair>> chart = ChartDetailPairs(books, "不能结转");
   if (!chart) return chart.error();
@@ -186,7 +187,9 @@ std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<A
             source = opened->FieldPosition("来源单据号");
   if (account <= 0 || detail <= 0 || source <= 0) return "凭证表字段不全，不能结转";
   const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
-    if (!r.Text(source).empty()) partners.emplace(r.Text(account), r.Text(detail));
+    // A document names itself on every line it posts, its bank's too: only
+    // a partner account's detail is a partner.
+    if (!r.Text(source).empty() && IsPartnerAccount(r.Text(account))) partners.emplace(r.Text(account), r.Text(detail));
     return true;
   });
   if (!read) return shell::UnreadTableText(opened.table()) + "，不能结转";

@@ -35,8 +35,13 @@ std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vec
     if (!p.partnerDetail) places.push_back({p.account, p.detail});
   }
   std::string missing = accounts::MissingGeneralAccountRefusal(books, named, refused);
-  if (missing.empty()) missing = accounts::MissingLineDetailRefusal(books, places, refused);
-  return missing;
+  if (!missing.empty()) return missing;
+  // A partner need not be in the chart, but a partner line names one: one
+  // left empty would stand in the current account's ledger under no partner.
+  for (const PostingLine& p : lines)
+    if (p.partnerDetail && text::Trim(p.detail).empty())
+      return "总账科目“" + p.account + "”没有指明往来单位，" + std::string(refused);
+  return accounts::MissingLineDetailRefusal(books, places, refused);
 }
 
 Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {

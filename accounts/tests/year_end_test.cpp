@@ -259,9 +259,9 @@ TEST_F(YearEndTest, ATableLackingAFieldIsRefusedAndNothingIsWritten) {
 // Only details the chart holds open the next year: a line and an opening
 // row left on a detail since renamed (工商银行, now 工行) and a line on a
 // column since dropped (管理费用/办公费) refuse the carry, naming them, with
-// the folder as it was. A partner a document posted (its line
-// names the document in 来源单据号) is a detail of the books the chart need
-// not hold, and is carried.
+// the folder as it was. A partner a document posted on a partner account
+// (its line names the document in 来源单据号) is a detail of the books the
+// chart need not hold, and is carried; the same document's bank is not.
 TEST_F(YearEndTest, DetailsTheChartLacksAreNamedAndNothingIsCarried) {
   AddGeneral(2008, 12, "银行存款", 500, 0, "真");
   AddDetail(2008, 12, "银行存款", "工商银行", 500, 0, "真");
@@ -271,6 +271,13 @@ TEST_F(YearEndTest, DetailsTheChartLacksAreNamedAndNothingIsCarried) {
       yj::testing::ToVoucherLine({2009, 2, 1, 9, "应收账款", "应收账款", "新客户", 70, 0, "真"});
   partner.sourceNumber = "SK090201";
   Postings().AddVoucherLines({partner, yj::testing::ToVoucherLine({2009, 2, 1, 9, "现金", "现金", "", 0, 70, "真"})});
+  // A receipt into the bank names its document on the bank line as well:
+  // the bank is no partner, and its old name is still named.
+  std::vector<vouchers::VoucherLine> receipt = {
+      yj::testing::ToVoucherLine({2009, 3, 1, 10, "银行存款", "银行存款", "工商银行", 30, 0, "真"}),
+      yj::testing::ToVoucherLine({2009, 3, 1, 10, "应收账款", "应收账款", "新客户", 0, 30, "真"})};
+  for (vouchers::VoucherLine& l : receipt) l.sourceNumber = "SK090301";
+  Postings().AddVoucherLines(receipt);
   // The chart alone names 工商银行 工行 now (the lines and rows kept the old
   // name, as the wage voucher of a stale set left them) and lacks 办公费.
   yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(),
@@ -293,8 +300,8 @@ TEST_F(YearEndTest, DetailsTheChartLacksAreNamedAndNothingIsCarried) {
   const YearEndOutcome carried = RunYearEndCarryForward(m_context, 2009, 12);
   ASSERT_EQ(carried.status, YearEndOutcome::Status::Done) << carried.error;
   const auto details = Balances("mxbb.edb");
-  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,应收账款,新客户,70,0,70,真"), details.end());
-  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,银行存款,工商银行,10987,0,10987,真"), details.end());
+  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,应收账款,新客户,70,30,40,真"), details.end());
+  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,银行存款,工商银行,11017,0,11017,真"), details.end());
 }
 
 // A damaged record of pz.edb, bb.edb or mxbb.edb cannot be counted: the

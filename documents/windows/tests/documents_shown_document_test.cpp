@@ -327,6 +327,32 @@ TEST_F(DocumentsShownDocumentTest, ANoteHoldingTheDetailSeparatorIsRefusedByItsC
   EXPECT_TRUE(YearRows("2024").empty());
 }
 
+// A partner is the one 明细科目 the chart need not hold, not one a line may
+// go without: a receipt numbered by hand (no 开单, so nothing compares the
+// partner box) with the partner box left empty or blank would post 应收账款
+// under no partner. 制作凭证 refuses, naming the account, and writes nothing.
+TEST_F(DocumentsShownDocumentTest, AReceiptWithoutAPartnerPostsNothing) {
+  win::ModalScript script;
+  DocumentsWindow& w = OpenReceipt(script);
+  ToggleManualNumbering(w);
+  Type(w, "单据编号框", "A001");
+  for (const char* partner : {"", "  "}) {
+    w.SetBox("单位名称框", partner);
+    const std::size_t from = script.Asked().size();
+    Press(w, "按钮4");
+    const std::vector<std::string> said = Asked(script, from);
+    ASSERT_FALSE(said.empty()) << "[" << partner << "]";
+    EXPECT_EQ(said[0], "总账科目“应收账款”没有指明往来单位，不能制作凭证") << "[" << partner << "]";
+    EXPECT_TRUE(Lines().empty()) << "[" << partner << "]";
+    EXPECT_TRUE(YearRows("2024").empty()) << "[" << partner << "]";
+  }
+  w.SetBox("单位名称框", "东方商行");
+  const std::size_t from = script.Asked().size();
+  Press(w, "按钮4");
+  EXPECT_EQ(Asked(script, from), std::vector<std::string>{"保存完成"});
+  EXPECT_EQ(Lines().size(), 2u);
+}
+
 // A save said done stored what the window shows: the record the window
 // declares (the year table's, by its number) read back field by field.
 TEST_F(DocumentsShownDocumentTest, TheDocumentSavedIsStoredAsTheWindowShowsIt) {
