@@ -29,6 +29,13 @@ std::string LinkRefusal(const stdfs::path& p, LinkSteps steps, std::string_view 
     step /= parts[i];
     const stdfs::file_status status = stdfs::symlink_status(step, ec);
     if (LeadsElsewhere(status)) return std::string(linkReason);
+    // A write into a file that has another name besides (a hard link, made
+    // to a file outside or to another table) would change that file too.
+    if (i + 1 == parts.size() && status.type() == stdfs::file_type::regular) {
+      const std::uintmax_t names = stdfs::hard_link_count(step, ec);
+      if (ec) return text::SystemErrorText(ec.value());
+      if (names > 1) return std::string(linkReason);
+    }
     if (stdfs::exists(status)) continue;
     // Nothing stands there: nothing below it can be a link.
     if (status.type() == stdfs::file_type::not_found) return {};

@@ -24,6 +24,8 @@ enum class LinkSteps {
   OnTheWay,
   // Every step, the last included: for a write into the file that stands
   // there (opened for writing, appended to, cut short), or a rename over it.
+  // A file there that has other names (hard links) is refused as a link is:
+  // a write into it would change the file of every name.
   EveryStep,
 };
 

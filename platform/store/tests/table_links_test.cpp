@@ -137,6 +137,43 @@ TEST_F(TableLinksTest, NoTableIsWrittenThroughALinkBelowTheProgramFolder) {
   }
 }
 
+// A table file that has a second name outside (a hard link) takes no write
+// in place: each write is refused or leaves the other name's bytes as they
+// were, and the table reads whole.
+TEST_F(TableLinksTest, ATableWithASecondNameOutsideIsNeverWrittenInPlace) {
+  const std::string table = PathOf("unit\\t.edb");
+  const std::string outside = m_outside + "\\t.edb";
+  const std::function<bool()> writes[] = {
+      [&] {
+        Table t;
+        return t.Open(table) && t.AddRecord({Value(4), Value("乙")}) && t.Close();
+      },
+      [&] {
+        Table t;
+        return t.Open(table) && t.Write("名称", Value("乙")) && t.Close();
+      },
+      [&] {
+        Table t;
+        return t.Open(table) && t.Clear();
+      },
+      [&] { return CreateTable(table, {{"x", FieldType::Int, 0}}); },
+  };
+  for (std::size_t i = 0; i < std::size(writes); ++i) {
+    SCOPED_TRACE(i);
+    CloseAllTables();
+    for (const std::string& place : {m_outside, PathOf("unit")}) yj::testing::RemovePlace(place);
+    ASSERT_TRUE(fs::CreateFolder(m_outside));
+    MakeTable(table);
+    std::error_code ec;
+    stdfs::create_hard_link(NativeOf("unit\\t.edb"), fs::NativePath(outside), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const std::string before = yj::testing::FilesBelow(m_outside);
+    (void)writes[i]();
+    CloseAllTables();
+    EXPECT_EQ(yj::testing::FilesBelow(m_outside), before);
+  }
+}
+
 // A linked folder takes no new table, and no table is deleted through it; a
 // table file that is a link is removed itself, never what it points to.
 TEST_F(TableLinksTest, ALinkedFolderTakesNoNewTableAndLosesNone) {
