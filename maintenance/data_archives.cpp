@@ -7,6 +7,7 @@
 #include "maintenance/archive_contents.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/data_tree_check.h"
+#include "maintenance/folder_identity.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -252,6 +253,14 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     if (keepOperators && fs::Exists(file) && !fs::DeleteFile(file))
       return "不能删除 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）";
   }
+
+  //    The folder's data identity is this folder's, never the archive's:
+  //    it ties the clean-up store and the marks that live here and ride in
+  //    no archive, so the archive's (another folder's, or this one's as it
+  //    was) goes and step 4 copies the live one in.
+  if (const std::string identity = fs::JoinPath(staging, FolderIdentityFile);
+      fs::Exists(identity) && !fs::DeleteFile(identity))
+    return "不能删除 " + fs::ShownPath(identity) + "（" + fs::LastFileError() + "）";
 
   // 4. Each staged folder is made whole: what the program folder holds and
   //    the archive does not is copied in, so the swap keeps it.

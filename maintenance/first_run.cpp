@@ -220,11 +220,38 @@ std::string ForeignContent(const RunMade& made, const std::string& folder) {
   return {};
 }
 
+// The stage that ends the step writing `file` (a file of the list of
+// PlannedRun): the identity and the operator tables, the copy of ys, the
+// default chart, cdk\cdk.ini with the personnel data, the marker.
+int StageWriting(const std::string& file, const TreeListing& pristine) {
+  if (file == FolderIdentityFile) return OperatorsMade;
+  for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
+    if (fs::ReplaceExtension(file, ".edb") == fs::JoinPath(shell::SystemFolderName, name)) return OperatorsMade;
+  }
+  if (Holds(pristine.files, file)) return TreeCopied;
+  if (file == fs::JoinPath(shell::SystemFolderName, "cdk.ini")) return PersonnelMade;
+  if (file == fs::JoinPath(shell::SystemFolderName, "cdk.edb")) return PersonnelMade + 1;
+  return ChartMade;
+}
+
 // Why a listed file that stands is not as the run left it (its fingerprint
 // at the mark's last stage differs, outside what the step under way
-// rewrites): someone else's records stand there. "" when every one is the
-// run's own; `unreadable` when a file could not be read to tell.
-std::string ForeignRecords(const RunMade& made, bool& unreadable) {
+// rewrites; or, of a mark naming the folder's identity, it has none while
+// the step that writes it has not begun): someone else's records stand
+// there. "" when every one is the run's own; `unreadable` when a file could
+// not be read to tell.
+std::string ForeignRecords(const RunMade& made, const TreeListing& pristine, bool& unreadable) {
+  for (const std::string& listed : made.files) {
+    const std::string file = fs::ToProgramSeparators(listed);
+    if (made.identity.empty() || made.prints.contains(listed) || StageWriting(file, pristine) <= made.stage + 1)
+      continue;
+    const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));
+    if (standing.state == fs::RecordFile::State::Unreadable) {
+      unreadable = true;
+      return standing.why;
+    }
+    if (!standing.Absent()) return "其中的 " + file + " 不是首次运行设置写下的（设置还没有进行到写它的一步）";
+  }
   const std::vector<std::string> rewritten = RewrittenAfter(made.stage);
   for (const auto& [file, print] : made.prints) {
     const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));
@@ -371,7 +398,7 @@ MarkVerdict ReadMark(std::string_view text) {
   TreeListing pristine;
   ListTree(fs::InProgramFolder("ys"), "", pristine);
   if (const std::string why = UntrustedPaths(made, pristine); !why.empty()) return Refused(why);
-  if (const std::string why = ForeignRecords(made, unreadable); !why.empty()) return Refused(why, unreadable);
+  if (const std::string why = ForeignRecords(made, pristine, unreadable); !why.empty()) return Refused(why, unreadable);
   return verdict;
 }
 

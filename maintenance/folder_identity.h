@@ -8,9 +8,9 @@
 //
 // The file lies with the operators in cdk, so it goes with the folder's
 // data: a first run cut short removes it with the rest of what it made (the
-// setup draws it anew), and an archive of the folder carries it as it
-// carries cdk's settings files (an import of another folder's data brings
-// that folder's identity, and the store made here is then refused, said). A folder set up
+// setup draws it anew). An archive of the folder carries it with cdk's
+// settings files, but an import or a restore keeps the live one (the store
+// and the marks it ties stay here and ride in no archive). A folder set up
 // before it existed is given one by the first store stamped there.
 #pragma once
 

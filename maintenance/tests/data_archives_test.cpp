@@ -9,7 +9,9 @@
 #include <functional>
 #include <random>
 
+#include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/folder_identity.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/table.h"
@@ -694,6 +696,36 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
     } else {
       EXPECT_EQ(outcome.message, "导入成功");
     }
+  }
+}
+
+// The folder's data identity ties the clean-up store and the marks that live
+// here and ride in no archive: an import of another folder's export (its
+// identity in cdk) or a restore keeps this folder's, and 清理库恢复 after a
+// 大清理 still puts the books back.
+TEST_F(CraftedExportTest, AnImportOrRestoreKeepsTheFolderIdentityItsCleanUpStoreNames) {
+  const std::optional<std::string> identity = fs::ReadFile(Path(FolderIdentityFile));
+  ASSERT_TRUE(identity.has_value());
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("bk"), time).ok);
+  const std::string archive = Craft(
+      [](const std::string& craft) {
+        ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, FolderIdentityFile), FolderIdentityText(DrawToken())));
+      },
+      false);
+  RestoreRequest import = Request(archive, ExportNames());
+  import.successText = "导入成功";
+  import.failureText = "导入失败";
+  for (const RestoreRequest& request : {import, Request(Path("bk\\main.yj"), ManualBackupNames())}) {
+    SCOPED_TRACE(request.archivePath);
+    const shell::Outcome blank = MakeBlankDatabase(Db());
+    ASSERT_TRUE(blank.ok) << blank.message;
+    const shell::Outcome taken = RestoreArchive(request);
+    ASSERT_TRUE(taken.ok) << taken.message;
+    EXPECT_EQ(fs::ReadFile(Path(FolderIdentityFile)), identity);
+    const shell::Outcome putBack = RestoreCleanupStore();
+    EXPECT_TRUE(putBack.ok) << putBack.message;
+    EXPECT_EQ(putBack.message, "恢复成功！");
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/change_set.h"
+#include "platform/store/table.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/pristine_tree.h"
 #include "samplebooks/tests/seeded_folder.h"
@@ -390,6 +391,57 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
                                                           {"sub\\keep.txt", "keep"},
                                                           {"victim2.edb", "victim table"},
                                                           {"victimfile.txt", "victim"}}));
+}
+
+// A first run killed early (while it writes the operators or copies ys),
+// then the operators, units and vouchers of a folder in use copied in: the
+// start refuses the mark, keeps those tables and says so; the run had not
+// reached the step that writes the vouchers, so they are not its own.
+TEST_F(FirstRunMarkTest, TablesCopiedInBeforeTheKilledRunReachedThemAreKept) {
+  fs::SetProgramFolder(m_folder / "other");
+  ASSERT_TRUE(fs::CreateFolder(fs::ProgramFolder()));
+  ASSERT_TRUE(WritePristineTree(Db()).ok);
+  ASSERT_TRUE(WriteDefaultSettingsFiles().ok);
+  ASSERT_TRUE(Start().ok);
+  store::CloseAllTables();
+  ASSERT_TRUE(fs::CopyFolderTree(m_program, m_folder / "fresh"));
+  ASSERT_TRUE(fs::CopyFolderTree(m_program, m_folder / "count"));
+  fs::SetProgramFolder(m_folder / "count");
+  const std::uint64_t before = yj::testing::FileChangesSoFar();
+  ASSERT_TRUE(Start().ok);
+  const auto changes = static_cast<std::int64_t>(yj::testing::FileChangesSoFar() - before);
+  store::CloseAllTables();
+  for (const std::int64_t killAt : {changes / 30, changes / 10, changes / 5}) {
+    SCOPED_TRACE("killed at change " + std::to_string(killAt) + " of " + std::to_string(changes));
+    const std::string program = m_folder / ("killed" + std::to_string(killAt));
+    ASSERT_TRUE(fs::CopyFolderTree(m_folder / "fresh", program));
+    fs::SetProgramFolder(program);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      fs::detail::SetSyncsForTesting(false);
+      yj::testing::KillAtFileChange(killAt, false);
+      std::mt19937 random(7);
+      (void)RunFirstTimeSetup(Db(), random);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)));
+    std::map<std::string, std::string> theirs;
+    for (const char* name : {"cdk\\pswd.edb", "cdk\\hsdw.edb", "hsk\\1001\\pz.edb"}) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(fs::InProgramFolder(name))));
+      ASSERT_TRUE(fs::CopyFile(fs::JoinPath(m_folder / "other", name), fs::InProgramFolder(name))) << name;
+      theirs[name] = fs::ReadFile(fs::InProgramFolder(name)).value_or("");
+    }
+    const shell::Outcome said = Start();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find("不是首次运行设置写下的"), std::string::npos) << said.message;
+    for (const auto& [name, bytes] : theirs)
+      EXPECT_EQ(fs::ReadFile(fs::InProgramFolder(name)), std::optional<std::string>(bytes)) << name;
+    store::CloseAllTables();
+  }
 }
 
 }  // namespace
