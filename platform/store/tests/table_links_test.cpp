@@ -156,7 +156,9 @@ TEST_F(TableLinksTest, ATableWithASecondNameOutsideIsNeverWrittenInPlace) {
         Table t;
         return t.Open(table) && t.Clear();
       },
-      [&] { return CreateTable(table, {{"x", FieldType::Int, 0}}); },
+      [&] {
+        return CreateTable(table, {{"x", FieldType::Int, 0}});
+      },
   };
   for (std::size_t i = 0; i < std::size(writes); ++i) {
     SCOPED_TRACE(i);
