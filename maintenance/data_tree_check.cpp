@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::string_view BooksFolderName = "hsk";
 // The marker of a folder set up whole (first_run.h): an empty file.
-constexpr std::string_view SetupMarker = "cdk\\cdk.edb";
+constexpr std::string_view SetupMarkerFolder = "cdk";
+constexpr std::string_view SetupMarkerName = "cdk.edb";
 
 std::string Shown(std::string_view relative) { return fs::ShownPath(fs::ToProgramSeparators(relative)); }
 
@@ -61,7 +62,8 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
 bool IsTableFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".edb"; }
 
 bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
-  return fs::ToProgramSeparators(relativePath) == SetupMarker && fs::FileSize(path) == std::optional<std::int64_t>(0);
+  const std::string marker = std::string(SetupMarkerFolder) + "\\" + std::string(SetupMarkerName);
+  return fs::ToProgramSeparators(relativePath) == marker && fs::FileSize(path) == std::optional<std::int64_t>(0);
 }
 
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
