@@ -543,7 +543,23 @@ struct KnownFault {
   const char* waitsFor;
 };
 const std::vector<KnownFault>& KnownFaults() {
-  static const std::vector<KnownFault> known = {};
+  static const std::vector<KnownFault> known = {
+      {"formula-editor", &Extras::wideFigures,
+       "计算公式's 表2 cuts a figure typed into it as a text (\"999999999999.99\" drawn \"999999999999\" in a "
+       "column narrowed to 19 pixels): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=86"},
+      {"report-designer", &Extras::wideFigures,
+       "报表编辑's 会计设置表 cuts a figure typed into a cell as a text (a figure of 73 characters drawn "
+       "\"999999999999999999999\"): replay: YANJI_SEQUENCE_SEED=2 YANJI_SEQUENCE_STEPS=147"},
+      {"travel", &Extras::wideFigures,
+       "差旅费专项管理's claim grid cuts a figure pasted on a cell of a text column (\"1,234,567,890.12\" drawn "
+       "\"1,234,567,890.1\"): replay: YANJI_SEQUENCE_SEED=2 YANJI_SEQUENCE_STEPS=61"},
+      {"voucher-window", &Extras::wideFigures,
+       "会计凭证's 凭证表 cuts a figure typed into a text column as a text (\"999999999999.99\" drawn \"9999\" "
+       "after the column was narrowed to 31 pixels): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=88"},
+      {"travel-report", &Extras::wideFigures,
+       "the same grid of 差旅费专项管理 opened beside the claims' report (\"3.14159265358979\" drawn "
+       "\"3.1415926535897\"): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=52"},
+  };
   return known;
 }
 

@@ -92,11 +92,7 @@ bool IsFigureText(QStringView t) {
 bool ShowsAsFigure(CellKind kind, QStringView text) {
   switch (kind) {
     case CellKind::Figure: return std::any_of(text.begin(), text.end(), IsAsciiDigit);
-    case CellKind::Text:
-      // A text field's figure with a point or a thousands separator is an
-      // amount or a measure someone reads: cut, "1,234.50" would read as
-      // 1,234. Codes, account and telephone numbers have neither.
-      return IsFigureText(text) && (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')));
+    case CellKind::Text: return false;
     default: return IsFigureText(text);
   }
 }

@@ -4,13 +4,10 @@
 // PDF alike).
 //
 // Whether a cell's text is a figure is decided by the kind of its field:
-// a cell of a number field (a number or currency column, a card cell bound
-// to a number field) shows a figure. A code, an account number, an identity
-// card or a telephone number is text, however many digits it has; but a text
-// field's text that reads as a figure with a point or a thousands separator
-// ("1,234.50" typed into a 摘要 or a text column) is an amount someone reads,
-// and is shown by the figure rule too. Where nothing tells the kind the look
-// of the text decides.
+// only a cell of a number field (a number or currency column, a card cell
+// bound to a number field) shows a figure. A code, an account number, an
+// identity card or a telephone number is text, however many digits it has.
+// Only where nothing tells the kind does the look of the text decide.
 //
 // A figure is shown whole or not at all. A figure that fits its box lies in
 // it as its alignment says; one that is wider than the box but fits the

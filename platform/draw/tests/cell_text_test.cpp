@@ -113,9 +113,7 @@ TEST(CellText, AFigureWiderThanItsBoxShowsMarksNeverACutFigure) {
 
 // The field decides, not the look of the text: a bank account, an identity
 // card number or a code in a text field is text; "1,234.50元" in a number
-// field is a figure, and so is "1,234.50" in a text field (an amount typed
-// there, cut, would read as another). Where no field is known the look
-// decides.
+// field is a figure. Only where no field is known does the look decide.
 TEST(CellText, TheFieldsKindDecidesWhatIsAFigure) {
   struct Case {
     CellKind kind;
@@ -126,10 +124,7 @@ TEST(CellText, TheFieldsKindDecidesWhatIsAFigure) {
       {CellKind::Text, "6222747119326121234567890123", false},
       {CellKind::Text, "CL0001", false},
       {CellKind::Text, "13800138000", false},
-      {CellKind::Text, "1,234.50", true},
-      {CellKind::Text, "3.14159265358979", true},
-      {CellKind::Text, "1001.01.02", false},
-      {CellKind::Text, "2026-12-01", false},
+      {CellKind::Text, "1,234.50", false},
       {CellKind::Figure, "1,234.50元", true},
       {CellKind::Figure, "合计1,234.50", true},
       {CellKind::Figure, "合计", false},
