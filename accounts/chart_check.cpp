@@ -66,21 +66,52 @@ std::string MissingGeneralAccountRefusal(const shell::UnitBooks& books, const st
   return {};
 }
 
+namespace {
+
+// The chart's details: the three-column accounts' details and the
+// multi-column accounts' columns, read together (the columns only once the
+// details read).
+struct DetailCharts {
+  ChartNames three;
+  ChartNames columns;
+  std::string refusal;
+  bool Holds(const std::pair<std::string, std::string>& key) const {
+    return three.names.count(key) || columns.names.count(key);
+  }
+  // What a damaged record of either says (it may be the detail sought); ""
+  // when none is damaged.
+  std::string DamagedText(std::string_view refused) const {
+    if (three.damaged > 0) return shell::DamagedRecordsText(three.path, three.damaged, refused);
+    if (columns.damaged > 0) return shell::DamagedRecordsText(columns.path, columns.damaged, refused);
+    return {};
+  }
+};
+
+DetailCharts ReadDetailCharts(const shell::UnitBooks& books, std::string_view refused) {
+  DetailCharts charts;
+  charts.three = ReadChartNames(books, DetailAccountTableName, true, true, refused);
+  if (!charts.three.refusal.empty()) {
+    charts.refusal = charts.three.refusal;
+    return charts;
+  }
+  charts.columns = ReadChartNames(books, ColumnAccountTableName, true, true, refused);
+  charts.refusal = charts.columns.refusal;
+  return charts;
+}
+
+}  // namespace
+
 std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
                                         std::string_view refused) {
   bool any = false;
   for (const DetailReference& d : details) any = any || !d.detail.empty();
   if (!any) return {};
-  const ChartNames three = ReadChartNames(books, DetailAccountTableName, true, true, refused);
-  if (!three.refusal.empty()) return three.refusal;
-  const ChartNames columns = ReadChartNames(books, ColumnAccountTableName, true, true, refused);
-  if (!columns.refusal.empty()) return columns.refusal;
+  const DetailCharts charts = ReadDetailCharts(books, refused);
+  if (!charts.refusal.empty()) return charts.refusal;
   for (const DetailReference& d : details) {
     if (d.detail.empty()) continue;
-    const std::pair<std::string, std::string> key{d.account, d.detail};
-    if (three.names.count(key) || columns.names.count(key)) continue;
-    if (three.damaged > 0) return shell::DamagedRecordsText(three.path, three.damaged, refused);
-    if (columns.damaged > 0) return shell::DamagedRecordsText(columns.path, columns.damaged, refused);
+    if (charts.Holds({d.account, d.detail})) continue;
+    if (std::string text = charts.DamagedText(refused); !text.empty()) return text;
     return MissingDetailAccountText(d.account, d.detail, refused);
   }
   return {};
@@ -96,32 +127,24 @@ std::string MissingLineDetailRefusal(const shell::UnitBooks& books, const std::v
   bool any = false;
   for (const DetailReference& l : lines) any = any || !l.account.empty();
   if (!any) return {};
-  const ChartNames three = ReadChartNames(books, DetailAccountTableName, true, true, refused);
-  if (!three.refusal.empty()) return three.refusal;
-  const ChartNames columns = ReadChartNames(books, ColumnAccountTableName, true, true, refused);
-  if (!columns.refusal.empty()) return columns.refusal;
+  const DetailCharts charts = ReadDetailCharts(books, refused);
+  if (!charts.refusal.empty()) return charts.refusal;
   // The accounts that have details or columns.
   std::set<std::string> withDetails;
-  for (const ChartNames* names : {&three, &columns})
+  for (const ChartNames* names : {&charts.three, &charts.columns})
     for (const auto& [account, detail] : names->names) withDetails.insert(account);
   for (const DetailReference& l : lines) {
     if (l.account.empty()) continue;
     // A damaged record may be the detail sought, or a detail of the account.
-    const auto damaged = [&]() -> std::string {
-      if (three.damaged > 0) return shell::DamagedRecordsText(three.path, three.damaged, refused);
-      if (columns.damaged > 0) return shell::DamagedRecordsText(columns.path, columns.damaged, refused);
-      return {};
-    };
     if (l.detail.empty()) {
       if (withDetails.count(l.account)) {
         return "总账科目“" + l.account + "”设有明细科目，没有指明明细科目，" + std::string(refused);
       }
-      if (std::string text = damaged(); !text.empty()) return text;
+      if (std::string text = charts.DamagedText(refused); !text.empty()) return text;
       continue;
     }
-    const std::pair<std::string, std::string> key{l.account, l.detail};
-    if (three.names.count(key) || columns.names.count(key)) continue;
-    if (std::string text = damaged(); !text.empty()) return text;
+    if (charts.Holds({l.account, l.detail})) continue;
+    if (std::string text = charts.DamagedText(refused); !text.empty()) return text;
     return MissingDetailAccountText(l.account, l.detail, refused);
   }
   return {};
