@@ -179,7 +179,13 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
     if (auto refused = refusal(read)) return *refused;
     // Only what the window changed is its; the rest is the record's as it
     // stands now (another window may have changed it since it was read).
+    // A part changed both here and in the record since is not the window's
+    // to write over: the other change was said saved.
     if (loaded != nullptr) {
+      if (const std::string parts = WageSetEditConflicts(*loaded, set, stored); !parts.empty())
+        return shell::Outcome::Failure(
+            quoted + "的" + parts + "在本窗口读出后已被另一窗口修改并保存，没有保存。请关闭帐套设计后重新打开再修改。",
+            shell::ErrorIcon);
       const std::string name = set.name;
       set = MergeWageSetEdits(*loaded, set, stored);
       set.name = name;
@@ -230,6 +236,25 @@ shell::Outcome SaveWageSetEdits(const PayrollContext& context, const WageAccount
                                 const WageAccountSet& edited, std::int64_t record, std::int64_t* savedRecord) {
   if (record == NewWageSet) return SaveWageSetAt(context, edited, record, savedRecord);
   return WriteWageSet(context, edited, SaveTarget::Record, record, savedRecord, &loaded);
+}
+
+std::string WageSetEditConflicts(const WageAccountSet& loaded, const WageAccountSet& edited,
+                                 const WageAccountSet& stored) {
+  std::string parts;
+  const auto part = [&](bool here, bool there, bool same, const char* what) {
+    if (here && there && !same) parts += (parts.empty() ? "" : "、") + std::string(what);
+  };
+  part(edited.employees != loaded.employees || edited.numbers != loaded.numbers,
+       stored.employees != loaded.employees || stored.numbers != loaded.numbers,
+       edited.employees == stored.employees && edited.numbers == stored.numbers, "管辖职工");
+  part(edited.earnings != loaded.earnings, stored.earnings != loaded.earnings, edited.earnings == stored.earnings,
+       "应发栏目");
+  part(edited.deductions != loaded.deductions, stored.deductions != loaded.deductions,
+       edited.deductions == stored.deductions, "应扣栏目");
+  part(edited.account != loaded.account, stored.account != loaded.account, edited.account == stored.account,
+       "一级科目");
+  part(edited.detail != loaded.detail, stored.detail != loaded.detail, edited.detail == stored.detail, "明细科目");
+  return parts;
 }
 
 WageAccountSet MergeWageSetEdits(const WageAccountSet& loaded, const WageAccountSet& edited,

@@ -98,11 +98,20 @@ shell::Outcome SaveWageSetAt(const PayrollContext& context, const WageAccountSet
 // The name is `edited`'s.
 WageAccountSet MergeWageSetEdits(const WageAccountSet& loaded, const WageAccountSet& edited,
                                  const WageAccountSet& stored);
+// The parts (管辖职工, 应发栏目, 应扣栏目, 一级科目, 明细科目, joined by "、")
+// changed both by the window (`edited` against `loaded`) and in the record
+// since the window read it (`stored` against `loaded`), to different
+// values: a save merging them would drop a change said saved, so it is
+// refused. "" when there is none.
+std::string WageSetEditConflicts(const WageAccountSet& loaded, const WageAccountSet& edited,
+                                 const WageAccountSet& stored);
 // SaveWageSetAt of the set a window shows, `loaded` being the set as the
 // window read it from `record`: the record is read again in the same call
 // and only what the window changed is written (MergeWageSetEdits), so a
 // save never writes back a copy taken before another window changed the
-// record. A new set (NewWageSet) is saved as SaveWageSetAt saves it.
+// record; a part both the window and the record changed since is refused
+// (WageSetEditConflicts), nothing written. A new set (NewWageSet) is saved
+// as SaveWageSetAt saves it.
 shell::Outcome SaveWageSetEdits(const PayrollContext& context, const WageAccountSet& loaded,
                                 const WageAccountSet& edited, std::int64_t record, std::int64_t* savedRecord = nullptr);
 // Saves `set` by its name alone: into the one record of that name, or as a

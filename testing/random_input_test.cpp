@@ -735,7 +735,8 @@ std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>> OwnedTyped
 }
 
 // A close request to an owner: every window gone with typed work (the
-// owner and those it owned) was asked about it, one question each.
+// owner and those it owned) was asked about it, one question each, and an
+// owned window kept open kept its owner shown.
 std::vector<std::string> OwnedCloseFaults(
     const testing::InputEvent& event, win::Hwnd owner, const std::vector<std::string>& ownerTyped,
     const std::map<win::Hwnd, std::pair<std::string, std::vector<std::string>>>& owned) {
@@ -744,6 +745,13 @@ std::vector<std::string> OwnedCloseFaults(
   for (const std::string& w : event.words) questions += AskedAboutTypedWork({w}) ? 1 : 0;
   std::size_t dropped = !ownerTyped.empty() && gone(owner) ? 1 : 0;
   std::vector<std::string> faults;
+  // One kept open keeps its owner open and shown: the owner never goes
+  // from under a window it owns.
+  for (const auto& [window, work] : owned)
+    if (!gone(window) && gone(owner))
+      faults.push_back("关闭" + win::GetWindowText(owner) + "时其所属窗口" + work.first + "仍开着，" +
+                       win::GetWindowText(owner) + "却已关闭或隐藏");
+  if (!faults.empty()) return faults;
   for (const auto& [window, work] : owned)
     if (gone(window)) {
       ++dropped;

@@ -6,6 +6,7 @@
 // close at the switch; a modal window takes the main window's input while it
 // is open, so 锁定 cannot be pressed before it has closed.
 #include <gtest/gtest.h>
+#include <QtWidgets/QWidget>
 
 #include <unistd.h>
 #include <deque>
@@ -28,6 +29,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/operator_groups.h"
@@ -252,10 +254,11 @@ TEST_F(OperatorSwitchTest, TheProgramsCloseAsksAboutTypedWorkAsTheSwitchDoes) {
 
 // A window owned by another is asked about its typed work by every route
 // that closes it: 工资管理 → 帐套管理 → 管理人员, "jintie" typed in the 应发
-// box and added, not saved; then 帐套设计's own close, 工资管理's close,
-// 锁定 and the program's close each ask the common question. 否 keeps
-// 帐套设计 open with "jintie" (and 工资管理, the program and the operator
-// logged in); 是 lets it go. gzzt.edb is never written.
+// box and added, not saved; then 帐套设计's own close, 工资管理's close (its
+// own × and the desktop's Alt+F4), 锁定 and the program's close each ask the
+// common question. 否 keeps 帐套设计 open with "jintie" (and 工资管理 shown,
+// the program and the operator logged in); 是 lets it go. gzzt.edb is never
+// written.
 TEST_F(OperatorSwitchTest, AnOwnedWindowsTypedWorkIsAskedAboutByEveryRouteThatClosesIt) {
   ASSERT_EQ(m_window->Start(), shell::StartupResult::Running);
   const win::Hwnd main = m_window->Hwnd();
@@ -267,6 +270,9 @@ TEST_F(OperatorSwitchTest, AnOwnedWindowsTypedWorkIsAskedAboutByEveryRouteThatCl
   const Route routes[] = {
       {"帐套设计's close", {}, [](win::Hwnd design, win::Hwnd) { win::SendMessage(design, win::WM_CLOSE, 0, 0); }},
       {"工资管理's close", {}, [](win::Hwnd, win::Hwnd payroll) { win::SendMessage(payroll, win::WM_CLOSE, 0, 0); }},
+      {"工资管理's close by the desktop (Alt+F4)",
+       {},
+       [](win::Hwnd, win::Hwnd payroll) { win::WidgetOf(payroll)->close(); }},
       {"锁定", {}, [this](win::Hwnd, win::Hwnd) { m_window->SwitchOperator(); }},
       {"the program's close",
        {uikit::MsgBoxYes},
@@ -311,7 +317,8 @@ TEST_F(OperatorSwitchTest, AnOwnedWindowsTypedWorkIsAskedAboutByEveryRouteThatCl
       EXPECT_TRUE(fs::ReadFile(sets) == storedSets) << "gzzt.edb written";
       if (!no) break;
       ASSERT_TRUE(win::IsWindow(design));
-      EXPECT_TRUE(win::IsWindow(payrollWindow));
+      EXPECT_TRUE(win::IsWindow(payrollWindow) && win::IsWindowVisible(payrollWindow))
+          << "工资管理 gone under 帐套设计";
       EXPECT_EQ(earnings.ItemCount(), stored + 1);
       EXPECT_EQ(earnings.Item(stored), "jintie");
     }

@@ -500,7 +500,14 @@ LRESULT DefWindowProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
   switch (message) {
     case WM_CLOSE:
-      if (!CloseOwnedWindows(hwnd)) return 0;
+      if (!CloseOwnedWindows(hwnd)) {
+        // The default close did not happen: a desktop's close request
+        // (Alt+F4, the frame's ×) that brought it here is refused too, so
+        // the owner stays shown under the window it still owns.
+        auto& now = S().frames;
+        if (!now.empty() && now.back().hwnd == hwnd && now.back().message == message) now.back().defReached = false;
+        return 0;
+      }
       DestroyWindow(hwnd);
       return 0;
     case WM_SETTEXT: {

@@ -331,8 +331,9 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
 
 // Boxes typed in the editor and not saved go only after the question: a
 // click on another chart row, the editor's close and the chart's close (the
-// editor goes with it) each ask; 否 keeps the boxes and the cursor on the
-// row they show, 是 fills the boxes from the row clicked. Nothing is stored.
+// editor goes with it; its own × and the desktop's) each ask; 否 keeps the
+// boxes and the cursor on the row they show, and both windows shown; 是
+// fills the boxes from the row clicked. Nothing is stored.
 TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) {
   using testing_support::ClickCell;
   const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
@@ -353,13 +354,20 @@ TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) 
   ASSERT_EQ(e.Input().shortcut, "yh");
 
   win::ModalScript script;
-  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
+  script.Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxNo);
   ClickCell(g, cash, 0);
   EXPECT_EQ(g.CursorRow(), bank);
   e.Form().Close();
   EXPECT_TRUE(e.IsOpen());
   win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
   EXPECT_TRUE(w.IsOpen());
+  // The desktop's close of the chart (the window manager's ×): 否 keeps
+  // the chart shown beside its editor, never hidden from under it (the
+  // launched chart is modal: hidden, it would keep the program's input).
+  EXPECT_FALSE(win::WidgetOf(w.Handle())->close());
+  EXPECT_TRUE(w.IsOpen());
+  EXPECT_TRUE(win::IsWindowVisible(w.Handle()));
+  EXPECT_TRUE(win::IsWindowVisible(e.Handle()));
   EXPECT_EQ(e.Input().name, "银行存款");
   EXPECT_EQ(e.Input().shortcut, "yh");
 
@@ -373,7 +381,7 @@ TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) 
   script.Reply(uikit::MsgBoxYes);
   e.Form().Close();
   EXPECT_EQ(w.Editor(), nullptr);
-  ASSERT_EQ(script.Asked().size(), 5u);
+  ASSERT_EQ(script.Asked().size(), 6u);
   for (const auto& q : script.Asked()) EXPECT_EQ(q.question.text, question);
   EXPECT_EQ(g.CellText(bank, 1), bankShortcut);
   for (const ChartRow& row : LoadChartRows(m_context, m_leftOut).value()) {

@@ -258,6 +258,56 @@ TEST_F(SetDesignChartTest, ASaveFindsItsSetAfterAnotherWindowDeletedTheOneBefore
   EXPECT_EQ(sets[0].set.earnings, (std::vector<std::string>{"基本工资", "奖金", "jb"}));
 }
 
+// Two 帐套设计 open on 管理人员: the first adds an item and saves ("保存
+// 完成"); the second, still showing the set as read before, changes a part.
+// Another part is merged into the record as it stands; the same part (an
+// item added to the same list) is refused, naming the set and the part,
+// gzzt.edb as it was: the first save, said done, stays done.
+TEST_F(SetDesignChartTest, TwoWindowsSavingOneSetNeverDropTheFirstSave) {
+  struct Case {
+    const char* what;
+    bool secondEarning;  // the second window adds to 应发 (else to 应扣)
+    std::vector<std::string> said;
+    std::vector<std::string> earnings, deductions;  // stored afterwards
+  };
+  const Case cases[] = {
+      {"another part", false, {"保存完成"}, {"基本工资!奖金!aaa"}, {"个人所得税!bbb"}},
+      {"the same part",
+       true,
+       {"帐套“管理人员”的应发栏目在本窗口读出后已被另一窗口修改并保存，没有保存。请关闭帐套设计后重新打开再修改。"},
+       {"基本工资!奖金!aaa"},
+       {"个人所得税"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveWageSetAt(m_context, Set(), ReadWageSets(m_context)->sets.at(0).record).ok);
+    {
+      PayrollWindow& w = Open();
+      SetDesignWindow first(w), second(w);
+      for (SetDesignWindow* design : {&first, &second}) {
+        design->Form().Show();
+        PickFirstSet(*design);
+        ASSERT_EQ(design->Current().name, "管理人员");
+      }
+      const auto add = [](SetDesignWindow& design, bool earning, const char* item) {
+        QWidget* entry = Widget(design, earning ? "应发框" : "应扣框");
+        QApplication::setActiveWindow(entry->window());
+        entry->setFocus();
+        QTest::keyClicks(entry, item);
+        QTest::mouseClick(Widget(design, earning ? "添加发" : "添加扣"), Qt::LeftButton);
+      };
+      add(first, true, "aaa");
+      ASSERT_EQ(ClickSave(first), std::vector<std::string>{"保存完成"});
+      add(second, c.secondEarning, "bbb");
+      EXPECT_EQ(ClickSave(second), c.said);
+      EXPECT_EQ(Stored(set_field::Earnings), c.earnings);
+      EXPECT_EQ(Stored(set_field::Deductions), c.deductions);
+    }
+    ClosePayrollWindow();
+    win::PumpMessages();
+  }
+}
+
 TEST_F(SetDesignChartTest, ASaveKeepsTheRenamedAccountAndRefusesOneTheChartLost) {
   PayrollWindow& w = Open();
   SetDesignWindow design(w);

@@ -313,6 +313,32 @@ TEST(Messages, CloseDestroysOnlyThroughDefWindowProc) {
   EXPECT_EQ(rec.Messages(), (std::vector<UINT>{WM_CLOSE, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
+// The desktop's close of an owner (its frame's ×, Alt+F4) whose owned
+// window stays open (asked about its typed work, answered 否) leaves the
+// owner open and shown as well: the owner's procedure handed the close to
+// DefWindowProc, but the default close did not happen, so the desktop does
+// not hide the owner under the window it still owns.
+TEST(Messages, ADesktopCloseRefusedByAnOwnedWindowLeavesTheOwnerShown) {
+  Recorder ownerRec, ownedRec;
+  Hwnd owner = MakeWindow(ownerRec);
+  Hwnd owned = MakeWindow(ownedRec, "RecordingWindow", WS_POPUP, owner);
+  bool refuse = true;
+  ownedRec.answer = [&](Hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_CLOSE && refuse) return 0;
+    return std::nullopt;
+  };
+  EXPECT_FALSE(WidgetOf(owner)->close());
+  EXPECT_EQ(ownedRec.Of(WM_CLOSE).size(), 1u);
+  EXPECT_TRUE(IsWindow(owned) && IsWindowVisible(owned));
+  EXPECT_TRUE(IsWindow(owner));
+  EXPECT_TRUE(IsWindowVisible(owner));
+  EXPECT_TRUE(WidgetOf(owner)->isVisible());
+  refuse = false;
+  EXPECT_TRUE(WidgetOf(owner)->close());
+  EXPECT_FALSE(IsWindow(owned));
+  EXPECT_FALSE(IsWindow(owner));
+}
+
 // A window shown over its owner tells the window system so, so that a
 // window manager keeps it in front of its owner: it is a dialog (X11 gives
 // WM_TRANSIENT_FOR to dialogs, tools and popups alone) with the owner as its
