@@ -28,6 +28,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
+#include "testing/linked_places.h"
 
 namespace yj::maintenance {
 namespace {
@@ -500,6 +501,30 @@ void WriteOperatorGroups(const std::string& path, const std::vector<shell::Opera
                                  store::Value::Bytes(g.reserved), text::JoinTextArray(g.unitEntries, "|")}));
   }
   ASSERT_TRUE(table.Close());
+}
+
+// The work folders of a restore (zdbf\hfzc, zdbf\hfjy) are made and
+// cleared through no link: with zdbf a link to a folder beside the program
+// folder, the restore is refused naming the work folder and the reason (not
+// an empty "（）"), and nothing here or there changes.
+TEST_F(DataArchivesTest, ARestoreWhoseWorkFoldersLeadElsewhereIsRefusedWithTheReason) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  ASSERT_TRUE(fs::CreateFolder(Path("zdbf\\hfzc")));
+  ASSERT_TRUE(fs::WriteFile(Path("zdbf\\hfzc\\kept.txt"), "kept"));
+  const std::string beside = fs::MakeTempFolder("yj-beside");
+  ASSERT_FALSE(beside.empty());
+  ASSERT_TRUE(yj::testing::LinkFolderElsewhere(Path("zdbf"), fs::JoinPath(beside, "zdbf")));
+  const auto before = Data();
+  const std::string there = yj::testing::FilesBelow(beside);
+  const shell::Outcome outcome = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, "恢复失败：不能建立临时目录（路径中有链接，程序目录中的文件不经链接删除或移动） " +
+                                 fs::ShownPath(RestoreStagingPath()) + "。数据没有改变。");
+  EXPECT_EQ(Data(), before);
+  EXPECT_EQ(yj::testing::FilesBelow(beside), there);
+  yj::testing::RemovePlace(Path("zdbf"));
+  fs::DeleteFolder(beside);
 }
 
 // The program's own export, taken apart into `craft`, changed by a case and
