@@ -684,6 +684,25 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
        }),
        false, "管理员", ""},
+      {"the vouchers replaced by the chart, a table of another layout that reads through",
+       [](const std::string& craft) {
+         ASSERT_TRUE(
+             fs::CopyFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edb"), fs::JoinPath(craft, "hsk\\1001\\pz.edb")));
+         ASSERT_TRUE(
+             fs::CopyFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edt"), fs::JoinPath(craft, "hsk\\1001\\pz.edt")));
+       },
+       false, "管理员", "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 不是程序在此处使用的表（缺少字段“"},
+      {"the roster replaced by the department tree",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\rsbm.edb"), fs::JoinPath(craft, "rsk\\hmc.edb")));
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edt")));
+       },
+       false, "管理员", "表文件 " + fs::ShownPath("rsk\\hmc.edb") + " 不是程序在此处使用的表（缺少字段“档案编号”）"},
+      {"the unit table replaced by the group tree, imported by an operator who may only move data",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "cdk\\ztfl.edb"), fs::JoinPath(craft, "cdk\\hsdw.edb")));
+       },
+       false, mover, "表文件 " + fs::ShownPath("cdk\\hsdw.edb") + " 不是程序在此处使用的表（缺少字段“"},
       {"a unit's chart left out: the live one stays with its memo",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edb")));
