@@ -446,9 +446,14 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   if (const store::ChangeRecovery r = store::RecoverInterruptedChanges(journalFolder); !r)
     return shell::Outcome::Failure(request.failureText + "：上次恢复被中断，不能放回原有数据（" + r.error() + "）",
                                    shell::ErrorIcon);
-  if (!fs::CreateFolder(zdbf) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
-      !fs::CreateFolder(staging) || !fs::CreateFolder(aside))
-    return refuse("不能建立临时目录（" + fs::LastFolderError() + "） " + fs::ShownPath(staging));
+  // Each step names its folder and its own reason (a removal's is the file
+  // layer's, a link on the way refused as every change through one is).
+  for (const std::string& folder : {zdbf, staging, aside}) {
+    if ((folder == zdbf || fs::DeleteFolder(folder)) && fs::CreateFolder(folder)) continue;
+    const std::string why = fs::LastFileError();
+    return refuse("不能建立临时目录（" + (why.empty() ? std::string("系统没有说明原因") : why) + "） " +
+                  fs::ShownPath(folder));
+  }
 
   // 1. Extract beside the data; nothing of the data is touched yet. Before
   //    anything is written, the archive must keep to the bounds and hold

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "maintenance/table_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/gbk.h"
@@ -33,6 +34,13 @@ std::string FirstInnerFolder(const std::string& relative, const std::string& pat
 std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry& databasePassword) {
   const std::string unitTable = fs::JoinPath(place(shell::UnitTable.folder), shell::UnitTable.name);
   const std::string shownTable = Shown(shell::RelativeTablePath(shell::UnitTable));
+  // A table of another layout would read as no unit at all: the folders are
+  // judged only by the program's own unit table.
+  if (fs::Exists(unitTable)) {
+    const std::string relative = shell::RelativeTablePath(shell::UnitTable);
+    const std::string password = shell::DecipherPassword(databasePassword);
+    if (std::string why = ForeignLayoutText(relative, unitTable, password); !why.empty()) return why;
+  }
   std::int64_t damaged = 0;
   const shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
   if (!units) return "核算单位表 " + shownTable + " 无法读取（" + units.error() + "）";
@@ -69,8 +77,8 @@ bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
   if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
   const store::TableCheck check = store::VerifyTable(path, password);
-  if (check.ok) return "";
-  return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
+  if (!check.ok) return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
+  return ForeignLayoutText(relativePath, path, password);
 }
 
 std::string FolderLayoutRefusal(const std::vector<std::string>& names, const DataPlace& place,

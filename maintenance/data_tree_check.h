@@ -11,6 +11,9 @@
 //     (store::VerifyTable: the header, every record, every memo value);
 //     an empty file is a table that does not read, except the marker
 //     cdk\cdk.edb of a folder set up whole;
+//     and a table of a fixed layout holds every field the program keeps
+//     there (table_layouts.h: a department tree in the roster's place is
+//     no roster);
 //   - folders: no data folder holds a folder, except hsk, which holds one
 //     folder per unit of the unit table cdk\hsdw.edb (as it will stand),
 //     named by its code exactly, with no folder inside it; and every unit
@@ -40,8 +43,9 @@ bool IsTableFileName(std::string_view relativePath);
 bool IsEmptyMarker(std::string_view relativePath, std::string_view path);
 
 // Why the table at `path` (shown as `relativePath`) is not one the program
-// reads: "表文件 hsk\1001\pz.edb 已损坏（…）"; "" when it reads through, or is
-// the empty marker.
+// reads: "表文件 hsk\1001\pz.edb 已损坏（…）", or a table of another layout
+// than the program keeps there (table_layouts.h); "" when it reads through
+// with the fields of its place, or is the empty marker.
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password);
 
 // Why the folders of the named top-level folders (`names`, each where

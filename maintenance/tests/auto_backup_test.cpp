@@ -12,6 +12,7 @@
 #include "platform/zip/zip.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/session/encrypted_ini.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
 namespace {
@@ -21,12 +22,12 @@ using testing::SeededFolderTest;
 class AutoBackupTest : public SeededFolderTest {
  protected:
   void SetUp() override {
-    // The books: a table of one record under the database password.
+    // The books: a voucher table of one record under the database password.
     ASSERT_TRUE(fs::CreateFolder(Path("hsk\\1001")));
-    ASSERT_TRUE(store::CreateTable(Path("hsk\\1001\\pz.edb"), {{"摘要", store::FieldType::Text, 20}}, DbText()));
+    ASSERT_TRUE(store::CreateTable(Path("hsk\\1001\\pz.edb"), vouchers::VoucherLineFields(), DbText()));
     {
       store::Table books = Open("hsk\\1001\\pz.edb");
-      ASSERT_TRUE(books.AddRecord({std::string("books")}));
+      ASSERT_TRUE(books.AddBlankRecord() && books.Write("摘要", std::string("books")));
       ASSERT_TRUE(books.Close());
     }
     m_books = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));

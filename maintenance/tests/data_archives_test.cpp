@@ -28,6 +28,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
+#include "testing/linked_places.h"
 
 namespace yj::maintenance {
 namespace {
@@ -502,6 +503,30 @@ void WriteOperatorGroups(const std::string& path, const std::vector<shell::Opera
   ASSERT_TRUE(table.Close());
 }
 
+// The work folders of a restore (zdbf\hfzc, zdbf\hfjy) are made and
+// cleared through no link: with zdbf a link to a folder beside the program
+// folder, the restore is refused naming the work folder and the reason (not
+// an empty "（）"), and nothing here or there changes.
+TEST_F(DataArchivesTest, ARestoreWhoseWorkFoldersLeadElsewhereIsRefusedWithTheReason) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  ASSERT_TRUE(fs::CreateFolder(Path("zdbf\\hfzc")));
+  ASSERT_TRUE(fs::WriteFile(Path("zdbf\\hfzc\\kept.txt"), "kept"));
+  const std::string beside = fs::MakeTempFolder("yj-beside");
+  ASSERT_FALSE(beside.empty());
+  ASSERT_TRUE(yj::testing::LinkFolderElsewhere(Path("zdbf"), fs::JoinPath(beside, "zdbf")));
+  const auto before = Data();
+  const std::string there = yj::testing::FilesBelow(beside);
+  const shell::Outcome outcome = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, "恢复失败：不能建立临时目录（路径中有链接，程序目录中的文件不经链接删除或移动） " +
+                                 fs::ShownPath(RestoreStagingPath()) + "。数据没有改变。");
+  EXPECT_EQ(Data(), before);
+  EXPECT_EQ(yj::testing::FilesBelow(beside), there);
+  yj::testing::RemovePlace(Path("zdbf"));
+  fs::DeleteFolder(beside);
+}
+
 // The program's own export, taken apart into `craft`, changed by a case and
 // put together again as `archive`: what a user holding the export can do
 // with any ZIP tool.
@@ -659,6 +684,25 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
        }),
        false, "管理员", ""},
+      {"the vouchers replaced by the chart, a table of another layout that reads through",
+       [](const std::string& craft) {
+         ASSERT_TRUE(
+             fs::CopyFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edb"), fs::JoinPath(craft, "hsk\\1001\\pz.edb")));
+         ASSERT_TRUE(
+             fs::CopyFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edt"), fs::JoinPath(craft, "hsk\\1001\\pz.edt")));
+       },
+       false, "管理员", "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 不是程序在此处使用的表（缺少字段“"},
+      {"the roster replaced by the department tree",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\rsbm.edb"), fs::JoinPath(craft, "rsk\\hmc.edb")));
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edt")));
+       },
+       false, "管理员", "表文件 " + fs::ShownPath("rsk\\hmc.edb") + " 不是程序在此处使用的表（缺少字段“档案编号”）"},
+      {"the unit table replaced by the group tree, imported by an operator who may only move data",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "cdk\\ztfl.edb"), fs::JoinPath(craft, "cdk\\hsdw.edb")));
+       },
+       false, mover, "表文件 " + fs::ShownPath("cdk\\hsdw.edb") + " 不是程序在此处使用的表（缺少字段“"},
       {"a unit's chart left out: the live one stays with its memo",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edb")));

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "maintenance/data_archives.h"
+#include "payroll/payroll_tables.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
@@ -22,6 +23,7 @@
 #include "shell/session/permissions.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
 namespace {
@@ -57,14 +59,20 @@ class RestoreKillTest : public testing::SeededFolderTest {
     ASSERT_TRUE(SetSwitch("1"));
   }
 
+  // The vouchers and the wage sets, laid out as the program keeps them (a
+  // restore refuses a table of another layout): each row a summary or a
+  // set's name.
+  static bool IsWageSets(const std::string& relative) { return relative == "gzk\\gzzt.edb"; }
   void MakeTable(const std::string& relative, const std::vector<std::string>& rows) {
     ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(Path(relative))));
-    ASSERT_TRUE(store::CreateTable(Path(relative), {{"名称", store::FieldType::Text, 20}}, DbText()));
+    const auto fields = IsWageSets(relative) ? payroll::WageSetFields() : vouchers::VoucherLineFields();
+    ASSERT_TRUE(store::CreateTable(Path(relative), fields, DbText()));
     for (const auto& row : rows) AddRecord(relative, row);
   }
   void AddRecord(const std::string& relative, const std::string& row) {
     store::Table table = Open(relative);
-    ASSERT_TRUE(table.IsOpen() && table.AddRecord({row}) && table.Close());
+    const char* field = IsWageSets(relative) ? payroll::set_field::Name : "摘要";
+    ASSERT_TRUE(table.IsOpen() && table.AddBlankRecord() && table.Write(field, row) && table.Close());
   }
   // A group granting every right, its one member able to log in to 1001.
   void AddGroup(const std::string& name) {
