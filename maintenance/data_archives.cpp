@@ -112,7 +112,11 @@ std::string BeyondRestoreBounds(const ArchiveSurvey& survey) {
 }
 
 bool KeepInArchive(std::string_view relativePath) {
-  return ClassifyArchivedFile(relativePath) == ArchivedFile::Data;
+  if (ClassifyArchivedFile(relativePath) != ArchivedFile::Data) return false;
+  // A memo, journal or index whose table is gone is none of the data, and
+  // the restore would refuse an archive holding it.
+  return !IsTableCompanion(fs::FileName(relativePath)) ||
+         fs::FileExists(fs::InProgramFolder(CompanionOwnerTable(relativePath)));
 }
 
 // One line per table of the survey that does not read through under the
