@@ -703,6 +703,34 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
   }
 }
 
+// A live pswd.edb damaged since the login (nobody could log in by it now):
+// a good export put in its place by an operator whose login granted 管理员权
+// replaces it, and everyone logs in again; an operator without that right
+// is refused, naming the table, and nothing changes.
+TEST_F(CraftedExportTest, AGoodArchiveReplacesADamagedOperatorTableForAnAdministratorOnly) {
+  const std::string archive = Craft([](const std::string&) {}, false);
+  std::string damaged = *fs::ReadFile(Path("cdk\\pswd.edb"));
+  damaged.replace(damaged.size() / 2, 16, std::string(16, '\x5a'));
+  ASSERT_TRUE(fs::WriteFile(Path("cdk\\pswd.edb"), damaged));
+  ASSERT_FALSE(store::VerifyTable(Path("cdk\\pswd.edb"), DbText()).ok);
+  const auto before = Data();
+  RestoreRequest request = Request(archive, ExportNames());
+  request.operatorGroup = "转移";
+  request.administratorAtLogin = false;
+  const shell::Outcome refused = RestoreArchive(request);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find(fs::ShownPath("cdk\\pswd.edb")), std::string::npos) << refused.message;
+  EXPECT_NE(refused.message.find("数据没有改变"), std::string::npos) << refused.message;
+  EXPECT_EQ(Data(), before);
+
+  request.operatorGroup = "管理员";
+  request.administratorAtLogin = true;
+  const shell::Outcome restored = RestoreArchive(request);
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(restored.message, "恢复成功");
+  ExpectEveryTableReadsAndTheAdministratorLogsIn();
+}
+
 // The folder's data identity ties the clean-up store and the marks that live
 // here and ride in no archive: an import of another folder's export (its
 // identity in cdk) or a restore keeps this folder's, and 清理库恢复 after a
