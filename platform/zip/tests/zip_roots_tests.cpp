@@ -106,7 +106,9 @@ TEST_F(ZipRoots, NoArchiveIsWrittenThroughALinkBelowTheProgramFolder) {
        [&](std::error_code& ec) { std::filesystem::create_symlink(fs::NativePath(victim), fs::NativePath(part), ec); },
        true},
       {"a second name of a file beside at the part",
-       [&](std::error_code& ec) { std::filesystem::create_hard_link(fs::NativePath(victim), fs::NativePath(part), ec); },
+       [&](std::error_code& ec) {
+         std::filesystem::create_hard_link(fs::NativePath(victim), fs::NativePath(part), ec);
+       },
        true},
       {"the archive's folder a link to a folder beside",
        [&](std::error_code& ec) {
