@@ -6,6 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
+#include "shell/books/sibling_tables.h"
 
 namespace yj::maintenance {
 
@@ -77,17 +78,26 @@ bool IsTableCompanion(std::string_view name) {
   return IsOneOf(text::LowerAscii(fs::Extension(name)), {".edt", ".enx", ".ejn"});
 }
 
+std::string CompanionOwnerTable(std::string_view relativePath) {
+  const std::string path = fs::ToProgramSeparators(relativePath);
+  if (text::LowerAscii(fs::Extension(path)) == ".enx") {
+    const std::string customers = fs::JoinPath(shell::CustomerFolderName, shell::CustomerTableName);
+    for (std::string_view named :
+         {shell::CustomerNumberIndexName, shell::CustomerNameIndexName, shell::CustomerZoneIndexName}) {
+      if (path == fs::JoinPath(shell::CustomerFolderName, named)) return customers;
+    }
+  }
+  return fs::ReplaceExtension(path, ".edb");
+}
+
 std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files) {
   // Names exact, as the reader opens a table's memo file: "rsk\hmc.edt"
   // belongs to "rsk\hmc.edb", never to "rsk\HMC.EDB".
   std::set<std::string> tables;
   for (const std::string& file : files) tables.insert(fs::ToProgramSeparators(file));
   for (const std::string& file : files) {
-    // A memo file and a table's journal are always those of the table of
-    // their name; an index may be named for its field, not its table (the
-    // customers' dwbh.enx), and fits its table by its stamp.
-    if (!IsOneOf(text::LowerAscii(fs::Extension(file)), {".edt", ".ejn"})) continue;
-    const std::string table = fs::ReplaceExtension(fs::ToProgramSeparators(file), ".edb");
+    if (!IsTableCompanion(fs::FileName(file))) continue;
+    const std::string table = CompanionOwnerTable(file);
     if (!tables.contains(table)) return "压缩文件中有 " + fs::ToProgramSeparators(file) + "，却没有它所属的表 " + table;
   }
   return "";

@@ -30,9 +30,11 @@
 // refused whole (a live table would end beside the archive's memo file), and
 // a table the archive holds takes none of the live companions of its name,
 // while a live table it lacks keeps all of its own.
-// (An index may be named for its field rather than its table; indexes are
-// derived data, rebuilt when they do not fit their table, so an archive's
-// index is never refused for its name.)
+// An index (.enx) is the table's of its name, or one of the indexes the
+// program keeps named for a field (the customers' khk\dwbh.enx, dwmc.enx,
+// qy.enx, of khk\khsz.edb); an archive holding one without its table is
+// refused whole as a memo file is. A backup leaves out a companion whose
+// table is not there, so it never writes an archive the restore refuses.
 #pragma once
 
 #include <cstdint>
@@ -76,9 +78,15 @@ std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
 // Whether `name` is a file a table brings beside it: its memo, its index of
 // its own name or its journal (".edt", ".enx", ".ejn", any case).
 bool IsTableCompanion(std::string_view name);
+// The table a companion file (`relativePath`: memo, journal or index)
+// belongs to, names exact: the table of its name ("hsk\1001\pz.edt" ->
+// "hsk\1001\pz.edb"), or for the customers' named indexes ("khk\dwbh.enx")
+// the customer table khk\khsz.edb.
+std::string CompanionOwnerTable(std::string_view relativePath);
 // Why an archive holding `files` (relative paths, as extracted) is refused
-// for a memo (.edt) or a table's journal (.ejn) whose table it does not hold ("压缩文件中有 rsk\hmc.edt，
-// 却没有它所属的表 rsk\hmc.edb"); "" when every companion comes with its table.
+// for a memo (.edt), a table's journal (.ejn) or an index (.enx) whose table
+// it does not hold ("压缩文件中有 rsk\hmc.edt，却没有它所属的表 rsk\hmc.edb");
+// "" when every companion comes with its table.
 std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files);
 
 }  // namespace yj::maintenance

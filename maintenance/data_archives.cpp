@@ -112,7 +112,11 @@ std::string BeyondRestoreBounds(const ArchiveSurvey& survey) {
 }
 
 bool KeepInArchive(std::string_view relativePath) {
-  return ClassifyArchivedFile(relativePath) == ArchivedFile::Data;
+  if (ClassifyArchivedFile(relativePath) != ArchivedFile::Data) return false;
+  // A memo, journal or index whose table is gone is none of the data, and
+  // the restore would refuse an archive holding it.
+  return !IsTableCompanion(fs::FileName(relativePath)) ||
+         fs::FileExists(fs::InProgramFolder(CompanionOwnerTable(relativePath)));
 }
 
 // One line per table of the survey that does not read through under the
@@ -196,15 +200,26 @@ std::string ActionOf(const RestoreRequest& request) {
   return text;
 }
 
+// Whether the live operator table no longer reads through (damaged since
+// the login): the archive's data are judged then, not the live table.
+bool LiveOperatorTableDamaged(const RestoreRequest& request) {
+  const std::string live = shell::OperatorDbPath();
+  return fs::Exists(live) && !UnreadableTableText(shell::RelativeTablePath(shell::OperatorTable), live,
+                                                  shell::DecipherPassword(request.databasePassword))
+                                  .empty();
+}
+
 // Whether the operator logged in may put an archive's operator table in
 // place: only one whose group grants 管理员权 in the live pswd.edb as it is
 // now (the one who could grant every right in 单位权限), so no one gains by
 // an archive a right he could not grant; anyone in a folder that has no
-// operator table yet (no rights there to gain on). A live table that does
-// not read grants nothing.
+// operator table yet (no rights there to gain on). When the live table no
+// longer reads, the rights he logged in with decide (the login read them
+// from it while it still did): an administrator may replace it, nobody else.
 bool MayReplaceOperators(const RestoreRequest& request) {
   const std::string live = shell::OperatorDbPath();
   if (!fs::Exists(live)) return true;
+  if (LiveOperatorTableDamaged(request)) return request.administratorAtLogin;
   return shell::CheckPermission(shell::LoadGroupPermissions(live, request.databasePassword, request.operatorGroup),
                                 shell::Permission::Administrator);
 }
@@ -289,8 +304,11 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     const auto unitHasBooks = [&](std::string_view code) {
       return std::find(books.begin(), books.end(), code) != books.end();
     };
+    // A live table that no longer reads is none to judge by: the archive's
+    // is judged alone.
     const shell::Outcome judged = shell::JudgeOperatorTableInPlace(
-        shell::OperatorDbPath(), operatorFiles.front(), request.databasePassword, ActionOf(request), unitHasBooks);
+        shell::OperatorDbPath(), operatorFiles.front(), request.databasePassword, ActionOf(request), unitHasBooks,
+        LiveOperatorTableDamaged(request) ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged);
     if (!judged) return judged.message;
   }
   return "";

@@ -113,6 +113,11 @@ struct RestoreRequest {
   // operator table replaces the live one only when this group grants
   // 管理员权 in the live pswd.edb (or there is none yet).
   std::string operatorGroup;
+  // Whether the rights he logged in with grant 管理员权: what decides in
+  // place of the live pswd.edb when that no longer reads (damaged since the
+  // login), so an administrator can put a good archive's operator table
+  // over a damaged one and nobody else can.
+  bool administratorAtLogin = false;
 };
 
 // The restore as above. Closes every open table first.

@@ -237,10 +237,17 @@ PutBack PutBackDemoFolders(std::string_view token) {
   return {PutBack::Done, left};
 }
 
-// What a put-back refused says: the mark stays, the data as they are.
-std::string PutBackRefusedText(std::string_view why) {
-  return "发现上次加载演示数据留下的标记 demo.unfinished，但" + std::string(why) +
-         "，不能据此恢复：数据保持现状，标记保留。请核对数据后删除 demo.unfinished";
+// What a put-back refused at the start says: the mark stays, the data as
+// they are, and the start ends there. The data may be half loaded, and the
+// mark tells nobody (the program included) which: the operator checks them
+// and removes the mark himself before anyone works.
+shell::Outcome PutBackRefused(std::string_view why) {
+  return shell::Outcome::Failure("发现上次加载演示数据留下的标记 " + fs::ShownPath(DemoDatabaseMark()) + "，但" +
+                                     std::string(why) +
+                                     "，不能据此恢复：数据保持现状，标记保留。数据可能只加载了一半，标记还在时程序不能"
+                                     "使用，将关闭：请核对数据后删除 " +
+                                     fs::ShownPath(DemoDatabaseMark()) + "，再启动程序（数据不对时，启动后从备份恢复）",
+                                 shell::ErrorIcon);
 }
 
 // A demo database that failed once the data folders began to change: they
@@ -255,8 +262,8 @@ shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token) {
   const PutBack put = PutBackDemoFolders(token);
   if (put) return shell::Outcome::Failure(store::KeptText(message + "；数据已恢复原样", put.why), shell::ErrorIcon);
   if (put.end == PutBack::Refused)
-    return shell::Outcome::Failure(message + "；数据未能恢复原样（" + put.why + "），标记 demo.unfinished 保留",
-                                   shell::ErrorIcon);
+    return shell::Outcome::Failure(
+        message + "；数据未能恢复原样（" + put.why + "），标记 demo.unfinished 保留，程序将关闭", shell::ErrorIcon);
   return shell::Outcome::Failure(message + "；数据未能恢复原样（" + put.why + "），下次启动时恢复到加载之前；" +
                                      std::string(DemoDatabaseLeftUnfinishedText),
                                  shell::ErrorIcon);
@@ -265,13 +272,10 @@ shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token) {
 }  // namespace
 
 bool DemoDatabaseLeftUnfinished() {
-  // What cannot be read may be put back by a later start that reads it.
-  const fs::RecordFile mark = DemoDatabaseMarkPresence();
-  if (mark.Absent()) return false;
-  const Judged<std::string> token = ReadDemoDatabaseMark();
-  if (!token) return token.unreadable;
-  const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), *token.value);
-  return usable || usable.unreadable;
+  // Every mark that stands ends the next start, put back or not: whatever
+  // is done over the data meanwhile would be replaced, or worked over data
+  // half loaded.
+  return !DemoDatabaseMarkPresence().Absent();
 }
 
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
@@ -311,12 +315,13 @@ shell::Outcome RecoverInterruptedDemoDatabase() {
   const fs::RecordFile mark = DemoDatabaseMarkPresence();
   if (mark.Absent()) return shell::Outcome::Success();
   if (mark.state == fs::RecordFile::State::Unreadable) return unreadable(mark.why);
-  // A mark this program folder cannot trust is kept, and nothing is put back.
+  // A mark this program folder cannot trust is kept, nothing is put back,
+  // and the start ends: the data it stands beside may be half loaded.
   const Judged<std::string> token = ReadDemoDatabaseMark();
   if (!token && token.unreadable) return unreadable(token.why);
-  if (!token) return {true, PutBackRefusedText(token.why), shell::WarningIcon};
+  if (!token) return PutBackRefused(token.why);
   const PutBack put = PutBackDemoFolders(*token.value);
-  if (put.end == PutBack::Refused) return {true, PutBackRefusedText(put.why), shell::WarningIcon};
+  if (put.end == PutBack::Refused) return PutBackRefused(put.why);
   if (!put)
     return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + put.why +
                                        "），下次启动时再试；" + std::string(DemoDatabaseLeftUnfinishedText),

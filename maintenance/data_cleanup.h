@@ -77,8 +77,8 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
 // What is said while a put-back could not be done and its mark stands.
 inline constexpr std::string_view DemoDatabaseLeftUnfinishedText =
     "恢复之前程序不能使用（所做的修改会被恢复覆盖），程序将关闭";
-// Whether the next start would put the demo database's folders back: a
-// mark it trusts stands, over the whole store it names.
+// Whether the next start would put the demo database's folders back or
+// stop: a mark stands (trusted or not, readable or not).
 bool DemoDatabaseLeftUnfinished();
 // At start-up, once the interrupted saves are rolled back and before
 // anything reads the data. With no mark: success, nothing said. A mark the
@@ -90,10 +90,12 @@ bool DemoDatabaseLeftUnfinished();
 // why with DemoDatabaseLeftUnfinishedText (not ok: the start goes no
 // further). A mark it cannot trust (garbage, another folder's data or
 // program folder, another store or one that lacks what it is to put back, a
-// link): success with a warning that says why, the mark kept, nothing
-// changed. A mark, stamp or identity that cannot be read: a failure naming
-// the file and the reason, with DemoDatabaseLeftUnfinishedText, nothing
-// changed. Run again after a kill, it ends the same.
+// link on its way): a failure that names the mark and why, the mark kept,
+// nothing changed; the start ends there, since the data beside it may be
+// half loaded, until the operator has checked them and removed the mark. A
+// mark, stamp or identity that cannot be read: a failure naming the file
+// and the reason, with DemoDatabaseLeftUnfinishedText, nothing changed. Run
+// again after a kill, it ends the same.
 shell::Outcome RecoverInterruptedDemoDatabase();
 // The blank database: "清理完成". The payroll work files of gzk
 // (PayrollPatternFiles) go with the emptied tables, in their change.

@@ -38,6 +38,7 @@
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
 #include "shell/session/operator_groups.h"
+#include "shell/windows/interrupted_saves.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/single_window.h"
@@ -214,6 +215,50 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsUndoneAndSaidAtStartAndAtLogin) {
     ASSERT_TRUE(t.Open(fs::JoinPath(folder, "t.edb")));
     EXPECT_EQ(t.RecordCount(), 0);
   }
+}
+
+// A save cut short whose roll-back the start cannot finish (it renamed
+// sub\d.edb to e.edb, and sub is gone): the start says why and ends before
+// the login, the journal kept, since a later start would undo the change
+// over whatever was saved meanwhile; once it can go on, the next start
+// undoes it and logs in.
+TEST_F(MainWindowTest, AnInterruptedSaveThatCannotBeUndoneEndsTheStartBeforeTheLogin) {
+  Started().reset();
+  const std::string folder = m_folder / "hsk\\1001";
+  ASSERT_TRUE(fs::CreateFolder(folder + "\\sub"));
+  ASSERT_TRUE(fs::WriteFile(folder + "\\sub\\d.edb", "d"));
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    store::ChangeSet change;
+    const bool ok = change.Begin(folder) && change.EnlistRename(folder + "\\sub\\d.edb", folder + "\\e.edb") &&
+                    fs::RenameFile(folder + "\\sub\\d.edb", folder + "\\e.edb");
+    ::_exit(ok ? 0 : 1);  // stops before the commit, as a kill would
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::DeleteFolder(folder + "\\sub"));
+  m_loginRequests.clear();
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    MainWindow window(Services());
+    EXPECT_EQ(window.Start(), StartupResult::RecoveryFailed);
+    ASSERT_EQ(AskedTexts(script).size(), 1u);
+    EXPECT_NE(AskedTexts(script)[0].find("撤销未完成的修改失败"), std::string::npos) << AskedTexts(script)[0];
+    EXPECT_NE(AskedTexts(script)[0].find(StartEndsUntilUndoneText), std::string::npos) << AskedTexts(script)[0];
+  }
+  EXPECT_TRUE(m_loginRequests.empty());
+  EXPECT_TRUE(store::HasInterruptedChange(folder));
+  ASSERT_TRUE(fs::CreateFolder(folder + "\\sub"));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  Started().reset();
+  EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{std::string(store::InterruptedSaveUndoneText)}));
+  EXPECT_EQ(fs::ReadFile(folder + "\\sub\\d.edb").value_or(""), "d");
+  EXPECT_FALSE(store::HasInterruptedChange(folder));
 }
 
 // A restore cut short with the books folder moved aside is put back before

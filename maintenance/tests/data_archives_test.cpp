@@ -312,8 +312,8 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
 }
 
-// A table comes whole from one side: an archive holding a table's memo or
-// journal without the table is refused whole, nothing changed (a
+// A table comes whole from one side: an archive holding a table's memo,
+// index or journal without the table is refused whole, nothing changed (a
 // live roster would end beside the archive's memo file, unreadable); a table
 // the archive holds takes none of the live companions of its name.
 TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
@@ -324,6 +324,9 @@ TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
        std::vector<std::pair<std::string, std::string>>{{"rsk/hmc.edt", "rsk\\hmc.edb"},
                                                         {"rsk/HMC.EDT", "rsk\\HMC.edb"},
                                                         {"hsk/1001/pz.edt", "hsk\\1001\\pz.edb"},
+                                                        {"hsk/1001/pz.enx", "hsk\\1001\\pz.edb"},
+                                                        {"rsk/HMC.ENX", "rsk\\HMC.edb"},
+                                                        {"khk/dwbh.enx", "khk\\khsz.edb"},
                                                         {"gzk/gzjl.ejn", "gzk\\gzjl.edb"}}) {
     SCOPED_TRACE(entry);
     const std::string archive = Path("out\\crafted.yj");
@@ -405,12 +408,13 @@ TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritte
 
 // Backups, the export and the safety archive of a restore carry data files
 // only: no change-set journal, no leftover of an interrupted save or
-// archive, nothing foreign; so every archive they write is one the restore
-// takes.
+// archive, no memo, index or journal whose table is gone, nothing foreign;
+// so every archive they write is one the restore takes.
 TEST_F(DataArchivesTest, ArchivesCarryNoJournalNoLeftoverAndNothingForeign) {
-  const std::vector<std::string> left = {"hsk\\1001\\change.ecs", "gzk\\change.ecs.refused", "hsk\\1001\\zzkm#old.edb",
-                                         "hsk\\1001\\zzkm#old.edt", "rsk\\hmc.edb.new", "gzk\\out.yj.part",
-                                         "cdk\\a.yjpart", "hsk\\readme.txt", "cdk\\run.exe"};
+  const std::vector<std::string> left = {
+      "hsk\\1001\\change.ecs", "gzk\\change.ecs.refused", "hsk\\1001\\zzkm#old.edb", "hsk\\1001\\zzkm#old.edt",
+      "rsk\\hmc.edb.new",      "gzk\\out.yj.part",        "cdk\\a.yjpart",           "hsk\\readme.txt",
+      "cdk\\run.exe",          "gzk\\gone.edt",           "gzk\\gone.enx",           "khk\\GONE.EJN"};
   for (const std::string& file : left) ASSERT_TRUE(fs::WriteFile(Path(file), "not data"));
   ASSERT_TRUE(fs::WriteFile(Path("spk\\goods.jpg"), "a picture"));  // shared folders hold pictures
   std::string time;
@@ -741,6 +745,34 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
       EXPECT_EQ(outcome.message, "导入成功");
     }
   }
+}
+
+// A live pswd.edb damaged since the login (nobody could log in by it now):
+// a good export put in its place by an operator whose login granted 管理员权
+// replaces it, and everyone logs in again; an operator without that right
+// is refused, naming the table, and nothing changes.
+TEST_F(CraftedExportTest, AGoodArchiveReplacesADamagedOperatorTableForAnAdministratorOnly) {
+  const std::string archive = Craft([](const std::string&) {}, false);
+  std::string damaged = *fs::ReadFile(Path("cdk\\pswd.edb"));
+  damaged.replace(damaged.size() / 2, 16, std::string(16, '\x5a'));
+  ASSERT_TRUE(fs::WriteFile(Path("cdk\\pswd.edb"), damaged));
+  ASSERT_FALSE(store::VerifyTable(Path("cdk\\pswd.edb"), DbText()).ok);
+  const auto before = Data();
+  RestoreRequest request = Request(archive, ExportNames());
+  request.operatorGroup = "转移";
+  request.administratorAtLogin = false;
+  const shell::Outcome refused = RestoreArchive(request);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find(fs::ShownPath("cdk\\pswd.edb")), std::string::npos) << refused.message;
+  EXPECT_NE(refused.message.find("数据没有改变"), std::string::npos) << refused.message;
+  EXPECT_EQ(Data(), before);
+
+  request.operatorGroup = "管理员";
+  request.administratorAtLogin = true;
+  const shell::Outcome restored = RestoreArchive(request);
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(restored.message, "恢复成功");
+  ExpectEveryTableReadsAndTheAdministratorLogsIn();
 }
 
 // The folder's data identity ties the clean-up store and the marks that live

@@ -126,8 +126,9 @@ TEST_F(DemoPutBackTest, ATrustedMarkPutsTheStoreBackAndGoesWithIt) {
 }
 
 // A mark the program folder cannot trust: the start says why, keeps the
-// mark and the data as they are, and lets the operator in (nothing is put
-// back now or at a later start).
+// mark and the data as they are, and ends there (the data beside it may be
+// half loaded): nobody works until the operator has checked them and
+// removed the mark.
 TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
   const std::string good = fs::ReadFile(Mark()).value_or("");
   const std::string line1 = "演示数据加载中：数据可从 qlk 恢复\r\n";
@@ -177,13 +178,31 @@ TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
     c.plant();
     const std::string before = State();
     const shell::Outcome said = Start();
-    EXPECT_TRUE(said.ok);  // nothing will be put back: the operator may work
-    EXPECT_EQ(said.icon, shell::WarningIcon);
+    EXPECT_FALSE(said.ok);  // nothing is put back, and nobody works over what it stands beside
+    EXPECT_EQ(said.icon, shell::ErrorIcon);
     EXPECT_NE(said.message.find(c.why), std::string::npos) << said.message;
     EXPECT_NE(said.message.find("数据保持现状，标记保留"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("请核对数据后删除 " + fs::ShownPath(Mark())), std::string::npos) << said.message;
+    EXPECT_TRUE(DemoDatabaseLeftUnfinished());
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(fs::Exists(Mark()));
   }
+}
+
+// The folder's identity read through a linked folder (cdk led to a copy of
+// it beside) is another folder's record: the mark naming it is refused, the
+// start ends, and nothing is put back or changed.
+TEST_F(DemoPutBackTest, AnIdentityReachedThroughALinkedFolderIsRefused) {
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder / "cdk", fs::JoinPath(m_beside, "cdk")));
+  ASSERT_TRUE(fs::DeleteFolder(m_folder / "cdk"));
+  Link(fs::JoinPath(m_beside, "cdk"), "cdk", true);
+  const std::string before = State();
+  const shell::Outcome said = Start();
+  EXPECT_FALSE(said.ok) << said.message;
+  EXPECT_NE(said.message.find("路径中有链接"), std::string::npos) << said.message;
+  EXPECT_NE(said.message.find("demo.unfinished"), std::string::npos) << said.message;
+  EXPECT_EQ(State(), before);
+  EXPECT_TRUE(fs::Exists(Mark()));
 }
 
 // A trusted mark over a store that is not the one it names or does not hold
@@ -255,9 +274,10 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
     c.plant();
     const std::string before = State();
     const shell::Outcome said = Start();
-    EXPECT_TRUE(said.ok);
-    EXPECT_EQ(said.icon, shell::WarningIcon);
+    EXPECT_FALSE(said.ok);
+    EXPECT_EQ(said.icon, shell::ErrorIcon);
     EXPECT_NE(said.message.find(c.why), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("demo.unfinished"), std::string::npos) << said.message;
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(fs::Exists(Mark()));
     // 清理库恢复 judges the store the same way: refused, nothing changed.

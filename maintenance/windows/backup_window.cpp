@@ -249,7 +249,8 @@ void BackupWindow::RestoreClicked() {
                          "恢复成功",
                          "恢复失败",
                          {},
-                         m_context.groupName};
+                         m_context.groupName,
+                         m_context.administrator};
   SetBusy(true);
   const shell::Outcome outcome = RestoreArchive(request);
   SetBusy(false);

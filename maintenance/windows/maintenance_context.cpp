@@ -2,6 +2,7 @@
 #include "maintenance/windows/maintenance_context.h"
 
 #include "platform/win/window.h"
+#include "shell/session/permissions.h"
 #include "shell/session/program_identity.h"
 
 namespace yj::maintenance {
@@ -13,6 +14,7 @@ MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, wi
   values.mainCaption = win::IsWindow(mainWindow) ? win::GetWindowText(mainWindow) : std::string(shell::ProgramTitle);
   values.unitCode = context.unitCode;
   values.groupName = context.groupName;
+  values.administrator = shell::CheckPermission(context.permissions, shell::Permission::Administrator);
   values.editionCode = context.editionCode;
   return values;
 }

@@ -24,6 +24,7 @@ struct MaintenanceContext {
   std::string mainCaption;   // the main window's caption
   std::string unitCode;      // the unit logged in (the voucher clean-up)
   std::string groupName;     // the operator's group (分组): whose rights a restore or an import may bring
+  bool administrator = false;  // the rights of the login grant 管理员权 (a restore over a damaged pswd.edb)
   int editionCode = 21;
   // Help of a page of the manual (F1), as the main window gives it; empty
   // when the opener has no help to offer.

@@ -199,7 +199,8 @@ void TransferWindow::ImportClicked() {
                                                  "导入成功",
                                                  "导入失败",
                                                  {},
-                                                 m_context.groupName});
+                                                 m_context.groupName,
+                                                 m_context.administrator});
   m_busy = false;
   Say(outcome.message, outcome.ok ? shell::NoIcon : shell::ErrorIcon);
 }

@@ -4,7 +4,9 @@
 // program keeps its own files (a unit folder, a table file, a work folder,
 // replaced by a link to a folder or file elsewhere) never leads a change
 // outside the program folder, nor onto a file of another folder the
-// program owns. Reads through links go on as ever. The file routines of
+// program owns. Reads through links go on as ever, but for the program's
+// own records (fs::ReadRecordFile: marks, stamps, the data identity), which
+// are refused through a link at any step below the program folder. The file routines of
 // platform/fs and the store's file layer both judge every change by it,
 // so no routine above them can skip it.
 #pragma once
@@ -43,5 +45,8 @@ std::string LinkRefusal(const std::filesystem::path& p, LinkSteps steps, std::st
 // What a refusal by the rule says (LastFileError, the store's reason).
 inline constexpr std::string_view LinkRemovalRefusal = "路径中有链接，程序目录中的文件不经链接删除或移动";
 inline constexpr std::string_view LinkWriteRefusal = "路径中有链接，程序目录中的文件不经链接写入";
+// What a record of the program's own (fs::ReadRecordFile) reached through a
+// link on its way is refused for: it would be another folder's record.
+inline constexpr std::string_view LinkReadRefusal = "路径中有链接，不是程序目录中的文件";
 
 }  // namespace yj::fs

@@ -9,6 +9,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
+#include "platform/fs/link_guard.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/system_errors.h"
 
@@ -41,6 +42,15 @@ int StatOf(const std::string& native, struct stat& st) {
 }  // namespace
 
 RecordFile RecordFilePresence(std::string_view path) {
+  // A folder on the way that is a link (the mark's folder, cdk, zdbf led
+  // elsewhere) makes the file another folder's record: refused as a link
+  // at the last step is. A step that cannot be looked at is no step without
+  // a link.
+  if (const std::string refusal = LinkRefusal(NativePath(path), LinkSteps::OnTheWay, LinkReadRefusal);
+      !refusal.empty()) {
+    if (refusal == LinkReadRefusal) return Failed(RecordFile::State::NotAFile, ShownPath(path) + " " + refusal);
+    return Failed(RecordFile::State::Unreadable, "不能查看（" + refusal + "） " + ShownPath(path));
+  }
   struct stat st {};
   if (StatOf(NativePath(path).native(), st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {};

@@ -6,7 +6,9 @@
 // that fails is never taken for a file that is not there:
 //  - Absent only when the system says nothing stands at the path;
 //  - NotAFile when a link, a folder or anything but a plain file stands
-//    there (the link is not followed), or the file is larger than the
+//    there (the link is not followed), a folder on its way down from the
+//    program folder is a link (fs::LinkRefusal: the file would be another
+//    folder's), or the file is larger than the
 //    reader allows (a forged mark of many lines is refused before it is
 //    read, so it cannot hang the start);
 //  - Unreadable when the state of the path, the open or a read fails: the

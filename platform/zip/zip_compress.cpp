@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
+#include "platform/fs/link_guard.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
 #include "platform/text/system_errors.h"
@@ -231,7 +233,18 @@ ZipResult WriteEntries(const Entries& entries, std::string_view archivePath,
   std::error_code ec;
   stdfs::path part = target;
   part += ".part";
-  stdfs::remove(part, ec);
+  // Below the program folder the part (and the archive renamed from it) is
+  // written by the rule of every write there: never through a link on its
+  // way, nor into a link standing at its own place. The old part goes as
+  // the entry it is; one the disk would not remove, a link (symbolic or a
+  // second name) still standing there, refuses the write; and the new part
+  // is opened without following a link.
+  const auto refusedBy = [&](fs::LinkSteps steps) { return fs::LinkRefusal(part, steps, fs::LinkWriteRefusal); };
+  if (const std::string refused = refusedBy(fs::LinkSteps::OnTheWay); !refused.empty())
+    return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + "（" + refused + "）");
+  if (!fs::detail::FileOpFails(fs::detail::FileOp::Remove)) stdfs::remove(part, ec);
+  if (const std::string refused = refusedBy(fs::LinkSteps::EveryStep); !refused.empty())
+    return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + "（" + refused + "）");
   std::string reason, failedWhy;
   stdfs::path failedFile;
   if (!WriteArchive(part, entries, DeflateLevel, meter, reason, failedFile, failedWhy)) {

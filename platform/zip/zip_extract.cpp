@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/link_guard.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
 #include "platform/text/system_errors.h"
@@ -405,6 +406,11 @@ stdfs::path PartOf(const stdfs::path& native) {
 ZipResult Extraction::WriteFile(const PlannedEntry& e, ProgressMeter& meter) {
   std::error_code ec;
   const stdfs::path part = PartOf(e.native);
+  // Below the program folder (a restore's staging folder) nothing is
+  // written through a link, on the way or at the part's own place.
+  if (const std::string refused = fs::LinkRefusal(part, fs::LinkSteps::EveryStep, fs::LinkWriteRefusal);
+      !refused.empty())
+    return Fail("无法写入文件：" + ShowPath(e.native) + "（" + refused + "）");
   std::FILE* out = OpenForWriting(part);
   if (!out) return Fail("无法写入文件：" + ShowPath(e.native) + "（" + text::SystemErrorText(errno) + "）");
   bool sinkFailed = false;

@@ -99,7 +99,9 @@ bool SyncFile(int fd) { return _commit(fd) == 0; }
 void StartWriteBack(int, std::uint64_t, std::uint64_t) {}
 int CloseFd(int fd) { return _close(fd); }
 #else
-int OpenFile(const std::filesystem::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+int OpenFile(const std::filesystem::path& p) {
+  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
 long long WriteSome(int fd, const unsigned char* b, std::size_t n) { return ::write(fd, b, n); }
 long long WriteSomeAt(int fd, std::uint64_t offset, const unsigned char* b, std::size_t n, std::uint64_t) {
   return ::pwrite(fd, b, n, static_cast<off_t>(offset));

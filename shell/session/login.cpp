@@ -47,6 +47,12 @@ std::string RecordedManualBackup() {
 }  // namespace
 
 std::string OperatorTableDamageText(std::string_view operatorDbPath, std::int64_t count, std::string_view consequence) {
+  const std::string table = fs::FileName(operatorDbPath);
+  return table + " 有 " + std::to_string(count) + " 行已损坏，" + std::string(consequence) + "。" +
+         OperatorTableWayBackText(operatorDbPath);
+}
+
+std::string OperatorTableWayBackText(std::string_view operatorDbPath) {
   const std::string folder = fs::ParentFolder(operatorDbPath);
   const std::string table = fs::FileName(operatorDbPath);
   const std::string memos = fs::FileName(fs::ReplaceExtension(operatorDbPath, ".edt"));
@@ -54,8 +60,7 @@ std::string OperatorTableDamageText(std::string_view operatorDbPath, std::int64_
   if (archive.empty()) {
     archive = std::string(ManualBackupArchiveName) + "（在数据备份所选的目录中）或数据导出的 out.yj";
   }
-  return table + " 有 " + std::to_string(count) + " 行已损坏，" + std::string(consequence) +
-         "。能登录时请用数据修复或恢复备份；都不能登录时，请退出程序，用解压缩软件打开手动备份 " + archive +
+  return "能登录时请用数据修复或恢复备份；都不能登录时，请退出程序，用解压缩软件打开手动备份 " + archive +
          "（ZIP 格式），取出其中 " + std::string(fs::FileName(folder)) + " 目录下的 " + table + " 和 " + memos +
          "，复制到 " + folder +
          " 替换原有文件，再启动程序。开机、关机自动备份（zdbf 目录中的 main1.yj、main2.yj）不含操作员表";

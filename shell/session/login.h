@@ -67,6 +67,10 @@ std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view 
 // or it is gone) and copied over the damaged one. The automatic backups in
 // zdbf hold the data folders only, not cdk, and the text says so.
 std::string OperatorTableDamageText(std::string_view operatorDbPath, std::int64_t count, std::string_view consequence);
+// The way back alone, as above: what the login adds when the operator table
+// does not open at all (then nobody can log in, and no routine of the
+// program can reach it).
+std::string OperatorTableWayBackText(std::string_view operatorDbPath);
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword);
 

@@ -65,11 +65,13 @@ OperatorGroups ReadWholeOperatorTable(std::string_view path, const PasswordEntry
 
 Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
                                   const PasswordEntry& databasePassword, std::string_view verb,
-                                  const UnitHasBooks& unitHasBooks) {
+                                  const UnitHasBooks& unitHasBooks, LiveOperatorTable live) {
   const std::string action(verb);
   if (!fs::FileExists(newPath))
     return Outcome::Failure("不能" + action + "：没有操作员表 " + fs::ShownPath(newPath), WarningIcon);
-  const OperatorGroups before = ReadWholeOperatorTable(livePath, databasePassword);
+  const OperatorGroups before = live == LiveOperatorTable::Unreadable
+                                    ? OperatorGroups::Ok({})
+                                    : ReadWholeOperatorTable(livePath, databasePassword);
   if (!before) return Outcome::Failure("不能" + action + "：" + before.error(), ErrorIcon);
   const OperatorGroups after = ReadWholeOperatorTable(newPath, databasePassword);
   if (!after) return Outcome::Failure("不能" + action + "：" + after.error(), ErrorIcon);

@@ -60,8 +60,13 @@ OperatorTableWrite WriteOperatorTable(store::ChangeSet& change, std::string_view
 // books stand as `unitHasBooks` says they will ("不能导入：导入之后将没有操作员
 // 拥有管理员权（可登录核算单位），再也无法进入单位权限"; `verb` names the
 // change: "导入", "恢复").
+// A live table that no longer reads (damaged) is left out of the judgement
+// only when the caller says so (`live` Unreadable: a restore by an operator
+// whose login granted 管理员权); the new one is then judged alone, by the
+// stricter rule.
+enum class LiveOperatorTable { Judged, Unreadable };
 Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
                                   const PasswordEntry& databasePassword, std::string_view verb,
-                                  const UnitHasBooks& unitHasBooks);
+                                  const UnitHasBooks& unitHasBooks, LiveOperatorTable live = LiveOperatorTable::Judged);
 
 }  // namespace yj::shell

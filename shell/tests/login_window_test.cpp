@@ -239,6 +239,8 @@ TEST_F(LoginWindowTest, AnOperatorTableThatDoesNotOpenIsSaidOnceTheWindowIsUp) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("无法打开", 0), 0u) << messages[0];
+  // Nobody can log in: the way back that needs no login is said with it.
+  EXPECT_NE(messages[0].find("用解压缩软件打开手动备份"), std::string::npos) << messages[0];
   for (const auto& q : script.Asked()) {
     if (q.question.kind == win::QuestionKind::MessageBox) {
       EXPECT_EQ(q.question.icon, 16);  // the error icon

@@ -7,17 +7,20 @@ namespace yj::shell {
 
 namespace {
 
-void Report(win::Hwnd owner, const Outcome& r) {
-  if (r.message.empty()) return;
-  uikit::ShowSkinMessageBox(owner, r.message, 0, "系统提示:", r.ok ? uikit::IconInformation : uikit::IconError);
+// Shows the outcome; a failure is said with `addedOnFailure`.
+bool Report(win::Hwnd owner, const Outcome& r, std::string_view addedOnFailure) {
+  if (r.message.empty()) return r.ok;
+  const std::string said = r.ok ? r.message : r.message + "\n" + std::string(addedOnFailure);
+  uikit::ShowSkinMessageBox(owner, said, 0, "系统提示:", r.ok ? uikit::IconInformation : uikit::IconError);
+  return r.ok;
 }
 
 }  // namespace
 
-void RecoverAndReport(win::Hwnd owner, const std::vector<std::string>& folders) {
-  Report(owner, RecoverInterruptedSaves(folders));
+bool RecoverAndReport(win::Hwnd owner, const std::vector<std::string>& folders) {
+  return Report(owner, RecoverInterruptedSaves(folders), WindowWaitsUntilUndoneText);
 }
 
-void RecoverAndReportAtStartup(win::Hwnd owner) { Report(owner, RecoverAtStartup()); }
+bool RecoverAndReportAtStartup(win::Hwnd owner) { return Report(owner, RecoverAtStartup(), StartEndsUntilUndoneText); }
 
 }  // namespace yj::shell

@@ -116,7 +116,7 @@ void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWind
     SayNotAvailable(mainWindow, ModuleWindowCaption(module));
     return;
   }
-  RecoverAndReport(mainWindow, ContextFolders(context));
+  if (!RecoverAndReport(mainWindow, ContextFolders(context))) return;
   LoginContext copy = context;
   KeepWindowsLeftOpen(mainWindow, [&] { opener(copy, mainWindow); });
 }
@@ -194,7 +194,7 @@ void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, 
     SayNotAvailable(mainWindow, AccountingWindowCaption(window));
     return;
   }
-  RecoverAndReport(mainWindow, ContextFolders(context));
+  if (!RecoverAndReport(mainWindow, ContextFolders(context))) return;
   AccountingContext accounting = LoadAccountingContext(context);
   AccountingWindowOpener opener = found->second;  // the opener may replace itself
   KeepWindowsLeftOpen(mainWindow, [&] { opener(accounting, mainWindow); });

@@ -142,7 +142,9 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   // Whether the default password still holds is a password-hash check (a
   // deliberately slow key derivation): it runs once the window is up, as
   // the first thing its loop does, and the hint is added then.
-  win::PostTask([this, alive = m_alive, unread = read.error(), leftOut] {
+  const std::string unopened =
+      read ? std::string() : read.error() + "。" + OperatorTableWayBackText(m_values.operatorDbPath);
+  win::PostTask([this, alive = m_alive, unread = unopened, leftOut] {
     if (!*alive) return;
     if (!unread.empty()) {
       Ask(unread, unsigned(IconCode(ErrorIcon)));

@@ -99,7 +99,12 @@ StartupResult MainWindow::Start() {
   // the data: the start-up backup would otherwise archive a half-made change
   // over the last good archive, and the first-run check could take data
   // folders moved aside for missing ones.
-  RecoverAndReportAtStartup(m_hwnd);
+  // One that cannot be undone ends the start: a later start would undo it
+  // over whatever was saved meanwhile.
+  if (!RecoverAndReportAtStartup(m_hwnd)) {
+    win::DestroyWindow(m_hwnd);
+    return StartupResult::RecoveryFailed;
+  }
   if (m_services.recoverInterruptedWork) {
     const Outcome put = m_services.recoverInterruptedWork();
     const int icon = put.icon != Icon::None ? IconCode(put.icon) : put.ok ? uikit::IconInformation : uikit::IconError;
@@ -175,7 +180,9 @@ LoginWindowRequest MainWindow::MakeLoginRequest(bool atStartup) const {
 void MainWindow::ApplyLoginResult(const LoginResult& login) {
   // The unit's books are read from here on: a save of them cut short is
   // undone first.
-  RecoverAndReport(m_hwnd, {UnitBooksFolder(login.unitCode)});
+  // (One that cannot be undone is said; every window of the books tries
+  // again before it opens, and opens only once it is undone.)
+  (void)RecoverAndReport(m_hwnd, {UnitBooksFolder(login.unitCode)});
   BeginLoginWindows();
   ApplyLogin(m_context, login);
   // The accounts the voucher and ledger windows list lack those of damaged

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
+#include "platform/fs/native_path.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "platform/zip/zip.h"
 #include "testing/temp_program_folder.h"
@@ -77,6 +81,66 @@ TEST_F(ZipRoots, AnUnwritableArchiveFailsAndKeepsTheOlderOne) {
                                             [](std::uint64_t, std::uint64_t) { return false; });
   EXPECT_FALSE(cancelled.ok);
   EXPECT_EQ(fs::ReadFile(m_program / "out\\main.yj"), "older");
+}
+
+// An archive below the program folder is written by the rule of every
+// write there: with a link (symbolic, or a second name) standing at its
+// part, which the disk refused once to remove, or with its folder a link to
+// a folder beside the program folder, the archive is refused with the
+// reason, and what the link leads to keeps its bytes; the older archive
+// stays.
+TEST_F(ZipRoots, NoArchiveIsWrittenThroughALinkBelowTheProgramFolder) {
+  Put("a\\f.txt", "1111111111");
+  const std::string beside = fs::MakeTempFolder("yj-beside");
+  ASSERT_FALSE(beside.empty());
+  const std::string victim = fs::JoinPath(beside, "victim");
+  const std::string archive = m_program / "zdbf\\main1.yj";
+  const std::string part = archive + ".part";
+  struct Case {
+    const char* what;
+    std::function<void(std::error_code&)> lay;
+    bool removalRefused;
+  };
+  const Case cases[] = {
+      {"a link at the part",
+       [&](std::error_code& ec) { std::filesystem::create_symlink(fs::NativePath(victim), fs::NativePath(part), ec); },
+       true},
+      {"a second name of a file beside at the part",
+       [&](std::error_code& ec) {
+         std::filesystem::create_hard_link(fs::NativePath(victim), fs::NativePath(part), ec);
+       },
+       true},
+      {"the archive's folder a link to a folder beside",
+       [&](std::error_code& ec) {
+         std::filesystem::remove_all(fs::NativePath(m_program / "zdbf"), ec);
+         std::filesystem::create_directory_symlink(fs::NativePath(beside), fs::NativePath(m_program / "zdbf"), ec);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove(fs::NativePath(m_program / "zdbf"), ec);  // a link left by a case
+    Put("zdbf\\main1.yj", "older");
+    ASSERT_TRUE(fs::WriteFile(victim, "victim"));
+    c.lay(ec);
+    ASSERT_FALSE(ec) << ec.message();
+    if (c.removalRefused) fs::detail::FailOnceForTesting(fs::detail::FileOp::Remove, 1);
+    const ZipResult r = CompressRoots({{"a", m_program / "a"}}, archive);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Remove, 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("路径中有链接"), std::string::npos) << r.error;
+    EXPECT_EQ(fs::ReadFile(victim), "victim");
+    EXPECT_FALSE(fs::Exists(fs::JoinPath(beside, "main1.yj")));
+    EXPECT_FALSE(fs::Exists(fs::JoinPath(beside, "main1.yj.part")));
+    if (c.removalRefused) {
+      EXPECT_EQ(fs::ReadFile(archive), "older");
+    }
+    std::filesystem::remove(fs::NativePath(part), ec);
+  }
+  std::error_code ec;
+  std::filesystem::remove(fs::NativePath(m_program / "zdbf"), ec);
+  fs::DeleteFolder(beside);
 }
 
 }  // namespace
