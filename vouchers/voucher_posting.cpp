@@ -15,6 +15,7 @@
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/table_saves.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -170,6 +171,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     return Answer::Failed(std::move(error));
   }
   if (!t.Close()) return Answer::Failed(t.LastError());
+  shell::AnnounceTablesSaved({books.VoucherTablePath()});
   return Answer::Ok(std::move(result));
 }
 
@@ -189,6 +191,7 @@ bool UndoVoucher(const shell::UnitBooks& books, const AddedVoucher& added) {
   for (std::int64_t n : added.addedRecords) ok = isAdded(n) && t.MarkDeleted() && ok;
   for (std::int64_t n : added.replacedRecords) ok = t.GoTo(n) && t.IsDeleted() && t.Undelete() && ok;
   ok = t.Close() && ok;
+  shell::AnnounceTablesSaved({books.VoucherTablePath()});
   return ok;
 }
 
