@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "payroll/windows/employee_filter_window.h"
 #include "payroll/payroll_context.h"
 #include "payroll/wage_statistics.h"
+#include "payroll/windows/employee_filter_window.h"
 #include "shell/windows/follow_table_saves.h"
 #include "shell/windows/window_frame.h"
 

@@ -97,8 +97,8 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   // a wage's posting) once the sheet shows a report: its figures are worked
   // out again when that save is over (FollowVoucherSave); last, so it ends
   // first.
-  shell::FollowTableSaves m_voucherSaves{[this] { return std::vector<std::string>{m_context.books.VoucherTablePath()}; },
-                                         [this] { FollowVoucherSave(); }};
+  shell::FollowTableSaves m_voucherSaves{
+      [this] { return std::vector<std::string>{m_context.books.VoucherTablePath()}; }, [this] { FollowVoucherSave(); }};
 };
 
 // What 彩色打印 and 自定打印 say over a sheet the boxes emptied while they

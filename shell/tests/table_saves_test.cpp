@@ -34,8 +34,8 @@ TEST(TableSavesTest, AFollowerWorksItsFiguresOutAgainOnceTheSaveIsOverAndOnlyWhi
   EXPECT_EQ(followed, 2);
 
   int closedFollowed = 0;
-  auto closed = std::make_unique<FollowTableSaves>([&] { return std::vector<std::string>{wages}; },
-                                                   [&] { ++closedFollowed; });
+  auto closed =
+      std::make_unique<FollowTableSaves>([&] { return std::vector<std::string>{wages}; }, [&] { ++closedFollowed; });
   AnnounceTablesSaved({wages});
   closed.reset();  // its window closed before the work ran
   win::PumpMessages();

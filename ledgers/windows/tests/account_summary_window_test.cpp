@@ -8,11 +8,11 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/fields.h"
 #include "platform/fs/fs.h"
-#include "platform/win/message_loop.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
+#include "platform/win/message_loop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -359,8 +359,8 @@ TEST_F(SummaryWindowTest, TheSheetsMenuAsksFirstAndMakesTheOutputChosenOfTheSumm
     struct Case {
       const char* command;
       int answer;
-      std::string file;                 // written by the output; "" none
-      win::QuestionKind then;           // what the output asked after 是
+      std::string file;        // written by the output; "" none
+      win::QuestionKind then;  // what the output asked after 是
     };
     const Case cases[] = {
         {"导出PDF...", uikit::MsgBoxNo, "", win::QuestionKind::SaveFile},

@@ -1416,7 +1416,8 @@ TEST_F(ReportManagerWindowTest, TheSheetFollowsAVoucherSavedElsewhereAndPrintsIt
   w.Get<forms::Edit>("月框")->SetText("3");
   w.Get<forms::Edit>("日框")->SetText("9");
   w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);  // 凭证
-  script.Reply(0);  // the circle of row 4
+  // The circle of row 4 is said at each evaluation.
+  script.Reply(0);
   ClickRow(w, "报表标题", 3);
   grid::Grid& sheet = *w.Form().FindGrid("会计报表");
   ASSERT_EQ(sheet.RawText(1, 2), "1,200.00");
