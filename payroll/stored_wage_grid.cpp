@@ -9,21 +9,22 @@
 
 namespace yj::payroll {
 
-Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName, int year,
-                               int month) {
+Result<FilledWageGrid> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context,
+                                          std::string_view setName, int year, int month) {
+  using Answer = Result<FilledWageGrid>;
   const Result<std::optional<StoredMonthWages>> kept = ReadMonthWages(context, setName, year, month);
-  if (!kept) return Result<int>::Failed(kept.error());
+  if (!kept) return Answer::Failed(kept.error());
   if (const std::optional<StoredMonthWages>& month = *kept) {
     FillWageGrid(grid, month->header, month->data, month->earningCount);
-    return Result<int>::Ok(month->earningCount);
+    return Answer::Ok({month->earningCount, true});
   }
   const WageSetList sets = ReadWageSets(context);
-  if (!sets) return Result<int>::Failed(sets.error());
+  if (!sets) return Answer::Failed(sets.error());
   const WageAccountSet* stored = sets->Find(setName);
   WageAccountSet set = stored ? *stored : WageAccountSet{};
   set.name = std::string(setName);
   BuildEmptyWageGrid(grid, set);
-  return Result<int>::Ok(set.EarningCount());
+  return Answer::Ok({set.EarningCount(), false});
 }
 
 }  // namespace yj::payroll

@@ -15,10 +15,17 @@ class GridModel;
 
 namespace yj::payroll {
 
-// Fills `grid` (its look kept) with the stored table of (set, year, month)
-// and answers its earning count (分割号); failed with the reason, `grid` as
-// it was, when gzjl.edb or gzzt.edb is there and does not open or read.
-Result<int> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context, std::string_view setName, int year,
-                               int month);
+// What a fill laid in: the earning count (分割号) of the table, and whether
+// it is the month's stored table or the set's empty one (none stored).
+struct FilledWageGrid {
+  int earningCount = 0;
+  bool stored = false;
+};
+
+// Fills `grid` (its look kept) with the stored table of (set, year, month);
+// failed with the reason, `grid` as it was, when gzjl.edb or gzzt.edb is
+// there and does not open or read.
+Result<FilledWageGrid> FillStoredWageGrid(grid::GridModel& grid, const PayrollContext& context,
+                                          std::string_view setName, int year, int month);
 
 }  // namespace yj::payroll

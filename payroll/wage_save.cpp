@@ -18,6 +18,7 @@
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/table_saves.h"
 
 namespace yj::payroll {
 
@@ -311,6 +312,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
         : !change.Enlist(vouchersOpened.table()) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
                                                  : vouchers::AddVoucher(context.books, voucher);
     if (added && change.Commit()) {
+      shell::AnnounceTablesSaved({context.WageTablePath(), context.books.VoucherTablePath()});
       result.ok = true;
       result.voucherNumber = added->number;
       result.messages = {shell::Outcome::Success(store::KeptText(SavedText, change))};

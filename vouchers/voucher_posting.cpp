@@ -4,15 +4,18 @@
 #include <algorithm>
 
 #include "accounts/chart_check.h"
+#include "accounts/chart_data.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/table_saves.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -24,6 +27,15 @@ namespace {
 // Field positions of pz.edb used here.
 constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
 
+// A line whose 明细科目 is a partner a document picked: only on the accounts
+// the chart keeps partners under (accounts::IsPartnerAccount). The flag on
+// any other account exempts nothing: its detail is checked as any other.
+bool IsPartnerLine(const PostingLine& p) { return p.partnerDetail && accounts::IsPartnerAccount(p.account); }
+
+// The partner as a key text: outer blanks, full-width ones too, go, as the
+// partner tables keep their names.
+std::string PartnerName(const PostingLine& p) { return text::NormalizeKeyText(p.detail); }
+
 }  // namespace
 
 std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
@@ -32,14 +44,15 @@ std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vec
   std::vector<accounts::DetailReference> places;
   for (const PostingLine& p : lines) {
     named.push_back(p.account);
-    if (!p.partnerDetail) places.push_back({p.account, p.detail});
+    if (!IsPartnerLine(p)) places.push_back({p.account, p.detail});
   }
   std::string missing = accounts::MissingGeneralAccountRefusal(books, named, refused);
   if (!missing.empty()) return missing;
   // A partner need not be in the chart, but a partner line names one: one
-  // left empty would stand in the current account's ledger under no partner.
+  // left empty or blank (full-width blanks too) would stand in the current
+  // account's ledger under no partner.
   for (const PostingLine& p : lines)
-    if (p.partnerDetail && text::Trim(p.detail).empty())
+    if (IsPartnerLine(p) && PartnerName(p).empty())
       return "总账科目“" + p.account + "”没有指明往来单位，" + std::string(refused);
   return accounts::MissingLineDetailRefusal(books, places, refused);
 }
@@ -64,7 +77,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     l.summary = p.summary;
     l.account = p.account;
     l.postingAccount = p.account;
-    l.detail = p.detail;
+    l.detail = IsPartnerLine(p) ? PartnerName(p) : p.detail;
     l.debit = CentAmount(p.debit);
     l.credit = CentAmount(p.credit);
     l.direction = p.direction;
@@ -158,6 +171,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     return Answer::Failed(std::move(error));
   }
   if (!t.Close()) return Answer::Failed(t.LastError());
+  shell::AnnounceTablesSaved({books.VoucherTablePath()});
   return Answer::Ok(std::move(result));
 }
 
@@ -177,6 +191,7 @@ bool UndoVoucher(const shell::UnitBooks& books, const AddedVoucher& added) {
   for (std::int64_t n : added.addedRecords) ok = isAdded(n) && t.MarkDeleted() && ok;
   for (std::int64_t n : added.replacedRecords) ok = t.GoTo(n) && t.IsDeleted() && t.Undelete() && ok;
   ok = t.Close() && ok;
+  shell::AnnounceTablesSaved({books.VoucherTablePath()});
   return ok;
 }
 

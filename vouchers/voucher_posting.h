@@ -19,8 +19,13 @@
 //   “办公费”，不能制作凭证"), or that names no 明细科目 on an account that
 //   has some: the caller's accounts came from a copy (a wage set, a list)
 //   that may predate a rename, a deletion or a new chart. A partner a
-//   document picked (PostingLine::partnerDetail) is the one 明细科目 the
-//   chart need not hold: partners come with their first document;
+//   document picked (PostingLine::partnerDetail) on a partner account
+//   (accounts::IsPartnerAccount: 应收账款, 应付账款, 其他应收款) is the one
+//   明细科目 the chart need not hold: partners come with their first
+//   document. It is stored as its name without outer blanks (full-width
+//   ones too, text::NormalizeKeyText), and a partner left blank is refused
+//   ("总账科目“应收账款”没有指明往来单位，不能制作凭证"); on any other
+//   account the flag exempts nothing;
 // - refuses, writing nothing, while pz.edb holds damaged lines ("pz.edb 有 N
 //   行已损坏，不能制作凭证（请用数据修复）"): one of them may hold the
 //   month's highest 号 or be a line to replace;
@@ -60,7 +65,8 @@ struct PostingLine {
   // 明细科目 is the partner (customer, supplier, borrower) a document picked
   // from its partner table: a current account's detail that comes into the
   // books with its first document, so the chart's detail tables are not
-  // asked for it. Every other 明细科目 is checked against them.
+  // asked for it. Only on a partner account (accounts::IsPartnerAccount);
+  // every other 明细科目 is checked against them.
   bool partnerDetail = false;
 };
 

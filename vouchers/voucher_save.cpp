@@ -22,6 +22,7 @@
 #include "shell/books/number_box.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/table_saves.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -512,6 +513,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
     numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
   EmptyScratchFolder(s.scratchFolder);
+  shell::AnnounceTablesSaved({s.books.VoucherTablePath()});
   r.ok = true;
   r.number = number;
   r.messages.push_back(Outcome::Success(store::KeptText(modifying ? "修改成功" : "保存成功", change)));
@@ -638,6 +640,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   (*s.year)->records.erase({month, loaded.number});
   auto& numbers = (*s.month)->numbers;
   numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());
+  shell::AnnounceTablesSaved({s.books.VoucherTablePath()});
   r.ok = true;
   r.number = loaded.number;
   r.messages.push_back(Outcome::Success(store::KeptText("删除成功！", change)));

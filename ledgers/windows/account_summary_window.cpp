@@ -68,7 +68,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     : WindowFrame("科目汇总表", "科目汇总表", 1100, 700 + Top), m_context(context), m_controls(std::make_unique<Controls>()) {
   PlaceFormControls();
   m_controls->viewer = std::make_unique<report::ReportViewer>(Form().Handle(), 8, ViewerTop, 800, 500);
-  m_controls->viewer->mayOutput = [this] { return SheetPrintsAsShown(); };
+  m_controls->viewer->mayOutput = [this] { return SheetOutput(); };
   ShowFirstPeriod();
   WireEvents();
   if (!fs::FileExists(m_context.books.VoucherTablePath())) {
@@ -517,18 +517,21 @@ void AccountSummaryWindow::StoredSummaryChosen() {
 }
 
 void AccountSummaryWindow::PrintClicked() {
-  if (SheetPrintsAsShown()) report::PrintPreview(*m_report);
+  const report::ReportViewer::OutputChoice output = SheetOutput();
+  if (!output.refused) report::PrintPreview(output.instead ? *output.instead : *m_report);
 }
 
 // A stored summary, or a computation under a number no stored summary of
 // its month holds, prints as shown. A computation under the loaded
 // summary's number is what 修改 would write, not what the books hold: the
-// question names the summary stored, and 是 previews it as zzk.edb holds it
+// question names the summary stored, and 是 prints it as zzk.edb holds it
 // now, the sheet keeping the computation. Under another stored summary's
-// number it is refused as 保存 refuses it.
-bool AccountSummaryWindow::SheetPrintsAsShown() {
-  if (!m_report) return false;
-  if (!m_sheetComputed || !SummaryNumberRefusal(m_sheetBoxes.number).empty()) return true;
+// number it is refused as 保存 refuses it. 打印 and every output of the
+// sheet's menu take their answer from here, before anything is output.
+report::ReportViewer::OutputChoice AccountSummaryWindow::SheetOutput() {
+  const report::ReportViewer::OutputChoice refused{true, nullptr}, asShown{};
+  if (!m_report) return refused;
+  if (!m_sheetComputed || !SummaryNumberRefusal(m_sheetBoxes.number).empty()) return asShown;
   const Key key{m_computed.year, m_computed.month, text::TextToNumber(m_sheetBoxes.number)};
   const bool loaded = m_loaded && text::SameNumber(m_loaded->year, key.year) &&
                       text::SameNumber(m_loaded->month, key.month) && text::SameNumber(m_loaded->number, key.number);
@@ -537,29 +540,29 @@ bool AccountSummaryWindow::SheetPrintsAsShown() {
   if (!loaded) {
     const shell::Outcome free = SummaryNumberFree(zzk, password, key.year, key.month, key.number, "打印");
     if (!free) Say(free);
-    return bool(free);
+    return free ? asShown : refused;
   }
-  if (!uikit::MayPrintShownRecord(Handle())) return false;
+  if (!uikit::MayPrintShownRecord(Handle())) return refused;
   accounts::LeftOut leftOut;
   const Result<std::vector<SummaryRow>> stored =
       LoadStoredSummary(zzk, password, key.year, key.month, key.number, leftOut);
   if (!stored) {
     Say(stored.error(), shell::ErrorIcon);
-    return false;
+    return refused;
   }
   // A summary of which a row may be among the damaged ones prints nothing:
   // the sheet would lack it.
   if (!leftOut.Empty()) {
     Say(accounts::DamagedRecordsText(leftOut, "不能打印汇总"), shell::WarningIcon);
-    return false;
+    return refused;
   }
   if (stored->empty()) {
     Say("汇" + text::NumberToText(key.number) + "号汇总已不存在，不能打印");
-    return false;
+    return refused;
   }
-  if (const std::shared_ptr<report::Report> sheet = SummarySheet(BoxesOfStoredSummary(stored->front()), *stored))
-    report::PrintPreview(*sheet);
-  return false;
+  std::shared_ptr<report::Report> sheet = SummarySheet(BoxesOfStoredSummary(stored->front()), *stored);
+  if (!sheet) return refused;
+  return {false, std::move(sheet)};
 }
 
 void AccountSummaryWindow::PrintSetupClicked() {

@@ -16,9 +16,11 @@
 // 打印 (and the sheet's own menu: 打印预览, 打印, 导出PDF, 导出CSV) prints a
 // summary the books hold, or a computation no stored summary is named by:
 // over a computation shown under the number of the summary loaded it asks,
-// naming it (uikit::MayPrintShownRecord), and prints that summary as stored;
+// naming it (uikit::MayPrintShownRecord), and makes the output chosen of
+// that summary as stored (the menu's 导出PDF a PDF of it, never a preview);
 // under the number of another stored summary of its month it refuses as 保存
-// does (SummaryNumberFree).
+// does (SummaryNumberFree). The question or refusal comes before anything
+// is output or a file is named.
 // The 汇 box and the four signatures are typed work: a stored summary
 // chosen from the list and the close ask uikit::DropEditsQuestion before
 // they replace what was typed there.
@@ -32,15 +34,11 @@
 
 #include "ledgers/account_summary.h"
 #include "ledgers/ledger_context.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/win/win_types.h"
 #include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
-
-namespace yj::report {
-class Report;
-class ReportViewer;
-}  // namespace yj::report
 
 namespace yj::ledgers {
 
@@ -94,9 +92,10 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   // The report of a summary's rows under its boxes; null, having said why,
   // when the template does not load.
   std::shared_ptr<report::Report> SummarySheet(const SummaryBoxes& boxes, const std::vector<SummaryRow>& rows);
-  // True when the sheet prints as it stands; otherwise it has refused, or
-  // asked and previewed the summary stored (or nothing, on 否).
-  bool SheetPrintsAsShown();
+  // What a print or an output of the sheet's menu takes: the sheet as it
+  // stands, the summary stored in its place (asked first), or nothing
+  // (refused, or 否), having said why.
+  report::ReportViewer::OutputChoice SheetOutput();
   // After 保存 or 修改: the boxes and the sheet show the summary written.
   void ShowWritten(const SummaryBoxes& written);
   // The refusal of 修改 and 删除 when the boxes name another summary than

@@ -82,6 +82,11 @@ shell::FrameLook PayrollLook() {
 
 }  // namespace
 
+std::string NothingStoredToPrintText(std::string_view set, std::string_view year, int month) {
+  return "帐套“" + std::string(set) + "”" + std::string(year) + "年" + text::IntToText(month) +
+         "月没有保存的工资表，不能打印（尚未保存的修改不会打印，请先保存）";
+}
+
 struct PayrollWindow::Controls {
   uikit::SkinLabel labels[11];
   uikit::SkinImageButton tools[3];
@@ -490,9 +495,9 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   // A wage table (or set table) that is there but does not open is said
   // and leaves the grid empty: it never shows as a month with no wages.
   std::string unreadable;
-  if (const Result<int> filled =
+  if (const Result<FilledWageGrid> filled =
           FillStoredWageGrid(c.grid, m_context, setName, int(yearKey.value), int(monthKey.value))) {
-    m_earningCount = *filled;
+    m_earningCount = filled->earningCount;
   } else {
     unreadable = filled.error();
     EmptyWageGrid();
@@ -623,19 +628,22 @@ void PayrollWindow::PrintClicked() {
 
 // 打印工资 and 打印工资条 print the table shown as it is stored: over typed
 // work not saved they ask, naming it (uikit::MayPrintShownRecord), and print
-// the stored table of its set, year and month (its empty table when the
-// month has none); 否 prints nothing and keeps the work, to be saved first.
+// the stored table of its set, year and month; 否 prints nothing and keeps
+// the work, to be saved first. A month with no table stored has nothing to
+// print: that is said before any question, and nothing prints.
 void PayrollWindow::PrintStoredWages(const std::function<void(const grid::GridModel& grid)>& print) {
   const grid::Grid& shown = m_controls->grid;
   if (m_shownSetName.empty() || !HasUnsavedEdits()) return print(shown);
-  if (!uikit::MayPrintShownRecord(Handle())) return;
   grid::GridModel stored;
   stored.ReplaceContent(shown.Content());  // the look and widths of the grid shown
   // The year shown is the one form its key box's rule gave at the load.
   const text::KeyReading year = text::ReadYearKey(m_shownYear, YearBoxCaption);
   if (!year) return Say(year.error, shell::Icon::Error);
-  const Result<int> filled = FillStoredWageGrid(stored, m_context, m_shownSetName, int(year.value), m_shownMonth);
+  const Result<FilledWageGrid> filled =
+      FillStoredWageGrid(stored, m_context, m_shownSetName, int(year.value), m_shownMonth);
   if (!filled) return Say(filled.error(), shell::Icon::Error);
+  if (!filled->stored) return Say(NothingStoredToPrintText(m_shownSetName, m_shownYear, m_shownMonth));
+  if (!uikit::MayPrintShownRecord(Handle())) return;
   print(stored);
 }
 

@@ -34,6 +34,11 @@ namespace yj::payroll {
 
 inline constexpr std::string_view PayrollWindowCaption = "砚霁工资管理";
 
+// What 打印工资 and 打印工资条 say over typed work on a month of a set with
+// no table stored: "帐套“管理人员”2026年11月没有保存的工资表，不能打印（尚未
+// 保存的修改不会打印，请先保存）".
+std::string NothingStoredToPrintText(std::string_view set, std::string_view year, int month);
+
 class PayrollWindow : public shell::WindowFrame {
  public:
   explicit PayrollWindow(PayrollContext context);

@@ -136,6 +136,10 @@ bool StatisticsWindow::WorkOut(const Run& run) {
   return true;
 }
 
+void StatisticsWindow::FollowWageSave() {
+  if (m_shownRun) WorkOut(Run(*m_shownRun));
+}
+
 void StatisticsWindow::Overall() { WorkOut(RunOfPeriodBoxes(Run::Kind::Overall)); }
 
 void StatisticsWindow::OneSet() {

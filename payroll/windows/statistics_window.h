@@ -2,20 +2,24 @@
 // over a period, shown in the grid 工资查询 and printed through the grid
 // print. It writes nothing but its scratch table in lsk.
 //
-// It stays open beside 工资管理, where wages are saved meanwhile: 打印 works
-// the statistic shown out again from the tables (the same command, sets,
-// employee and period, one pass over each table), shows it and prints
-// that, so a print never carries figures from before a save. A statistic
-// that cannot be worked out again prints nothing, said why.
+// It stays open beside 工资管理, where wages are saved meanwhile: once a
+// save of gzjl.edb is over (announced by the wage save, shell::
+// FollowTableSaves) the statistic shown is worked out again from the tables
+// (the same command, sets, employee and period, one pass over each table)
+// and shown, so the screen never keeps figures from before a save; 打印
+// works it out again too and prints that. A statistic that cannot be worked
+// out again prints nothing, said why.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "payroll/windows/employee_filter_window.h"
 #include "payroll/payroll_context.h"
 #include "payroll/wage_statistics.h"
+#include "payroll/windows/employee_filter_window.h"
+#include "shell/windows/follow_table_saves.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::forms {
@@ -61,6 +65,9 @@ class StatisticsWindow : public shell::WindowFrame {
   // Works the statistic out from the tables and shows it; false, having
   // said why, when it cannot be.
   bool WorkOut(const Run& run);
+  // The statistic shown, worked out again after a wage save; nothing
+  // before the first command.
+  void FollowWageSave();
   std::optional<Run> m_shownRun;  // the statistic the grid shows
   PayrollContext m_context;
   forms::ListBox* m_sets = nullptr;
@@ -70,6 +77,10 @@ class StatisticsWindow : public shell::WindowFrame {
   std::unique_ptr<grid::Grid> m_grid;
   EmployeeList m_list;
   std::string m_title, m_subtitle, m_left, m_period;
+  // A wage save (in 工资管理 beside it or any other window) works the
+  // statistic shown out again once it is over; last, so it ends first.
+  shell::FollowTableSaves m_wageSaves{[this] { return std::vector<std::string>{m_context.WageTablePath()}; },
+                                      [this] { FollowWageSave(); }};
 };
 
 }  // namespace yj::payroll

@@ -29,6 +29,70 @@ namespace yj::report {
 
 using yj::draw::ToQString;
 
+namespace {
+
+// A report run and the document it gave: what an output takes.
+struct OutputOf {
+  std::shared_ptr<Report> report;
+  std::shared_ptr<const Document> document;
+};
+
+// The shown text of a cell of the detail grid (row, column), as formatted.
+std::string DetailCellText(const Report& report, int row, const Column& c) {
+  const Recordset& rs = report.detailGrid->recordset;
+  if (row < 0 || row >= static_cast<int>(rs.RecordCount()) || c.dataField.empty()) return {};
+  auto f = rs.FieldIndex(c.dataField);
+  if (!f) return {};
+  const Field& field = rs.fields[*f];
+  return FormatValue(rs.Value(static_cast<std::size_t>(row), *f), field.type,
+                     c.contentCell.format.empty() ? field.format : c.contentCell.format);
+}
+
+// The fetched records of the detail grid, filler records not counted.
+int DetailRowCount(const Report& report) {
+  if (!report.detailGrid) return 0;
+  int n = 0;
+  for (const Record& r : report.detailGrid->recordset.Records()) n += r.filler ? 0 : 1;
+  return n;
+}
+
+// The printed columns and the rows of a report run, as CSV.
+OutputResult WriteDetailCsv(const Report& report, std::string_view path) {
+  if (!report.detailGrid) return {false, "报表没有明细表格"};
+  auto quote = [](const std::string& s) {
+    if (text::Find(s, ",") == std::string::npos && text::Find(s, "\"") == std::string::npos &&
+        text::Find(s, "\n") == std::string::npos) {
+      return s;
+    }
+    std::string quoted = "\"";
+    quoted += text::ReplaceAll(s, "\"", "\"\"");
+    quoted += '"';
+    return quoted;
+  };
+  std::string out;
+  std::vector<const Column*> columns;
+  for (const Column& c : report.detailGrid->columns) {
+    if (c.visible) columns.push_back(&c);
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i) out += ',';
+    out += quote(columns[i]->title);
+  }
+  out += "\r\n";
+  const int rows = DetailRowCount(report);
+  for (int r = 0; r < rows; ++r) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i) out += ',';
+      out += quote(DetailCellText(report, r, *columns[i]));
+    }
+    out += "\r\n";
+  }
+  if (!fs::WriteFile(path, out)) return {false, "文件写不进：" + fs::ShownPath(path)};
+  return {true, {}};
+}
+
+}  // namespace
+
 struct ReportViewer::Impl {
   ReportViewer* owner = nullptr;
   std::string name;
@@ -144,25 +208,30 @@ struct ReportViewer::Impl {
       a->setEnabled(document != nullptr);
       return a;
     };
-    const auto mayOutput = [this] { return !owner->mayOutput || owner->mayOutput(); };
-    add("打印预览", [this, mayOutput] {
-      if (mayOutput()) owner->PrintPreview();
+    // Each output asks the embedding window first, then makes the output
+    // chosen of what it answered.
+    add("打印预览", [this] {
+      if (const std::optional<OutputOf> out = ChosenOutput()) report::ShowPrintPreview(out->document, false, Top());
     });
-    add("打印", [this, mayOutput] {
-      if (mayOutput()) detail::TellOutputFailure(widget, "打印", owner->Print());
+    add("打印", [this] {
+      if (const std::optional<OutputOf> out = ChosenOutput())
+        detail::TellOutputFailure(widget, "打印", report::PrintDocument(*out->document));
     });
     menu.addSeparator();
-    add("导出PDF...", [this, mayOutput] {
-      if (!mayOutput()) return;
+    add("导出PDF...", [this] {
+      const std::optional<OutputOf> out = ChosenOutput();
+      if (!out) return;
       // A paper that cannot carry the report is said before a file is named.
-      if (!document->refused.empty()) return detail::TellOutputFailure(widget, "导出PDF", {false, document->refused});
+      if (!out->document->refused.empty())
+        return detail::TellOutputFailure(widget, "导出PDF", {false, out->document->refused});
       if (auto path = detail::AskSavePath(widget, "导出PDF", "PDF 文件|*.pdf", ExportName(".pdf")))
-        detail::TellOutputFailure(widget, "导出PDF", owner->ExportPdf(*path));
+        detail::TellOutputFailure(widget, "导出PDF", report::ExportPdf(*out->document, *path));
     });
-    add("导出CSV...", [this, mayOutput] {
-      if (!mayOutput()) return;
+    add("导出CSV...", [this] {
+      const std::optional<OutputOf> out = ChosenOutput();
+      if (!out) return;
       if (auto path = detail::AskSavePath(widget, "导出CSV", "CSV 文件|*.csv", ExportName(".csv")))
-        detail::TellOutputFailure(widget, "导出CSV", owner->ExportCsv(*path));
+        detail::TellOutputFailure(widget, "导出CSV", WriteDetailCsv(*out->report, *path));
     });
     menu.addSeparator();
     add("查找", [this] {
@@ -199,14 +268,21 @@ struct ReportViewer::Impl {
     return report->detailGrid->FindColumn(name);
   }
 
-  std::string Cell(int row, const Column& c) const {
-    const Recordset& rs = report->detailGrid->recordset;
-    if (row < 0 || row >= static_cast<int>(rs.RecordCount()) || c.dataField.empty()) return {};
-    auto f = rs.FieldIndex(c.dataField);
-    if (!f) return {};
-    const Field& field = rs.fields[*f];
-    return FormatValue(rs.Value(static_cast<std::size_t>(row), *f), field.type,
-                       c.contentCell.format.empty() ? field.format : c.contentCell.format);
+  std::string Cell(int row, const Column& c) const { return DetailCellText(*report, row, c); }
+
+  // The window the viewer stands in: a preview belongs to it.
+  win::Hwnd Top() const { return Alive() && widget ? win::HandleOf(widget->window()) : win::Hwnd{}; }
+
+  // What an output of the menu takes, the embedding window asked first:
+  // the sheet shown, or the report it names in its place run now; none
+  // when it refused.
+  std::optional<OutputOf> ChosenOutput() const {
+    const OutputOf shown{report, document};
+    if (!owner->mayOutput) return shown;
+    const OutputChoice choice = owner->mayOutput();
+    if (choice.refused) return std::nullopt;
+    if (!choice.instead) return shown;
+    return OutputOf{choice.instead, std::make_shared<const Document>(Generate(*choice.instead))};
   }
 };
 
@@ -298,10 +374,8 @@ bool ReportViewer::Running() const { return m_impl->document != nullptr; }
 std::shared_ptr<const Document> ReportViewer::ShownDocument() const { return m_impl->document; }
 
 int ReportViewer::RowCount() const {
-  if (!m_impl->document || !m_impl->report || !m_impl->report->detailGrid) return 0;
-  int n = 0;
-  for (const Record& r : m_impl->report->detailGrid->recordset.Records()) n += r.filler ? 0 : 1;
-  return n;
+  if (!m_impl->document || !m_impl->report) return 0;
+  return DetailRowCount(*m_impl->report);
 }
 
 int ReportViewer::CurrentRow() const { return m_impl->current; }
@@ -431,44 +505,12 @@ OutputResult ReportViewer::ExportPdf(std::string_view path) const {
 
 OutputResult ReportViewer::ExportCsv(std::string_view path) const {
   if (!m_impl->document) return {false, "报表没有运行"};
-  if (!m_impl->report->detailGrid) return {false, "报表没有明细表格"};
-  auto quote = [](const std::string& s) {
-    if (text::Find(s, ",") == std::string::npos && text::Find(s, "\"") == std::string::npos &&
-        text::Find(s, "\n") == std::string::npos) {
-      return s;
-    }
-    std::string quoted = "\"";
-    quoted += text::ReplaceAll(s, "\"", "\"\"");
-    quoted += '"';
-    return quoted;
-  };
-  std::string out;
-  std::vector<const Column*> columns;
-  for (const Column& c : m_impl->report->detailGrid->columns) {
-    if (c.visible) columns.push_back(&c);
-  }
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (i) out += ',';
-    out += quote(columns[i]->title);
-  }
-  out += "\r\n";
-  const int rows = RowCount();
-  for (int r = 0; r < rows; ++r) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (i) out += ',';
-      out += quote(m_impl->Cell(r, *columns[i]));
-    }
-    out += "\r\n";
-  }
-  if (!fs::WriteFile(path, out)) return {false, "文件写不进：" + fs::ShownPath(path)};
-  return {true, {}};
+  return WriteDetailCsv(*m_impl->report, path);
 }
 
 win::Hwnd ReportViewer::PrintPreview() const {
   if (!m_impl->document) return {};
-  // The preview belongs to the window the viewer stands in.
-  const win::Hwnd top = m_impl->Alive() && m_impl->widget ? win::HandleOf(m_impl->widget->window()) : win::Hwnd{};
-  return ShowPrintPreview(m_impl->document, false, top);
+  return ShowPrintPreview(m_impl->document, false, m_impl->Top());
 }
 
 OutputResult ReportViewer::Print(const PrintOptions& options) const {

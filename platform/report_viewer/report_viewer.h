@@ -69,11 +69,20 @@ class ReportViewer {
 
   std::function<void(int row)> onCurrentRowChanged;
   std::function<void(int row)> onRowDoubleClicked;
+  // What an output of the context menu takes, as the window that embeds the
+  // viewer answers it (mayOutput).
+  struct OutputChoice {
+    bool refused = false;             // nothing is output: the window said why
+    std::shared_ptr<Report> instead;  // output in place of the sheet shown; null: the sheet shown
+  };
   // Asked before each output of the context menu (打印预览, 打印, 导出PDF,
-  // 导出CSV), before a file is named: false outputs nothing. The window
-  // that embeds the viewer says there why (or prints what it prints
-  // instead), so the menu prints no more than its own print command does.
-  std::function<bool()> mayOutput;
+  // 导出CSV), before a file is named, so that the window's question or
+  // refusal comes first and the menu prints no more than the window's own
+  // print command does: refused outputs nothing; a report `instead` (the
+  // window's record as stored, where the sheet shows work over it) is run
+  // and the output chosen is made of it, the sheet staying as shown. Unset:
+  // every output takes the sheet shown.
+  std::function<OutputChoice()> mayOutput;
 
   // Sorts by a column (by name) as a click on its title does: ascending, and
   // descending when it already sorts ascending by it. The current row stays

@@ -275,6 +275,11 @@ bool ReportManagerWindow::RefillEmptiedSheet() {
   return Evaluate(m_shownReport);
 }
 
+void ReportManagerWindow::FollowVoucherSave() {
+  if (m_busy || m_shownReport.empty() || m_sheetEmptied) return;
+  Evaluate(m_shownReport);
+}
+
 std::string EmptiedSheetRefusal(std::string_view report) {
   return "年、月或数据来源已改动，报表“" + std::string(report) + "”尚未按其计算，请点击该报表重新计算后再打印";
 }

@@ -12,10 +12,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/win/win_types.h"
 #include "reports/report_manager.h"
 #include "shell/books/accounting_context.h"
+#include "shell/windows/follow_table_saves.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -64,6 +66,10 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   // shown is evaluated again for the boxes that name its period and source;
   // false, having said why, otherwise.
   bool RefillEmptiedSheet();
+  // After a save of pz.edb: the report shown is evaluated again for its own
+  // period and source, so the sheet and its prints carry the voucher; a
+  // sheet the boxes emptied stays blank (its print evaluates it).
+  void FollowVoucherSave();
   void DeclareShownReport();
   // The 年 and 月 boxes read by their rule (text::ReadYearKey, ReadMonthKey):
   // the period's one form ("2026", "12"); none, having said the box's
@@ -87,6 +93,12 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   int m_shownSource = -1;
   // The boxes changed since m_shownReport was evaluated: the sheet is blank.
   bool m_sheetEmptied = false;
+  // A voucher saved in another window (the voucher window, a document's or
+  // a wage's posting) once the sheet shows a report: its figures are worked
+  // out again when that save is over (FollowVoucherSave); last, so it ends
+  // first.
+  shell::FollowTableSaves m_voucherSaves{
+      [this] { return std::vector<std::string>{m_context.books.VoucherTablePath()}; }, [this] { FollowVoucherSave(); }};
 };
 
 // What 彩色打印 and 自定打印 say over a sheet the boxes emptied while they

@@ -209,6 +209,15 @@ TEST_F(VoucherPostingTest, ALinesDetailMustStandOnTheChart) {
       {"a detail of the account", "银行存款", "建行", false, ""},
       {"no detail on an account without any", "应付职工薪酬", "", false, ""},
       {"a partner the document picked", "应收账款", "新客户", true, ""},
+      // The partner flag exempts only on the accounts partners stand under.
+      {"a partner flag on a bank", "银行存款", "探针银行", true,
+       "科目表中总账科目“银行存款”下没有明细科目“探针银行”，不能制作凭证"},
+      {"a partner flag on an expense column", "管理费用", "办公费", true,
+       "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能制作凭证"},
+      {"a partner of full-width blanks", "应收账款", "　　", true, "总账科目“应收账款”没有指明往来单位，不能制作凭证"},
+      {"a partner of blanks of both widths", "其他应收款", " 　\t", true,
+       "总账科目“其他应收款”没有指明往来单位，不能制作凭证"},
+      {"a partner between full-width blanks", "应收账款", "　华南客户　", true, ""},
   };
   int made = 1;
   for (const Case& c : cases) {
@@ -231,6 +240,8 @@ TEST_F(VoucherPostingTest, ALinesDetailMustStandOnTheChart) {
     }
     EXPECT_EQ(Lines().size(), std::size_t(made)) << c.what;
   }
+  // The partner is stored as its name, without the blanks around it.
+  EXPECT_EQ(Lines()[std::size_t(made) - 2].detail, "华南客户");
   // A damaged detail record may be the detail named: refused, naming it.
   store::CloseAllTables();
   unit.DamageRecord("slkm.edb", 2);

@@ -5,17 +5,24 @@
 // without the question. Driven through the window's handlers, with the
 // general ledger read afterwards.
 #include "ledgers/windows/tests/summary_window_fixture.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/forms/fields.h"
+#include "platform/fs/fs.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
+#include "platform/win/message_loop.h"
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
 
+#include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include "uikit/shown_record.h"
 
@@ -298,6 +305,115 @@ TEST_F(SummaryWindowTest, APrintUnderAStoredNumberPrintsTheSummaryStoredOrIsRefu
   before = report::LastPreviewedDocument();
   EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
   EXPECT_TRUE(PrintedSince(before).empty());
+}
+
+// The sheet's menu command `command` ("导出PDF...") chosen as a person does:
+// a right press on the sheet opens the menu, the command is clicked. False
+// when the menu did not open or has no such command.
+bool ChooseSheetMenu(AccountSummaryWindow& w, const std::string& command) {
+  QWidget* viewer = win::WidgetOf(w.Viewer().Window());
+  auto* sheet = viewer ? viewer->findChild<QAbstractScrollArea*>() : nullptr;
+  if (!sheet) return false;
+  bool chosen = false;
+  QTimer pick;
+  pick.setInterval(0);
+  QObject::connect(&pick, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    pick.stop();
+    for (QAction* a : menu->actions())
+      if (a->isEnabled() && draw::HeldText(a->text()) == command) {
+        menu->setActiveAction(a);
+        chosen = true;
+      }
+    QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+  });
+  pick.start();
+  const QPoint at(40, 40);
+  QContextMenuEvent press(QContextMenuEvent::Mouse, at, sheet->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(sheet->viewport(), &press);
+  pick.stop();
+  win::PumpMessages();
+  return chosen;
+}
+
+// The sheet's own menu over a computation shown under 汇1 loaded (1-3
+// computed where zzk.edb holds 1-8): each output asks first, naming 汇1,
+// and then makes the output chosen of 汇1 as stored: 导出PDF and 导出CSV
+// name a file and write it (no preview opens), 打印 offers the print
+// dialog, 打印预览 previews. 否 outputs nothing and names no file. Under
+// 汇1 typed without the load the menu is refused as 打印 and 保存 are,
+// before a file is named.
+TEST_F(SummaryWindowTest, TheSheetsMenuAsksFirstAndMakesTheOutputChosenOfTheSummaryStored) {
+  const std::string folder = m_program / "导出";
+  ASSERT_TRUE(fs::CreateFolder(folder));
+  const std::string question = uikit::PrintStoredQuestion("汇1号");
+  {
+    AccountSummaryWindow w(context);
+    SaveSummary(w, "1", "8", "1");
+    SetRange(w, "1", "3", "1");
+    Press(w, "汇总");
+    ASSERT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), 600));
+    const std::string shownCsv = folder + "\\shown.csv";
+    ASSERT_TRUE(w.Viewer().ExportCsv(shownCsv).ok);
+    struct Case {
+      const char* command;
+      int answer;
+      std::string file;        // written by the output; "" none
+      win::QuestionKind then;  // what the output asked after 是
+    };
+    const Case cases[] = {
+        {"导出PDF...", uikit::MsgBoxNo, "", win::QuestionKind::SaveFile},
+        {"导出PDF...", uikit::MsgBoxYes, folder + "\\汇1号.pdf", win::QuestionKind::SaveFile},
+        {"导出CSV...", uikit::MsgBoxYes, folder + "\\汇1号.csv", win::QuestionKind::SaveFile},
+        {"打印", uikit::MsgBoxYes, "", win::QuestionKind::ModalForm},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.command) + (c.answer == uikit::MsgBoxYes ? " yes" : " no"));
+      const auto before = report::LastPreviewedDocument();
+      win::ModalScript script;
+      script.Reply(c.answer);
+      script.Reply(c.file.empty() ? win::DialogCancelled : win::DialogAccepted, c.file);
+      ASSERT_TRUE(ChooseSheetMenu(w, c.command));
+      ASSERT_FALSE(script.Asked().empty());
+      EXPECT_EQ(script.Asked()[0].question.text, question);
+      EXPECT_EQ(report::LastPreviewedDocument(), before) << "a preview opened";
+      if (c.answer == uikit::MsgBoxNo) {
+        EXPECT_EQ(script.Asked().size(), 1u);
+        continue;
+      }
+      ASSERT_EQ(script.Asked().size(), 2u);
+      EXPECT_EQ(script.Asked()[1].question.kind, c.then);
+      if (!c.file.empty()) EXPECT_TRUE(fs::FileExists(c.file));
+    }
+    // The CSV is of 汇1 as stored, not of the computation shown.
+    const std::optional<std::string> stored = fs::ReadFile(folder + "\\汇1号.csv");
+    const std::optional<std::string> shown = fs::ReadFile(shownCsv);
+    ASSERT_TRUE(stored && shown);
+    EXPECT_NE(*stored, *shown);
+    {
+      const auto before = report::LastPreviewedDocument();
+      win::ModalScript script;
+      script.Reply(uikit::MsgBoxYes);
+      ASSERT_TRUE(ChooseSheetMenu(w, "打印预览"));
+      EXPECT_EQ(script.Asked().size(), 1u);
+      EXPECT_EQ(PrintedCents(PrintedSince(before), "现金"), 360000);
+    }
+    EXPECT_TRUE(text::MoneyEqual(Debit(w.ShownRows(), "现金"), 600));  // the computation stays
+  }
+  AccountSummaryWindow w(context);
+  SetRange(w, "1", "8", "1");
+  Press(w, "汇总");
+  for (const char* command : {"打印预览", "打印", "导出PDF...", "导出CSV..."}) {
+    SCOPED_TRACE(command);
+    const auto before = report::LastPreviewedDocument();
+    win::ModalScript script;
+    script.Reply(0).Reply(win::DialogCancelled);
+    ASSERT_TRUE(ChooseSheetMenu(w, command));
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.text, SummaryNumberTakenText(1, "打印"));
+    EXPECT_EQ(report::LastPreviewedDocument(), before);
+  }
 }
 
 // The list highlights the summary loaded (saved last or clicked) whatever

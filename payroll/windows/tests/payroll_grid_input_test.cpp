@@ -212,7 +212,8 @@ TEST_F(PayrollGridInputTest, APasteOrAnUndoOverOtherRowsLeavesEveryFigureWorkedO
 // name (打印工资 printed 张伟's 9999.00 and 累计 17484.00 headed "管理人员
 // 2026年12月" while gzjl.edb held 3000 and 10485): 打印工资 and 打印工资条
 // ask, naming the month stored; 否 prints nothing and keeps the typing, 是
-// prints the month as stored.
+// prints the month as stored. Over a month none is stored for they print
+// nothing, saying so.
 TEST_F(PayrollGridInputTest, APrintOverTypedWagesAsksAndPrintsTheMonthStored) {
   PayrollWindow& w = OpenOnDecember();
   ClickCell(w, 2, 1);
@@ -268,6 +269,41 @@ TEST_F(PayrollGridInputTest, APrintOverTypedWagesAsksAndPrintsTheMonthStored) {
   EXPECT_TRUE(text::MoneyEqual(Number(w.WageGrid().CellText(2, 1)), 9999));  // the typing stays
   EXPECT_TRUE(w.HasUnsavedEdits());
   EXPECT_EQ(StoredMonth()[0].substr(0, 4), "3000");
+  closeOwned();
+  // A month with no table stored has nothing stored to print: said, before
+  // any question, and nothing prints (not the set's empty table under the
+  // month's name after 是).
+  {
+    win::ModalScript drop;
+    drop.Reply(uikit::MsgBoxYes);
+    const std::string failed = yj::testing::ClickSkinListRow(w.Handle(), "月份列表", 11, Qt::LeftButton);
+    ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+  }
+  ASSERT_EQ(w.ShownMonth(), 11);
+  ClickCell(w, 2, 1);
+  Type(w, "4321");
+  Key(w, Qt::Key_Return);
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  // What the command printed last, kept by the print (the grid print) or
+  // the payslip window's viewer.
+  const auto lastPrinted = [&](const char* command) -> const void* {
+    if (std::string(command) == "打印工资") return shell::LastGridPrintReport().get();
+    return printed(command).get();
+  };
+  for (const char* command : {"打印工资", "打印工资条"}) {
+    SCOPED_TRACE(command);
+    closeOwned();
+    const void* before = lastPrinted(command);
+    win::ModalScript ask;
+    ask.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxYes);
+    const std::string failed = yj::testing::PressSkinControl(w.Handle(), command);
+    ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+    ASSERT_EQ(ask.Asked().size(), 1u);
+    EXPECT_EQ(ask.Asked()[0].question.text, NothingStoredToPrintText("管理人员", "2026", 11));
+    EXPECT_EQ(lastPrinted(command), before);
+  }
+  EXPECT_TRUE(text::MoneyEqual(Number(w.WageGrid().CellText(2, 1)), 4321));  // the typing stays
+  EXPECT_TRUE(w.HasUnsavedEdits());
   closeOwned();
 }
 

@@ -761,20 +761,26 @@ void PayrollSequenceTest::CommandStep(Kind kind, yj::testing::SequencePicker& pi
     }
     case Print: {
       // Over typed work the print asks, naming the table shown, and prints
-      // the table stored only on 是.
+      // the table stored only on 是; over a month none is stored for it
+      // says so and prints nothing.
       const bool typed = tableShown && m_model.Dirty();
       const bool yes = !typed || pick.OneIn(2);
-      what = std::string("打印工资") + (typed ? (yes ? " 是" : " 否") : "");
+      const bool nothingStored = typed && !m_model.stored.contains(m_model.shown);
+      what = std::string("打印工资") + (nothingStored ? " 未保存的月份" : typed ? (yes ? " 是" : " 否") : "");
       if (typed) script.Reply(yes ? uikit::MsgBoxYes : uikit::MsgBoxNo);
       const auto before = shell::LastGridPrintReport();
       Press("打印工资");
       const std::vector<std::string> asked = yj::testing::AskedTexts(script);
       const std::string named = "帐套“" + m_model.shown.set + "”" + std::to_string(m_model.shown.year) + "年" +
                                 std::to_string(m_model.shown.month) + "月";
-      EXPECT_EQ(asked, typed ? std::vector<std::string>{uikit::PrintStoredQuestion(named)} : std::vector<std::string>{})
-          << ShowGbk(what);
+      const std::vector<std::string> question =
+          nothingStored ? std::vector<std::string>{NothingStoredToPrintText(
+                              m_model.shown.set, std::to_string(m_model.shown.year), m_model.shown.month)}
+          : typed       ? std::vector<std::string>{uikit::PrintStoredQuestion(named)}
+                        : std::vector<std::string>{};
+      EXPECT_EQ(asked, question) << ShowGbk(what);
       const auto report = shell::LastGridPrintReport();
-      if (!yes) {
+      if (!yes || nothingStored) {
         EXPECT_EQ(report, before) << ShowGbk(what) << " printed";
         break;
       }

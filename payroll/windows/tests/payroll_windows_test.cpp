@@ -1078,8 +1078,8 @@ TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
 }
 
 // 工资统计 left open beside 工资管理, where a wage is saved after the
-// statistic was shown: its 打印 prints the figures the tables hold now (and
-// the window shows them), never those from before the save.
+// statistic was shown: the window shows the figures the tables hold once the
+// save is over, and its 打印 prints them, never those from before the save.
 TEST_F(PayrollWindowTest, TheStatisticsPrintCarriesAWageSavedSinceInThePayrollWindow) {
   PayrollWindow& w = Open();
   const auto save = [&](const char* amount) {
@@ -1129,6 +1129,9 @@ TEST_F(PayrollWindowTest, TheStatisticsPrintCarriesAWageSavedSinceInThePayrollWi
     ASSERT_TRUE(shows(c.before));
     save(text::IntToText(amount).c_str());
     amount += 1000;
+    // The screen follows the save once it is over, before any print.
+    win::PumpMessages();
+    EXPECT_TRUE(shows(c.after)) << "the statistic shown is from before the save";
     statistics.Print();
     const std::vector<std::string> texts = printed();
     const auto holds = [&](const char* figure) {

@@ -38,6 +38,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
 #include "uikit/unsaved_edits_question.h"
+#include "vouchers/voucher_posting.h"
 
 namespace yj::reports {
 namespace {
@@ -1401,6 +1402,47 @@ TEST_F(ReportManagerWindowTest, ASheetEmptiedByTheBoxesIsNeverPrintedBlankUnderT
     ExpectChoosersOnTheShownRecord(w);
     if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
   }
+}
+
+// 利润表 worked out from the vouchers of 2024年3月 stays shown while a
+// voucher of that month is posted elsewhere (a document's 制作凭证 or a
+// wage's save, through the posting service): once that save is over the
+// sheet holds the voucher, and 自定打印 prints what the books hold, never
+// the figures from before it.
+TEST_F(ReportManagerWindowTest, TheSheetFollowsAVoucherSavedElsewhereAndPrintsIt) {
+  Postings().WriteChart({{"银行存款"}, {"应收账款"}});
+  ReportManagerWindow w(context);
+  w.Get<forms::Edit>("年框")->SetText("2024");
+  w.Get<forms::Edit>("月框")->SetText("3");
+  w.Get<forms::Edit>("日框")->SetText("9");
+  w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);  // 凭证
+  // The circle of row 4 is said at each evaluation.
+  script.Reply(0);
+  ClickRow(w, "报表标题", 3);
+  grid::Grid& sheet = *w.Form().FindGrid("会计报表");
+  ASSERT_EQ(sheet.RawText(1, 2), "1,200.00");
+  vouchers::NewVoucher voucher;
+  voucher.year = 2024;
+  voucher.month = 3;
+  voucher.day = 8;
+  voucher.maker = "张三";
+  voucher.lines = {{"收款", "银行存款", "", 300, 0, "真"}, {"收款", "应收账款", "", 0, 300, "真"}};
+  const Result<vouchers::AddedVoucher> added = vouchers::AddVoucher(context.books, voucher);
+  ASSERT_TRUE(added.ok()) << text::GbkToUtf8(added.error());
+  const std::size_t asked = script.Asked().size();
+  script.Reply(0);  // the circle of row 4, evaluated again
+  win::PumpMessages();
+  EXPECT_EQ(script.Asked().size(), asked + 1);
+  EXPECT_EQ(sheet.RawText(1, 2), "1,500.00");
+  script.Reply(0).Reply(win::DialogAccepted);  // the circle of row 4 (none now), the preview
+  ASSERT_TRUE(testing::PressSkinControl(w.Handle(), "自定打印").empty());
+  const auto custom = shell::LastGridPrintReport();
+  ASSERT_TRUE(custom);
+  const std::vector<std::string> texts = PrintoutTexts(*custom);
+  EXPECT_TRUE(Holds(texts, "1,500.00"));
+  EXPECT_FALSE(Holds(texts, "1,200.00"));
+  ExpectChoosersOnTheShownRecord(w);
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
 // The 年 and 月 boxes typed with keys are read by their rule at a click on
