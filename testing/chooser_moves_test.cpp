@@ -63,6 +63,7 @@
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_model.h"
@@ -659,7 +660,15 @@ std::string TestName(const std::string& window) {
   return n;
 }
 
-class ChooserMoves : public ::testing::TestWithParam<std::string> {};
+// Each command runs in a program folder laid out afresh; what is judged is
+// which tables a command writes, never what a crash would leave, so the
+// folders are written without waiting for the disk (a layout's syncs were
+// most of a run's time, and a loaded machine took it past its limit).
+class ChooserMoves : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { fs::detail::SetSyncsForTesting(false); }
+  void TearDown() override { fs::detail::SetSyncsForTesting(true); }
+};
 
 // Each list chooser, moved by every key, the wheel, type-ahead and a press of
 // each button on another row, loads what it moves to or is put back.
