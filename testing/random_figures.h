@@ -9,6 +9,12 @@
 //
 // The picks come from a generator of its own, so the other events of a seed
 // stay as they were without these.
+//
+// What the events type or paste into a cell of a grid column that declares
+// text is noted as the cell holds it after (TypedCellTexts): the user's text
+// there is text, cut where the cell is narrow (its editor shows it whole), so
+// the drawn-figure check passes over it; a figure the program wrote into such
+// a cell is not among these and is held to the figure rule.
 #pragma once
 
 #include <QtCore/QPointer>
@@ -19,7 +25,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,9 +48,100 @@ inline const std::vector<QString>& LongFigures() {
   return figures;
 }
 
+// The texts the events typed or pasted into cells whose column declares
+// text, each as its cell holds it after the event (a field may keep only the
+// first bytes, a block of cells gives each cell its own): only a cell the event
+// changed, that its grid draws as a text (grid::CellTextToDraw: not a figure
+// column, no figure the program marked) and that holds the beginning of
+// what was sent for it is noted.
+class TypedCellTexts {
+ public:
+  // The cells a text `sent` into `w` (a grid, the editor of a cell, or any
+  // widget inside a grid) may write, as they stand before it: from the
+  // grid's cursor cell, as many rows and columns as the text's lines and
+  // tabs make. No grid: nothing.
+  struct Aim {
+    QPointer<grid::GridView> grid;
+    int row = -1, col = -1, rows = 0, cols = 0;
+    std::vector<QString> sent;        // what was sent for each cell, row by row
+    std::vector<std::string> before;  // what each cell held
+  };
+  static Aim Before(QWidget* w, const QString& sent) {
+    Aim aim;
+    grid::GridView* g = nullptr;
+    for (QWidget* p = w; p != nullptr && g == nullptr; p = p->parentWidget()) g = dynamic_cast<grid::GridView*>(p);
+    if (g == nullptr) return aim;
+    aim.grid = g;
+    aim.row = g->Model().CursorRow();
+    aim.col = g->Model().CursorColumn();
+    std::vector<QStringList> cells;
+    for (const QString& line : sent.split(QLatin1Char('\n')).mid(0, 64)) {
+      cells.push_back(line.split(QLatin1Char('\t')).mid(0, 64));
+      aim.cols = std::max(aim.cols, static_cast<int>(cells.back().size()));
+    }
+    aim.rows = static_cast<int>(cells.size());
+    // Into a cell's open editor the text goes where its cursor stands,
+    // beside what the editor holds.
+    if (auto* line = qobject_cast<QLineEdit*>(w); line != nullptr && !cells.empty()) {
+      QString held = line->text();
+      int at = line->cursorPosition();
+      if (line->hasSelectedText()) {
+        at = line->selectionStart();
+        held.remove(at, line->selectedText().size());
+      }
+      cells.front().front() = held.insert(at, cells.front().front());
+    }
+    for (int r = 0; r < aim.rows; ++r)
+      for (int c = 0; c < aim.cols; ++c) {
+        aim.sent.push_back(c < cells[std::size_t(r)].size() ? cells[std::size_t(r)][c].trimmed() : QString());
+        aim.before.push_back(CellOf(*g, aim.row + r, aim.col + c));
+      }
+    return aim;
+  }
+
+  // After the event, and again after the events that follow (a text left in
+  // an open editor lands when the edit ends): the cells of the last aims
+  // that changed since and hold a text drawn as a text, made of what was
+  // sent.
+  void After(const Aim& aim) {
+    if (aim.grid.isNull()) return;
+    m_aims.push_back(aim);
+    if (m_aims.size() > 8) m_aims.erase(m_aims.begin());
+    Settle();
+  }
+  void Settle() {
+    std::erase_if(m_aims, [](const Aim& a) { return a.grid.isNull(); });
+    for (const Aim& aim : m_aims) {
+      grid::GridModel& m = aim.grid->Model();
+      for (int r = 0; r < aim.rows; ++r)
+        for (int c = 0; c < aim.cols; ++c) {
+          const int row = aim.row + r, col = aim.col + c;
+          const std::size_t at = std::size_t(r * aim.cols + c);
+          if (!m.IsCell(row, col) || CellOf(*aim.grid, row, col) == aim.before[at]) continue;
+          const grid::ShownCellText shown = grid::CellTextToDraw(m, row, col);
+          const QString held = shown.text.trimmed();
+          if (!shown.figure && !held.isEmpty() && aim.sent[at].startsWith(held)) m_texts.insert(held);
+        }
+    }
+  }
+
+  // Whether `given` (a text laid to be drawn) is one the events typed so.
+  bool Holds(const QString& given) const { return m_texts.count(given.trimmed()) > 0; }
+
+ private:
+  static std::string CellOf(grid::GridView& g, int row, int col) {
+    return g.Model().IsCell(row, col) ? g.Model().CellText(row, col) : std::string();
+  }
+
+  std::vector<Aim> m_aims;
+  std::set<QString> m_texts;
+};
+
 class FigureEvents {
  public:
-  explicit FigureEvents(std::uint32_t seed) : m_pick(seed ^ 0x66696775u) {}
+  // What is typed or pasted into a text cell is noted in `typed` when given.
+  explicit FigureEvents(std::uint32_t seed, TypedCellTexts* typed = nullptr)
+      : m_pick(seed ^ 0x66696775u), m_typed(typed) {}
 
   // Whether this event is one of these (one in `oneIn`).
   bool Due(int oneIn) { return m_pick.OneIn(oneIn); }
@@ -135,15 +234,19 @@ class FigureEvents {
       if (QWidget* f = QApplication::focusWidget(); f && f != area && area->isAncestorOf(f))
         QTest::keyClick(f, Qt::Key_Escape);
       QApplication::clipboard()->setText(figure);
+      const TypedCellTexts::Aim aim = TypedCellTexts::Before(area, figure);
       QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+      Noted(aim);
       return "Ctrl+V of \"" + Short(figure) + "\"" + on;
     }
+    const TypedCellTexts::Aim aim = TypedCellTexts::Before(Focus(top), figure);
     TypeFigure(top, figure);
     const bool enter = m_pick.OneIn(2);
     QWidget* focus = Focus(top);
     if (enter)
       for (std::string& c : keyCaptions(focus)) words.push_back(std::move(c));
     QTest::keyClick(focus, enter ? Qt::Key_Return : Qt::Key_Tab);
+    Noted(aim);
     return "typed \"" + Short(figure) + "\" and " + (enter ? "Enter" : "Tab") + on;
   }
 
@@ -153,12 +256,15 @@ class FigureEvents {
     const QString& figure =
         LongFigures()[static_cast<std::size_t>(m_pick.Pick(static_cast<int>(LongFigures().size())))];
     if (auto* line = qobject_cast<QLineEdit*>(focus)) line->selectAll();
+    const TypedCellTexts::Aim aim = TypedCellTexts::Before(focus, figure);
     TypeFigure(top, figure);
     if (m_pick.OneIn(2)) {
       for (std::string& c : keyCaptions(Focus(top))) words.push_back(std::move(c));
       QTest::keyClick(Focus(top), Qt::Key_Return);
+      Noted(aim);
       return "typed \"" + Short(figure) + "\" and Enter into " + focus->metaObject()->className();
     }
+    Noted(aim);
     return "typed \"" + Short(figure) + "\" into " + focus->metaObject()->className();
   }
 
@@ -168,7 +274,12 @@ class FigureEvents {
     for (QChar c : figure) QTest::keyClick(Focus(top), c.toLatin1());
   }
 
+  void Noted(const TypedCellTexts::Aim& aim) {
+    if (m_typed != nullptr) m_typed->After(aim);
+  }
+
   SequencePicker m_pick;
+  TypedCellTexts* m_typed;
 };
 
 }  // namespace yj::testing

@@ -352,9 +352,12 @@ class RandomInput {
   // window a question shows is drawn before it is answered (a preview's
   // figures are laid as it shows them).
   void WidenFigures(std::uint32_t seed, int oneIn) {
-    m_figures.emplace(seed);
+    m_figures.emplace(seed, &m_typedCells);
     m_figureEvery = oneIn;
   }
+
+  // The texts these events typed or pasted into cells of text columns.
+  TypedCellTexts& TypedIntoTextCells() { return m_typedCells; }
 
   // One event into the top-level window `window`; questions it asks are
   // answered at random through their windows. `depth` counts the modal
@@ -396,6 +399,7 @@ class RandomInput {
     win::PumpMessages();
     win::AdvanceClock(m_pick.OneIn(4) ? 1000 : 50);
     win::PumpMessages();
+    m_typedCells.Settle();
     for (const win::AskedQuestion& asked : script.Asked())
       if (!asked.shown && !asked.question.text.empty()) event.words.push_back(asked.question.text);
     return event;
@@ -563,7 +567,9 @@ class RandomInput {
       t = m_forms->Of(random_input_detail::KeyForms(line->text()));
       line->selectAll();
     }
+    const TypedCellTexts::Aim aim = TypedCellTexts::Before(focus, t);
     TypeText(top, t, &event.words);
+    m_typedCells.After(aim);
     return "typed \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\" into " +
            focus->metaObject()->className();
   }
@@ -598,7 +604,9 @@ class RandomInput {
       const QString& t = ClipboardText();
       QApplication::clipboard()->setText(t);
       what += " of \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\"";
+      const TypedCellTexts::Aim aim = TypedCellTexts::Before(grid, t);
       QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+      m_typedCells.After(aim);
     } else {
       what = key == 2 ? "Ctrl+C" : "Ctrl+Z";
       QTest::keyClick(grid, key == 2 ? Qt::Key_C : Qt::Key_Z, Qt::ControlModifier);
@@ -613,7 +621,9 @@ class RandomInput {
     QWidget* focus = Focus(top);
     if (qobject_cast<QAbstractButton*>(focus))
       event.words.push_back(draw::HeldText(static_cast<QAbstractButton*>(focus)->text()));
+    const TypedCellTexts::Aim aim = TypedCellTexts::Before(focus, t);
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    m_typedCells.After(aim);
     return "pasted \"" + t.left(24).toStdString() + (t.size() > 24 ? "…" : "") + "\" into " +
            focus->metaObject()->className();
   }
@@ -836,6 +846,7 @@ class RandomInput {
 
   SequencePicker& m_pick;
   std::optional<SequencePicker> m_forms;  // the key forms' own picks (TypeKeyForms)
+  TypedCellTexts m_typedCells;            // what the events typed into text cells
   std::optional<FigureEvents> m_figures;  // WidenFigures
   int m_figureEvery = 0;
   int m_steer = 0;

@@ -543,23 +543,7 @@ struct KnownFault {
   const char* waitsFor;
 };
 const std::vector<KnownFault>& KnownFaults() {
-  static const std::vector<KnownFault> known = {
-      {"formula-editor", &Extras::wideFigures,
-       "计算公式's 表2 cuts a figure typed into it as a text (\"999999999999.99\" drawn \"999999999999\" in a "
-       "column narrowed to 19 pixels): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=86"},
-      {"report-designer", &Extras::wideFigures,
-       "报表编辑's 会计设置表 cuts a figure typed into a cell as a text (a figure of 73 characters drawn "
-       "\"999999999999999999999\"): replay: YANJI_SEQUENCE_SEED=2 YANJI_SEQUENCE_STEPS=147"},
-      {"travel", &Extras::wideFigures,
-       "差旅费专项管理's claim grid cuts a figure pasted on a cell of a text column (\"1,234,567,890.12\" drawn "
-       "\"1,234,567,890.1\"): replay: YANJI_SEQUENCE_SEED=2 YANJI_SEQUENCE_STEPS=61"},
-      {"voucher-window", &Extras::wideFigures,
-       "会计凭证's 凭证表 cuts a figure typed into a text column as a text (\"999999999999.99\" drawn \"9999\" "
-       "after the column was narrowed to 31 pixels): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=88"},
-      {"travel-report", &Extras::wideFigures,
-       "the same grid of 差旅费专项管理 opened beside the claims' report (\"3.14159265358979\" drawn "
-       "\"3.1415926535897\"): replay: YANJI_SEQUENCE_SEED=1 YANJI_SEQUENCE_STEPS=52"},
-  };
+  static const std::vector<KnownFault> known = {};
   return known;
 }
 
@@ -588,25 +572,37 @@ constexpr int WideFigureEvery = 8;
 // (platform/draw/cell_text.h): every text laid to be drawn in a cell that
 // reads as an amount or a measure (a figure with a point or a thousands
 // separator: codes, numbers of documents and telephone numbers have none)
-// is drawn as it is, or marked. A cell whose column says it holds text cuts
-// a figure all the same (the report sheet's "1,226,279" for 1,226,279.94):
-// this check sees it, whatever the column declares.
+// is drawn as it is, or marked, whatever its column declares (the report
+// sheet's "1,226,279" for 1,226,279.94 was a figure the program wrote into
+// a text column). Only what the events themselves typed or pasted into a
+// cell of a column that declares text (`typed`: testing::TypedCellTexts) is
+// text, cut as text where the cell is narrow. Which text that is is asked
+// once the event is over: an edit it ended lands in its cell after the
+// window may have drawn it.
 class DrawnFigures {
  public:
-  explicit DrawnFigures(bool on) {
+  DrawnFigures(bool on, testing::TypedCellTexts& typed) : m_typed(typed) {
     if (on)
       draw::WatchDrawnCellTexts([this](const QString& given, const QString& drawn, bool marked) {
-        if (!Cut(given, drawn, marked) || m_faults.size() >= 3) return;
-        const std::string fault = "单元格的数字“" + draw::HeldText(given) + "”显示为“" + draw::HeldText(drawn) + "”";
-        if (std::find(m_faults.begin(), m_faults.end(), fault) == m_faults.end()) m_faults.push_back(fault);
+        if (!Cut(given, drawn, marked) || m_cut.size() >= 256) return;
+        const std::pair<QString, QString> cut{given, drawn};
+        if (std::find(m_cut.begin(), m_cut.end(), cut) == m_cut.end()) m_cut.push_back(cut);
       });
   }
   ~DrawnFigures() { draw::WatchDrawnCellTexts({}); }
   DrawnFigures(const DrawnFigures&) = delete;
   DrawnFigures& operator=(const DrawnFigures&) = delete;
 
-  // The figures drawn cut since the last call (GBK).
-  std::vector<std::string> Take() { return std::exchange(m_faults, {}); }
+  // The figures drawn cut since the last call, less the events' typed text
+  // (GBK), three at most.
+  std::vector<std::string> Take() {
+    m_typed.Settle();
+    std::vector<std::string> faults;
+    for (const auto& [given, drawn] : std::exchange(m_cut, {}))
+      if (!m_typed.Holds(given) && faults.size() < 3)
+        faults.push_back("单元格的数字“" + draw::HeldText(given) + "”显示为“" + draw::HeldText(drawn) + "”");
+    return faults;
+  }
 
   static bool Cut(const QString& given, const QString& drawn, bool marked) {
     const QString figure = given.trimmed();
@@ -618,7 +614,8 @@ class DrawnFigures {
   }
 
  private:
-  std::vector<std::string> m_faults;
+  testing::TypedCellTexts& m_typed;
+  std::vector<std::pair<QString, QString>> m_cut;  // given, drawn
 };
 
 // The typed work of the windows that declare what they store, told
@@ -791,7 +788,7 @@ void RunRandomInput(const std::string& name, const std::vector<testing::Sequence
     if (extras.keyForms) input.TypeKeyForms(run.seed);
     if (extras.wideFigures) input.WidenFigures(run.seed, WideFigureEvery);
     testing::SequencePicker extra(run.seed ^ 0x9e3779b9u);  // the additions' own picks
-    DrawnFigures figures(extras.figures);
+    DrawnFigures figures(extras.figures, input.TypedIntoTextCells());
     TypedWorkWatch typedWork;
     const bool choosersShown = !testing::random_input_detail::ChooserSpots(win::WidgetOf(scene.Window())).empty();
     TableHashes hashes;
@@ -1184,6 +1181,43 @@ TEST_F(RandomInputStored, TheWideFigureEventsDrawAFigureTooWideForItsCell) {
   std::string trace;
   for (const std::string& d : done) trace += "\n  " + d;
   EXPECT_GT(marked, 0) << "no figure was drawn too wide for its cell after:" << trace;
+}
+
+// The drawn-figure check passes over what the events typed into a cell of a
+// column that declares text, and over nothing else. In 会计凭证's 凭证表 a
+// figure typed into 摘要 as the events type it, cut once the column is
+// narrowed, passes: what a user types into a text column is text. A figure
+// the program writes into 摘要 and that is drawn cut there fails.
+TEST_F(RandomInputStored, TheDrawnFigureCheckPassesOverTextTypedIntoATextColumnOnly) {
+  testing::TempProgramFolder home;
+  Scene scene("voucher-window");
+  const win::Hwnd w = scene.Window();
+  grid::Grid* lines = forms::FormOfWindow(w)->FindGrid("凭证表");
+  ASSERT_NE(lines, nullptr);
+  grid::GridView* view = ViewOf(w, lines);
+  ASSERT_NE(view, nullptr);
+  ASSERT_GE(lines->Rows(), 4) << "the voucher shown has two lines";
+  constexpr int Summary = 6;
+  testing::TypedCellTexts typed;
+  DrawnFigures figures(true, typed);
+  win::ModalScript answers;  // what Enter asks is answered as closed
+
+  const QString figure = "999999999999.99";
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellBox(2, Summary).center());
+  const testing::TypedCellTexts::Aim aim = testing::TypedCellTexts::Before(view, figure);
+  for (QChar c : figure) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  typed.After(aim);
+  ASSERT_EQ(lines->CellText(2, Summary), figure.toStdString());
+  lines->SetColumnWidth(Summary, 40);
+  (void)win::WidgetOf(w)->grab();
+  EXPECT_EQ(figures.Take(), std::vector<std::string>{}) << "the typed figure is text in 摘要";
+
+  lines->SetCellText(3, Summary, "1,226,279.94");  // planted: the program's figure in a text column
+  (void)win::WidgetOf(w)->grab();
+  const std::vector<std::string> cut = figures.Take();
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_NE(cut.front().find("1,226,279.94"), std::string::npos) << text::GbkToUtf8(cut.front());
 }
 
 // ---- faults the longer catalogue runs met, kept as fixed cases ------------------

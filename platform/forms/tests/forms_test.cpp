@@ -2,6 +2,7 @@
 // through their window procedures; forms close and show modally through the
 // modal seam.
 #include <gtest/gtest.h>
+#include <QtCore/QPointer>
 #include <QtGui/QClipboard>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "platform/draw/bitmap.h"
@@ -1038,6 +1040,38 @@ TEST(Forms, APressedControlTakesTheOpenCellEditFirst) {
       }
     }
   }
+}
+
+// A widget whose memory, once it is deleted, is never handed out again and
+// reads as no object at all: a look at it after it went fails at once.
+class GoneForGood : public QWidget {
+ public:
+  using QWidget::QWidget;
+  static void operator delete(void* p, std::size_t size) { std::memset(p, 0xa5, size); }
+};
+
+// A press takes the open edits of its window's grids even when taking one
+// lets widgets of the window go that were found after it (a tip label a
+// question let go, controls a cell's handler builds again): none is
+// looked at once it is gone, and the command runs on the text typed.
+TEST(Forms, APressTakesTheOpenEditWhileWidgetsOfTheWindowGo) {
+  Form form("测试窗", "凭证", 400, 300);
+  grid::Grid& grid = form.AddGrid("凭证表", 16, 40, 300, 150);
+  grid.SetRows(3);
+  grid.SetColumns(3);
+  QPointer<QWidget> passing = new GoneForGood(win::WidgetOf(form.Handle()));  // found after the grid
+  grid.Events().changed = [&](int, int) { delete passing.data(); };
+  std::vector<std::string> seen;
+  form.AddButton("存盘", "存盘(&S)", 16, 200, 80, 24).OnClick = [&] { seen.push_back(grid.CellText(1, 1)); };
+  form.Show();
+  QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+  win::PumpMessages();
+  grid.SetCursor(1, 1);
+  ASSERT_TRUE(grid.BeginEdit());
+  QTest::keyClicks(QApplication::focusWidget(), "12");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);  // the edit keeps the keyboard
+  EXPECT_TRUE(passing.isNull());
+  EXPECT_EQ(seen, std::vector<std::string>{"12"});
 }
 
 TEST(Forms, MayCloseCanRefuseAndDestroyingRunsOnce) {
