@@ -138,39 +138,66 @@ void RemoveTree(const stdfs::path& p) {
 }  // namespace
 
 namespace {
-// Why the last CreateFolder of this thread failed ("" after a success).
-thread_local std::string t_folderError;
+// This thread's last reasons: why its last CreateFolder failed ("" after a
+// success), and why its last file change failed. They outlive the thread's
+// other objects: the main thread's are destroyed before the program's
+// static objects, whose destructors may still delete a folder (a temporary
+// folder a test keeps for its whole run) and note a reason. So they are
+// held behind a pointer with no destructor of its own, freed with the
+// thread; one wanted after that is made again and left to the process's end.
+struct Reasons {
+  std::string folder;
+  std::string file;
+};
+thread_local Reasons* t_reasons = nullptr;
+thread_local bool t_reasonsFreed = false;
+struct FreeReasons {
+  ~FreeReasons() {
+    delete t_reasons;
+    t_reasons = nullptr;
+    t_reasonsFreed = true;
+  }
+};
+Reasons& ThreadReasons() {
+  if (t_reasons == nullptr) {
+    t_reasons = new Reasons;
+    if (!t_reasonsFreed) {
+      thread_local FreeReasons freeWithTheThread;
+      (void)freeWithTheThread;
+    }
+  }
+  return *t_reasons;
+}
 }  // namespace
 
 bool CreateFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
   std::error_code ec;
-  t_folderError.clear();
+  ThreadReasons().folder.clear();
   BeginFileChange();
   // No folder is made through a link: the folders on the way down are
   // judged (one at the last step that leads to a folder is that folder).
   if (WriteThroughLinkInProgramFolder(p, LinkSteps::OnTheWay)) {
-    t_folderError = std::string(LinkWriteRefusal);
+    ThreadReasons().folder = std::string(LinkWriteRefusal);
     return false;
   }
   if (stdfs::is_directory(p, ec)) return true;
   detail::FileChangeStep();
   std::error_code made;
   if (detail::FileOpFails(detail::FileOp::Create)) {
-    t_folderError = text::SystemErrorText(EIO);
+    ThreadReasons().folder = text::SystemErrorText(EIO);
     return NoteFileError(EIO);
   }
   stdfs::create_directories(p, made);
   if (stdfs::is_directory(p, ec)) return true;
   // A path whose part is a file fails without a system error: say that too.
-  t_folderError = made ? text::SystemErrorText(made.value()) : text::SystemErrorText(ENOTDIR);
+  ThreadReasons().folder = made ? text::SystemErrorText(made.value()) : text::SystemErrorText(ENOTDIR);
   return NoteFileError(made ? made.value() : ENOTDIR);
 }
 
-std::string LastFolderError() { return t_folderError; }
+std::string LastFolderError() { return ThreadReasons().folder; }
 
 namespace {
-thread_local std::string t_fileError;
 // Whether the reason was read since it was noted: read, it goes with the
 // next file change; unread, it waits for its message, also across the
 // clean-up a failed routine makes before it writes that message.
@@ -178,20 +205,20 @@ thread_local bool t_fileErrorRead = false;
 }  // namespace
 
 bool NoteFileError(int error) {
-  t_fileError = text::SystemErrorText(error != 0 ? error : EIO);
+  ThreadReasons().file = text::SystemErrorText(error != 0 ? error : EIO);
   t_fileErrorRead = false;
   return false;
 }
 
 void BeginFileChange() {
-  if (t_fileErrorRead) t_fileError.clear();
+  if (t_fileErrorRead) ThreadReasons().file.clear();
 }
 
 namespace {
 // Notes the refusal of a change below the program folder, if any.
 bool Refused(std::string reason) {
   if (reason.empty()) return false;
-  t_fileError = std::move(reason);
+  ThreadReasons().file = std::move(reason);
   t_fileErrorRead = false;
   return true;
 }
@@ -207,7 +234,7 @@ bool WriteThroughLinkInProgramFolder(const stdfs::path& p, LinkSteps steps) {
 
 std::string LastFileError() {
   t_fileErrorRead = true;
-  return t_fileError;
+  return ThreadReasons().file;
 }
 
 bool DeleteFolder(std::string_view path) {
