@@ -270,6 +270,12 @@ AccountingUnits ReadAccountingUnitTableAt(std::string_view unitDbPath, const Pas
   BookTable opened = OpenBookTable(unitDbPath, databasePassword);
   if (!opened) return opened.missing() ? AccountingUnits::Ok({}) : AccountingUnits::Failed(opened.error());
   store::Table& table = opened.table();
+  // A table of another layout opens and scans, and each of its records would
+  // read as a unit of code 0 with no name: it is no unit table.
+  for (const char* field : {"单位代码", "单位名称", "单位地址", "法人代表", "单位税号"})
+    if (table.FieldPosition(field) == 0)
+      return AccountingUnits::Failed(
+          UnreadTableText(unitDbPath, std::string("不是核算单位表（缺少字段“") + field + "”）"));
   std::vector<AccountingUnit> units;
   const store::LiveScanned scanned = table.ScanLiveCounted([&](const store::RecordView& r) {
     units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"), r.Text("法人代表"),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "platform/store/table_files.h"
 #include "shell/session/operator_groups.h"
 #include "shell/tests/operator_fixture.h"
 #include "testing/damaged_records.h"
@@ -304,13 +305,16 @@ TEST_F(UnitTest, DeleteRestoresTablesAndFolderWhenALaterStepFails) {
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
 }
 
-// A unit table that exists but does not open is never read as holding no
-// unit: each routine that reads it says why and changes nothing. A table not
-// made yet holds no unit.
+// A unit table that exists but does not open, or is a table of another
+// layout (one holding no 单位代码 read every record as a unit of code 0, and
+// an empty one as no unit), is never read as holding no unit: each routine
+// that reads it says why and changes nothing. A table not made yet holds no
+// unit.
 TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
+  enum class Kind { Damaged, WrongPassword, OtherLayout };
   struct Case {
     const char* table;  // how the unit table fails to open
-    bool damaged;       // the file holds no table; otherwise the password is wrong
+    Kind kind;
   };
   struct Routine {
     const char* name;
@@ -323,13 +327,21 @@ TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
   };
   const std::string path = m_folder / "cdk\\hsdw.edb";
   const std::string kept = fs::ReadFile(path).value_or("");
-  for (const Case& c : {Case{"damaged", true}, Case{"wrong password", false}}) {
-    ASSERT_TRUE(fs::WriteFile(path, c.damaged ? std::string("not a table") : kept));
-    const PasswordEntry password = c.damaged ? Db() : m_material.SettingsPassword();
+  for (const Case& c : {Case{"damaged", Kind::Damaged}, Case{"wrong password", Kind::WrongPassword},
+                        Case{"another table's layout", Kind::OtherLayout}}) {
+    if (c.kind == Kind::OtherLayout) {
+      ASSERT_TRUE(store::DeleteTableFiles(path));
+      ASSERT_TRUE(store::CreateTable(path, {{"标题", store::FieldType::Text, 40}, {"编号", store::FieldType::Double}}))
+          << store::LastStoreError();
+    } else {
+      ASSERT_TRUE(fs::WriteFile(path, c.kind == Kind::Damaged ? std::string("not a table") : kept));
+    }
+    const PasswordEntry password = c.kind == Kind::WrongPassword ? m_material.SettingsPassword() : Db();
     std::int64_t damaged = 0;
     const AccountingUnits read = ReadAccountingUnitTable(password, damaged);
     EXPECT_FALSE(read.ok()) << c.table;
     EXPECT_EQ(read.error().rfind("无法打开", 0), 0u) << c.table << ": " << read.error();
+    if (c.kind == Kind::OtherLayout) EXPECT_NE(read.error().find("单位代码"), std::string::npos) << read.error();
     for (const Routine& r : routines) {
       const Outcome outcome = r.run(password);
       EXPECT_FALSE(outcome.ok) << c.table << " " << r.name;
