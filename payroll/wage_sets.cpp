@@ -15,6 +15,7 @@
 #include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/table_saves.h"
 
 namespace yj::payroll {
 
@@ -362,6 +363,9 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t shownRe
     // readers pass over, and the next purge removes them.
     if (opened.ok()) (void)opened->Purge();
   }
+  // The wage records went with the set: 工资统计 open beside works its
+  // figures out again, as after a wage save.
+  if (withTables) shell::AnnounceTablesSaved({context.WageTablePath()});
   return shell::Outcome::Success(store::KeptText("", change));
 }
 
