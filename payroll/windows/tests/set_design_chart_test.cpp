@@ -331,9 +331,8 @@ TEST_F(SetDesignChartTest, TwoWindowsNeverStoreAnAccountAndDetailNeitherShowed) 
   PasteInto(first, "组合框2", "工资");
   ASSERT_EQ(ClickSave(first), std::vector<std::string>{"保存完成"});
   PasteInto(second, "组合框2", "办公费");
-  EXPECT_EQ(ClickSave(second),
-            std::vector<std::string>{
-                "帐套“管理人员”的一级科目和明细科目在本窗口读出后已被另一窗口修改并保存，没有保存。请关闭帐套设计后重新打开再修改。"});
+  EXPECT_EQ(ClickSave(second), std::vector<std::string>{"帐套“管理人员”的一级科目和明细科目在本窗口读出后已被另一窗口修"
+                                                        "改并保存，没有保存。请关闭帐套设计后重新打开再修改。"});
   EXPECT_EQ(Stored(set_field::Account), std::vector<std::string>{"销售费用"});
   EXPECT_EQ(Stored(set_field::Detail), std::vector<std::string>{"工资"});
 }
