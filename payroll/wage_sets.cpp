@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "accounts/chart_check.h"
 #include "payroll/payroll_tables.h"
@@ -15,6 +16,7 @@
 #include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/table_saves.h"
 
 namespace yj::payroll {
 
@@ -251,9 +253,10 @@ std::string WageSetEditConflicts(const WageAccountSet& loaded, const WageAccount
        "应发栏目");
   part(edited.deductions != loaded.deductions, stored.deductions != loaded.deductions,
        edited.deductions == stored.deductions, "应扣栏目");
-  part(edited.account != loaded.account, stored.account != loaded.account, edited.account == stored.account,
-       "一级科目");
-  part(edited.detail != loaded.detail, stored.detail != loaded.detail, edited.detail == stored.detail, "明细科目");
+  // The account and its detail are one choice: a detail is of its account,
+  // so a pair changed on both sides is one part, never merged half by half.
+  const auto pair = [](const WageAccountSet& s) { return std::pair{s.account, s.detail}; };
+  part(pair(edited) != pair(loaded), pair(stored) != pair(loaded), pair(edited) == pair(stored), "一级科目和明细科目");
   return parts;
 }
 
@@ -267,8 +270,10 @@ WageAccountSet MergeWageSetEdits(const WageAccountSet& loaded, const WageAccount
   }
   if (edited.earnings != loaded.earnings) merged.earnings = edited.earnings;
   if (edited.deductions != loaded.deductions) merged.deductions = edited.deductions;
-  if (edited.account != loaded.account) merged.account = edited.account;
-  if (edited.detail != loaded.detail) merged.detail = edited.detail;
+  if (edited.account != loaded.account || edited.detail != loaded.detail) {
+    merged.account = edited.account;
+    merged.detail = edited.detail;
+  }
   return merged;
 }
 
@@ -362,6 +367,9 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t shownRe
     // readers pass over, and the next purge removes them.
     if (opened.ok()) (void)opened->Purge();
   }
+  // The wage records went with the set: 工资统计 open beside works its
+  // figures out again, as after a wage save.
+  if (withTables) shell::AnnounceTablesSaved({context.WageTablePath()});
   return shell::Outcome::Success(store::KeptText("", change));
 }
 

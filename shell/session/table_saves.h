@@ -6,7 +6,8 @@
 // worked them out, and stays open beside the windows that save. The
 // routines every save of those tables goes through announce each table
 // they wrote, by its path, once their write is done: the wage save
-// (payroll::SaveMonthWages: gzjl.edb and pz.edb), the posting service
+// (payroll::SaveMonthWages: gzjl.edb and pz.edb), a wage set deleted with
+// its records (payroll::DeleteWageSet: gzjl.edb), the posting service
 // (vouchers::AddVoucher and UndoVoucher: pz.edb, for documents and wages)
 // and the voucher window's writes (vouchers::SaveNewVoucher, ModifyVoucher,
 // DeleteVoucher: pz.edb). A window follows them with

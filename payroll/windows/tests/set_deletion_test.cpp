@@ -18,12 +18,14 @@
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/set_design_window.h"
+#include "payroll/windows/statistics_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_qt.h"
 #include "platform/grid_controls/grid_view.h"
+#include "platform/report/report_engine.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
@@ -32,6 +34,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "shell/windows/grid_print.h"
 #include "testing/skin_controls.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
@@ -292,6 +295,46 @@ TEST_F(SetDeletionTest, DeletingANewSetLeavesNoSetShownForASaveToOverwrite) {
   EXPECT_TRUE(fs::ReadFile(m_context.WageSetPath()).value_or("") == setBytes);
   for (const std::string& off : uikit::ChoosersOffTheShownRecord(design.Handle()))
     ADD_FAILURE() << text::GbkToUtf8(off);
+}
+
+// 工资统计 left open beside 工资管理 while 帐套设计 deletes a set with its
+// wage records (确认): the statistic shown is worked out again once the
+// deletion is over, and its 打印 prints what gzjl.edb holds, never the
+// deleted set's figures.
+TEST_F(SetDeletionTest, TheStatisticsShownFollowADeletionOfTheSetsWageRecords) {
+  PayrollWindow& w = Open();
+  StatisticsWindow statistics(w);
+  statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
+  statistics.Overall();
+  const auto listsSet = [&](const std::string& set) {
+    const grid::Grid& g = statistics.ResultGrid();
+    for (int r = 0; r < g.Rows(); ++r)
+      if (g.CellText(r, 0) == set) return true;
+    return false;
+  };
+  ASSERT_TRUE(listsSet("管理人员"));
+  ASSERT_TRUE(listsSet("销售人员"));
+  {
+    SetDesignWindow design(w);
+    design.Form().Show();
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    DeleteWithKeysAndClick(design, 0);  // 管理人员
+  }
+  ASSERT_EQ(StoredMonths(), std::vector<std::string>{"销售人员 " + m_year + "-" + m_month});
+  win::PumpMessages();
+  EXPECT_FALSE(listsSet("管理人员")) << "the statistic shown is from before the deletion";
+  EXPECT_TRUE(listsSet("销售人员"));
+  statistics.Print();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  const report::Document d = report::Generate(*shell::LastGridPrintReport());
+  bool keptSetPrinted = false;
+  for (int page = 0; page < static_cast<int>(d.pages.size()); ++page)
+    for (const std::string& line : report::PageTexts(d, page)) {
+      EXPECT_EQ(line.find("管理人员"), std::string::npos) << "printed: " << text::GbkToUtf8(line);
+      keptSetPrinted = keptSetPrinted || line.find("销售人员") != std::string::npos;
+    }
+  EXPECT_TRUE(keptSetPrinted);
 }
 
 }  // namespace

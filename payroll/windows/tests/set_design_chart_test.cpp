@@ -308,6 +308,35 @@ TEST_F(SetDesignChartTest, TwoWindowsSavingOneSetNeverDropTheFirstSave) {
   }
 }
 
+// The account and its detail are one choice: two 帐套设计 open on 管理人员
+// (管理费用 / 工资), the first moves the set to 销售费用 keeping 工资 and
+// saves; the second, still showing 管理费用, picks its detail 办公费. Its
+// save is refused, naming the part, and the first save stands: never the
+// pair 销售费用 / 办公费, which neither window showed.
+TEST_F(SetDesignChartTest, TwoWindowsNeverStoreAnAccountAndDetailNeitherShowed) {
+  const yj::testing::PostingBooks books(m_context.books.folder, Password());
+  books.WriteChart({{"现金"}, {"管理费用"}, {"销售费用"}});
+  yj::testing::WriteChartDetails(
+      m_context.books.folder, Password(),
+      {{"管理费用", "工资"}, {"管理费用", "办公费"}, {"销售费用", "工资"}, {"销售费用", "办公费"}}, true);
+  store::CloseAllTables();
+  PayrollWindow& w = Open();
+  SetDesignWindow first(w), second(w);
+  for (SetDesignWindow* design : {&first, &second}) {
+    design->Form().Show();
+    PickFirstSet(*design);
+    ASSERT_EQ(design->Current().name, "管理人员");
+  }
+  PasteInto(first, "组合框1", "销售费用");
+  PasteInto(first, "组合框2", "工资");
+  ASSERT_EQ(ClickSave(first), std::vector<std::string>{"保存完成"});
+  PasteInto(second, "组合框2", "办公费");
+  EXPECT_EQ(ClickSave(second), std::vector<std::string>{"帐套“管理人员”的一级科目和明细科目在本窗口读出后已被另一窗口修"
+                                                        "改并保存，没有保存。请关闭帐套设计后重新打开再修改。"});
+  EXPECT_EQ(Stored(set_field::Account), std::vector<std::string>{"销售费用"});
+  EXPECT_EQ(Stored(set_field::Detail), std::vector<std::string>{"工资"});
+}
+
 TEST_F(SetDesignChartTest, ASaveKeepsTheRenamedAccountAndRefusesOneTheChartLost) {
   PayrollWindow& w = Open();
   SetDesignWindow design(w);
