@@ -15,6 +15,7 @@
 #include "platform/fs/kill_point.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/change_set.h"
+#include "platform/store/read_faults.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
 #include "platform/store/store_journal.h"
@@ -306,6 +307,25 @@ TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
     EXPECT_FALSE(r->rolledBack);
     EXPECT_EQ(Snapshot(), before);
   }
+}
+
+// A journal whose read fails is no torn header: the recovery fails naming
+// the disk, the journal stays and no table is touched, and once the disk
+// reads again the next recovery rolls the save back.
+TEST_F(ChangeSetTest, AJournalThatCannotBeReadStaysForTheNextRecovery) {
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  const std::string interrupted = Snapshot();
+  FailReadsForTesting(PathOf("change.ecs"));
+  const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
+  FailReadsForTesting("");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("磁盘读写错误"), std::string::npos) << refused.error();
+  EXPECT_EQ(Snapshot(), interrupted);
+  const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
+  ASSERT_TRUE(next.ok()) << next.error();
+  EXPECT_TRUE(next->rolledBack);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 // A journal acts only inside the folder that holds it. Each journal below
