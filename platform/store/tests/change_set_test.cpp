@@ -328,6 +328,27 @@ TEST_F(ChangeSetTest, AJournalThatCannotBeReadStaysForTheNextRecovery) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A look at the journal that the disk refuses is no journal that is not
+// there: the start asks for the roll-back (which looks again), and a
+// roll-back refused its look fails naming the disk and keeps the journal.
+TEST_F(ChangeSetTest, AJournalWhoseLookIsRefusedIsNeverTakenForNone) {
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  const std::string interrupted = Snapshot();
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+  EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+  const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("磁盘读写错误"), std::string::npos) << refused.error();
+  EXPECT_EQ(Snapshot(), interrupted);
+  const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
+  ASSERT_TRUE(next.ok()) << next.error();
+  EXPECT_TRUE(next->rolledBack);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A journal acts only inside the folder that holds it. Each journal below
 // names a file outside it (absolute, "..", through a link) or was written
 // for another folder: it is set aside as change.ecs.refused and no file is
