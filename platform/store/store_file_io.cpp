@@ -291,7 +291,7 @@ bool RemoveFile(const std::filesystem::path& path) {
 }
 
 std::optional<bool> FilePresenceNative(const std::filesystem::path& path) {
-  struct stat st{};
+  struct stat st {};
   if ((fs::detail::FileOpFails(fs::detail::FileOp::Stat) ? -1 : ::stat(path.c_str(), &st)) == 0)
     return S_ISREG(st.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;

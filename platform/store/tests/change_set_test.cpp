@@ -309,44 +309,35 @@ TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
   }
 }
 
-// A journal whose read fails is no torn header: the recovery fails naming
-// the disk, the journal stays and no table is touched, and once the disk
-// reads again the next recovery rolls the save back.
-TEST_F(ChangeSetTest, AJournalThatCannotBeReadStaysForTheNextRecovery) {
+// A look at the journal or a read of it that the disk refuses is no
+// journal that is not there nor a torn header: the start asks for the
+// roll-back (which looks again), a roll-back refused fails naming the disk
+// with the journal kept and no table touched, and once the disk works again
+// the next recovery rolls the save back.
+TEST_F(ChangeSetTest, AJournalTheDiskWillNotShowStaysForTheNextRecovery) {
   const std::string before = Snapshot();
-  LeaveInterruptedChange();
-  const std::string interrupted = Snapshot();
-  FailReadsForTesting(PathOf("change.ecs"));
-  const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
-  FailReadsForTesting("");
-  ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.error().find("磁盘读写错误"), std::string::npos) << refused.error();
-  EXPECT_EQ(Snapshot(), interrupted);
-  const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
-  ASSERT_TRUE(next.ok()) << next.error();
-  EXPECT_TRUE(next->rolledBack);
-  EXPECT_EQ(Snapshot(), before);
-}
-
-// A look at the journal that the disk refuses is no journal that is not
-// there: the start asks for the roll-back (which looks again), and a
-// roll-back refused its look fails naming the disk and keeps the journal.
-TEST_F(ChangeSetTest, AJournalWhoseLookIsRefusedIsNeverTakenForNone) {
-  const std::string before = Snapshot();
-  LeaveInterruptedChange();
-  const std::string interrupted = Snapshot();
-  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
-  EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
-  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
-  const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
-  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.error().find("磁盘读写错误"), std::string::npos) << refused.error();
-  EXPECT_EQ(Snapshot(), interrupted);
-  const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
-  ASSERT_TRUE(next.ok()) << next.error();
-  EXPECT_TRUE(next->rolledBack);
-  EXPECT_EQ(Snapshot(), before);
+  for (const bool look : {true, false}) {
+    SCOPED_TRACE(look ? "its look refused" : "its read refused");
+    LeaveInterruptedChange();
+    const std::string interrupted = Snapshot();
+    if (look) {
+      fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+      EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
+      fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+    } else {
+      FailReadsForTesting(PathOf("change.ecs"));
+    }
+    const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    FailReadsForTesting("");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("磁盘读写错误"), std::string::npos) << refused.error();
+    EXPECT_EQ(Snapshot(), interrupted);
+    const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
+    ASSERT_TRUE(next.ok()) << next.error();
+    EXPECT_TRUE(next->rolledBack);
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 // A journal acts only inside the folder that holds it. Each journal below
