@@ -248,12 +248,16 @@ struct JournalContents {
 };
 
 // The entries that check out, in the order they were written; nullopt when
-// the header itself does not (nothing was ever acted upon).
-std::optional<JournalContents> ReadEntries(const StoreFile& f, std::vector<unsigned char>& bytes) {
+// the header itself does not (nothing was ever acted upon), or when the
+// file's size or bytes could not be read (`unread` set: the journal may be
+// whole, and only a later read can say what it holds).
+std::optional<JournalContents> ReadEntries(const StoreFile& f, std::vector<unsigned char>& bytes, bool* unread) {
   const auto size = f.Size();
+  *unread = !size;
   if (!size || *size < HeaderBytes) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(*size));
-  if (!f.ReadAt(0, bytes.data(), bytes.size())) return std::nullopt;
+  *unread = !f.ReadAt(0, bytes.data(), bytes.size());
+  if (*unread) return std::nullopt;
   JournalContents c;
   c.version = Get32(bytes.data() + 8);
   if (std::memcmp(bytes.data(), Magic, 8) != 0 || c.version < AbsolutePathsVersion || c.version > Version ||
@@ -941,13 +945,19 @@ JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
   };
   const auto folder = JournalFolder(where);
   const auto path = ChangeJournalPath(folder);
-  if (!FileExistsNative(path)) return out;
+  const std::optional<bool> stands = FilePresenceNative(path);
+  if (!stands) return fail("无法查看修改日志（" + SystemErrorText() + "）");
+  if (!*stands) return out;
   StoreFile journal;
   std::string why;
   if (!journal.Open(path, StoreFile::Mode::ReadWrite, &why)) return fail("无法读取修改日志（" + why + "）");
   if (!journal.Lock(true)) return fail("另一个保存正在进行，请稍后再试");
   std::vector<unsigned char> bytes;
-  auto contents = ReadEntries(journal, bytes);
+  bool unread = false;
+  auto contents = ReadEntries(journal, bytes, &unread);
+  // A read that fails is no torn header: the journal stays for the next
+  // attempt, and nothing is touched.
+  if (unread) return fail("无法读取修改日志（" + SystemErrorText() + "）");
   if (contents && !contents->entries.empty()) {
     const std::vector<Entry>& entries = contents->entries;
     const bool committed =

@@ -338,7 +338,9 @@ ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
 }
 
 bool HasInterruptedChange(std::string_view folder) {
-  return detail::FileExistsNative(detail::ChangeJournalPath(Absolute(folder)));
+  // A journal whose presence cannot be looked at may stand: the roll-back
+  // looks again, and fails naming the disk when it still cannot.
+  return detail::FilePresenceNative(detail::ChangeJournalPath(Absolute(folder))).value_or(true);
 }
 
 bool HasSetAsideChange(std::string_view folder) { return detail::HasSetAsideJournal(Absolute(folder)); }

@@ -290,6 +290,15 @@ bool RemoveFile(const std::filesystem::path& path) {
   return errno == ENOENT || FailedNow();
 }
 
+std::optional<bool> FilePresenceNative(const std::filesystem::path& path) {
+  struct stat st {};
+  if ((fs::detail::FileOpFails(fs::detail::FileOp::Stat) ? -1 : ::stat(path.c_str(), &st)) == 0)
+    return S_ISREG(st.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  FailedNow();
+  return std::nullopt;
+}
+
 bool FileExistsNative(const std::filesystem::path& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

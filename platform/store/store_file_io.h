@@ -99,6 +99,10 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
 // True when the file is gone afterwards.
 bool RemoveFile(const std::filesystem::path& path);
 bool FileExistsNative(const std::filesystem::path& path);
+// Whether a plain file stands at `path` (the link there followed): nullopt,
+// the reason noted, when the system cannot say (a refused look is never
+// taken for a file that is not there).
+std::optional<bool> FilePresenceNative(const std::filesystem::path& path);
 // A file, a folder or a link of that name.
 bool PathExistsNative(const std::filesystem::path& path);
 // True when the name itself is a symbolic link.

@@ -15,6 +15,7 @@
 #include "platform/fs/kill_point.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/change_set.h"
+#include "platform/store/read_faults.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
 #include "platform/store/store_journal.h"
@@ -304,6 +305,37 @@ TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
     const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_FALSE(r->rolledBack);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+// A look at the journal or a read of it that the disk refuses is no
+// journal that is not there nor a torn header: the start asks for the
+// roll-back (which looks again), a roll-back refused fails naming the disk
+// with the journal kept and no table touched, and once the disk works again
+// the next recovery rolls the save back.
+TEST_F(ChangeSetTest, AJournalTheDiskWillNotShowStaysForTheNextRecovery) {
+  const std::string before = Snapshot();
+  for (const bool look : {true, false}) {
+    SCOPED_TRACE(look ? "its look refused" : "its read refused");
+    LeaveInterruptedChange();
+    const std::string interrupted = Snapshot();
+    if (look) {
+      fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+      EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
+      fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+    } else {
+      FailReadsForTesting(PathOf("change.ecs"));
+    }
+    const ChangeRecovery refused = RecoverInterruptedChanges(m_folder.Path());
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    FailReadsForTesting("");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("磁盘读写错误"), std::string::npos) << refused.error();
+    EXPECT_EQ(Snapshot(), interrupted);
+    const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
+    ASSERT_TRUE(next.ok()) << next.error();
+    EXPECT_TRUE(next->rolledBack);
     EXPECT_EQ(Snapshot(), before);
   }
 }
