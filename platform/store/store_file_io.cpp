@@ -291,9 +291,14 @@ bool RemoveFile(const std::filesystem::path& path) {
 }
 
 std::optional<bool> FilePresenceNative(const std::filesystem::path& path) {
+  // A refusal made for a test fails as the disk would (EIO), never with
+  // whatever errno an earlier call left, which could read as "not there".
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) {
+    Failed(EIO);
+    return std::nullopt;
+  }
   struct stat st {};
-  if ((fs::detail::FileOpFails(fs::detail::FileOp::Stat) ? -1 : ::stat(path.c_str(), &st)) == 0)
-    return S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
   FailedNow();
   return std::nullopt;

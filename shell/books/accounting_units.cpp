@@ -272,10 +272,9 @@ AccountingUnits ReadAccountingUnitTableAt(std::string_view unitDbPath, const Pas
   store::Table& table = opened.table();
   // A table of another layout opens and scans, and each of its records would
   // read as a unit of code 0 with no name: it is no unit table.
-  for (const char* field : {"单位代码", "单位名称", "单位地址", "法人代表", "单位税号"})
-    if (table.FieldPosition(field) == 0)
-      return AccountingUnits::Failed(
-          UnreadTableText(unitDbPath, std::string("不是核算单位表（缺少字段“") + field + "”）"));
+  for (const store::FieldSpec& field : AccountingUnitFields())
+    if (table.FieldPosition(field.name) == 0)
+      return AccountingUnits::Failed(UnreadTableText(unitDbPath, "不是核算单位表（缺少字段“" + field.name + "”）"));
   std::vector<AccountingUnit> units;
   const store::LiveScanned scanned = table.ScanLiveCounted([&](const store::RecordView& r) {
     units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"), r.Text("法人代表"),
