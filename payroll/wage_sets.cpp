@@ -223,6 +223,8 @@ shell::Outcome WriteWageSet(const PayrollContext& context, const WageAccountSet&
   bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
   ok = t.Close() && ok;
+  // The windows that list the sets (工资统计 beside) read them again.
+  shell::AnnounceTablesSaved({context.WageSetPath()});
   if (!ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   return shell::Outcome::Success("保存完成");
 }
@@ -367,9 +369,10 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t shownRe
     // readers pass over, and the next purge removes them.
     if (opened.ok()) (void)opened->Purge();
   }
-  // The wage records went with the set: 工资统计 open beside works its
-  // figures out again, as after a wage save.
-  if (withTables) shell::AnnounceTablesSaved({context.WageTablePath()});
+  // The set left the list (and its wage records went with it): 工资统计
+  // open beside lists the sets again and works its figures out again, as
+  // after a wage save.
+  shell::AnnounceTablesSaved(changed);
   return shell::Outcome::Success(store::KeptText("", change));
 }
 

@@ -1,6 +1,8 @@
 // The wage statistics window. See statistics_window.h.
 #include "payroll/windows/statistics_window.h"
 
+#include <algorithm>
+
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
@@ -138,6 +140,52 @@ bool StatisticsWindow::WorkOut(const Run& run) {
 
 void StatisticsWindow::FollowWageSave() {
   if (m_shownRun) WorkOut(Run(*m_shownRun));
+}
+
+bool StatisticsWindow::FollowStoredSets() {
+  const WageSetList sets = ReadWageSets(m_context);
+  // A set table that does not read leaves the list as it stands, said.
+  if (!sets) {
+    Say(sets.error(), shell::Icon::Error);
+    return true;
+  }
+  std::vector<std::string> names;
+  for (const StoredWageSet& s : sets->sets) names.push_back(s.set.name);
+  std::vector<std::string> listed;
+  for (int i = 0; i < m_sets->ItemCount(); ++i) listed.push_back(m_sets->Item(i));
+  if (names != listed) {
+    // The set chosen stays chosen while a stored set has its name (the
+    // same one of namesakes, counted from the top).
+    const int chosen = m_sets->ListIndex();
+    const std::string chosenName = chosen >= 0 ? listed[static_cast<std::size_t>(chosen)] : std::string();
+    const auto nth = static_cast<std::size_t>(std::count(listed.begin(), listed.begin() + std::max(chosen, 0), chosenName));
+    m_sets->Clear();
+    int again = -1;
+    std::size_t seen = 0;
+    for (const std::string& name : names) {
+      if (chosen >= 0 && name == chosenName && seen++ == nth) again = m_sets->ItemCount();
+      m_sets->AddItem(name);
+    }
+    m_sets->SetListIndex(again);
+    if (!sets->leftOut.empty()) Say(sets->leftOut, shell::WarningIcon);
+  }
+  // A statistic of a set no longer stored leaves the grid.
+  if (m_shownRun && m_shownRun->kind != Run::Kind::Overall &&
+      std::find(names.begin(), names.end(), m_shownRun->set) == names.end()) {
+    ClearShownStatistic();
+    return false;
+  }
+  return true;
+}
+
+void StatisticsWindow::ClearShownStatistic() {
+  m_grid->RemoveAllSums();
+  m_grid->Clear();
+  m_title.clear();
+  m_subtitle.clear();
+  m_left.clear();
+  m_period.clear();
+  m_shownRun.reset();
 }
 
 void StatisticsWindow::Overall() { WorkOut(RunOfPeriodBoxes(Run::Kind::Overall)); }

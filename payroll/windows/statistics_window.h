@@ -9,6 +9,13 @@
 // and shown, so the screen never keeps figures from before a save; 打印
 // works it out again too and prints that. A statistic that cannot be worked
 // out again prints nothing, said why.
+//
+// Its 指定帐套 list follows the sets as stored the same way: a set saved or
+// deleted in 帐套设计 (a save of gzzt.edb announced by the set routines) lists
+// the sets again, the one chosen staying chosen while a stored set has its
+// name. A chosen set that is gone leaves the list unchosen, and a statistic
+// of it shown leaves the grid: nothing of a set no longer stored is shown or
+// printed under its name.
 #pragma once
 
 #include <memory>
@@ -68,6 +75,11 @@ class StatisticsWindow : public shell::WindowFrame {
   // The statistic shown, worked out again after a wage save; nothing
   // before the first command.
   void FollowWageSave();
+  // The sets as gzzt.edb holds them now in 指定帐套 (see above); false, with
+  // the statistic shown taken off, when the set it is of is no longer stored.
+  bool FollowStoredSets();
+  // Takes the statistic shown off the grid (and its print headings).
+  void ClearShownStatistic();
   std::optional<Run> m_shownRun;  // the statistic the grid shows
   PayrollContext m_context;
   forms::ListBox* m_sets = nullptr;
@@ -78,9 +90,13 @@ class StatisticsWindow : public shell::WindowFrame {
   EmployeeList m_list;
   std::string m_title, m_subtitle, m_left, m_period;
   // A wage save (in 工资管理 beside it or any other window) works the
-  // statistic shown out again once it is over; last, so it ends first.
-  shell::FollowTableSaves m_wageSaves{[this] { return std::vector<std::string>{m_context.WageTablePath()}; },
-                                      [this] { FollowWageSave(); }};
+  // statistic shown out again once it is over, and a set saved or deleted
+  // lists the sets again first; last, so it ends first.
+  shell::FollowTableSaves m_wageSaves{
+      [this] { return std::vector<std::string>{m_context.WageTablePath(), m_context.WageSetPath()}; },
+      [this] {
+        if (FollowStoredSets()) FollowWageSave();
+      }};
 };
 
 }  // namespace yj::payroll

@@ -7,7 +7,9 @@
 // routines every save of those tables goes through announce each table
 // they wrote, by its path, once their write is done: the wage save
 // (payroll::SaveMonthWages: gzjl.edb and pz.edb), a wage set deleted with
-// its records (payroll::DeleteWageSet: gzjl.edb), the posting service
+// its records (payroll::DeleteWageSet: gzjl.edb), a wage set saved or
+// deleted (payroll::SaveWageSetAt and the other set saves, DeleteWageSet:
+// gzzt.edb, which 工资统计 lists its sets from), the posting service
 // (vouchers::AddVoucher and UndoVoucher: pz.edb, for documents and wages)
 // and the voucher window's writes (vouchers::SaveNewVoucher, ModifyVoucher,
 // DeleteVoucher: pz.edb). A window follows them with

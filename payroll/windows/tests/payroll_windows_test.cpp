@@ -1146,5 +1146,72 @@ TEST_F(PayrollWindowTest, TheStatisticsPrintCarriesAWageSavedSinceInThePayrollWi
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
+// 工资统计 left open while 帐套设计 makes and deletes sets: its 指定帐套
+// list follows gzzt.edb once each change is over, the set chosen stays
+// chosen while it is stored, and a chosen set deleted leaves the list with
+// its statistic taken off the screen and out of the print.
+TEST_F(PayrollWindowTest, TheStatisticsSetListFollowsSetsMadeAndDeletedInSetDesign) {
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "3000");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  ASSERT_FALSE(w.HasUnsavedEdits());
+  StatisticsWindow statistics(w);
+  statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
+  forms::ListBox& listed = *statistics.Form().Get<forms::ListBox>("帐套框");
+  const auto items = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < listed.ItemCount(); ++i) names.push_back(listed.Item(i));
+    return names;
+  };
+  const auto shows = [&](const char* figure) {
+    const grid::Grid& g = statistics.ResultGrid();
+    for (int r = 0; r < g.Rows(); ++r)
+      for (int col = 0; col < g.Columns(); ++col)
+        if (g.CellText(r, col) == figure) return true;
+    return false;
+  };
+  listed.SetListIndex(0);
+  statistics.OneSet();
+  ASSERT_TRUE(shows("3000.00"));
+
+  SetDesignWindow design(w);
+  ASSERT_TRUE(design.NewSet("车间"));
+  design.SaveSet();
+  win::PumpMessages();
+  EXPECT_EQ(items(), (std::vector<std::string>{"管理人员", "车间"}));
+  EXPECT_EQ(listed.ListIndex(), 0);  // the choice stays
+  EXPECT_TRUE(shows("3000.00"));
+
+  // 车间 deleted: 管理人员 stays chosen, its figures shown.
+  design.Form().Get<forms::ListBox>("结构列表")->SetListIndex(1);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  design.DeleteSet();
+  win::PumpMessages();
+  EXPECT_EQ(items(), std::vector<std::string>{"管理人员"});
+  EXPECT_EQ(listed.ListIndex(), 0);
+  EXPECT_TRUE(shows("3000.00"));
+
+  // The chosen set deleted, its wage records kept: gone from the list, and
+  // its figures from the grid and the print.
+  design.Form().Get<forms::ListBox>("结构列表")->SetListIndex(0);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
+  design.DeleteSet();
+  win::PumpMessages();
+  EXPECT_TRUE(items().empty());
+  EXPECT_EQ(listed.ListIndex(), -1);
+  EXPECT_FALSE(shows("3000.00"));
+  statistics.Print();
+  if (const auto report = shell::LastGridPrintReport()) {
+    const report::Document d = report::Generate(*report);
+    for (int page = 0; page < static_cast<int>(d.pages.size()); ++page)
+      for (const std::string& line : report::PageTexts(d, page)) {
+        EXPECT_EQ(line.find("3000.00"), std::string::npos) << line;
+        EXPECT_EQ(line.find("管理人员"), std::string::npos) << line;
+      }
+  }
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
 }  // namespace
 }  // namespace yj::payroll
