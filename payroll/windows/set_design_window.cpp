@@ -96,6 +96,7 @@ std::string SetDesignWindow::FillAccountList() {
 }
 
 void SetDesignWindow::ListDetails() {
+  m_listing = true;
   const std::string shown = m_detail->Text();
   m_detail->Clear();
   // A chart that does not read lists none; 保存帐套 then says why.
@@ -104,12 +105,71 @@ void SetDesignWindow::ListDetails() {
     for (const auto& [account, detail] : *pairs)
       if (account == m_account->Text()) m_detail->AddItem(detail);
   if (m_detail->Text() != shown) m_detail->SetText(shown);
+  m_listing = false;
+  MarkChartLacks(pairs);
+}
+
+void SetDesignWindow::MarkChartLacks(const Result<std::set<accounts::DetailPair>>& pairs) {
+  const WageAccountSet shown = Current();
+  const std::string account = StoredWageAccount(shown), detail = StoredWageDetail(shown);
+  std::string accountLabel = "自动核算时的一级科目", detailLabel = "自动核算时的明细科目";
+  if (!pairs) {
+    detailLabel = "科目表不能读取";
+  } else if (m_account->FindItem(account) < 0 && !m_account->Text().empty()) {
+    accountLabel = "科目表中没有此一级科目";
+  } else if (!detail.empty() && !pairs->contains({account, detail})) {
+    detailLabel = "科目表中没有此明细科目";
+  } else if (detail.empty() && std::any_of(pairs->begin(), pairs->end(),
+                                           [&](const accounts::DetailPair& p) { return p.first == account; })) {
+    detailLabel = "此科目设有明细科目，请指明";
+  }
+  const auto mark = [this](const char* name, const std::string& label, bool normal) {
+    if (auto* box = Form().Get<forms::Label>(name)) {
+      box->SetText(label);
+      box->SetForeColour(normal ? 0x000000u : 0x0000FFu);  // red, 0x00BBGGRR
+    }
+  };
+  mark("标签1", accountLabel, accountLabel == "自动核算时的一级科目");
+  mark("标签2", detailLabel, detailLabel == "自动核算时的明细科目");
+}
+
+void SetDesignWindow::FollowChart() {
+  if (m_keeping) return;
+  (void)FillAccountList();  // damaged records were said when the window opened
+  // The set shown, as its record holds it now: a pair the window left as
+  // it read it takes the record's (科目设置 renamed it there); one the
+  // operator changed stays his, with the pair read kept for the save's
+  // check of what another window changed.
+  const std::int64_t record = ShownRecord();
+  if (record > 0 && record == m_readRecord) {
+    const WageSetList sets = ReadWageSets(m_payroll.Context());
+    const auto found = !sets ? nullptr : [&]() -> const WageAccountSet* {
+      for (const StoredWageSet& stored : sets->sets)
+        if (stored.record == record && stored.set.name == ShownItem()) return &stored.set;
+      return nullptr;
+    }();
+    const bool leftAsRead = m_account->Text() == m_read.account && m_detail->Text() == m_read.detail;
+    if (found != nullptr && leftAsRead && (found->account != m_read.account || found->detail != m_read.detail)) {
+      m_listing = true;
+      m_account->SetText(found->account);
+      m_detail->SetText(found->detail);
+      m_listing = false;
+      m_read.account = m_shown.account = found->account;
+      m_read.detail = m_shown.detail = found->detail;
+    }
+  }
+  ListDetails();
 }
 
 // The set list, the item lists and the buttons.
 void SetDesignWindow::WireEvents() {
   const forms::Form& f = Form();
   m_account->OnSelect = [this] { ListDetails(); };
+  // A detail typed or chosen is marked at once when the chart lacks it.
+  m_detail->OnChange = [this] {
+    if (!m_listing) MarkChartLacks(accounts::ChartDetailPairs(m_payroll.Context().books, ""));
+  };
+  Form().OnActivate = [this] { FollowChart(); };
   m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
   m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
   m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };

@@ -1,15 +1,28 @@
 // The set design window ("帐套设计"): wage account sets with their earning
 // and deduction items, their employees and the accounts of their voucher.
 // A set is written when 保存帐套 is pressed; a deletion writes at once.
+//
+// The accounts shown follow the chart: 科目设置 (or an import, a restore)
+// changes the chart while the window stays open, and renames the accounts
+// the stored sets post to in gzzt.edb as it goes. Each time the window is
+// activated (the operator comes back to it) it reads the chart and the set
+// shown again: an account and detail the window left as it read them show
+// the record's pair as it stands now (the renamed names), and one the
+// operator chose and has not saved stays as chosen. A pair the chart does
+// not hold as shown is marked in the labels above the boxes ("科目表中没有此
+// 明细科目"), as 保存帐套 would refuse it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payroll/wage_sets.h"
 #include "payroll/windows/employee_filter_window.h"
+#include "platform/text/result.h"
 #include "shell/windows/window_frame.h"
 #include "uikit/shown_record.h"
 
@@ -53,6 +66,11 @@ class SetDesignWindow : public shell::WindowFrame {
   // the account shown, keeping the box's text: a choice, never a default
   // (保存帐套 stores the box as it shows and refuses a detail the chart lacks).
   void ListDetails();
+  // The window activated: the chart and the set shown read again (above).
+  void FollowChart();
+  // The labels over the two boxes say whether the chart holds the account
+  // and detail shown; `pairs` are the chart's details and columns.
+  void MarkChartLacks(const Result<std::set<std::pair<std::string, std::string>>>& pairs);
   // Fills the set list from gzzt.edb (record order), then the names not yet
   // saved; selects the set of `selectRecord`. `savedItem` is the list item
   // just saved (no longer an unsaved name), -1 for none.
@@ -92,6 +110,7 @@ class SetDesignWindow : public shell::WindowFrame {
   std::int64_t m_readRecord = 0;
   int m_shownIndex = -1;   // the set list item shown, -1 none
   bool m_keeping = false;  // the list is being set by the window itself
+  bool m_listing = false;  // ListDetails is filling the 明细科目 box
 };
 
 }  // namespace yj::payroll

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
 #include "payroll/payroll_tables.h"
 #include "payroll/tests/payroll_fixture.h"
@@ -309,10 +310,12 @@ TEST_F(SetDesignChartTest, TwoWindowsSavingOneSetNeverDropTheFirstSave) {
 }
 
 // The account and its detail are one choice: two 帐套设计 open on 管理人员
-// (管理费用 / 工资), the first moves the set to 销售费用 keeping 工资 and
-// saves; the second, still showing 管理费用, picks its detail 办公费. Its
-// save is refused, naming the part, and the first save stands: never the
-// pair 销售费用 / 办公费, which neither window showed.
+// (管理费用 / 工资), the first moves the set to 销售费用 keeping 工资; the
+// second, still showing 管理费用, picks its detail 办公费; the first saves.
+// The second's save is refused, naming the part, its choice left as it
+// showed it, and the first save stands: never the pair 销售费用 / 办公费,
+// which neither window showed. (A window that left the pair as it read it
+// shows the pair stored once it is activated again.)
 TEST_F(SetDesignChartTest, TwoWindowsNeverStoreAnAccountAndDetailNeitherShowed) {
   const yj::testing::PostingBooks books(m_context.books.folder, Password());
   books.WriteChart({{"现金"}, {"管理费用"}, {"销售费用"}});
@@ -329,12 +332,14 @@ TEST_F(SetDesignChartTest, TwoWindowsNeverStoreAnAccountAndDetailNeitherShowed) 
   }
   PasteInto(first, "组合框1", "销售费用");
   PasteInto(first, "组合框2", "工资");
-  ASSERT_EQ(ClickSave(first), std::vector<std::string>{"保存完成"});
   PasteInto(second, "组合框2", "办公费");
+  ASSERT_EQ(ClickSave(first), std::vector<std::string>{"保存完成"});
   EXPECT_EQ(ClickSave(second), std::vector<std::string>{"帐套“管理人员”的一级科目和明细科目在本窗口读出后已被另一窗口修"
                                                         "改并保存，没有保存。请关闭帐套设计后重新打开再修改。"});
   EXPECT_EQ(Stored(set_field::Account), std::vector<std::string>{"销售费用"});
   EXPECT_EQ(Stored(set_field::Detail), std::vector<std::string>{"工资"});
+  EXPECT_EQ(second.Current().account, "管理费用");
+  EXPECT_EQ(second.Current().detail, "办公费");
 }
 
 TEST_F(SetDesignChartTest, ASaveKeepsTheRenamedAccountAndRefusesOneTheChartLost) {
@@ -409,6 +414,71 @@ TEST_F(SetDesignChartTest, TheWageVoucherPostsOnTheAccountTheChartHolds) {
     named = named || q.question.text.find("科目表中没有总账科目“管理费用2”") != std::string::npos;
   EXPECT_TRUE(named) << "the missing account was not named";
   EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == pz);
+}
+
+// 帐套设计 open on a set while 科目设置 renames the detail it posts to
+// (gzzt.edb follows) and then loses it: once the operator comes back to the
+// window, the 明细科目 box shows the detail as the record and the chart hold
+// it now, never the old name; a detail the chart no longer holds is marked
+// over the box, and 保存帐套 still refuses it. A detail the operator chose
+// and has not saved stays as chosen.
+TEST_F(SetDesignChartTest, TheBoxesFollowTheChartWhenTheWindowIsActivatedAgain) {
+  // 银行存款 with its one detail 工商银行.
+  const auto writeBankChart = [&] {
+    yj::testing::PostingBooks(m_context.books.folder, Password()).WriteChart({{"现金"}, {"管理费用"}, {"银行存款"}});
+    yj::testing::WriteChartDetails(m_context.books.folder, Password(), {{"银行存款", "工商银行"}});
+    store::CloseAllTables();
+  };
+  writeBankChart();
+  {
+    WageAccountSet set = Set();
+    set.account = "银行存款";
+    set.detail = "工商银行";
+    ASSERT_TRUE(SaveWageSet(m_context, set).ok);
+  }
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.Form().Show();
+  PickFirstSet(design);
+  forms::ComboBox& detail = *design.Form().Get<forms::ComboBox>("组合框2");
+  forms::Label& detailLabel = *design.Form().Get<forms::Label>("标签2");
+  ASSERT_EQ(detail.Text(), "工商银行");
+  ASSERT_EQ(detailLabel.Text(), "自动核算时的明细科目");
+  // The operator goes to another window and comes back to this one.
+  const auto comeBack = [&] {
+    QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+    win::PumpMessages();
+    QApplication::setActiveWindow(Widget(design, "结构列表")->window());
+    win::PumpMessages();
+  };
+
+  shell::AccountingContext chart;
+  chart.books = m_context.books;
+  const shell::Outcome renamed = accounts::RenameThreeColumnDetail(chart, "银行存款", "借", "工商银行", "工行");
+  ASSERT_TRUE(renamed.ok) << text::GbkToUtf8(renamed.message);
+  ASSERT_EQ(Stored(set_field::Detail), std::vector<std::string>{"工行"});
+  comeBack();
+  EXPECT_EQ(detail.Text(), "工行");
+  EXPECT_EQ(detailLabel.Text(), "自动核算时的明细科目");
+  EXPECT_EQ(ClickSave(design), std::vector<std::string>{"保存完成"});
+  EXPECT_EQ(Stored(set_field::Detail), std::vector<std::string>{"工行"});
+
+  // The chart made without it: shown as the record holds it, marked.
+  writeBankChart();
+  comeBack();
+  EXPECT_EQ(detail.Text(), "工行");
+  EXPECT_EQ(detailLabel.Text(), "科目表中没有此明细科目");
+  EXPECT_EQ(ClickSave(design),
+            std::vector<std::string>{"科目表中总账科目“银行存款”下没有明细科目“工行”，不能保存"});
+
+  // A detail chosen and not saved stays as chosen, marked once the chart
+  // renames it.
+  PasteInto(design, "组合框2", "工商银行");
+  EXPECT_EQ(detailLabel.Text(), "自动核算时的明细科目");
+  ASSERT_TRUE(accounts::RenameThreeColumnDetail(chart, "银行存款", "借", "工商银行", "建行").ok);
+  comeBack();
+  EXPECT_EQ(detail.Text(), "工商银行");
+  EXPECT_EQ(detailLabel.Text(), "科目表中没有此明细科目");
 }
 
 }  // namespace
