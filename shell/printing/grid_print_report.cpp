@@ -292,6 +292,10 @@ std::vector<int> BuildReportColumnsFromGrid(report::Report& report, const grid::
     report::Column& column = detail.AddColumn(name, title, name, report::PixelsToCm(grid.ColumnWidth(c)));
     SetNumber(&column.titleCell, 7, twoRows ? report::align::MiddleCenter : report::align::TopCenter);
     Set(&column.titleCell, 15, "1");
+    // A heading longer than its column (个人所得税 over a narrow item) wraps
+    // and, where its lines still do not fit the cell, its letters shrink:
+    // every heading prints whole.
+    column.titleCell.shrinkToFit = true;
     SetNumber(&column.titleCell, 3, grid.TextColour(0, c));
     Set(&column.titleCell.font, 7, "1");
     SetNumber(&column.contentCell, 7, ContentAlignment(grid.Alignment(alignmentRow, c)));
@@ -319,6 +323,7 @@ std::vector<int> BuildReportColumnsFromGrid(report::Report& report, const grid::
     report::TitleGroup& titleGroup = detail.AddTitleGroup(UniqueName(names, "项目", 1), group.title);
     SetNumber(&titleGroup, 7, report::align::TopCenter);
     Set(&titleGroup, 15, "1");
+    titleGroup.style.shrinkToFit = true;
     Set(&titleGroup.style.font, 7, "1");
     titleGroup.members = std::move(members);
     anyGroup = true;

@@ -8,7 +8,8 @@
 // column; columns of width 0 (hidden) are not printed; every text box's text
 // has every space removed; every field and column of the report has a name
 // of its own (a heading that repeats, or is empty, gets "#" and its column
-// number), while the printed titles are the grid's; a merged range of the
+// number), while the printed titles are the grid's, each whole in its cell
+// (wrapped, and its letters shrunk where the lines still do not fit); a merged range of the
 // data rows prints its text across the printed columns it covers; a sheet
 // wider than the paper repeats its row titles (the grid's fixed columns
 // that print, else the title columns of the side a page continues,

@@ -1213,5 +1213,35 @@ TEST_F(PayrollWindowTest, TheStatisticsSetListFollowsSetsMadeAndDeletedInSetDesi
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
+// 打印工资 prints every column heading whole: 个人所得税 over its narrow
+// column, the group headings 应发项目 and 应扣项目, 姓名 and 合计. A
+// heading longer than its cell on one line shrinks (wrapping first).
+TEST_F(PayrollWindowTest, ThePrintedWageTableShowsEveryHeadingWhole) {
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "3000");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  w.PrintClicked();
+  const auto report = shell::LastGridPrintReport();
+  ASSERT_NE(report, nullptr);
+  const report::Document d = report::Generate(*report);
+  ASSERT_FALSE(d.pages.empty());
+  std::set<std::string> headings;
+  for (const report::LaidTitle& title : d.titles)
+    for (const report::LaidItem& item : d.pages[static_cast<std::size_t>(title.page)].items) {
+      if (item.kind != report::ItemKind::Text || item.text.empty()) continue;
+      if (item.x < title.x - 1e-6 || item.x + item.w > title.x + title.w + 1e-6 || item.y < title.y - 1e-6 ||
+          item.y + item.h > title.y + title.h + 1e-6)
+        continue;
+      headings.insert(item.text);
+      // Each GBK character an em wide, the cell's padding on both sides.
+      const double oneLineCm = static_cast<double>(item.text.size()) / 2 * item.font.sizePt / 72.0 * 2.54;
+      EXPECT_TRUE(item.shrinkToFit || oneLineCm <= item.w - 0.1)
+          << text::GbkToUtf8(item.text) << " is cut at " << item.w << " cm";
+    }
+  EXPECT_TRUE(headings.contains("个人所得税"));
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
 }  // namespace
 }  // namespace yj::payroll
