@@ -124,6 +124,12 @@ void SetTransientParent(WindowRecord& record);
 void LetMinimiseAlone(WindowRecord& record);
 // The shown windows `owner` owns are minimised with it (window_manager.cpp).
 void MinimiseOwnedWindows(Hwnd owner);
+// A native window the desktop destroyed (foreign_destroy.cpp): the live
+// top-level window it was is destroyed as DestroyWindow destroys it, once
+// the event is handled. WatchForeignDestroys listens for it (the xcb event
+// stream; nothing comes on other platforms).
+void NativeWindowDestroyed(std::uintptr_t nativeWindow);
+void WatchForeignDestroys();
 
 // Timers (timers.cpp).
 void KillWindowTimers(Hwnd hwnd);

@@ -330,6 +330,7 @@ void EnsureWindowSystem() {
   // installed faces in plain widgets too.
   draw::InstallFontSubstitutions();
   detail::InstallEventRouter();
+  detail::WatchForeignDestroys();
   detail::RegisterTooltipClass();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -1241,6 +1242,37 @@ TEST_F(PayrollWindowTest, ThePrintedWageTableShowsEveryHeadingWhole) {
     }
   EXPECT_TRUE(headings.contains("个人所得税"));
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+// Another client destroys 工资管理's native window (xdotool windowclose: an
+// XDestroyWindow, no close request). The X server's DestroyNotify, handed
+// to the program as Qt's xcb stream hands it, makes the window count as
+// closed, the windows it owns with it, and 工资管理 opens again.
+TEST_F(PayrollWindowTest, ThePayrollWindowOpensAgainAfterTheDesktopDestroyedIt) {
+  PayrollWindow& w = Open();
+  w.Form().Show();
+  w.SetDesignClicked();
+  const win::Hwnd destroyed = w.Handle();
+  ASSERT_TRUE(win::IsWindow(destroyed));
+  struct DestroyNotify {  // xcb_destroy_notify_event_t
+    std::uint8_t responseType = 17;
+    std::uint8_t pad0 = 0;
+    std::uint16_t sequence = 0;
+    std::uint32_t event = 0, window = 0;
+  } notify;
+  notify.event = notify.window = static_cast<std::uint32_t>(win::WidgetOf(destroyed)->winId());
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &notify, &result);
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(destroyed));
+  EXPECT_EQ(OpenedPayrollWindow(), nullptr);
+  for (const win::Hwnd h : win::GetTopLevelWindows())
+    EXPECT_NE(win::GetWindowText(h), "帐套设计") << "an owned window outlived 工资管理";
+  OpenPayrollWindow(m_context);
+  PayrollWindow* again = OpenedPayrollWindow();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->Handle(), destroyed);
+  EXPECT_TRUE(win::IsWindowVisible(again->Handle()));
 }
 
 }  // namespace
