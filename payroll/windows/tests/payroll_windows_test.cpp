@@ -83,6 +83,13 @@ class PayrollWindowTest : public PayrollFixture {
     w.WageGrid().SetCellText(row, col, value);
     w.RefreshWageTotals();
   }
+  // 3000 typed for 张伟's first item and saved (both questions answered).
+  void SaveTypedWage(PayrollWindow& w) {
+    Type(w, 2, 1, "3000");
+    m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    w.SaveClicked();
+    ASSERT_FALSE(w.HasUnsavedEdits());
+  }
   std::vector<std::string> Asked() const {
     std::vector<std::string> texts;
     for (const auto& q : m_script.Asked()) texts.push_back(q.question.text);
@@ -1153,10 +1160,7 @@ TEST_F(PayrollWindowTest, TheStatisticsPrintCarriesAWageSavedSinceInThePayrollWi
 // its statistic taken off the screen and out of the print.
 TEST_F(PayrollWindowTest, TheStatisticsSetListFollowsSetsMadeAndDeletedInSetDesign) {
   PayrollWindow& w = Open();
-  Type(w, 2, 1, "3000");
-  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
-  ASSERT_FALSE(w.HasUnsavedEdits());
+  SaveTypedWage(w);
   StatisticsWindow statistics(w);
   statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
   forms::ListBox& listed = *statistics.Form().Get<forms::ListBox>("帐套框");
@@ -1215,13 +1219,11 @@ TEST_F(PayrollWindowTest, TheStatisticsSetListFollowsSetsMadeAndDeletedInSetDesi
 }
 
 // 打印工资 prints every column heading whole: 个人所得税 over its narrow
-// column, the group headings 应发项目 and 应扣项目, 姓名 and 合计. A
-// heading longer than its cell on one line shrinks (wrapping first).
+// column as much as 姓名 and 合计. A heading longer than its cell on one
+// line shrinks (wrapping first).
 TEST_F(PayrollWindowTest, ThePrintedWageTableShowsEveryHeadingWhole) {
   PayrollWindow& w = Open();
-  Type(w, 2, 1, "3000");
-  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
+  SaveTypedWage(w);
   w.PrintClicked();
   const auto report = shell::LastGridPrintReport();
   ASSERT_NE(report, nullptr);
