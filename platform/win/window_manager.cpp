@@ -768,11 +768,6 @@ bool ShowWindow(Hwnd hwnd, int command) {
   if (!record || !record->widget) return wasVisible;
   if (topLevel && command != SW_HIDE && record->owner) {
     SetTransientParent(*record);
-    // A window in the desktop's own frame (a plain form such as 帐套设计)
-    // is minimised by the frame's button, which never reaches this layer:
-    // made a transient of the program's group once shown, it goes alone,
-    // never taking its owner and the owner's owner down with it.
-    if (!IsFrameless(*record)) detail::LetMinimiseAlone(*record);
     const WindowRecord* owner = Find(record->owner);
     if (!wasVisible && owner && !owner->onDesktop) record->shownBeforeOwner = true;
   }
