@@ -312,7 +312,7 @@ TEST_F(SetDesignChartTest, TwoWindowsSavingOneSetNeverDropTheFirstSave) {
 // The account and its detail are one choice: two 帐套设计 open on 管理人员
 // (管理费用 / 工资), the first moves the set to 销售费用 keeping 工资; the
 // second, still showing 管理费用, picks its detail 办公费; the first saves.
-// The second's save is refused, naming the part, its choice left as it
+// The second's save is refused, naming the account pair, its choice left as it
 // showed it, and the first save stands: never the pair 销售费用 / 办公费,
 // which neither window showed. (A window that left the pair as it read it
 // shows the pair stored once it is activated again.)
