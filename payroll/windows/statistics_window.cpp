@@ -158,7 +158,8 @@ bool StatisticsWindow::FollowStoredSets() {
     // same one of namesakes, counted from the top).
     const int chosen = m_sets->ListIndex();
     const std::string chosenName = chosen >= 0 ? listed[static_cast<std::size_t>(chosen)] : std::string();
-    const auto nth = static_cast<std::size_t>(std::count(listed.begin(), listed.begin() + std::max(chosen, 0), chosenName));
+    const auto nth =
+        static_cast<std::size_t>(std::count(listed.begin(), listed.begin() + std::max(chosen, 0), chosenName));
     m_sets->Clear();
     int again = -1;
     std::size_t seen = 0;

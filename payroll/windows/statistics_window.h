@@ -93,7 +93,9 @@ class StatisticsWindow : public shell::WindowFrame {
   // statistic shown out again once it is over, and a set saved or deleted
   // lists the sets again first; last, so it ends first.
   shell::FollowTableSaves m_wageSaves{
-      [this] { return std::vector<std::string>{m_context.WageTablePath(), m_context.WageSetPath()}; },
+      [this] {
+        return std::vector<std::string>{m_context.WageTablePath(), m_context.WageSetPath()};
+      },
       [this] {
         if (FollowStoredSets()) FollowWageSave();
       }};

@@ -468,8 +468,7 @@ TEST_F(SetDesignChartTest, TheBoxesFollowTheChartWhenTheWindowIsActivatedAgain) 
   comeBack();
   EXPECT_EQ(detail.Text(), "工行");
   EXPECT_EQ(detailLabel.Text(), "科目表中没有此明细科目");
-  EXPECT_EQ(ClickSave(design),
-            std::vector<std::string>{"科目表中总账科目“银行存款”下没有明细科目“工行”，不能保存"});
+  EXPECT_EQ(ClickSave(design), std::vector<std::string>{"科目表中总账科目“银行存款”下没有明细科目“工行”，不能保存"});
 
   // A detail chosen and not saved stays as chosen, marked once the chart
   // renames it.
