@@ -518,11 +518,34 @@ TEST_F(PermissionsWindowTest, RenamingTheOperatorLoggedInMovesTheLoginsName) {
         Click(w, "保存");
       },
       {Answer(0), Answer(0), Answer(0), Answer(0)});
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"姓名不能为空", "姓名不能为空", "添加成功", "添加成功"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"第1行：姓名不能为空", "第1行：姓名不能为空", "添加成功", "添加成功"}));
   EXPECT_EQ(m_context.operatorName, "管理员甲");
   const OperatorGroupRecord* group = Group("管理员");
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->members, std::vector<std::string>{"管理员甲"});
+}
+
+// A refused member row is named by its row of 姓名表 (the first name row is
+// 第1行): a third row left blank, then typed with the first row's name, is
+// refused each time naming 第3行, and the group keeps its one member.
+TEST_F(PermissionsWindowTest, ARefusedMemberRowIsNamedByItsRow) {
+  Run(
+      [](PermissionsWindow& w) {
+        ASSERT_EQ(w.Edit().groupPath, "管理员");
+        Click(w, "添加行");
+        TypeIntoCell(Members(w), 3, 1, "bbb");
+        Click(w, "添加行");
+        Click(w, "保存");
+        TypeIntoCell(Members(w), 4, 1, "yyy");
+        Click(w, "保存");
+      },
+      {Answer(0), Answer(0), Answer(uikit::MsgBoxYes)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"第3行：姓名不能为空", "第3行：同一分组中不能有重名的操作员：yyy",
+                                                  std::string(uikit::DropEditsQuestion)}));
+  const OperatorGroupRecord* group = Group("管理员");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"yyy"});
 }
 
 // 增减分组 closes by its 关闭 button, by Esc and by the close box; while it
