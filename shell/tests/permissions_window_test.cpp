@@ -589,12 +589,35 @@ TEST_F(PermissionsWindowTest, TheClassificationWindowClosesByEscOrItsButtonAskin
         EXPECT_EQ(c.Nodes()[1].title, "本部");
         closeButton(c);
       },
-      {Input(""), Answer(win::IDOK), Input("本部"), Answer(win::IDNO), Answer(win::IDYES)});
+      {Input(""), Answer(win::IDOK), Input("本部"), Answer(uikit::MsgBoxNo), Answer(uikit::MsgBoxYes)});
   EXPECT_EQ(asked(), (std::vector<std::string>{"请输入名称", "名称不能为空", "请输入名称", question, question}));
   // Dropped: the tree is as it was.
   const auto tree = ReadTreeTable(path, Db());
   ASSERT_TRUE(tree.has_value());
   EXPECT_EQ(GetTreeNodePath(*tree, 1), "总部");
+  EXPECT_EQ(script.Unexpected(), 0u);
+
+  // The question shown, Enter pressed on it at once: its default is 否, the
+  // window and the rename stay (the one question every window asks).
+  bool stayed = false;
+  script.Drive([&](win::Hwnd) {
+    ClassificationWindow& c = *ClassificationWindow::Current();
+    Tree(c).Select(Tree(c).Children(0)[1]);
+    c.RenameCurrent();
+    escape(c);
+    stayed = c.IsOpen() && c.Nodes()[1].title == "本部";
+    closeButton(c);
+  });
+  script.Reply(Input("本部"));
+  script.Drive([](win::Hwnd box) { QTest::keyClick(win::WidgetOf(box), Qt::Key_Return); });
+  script.Reply(Answer(uikit::MsgBoxYes));
+  const std::size_t before = script.Asked().size();
+  OpenClassificationWindow({}, path, Db(), "登录权限分组");
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(script.Asked().size(), before + 4);
+  EXPECT_TRUE(script.Asked()[before + 2].shown);
+  EXPECT_EQ(script.Asked()[before + 2].question.text, question);
+  EXPECT_EQ(script.Asked()[before + 2].reply.code, uikit::MsgBoxNo);
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
