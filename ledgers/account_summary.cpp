@@ -13,6 +13,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_number.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/field_widths.h"
@@ -154,6 +155,10 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
     return request;
   }
   request.range = {yearRead.value, monthRead.value, firstRead.value, lastRead.value};
+  // The range is stored, listed and printed in its one form ("1", never
+  // the "01" typed).
+  request.firstText = text::NumberToText(firstRead.value);
+  request.lastText = text::NumberToText(lastRead.value);
   if (request.range.first - request.range.last > text::AmountTolerance) {
     request.error = "凭证号序列错误";
     return request;
@@ -409,9 +414,10 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
 
 Result<std::vector<SummaryRow>> SummaryRowsToStore(const SummaryComputation& computed, const SummaryBoxes& boxes) {
   using Rows = Result<std::vector<SummaryRow>>;
+  // A range box is read by its rule: "8x" names no range.
   const auto sameBox = [](const std::string& typed, const std::string& computedText) {
-    const std::string t = text::Trim(typed);
-    return !t.empty() && text::SameNumber(text::TextToNumber(t), text::TextToNumber(computedText));
+    const text::NumberReading read = text::ReadWholeNumber(typed, 1, MaxVoucherNumber);
+    return read.ok && text::SameNumber(read.value, text::TextToNumber(computedText));
   };
   if (!sameBox(boxes.first, computed.first) || !sameBox(boxes.last, computed.last))
     return Rows::Failed(std::string(SummaryRangeChangedText));
@@ -427,6 +433,34 @@ Result<std::vector<SummaryRow>> SummaryRowsToStore(const SummaryComputation& com
     row.summary = summary;
   }
   return Rows::Ok(std::move(rows));
+}
+
+Result<SummaryBoxes> SummaryHeading(const SummaryBoxes& boxes) {
+  SummaryBoxes heading = boxes;
+  const text::KeyReading year = text::ReadYearKey(boxes.year, "年度");
+  if (!year.ok) return Result<SummaryBoxes>::Failed(year.error);
+  const text::KeyReading month = text::ReadMonthKey(boxes.month, "月份");
+  if (!month.ok) return Result<SummaryBoxes>::Failed(month.error);
+  heading.year = year.form;
+  heading.month = month.form;
+  struct Box {
+    std::string SummaryBoxes::*text;
+    const char* caption;
+    std::int64_t max;
+  };
+  for (const Box& box :
+       {Box{&SummaryBoxes::first, "从第", MaxVoucherNumber}, Box{&SummaryBoxes::last, "到第", MaxVoucherNumber},
+        Box{&SummaryBoxes::number, "汇总号", MaxSummaryNumber}}) {
+    std::string& shown = heading.*box.text;
+    if (text::Trim(shown).empty()) {
+      shown.clear();
+      continue;
+    }
+    const text::KeyReading read = text::ReadNumberKey(shown, box.caption, 1, box.max);
+    if (!read.ok) return Result<SummaryBoxes>::Failed(read.error);
+    shown = read.form;
+  }
+  return Result<SummaryBoxes>::Ok(std::move(heading));
 }
 
 std::string DeleteSummaryQuestion(double number) {

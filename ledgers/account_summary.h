@@ -23,7 +23,7 @@
 // - A total beyond the amount range (text::StoredAmountRefusal) is never
 //   stored: save and modify refuse it by its account before anything is
 //   written, since the general ledger could not read such a row back.
-// - The range boxes are stored trimmed ("9", not " 9").
+// - The range boxes are stored in their one form ("9", not " 9" or "09").
 // - Readers select by 年 and 月 and so never match the year-0 blank rows
 //   older files may hold; no blank rows are written.
 #pragma once
@@ -175,6 +175,13 @@ shell::Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::Passw
 // than the one it loaded.
 inline constexpr std::string_view SummaryKeyMismatchText =
     "年度、月份或汇总号与所选汇总不符，请在汇总记录列表中选择汇总后再操作";
+// The heading of a summary's sheet (the screen, 打印, 导出PDF): the boxes
+// read as 汇总 and 保存 read them and written in their one form ("02" heads
+// "汇 2 号", "02026" "2026 年"); a range or 汇 box left blank heads blank (a
+// sheet not numbered yet). Failed, naming the box, when one does not read:
+// no sheet heads a number the books would not store under.
+Result<SummaryBoxes> SummaryHeading(const SummaryBoxes& boxes);
+
 // The question 删除 asks, naming the summary it removes.
 std::string DeleteSummaryQuestion(double number);
 // 删除: removes the rows of (年, 月, 号).

@@ -9,9 +9,9 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "platform/report/paper.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
 #include "shell/printing/report_templates.h"
 
 namespace yj::ledgers {
@@ -108,11 +108,18 @@ std::string PadSignature(std::string_view text) {
 
 report::TemplateResult PrepareSummaryReport(report::Report& report, const SummaryReportInput& input,
                                             const std::vector<std::string>& marginItems) {
+  // The heading prints the boxes as the save reads them, or nothing.
+  const Result<SummaryBoxes> heading = SummaryHeading(input.boxes);
+  if (!heading) {
+    report::TemplateResult refused;
+    refused.error = heading.error();
+    return refused;
+  }
   auto loaded = shell::LoadReportTemplate(report, LedgerTemplateName(LedgerTemplate::Summary));
   if (!loaded.ok) return loaded;
   ApplyMarginItems(report, marginItems, true);
   if (report.detailGrid) report.detailGrid->content.rowsPerPage = SummaryRowsPerPage(report);
-  const SummaryBoxes& b = input.boxes;
+  const SummaryBoxes& b = *heading;
   report.SetParameter("时间", b.year + " 年 " + b.month + " 月");
   report.SetParameter("核算单位", "核算单位：" + input.organization);
   report.SetParameter("第号", "从第：  " + b.first + "  号到第 " + b.last + " 号");

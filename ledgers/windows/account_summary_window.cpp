@@ -249,6 +249,11 @@ void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
 
 std::shared_ptr<report::Report> AccountSummaryWindow::SummarySheet(const SummaryBoxes& boxes,
                                                                    const std::vector<SummaryRow>& rows) {
+  // A box the heading cannot read is the operator's to mend, named.
+  if (const Result<SummaryBoxes> heading = SummaryHeading(boxes); !heading) {
+    Say(heading.error());
+    return nullptr;
+  }
   SummaryReportInput input;
   input.boxes = boxes;
   input.organization = m_context.books.organizationName;
@@ -264,10 +269,15 @@ std::shared_ptr<report::Report> AccountSummaryWindow::SummarySheet(const Summary
   return fresh;
 }
 
+// A sheet that cannot be drawn shows, prints and exports nothing: never the
+// sheet drawn before under other rows.
 void AccountSummaryWindow::DrawSheet() {
-  std::shared_ptr<report::Report> fresh = SummarySheet(m_sheetBoxes, m_shown);
-  if (!fresh) return;
-  m_report = std::move(fresh);
+  m_report = SummarySheet(m_sheetBoxes, m_shown);
+  if (!m_report) {
+    m_controls->viewer->Attach(nullptr);
+    m_controls->viewer->Stop();
+    return;
+  }
   m_controls->viewer->Attach(m_report);
   m_controls->viewer->Start();
 }

@@ -12,6 +12,7 @@
 #include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/table.h"
@@ -36,12 +37,11 @@ namespace {
 using zip::testing::File;
 using zip::testing::Folder;
 
-class DataArchivesTest : public testing::SeededFolderTest {
+class DataArchivesTest : public testing::SetUpFolderTest {
  protected:
+  DataArchivesTest() : SetUpFolderTest(7) {}
   void SetUp() override {
-    SeededFolderTest::SetUp();
-    std::mt19937 random(7);
-    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
+    SetUpFolderTest::SetUp();
     ASSERT_TRUE(fs::CreateFolder(Path("out")));
   }
   // Everything a restore may replace.

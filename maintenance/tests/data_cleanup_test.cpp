@@ -14,6 +14,7 @@
 #include "accounts/account_tables.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/first_run.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/store/change_set.h"
@@ -32,13 +33,9 @@
 namespace yj::maintenance {
 namespace {
 
-class DataCleanupTest : public testing::SeededFolderTest {
+class DataCleanupTest : public testing::SetUpFolderTest {
  protected:
-  void SetUp() override {
-    SeededFolderTest::SetUp();
-    std::mt19937 random(11);
-    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
-  }
+  DataCleanupTest() : SetUpFolderTest(11) {}
   std::int64_t Count(std::string_view relative) const { return Open(relative).RecordCount(); }
   std::mt19937 m_random{5};
 };

@@ -12,6 +12,7 @@
 #include "maintenance/demo_partners.h"
 #include "maintenance/demo_personnel.h"
 #include "maintenance/first_run.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "samplebooks/sample_dates.h"
 #include "samplebooks/tests/seeded_folder.h"
@@ -42,12 +43,11 @@ const Step Steps[] = {
     {"SampleDates", "示例数据日期调整", [](const auto& db, auto&) { return ShiftSampleDates(db); }},
 };
 
-class DemoDataDiskFailureTest : public testing::SeededFolderTest, public ::testing::WithParamInterface<Step> {
+class DemoDataDiskFailureTest : public testing::SetUpFolderTest, public ::testing::WithParamInterface<Step> {
  protected:
+  DemoDataDiskFailureTest() : SetUpFolderTest(11) {}
   void SetUp() override {
-    SeededFolderTest::SetUp();
-    std::mt19937 random(11);
-    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
+    SetUpFolderTest::SetUp();
     // A tree other than the demo one, which the departments' step replaces.
     ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"旧部门", 0, 0, 1, 3, 1}}).ok);
     // A day other than the sample books' own, so that the date shift changes them.

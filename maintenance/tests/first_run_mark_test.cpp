@@ -17,6 +17,7 @@
 #include <random>
 
 #include "maintenance/first_run.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
@@ -70,8 +71,23 @@ class FirstRunMarkTest : public testing::SeededFolderTest {
     EXPECT_TRUE(shell::RecoverAtStartup().ok);
     (void)RemoveUnfinishedFirstRun();
     if (!NeedsFirstRunSetup()) return shell::Outcome::Success();
-    std::mt19937 random(7);
-    return RunFirstTimeSetup(Db(), random);
+    return testing::RunSetup(Db());
+  }
+
+  // A folder in use beside the program folder, at <temp>\other, set up by
+  // the start; the program is set to it.
+  void InUseBeside() {
+    ASSERT_NO_FATAL_FAILURE(testing::LayOutFreshFolder(m_folder / "other", Db()));
+    ASSERT_TRUE(Start().ok);
+  }
+  // The file changes of a whole run, counted on a copy of the program folder
+  // not set up yet (at <temp>\count, where the program is left).
+  std::int64_t ChangesOfAWholeRun() {
+    EXPECT_TRUE(fs::CopyFolderTree(m_program, m_folder / "count"));
+    fs::SetProgramFolder(m_folder / "count");
+    const std::int64_t changes = testing::FileChangesOf([this] { EXPECT_TRUE(Start().ok); });
+    store::CloseAllTables();
+    return changes;
   }
 
   // Everything beside the program folder and in it (links not entered).
@@ -209,34 +225,14 @@ TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes
 // tables and lets nobody in.
 TEST_F(FirstRunMarkTest, TablesTheRunCutShortDidNotWriteAreKeptAndTheFolderIsNotTakenAsSetUp) {
   // The operators and units of a folder in use.
-  fs::SetProgramFolder(m_folder / "other");
-  ASSERT_TRUE(fs::CreateFolder(fs::ProgramFolder()));
-  ASSERT_TRUE(WritePristineTree(Db()).ok);
-  ASSERT_TRUE(WriteDefaultSettingsFiles().ok);
-  ASSERT_TRUE(Start().ok);
+  ASSERT_NO_FATAL_FAILURE(InUseBeside());
   ASSERT_TRUE(shell::CreateAccountingUnit({"1002", "第二单位", "", "", ""}, Db()).ok);
   store::CloseAllTables();
-  // The file changes of a whole run, counted on a copy of this fresh folder.
-  ASSERT_TRUE(fs::CopyFolderTree(m_program, m_folder / "count"));
-  fs::SetProgramFolder(m_folder / "count");
-  const std::uint64_t before = yj::testing::FileChangesSoFar();
-  ASSERT_TRUE(Start().ok);
-  const auto changes = static_cast<std::int64_t>(yj::testing::FileChangesSoFar() - before);
-  store::CloseAllTables();
+  const std::int64_t changes = ChangesOfAWholeRun();
+  ASSERT_GT(changes, 3);
   fs::SetProgramFolder(m_program);
   // This folder's run, killed three file changes before its end.
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    fs::detail::SetSyncsForTesting(false);
-    yj::testing::KillAtFileChange(changes - 3, false);
-    std::mt19937 random(7);
-    (void)RunFirstTimeSetup(Db(), random);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_NO_FATAL_FAILURE(testing::RunSetupKilledAt(Db(), changes - 3));
   ASSERT_TRUE(fs::FileExists(Mark()));
   ASSERT_FALSE(fs::Exists(InProgram("cdk\\cdk.edb")));
   std::map<std::string, std::string> theirs;
@@ -361,8 +357,7 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   };
   check.rest = [this] {
     if (!NeedsFirstRunSetup()) return yj::testing::RoutineEnd{true, ""};
-    std::mt19937 random(7);
-    const shell::Outcome done = RunFirstTimeSetup(Db(), random);
+    const shell::Outcome done = testing::RunSetup(Db());
     return yj::testing::RoutineEnd{done.ok, done.message};
   };
   check.userSave = [this] {
@@ -398,36 +393,17 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
 // start refuses the mark, keeps those tables and says so; the run had not
 // reached the step that writes the vouchers, so they are not its own.
 TEST_F(FirstRunMarkTest, TablesCopiedInBeforeTheKilledRunReachedThemAreKept) {
-  fs::SetProgramFolder(m_folder / "other");
-  ASSERT_TRUE(fs::CreateFolder(fs::ProgramFolder()));
-  ASSERT_TRUE(WritePristineTree(Db()).ok);
-  ASSERT_TRUE(WriteDefaultSettingsFiles().ok);
-  ASSERT_TRUE(Start().ok);
+  ASSERT_NO_FATAL_FAILURE(InUseBeside());
   store::CloseAllTables();
   ASSERT_TRUE(fs::CopyFolderTree(m_program, m_folder / "fresh"));
-  ASSERT_TRUE(fs::CopyFolderTree(m_program, m_folder / "count"));
-  fs::SetProgramFolder(m_folder / "count");
-  const std::uint64_t before = yj::testing::FileChangesSoFar();
-  ASSERT_TRUE(Start().ok);
-  const auto changes = static_cast<std::int64_t>(yj::testing::FileChangesSoFar() - before);
-  store::CloseAllTables();
+  const std::int64_t changes = ChangesOfAWholeRun();
+  ASSERT_GT(changes, 30);
   for (const std::int64_t killAt : {changes / 30, changes / 10, changes / 5}) {
     SCOPED_TRACE("killed at change " + std::to_string(killAt) + " of " + std::to_string(changes));
     const std::string program = m_folder / ("killed" + std::to_string(killAt));
     ASSERT_TRUE(fs::CopyFolderTree(m_folder / "fresh", program));
     fs::SetProgramFolder(program);
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      fs::detail::SetSyncsForTesting(false);
-      yj::testing::KillAtFileChange(killAt, false);
-      std::mt19937 random(7);
-      (void)RunFirstTimeSetup(Db(), random);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_NO_FATAL_FAILURE(testing::RunSetupKilledAt(Db(), killAt));
     ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)));
     std::map<std::string, std::string> theirs;
     for (const char* name : {"cdk\\pswd.edb", "cdk\\hsdw.edb", "hsk\\1001\\pz.edb"}) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <regex>
 
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_units.h"
@@ -161,8 +162,7 @@ TEST_F(FirstRunTest, ASetUpSaidFailedOnADiskRefusingOneCallLeavesTheFolderAsBefo
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {
-    std::mt19937 random(12345);  // every run draws the same values
-    const shell::Outcome done = RunFirstTimeSetup(Db(), random);
+    const shell::Outcome done = testing::RunSetup(Db(), 12345);  // every run draws the same values
     return yj::testing::RoutineEnd{done.ok, done.message};
   };
   check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
@@ -180,8 +180,7 @@ TEST_F(FirstRunTest, EveryKillOfTheSetUpLeavesTheFolderFreshOrSetUp) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {
-    std::mt19937 random(12345);  // every run draws the same values
-    return RunFirstTimeSetup(Db(), random).ok;
+    return testing::RunSetup(Db(), 12345).ok;  // every run draws the same values
   };
   check.recover = [] {
     ASSERT_TRUE(shell::RecoverAtStartup().ok);

@@ -13,6 +13,7 @@
 #include "maintenance/data_cleanup.h"
 #include "maintenance/data_repair.h"
 #include "maintenance/first_run.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
@@ -23,12 +24,11 @@
 namespace yj::maintenance {
 namespace {
 
-class LinkRefusalTest : public testing::SeededFolderTest {
+class LinkRefusalTest : public testing::SetUpFolderTest {
  protected:
+  LinkRefusalTest() : SetUpFolderTest(11) {}
   void SetUp() override {
-    SeededFolderTest::SetUp();
-    std::mt19937 random(11);
-    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
+    SetUpFolderTest::SetUp();
     {
       // A goods record the repair mends, so that it has a record to write.
       store::Table goods = Open("spk\\spkc.edb");

@@ -17,6 +17,7 @@
 
 #include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
@@ -45,13 +46,7 @@ class MovedFolderTest : public testing::SeededFolderTest {
   void TearDown() override { fs::SetProgramFolder(m_folder.Path()); }
 
   // A fresh program folder as yanji-seed lays one out, installed.
-  void Fresh(const std::string& name) {
-    const std::string program = m_folder / name;
-    ASSERT_TRUE(fs::CreateFolder(program));
-    fs::SetProgramFolder(program);
-    ASSERT_TRUE(WritePristineTree(Db()).ok);
-    ASSERT_TRUE(WriteDefaultSettingsFiles().ok);
-  }
+  void Fresh(const std::string& name) { testing::LayOutFreshFolder(m_folder / name, Db()); }
 
   // The program folder taken elsewhere as `how` says, the program set to the
   // new place.
@@ -77,23 +72,7 @@ class MovedFolderTest : public testing::SeededFolderTest {
     if (shell::Outcome removed = RemoveUnfinishedFirstRun(); !removed) return removed;
     const shell::Outcome put = RecoverInterruptedDemoDatabase();
     if (!put || !NeedsFirstRunSetup()) return put;
-    std::mt19937 random(7);
-    return RunFirstTimeSetup(Db(), random);
-  }
-
-  // The routine run in a child process that dies as `body` leaves it (a
-  // kill at a file change, or an exit in the middle of the work).
-  static void InAChildThatDies(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      fs::detail::SetSyncsForTesting(false);
-      body();
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    return testing::RunSetup(Db());
   }
 
   std::int64_t Records(std::string_view relative) {
@@ -141,7 +120,7 @@ TEST_F(MovedFolderTest, ADemoDatabaseCutShortIsPutBackWhereverTheFolderWent) {
     Fresh(std::string("demo-") + c.what);
     ASSERT_TRUE(Start().ok);
     const std::string books = Books();
-    InAChildThatDies([this] {
+    testing::InAChildThatDies([this] {
       std::mt19937 random(7);
       (void)LoadDemoDatabase(Db(), 21, random, [] {
         ::_exit(0);  // as a kill in the middle of the generator
@@ -165,10 +144,8 @@ TEST_F(MovedFolderTest, ADemoDatabaseCutShortIsPutBackWhereverTheFolderWent) {
 TEST_F(MovedFolderTest, AFirstRunCutShortIsSetUpWholeWhereverTheFolderWent) {
   // The file changes of a whole run, counted on a folder of its own.
   Fresh("count");
-  const std::uint64_t before = yj::testing::FileChangesSoFar();
-  ASSERT_TRUE(Start().ok);
+  const std::int64_t changes = testing::FileChangesOf([this] { EXPECT_TRUE(Start().ok); });
   const std::string setUp = Books();
-  const std::int64_t changes = static_cast<std::int64_t>(yj::testing::FileChangesSoFar() - before);
   ASSERT_GT(changes, 40);
   const std::int64_t killAt[] = {changes / 2, changes - 3, 9};
   std::string lastMark;
@@ -177,11 +154,7 @@ TEST_F(MovedFolderTest, AFirstRunCutShortIsSetUpWholeWhereverTheFolderWent) {
     SCOPED_TRACE(std::string(c.what) + ", killed at change " + std::to_string(killAt[i]) + " of " +
                  std::to_string(changes));
     Fresh(std::string("setup-") + c.what);
-    InAChildThatDies([&] {
-      yj::testing::KillAtFileChange(killAt[i], false);
-      std::mt19937 random(7);
-      (void)RunFirstTimeSetup(Db(), random);
-    });
+    ASSERT_NO_FATAL_FAILURE(testing::RunSetupKilledAt(Db(), killAt[i]));
     ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)));
     lastMark = fs::ReadFile(fs::InProgramFolder(fs::FirstRunMarkName)).value_or("");
     MoveTheFolder(c.move, std::string("setup-") + c.what);

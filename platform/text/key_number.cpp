@@ -31,6 +31,10 @@ KeyReading ReadDayKey(std::string_view text, std::string_view caption, int year,
   return Keyed(ReadDay(text, year, month), caption);
 }
 
+KeyReading ReadNumberKey(std::string_view text, std::string_view caption, std::int64_t min, std::int64_t max) {
+  return Keyed(ReadWholeNumber(text, min, max), caption);
+}
+
 bool IsKeyForm(std::string_view text, std::int64_t min, std::int64_t max) {
   if (text.empty() || (text.front() == '0' && text.size() > 1)) return false;
   for (char c : text)

@@ -31,6 +31,8 @@ KeyReading ReadYearKey(std::string_view text, std::string_view caption);
 KeyReading ReadMonthKey(std::string_view text, std::string_view caption);
 // Digits only, 1..the days of that month of that year (ReadDay).
 KeyReading ReadDayKey(std::string_view text, std::string_view caption, int year, int month);
+// A whole number min..max (ReadWholeNumber): a voucher or summary number box.
+KeyReading ReadNumberKey(std::string_view text, std::string_view caption, std::int64_t min, std::int64_t max);
 
 // Whether a key text is already the one form of a number in min..max
 // ("2026"; not " 2026", "02026", "+2026" or "2026."): what a table writer

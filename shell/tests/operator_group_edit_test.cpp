@@ -74,20 +74,20 @@ TEST_F(GroupEditTest, RefusedEditsWriteNothing) {
   const std::vector<UnitRef> unit = {{"总部", "1001"}};
   const Case cases[] = {
       {"no group", {"", {{"甲", "", std::nullopt, unit, ""}}, {}, {}}, "请选择分组"},
-      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit, ""}}, {}, {}}, "姓名中不能含有 | & ! 字符"},
-      {"bang in a password", {"销售", {{"甲", "", "a!b", unit, ""}}, {}, {}}, "“甲”的密码中不能含有 | & ! 字符"},
-      {"empty password", {"销售", {{"甲", "", "", unit, ""}}, {}, {}}, "“甲”的新密码不能为空"},
-      {"password of blanks", {"销售", {{"甲", "", "  ", unit, ""}}, {}, {}}, "“甲”的新密码不能为空"},
+      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit, ""}}, {}, {}}, "第1行：姓名中不能含有 | & ! 字符"},
+      {"bang in a password", {"销售", {{"甲", "", "a!b", unit, ""}}, {}, {}}, "第1行：“甲”的密码中不能含有 | & ! 字符"},
+      {"empty password", {"销售", {{"甲", "", "", unit, ""}}, {}, {}}, "第1行：“甲”的新密码不能为空"},
+      {"password of blanks", {"销售", {{"甲", "", "  ", unit, ""}}, {}, {}}, "第1行：“甲”的新密码不能为空"},
       {"password longer than the login's box",
        {"销售", {{"甲", "", std::string(65, 'k'), unit, ""}}, {}, {}},
-       "“甲”的密码：最多 64 个字节"},
+       "第1行：“甲”的密码：最多 64 个字节"},
       {"ampersand in a unit name",
        {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}, ""}}, {}, {}},
-       "单位名称中不能含有 | & ! 字符"},
+       "第1行：单位名称中不能含有 | & ! 字符"},
       {"duplicate member",
        {"销售", {{"甲", "", std::nullopt, unit, ""}, {"甲", "", std::nullopt, unit, ""}}, {}, {}},
-       "同一分组中不能有重名的操作员：甲"},
-      {"empty name", {"销售", {{"", "", std::nullopt, unit, ""}}, {}, {}}, "姓名不能为空"},
+       "第2行：同一分组中不能有重名的操作员：甲"},
+      {"empty name", {"销售", {{"", "", std::nullopt, unit, ""}}, {}, {}}, "第1行：姓名不能为空"},
       {"key too long", {std::string(31, 'g'), {}, {}, {}}, "分组名称过长，请缩短分组名称"},
   };
   for (const Case& c : cases) {

@@ -257,7 +257,7 @@ TEST_F(PermissionsGroupTreeTest, AGroupHoldingOperatorsOrUnsavedEditsIsNeitherRe
     });
     for (const win::Reply& reply : c.replies) script.Reply(reply);
     // The refusal, 是 to drop the tree's edits, 是 to drop the group's.
-    script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDYES)).Reply(Answer(uikit::MsgBoxYes));
+    script.Reply(Answer(win::IDOK)).Reply(Answer(uikit::MsgBoxYes)).Reply(Answer(uikit::MsgBoxYes));
     OpenPermissionsWindow(m_context, {});
     const std::vector<std::string> asked = Asked(script);
     ASSERT_GE(asked.size(), 3u);
@@ -347,7 +347,7 @@ TEST_F(PermissionsGroupTreeTest, TheLastOperatorWhoCanReachThePermissionsCannotT
     Click(t, "关闭按钮");
   });
   // 是 to the removal, the refusal, 是 to drop the tree's edits.
-  script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDOK)).Reply(Answer(win::IDYES));
+  script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDOK)).Reply(Answer(uikit::MsgBoxYes));
   OpenPermissionsWindow(m_context, {});
   const std::vector<std::string> asked = Asked(script);
   EXPECT_NE(
@@ -414,7 +414,7 @@ TEST_F(PermissionsGroupTreeTest, TheGroupTreeTakesNoNameASiblingBears) {
     Click(t, "关闭按钮");
   });
   script.Reply(Input("gb")).Reply(Answer(win::IDOK)).Reply(Input("新项目")).Reply(Answer(win::IDOK));
-  script.Reply(Answer(win::IDOK)).Reply(Answer(win::IDYES));
+  script.Reply(Answer(win::IDOK)).Reply(Answer(uikit::MsgBoxYes));
   OpenPermissionsWindow(m_context, {});
   EXPECT_EQ(Asked(script),
             (std::vector<std::string>{

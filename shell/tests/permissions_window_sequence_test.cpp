@@ -633,16 +633,16 @@ std::string PermissionsWindowSequenceTest::EditTree(yj::testing::SequencePicker&
       ClickButton(c, "按钮2");
     }
     const bool asks = m_treeEdited && (!save || refused);
-    if (asks) script.Reply(Answer(win::IDYES));
+    if (asks) script.Reply(Answer(uikit::MsgBoxYes));
     ClickButton(c, "关闭按钮");
     EXPECT_FALSE(c.IsOpen()) << yj::testing::ShowGbk(what);
   });
   ClickAt(m_window->Handle(), m_window->ButtonCentre("增减分组"));
   EXPECT_EQ(script.Remaining(), 0u) << yj::testing::ShowGbk(what);
   EXPECT_EQ(script.Unexpected(), 0u) << yj::testing::ShowGbk(what);
-  // The window's own question (the tree's is a plain message box).
+  // The window's own question (the tree's is owned by the tree's window).
   for (const auto& q : script.Asked())
-    EXPECT_FALSE(q.question.kind == win::QuestionKind::SkinMessageBox && q.question.text == uikit::DropEditsQuestion)
+    EXPECT_FALSE(q.question.owner == m_window->Handle() && q.question.text == uikit::DropEditsQuestion)
         << yj::testing::ShowGbk(what) << ": the group's edits asked about";
 
   const std::map<std::string, Stored> after = ReadStore();

@@ -518,11 +518,34 @@ TEST_F(PermissionsWindowTest, RenamingTheOperatorLoggedInMovesTheLoginsName) {
         Click(w, "保存");
       },
       {Answer(0), Answer(0), Answer(0), Answer(0)});
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"姓名不能为空", "姓名不能为空", "添加成功", "添加成功"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"第1行：姓名不能为空", "第1行：姓名不能为空", "添加成功", "添加成功"}));
   EXPECT_EQ(m_context.operatorName, "管理员甲");
   const OperatorGroupRecord* group = Group("管理员");
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->members, std::vector<std::string>{"管理员甲"});
+}
+
+// A refused member row is named by its row of 姓名表 (the first name row is
+// 第1行): a third row left blank, then typed with the first row's name, is
+// refused each time naming 第3行, and the group keeps its one member.
+TEST_F(PermissionsWindowTest, ARefusedMemberRowIsNamedByItsRow) {
+  Run(
+      [](PermissionsWindow& w) {
+        ASSERT_EQ(w.Edit().groupPath, "管理员");
+        Click(w, "添加行");
+        TypeIntoCell(Members(w), 3, 1, "bbb");
+        Click(w, "添加行");
+        Click(w, "保存");
+        TypeIntoCell(Members(w), 4, 1, "yyy");
+        Click(w, "保存");
+      },
+      {Answer(0), Answer(0), Answer(uikit::MsgBoxYes)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"第3行：姓名不能为空", "第3行：同一分组中不能有重名的操作员：yyy",
+                                                  std::string(uikit::DropEditsQuestion)}));
+  const OperatorGroupRecord* group = Group("管理员");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"yyy"});
 }
 
 // 增减分组 closes by its 关闭 button, by Esc and by the close box; while it
@@ -566,12 +589,35 @@ TEST_F(PermissionsWindowTest, TheClassificationWindowClosesByEscOrItsButtonAskin
         EXPECT_EQ(c.Nodes()[1].title, "本部");
         closeButton(c);
       },
-      {Input(""), Answer(win::IDOK), Input("本部"), Answer(win::IDNO), Answer(win::IDYES)});
+      {Input(""), Answer(win::IDOK), Input("本部"), Answer(uikit::MsgBoxNo), Answer(uikit::MsgBoxYes)});
   EXPECT_EQ(asked(), (std::vector<std::string>{"请输入名称", "名称不能为空", "请输入名称", question, question}));
   // Dropped: the tree is as it was.
   const auto tree = ReadTreeTable(path, Db());
   ASSERT_TRUE(tree.has_value());
   EXPECT_EQ(GetTreeNodePath(*tree, 1), "总部");
+  EXPECT_EQ(script.Unexpected(), 0u);
+
+  // The question shown, Enter pressed on it at once: its default is 否, the
+  // window and the rename stay (the one question every window asks).
+  bool stayed = false;
+  script.Drive([&](win::Hwnd) {
+    ClassificationWindow& c = *ClassificationWindow::Current();
+    Tree(c).Select(Tree(c).Children(0)[1]);
+    c.RenameCurrent();
+    escape(c);
+    stayed = c.IsOpen() && c.Nodes()[1].title == "本部";
+    closeButton(c);
+  });
+  script.Reply(Input("本部"));
+  script.Drive([](win::Hwnd box) { QTest::keyClick(win::WidgetOf(box), Qt::Key_Return); });
+  script.Reply(Answer(uikit::MsgBoxYes));
+  const std::size_t before = script.Asked().size();
+  OpenClassificationWindow({}, path, Db(), "登录权限分组");
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(script.Asked().size(), before + 4);
+  EXPECT_TRUE(script.Asked()[before + 2].shown);
+  EXPECT_EQ(script.Asked()[before + 2].question.text, question);
+  EXPECT_EQ(script.Asked()[before + 2].reply.code, uikit::MsgBoxNo);
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/text/delimited_text.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
@@ -23,28 +24,42 @@ namespace yj::shell {
 
 namespace {
 
-Outcome ValidateGroup(const OperatorGroupEdit& edit) {
-  if (edit.groupPath.size() > GroupKeyWidth) return Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
-  std::set<std::string> names;
-  for (const auto& member : edit.members) {
-    // A name of blanks keys nobody a login could pick.
-    if (text::RemoveSpaces(member.name).empty()) return Outcome::Failure("姓名不能为空", WarningIcon);
-    if (Outcome check = ValidateListText(member.name, "姓名"); !check) return check;
+// A member's refusal names his row of 姓名表 ("第3行：姓名不能为空") while
+// the rows are the window's as shown; the group laid over its record now
+// may hold members the window never listed, which it names as it reads.
+std::string MemberRefusal(const OperatorGroupEdit& edit, std::size_t member, bool rowsAsShown) {
+  const MemberEdit& m = edit.members[member];
+  std::string refusal;
+  // A name of blanks keys nobody a login could pick.
+  if (text::RemoveSpaces(m.name).empty()) {
+    refusal = "姓名不能为空";
+  } else if (Outcome check = ValidateListText(m.name, "姓名"); !check) {
+    refusal = check.message;
+  } else if (const text::FieldReading name = text::ReadField(OperatorNameField(), m.name); !name.ok) {
     // The name is stored whole: the 姓名 cell's own rule (no control
     // character, within the width the books keep an operator's name in).
-    if (const text::FieldReading name = text::ReadField(OperatorNameField(), member.name); !name.ok)
-      return Outcome::Failure(name.error, WarningIcon);
-    if (member.newPassword) {
-      if (std::string refusal = NewPasswordRefusal(*member.newPassword); !refusal.empty())
-        return Outcome::Failure("“" + member.name + "”的" + refusal, WarningIcon);
-    }
-    for (const auto& unit : member.units) {
-      if (Outcome check = ValidateListText(unit.name, "单位名称"); !check) return check;
-      if (Outcome check = ValidateListText(unit.code, "单位代码"); !check) return check;
-    }
-    if (!names.insert(member.name).second)
-      return Outcome::Failure("同一分组中不能有重名的操作员：" + member.name, WarningIcon);
+    refusal = name.error;
+  } else if (m.newPassword) {
+    if (const std::string password = NewPasswordRefusal(*m.newPassword); !password.empty())
+      refusal = "“" + m.name + "”的" + password;
   }
+  for (std::size_t u = 0; refusal.empty() && u < m.units.size(); ++u) {
+    if (Outcome check = ValidateListText(m.units[u].name, "单位名称"); !check)
+      refusal = check.message;
+    else if (Outcome code = ValidateListText(m.units[u].code, "单位代码"); !code)
+      refusal = code.message;
+  }
+  for (std::size_t before = 0; refusal.empty() && before < member; ++before)
+    if (edit.members[before].name == m.name) refusal = "同一分组中不能有重名的操作员：" + m.name;
+  if (refusal.empty() || !rowsAsShown) return refusal;
+  return "第" + text::IntToText(static_cast<std::int64_t>(member + 1)) + "行：" + refusal;
+}
+
+Outcome ValidateGroup(const OperatorGroupEdit& edit, bool rowsAsShown) {
+  if (edit.groupPath.size() > GroupKeyWidth) return Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
+  for (std::size_t i = 0; i < edit.members.size(); ++i)
+    if (std::string refusal = MemberRefusal(edit, i, rowsAsShown); !refusal.empty())
+      return Outcome::Failure(std::move(refusal), WarningIcon);
   return Outcome::Success();
 }
 
@@ -241,7 +256,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& windowEdit, const Ope
   if (!copy.Take(operatorDbPath, "lsqx.edb"))
     return finish(Outcome::Failure("备份文件失败，数据不能保存：" + copy.Error(), ErrorIcon));
   if (windowEdit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
-  if (Outcome check = ValidateGroup(windowEdit); !check) return finish(check);
+  if (Outcome check = ValidateGroup(windowEdit, true); !check) return finish(check);
   if (Outcome whole = CheckNoDamagedRecord(operatorDbPath, databasePassword); !whole) return finish(whole);
   // What is written is the window's changes over the record as it stands
   // now, never the window's copy of what others changed meanwhile; the
@@ -252,7 +267,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& windowEdit, const Ope
   if (!rebased) return finish(Outcome::Failure(rebased.error(), WarningIcon));
   OperatorGroupEdit& edit = *rebased;
   if (Outcome units = ResolveAddedUnits(edit, loaded, databasePassword); !units) return finish(units);
-  if (Outcome check = ValidateGroup(edit); !check) return finish(check);
+  if (Outcome check = ValidateGroup(edit, false); !check) return finish(check);
 
   std::vector<std::string> names, hashes, units;
   for (const auto& member : edit.members) {

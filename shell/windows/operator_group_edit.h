@@ -103,7 +103,9 @@ struct [[nodiscard]] GroupSaveResult {
 //      (or one of blanks only: "姓名不能为空"),
 //      a name holding "|", "&" or "!", a new password NewPasswordRefusal
 //      refuses ("“zz”的新密码不能为空", "“zz”的密码：最多 64 个字节"), a unit
-//      name or code holding a separator, and two members of the same name;
+//      name or code holding a separator, and two members of the same name,
+//      each refusal naming the member's row of 姓名表 first ("第3行：姓名不能
+//      为空", the first name row being 第1行);
 //      refuses a table holding a damaged record ("pswd.edb 有 N 行已损坏，不能
 //      保存（请用数据修复）"), which may be one of the group's records;
 //   4. lays the window's changes (`edit` against `loaded`) over the group's

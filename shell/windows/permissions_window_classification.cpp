@@ -20,8 +20,6 @@ namespace {
 
 constexpr unsigned QuestionFlags = win::MB_OKCANCEL | win::MB_ICONQUESTION;
 constexpr unsigned ErrorFlags = win::MB_ICONERROR;
-constexpr unsigned DropFlags = win::MB_YESNO | win::MB_ICONQUESTION;
-constexpr std::string_view UnsavedEditsQuestion = uikit::DropEditsQuestion;
 
 // A node's path is its key (records of another table, the operator groups of
 // pswd.edb, are found by it): the node other than `index` whose path is the
@@ -80,10 +78,9 @@ void ClassificationWindow::WireEvents() {
   OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
   OnButtonClick(f, "关闭按钮", [this] { Form().Close(); });
   forms::CloseOnEscape(Form());
-  // Edits not saved are dropped only when the operator says so.
-  Form().OnMayClose = [this] {
-    return !m_edited || forms::MessageBox(Form().Handle(), UnsavedEditsQuestion, "分类设置", DropFlags) == win::IDYES;
-  };
+  // Edits not saved are dropped only when the operator says so, by the one
+  // question every window asks (否 the default: Enter keeps them).
+  Form().OnMayClose = [this] { return !m_edited || uikit::MayDropEdits(Form().Handle()); };
 }
 
 void ClassificationWindow::RememberSavedPaths() {

@@ -12,6 +12,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/report_viewer/report_viewer.h"
+#include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 
 #include <algorithm>
@@ -305,6 +306,58 @@ TEST_F(SummaryWindowTest, APrintUnderAStoredNumberPrintsTheSummaryStoredOrIsRefu
   before = report::LastPreviewedDocument();
   EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
   EXPECT_TRUE(PrintedSince(before).empty());
+}
+
+// The sheet heads the boxes as 汇总 and 保存 read them: "02" typed in 汇, "01"
+// and "08" in the range and "02026" in 年度 head "汇 2 号", "从第 1 号到第 8
+// 号" and 2026 on screen and in 打印, and 保存 stores 汇2 of 1-8 under that
+// caption. A stored summary whose range no rule reads (a 摘要 planted in
+// zzk.edb) shows and prints nothing, the box named.
+TEST_F(SummaryWindowTest, TheSheetHeadsTheBoxesAsTheSaveReadsThem) {
+  AccountSummaryWindow w(context);
+  SetRange(w, "01", "08", "");
+  SummaryBoxes boxes = w.Boxes();
+  boxes.year = "02026";
+  w.SetBoxes(boxes);
+  w.Form().Show();
+  QWidget* box = win::WidgetOf(Named<forms::Edit>(w, "汇框").Handle());
+  box->setFocus();
+  QTest::keyClicks(box, "02");
+  ASSERT_EQ(Named<forms::Edit>(w, "汇框").Text(), "02");
+  ASSERT_EQ(Press(w, "汇总"), "");
+  const auto before = report::LastPreviewedDocument();
+  EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
+  const std::vector<std::string> printed = PrintedSince(before);
+  ASSERT_FALSE(printed.empty());
+  for (const char* heading : {"汇  2  号", "从第：  1  号到第 8 号", "2026 年 12 月"})
+    EXPECT_TRUE(Holds(printed, heading)) << heading;
+  for (const char* typed : {"汇  02  号", "从第：  01  号到第 08 号", "02026 年 12 月"})
+    EXPECT_FALSE(Holds(printed, typed)) << typed;
+  EXPECT_TRUE(Prints(SheetText(w), "汇  2  号")) << text::GbkToUtf8(SheetText(w));
+  EXPECT_EQ(Press(w, "保存"), "保存成功");
+  forms::ListBox& list = Named<forms::ListBox>(w, "列表框2");
+  ASSERT_EQ(list.ItemCount(), 3);
+  EXPECT_EQ(list.Item(2).rfind("汇2号  1-8号", 0), 0u) << text::GbkToUtf8(list.Item(2));
+  EXPECT_TRUE(text::MoneyEqual(Debit(Stored(2), "现金"), 3600));
+
+  // 汇5 planted with a range of "1x".
+  {
+    store::Table zzk;
+    ASSERT_TRUE(zzk.Open(zzkPath, Password())) << zzk.LastError();
+    ASSERT_TRUE(zzk.AddRecord({store::Value(2026.0), store::Value(12.0), store::Value(1.0), store::Value(5.0),
+                               store::Value(std::string("1x&8&1&8 &&&&")), store::Value(std::string("现金")),
+                               store::Value(100.0), store::Value(0.0), store::Value(std::string("借"))}));
+    ASSERT_TRUE(zzk.Close());
+  }
+  Named<forms::ComboBox>(w, "月份框").SetListIndex(10);
+  Named<forms::ComboBox>(w, "月份框").SetListIndex(11);
+  const std::vector<std::string> said = ChooseStored(w, "5");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said.front().rfind("从第：", 0), 0u) << text::GbkToUtf8(said.front());
+  EXPECT_EQ(SheetText(w), "");
+  const auto beforePlanted = report::LastPreviewedDocument();
+  EXPECT_EQ(Asked(w, "打印", {}), std::vector<std::string>{});
+  EXPECT_TRUE(PrintedSince(beforePlanted).empty());
 }
 
 // The sheet's menu command `command` ("导出PDF...") chosen as a person does:

@@ -18,6 +18,7 @@
 #include "maintenance/data_archives.h"
 #include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/tests/first_run_fixture.h"
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/cleanup_window.h"
 #include "maintenance/windows/maintenance_install.h"
@@ -48,13 +49,9 @@ namespace {
 
 using yj::testing::Named;
 
-class MaintenanceWindowsTest : public testing::SeededFolderTest {
+class MaintenanceWindowsTest : public testing::SetUpFolderTest {
  protected:
-  void SetUp() override {
-    SeededFolderTest::SetUp();
-    std::mt19937 random(3);
-    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
-  }
+  MaintenanceWindowsTest() : SetUpFolderTest(3) {}
   MaintenanceContext Context() const {
     MaintenanceContext c;
     c.passwords = m_material;
@@ -67,6 +64,17 @@ class MaintenanceWindowsTest : public testing::SeededFolderTest {
     std::vector<std::string> texts;
     for (const auto& asked : script.Asked()) texts.push_back(asked.question.text);
     return texts;
+  }
+  // 数据转移 → 数据导入 from `folder` by the operator of `context`, its
+  // question and its notice answered 确认; what it said.
+  static std::vector<std::string> Import(const MaintenanceContext& context, const std::string& folder) {
+    TransferWindow window(context);
+    window.SelectTab(1);
+    Named<forms::Edit>(window, "编辑框2").SetText(folder);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    window.ImportClicked();
+    return Texts(script);
   }
 };
 
@@ -326,14 +334,9 @@ TEST_F(MaintenanceWindowsTest, AnImportHoldingAMemoWithoutItsTableIsRefusedWhole
   const std::optional<std::string> roster = fs::ReadFile(Path("rsk\\hmc.edb"));
   const std::optional<std::string> memo = fs::ReadFile(Path("rsk\\hmc.edt"));
 
-  TransferWindow window(Context());
-  window.SelectTab(1);
-  Named<forms::Edit>(window, "编辑框2").SetText(Path("in"));
-  win::ModalScript script;
-  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  window.ImportClicked();
-  ASSERT_EQ(Texts(script).size(), 2u);
-  EXPECT_EQ(Texts(script)[1], "导入失败：压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb。数据没有改变。");
+  const std::vector<std::string> said = Import(Context(), Path("in"));
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], "导入失败：压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb。数据没有改变。");
   EXPECT_EQ(fs::ReadFile(Path("rsk\\hmc.edb")), roster);
   EXPECT_EQ(fs::ReadFile(Path("rsk\\hmc.edt")), memo);
   EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);
@@ -349,17 +352,12 @@ TEST_F(MaintenanceWindowsTest, AnImportBringsTheOperatorTableOnlyForAnAdministra
     SCOPED_TRACE(group);
     MaintenanceContext context = Context();
     context.groupName = group;
-    TransferWindow window(context);
-    window.SelectTab(1);
-    Named<forms::Edit>(window, "编辑框2").SetText(Path("in"));
-    win::ModalScript script;
-    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-    window.ImportClicked();
-    ASSERT_EQ(Texts(script).size(), 2u);
-    EXPECT_EQ(Texts(script)[1], std::string_view(group) == "管理员"
-                                    ? "导入成功"
-                                    : "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
-                                          " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
+    const std::vector<std::string> said = Import(context, Path("in"));
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], std::string_view(group) == "管理员"
+                           ? "导入成功"
+                           : "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
+                                 " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
   }
 }
 
