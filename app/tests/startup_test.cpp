@@ -9,15 +9,19 @@
 
 #include <unistd.h>
 
+#include <random>
 #include <string>
 
+#include "maintenance/first_run.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/link_guard.h"
 #include "platform/win/modal_seam.h"
 #include "samplebooks/pristine_tree.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
+#include "testing/linked_places.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 
@@ -86,6 +90,47 @@ TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSai
   EXPECT_EQ(fs::ReadFile(root / "victimfile.txt"), std::optional<std::string>("victim"));
   EXPECT_EQ(fs::ReadFile(root / "victim2.edb"), std::optional<std::string>("victim table"));
   EXPECT_TRUE(fs::FolderExists(fs::JoinPath(program, "ys")));
+  fs::SetProgramFolder(root.Path());
+}
+
+// A program folder set up whole whose system folder cdk was moved elsewhere
+// and left as a link in its place: the start says the link and stops
+// before the login, never that the folder lacks cdk\cdk.edb (which would
+// send the operator to set it up again), and writes nothing through it.
+TEST(StartupTest, ASystemFolderThatIsALinkIsSaidAsOneAndTheStartStops) {
+  yj::testing::TempProgramFolder root;
+  const std::string program = root / "prog";
+  ASSERT_TRUE(fs::CreateFolder(program));
+  fs::SetProgramFolder(program);
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  const shell::PasswordEntry database = shell::BuildPasswordMaterial().DatabasePassword();
+  ASSERT_TRUE(maintenance::SeedProgramFolder(database).ok);
+  std::mt19937 random(7);
+  const shell::Outcome setUp = maintenance::RunFirstTimeSetup(database, random);
+  ASSERT_TRUE(setUp.ok) << setUp.message;
+  const std::string elsewhere = root / "elsewhere\\cdk";
+  ASSERT_TRUE(fs::CreateFolder(root / "elsewhere"));
+  ASSERT_TRUE(yj::testing::LinkFolderElsewhere(fs::JoinPath(program, "cdk"), elsewhere));
+  const std::string before = yj::testing::FilesBelow(elsewhere);
+
+  shell::MainWindowServices services = ProgramServices();
+  services.runLogin = [](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
+    ADD_FAILURE() << "the login came over a system folder that is a link";
+    return std::nullopt;
+  };
+  services.startupBackupCheck = {};
+  services.quitOnDestroy = false;
+  services.instanceName += "-startup-test-" + std::to_string(::getpid());
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  shell::MainWindow window(std::move(services));
+  EXPECT_EQ(window.Start(), shell::StartupResult::SetupFailed);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  const std::string said = script.Asked()[0].question.text;
+  EXPECT_NE(said.find(std::string(fs::LinkReadRefusal)), std::string::npos) << said;
+  EXPECT_NE(said.find(fs::ShownPath(fs::JoinPath(program, "cdk"))), std::string::npos) << said;
+  EXPECT_EQ(said.find("没有 cdk"), std::string::npos) << said;
+  EXPECT_EQ(yj::testing::FilesBelow(elsewhere), before);
   fs::SetProgramFolder(root.Path());
 }
 
