@@ -1276,3 +1276,66 @@ TEST_F(VoucherWindowTest, PrintBoxesTheRulesRefuseStopThePrint) {
 
 }  // namespace
 }  // namespace yj::vouchers
+
+namespace yj::vouchers {
+namespace {
+
+// Reading writes nothing: opening the window, choosing a month and reading
+// another year leave pz.edb byte for byte as it was, though a third of its
+// lines are flagged. The flagged lines go with the write that flags them
+// (here 删除, past a tenth), and the window's later writes find their lines
+// in the table as renumbered.
+TEST_F(VoucherWindowTest, ReadsLeaveTheVoucherTableAsItWasAndAWriteCompactsIt) {
+  m_window.reset();
+  AddLines({Line(2023, 5, 9, 1, "现金", 1, 0), Line(2023, 5, 9, 2, "银行存款", 0, 1)});
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(VoucherPath(), Password()));
+    for (std::int64_t record : {5, 6}) ASSERT_TRUE(t.GoTo(record) && t.MarkDeleted());
+    ASSERT_TRUE(t.Close());
+  }
+  store::CloseAllTables();
+  const std::string before = Bytes();
+  OpenWindow();
+  m_window->SetHeaderBox(1, "2023");
+  m_window->SelectMonth(5);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  store::CloseAllTables();
+  EXPECT_TRUE(Bytes() == before) << "reading the years and months rewrote pz.edb";
+
+  m_window->SelectVoucherRow(1);
+  {
+    win::ModalScript script;
+    script.Reply(0).Reply(0);
+    m_window->DeleteVoucher();
+    EXPECT_EQ(Said(script).back(), "删除成功！");
+  }
+  const auto recordsNow = [&] {
+    store::Table t;
+    EXPECT_TRUE(t.Open(VoucherPath(), Password()));
+    return t.RecordCount();
+  };
+  EXPECT_EQ(recordsNow(), 2);  // voucher 2's lines alone: the flagged ones purged
+  // The next save and a modification of what it saved act on the lines of
+  // the compacted table.
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 7, 0);
+  TypeLine("yh", 0, 0, 7);
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->SaveNewVoucher();
+  ASSERT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"2", "3"}));
+  m_window->SelectVoucherRow(2);
+  m_window->SetSignature(1, "王主管");
+  m_window->ModifyVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功", "修改成功"}));
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].number, 3);
+  EXPECT_EQ(lines[2].supervisor, "王主管");
+  EXPECT_EQ(lines[3].supervisor, "王主管");
+}
+
+}  // namespace
+}  // namespace yj::vouchers
