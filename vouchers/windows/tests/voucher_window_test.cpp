@@ -1337,5 +1337,55 @@ TEST_F(VoucherWindowTest, ReadsLeaveTheVoucherTableAsItWasAndAWriteCompactsIt) {
   EXPECT_EQ(lines[3].supervisor, "王主管");
 }
 
+// Over a pz.edb that does not open, 会计凭证 says so, naming the file and
+// the reason, and does not open: no month is listed as one without
+// vouchers, and no voucher is typed that no save could store. pz.edb stays
+// as it was.
+TEST_F(VoucherWindowTest, TheWindowDoesNotOpenOverAVoucherTableItCannotRead) {
+  m_window.reset();
+  for (const std::string& bytes : {std::string("not a table"), std::string()}) {
+    SCOPED_TRACE(bytes);
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(VoucherPath(), bytes));
+    win::ModalScript script;
+    script.Reply(0).Reply(0).Reply(0);
+    OpenVoucherWindow(m_context);
+    const auto& asked = script.Asked();
+    ASSERT_EQ(asked.size(), 1u) << Said(script).back();  // the box alone: no window shown
+    EXPECT_NE(asked[0].question.kind, win::QuestionKind::ModalForm);
+    EXPECT_NE(asked[0].question.text.find(fs::ShownPath(VoucherPath())), std::string::npos) << asked[0].question.text;
+    EXPECT_EQ(fs::ReadFile(VoucherPath()), std::optional<std::string>(bytes));
+  }
+}
+
+// Over a pz.edb with a damaged line the window opens on what it read and
+// says the line it left out; 保存, 修改 and 删除 (before its question) are
+// refused naming pz.edb, which stays byte for byte as it was: the damaged
+// line may carry any number or be a line of any voucher.
+TEST_F(VoucherWindowTest, OverADamagedLineEveryWriteIsRefusedNamingTheVoucherTable) {
+  m_window.reset();
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(VoucherPath(), 2, true);  // voucher 1's 银行存款 line
+  const std::string before = Bytes();
+  win::ModalScript script;
+  for (int i = 0; i < 8; ++i) script.Reply(0);
+  OpenWindow();
+  m_window->SelectVoucherRow(1);
+  m_window->ModifyVoucher();
+  m_window->DeleteVoucher();
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 3, 0);
+  TypeLine("yh", 0, 0, 3);
+  m_window->SaveNewVoucher();
+  const std::vector<std::string> said = Said(script);
+  const auto saidOnce = [&](const std::string& text) { return std::count(said.begin(), said.end(), text) >= 1; };
+  EXPECT_TRUE(saidOnce("pz.edb 有 1 行已损坏，未列入凭证（请用数据修复）"));
+  for (const char* refused : {"不能修改", "不能删除", "不能保存"})
+    EXPECT_TRUE(saidOnce(std::string("pz.edb 有 1 行已损坏，") + refused + "（请用数据修复）")) << refused;
+  EXPECT_EQ(std::count(said.begin(), said.end(), "将要删除1号凭证，请确认。"), 0);
+  store::CloseAllTables();
+  EXPECT_TRUE(Bytes() == before) << "pz.edb was written";
+}
+
 }  // namespace
 }  // namespace yj::vouchers
