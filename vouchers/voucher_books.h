@@ -7,10 +7,12 @@
 // Invariants: the copies and the index are made together from pz.edb when
 // the window opens, the year changes or a write failed; every successful
 // write of the window changes pz.edb and then the copies and the index the
-// same way, so they stay equal to pz.edb for the window's year and month.
-// A year or month that could not be read (pz.edb or the copy did not open)
-// is a failed result and is never taken for one without vouchers: no
-// number is offered and nothing is written on it.
+// same way, so they stay equal to pz.edb for the window's year and month;
+// a write that compacts pz.edb indexes the year again (its live lines, and
+// so the copies, are the same). Reading writes nothing to pz.edb. A year
+// or month that could not be read (pz.edb or the copy did not open) is a
+// failed result and is never taken for one without vouchers: no number is
+// offered and nothing is written on it.
 #pragma once
 
 #include <cstdint>
