@@ -88,10 +88,14 @@ constexpr std::size_t MarkBytesAtMost = 1u << 20;
 // Whether the folder is set up whole: the marker cdk\cdk.edb, written as
 // the setup's last step, stands as a plain file. The one answer to "is this
 // folder set up?" for the start and for the judgement of a mark. Failed
-// when the marker cannot be looked at.
+// when the marker cannot be looked at, and when something else stands in
+// its place or it is reached through a link (cdk led elsewhere): that is
+// no missing marker, and the failure says the link or what stands there,
+// never that the folder lacks cdk\cdk.edb.
 Result<bool> MarkerStands() {
   const fs::RecordFile marker = fs::RecordFilePresence(SetUpMarker());
-  if (marker.state == fs::RecordFile::State::Unreadable) return Result<bool>::Failed(marker.why);
+  if (marker.state == fs::RecordFile::State::Unreadable || marker.state == fs::RecordFile::State::NotAFile)
+    return Result<bool>::Failed(marker.why);
   return Result<bool>::Ok(marker.Read());
 }
 

@@ -1244,5 +1244,13 @@ TEST_F(RandomInputFound, TheVoucherDeletionsQuestionNamesTheVoucherShown) {
   RunRandomInput("voucher-window", testing::SequenceRuns({72}, 350), nullptr, BeforeTheWideFigures());
 }
 
+// 会计凭证, seed 6 of 400 events: the month list's ↓ at step 32 read the
+// year again, and the read compacted pz.edb (its flagged lines past a
+// tenth), a write without a command. Reads write nothing; the compaction
+// follows the write that flags the lines.
+TEST_F(RandomInputFound, ChoosingAYearOrAMonthLeavesTheVoucherTableAsItWas) {
+  RunRandomInput("voucher-window", testing::SequenceRuns({6}, 400), nullptr, CatalogueExtras("voucher-window"));
+}
+
 }  // namespace
 }  // namespace yj

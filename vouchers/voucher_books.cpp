@@ -29,24 +29,39 @@ std::string VoucherBooks::SideTemplatePath(std::string_view account) const {
   return accounts::AccountTablePath(unit.folder, account, accounts::ApportionedTemplateSuffix).value_or(std::string());
 }
 
+namespace {
+
+// Indexes the year of `index` over the records of pz.edb and counts them:
+// the live ones of the year by (月, 号), the damaged ones, the flagged ones
+// (every record neither live nor damaged).
+store::LiveScanned IndexYear(const store::Table& pz, YearIndex& index) {
+  const VoucherLineReader lines(pz);
+  std::int64_t live = 0;
+  const store::LiveScanned indexed = pz.ScanLiveCounted([&](const store::RecordView& r) {
+    ++live;
+    if (!text::SameNumber(lines.Year(r), index.year)) return true;
+    index.records[{static_cast<int>(lines.Month(r)), lines.Number(r)}].push_back(r.RecordNumber());
+    return true;
+  });
+  index.damagedRecords = indexed.damagedRecords;
+  index.tableRecords = pz.RecordCount();
+  index.flaggedRecords = std::max<std::int64_t>(0, index.tableRecords - live - indexed.damagedRecords);
+  return indexed;
+}
+
+}  // namespace
+
 Result<YearIndex> LoadYear(const VoucherBooks& books, double year) {
   YearIndex index;
   index.year = year;
   std::string error;
-  CompactVoucherTable(books.VoucherTablePath(), books.Password());
   shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
   if (pz.ok()) {
     const VoucherLineReader lines(pz.table());
     const store::RecordTest inYear = [&](const store::RecordView& r) { return text::SameNumber(lines.Year(r), year); };
     // A damaged record cannot be read: the copy leaves it out, and the
     // window says how many it left out.
-    const store::LiveScanned indexed = pz->ScanLiveCounted([&](const store::RecordView& r) {
-      if (!inYear(r)) return true;
-      index.records[{static_cast<int>(lines.Month(r)), lines.Number(r)}].push_back(r.RecordNumber());
-      return true;
-    });
-    index.damagedRecords = indexed.damagedRecords;
-    if (!indexed) {
+    if (!IndexYear(pz.table(), index)) {
       error = shell::UnreadTableText(books.VoucherTablePath(), pz.table().LastError());
     } else if (const store::Copied copied = pz.table().CopyTo(books.YearCopyPath(), {}, inYear); copied) {
       // The copy reads pz.edb again: a record found damaged only then is
@@ -63,6 +78,23 @@ Result<YearIndex> LoadYear(const VoucherBooks& books, double year) {
   // copy with the layout lets the window's later steps find one.
   store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.Password());
   return Result<YearIndex>::Failed(std::move(error));
+}
+
+void CompactAfterWrite(const VoucherBooks& books, Result<YearIndex>& year) {
+  if (!year.ok() || year->flaggedRecords * 10 <= year->tableRecords) return;
+  // Its own count decides; a purge refused keeps the flags, and the index
+  // is made again either way, so its counts are pz.edb's again.
+  CompactVoucherTable(books.VoucherTablePath(), books.Password());
+  YearIndex index;
+  index.year = year->year;
+  shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
+  if (!pz.ok()) {
+    year = Result<YearIndex>::Failed(pz.error());
+  } else if (!IndexYear(pz.table(), index)) {
+    year = Result<YearIndex>::Failed(shell::UnreadTableText(books.VoucherTablePath(), pz.table().LastError()));
+  } else {
+    year = Result<YearIndex>::Ok(std::move(index));
+  }
 }
 
 std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& index) {

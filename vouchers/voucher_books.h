@@ -7,10 +7,12 @@
 // Invariants: the copies and the index are made together from pz.edb when
 // the window opens, the year changes or a write failed; every successful
 // write of the window changes pz.edb and then the copies and the index the
-// same way, so they stay equal to pz.edb for the window's year and month.
-// A year or month that could not be read (pz.edb or the copy did not open)
-// is a failed result and is never taken for one without vouchers: no
-// number is offered and nothing is written on it.
+// same way, so they stay equal to pz.edb for the window's year and month;
+// a write that compacts pz.edb indexes the year again (its live lines, and
+// so the copies, are the same). Reading writes nothing to pz.edb. A year
+// or month that could not be read (pz.edb or the copy did not open) is a
+// failed result and is never taken for one without vouchers: no number is
+// offered and nothing is written on it.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,11 @@ struct YearIndex {
   // Damaged pz.edb records, which neither the index nor the year copy
   // holds (of any year: a damaged record's 年 cannot be read).
   std::int64_t damagedRecords = 0;
+  // pz.edb's records, flagged ones included, and how many of them are
+  // flagged: counted when the year is read and kept up to date by the
+  // window's writes, so a write knows without a pass over pz.edb when its
+  // flagged lines pass a tenth (CompactAfterWrite).
+  std::int64_t tableRecords = 0, flaggedRecords = 0;
 };
 
 // The selected month: its distinct voucher numbers in ascending order, as
@@ -62,12 +69,23 @@ struct MonthList {
   accounts::LeftOut leftOut;
 };
 
-// Compacts pz.edb when its flagged lines pass a tenth, then makes the year
-// copy and the index of `year` in one pass. Failed with the reason when
-// pz.edb did not open or read or the copy was not made (the copy is then
-// empty, so the window's later steps find one). Damaged records are left
-// out of both and counted in `damagedRecords`.
+// Makes the year copy and the index of `year` in one pass over pz.edb, which
+// it only reads: opening the window, or choosing a year or a month, leaves
+// pz.edb byte for byte as it was. Failed with the reason when pz.edb did
+// not open or read or the copy was not made (the copy is then empty, so the
+// window's later steps find one). Damaged records are left out of both and
+// counted in `damagedRecords`.
 Result<YearIndex> LoadYear(const VoucherBooks& books, double year);
+// Once a write of the window is kept (its change committed): when the
+// flagged lines of pz.edb pass a tenth of its records by the index's
+// counts, purges them (CompactVoucherTable, a whole-file rewrite renamed
+// into place, so a kill leaves the table flagged or purged, its live lines
+// the same) and indexes `year` again over the records as renumbered. A
+// purge the disk refuses keeps the flagged lines, which every reader passes
+// over; the write stays done. An index that cannot be made again fails
+// `year` with the reason, so the window's next write is refused with it
+// until the year is read again.
+void CompactAfterWrite(const VoucherBooks& books, Result<YearIndex>& year);
 // What the window says of the damaged records the year left out:
 // "pz.edb 有 N 行已损坏，未列入凭证（请用数据修复）", or "" when none.
 std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& index);

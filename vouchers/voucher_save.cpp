@@ -424,6 +424,22 @@ std::string MissingChartAccount(const VoucherWindowState& s, const std::vector<V
   return missing;
 }
 
+// The year index after a write is kept: the old voucher's lines flagged
+// (counted among the flagged records), the new voucher's lines added.
+void IndexKeptWrite(YearIndex& index, int month, std::optional<int> oldNumber, std::optional<int> number,
+                    std::vector<std::int64_t> added) {
+  if (oldNumber) {
+    if (const auto old = index.records.find({month, *oldNumber}); old != index.records.end()) {
+      index.flaggedRecords += static_cast<std::int64_t>(old->second.size());
+      index.records.erase(old);
+    }
+  }
+  if (number) {
+    index.tableRecords += static_cast<std::int64_t>(added.size());
+    index.records[{month, *number}] = std::move(added);
+  }
+}
+
 void EmptyScratchFolder(const std::string& folder) {
   fs::DeleteFolder(folder);
   fs::CreateFolder(folder);
@@ -506,8 +522,8 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   }
   store::PurgeFlaggedRecords(touched, s.books.Password());
   const int month = static_cast<int>(std::llround((*s.month)->month));
-  if (oldNumber) (*s.year)->records.erase({month, *oldNumber});
-  (*s.year)->records[{month, number}] = added;
+  IndexKeptWrite(**s.year, month, oldNumber, number, std::move(added));
+  CompactAfterWrite(s.books, *s.year);
   auto& numbers = (*s.month)->numbers;
   if (oldNumber) numbers.erase(std::remove(numbers.begin(), numbers.end(), *oldNumber), numbers.end());
   if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
@@ -637,7 +653,8 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     return r;
   }
   store::PurgeFlaggedRecords(touched, s.books.Password());
-  (*s.year)->records.erase({month, loaded.number});
+  IndexKeptWrite(**s.year, month, loaded.number, std::nullopt, {});
+  CompactAfterWrite(s.books, *s.year);
   auto& numbers = (*s.month)->numbers;
   numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());
   shell::AnnounceTablesSaved({s.books.VoucherTablePath()});

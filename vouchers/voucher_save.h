@@ -12,7 +12,8 @@
 // back. No step copies pz.edb. The number and the clash test
 // come from the month list; the old lines are flagged through the year
 // index, not searched; the new lines are one append. Side tables are purged
-// only after every step succeeded.
+// only after every step succeeded, and so is pz.edb when its flagged lines
+// pass a tenth (CompactAfterWrite; the window's loads write nothing).
 #pragma once
 
 #include <functional>

@@ -9,20 +9,61 @@
 
 #include <unistd.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "maintenance/first_run.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/link_guard.h"
 #include "platform/win/modal_seam.h"
 #include "samplebooks/pristine_tree.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
+#include "testing/linked_places.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::app {
 namespace {
+
+// A program folder laid out as installed (the pristine tree, no working
+// data) at `root`\prog, made the program folder.
+std::string InstalledProgramFolder(const yj::testing::TempProgramFolder& root) {
+  const std::string program = root / "prog";
+  EXPECT_TRUE(fs::CreateFolder(program));
+  fs::SetProgramFolder(program);
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  EXPECT_TRUE(maintenance::SeedProgramFolder(shell::BuildPasswordMaterial().DatabasePassword()).ok);
+  return program;
+}
+
+// The start through the real start-up services, which must stop before the
+// login (`whyNot` fails the test when the login comes); each box answered
+// 确认. The start's result and what its boxes said.
+struct StoppedStart {
+  shell::StartupResult result = shell::StartupResult::Running;
+  std::vector<std::string> said;
+};
+StoppedStart StartStoppingBeforeTheLogin(std::string whyNot) {
+  shell::MainWindowServices services = ProgramServices();
+  services.runLogin = [whyNot](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
+    ADD_FAILURE() << whyNot;
+    return std::nullopt;
+  };
+  services.startupBackupCheck = {};
+  services.quitOnDestroy = false;
+  services.instanceName += "-startup-test-" + std::to_string(::getpid());
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  shell::MainWindow window(std::move(services));
+  StoppedStart start;
+  start.result = window.Start();
+  for (const auto& asked : script.Asked()) start.said.push_back(asked.question.text);
+  return start;
+}
 
 TEST(StartupTest, EveryWindowOfTheMainWindowHasItsOpener) {
   yj::testing::TempProgramFolder program;
@@ -52,11 +93,7 @@ TEST(StartupTest, EveryWindowOfTheMainWindowHasItsOpener) {
 // the start stops before anyone works.
 TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSaid) {
   yj::testing::TempProgramFolder root;
-  const std::string program = root / "prog";
-  ASSERT_TRUE(fs::CreateFolder(program));
-  fs::SetProgramFolder(program);
-  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
-  ASSERT_TRUE(maintenance::SeedProgramFolder(shell::BuildPasswordMaterial().DatabasePassword()).ok);
+  const std::string program = InstalledProgramFolder(root);
   ASSERT_TRUE(fs::CreateFolder(root / "victimdir"));
   ASSERT_TRUE(fs::WriteFile(root / "victimdir\\keep.txt", "keep"));
   ASSERT_TRUE(fs::WriteFile(root / "victimfile.txt", "victim"));
@@ -65,20 +102,10 @@ TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSai
   const std::string markPath = fs::JoinPath(program, "setup.unfinished");
   ASSERT_TRUE(fs::WriteFile(markPath, mark));
 
-  shell::MainWindowServices services = ProgramServices();
-  services.runLogin = [](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
-    ADD_FAILURE() << "the login came after a refused mark";
-    return std::nullopt;
-  };
-  services.startupBackupCheck = {};
-  services.quitOnDestroy = false;
-  services.instanceName += "-startup-test-" + std::to_string(::getpid());
-  win::ModalScript script;
-  script.Reply(uikit::MsgBoxOk);
-  shell::MainWindow window(std::move(services));
-  EXPECT_EQ(window.Start(), shell::StartupResult::SetupFailed);
-  ASSERT_EQ(script.Asked().size(), 1u);
-  const std::string said = script.Asked()[0].question.text;
+  const StoppedStart start = StartStoppingBeforeTheLogin("the login came after a refused mark");
+  EXPECT_EQ(start.result, shell::StartupResult::SetupFailed);
+  ASSERT_EQ(start.said.size(), 1u);
+  const std::string& said = start.said[0];
   EXPECT_NE(said.find("不能作为上次中断的首次运行设置处理"), std::string::npos) << said;
   EXPECT_NE(said.find("没有删除任何文件"), std::string::npos) << said;
   EXPECT_EQ(fs::ReadFile(markPath), std::optional<std::string>(mark));
@@ -86,6 +113,33 @@ TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSai
   EXPECT_EQ(fs::ReadFile(root / "victimfile.txt"), std::optional<std::string>("victim"));
   EXPECT_EQ(fs::ReadFile(root / "victim2.edb"), std::optional<std::string>("victim table"));
   EXPECT_TRUE(fs::FolderExists(fs::JoinPath(program, "ys")));
+  fs::SetProgramFolder(root.Path());
+}
+
+// A program folder set up whole whose system folder cdk was moved elsewhere
+// and left as a link in its place: the start says the link and stops
+// before the login, never that the folder lacks cdk\cdk.edb (which would
+// send the operator to set it up again), and writes nothing through it.
+TEST(StartupTest, ASystemFolderThatIsALinkIsSaidAsOneAndTheStartStops) {
+  yj::testing::TempProgramFolder root;
+  const std::string program = InstalledProgramFolder(root);
+  std::mt19937 random(7);
+  const shell::Outcome setUp =
+      maintenance::RunFirstTimeSetup(shell::BuildPasswordMaterial().DatabasePassword(), random);
+  ASSERT_TRUE(setUp.ok) << setUp.message;
+  const std::string elsewhere = root / "elsewhere\\cdk";
+  ASSERT_TRUE(fs::CreateFolder(root / "elsewhere"));
+  ASSERT_TRUE(yj::testing::LinkFolderElsewhere(fs::JoinPath(program, "cdk"), elsewhere));
+  const std::string before = yj::testing::FilesBelow(elsewhere);
+
+  const StoppedStart start = StartStoppingBeforeTheLogin("the login came over a system folder that is a link");
+  EXPECT_EQ(start.result, shell::StartupResult::SetupFailed);
+  ASSERT_EQ(start.said.size(), 1u);
+  const std::string& said = start.said[0];
+  EXPECT_NE(said.find(std::string(fs::LinkReadRefusal)), std::string::npos) << said;
+  EXPECT_NE(said.find(fs::ShownPath(fs::JoinPath(program, "cdk"))), std::string::npos) << said;
+  EXPECT_EQ(said.find("没有 cdk"), std::string::npos) << said;
+  EXPECT_EQ(yj::testing::FilesBelow(elsewhere), before);
   fs::SetProgramFolder(root.Path());
 }
 

@@ -137,7 +137,11 @@ TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
   };
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok); };
   check.snapshot = [this] { return Snapshot(); };
-  check.onceRuns = 1000;  // the disk refusing once at every call (45 to 87)
+  // A modification or deletion compacts pz.edb after its commit (their
+  // flagged lines pass a tenth): some twenty-five calls more to reach back
+  // to the commit.
+  if (GetParam() == Write::Modify || GetParam() == Write::Delete) check.lastSteps = 50;
+  check.onceRuns = 1000;  // the disk refusing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }
 

@@ -1238,6 +1238,8 @@ void VoucherWindow::LayOut(int width, int height) {
 
 void OpenVoucherWindow(const shell::AccountingContext& context) {
   VoucherWindow window(context);
+  // The opening said why the year was not read; the window is not shown.
+  if (!window.YearRead()) return;
   window.Form().ShowModal();
 }
 

@@ -36,7 +36,11 @@
 
 namespace yj::vouchers {
 
-// Type 1 of the accounting windows: the window, modal, without owner.
+// Type 1 of the accounting windows: the window, modal, without owner. Over
+// a pz.edb that does not open or read (or a year copy not made) it says
+// why, naming the file, and does not open: a month it cannot read is never
+// shown as one without vouchers, nor a voucher typed that no save could
+// store.
 void OpenVoucherWindow(const shell::AccountingContext& context);
 
 // The window on its frame; tests reach the platform controls by name
@@ -88,6 +92,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   // True when the lines, 日, 号, 附件 or the signatures differ from what was
   // last loaded, started or stored.
   bool HasUnsavedEdits() const;
+  // Whether the year the window holds was read (at the opening: the year of
+  // today); when not, the window said why.
+  bool YearRead() const { return m_year.ok(); }
 
   // For tests and rendering.
   std::string HeaderBox(int index) const;  // 1 year, 2 month, 3 day, 4 number, 5 attachments

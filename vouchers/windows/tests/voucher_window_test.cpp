@@ -1276,3 +1276,116 @@ TEST_F(VoucherWindowTest, PrintBoxesTheRulesRefuseStopThePrint) {
 
 }  // namespace
 }  // namespace yj::vouchers
+
+namespace yj::vouchers {
+namespace {
+
+// Reading writes nothing: opening the window, choosing a month and reading
+// another year leave pz.edb byte for byte as it was, though a third of its
+// lines are flagged. The flagged lines go with the write that flags them
+// (here 删除, past a tenth), and the window's later writes find their lines
+// in the table as renumbered.
+TEST_F(VoucherWindowTest, ReadsLeaveTheVoucherTableAsItWasAndAWriteCompactsIt) {
+  m_window.reset();
+  AddLines({Line(2023, 5, 9, 1, "现金", 1, 0), Line(2023, 5, 9, 2, "银行存款", 0, 1)});
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(VoucherPath(), Password()));
+    for (std::int64_t record : {5, 6}) ASSERT_TRUE(t.GoTo(record) && t.MarkDeleted());
+    ASSERT_TRUE(t.Close());
+  }
+  store::CloseAllTables();
+  const std::string before = Bytes();
+  OpenWindow();
+  m_window->SetHeaderBox(1, "2023");
+  m_window->SelectMonth(5);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  store::CloseAllTables();
+  EXPECT_TRUE(Bytes() == before) << "reading the years and months rewrote pz.edb";
+
+  m_window->SelectVoucherRow(1);
+  {
+    win::ModalScript script;
+    script.Reply(0).Reply(0);
+    m_window->DeleteVoucher();
+    EXPECT_EQ(Said(script).back(), "删除成功！");
+  }
+  const auto recordsNow = [&] {
+    store::Table t;
+    EXPECT_TRUE(t.Open(VoucherPath(), Password()));
+    return t.RecordCount();
+  };
+  EXPECT_EQ(recordsNow(), 2);  // voucher 2's lines alone: the flagged ones purged
+  // The next save and a modification of what it saved act on the lines of
+  // the compacted table.
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 7, 0);
+  TypeLine("yh", 0, 0, 7);
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->SaveNewVoucher();
+  ASSERT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"2", "3"}));
+  m_window->SelectVoucherRow(2);
+  m_window->SetSignature(1, "王主管");
+  m_window->ModifyVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功", "修改成功"}));
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].number, 3);
+  EXPECT_EQ(lines[2].supervisor, "王主管");
+  EXPECT_EQ(lines[3].supervisor, "王主管");
+}
+
+// Over a pz.edb that does not open, 会计凭证 says so, naming the file and
+// the reason, and does not open: no month is listed as one without
+// vouchers, and no voucher is typed that no save could store. pz.edb stays
+// as it was.
+TEST_F(VoucherWindowTest, TheWindowDoesNotOpenOverAVoucherTableItCannotRead) {
+  m_window.reset();
+  for (const std::string& bytes : {std::string("not a table"), std::string()}) {
+    SCOPED_TRACE(bytes);
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(VoucherPath(), bytes));
+    win::ModalScript script;
+    script.Reply(0).Reply(0).Reply(0);
+    OpenVoucherWindow(m_context);
+    const auto& asked = script.Asked();
+    ASSERT_EQ(asked.size(), 1u) << Said(script).back();  // the box alone: no window shown
+    EXPECT_NE(asked[0].question.kind, win::QuestionKind::ModalForm);
+    EXPECT_NE(asked[0].question.text.find(fs::ShownPath(VoucherPath())), std::string::npos) << asked[0].question.text;
+    EXPECT_EQ(fs::ReadFile(VoucherPath()), std::optional<std::string>(bytes));
+  }
+}
+
+// Over a pz.edb with a damaged line the window opens on what it read and
+// says the line it left out; 保存, 修改 and 删除 (before its question) are
+// refused naming pz.edb, which stays byte for byte as it was: the damaged
+// line may carry any number or be a line of any voucher.
+TEST_F(VoucherWindowTest, OverADamagedLineEveryWriteIsRefusedNamingTheVoucherTable) {
+  m_window.reset();
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(VoucherPath(), 2, true);  // voucher 1's 银行存款 line
+  const std::string before = Bytes();
+  win::ModalScript script;
+  for (int i = 0; i < 8; ++i) script.Reply(0);
+  OpenWindow();
+  m_window->SelectVoucherRow(1);
+  m_window->ModifyVoucher();
+  m_window->DeleteVoucher();
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 3, 0);
+  TypeLine("yh", 0, 0, 3);
+  m_window->SaveNewVoucher();
+  const std::vector<std::string> said = Said(script);
+  const auto saidOnce = [&](const std::string& text) { return std::count(said.begin(), said.end(), text) >= 1; };
+  EXPECT_TRUE(saidOnce("pz.edb 有 1 行已损坏，未列入凭证（请用数据修复）"));
+  for (const char* refused : {"不能修改", "不能删除", "不能保存"})
+    EXPECT_TRUE(saidOnce(std::string("pz.edb 有 1 行已损坏，") + refused + "（请用数据修复）")) << refused;
+  EXPECT_EQ(std::count(said.begin(), said.end(), "将要删除1号凭证，请确认。"), 0);
+  store::CloseAllTables();
+  EXPECT_TRUE(Bytes() == before) << "pz.edb was written";
+}
+
+}  // namespace
+}  // namespace yj::vouchers
