@@ -178,8 +178,8 @@ std::string ForeignLayoutText(std::string_view relativePath, std::string_view pa
   if (!table.Open(path, options)) return "";
   const std::vector<store::FieldInfo> fields = table.Fields();
   (void)table.Close();  // opened read-only: nothing to write
-  for (const store::FieldSpec& spec : layout->fields) {
-    if (std::string missing = MissingField(fields, spec.name, spec.type, layout->typed); !missing.empty())
+  for (const store::FieldSpec& wanted : layout->fields) {
+    if (std::string missing = MissingField(fields, wanted.name, wanted.type, layout->typed); !missing.empty())
       return "表文件 " + fs::ShownPath(relative) + " 不是程序在此处使用的表（" + missing + "）";
   }
   return "";
