@@ -28,7 +28,8 @@ std::vector<FieldSpec> StatementLineFields() {
 
 std::string YearDocumentTablePath(std::string_view documentsFolder, std::string_view year) {
   // The year's one form: " 2026" and "02026" name the table of 2026.
-  return fs::JoinPath(documentsFolder, shell::YearToLetterCode(text::YearOrMonthNamed(year, true)) + "cwltt.edb");
+  return fs::JoinPath(documentsFolder, shell::YearToLetterCode(text::YearOrMonthNamed(year, true)) +
+                                           std::string(YearDocumentTableSuffix));
 }
 
 const std::vector<DocumentTypeInfo>& DocumentTypes() {

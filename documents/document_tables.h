@@ -39,6 +39,8 @@ inline constexpr std::string_view StatementFolderName = "dzk";
 inline constexpr std::string_view MoneyInStatementName = "spdzd.edb";
 inline constexpr std::string_view MoneyOutStatementName = "gjdzd.edb";
 
+// The file name of a year's document table after its year letter code.
+inline constexpr std::string_view YearDocumentTableSuffix = "cwltt.edb";
 // <documentsFolder>\<年代码>cwltt.edb of the year text ("2024" -> bjbdcwltt.edb),
 // read as the year box's rule reads it (" 2024" and "02024" name 2024's table).
 std::string YearDocumentTablePath(std::string_view documentsFolder, std::string_view year);

@@ -64,6 +64,14 @@ void Collect(const std::string& root, const std::string& relative, std::vector<s
   }
 }
 
+bool KeepInArchive(std::string_view relativePath) {
+  if (ClassifyArchivedFile(relativePath) != ArchivedFile::Data) return false;
+  // A memo, journal or index whose table is gone is none of the data, and
+  // the restore would refuse an archive holding it.
+  return !IsTableCompanion(fs::FileName(relativePath)) ||
+         fs::FileExists(fs::InProgramFolder(CompanionOwnerTable(relativePath)));
+}
+
 // The files an archive of the named top-level files and folders of the
 // program folder holds (relative paths, the data files of
 // archive_contents.h), and what a restore counts of it.
@@ -84,7 +92,7 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
       survey.entries += folders.size();
       for (const std::string& file : files) {
         std::string relative = fs::JoinPath(name, file);
-        if (ClassifyArchivedFile(relative) != ArchivedFile::Data) continue;
+        if (!KeepInArchive(relative)) continue;
         survey.bytes += static_cast<std::uint64_t>(fs::FileSize(fs::InProgramFolder(relative)).value_or(0));
         survey.files.push_back(std::move(relative));
       }
@@ -109,14 +117,6 @@ std::string BeyondRestoreBounds(const ArchiveSurvey& survey) {
     return "数据过大（" + std::to_string(survey.bytes >> 20) + " MB，恢复最多接受 " +
            std::to_string(MaxArchiveBytes >> 20) + " MB）";
   return "";
-}
-
-bool KeepInArchive(std::string_view relativePath) {
-  if (ClassifyArchivedFile(relativePath) != ArchivedFile::Data) return false;
-  // A memo, journal or index whose table is gone is none of the data, and
-  // the restore would refuse an archive holding it.
-  return !IsTableCompanion(fs::FileName(relativePath)) ||
-         fs::FileExists(fs::InProgramFolder(CompanionOwnerTable(relativePath)));
 }
 
 // One line per table of the survey that does not read through under the
@@ -175,8 +175,8 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
   for (const std::string& name : fs::ListFiles(live)) {
     const std::string target = fs::JoinPath(staged, name);
     if (fs::Exists(target) || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
-    const std::string table = fs::ReplaceExtension(fs::JoinPath(relative, name), ".edb");
-    if (IsTableCompanion(name) && archived.contains(fs::ToProgramSeparators(table))) continue;
+    const std::string table = CompanionOwnerTable(fs::JoinPath(relative, name));
+    if (IsTableCompanion(name) && archived.contains(table)) continue;
     if (!fs::CopyFile(fs::JoinPath(live, name), target)) {
       error = "不能复制 " + fs::ShownPath(fs::JoinPath(live, name)) + "（" + fs::LastFileError() + "）";
       return false;
@@ -377,8 +377,7 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
   error = BeyondRestoreBounds(survey);
   if (error.empty()) error = DamagedTables(names, survey, databasePassword);
   if (!error.empty()) return false;
-  const zip::ZipResult zipped =
-      zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), KeepInArchive);
+  const zip::ZipResult zipped = zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), KeepInArchive);
   if (!zipped.ok) error = zipped.error;
   return zipped.ok;
 }
@@ -449,12 +448,11 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       fs::DeleteFolder(aside);
       return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
     }
-    return shell::Outcome::Failure(request.failureText + "：" + why + "。有些原有文件没能放回原处，保存在 " +
-                                       fs::ShownPath(aside) + " 中。",
-                                   shell::ErrorIcon);
+    return shell::Outcome::Failure(
+        request.failureText + "：" + why + "。有些原有文件没能放回原处，保存在 " + fs::ShownPath(aside) + " 中。",
+        shell::ErrorIcon);
   };
-  if (!fs::FileExists(request.archivePath))
-    return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
+  if (!fs::FileExists(request.archivePath)) return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
   store::CloseAllTables();
   // A swap cut short by a kill is put back before its folders are cleared;
   // it is journalled in the program folder, which holds every folder it
@@ -485,16 +483,17 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   limits.refuseEntry = [&](std::string_view relativePath, bool isFolder) {
     return RefusedArchiveEntry(relativePath, isFolder, request.allowedNames);
   };
+  // A memo, index or journal without its table is said as such, also when
+  // its name differs from another's only in case (which the extraction
+  // would refuse as a damaged archive).
+  limits.refuseFiles = CompanionWithoutTableRefusal;
   const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging, {}, limits);
   if (!extracted.ok) return refuse(extracted.error);
   const std::vector<std::string> topFiles = fs::ListFiles(staging);
   const std::vector<std::string> topFolders = fs::ListFolders(staging);
 
-  // 2. Every memo and journal comes with its table; the settings file
-  //    deciphers.
-  std::vector<std::string> files, folders;
-  Collect(staging, "", files, folders);
-  if (const std::string why = CompanionWithoutTableRefusal(files); !why.empty()) return refuse(why);
+  // 2. Every memo, index and journal came with its table (judged above,
+  //    from the archive's names); the settings file deciphers.
   if (std::find(topFiles.begin(), topFiles.end(), SettingsFileName) != topFiles.end()) {
     const auto state = ini::OpenEncipheredFile(fs::JoinPath(staging, SettingsFileName),
                                                shell::DecipherPassword(request.settingsPassword));

@@ -17,14 +17,16 @@
 // folder, which is refused before anything is written when the archive
 // passes a bound (entries, size, compression ratio, free disk space:
 // archive_contents.h), holds a top-level name the kind of archive does not
-// hold or a file that is no data file, or an entry outside the folder, a
-// link or a bad checksum (platform/zip); cdk.ini must decipher under the
+// hold, a file that is no data file or a memo, index or journal without its
+// table, or an entry outside the folder, a link or a bad checksum
+// (platform/zip); cdk.ini must decipher under the
 // settings password; an archive's operator table is left out (the live one
 // stays) unless the operator restoring may grant every right (管理员权);
 // each staged folder is completed with the files of the live folder that
 // the archive does not hold (they stay as they are); the data as they will
-// stand are judged (data_tree_check.h: every staged table reads through
-// with its own companions, the folders are the program's) and so is an
+// stand are judged (data_tree_check.h: every staged table is one the
+// program keeps and reads through with its own companions, every index
+// opens with its table, the folders are the program's) and so is an
 // operator table taken from the archive (someone can log in with 管理员
 // 权); what the archive will replace is archived into the safety archive
 // zdbf\hfq.yj; then, as
@@ -125,12 +127,12 @@ shell::Outcome RestoreArchive(const RestoreRequest& request);
 
 // What the backup window shows: the settings of cdk.ini.
 struct BackupSettings {
-  std::string folder;       // [备份目录] 路径
-  std::string manualTime;   // [备份目录] 备份时间
-  std::string startupTime;  // [自动备份] 备份时间1
-  std::string shutdownTime; // [自动备份] 备份时间2
-  bool startupOn = false;   // [是否开机备份] 1 == "0"
-  bool shutdownOn = false;  // [是否关机备份] 1 == "0"
+  std::string folder;        // [备份目录] 路径
+  std::string manualTime;    // [备份目录] 备份时间
+  std::string startupTime;   // [自动备份] 备份时间1
+  std::string shutdownTime;  // [自动备份] 备份时间2
+  bool startupOn = false;    // [是否开机备份] 1 == "0"
+  bool shutdownOn = false;   // [是否关机备份] 1 == "0"
 };
 BackupSettings ReadBackupSettings(const shell::PasswordEntry& settingsPassword);
 // Writes a switch: "0" on, "1" off.

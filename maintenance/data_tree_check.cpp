@@ -3,8 +3,10 @@
 
 #include <set>
 
+#include "maintenance/archive_contents.h"
 #include "maintenance/table_layouts.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/gbk.h"
 #include "shell/books/accounting_units.h"
@@ -13,11 +15,6 @@
 namespace yj::maintenance {
 
 namespace {
-
-constexpr std::string_view BooksFolderName = "hsk";
-// The marker of a folder set up whole (first_run.h): an empty file.
-constexpr std::string_view SetupMarkerFolder = "cdk";
-constexpr std::string_view SetupMarkerName = "cdk.edb";
 
 std::string Shown(std::string_view relative) { return fs::ShownPath(fs::ToProgramSeparators(relative)); }
 
@@ -65,17 +62,43 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
   return "";
 }
 
+// An index file: any case of ".enx".
+bool IsIndexFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".enx"; }
+
+// Why the index at `path` (shown as `relativePath`) is not one its table
+// reads: the table it belongs to (archive_contents.h), beside it, opened
+// read-only with the index attached, as the program opens it. A file that
+// is no index of that table fails the open; a damaged index that still
+// tells its field is taken, since the table rebuilds it at its next open.
+// An index without its table is no index of any: an archive holding one is
+// refused for that (CompanionWithoutTableRefusal), a backup leaves it out.
+std::string UnreadableIndexText(std::string_view relativePath, std::string_view path, std::string_view password) {
+  const std::string owner = fs::JoinPath(fs::ParentFolder(path), fs::FileName(CompanionOwnerTable(relativePath)));
+  if (!fs::Exists(owner)) return "";
+  store::Table table;
+  store::OpenOptions options;
+  options.password = std::string(password);
+  options.indexFiles = {std::string(path)};
+  options.readOnly = true;
+  if (!table.Open(owner, options))
+    return "索引文件 " + Shown(relativePath) + " 不能随它的表读取（" + table.LastError() + "）";
+  (void)table.Close();  // opened read-only: nothing to write
+  return "";
+}
+
 }  // namespace
 
 bool IsTableFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".edb"; }
 
 bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
-  const std::string marker = std::string(SetupMarkerFolder) + "\\" + std::string(SetupMarkerName);
+  const std::string marker = std::string(shell::SystemFolderName) + "\\" + std::string(SetupMarkerName);
   return fs::ToProgramSeparators(relativePath) == marker && fs::FileSize(path) == std::optional<std::int64_t>(0);
 }
 
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
+  if (IsIndexFileName(relativePath)) return UnreadableIndexText(relativePath, path, password);
   if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
+  if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
   const store::TableCheck check = store::VerifyTable(path, password);
   if (!check.ok) return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
   return ForeignLayoutText(relativePath, path, password);

@@ -6,14 +6,17 @@
 // The data are named by their top-level folders and files and where each
 // stands (`DataPlace`): the live folder, or the staged one a restore is
 // about to put in its place. The rule:
-//   - tables: every *.edb reads through under the database password with
-//     its own companions, named exactly as the reader opens them
-//     (store::VerifyTable: the header, every record, every memo value);
-//     an empty file is a table that does not read, except the marker
-//     cdk\cdk.edb of a folder set up whole;
-//     and a table of a fixed layout holds every field the program keeps
-//     there (table_layouts.h: a department tree in the roster's place is
-//     no roster);
+//   - tables: every *.edb is one the program keeps at its place, by its
+//     exact name (table_layouts.h: hsk\1001\evil.edb is none), reads
+//     through under the database password with its own companions, named
+//     exactly as the reader opens them (store::VerifyTable: the header,
+//     every record, every memo value); an empty file is a table that does
+//     not read, except the marker cdk\cdk.edb of a folder set up whole;
+//     and it holds every field its place always has (table_layouts.h: a
+//     department tree in the roster's place is no roster);
+//   - indexes: every *.enx opens with its table (archive_contents.h) as
+//     the program opens it, read-only with the index attached: a file that
+//     is no index of that table is refused, never put beside it;
 //   - folders: no data folder holds a folder, except hsk, which holds one
 //     folder per unit of the unit table cdk\hsdw.edb (as it will stand),
 //     named by its code exactly, with no folder inside it; and every unit
@@ -43,9 +46,11 @@ bool IsTableFileName(std::string_view relativePath);
 bool IsEmptyMarker(std::string_view relativePath, std::string_view path);
 
 // Why the table at `path` (shown as `relativePath`) is not one the program
-// reads: "表文件 hsk\1001\pz.edb 已损坏（…）", or a table of another layout
-// than the program keeps there (table_layouts.h); "" when it reads through
-// with the fields of its place, or is the empty marker.
+// reads: "表文件 hsk\1001\pz.edb 已损坏（…）", a table under a name the
+// program keeps none, or of another layout than it keeps there
+// (table_layouts.h); for an index (*.enx), "索引文件 khk\dwbh.enx 不能随它的表
+// 读取（…）"; "" when it reads through with the fields of its place, is the
+// empty marker, or is no table or index file.
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password);
 
 // Why the folders of the named top-level folders (`names`, each where

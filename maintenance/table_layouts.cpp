@@ -1,21 +1,26 @@
-// The fields each table of the data has where the program keeps it. See
-// table_layouts.h.
+// The tables of the data as the program keeps them. See table_layouts.h.
 #include "maintenance/table_layouts.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
+#include "documents/document_tables.h"
 #include "ledgers/ledger_tables.h"
 #include "payroll/payroll_tables.h"
 #include "personnel/roster_rebuild.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
+#include "reports/report_tables.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/sibling_tables.h"
+#include "shell/books/year_code.h"
 #include "shell/session/operator_tables.h"
+#include "travel/claim_table.h"
+#include "vouchers/voucher_books.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
@@ -24,26 +29,61 @@ namespace {
 
 using FieldList = std::vector<store::FieldSpec>;
 
+constexpr std::string_view PayrollFolderName = "gzk";
+constexpr std::string_view SalesFolderName = "xsk";
+
+// The fields a table the program keeps at a place always has: every one by
+// name and type, or (`typed` false) by name only.
+struct KeptLayout {
+  FieldList fields;
+  bool typed = true;
+};
+
+// `name` less `suffix` when it ends so.
+std::optional<std::string_view> PrefixOf(std::string_view name, std::string_view suffix) {
+  if (!name.ends_with(suffix)) return std::nullopt;
+  return name.substr(0, name.size() - suffix.size());
+}
+
 // The fixed layout of a table of a unit's books (hsk\<code>\<name>); the
 // books folder hsk itself holds the first-run copies of the first three.
-std::optional<FieldList> BooksLayout(std::string_view name, bool unitFolder) {
-  if (name == shell::VoucherTableName) return vouchers::VoucherLineFields();
-  if (name == shell::GeneralAccountTableName) return accounts::GeneralAccountFields();
-  if (name == shell::DetailAccountTableName) return accounts::DetailAccountFields();
+std::optional<KeptLayout> BooksLayout(std::string_view name, bool unitFolder) {
+  if (name == shell::VoucherTableName) return KeptLayout{vouchers::VoucherLineFields()};
+  if (name == shell::GeneralAccountTableName) return KeptLayout{accounts::GeneralAccountFields()};
+  if (name == shell::DetailAccountTableName) return KeptLayout{accounts::DetailAccountFields()};
   if (!unitFolder) return std::nullopt;
-  if (name == shell::ColumnAccountTableName) return accounts::ColumnAccountFields();
-  if (name == shell::GeneralBalanceTableName) return accounts::GeneralBalanceFields();
-  if (name == shell::DetailBalanceTableName) return accounts::DetailBalanceFields();
-  if (name == shell::PartnerTableName) return accounts::PartnerFields();
-  if (name == shell::SummaryTableName) return ledgers::SummaryEntryFields();
-  if (name == shell::AllocationSchemeTableName || name == shell::AllocationTemplateTableName)
-    return ledgers::AllocationSchemeFields();
-  if (name == shell::BalanceWorkTableName) return ledgers::BalanceWorkFields();
+  struct Entry {
+    std::string_view name;
+    FieldList (*fields)();
+  };
+  static const Entry entries[] = {
+      {shell::ColumnAccountTableName, accounts::ColumnAccountFields},
+      {shell::GeneralBalanceTableName, accounts::GeneralBalanceFields},
+      {shell::DetailBalanceTableName, accounts::DetailBalanceFields},
+      {shell::PartnerTableName, accounts::PartnerFields},
+      {shell::SummaryTableName, ledgers::SummaryEntryFields},
+      {shell::AllocationSchemeTableName, ledgers::AllocationSchemeFields},
+      {shell::AllocationTemplateTableName, ledgers::AllocationSchemeFields},
+      {shell::BalanceWorkTableName, ledgers::BalanceWorkFields},
+      {shell::ClaimTableName, travel::ClaimTableFields},
+      {reports::ReportTableName, reports::ReportDefinitionFields},
+      {vouchers::YearCopyTableName, vouchers::VoucherLineFields},
+      {vouchers::MonthViewTableName, vouchers::VoucherLineFields},
+  };
+  for (const Entry& entry : entries) {
+    if (name == entry.name) return KeptLayout{entry.fields()};
+  }
+  // The per-account tables: the ten fields before the account's columns.
+  for (std::string_view suffix : {accounts::ApportionedTableSuffix, accounts::ApportionedTemplateSuffix}) {
+    const std::optional<std::string_view> account = PrefixOf(name, suffix);
+    if (account && accounts::AccountTableName(*account, suffix)) return KeptLayout{accounts::ApportionedLineFields({})};
+  }
   return std::nullopt;
 }
 
-// The fixed layout of a table of the program folder ("cdk\pswd.edb").
-std::optional<FieldList> ProgramTableLayout(std::string_view relative) {
+// The layout of a table of the program folder ("cdk\pswd.edb"; `folder`
+// "cdk", `name` "pswd.edb").
+std::optional<KeptLayout> ProgramTableLayout(std::string_view folder, std::string_view name) {
   struct Entry {
     shell::ProgramTable table;
     FieldList (*fields)();
@@ -51,6 +91,7 @@ std::optional<FieldList> ProgramTableLayout(std::string_view relative) {
   static const Entry entries[] = {
       {shell::OperatorTable, shell::OperatorGroupFields},
       {shell::UnitTable, shell::AccountingUnitFields},
+      {shell::GroupTreeTable, shell::TreeNodeFields},
       {shell::TreeTemplateTable, shell::TreeNodeFields},
       {shell::DepartmentTable, shell::TreeNodeFields},
       {shell::OptionalItemTable, shell::TreeNodeFields},
@@ -63,13 +104,46 @@ std::optional<FieldList> ProgramTableLayout(std::string_view relative) {
       {shell::WarehouseTable, shell::WarehouseFields},
       {shell::CommissionSchemeTable, shell::CommissionSchemeFields},
       {shell::CommissionCustomerTable, shell::CommissionCustomerFields},
+      {shell::CommissionTierTable, shell::CommissionTierFields},
       {shell::CommissionEmployeeTable, shell::CommissionEmployeeFields},
   };
   for (const Entry& entry : entries) {
-    if (relative == shell::RelativeTablePath(entry.table)) return entry.fields();
+    if (folder == entry.table.folder && name == entry.table.name) return KeptLayout{entry.fields()};
   }
-  if (relative == fs::JoinPath("gzk", payroll::WageSetTableName)) return payroll::WageSetFields();
-  if (relative == fs::JoinPath("gzk", payroll::WageTableName)) return payroll::WageTableFields();
+  // The goods and their commission rates: the fields before the warehouses'.
+  if (folder == shell::GoodsTable.folder && name == shell::GoodsTable.name) return KeptLayout{shell::GoodsFields({})};
+  if (folder == shell::GoodsCommissionTable.folder && name == shell::GoodsCommissionTable.name)
+    return KeptLayout{shell::GoodsCommissionFields({})};
+  if (folder == shell::RosterTable.folder && name == shell::RosterTable.name) {
+    // The roster's columns are the user's design; its fixed fields are not.
+    KeptLayout roster{{}, false};
+    for (const std::string& field : personnel::FixedRosterFields()) roster.fields.push_back({field, {}, 0});
+    return roster;
+  }
+  // The marker of a folder set up whole (an empty file; data_tree_check.h).
+  if (folder == shell::SystemFolderName && name == SetupMarkerName) return KeptLayout{};
+  if (folder == PayrollFolderName && name == payroll::WageSetTableName) return KeptLayout{payroll::WageSetFields()};
+  if (folder == PayrollFolderName && name == payroll::WageTableName) return KeptLayout{payroll::WageTableFields()};
+  if (folder == documents::StatementFolderName &&
+      (name == documents::MoneyInStatementName || name == documents::MoneyOutStatementName))
+    return KeptLayout{documents::StatementLineFields()};
+  // The per-year tables, named by the year's letter code.
+  if (const auto code = PrefixOf(name, documents::YearDocumentTableSuffix);
+      folder == documents::DocumentsFolderName && code && shell::IsYearLetterCode(*code))
+    return KeptLayout{documents::FinancialDocumentFields()};
+  if (const auto code = PrefixOf(name, shell::SalesLineTableSuffix);
+      folder == SalesFolderName && code && shell::IsYearLetterCode(*code))
+    return KeptLayout{shell::SalesLineFields()};
+  return std::nullopt;
+}
+
+// The layout of the table the program keeps at `relative` ("hsk\1001\pz.edb",
+// '\' separating); nullopt when it keeps none there.
+std::optional<KeptLayout> LayoutAt(const std::string& relative) {
+  const std::vector<std::string> steps = text::SplitText(relative, "\\");
+  if (steps.size() == 2 && steps[0] == BooksFolderName) return BooksLayout(steps[1], false);
+  if (steps.size() == 3 && steps[0] == BooksFolderName) return BooksLayout(steps[2], true);
+  if (steps.size() == 2) return ProgramTableLayout(steps[0], steps[1]);
   return std::nullopt;
 }
 
@@ -86,21 +160,17 @@ std::string MissingField(const std::vector<store::FieldInfo>& fields, const std:
 
 }  // namespace
 
+std::string UnkeptTableText(std::string_view relativePath) {
+  const std::string relative = fs::ToProgramSeparators(relativePath);
+  if (LayoutAt(relative)) return "";
+  return "表文件 " + fs::ShownPath(relative) + " 不是程序保存的表";
+}
+
 std::string ForeignLayoutText(std::string_view relativePath, std::string_view path, std::string_view password) {
   const std::string relative = fs::ToProgramSeparators(relativePath);
-  const std::vector<std::string> steps = text::SplitText(relative, "\\");
-  std::optional<FieldList> layout;
-  bool typed = true;
-  if (steps.size() == 2 && steps[0] == "hsk") layout = BooksLayout(steps[1], false);
-  if (steps.size() == 3 && steps[0] == "hsk") layout = BooksLayout(steps[2], true);
-  if (steps.size() == 2 && !layout) layout = ProgramTableLayout(relative);
-  if (!layout && relative == shell::RelativeTablePath(shell::RosterTable)) {
-    // The roster's columns are the user's design; its fixed fields are not.
-    layout.emplace();
-    for (const std::string& name : personnel::FixedRosterFields()) layout->push_back({name, {}, 0});
-    typed = false;
-  }
-  if (!layout) return "";
+  const std::optional<KeptLayout> layout = LayoutAt(relative);
+  if (!layout) return UnkeptTableText(relative);
+  if (layout->fields.empty()) return "";
   store::Table table;
   store::OpenOptions options;
   options.password = std::string(password);
@@ -108,8 +178,8 @@ std::string ForeignLayoutText(std::string_view relativePath, std::string_view pa
   if (!table.Open(path, options)) return "";
   const std::vector<store::FieldInfo> fields = table.Fields();
   (void)table.Close();  // opened read-only: nothing to write
-  for (const store::FieldSpec& spec : *layout) {
-    if (std::string missing = MissingField(fields, spec.name, spec.type, typed); !missing.empty())
+  for (const store::FieldSpec& wanted : layout->fields) {
+    if (std::string missing = MissingField(fields, wanted.name, wanted.type, layout->typed); !missing.empty())
       return "表文件 " + fs::ShownPath(relative) + " 不是程序在此处使用的表（" + missing + "）";
   }
   return "";

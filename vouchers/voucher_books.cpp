@@ -20,8 +20,8 @@ namespace yj::vouchers {
 
 std::string VoucherBooks::Password() const { return shell::DecipherPassword(unit.databasePassword); }
 std::string VoucherBooks::VoucherTablePath() const { return unit.VoucherTablePath(); }
-std::string VoucherBooks::YearCopyPath() const { return unit.TablePath("dnpzxsk.edb"); }
-std::string VoucherBooks::MonthViewPath() const { return unit.TablePath("dypzxsk.edb"); }
+std::string VoucherBooks::YearCopyPath() const { return unit.TablePath(YearCopyTableName); }
+std::string VoucherBooks::MonthViewPath() const { return unit.TablePath(MonthViewTableName); }
 std::string VoucherBooks::SideTablePath(std::string_view account) const {
   return accounts::AccountTablePath(unit.folder, account, accounts::ApportionedTableSuffix).value_or(std::string());
 }

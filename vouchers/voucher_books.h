@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@
 #include "vouchers/voucher_line.h"
 
 namespace yj::vouchers {
+
+// The file names of the working copies in the unit folder.
+inline constexpr std::string_view YearCopyTableName = "dnpzxsk.edb";
+inline constexpr std::string_view MonthViewTableName = "dypzxsk.edb";
 
 struct VoucherBooks {
   shell::UnitBooks unit;  // CurrentUnitFolder, the database password entry, the operator

@@ -9,6 +9,8 @@
 #include <functional>
 #include <random>
 
+#include "accounts/column_structure.h"
+#include "documents/document_tables.h"
 #include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
@@ -18,11 +20,16 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/store/verify_table.h"
+#include "platform/text/date_time.h"
 #include "platform/text/delimited_text.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "platform/zip/zip.h"
+#include "reports/report_tables.h"
 #include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/accounting_context.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/sibling_tables.h"
+#include "shell/books/year_code.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
 #include "shell/session/login.h"
@@ -30,6 +37,8 @@
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
 #include "testing/linked_places.h"
+#include "travel/claim_table.h"
+#include "vouchers/voucher_books.h"
 
 namespace yj::maintenance {
 namespace {
@@ -205,7 +214,12 @@ TEST_F(DataArchivesTest, BackupAndExportRefuseADamagedOrForeignTableNamingIt) {
     const char* archive;
   };
   const std::vector<Case> cases = {
-      {"manual backup", [&] { std::string t; return RunManualBackup(Settings(), Db(), Path("out"), t); }, "out\\main.yj"},
+      {"manual backup",
+       [&] {
+         std::string t;
+         return RunManualBackup(Settings(), Db(), Path("out"), t);
+       },
+       "out\\main.yj"},
       {"export", [&] { return RunExport(Path("out"), Db()); }, "out\\out.yj"},
   };
   std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
@@ -306,8 +320,8 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(moves, 5);
   EXPECT_EQ(Data(), current);
-  EXPECT_FALSE(fs::FolderExists(Path("jgk")));  // a folder the archive would have made is gone again
-  EXPECT_FALSE(fs::Exists(RestoreAsidePath()));   // and nothing is left behind
+  EXPECT_FALSE(fs::FolderExists(Path("jgk")));   // a folder the archive would have made is gone again
+  EXPECT_FALSE(fs::Exists(RestoreAsidePath()));  // and nothing is left behind
   EXPECT_FALSE(fs::Exists(RestoreStagingPath()));
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
 }
@@ -341,16 +355,16 @@ TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
   // The archive's table without a memo file; the live folder has one of
   // its name: the restored table stands alone, as the archive has it.
   const std::string made = Path("out\\made.edb");
-  ASSERT_TRUE(store::CreateTable(made, {{"编号", store::FieldType::Int, 0}}, DbText()));
-  ASSERT_TRUE(store::CreateTable(Path("gzk\\solo.edb"), {{"编号", store::FieldType::Int, 0}}, DbText()));
-  ASSERT_TRUE(fs::WriteFile(Path("gzk\\solo.edt"), otherMemo));
-  ASSERT_TRUE(fs::WriteFile(Path("gzk\\solo.enx"), "stale index"));
-  ASSERT_TRUE(zip::testing::BuildArchive(Path("out\\solo.yj"), {File("gzk/solo.edb", *fs::ReadFile(made))}));
+  ASSERT_TRUE(store::CreateTable(made, shell::CommissionTierFields(), DbText()));
+  ASSERT_TRUE(store::CreateTable(Path("tck\\zetc.edb"), shell::CommissionTierFields(), DbText()));
+  ASSERT_TRUE(fs::WriteFile(Path("tck\\zetc.edt"), otherMemo));
+  ASSERT_TRUE(fs::WriteFile(Path("tck\\zetc.enx"), "stale index"));
+  ASSERT_TRUE(zip::testing::BuildArchive(Path("out\\solo.yj"), {File("tck/zetc.edb", *fs::ReadFile(made))}));
   const shell::Outcome restored = RestoreArchive(Request(Path("out\\solo.yj"), ExportNames()));
   ASSERT_TRUE(restored.ok) << restored.message;
-  EXPECT_EQ(fs::ReadFile(Path("gzk\\solo.edb")), fs::ReadFile(made));
-  EXPECT_FALSE(fs::Exists(Path("gzk\\solo.edt")));
-  EXPECT_FALSE(fs::Exists(Path("gzk\\solo.enx")));
+  EXPECT_EQ(fs::ReadFile(Path("tck\\zetc.edb")), fs::ReadFile(made));
+  EXPECT_FALSE(fs::Exists(Path("tck\\zetc.edt")));
+  EXPECT_FALSE(fs::Exists(Path("tck\\zetc.enx")));
   EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);  // the tables the archive does not hold stay whole
 }
 
@@ -371,7 +385,8 @@ TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritte
        "压缩比异常"},
       {"a crafted one: 2 bytes that declare 2 GiB",
        [](const std::string& archive) {
-         return zip::testing::BuildDeclaredArchive(archive, {{"hsk/1001/pz.edb", std::uint64_t{2} << 30, "\x03", true}});
+         return zip::testing::BuildDeclaredArchive(archive,
+                                                   {{"hsk/1001/pz.edb", std::uint64_t{2} << 30, "\x03", true}});
        },
        "压缩比异常"},
       {"8,200 files of just under 1 MiB each, too small to be judged alone",
@@ -596,6 +611,58 @@ class CraftedExportTest : public DataArchivesTest {
     EXPECT_TRUE(login.outcome.ok) << login.outcome.message;
     EXPECT_TRUE(shell::CheckPermission(login.permissions, shell::Permission::Administrator));
   }
+  // The operator who may only move data (SetUp).
+  static constexpr const char* Mover = "转移";
+  // A crafted export imported by an operator of `group`: refused whole,
+  // saying `says` with every live file unchanged, or ("" `says`) taken with
+  // every table readable and the administrator logging in.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& craft)> change;
+    bool capitalBooks;
+    std::string group;  // of the operator who imports
+    std::string says;   // a refusal says this; "" for an import taken
+  };
+  static std::function<void(const std::string&)> Writes(const char* file, std::string content) {
+    return [=](const std::string& craft) { ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), content)); };
+  }
+  static std::function<void(const std::string&)> Copies(const char* from, const char* to) {
+    return [=](const std::string& craft) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(fs::JoinPath(craft, to))));
+      ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, from), fs::JoinPath(craft, to)));
+    };
+  }
+  void ExpectImport(const Case& c) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = Craft(c.change, c.capitalBooks);
+    const auto before = Data();
+    RestoreRequest request = Request(archive, ExportNames());
+    request.failureText = "导入失败";
+    request.successText = "导入成功";
+    request.operatorGroup = c.group;
+    const shell::Outcome outcome = RestoreArchive(request);
+    if (!c.says.empty()) {
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
+      EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
+      EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
+      EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+      EXPECT_EQ(Data(), before);
+      return;
+    }
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    ExpectEveryTableReadsAndTheAdministratorLogsIn();
+    const auto moverRights = shell::LoadGroupPermissions(shell::OperatorDbPath(), Db(), Mover);
+    if (c.group == Mover) {
+      // Everything but the operator table, and he is told so.
+      EXPECT_EQ(Data()["cdk\\pswd.edb"], before.at("cdk\\pswd.edb"));
+      EXPECT_FALSE(shell::CheckPermission(moverRights, shell::Permission::Administrator));
+      EXPECT_EQ(outcome.message, "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
+                                     " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
+    } else {
+      EXPECT_EQ(outcome.message, "导入成功");
+    }
+  }
   // The archive's operator table with every group changed by `change`.
   std::function<void(const std::string&)> EveryGroup(std::function<void(shell::OperatorGroupRecord&)> change) const {
     return [change, db = Db(), password = DbText()](const std::string& craft) {
@@ -611,27 +678,11 @@ class CraftedExportTest : public DataArchivesTest {
 TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCanLogIn) {
   const std::string zzkmMemo = *fs::ReadFile(Path("hsk\\zzkm.edt"));
   const std::string roster = *fs::ReadFile(Path("rsk\\hmc.edb"));
-  const std::string mover = "转移";
-  struct Case {
-    const char* what;
-    std::function<void(const std::string& craft)> change;
-    bool capitalBooks;
-    std::string group;  // of the operator who imports
-    std::string says;   // a refusal says this; "" for an import taken
-  };
-  const auto write = [](const char* file, std::string content) {
-    return [=](const std::string& craft) { ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), content)); };
-  };
-  const auto copy = [](const char* from, const char* to) {
-    return [=](const std::string& craft) {
-      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(fs::JoinPath(craft, to))));
-      ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, from), fs::JoinPath(craft, to)));
-    };
-  };
+  const std::string mover = Mover;
   const std::vector<Case> cases = {
-      {"an empty voucher table", write("hsk\\1001\\pz.edb", ""), false, "管理员",
+      {"an empty voucher table", Writes("hsk\\1001\\pz.edb", ""), false, "管理员",
        "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 已损坏"},
-      {"an empty roster", write("rsk\\hmc.edb", ""), false, "管理员",
+      {"an empty roster", Writes("rsk\\hmc.edb", ""), false, "管理员",
        "表文件 " + fs::ShownPath("rsk\\hmc.edb") + " 已损坏"},
       {"a roster named in capitals beside another table's memo",
        [&](const std::string& craft) {
@@ -641,16 +692,16 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
        },
        false, "管理员", "压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb"},
       {"the books folder in capitals", [](const std::string&) {}, true, "管理员", "压缩文件中有不应有的内容 HSK"},
-      {"a folder in the books", copy("hsk\\1001\\pz.edb", "hsk\\evil\\pz.edb"), false, "管理员",
+      {"a folder in the books", Copies("hsk\\1001\\pz.edb", "hsk\\evil\\pz.edb"), false, "管理员",
        "核算单位目录 " + fs::ShownPath("hsk\\evil") + " 不属于核算单位表"},
-      {"a folder in the roster's folder", copy("rsk\\hmc.edb", "rsk\\sub\\hmc.edb"), false, "管理员",
+      {"a folder in the roster's folder", Copies("rsk\\hmc.edb", "rsk\\sub\\hmc.edb"), false, "管理员",
        "数据目录中有不属于数据的目录 " + fs::ShownPath("rsk\\sub")},
       {"a unit folder the unit table does not list",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::CopyFolderTree(fs::JoinPath(craft, "hsk\\1001"), fs::JoinPath(craft, "hsk\\1003")));
        },
        false, "管理员", "核算单位目录 " + fs::ShownPath("hsk\\1003") + " 不属于核算单位表"},
-      {"an empty operator table", write("cdk\\pswd.edb", ""), false, "管理员",
+      {"an empty operator table", Writes("cdk\\pswd.edb", ""), false, "管理员",
        "表文件 " + fs::ShownPath("cdk\\pswd.edb") + " 已损坏"},
       {"operators without a password hash", EveryGroup([](shell::OperatorGroupRecord& g) {
          for (auto& h : g.passwordHashes) h.clear();
@@ -714,37 +765,101 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
        },
        false, "管理员", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string archive = Craft(c.change, c.capitalBooks);
-    const auto before = Data();
-    RestoreRequest request = Request(archive, ExportNames());
-    request.failureText = "导入失败";
-    request.successText = "导入成功";
-    request.operatorGroup = c.group;
-    const shell::Outcome outcome = RestoreArchive(request);
-    if (!c.says.empty()) {
-      EXPECT_FALSE(outcome.ok);
-      EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
-      EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
-      EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
-      EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
-      EXPECT_EQ(Data(), before);
-      continue;
-    }
-    ASSERT_TRUE(outcome.ok) << outcome.message;
-    ExpectEveryTableReadsAndTheAdministratorLogsIn();
-    const auto moverRights = shell::LoadGroupPermissions(shell::OperatorDbPath(), Db(), mover);
-    if (c.group == mover) {
-      // Everything but the operator table, and he is told so.
-      EXPECT_EQ(Data()["cdk\\pswd.edb"], before.at("cdk\\pswd.edb"));
-      EXPECT_FALSE(shell::CheckPermission(moverRights, shell::Permission::Administrator));
-      EXPECT_EQ(outcome.message, "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
-                                     " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
-    } else {
-      EXPECT_EQ(outcome.message, "导入成功");
-    }
-  }
+  for (const Case& c : cases) ExpectImport(c);
+}
+
+// A table or index the program does not keep where the archive puts it is
+// refused whole, naming it: a well-formed table under a name no module uses
+// (names exact), a per-account or per-year table without the fields it
+// always has, an index its table does not open; and a memo without its
+// table is said as such, also beside a name differing only in case.
+TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps) {
+  const std::vector<Case> cases = {
+      {"a well-formed table under a name no module uses", Copies("hsk\\1001\\pz.edb", "hsk\\1001\\evil.edb"), false,
+       "管理员", "表文件 " + fs::ShownPath("hsk\\1001\\evil.edb") + " 不是程序保存的表"},
+      {"the roster under its name in capitals",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edt")));
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\rsbm.edb"), fs::JoinPath(craft, "rsk\\HMC.EDB")));
+       },
+       false, "管理员", "表文件 " + fs::ShownPath("rsk\\HMC.EDB") + " 不是程序保存的表"},
+      {"a table in a folder that holds none of the program's", Copies("gzk\\gzzt.edb", "cgk\\gzzt.edb"), false,
+       "管理员", "表文件 " + fs::ShownPath("cgk\\gzzt.edb") + " 不是程序保存的表"},
+      {"a multi-column account's lines that are the vouchers",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "hsk\\1001\\pz.edb"),
+                                  fs::JoinPath(craft, "hsk\\1001\\管理费用fzpz.edb")));
+         fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\管理费用fzpz.edt"));
+       },
+       false, "管理员", "表文件 " + fs::ShownPath("hsk\\1001\\管理费用fzpz.edb") + " 不是程序在此处使用的表（"},
+      {"a year's documents that are the department tree", Copies("rsk\\rsbm.edb", "cwk\\bjbdcwltt.edb"), false,
+       "管理员", "表文件 " + fs::ShownPath("cwk\\bjbdcwltt.edb") + " 不是程序在此处使用的表（缺少字段“"},
+      {"a customer index that is no index", Writes("khk\\dwbh.enx", "no index at all"), false, "管理员",
+       "索引文件 " + fs::ShownPath("khk\\dwbh.enx") + " 不能随它的表读取"},
+      {"an index of the vouchers' name that is no index", Writes("hsk\\1001\\pz.enx", std::string(400, 'x')), false,
+       "管理员", "索引文件 " + fs::ShownPath("hsk\\1001\\pz.enx") + " 不能随它的表读取"},
+      {"the roster left out, its memo beside a copy named in capitals",
+       [](const std::string& craft) {
+         ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));
+         ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\hmc.edt"), fs::JoinPath(craft, "rsk\\HMC.EDT")));
+       },
+       false, "管理员", "，却没有它所属的表 rsk\\"},
+  };
+  for (const Case& c : cases) ExpectImport(c);
+}
+
+// The program's own export of a folder holding every table its modules
+// write is taken whole: the rule of the tables the program keeps
+// (table_layouts.h) refuses none of them. Besides the first run's data: a
+// multi-column account made through the chart, the voucher window's
+// working copies, the claims, the reports, a year's documents and
+// statements as the documents' save makes them, a year's sales lines and
+// the commission tiers as the sibling programs write them.
+TEST_F(CraftedExportTest, AnExportOfEveryTableTheModulesWriteIsTaken) {
+  shell::UnitBooks books;
+  books.folder = Path("hsk\\1001");
+  books.databasePassword = Db();
+  books.organizationName = "砚霁示范公司";
+  const shell::Outcome columns =
+      accounts::SaveMultiColumnStructure(shell::AccountingContextOver(books, {}), "现金", {"零钱", "备用金"}, "真", {});
+  ASSERT_TRUE(columns.ok) << columns.message;
+  const vouchers::VoucherBooks voucherBooks{books};
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  const auto year = vouchers::LoadYear(voucherBooks, today.year);
+  ASSERT_TRUE(year.ok()) << year.error();
+  ASSERT_TRUE(vouchers::LoadMonth(voucherBooks, today.year, today.month).ok());
+  ASSERT_TRUE(travel::EnsureClaimTable(travel::TravelContext{books}).ok);
+  ASSERT_TRUE(reports::EnsureReportTable(books).ok);
+  const std::string cwk = Path(documents::DocumentsFolderName), dzk = Path(documents::StatementFolderName);
+  ASSERT_TRUE(fs::CreateFolder(cwk) && fs::CreateFolder(dzk) && fs::CreateFolder(Path("xsk")));
+  ASSERT_TRUE(store::CreateTable(documents::YearDocumentTablePath(cwk, "2024"), documents::FinancialDocumentFields(),
+                                 DbText()));
+  for (std::string_view name : {documents::MoneyInStatementName, documents::MoneyOutStatementName})
+    ASSERT_TRUE(store::CreateTable(fs::JoinPath(dzk, name), documents::StatementLineFields(), DbText()));
+  const std::string sales = fs::JoinPath("xsk", shell::SalesLineTableName(shell::YearToLetterCode("2024")));
+  ASSERT_TRUE(store::CreateTable(Path(sales), shell::SalesLineFields(), DbText()));
+  ASSERT_TRUE(
+      store::CreateTable(shell::ProgramTablePath(shell::CommissionTierTable), shell::CommissionTierFields(), DbText()));
+  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("bk"), time).ok);
+
+  std::vector<std::string> held;
+  for (const auto& n : zip::testing::ArchiveNames(Path("out\\out.yj")))
+    held.push_back(text::Utf8ToGbkReporting(n.raw).text);
+  for (const char* made :
+       {"hsk/1001/现金fzpz.edb", "hsk/1001/现金fzpzmb.edb", "hsk/1001/管理费用fzpz.edb", "hsk/1001/dnpzxsk.edb",
+        "hsk/1001/dypzxsk.edb", "hsk/1001/clbx.edb", "hsk/1001/bbzt.edb", "cwk/bjbdcwltt.edb", "xsk/bjbdspltw.edb",
+        "khk/dwbh.enx", "spk/spkc.edb", "tck/tcb.edb", "tck/zetc.edb"})
+    EXPECT_NE(std::find(held.begin(), held.end(), made), held.end()) << made;
+  RestoreRequest import = Request(Path("out\\out.yj"), ExportNames());
+  import.successText = "导入成功";
+  const shell::Outcome imported = RestoreArchive(import);
+  EXPECT_EQ(imported.message, "导入成功");
+  ExpectEveryTableReadsAndTheAdministratorLogsIn();
+  const shell::Outcome restored = RestoreArchive(Request(Path("bk\\main.yj"), ManualBackupNames()));
+  EXPECT_EQ(restored.message, "恢复成功");
 }
 
 // A live pswd.edb damaged since the login (nobody could log in by it now):

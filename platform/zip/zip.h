@@ -89,6 +89,12 @@ struct ExtractLimits {
   // trailing separator) and whether it is a folder; a non-empty answer
   // refuses the whole archive with that text.
   std::function<std::string(std::string_view relativePath, bool isFolder)> refuseEntry;
+  // Asked once, after every entry passed refuseEntry, with the paths of all
+  // file entries (as refuseEntry gets them), before the entries' names are
+  // judged against one another: a non-empty answer refuses the whole
+  // archive with that text. For a rule over the archive's names together
+  // (a file that needs another beside it).
+  std::function<std::string(const std::vector<std::string>& relativePaths)> refuseFiles;
 };
 
 // Extracts the archive `archivePath` into `targetFolder` (created when

@@ -166,6 +166,7 @@ class Extraction {
   std::uint64_t TotalBytes() const { return m_totalBytes; }
 
  private:
+  ZipResult CheckBounds() const;
   ZipResult Damaged(const std::string& entryName) const {
     return Fail("压缩文件已损坏：" + m_archiveText + (entryName.empty() ? "" : "（" + entryName + "）"));
   }
@@ -196,6 +197,41 @@ class Extraction {
   std::uint64_t m_beyondRatioBytes = 0;  // ...and their sizes added up
 };
 
+// The archive's planned files against the bounds of the limits: their size
+// added up, the ratio of the small ones together and of the whole archive,
+// and the free space of the target's disk.
+ZipResult Extraction::CheckBounds() const {
+  if (m_limits.maxTotalBytes && m_totalBytes > m_limits.maxTotalBytes) {
+    return Fail("压缩文件解压后过大（" + MegabytesText(m_totalBytes) + "，最多 " +
+                MegabytesText(m_limits.maxTotalBytes) + "），已拒绝解压：" + m_archiveText);
+  }
+  if (m_limits.maxRatio && m_beyondRatioBytes >= std::max<std::uint64_t>(m_limits.ratioFromBytes, 1)) {
+    return Fail("压缩文件中的文件压缩比异常（" + std::to_string(m_beyondRatioFiles) + " 个文件共 " +
+                MegabytesText(m_beyondRatioBytes) + " 超过 " + std::to_string(m_limits.maxRatio) +
+                " 比 1），已拒绝解压：" + m_archiveText);
+  }
+  // The whole archive against what it expands to, whatever the sizes of its
+  // files.
+  if (m_limits.maxRatio && m_totalBytes >= std::max<std::uint64_t>(m_limits.ratioFromBytes, 1) &&
+      (m_archiveBytes == 0 || m_totalBytes / m_archiveBytes > m_limits.maxRatio)) {
+    const std::string ratio = m_archiveBytes ? std::to_string(m_totalBytes / m_archiveBytes) : "无穷";
+    return Fail("压缩文件的压缩比异常（解压后共 " + MegabytesText(m_totalBytes) + "，" + ratio + " 比 1，最多 " +
+                std::to_string(m_limits.maxRatio) + " 比 1），已拒绝解压：" + m_archiveText);
+  }
+  if (m_limits.needFreeSpace) {
+    std::error_code ec;
+    const stdfs::space_info space = stdfs::space(NearestFolder(m_target), ec);
+    const std::uint64_t needed = m_totalBytes + std::min(m_limits.reserveBytes, UINT64_MAX / 2);
+    if (ec)
+      return Fail("无法得知磁盘的可用空间：" + ShowPath(m_target) + "（" + text::SystemErrorText(ec.value()) + "）");
+    if (needed > space.available) {
+      return Fail("磁盘空间不足，无法解压：需要 " + MegabytesText(needed) + "，可用 " + MegabytesText(space.available) +
+                  "（" + m_archiveText + "）");
+    }
+  }
+  return Status::Ok();
+}
+
 ZipResult Extraction::Plan() {
   const zip_int64_t count = zip_get_num_entries(m_za, 0);
   if (count < 0) return Damaged("");
@@ -204,6 +240,7 @@ ZipResult Extraction::Plan() {
                 " 个），已拒绝解压：" + m_archiveText);
   }
   std::set<std::string> folders;  // every folder the archive makes, listed or implied
+  std::vector<std::string> askedFiles;  // the file entries as refuseEntry saw them
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     PlannedEntry e;
     e.index = i;
@@ -226,13 +263,16 @@ ZipResult Extraction::Plan() {
     }
     if (e.path.components.empty()) continue;  // the root folder itself
     e.native = detail::Utf8ToNative(m_target, e.path.joined);
-    if (m_limits.refuseEntry) {
+    if (m_limits.refuseEntry || m_limits.refuseFiles) {
       std::string relative = text::Utf8ToGbkShown(e.path.joined);  // asked only, never stored
       for (char& c : relative) {
         if (c == '/') c = '\\';
       }
-      std::string why = m_limits.refuseEntry(relative, e.path.isFolder);
-      if (!why.empty()) return Fail(std::move(why));
+      if (m_limits.refuseEntry) {
+        std::string why = m_limits.refuseEntry(relative, e.path.isFolder);
+        if (!why.empty()) return Fail(std::move(why));
+      }
+      if (!e.path.isFolder) askedFiles.push_back(std::move(relative));
     }
 
     if (!e.path.isFolder) {
@@ -277,34 +317,11 @@ ZipResult Extraction::Plan() {
     }
     m_entries.push_back(std::move(e));
   }
+  if (m_limits.refuseFiles) {
+    if (std::string why = m_limits.refuseFiles(askedFiles); !why.empty()) return Fail(std::move(why));
+  }
 
-  if (m_limits.maxTotalBytes && m_totalBytes > m_limits.maxTotalBytes) {
-    return Fail("压缩文件解压后过大（" + MegabytesText(m_totalBytes) + "，最多 " +
-                MegabytesText(m_limits.maxTotalBytes) + "），已拒绝解压：" + m_archiveText);
-  }
-  if (m_limits.maxRatio && m_beyondRatioBytes >= std::max<std::uint64_t>(m_limits.ratioFromBytes, 1)) {
-    return Fail("压缩文件中的文件压缩比异常（" + std::to_string(m_beyondRatioFiles) + " 个文件共 " +
-                MegabytesText(m_beyondRatioBytes) + " 超过 " + std::to_string(m_limits.maxRatio) +
-                " 比 1），已拒绝解压：" + m_archiveText);
-  }
-  // The whole archive against what it expands to, whatever the sizes of its
-  // files.
-  if (m_limits.maxRatio && m_totalBytes >= std::max<std::uint64_t>(m_limits.ratioFromBytes, 1) &&
-      (m_archiveBytes == 0 || m_totalBytes / m_archiveBytes > m_limits.maxRatio)) {
-    const std::string ratio = m_archiveBytes ? std::to_string(m_totalBytes / m_archiveBytes) : "无穷";
-    return Fail("压缩文件的压缩比异常（解压后共 " + MegabytesText(m_totalBytes) + "，" + ratio + " 比 1，最多 " +
-                std::to_string(m_limits.maxRatio) + " 比 1），已拒绝解压：" + m_archiveText);
-  }
-  if (m_limits.needFreeSpace) {
-    std::error_code ec;
-    const stdfs::space_info space = stdfs::space(NearestFolder(m_target), ec);
-    const std::uint64_t needed = m_totalBytes + std::min(m_limits.reserveBytes, UINT64_MAX / 2);
-    if (ec) return Fail("无法得知磁盘的可用空间：" + ShowPath(m_target) + "（" + text::SystemErrorText(ec.value()) + "）");
-    if (needed > space.available) {
-      return Fail("磁盘空间不足，无法解压：需要 " + MegabytesText(needed) + "，可用 " + MegabytesText(space.available) +
-                  "（" + m_archiveText + "）");
-    }
-  }
+  if (ZipResult bounded = CheckBounds(); !bounded.ok) return bounded;
 
   // Two entries of one name: which one is meant cannot be told.
   std::map<std::string, bool> seen;  // folded name -> is a folder

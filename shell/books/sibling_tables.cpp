@@ -79,7 +79,9 @@ std::vector<FieldSpec> SalesLineFields() {
           {"提成金额", FieldType::Double, 0}};
 }
 
-std::string SalesLineTableName(std::string_view yearCode) { return std::string(yearCode) + "spltw.edb"; }
+std::string SalesLineTableName(std::string_view yearCode) {
+  return std::string(yearCode) + std::string(SalesLineTableSuffix);
+}
 
 std::optional<VariantHeader> ParseVariantHeader(std::string_view header) {
   for (const auto& [rowJoin, cellJoin] : {std::pair{"&", "!"}, std::pair{"|", "/"}}) {

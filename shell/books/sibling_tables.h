@@ -87,6 +87,7 @@ std::vector<store::FieldSpec> CommissionTierFields();
 // 提成人 (text), 日期 (date-time), 提成关联 (text), 金额, 提成金额 (doubles).
 std::vector<store::FieldSpec> SalesLineFields();
 // "<yearCode>spltw.edb", in the folder xsk of the program folder.
+inline constexpr std::string_view SalesLineTableSuffix = "spltw.edb";
 std::string SalesLineTableName(std::string_view yearCode);
 
 // The variant header of a goods record: its row entries and column entries.

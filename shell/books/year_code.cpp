@@ -11,4 +11,12 @@ std::string YearToLetterCode(std::string_view year) {
   return code;
 }
 
+bool IsYearLetterCode(std::string_view code) {
+  if (code.empty()) return false;
+  for (char c : code) {
+    if (c < 'a' || c > 'j') return false;
+  }
+  return true;
+}
+
 }  // namespace yj::shell

@@ -9,5 +9,7 @@
 namespace yj::shell {
 
 std::string YearToLetterCode(std::string_view year);
+// Whether `code` is the letter code of some year: one or more of a..j.
+bool IsYearLetterCode(std::string_view code);
 
 }  // namespace yj::shell
