@@ -147,6 +147,15 @@ std::optional<KeptLayout> LayoutAt(const std::string& relative) {
   return std::nullopt;
 }
 
+// Whether `relative` lies straight in a folder the sibling programs share:
+// they keep tables there that no module of this program reads, so a name
+// the modules do not declare is theirs, not a stray.
+bool InSiblingFolder(const std::string& relative) {
+  const std::vector<std::string> steps = text::SplitText(relative, "\\");
+  return steps.size() == 2 && std::find(std::begin(SiblingFolderNames), std::end(SiblingFolderNames), steps[0]) !=
+                                  std::end(SiblingFolderNames);
+}
+
 // What the field `name` of `type` (a type only where `typed`) lacks in
 // `fields`: "" when it is there.
 std::string MissingField(const std::vector<store::FieldInfo>& fields, const std::string& name, store::FieldType type,
@@ -162,7 +171,7 @@ std::string MissingField(const std::vector<store::FieldInfo>& fields, const std:
 
 std::string UnkeptTableText(std::string_view relativePath) {
   const std::string relative = fs::ToProgramSeparators(relativePath);
-  if (LayoutAt(relative)) return "";
+  if (LayoutAt(relative) || InSiblingFolder(relative)) return "";
   return "表文件 " + fs::ShownPath(relative) + " 不是程序保存的表";
 }
 

@@ -46,10 +46,15 @@ namespace yj::maintenance {
 inline constexpr std::string_view BooksFolderName = "hsk";
 inline constexpr std::string_view SetupMarkerName = "cdk.edb";
 
+// The folders the sibling programs share with this one (their goods,
+// customers, suppliers, sales, purchases, commission and prices): a table
+// there under a name no module declares is theirs and is carried whole.
+inline constexpr std::string_view SiblingFolderNames[] = {"khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk"};
+
 // Why the table file `relativePath` ("hsk\1001\evil.edb", '\' or '/'
 // separating) is none the program keeps at that place: "表文件
 // hsk\1001\evil.edb 不是程序保存的表"; "" when a module keeps a table of that
-// name there.
+// name there, or it lies straight in a sibling folder.
 std::string UnkeptTableText(std::string_view relativePath);
 
 // Why the table at `path` (shown as `relativePath`), which opens under

@@ -784,8 +784,11 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\rsbm.edb"), fs::JoinPath(craft, "rsk\\HMC.EDB")));
        },
        false, "管理员", "表文件 " + fs::ShownPath("rsk\\HMC.EDB") + " 不是程序保存的表"},
-      {"a table in a folder that holds none of the program's", Copies("gzk\\gzzt.edb", "cgk\\gzzt.edb"), false,
-       "管理员", "表文件 " + fs::ShownPath("cgk\\gzzt.edb") + " 不是程序保存的表"},
+      {"a table in a folder of the program's own under a name it never uses", Copies("gzk\\gzzt.edb", "cwk\\gzzt.edb"),
+       false, "管理员", "表文件 " + fs::ShownPath("cwk\\gzzt.edb") + " 不是程序保存的表"},
+      // The folders shared with the sibling programs hold their tables too.
+      {"a sibling program's table in the purchases folder", Copies("rsk\\rsbm.edb", "cgk\\cgd.edb"), false, "管理员",
+       ""},
       {"a multi-column account's lines that are the vouchers",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "hsk\\1001\\pz.edb"),
