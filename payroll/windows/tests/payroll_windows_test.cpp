@@ -1246,26 +1246,31 @@ TEST_F(PayrollWindowTest, ThePrintedWageTableShowsEveryHeadingWhole) {
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
-// Another client destroys 工资管理's native window (xdotool windowclose: an
-// XDestroyWindow, no close request). The X server's DestroyNotify, handed
-// to the program as Qt's xcb stream hands it, makes the window count as
-// closed, the windows it owns with it, and 工资管理 opens again.
-TEST_F(PayrollWindowTest, ThePayrollWindowOpensAgainAfterTheDesktopDestroyedIt) {
-  PayrollWindow& w = Open();
-  w.Form().Show();
-  w.SetDesignClicked();
-  const win::Hwnd destroyed = w.Handle();
-  ASSERT_TRUE(win::IsWindow(destroyed));
+// Another client destroys a window's native window (xdotool windowclose: an
+// XDestroyWindow, no close request): the X server's DestroyNotify, handed to
+// the program as Qt's xcb stream hands it.
+void DesktopDestroys(win::Hwnd hwnd) {
   struct DestroyNotify {  // xcb_destroy_notify_event_t
     std::uint8_t responseType = 17;
     std::uint8_t pad0 = 0;
     std::uint16_t sequence = 0;
     std::uint32_t event = 0, window = 0;
   } notify;
-  notify.event = notify.window = static_cast<std::uint32_t>(win::WidgetOf(destroyed)->winId());
+  notify.event = notify.window = static_cast<std::uint32_t>(win::WidgetOf(hwnd)->winId());
   qintptr result = 0;
   QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &notify, &result);
   win::PumpMessages();
+}
+
+// Without typed work 工资管理 counts as closed, the windows it owns with it,
+// and opens again.
+TEST_F(PayrollWindowTest, ThePayrollWindowOpensAgainAfterTheDesktopDestroyedIt) {
+  PayrollWindow& w = Open();
+  w.Form().Show();
+  w.SetDesignClicked();
+  const win::Hwnd destroyed = w.Handle();
+  ASSERT_TRUE(win::IsWindow(destroyed));
+  DesktopDestroys(destroyed);
   EXPECT_FALSE(win::IsWindow(destroyed));
   EXPECT_EQ(OpenedPayrollWindow(), nullptr);
   for (const win::Hwnd h : win::GetTopLevelWindows())
@@ -1275,6 +1280,28 @@ TEST_F(PayrollWindowTest, ThePayrollWindowOpensAgainAfterTheDesktopDestroyedIt) 
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->Handle(), destroyed);
   EXPECT_TRUE(win::IsWindowVisible(again->Handle()));
+}
+
+// With a wage typed and not saved, the destroyed 工资管理 is shown again
+// and asks: 否 keeps it with the wage, 是 drops the wage and closes it.
+TEST_F(PayrollWindowTest, TheDesktopDestroyingThePayrollWindowDropsTypedWagesOnlyOnYes) {
+  PayrollWindow& w = Open();
+  w.Form().Show();
+  Type(w, 2, 1, "1200");
+  const WId before = win::WidgetOf(w.Handle())->winId();
+  m_script.Reply(uikit::MsgBoxNo);
+  DesktopDestroys(w.Handle());
+  ASSERT_EQ(Asked(), std::vector<std::string>{std::string(uikit::DropEditsQuestion)});
+  ASSERT_EQ(OpenedPayrollWindow(), &w);
+  EXPECT_TRUE(win::IsWindowVisible(w.Handle()));
+  EXPECT_NE(win::WidgetOf(w.Handle())->winId(), before) << "shown again on the dead native window";
+  EXPECT_EQ(w.WageGrid().CellText(2, 1), "1200.00");
+  EXPECT_TRUE(w.HasUnsavedEdits());
+  m_script.Reply(uikit::MsgBoxYes);
+  DesktopDestroys(w.Handle());
+  EXPECT_EQ(Asked().size(), 2u);
+  EXPECT_EQ(OpenedPayrollWindow(), nullptr);
+  EXPECT_EQ(m_script.Unexpected(), 0u);
 }
 
 }  // namespace
