@@ -115,7 +115,8 @@ void SetDesignWindow::MarkChartLacks(const Result<std::set<accounts::DetailPair>
   std::string accountLabel = "自动核算时的一级科目", detailLabel = "自动核算时的明细科目";
   if (!pairs) {
     detailLabel = "科目表不能读取";
-  } else if (m_account->FindItem(account) < 0 && !m_account->Text().empty()) {
+  } else if (m_account->FindItem(account) < 0) {
+    // The account as 保存帐套 reads it: an empty box stands for 管理费用.
     accountLabel = "科目表中没有此一级科目";
   } else if (!detail.empty() && !pairs->contains({account, detail})) {
     detailLabel = "科目表中没有此明细科目";

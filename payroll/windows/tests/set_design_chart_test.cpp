@@ -388,6 +388,22 @@ TEST_F(SetDesignChartTest, ASaveKeepsTheRenamedAccountAndRefusesOneTheChartLost)
   EXPECT_TRUE(fs::ReadFile(m_context.WageSetPath()).value_or("") == before);
 }
 
+// Boxes emptied are saved as 管理费用 / 工资: once the chart has lost 管理费用
+// the account is marked over its box, as 保存帐套 refuses it, never the
+// detail the operator did not choose.
+TEST_F(SetDesignChartTest, EmptiedBoxesAreMarkedAsTheSaveReadsThem) {
+  RenameAccount("管理费用", "管理费");
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.Form().Show();
+  PickFirstSet(design);
+  PasteInto(design, "组合框1", "");
+  PasteInto(design, "组合框2", "");
+  EXPECT_EQ(design.Form().Get<forms::Label>("标签1")->Text(), "科目表中没有此一级科目");
+  EXPECT_EQ(design.Form().Get<forms::Label>("标签2")->Text(), "自动核算时的明细科目");
+  EXPECT_EQ(ClickSave(design), std::vector<std::string>{"科目表中没有总账科目“管理费用”，不能保存"});
+}
+
 // 工资管理's 保存 posts the wage voucher on the account the set holds now;
 // a set whose account the chart has lost (a new chart) posts nothing and
 // says which account is missing.
