@@ -8,7 +8,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <QtCore/QAbstractEventDispatcher>
 #include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -41,6 +40,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/tests/win_test_support.h"
 #include "platform/win/window.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/operator_tables.h"
@@ -1246,21 +1246,8 @@ TEST_F(PayrollWindowTest, ThePrintedWageTableShowsEveryHeadingWhole) {
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
 }
 
-// Another client destroys a window's native window (xdotool windowclose: an
-// XDestroyWindow, no close request): the X server's DestroyNotify, handed to
-// the program as Qt's xcb stream hands it.
-void DesktopDestroys(win::Hwnd hwnd) {
-  struct DestroyNotify {  // xcb_destroy_notify_event_t
-    std::uint8_t responseType = 17;
-    std::uint8_t pad0 = 0;
-    std::uint16_t sequence = 0;
-    std::uint32_t event = 0, window = 0;
-  } notify;
-  notify.event = notify.window = static_cast<std::uint32_t>(win::WidgetOf(hwnd)->winId());
-  qintptr result = 0;
-  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &notify, &result);
-  win::PumpMessages();
-}
+// Another client destroys a window's native window (xdotool windowclose).
+using win::testing::DesktopDestroys;
 
 // Without typed work 工资管理 counts as closed, the windows it owns with it,
 // and opens again.

@@ -2,10 +2,7 @@
 // window is shown again on a new native window and closed as its × closes
 // it, so a window that keeps its close (typed work, 否) stays shown with
 // what it held, and the windows it owns stay in front of it.
-#include <QtCore/QAbstractEventDispatcher>
 #include <QtWidgets/QWidget>
-
-#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -14,25 +11,9 @@
 namespace yj::win {
 namespace {
 
+using testing::DesktopDestroys;
 using testing::MakeWindow;
 using testing::Recorder;
-
-// The X server's DestroyNotify for `hwnd`'s native window, handed to the
-// program as Qt's xcb stream hands it; the native window it named.
-WId DesktopDestroys(Hwnd hwnd) {
-  struct DestroyNotify {  // xcb_destroy_notify_event_t
-    std::uint8_t responseType = 17;
-    std::uint8_t pad0 = 0;
-    std::uint16_t sequence = 0;
-    std::uint32_t event = 0, window = 0;
-  } notify;
-  const WId native = WidgetOf(hwnd)->winId();
-  notify.event = notify.window = static_cast<std::uint32_t>(native);
-  qintptr result = 0;
-  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &notify, &result);
-  PumpMessages();
-  return native;
-}
 
 TEST(ForeignDestroy, TheWindowIsShownAgainAndClosedAsItsCloseButtonClosesIt) {
   struct Case {

@@ -2,10 +2,12 @@
 // sees, and helpers to show windows and drive them with real Qt events.
 #pragma once
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,6 +83,25 @@ inline Hwnd MakeWindow(Recorder& recorder, const std::string& className = "Recor
   PumpMessages();
   recorder.log.clear();
   return h;
+}
+
+// Another client destroys `hwnd`'s native window (xdotool windowclose: an
+// XDestroyWindow, no close request): the X server's DestroyNotify, handed to
+// the program as Qt's xcb stream hands it, and the messages it leads to
+// handled. Answers the native window it named.
+inline WId DesktopDestroys(Hwnd hwnd) {
+  struct DestroyNotify {  // xcb_destroy_notify_event_t
+    std::uint8_t responseType = 17;
+    std::uint8_t pad0 = 0;
+    std::uint16_t sequence = 0;
+    std::uint32_t event = 0, window = 0;
+  } notify;
+  const WId native = WidgetOf(hwnd)->winId();
+  notify.event = notify.window = static_cast<std::uint32_t>(native);
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &notify, &result);
+  PumpMessages();
+  return native;
 }
 
 // Makes Qt's walk over the application's event filters move when a filter
