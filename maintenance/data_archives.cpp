@@ -17,6 +17,7 @@
 #include "platform/store/table.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
 #include "platform/zip/zip.h"
 #include "shell/books/book_tables.h"
 #include "shell/session/encrypted_ini.h"
@@ -229,6 +230,49 @@ std::vector<std::string> OperatorTableFiles(const std::string& folder) {
   const std::string table = fs::JoinPath(folder, shell::RelativeTablePath(shell::OperatorTable));
   return {table, fs::ReplaceExtension(table, ".edt"), fs::ReplaceExtension(table, ".enx"),
           fs::ReplaceExtension(table, ".ejn")};
+}
+
+// Completes in the staging folder every table's own journal the archive
+// brings (a write stopped between its steps when the archive was taken),
+// as the table's next open would, before anything is judged: its steps
+// rename and remove files of its folder, so judged first, they could undo
+// what was judged (move the vouchers over the balances judged a moment
+// before, or leave a file no archive holds). The journals go once done, so
+// none rides into the live folders, and the files as they stand are judged
+// by the archive's rules again (`allowedNames`). "" when they pass.
+std::string SettleStagedJournals(const std::string& staging, const std::vector<std::string>& allowedNames,
+                                 const shell::PasswordEntry& databasePassword) {
+  std::vector<std::string> files, folders;
+  Collect(staging, "", files, folders);
+  const std::string password = shell::DecipherPassword(databasePassword);
+  bool settled = false;
+  for (const std::string& relative : files) {
+    const std::string journal = fs::JoinPath(staging, relative);
+    if (text::LowerAscii(fs::Extension(relative)) != ".ejn" || !fs::Exists(journal)) continue;
+    store::Table table;
+    store::OpenOptions options;
+    options.password = password;
+    options.readOnly = true;
+    const std::string owner = CompanionOwnerTable(relative);
+    if (!table.Open(fs::JoinPath(staging, owner), options) && fs::Exists(journal))
+      return "表文件 " + fs::ShownPath(owner) + " 的日志 " + fs::ShownPath(relative) + " 无法完成（" +
+             table.LastError() + "）";
+    (void)table.Close();  // opened read-only: nothing to write
+    if (fs::Exists(journal) && !fs::DeleteFile(journal))
+      return "不能删除 " + fs::ShownPath(journal) + "（" + fs::LastFileError() + "）";
+    settled = true;
+  }
+  if (!settled) return "";
+  files.clear();
+  folders.clear();
+  Collect(staging, "", files, folders);
+  for (const std::string& folder : folders) {
+    if (std::string why = RefusedArchiveEntry(folder, true, allowedNames); !why.empty()) return why;
+  }
+  for (const std::string& file : files) {
+    if (std::string why = RefusedArchiveEntry(file, false, allowedNames); !why.empty()) return why;
+  }
+  return CompanionWithoutTableRefusal(files);
 }
 
 // Why the data as the restore would leave them are not the program's
@@ -489,6 +533,9 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   limits.refuseFiles = CompanionWithoutTableRefusal;
   const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging, {}, limits);
   if (!extracted.ok) return refuse(extracted.error);
+  if (const std::string why = SettleStagedJournals(staging, request.allowedNames, request.databasePassword);
+      !why.empty())
+    return refuse(why);
   const std::vector<std::string> topFiles = fs::ListFiles(staging);
   const std::vector<std::string> topFolders = fs::ListFolders(staging);
 

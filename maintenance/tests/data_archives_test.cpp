@@ -17,6 +17,8 @@
 #include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/store_checksum.h"
+#include "platform/store/store_format.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/store/verify_table.h"
@@ -549,6 +551,32 @@ TEST_F(DataArchivesTest, ARestoreWhoseWorkFoldersLeadElsewhereIsRefusedWithTheRe
 // The program's own export, taken apart into `craft`, changed by a case and
 // put together again as `archive`: what a user holding the export can do
 // with any ZIP tool.
+// A table's own journal of renames (`to` set) and removals of files of its
+// folder, as a rewrite stopped between its steps leaves it.
+std::string ReplaceJournal(const std::vector<std::pair<std::string, std::string>>& steps) {
+  using namespace store::detail;
+  std::string body;
+  for (const auto& [from, to] : steps) {
+    body += static_cast<char>(to.empty() ? 2 : 1);
+    for (const std::string* name : {&from, &to}) {
+      if (name->empty()) continue;
+      unsigned char length[2];
+      Put16(length, static_cast<std::uint16_t>(name->size()));
+      body.append(reinterpret_cast<const char*>(length), 2);
+      body += *name;
+    }
+  }
+  unsigned char header[64] = {'Y', 'J', 'J', 'O', 'U', 'R', 'N', '\x1A'};
+  Put32(header + 8, FormatVersion);
+  Put32(header + 12, 2);  // the steps of a replace
+  Put64(header + 32, body.size());
+  Put32(header + 60, Checksum32(header, 60, 0));
+  unsigned char sum[4];
+  Put32(sum, Checksum32(body.data(), body.size(), 0));
+  return std::string(reinterpret_cast<const char*>(header), sizeof header) + body +
+         std::string(reinterpret_cast<const char*>(sum), sizeof sum);
+}
+
 class CraftedExportTest : public DataArchivesTest {
  protected:
   void SetUp() override {
@@ -863,6 +891,36 @@ TEST_F(CraftedExportTest, AnExportOfEveryTableTheModulesWriteIsTaken) {
   ExpectEveryTableReadsAndTheAdministratorLogsIn();
   const shell::Outcome restored = RestoreArchive(Request(Path("bk\\main.yj"), ManualBackupNames()));
   EXPECT_EQ(restored.message, "恢复成功");
+}
+
+// A table's own journal an archive brings (a write stopped between the
+// renames and removals of its files, platform/store/store_journal.h) is
+// completed before anything is judged, so its steps cannot undo what was
+// judged: one that moves the detail accounts over the vouchers is refused
+// for the vouchers it leaves, one that removes tables leaves an archive without
+// them (the live ones stay), one that leaves a name no archive holds is
+// refused for it, and no journal rides into the live folders.
+TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedBeforeTheDataAreJudged) {
+  const auto journal = [](const char* file, std::vector<std::pair<std::string, std::string>> steps) {
+    return
+        [=](const std::string& craft) { ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), ReplaceJournal(steps))); };
+  };
+  const std::vector<Case> cases = {
+      {"the chart's journal moving the detail accounts over the vouchers",
+       journal("hsk\\1001\\zzkm.ejn", {{"slkm.edb", "pz.edb"}}), false, "管理员",
+       "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 不是程序在此处使用的表（"},
+      {"the vouchers' journal leaving a file no data folder holds",
+       journal("hsk\\1001\\pz.ejn", {{"dwxx.edb", "dwxx.txt"}}), false, "管理员",
+       "压缩文件中有不属于数据的文件 hsk\\1001\\dwxx.txt"},
+  };
+  for (const Case& c : cases) ExpectImport(c);
+
+  const auto before = Data();
+  ExpectImport({"the vouchers' journal removing the balances and the partners",
+                journal("hsk\\1001\\pz.ejn", {{"bb.edb", ""}, {"dwxx.edb", ""}}), false, "管理员", ""});
+  for (const char* kept : {"hsk\\1001\\bb.edb", "hsk\\1001\\dwxx.edb"})
+    EXPECT_EQ(Data()[kept], before.at(kept)) << kept;
+  for (const auto& [file, content] : Data()) EXPECT_NE(fs::Extension(file), ".ejn") << file;
 }
 
 // A live pswd.edb damaged since the login (nobody could log in by it now):
