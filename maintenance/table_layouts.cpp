@@ -33,10 +33,14 @@ constexpr std::string_view PayrollFolderName = "gzk";
 constexpr std::string_view SalesFolderName = "xsk";
 
 // The fields a table the program keeps at a place always has: every one by
-// name and type, or (`typed` false) by name only.
+// name and type, or (`typed` false) by name only. A table of a `whole`
+// layout has no field besides them: its fields are the program's alone,
+// so a table of another place (the vouchers as the balances) that happens
+// to hold all of them is not taken for it.
 struct KeptLayout {
   FieldList fields;
   bool typed = true;
+  bool whole = true;
 };
 
 // `name` less `suffix` when it ends so.
@@ -76,7 +80,8 @@ std::optional<KeptLayout> BooksLayout(std::string_view name, bool unitFolder) {
   // The per-account tables: the ten fields before the account's columns.
   for (std::string_view suffix : {accounts::ApportionedTableSuffix, accounts::ApportionedTemplateSuffix}) {
     const std::optional<std::string_view> account = PrefixOf(name, suffix);
-    if (account && accounts::AccountTableName(*account, suffix)) return KeptLayout{accounts::ApportionedLineFields({})};
+    if (account && accounts::AccountTableName(*account, suffix))
+      return KeptLayout{accounts::ApportionedLineFields({}), true, false};
   }
   return std::nullopt;
 }
@@ -111,12 +116,13 @@ std::optional<KeptLayout> ProgramTableLayout(std::string_view folder, std::strin
     if (folder == entry.table.folder && name == entry.table.name) return KeptLayout{entry.fields()};
   }
   // The goods and their commission rates: the fields before the warehouses'.
-  if (folder == shell::GoodsTable.folder && name == shell::GoodsTable.name) return KeptLayout{shell::GoodsFields({})};
+  if (folder == shell::GoodsTable.folder && name == shell::GoodsTable.name)
+    return KeptLayout{shell::GoodsFields({}), true, false};
   if (folder == shell::GoodsCommissionTable.folder && name == shell::GoodsCommissionTable.name)
-    return KeptLayout{shell::GoodsCommissionFields({})};
+    return KeptLayout{shell::GoodsCommissionFields({}), true, false};
   if (folder == shell::RosterTable.folder && name == shell::RosterTable.name) {
     // The roster's columns are the user's design; its fixed fields are not.
-    KeptLayout roster{{}, false};
+    KeptLayout roster{{}, false, false};
     for (const std::string& field : personnel::FixedRosterFields()) roster.fields.push_back({field, {}, 0});
     return roster;
   }
@@ -187,9 +193,17 @@ std::string ForeignLayoutText(std::string_view relativePath, std::string_view pa
   if (!table.Open(path, options)) return "";
   const std::vector<store::FieldInfo> fields = table.Fields();
   (void)table.Close();  // opened read-only: nothing to write
+  const std::string foreign = "表文件 " + fs::ShownPath(relative) + " 不是程序在此处使用的表（";
   for (const store::FieldSpec& wanted : layout->fields) {
     if (std::string missing = MissingField(fields, wanted.name, wanted.type, layout->typed); !missing.empty())
-      return "表文件 " + fs::ShownPath(relative) + " 不是程序在此处使用的表（" + missing + "）";
+      return foreign + missing + "）";
+  }
+  // The sibling programs may keep more in the tables they share.
+  if (!layout->whole || InSiblingFolder(relative)) return "";
+  for (const store::FieldInfo& field : fields) {
+    const bool known = std::any_of(layout->fields.begin(), layout->fields.end(),
+                                   [&](const store::FieldSpec& wanted) { return wanted.name == field.name; });
+    if (!known) return foreign + "多出字段“" + field.name + "”）";
   }
   return "";
 }

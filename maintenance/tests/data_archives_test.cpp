@@ -824,6 +824,9 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\管理费用fzpz.edt"));
        },
        false, "管理员", "表文件 " + fs::ShownPath("hsk\\1001\\管理费用fzpz.edb") + " 不是程序在此处使用的表（"},
+      {"the balances that are the vouchers, which hold every field of theirs and more",
+       Copies("hsk\\1001\\pz.edb", "hsk\\1001\\bb.edb"), false, "管理员",
+       "表文件 " + fs::ShownPath("hsk\\1001\\bb.edb") + " 不是程序在此处使用的表（多出字段“"},
       {"a year's documents that are the department tree", Copies("rsk\\rsbm.edb", "cwk\\bjbdcwltt.edb"), false,
        "管理员", "表文件 " + fs::ShownPath("cwk\\bjbdcwltt.edb") + " 不是程序在此处使用的表（缺少字段“"},
       {"a customer index that is no index", Writes("khk\\dwbh.enx", "no index at all"), false, "管理员",
