@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/record_file.h"
 #include "platform/text/gbk.h"
 #include "shell/books/sibling_tables.h"
 
@@ -29,6 +30,15 @@ bool IsChangeJournal(const std::string& lowerName) {
 
 bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The customers' named index at `path` ("khk\dwbh.enx", names exact); null
+// for any other file.
+const shell::CustomerIndex* CustomerIndexAt(const std::string& path) {
+  for (const shell::CustomerIndex& index : shell::CustomerIndexes) {
+    if (path == fs::JoinPath(shell::CustomerFolderName, index.file)) return &index;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -80,14 +90,20 @@ bool IsTableCompanion(std::string_view name) {
 
 std::string CompanionOwnerTable(std::string_view relativePath) {
   const std::string path = fs::ToProgramSeparators(relativePath);
-  if (text::LowerAscii(fs::Extension(path)) == ".enx") {
-    const std::string customers = fs::JoinPath(shell::CustomerFolderName, shell::CustomerTableName);
-    for (std::string_view named :
-         {shell::CustomerNumberIndexName, shell::CustomerNameIndexName, shell::CustomerZoneIndexName}) {
-      if (path == fs::JoinPath(shell::CustomerFolderName, named)) return customers;
-    }
-  }
+  if (CustomerIndexAt(path)) return fs::JoinPath(shell::CustomerFolderName, shell::CustomerTableName);
   return fs::ReplaceExtension(path, ".edb");
+}
+
+Result<bool> CompanionTableStands(std::string_view relativePath, std::string_view tablePath) {
+  const fs::RecordFile table = fs::RecordFilePresence(tablePath);
+  if (table.state == fs::RecordFile::State::Unreadable)
+    return Result<bool>::Failed(fs::ShownPath(fs::ToProgramSeparators(relativePath)) + " 所属的表" + table.why);
+  return Result<bool>::Ok(!table.Absent());
+}
+
+std::string IndexedFieldWanted(std::string_view relativePath) {
+  const shell::CustomerIndex* index = CustomerIndexAt(fs::ToProgramSeparators(relativePath));
+  return index ? std::string(index->field) : std::string();
 }
 
 std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files) {

@@ -34,7 +34,9 @@
 // program keeps named for a field (the customers' khk\dwbh.enx, dwmc.enx,
 // qy.enx, of khk\khsz.edb); an archive holding one without its table is
 // refused whole as a memo file is. A backup leaves out a companion whose
-// table is not there, so it never writes an archive the restore refuses.
+// table is not there, so it never writes an archive the restore refuses;
+// a table that cannot be looked at is no table that is not there, and
+// fails the backup or the restore that asked.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "platform/zip/zip.h"
 
 namespace yj::maintenance {
@@ -83,6 +86,19 @@ bool IsTableCompanion(std::string_view name);
 // "hsk\1001\pz.edb"), or for the customers' named indexes ("khk\dwbh.enx")
 // the customer table khk\khsz.edb.
 std::string CompanionOwnerTable(std::string_view relativePath);
+// Whether the table at `tablePath` that the memo, index or journal
+// `relativePath` belongs to stands there, asked without following a link at
+// the last step (fs::RecordFilePresence: anything standing there counts,
+// for the reader of the table to judge). Failed when the look itself
+// failed, naming both and the reason ("khk/dwbh.enx 所属的表不能查看（磁盘读写
+// 错误） …/khk/khsz.edb").
+Result<bool> CompanionTableStands(std::string_view relativePath, std::string_view tablePath);
+// The field the program opens the index at `relativePath` for: each of the
+// customers' named indexes ("khk\dwbh.enx") for its field of khk\khsz.edb
+// (sibling_tables.h: 单位编号, 单位名称, 所属区域); "" for an index no module
+// opens (one of its table's own name), which is judged only by whether its
+// table opens with it.
+std::string IndexedFieldWanted(std::string_view relativePath);
 // Why an archive holding `files` (relative paths, as extracted) is refused
 // for a memo (.edt), a table's journal (.ejn) or an index (.enx) whose table
 // it does not hold ("压缩文件中有 rsk\hmc.edt，却没有它所属的表 rsk\hmc.edb");

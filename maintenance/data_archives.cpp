@@ -18,6 +18,7 @@
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/result.h"
 #include "platform/zip/zip.h"
 #include "shell/books/book_tables.h"
 #include "shell/session/encrypted_ini.h"
@@ -65,21 +66,32 @@ void Collect(const std::string& root, const std::string& relative, std::vector<s
   }
 }
 
-bool KeepInArchive(std::string_view relativePath) {
-  if (ClassifyArchivedFile(relativePath) != ArchivedFile::Data) return false;
-  // A memo, journal or index whose table is gone is none of the data, and
-  // the restore would refuse an archive holding it.
-  return !IsTableCompanion(fs::FileName(relativePath)) ||
-         fs::FileExists(fs::InProgramFolder(CompanionOwnerTable(relativePath)));
+// Whether an archive holds the file at `relativePath` of the program
+// folder: a data file, and a memo, journal or index only beside its table
+// (one whose table is gone is none of the data, and the restore would
+// refuse an archive holding it). Failed when that table cannot be looked
+// at: the companion is not left out for a look that failed.
+Result<bool> KeepInArchive(std::string_view relativePath) {
+  if (ClassifyArchivedFile(relativePath) != ArchivedFile::Data) return Result<bool>::Ok(false);
+  if (!IsTableCompanion(fs::FileName(relativePath))) return Result<bool>::Ok(true);
+  return CompanionTableStands(relativePath, fs::InProgramFolder(CompanionOwnerTable(relativePath)));
 }
 
 // The files an archive of the named top-level files and folders of the
 // program folder holds (relative paths, the data files of
-// archive_contents.h), and what a restore counts of it.
+// archive_contents.h), and what a restore counts of it. The archive is
+// written from this list, so what was judged is what is written.
 struct ArchiveSurvey {
   std::vector<std::string> files;
   std::uint64_t entries = 0;  // files and folders, the top-level names included
   std::uint64_t bytes = 0;    // the files' content
+  std::vector<std::string> unjudged;  // why a file could not be judged, one each
+  // The archive's filter: the files of the list.
+  zip::KeepFile Keeps() const {
+    return [kept = std::set<std::string>(files.begin(), files.end())](std::string_view relativePath) {
+      return kept.contains(fs::ToProgramSeparators(relativePath));
+    };
+  }
 };
 
 ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
@@ -93,7 +105,9 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
       survey.entries += folders.size();
       for (const std::string& file : files) {
         std::string relative = fs::JoinPath(name, file);
-        if (!KeepInArchive(relative)) continue;
+        const Result<bool> keep = KeepInArchive(relative);
+        if (!keep) survey.unjudged.push_back(keep.error());
+        if (!keep || !*keep) continue;
         survey.bytes += static_cast<std::uint64_t>(fs::FileSize(fs::InProgramFolder(relative)).value_or(0));
         survey.files.push_back(std::move(relative));
       }
@@ -127,6 +141,7 @@ std::string DamagedTables(const std::vector<std::string>& names, const ArchiveSu
                           const shell::PasswordEntry& databasePassword) {
   const std::string password = shell::DecipherPassword(databasePassword);
   std::string damaged;
+  for (const std::string& why : survey.unjudged) damaged += why + "\n";
   for (const std::string& relative : survey.files) {
     const std::string why = UnreadableTableText(relative, fs::InProgramFolder(relative), password);
     if (!why.empty()) damaged += why + "\n";
@@ -421,7 +436,7 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
   error = BeyondRestoreBounds(survey);
   if (error.empty()) error = DamagedTables(names, survey, databasePassword);
   if (!error.empty()) return false;
-  const zip::ZipResult zipped = zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), KeepInArchive);
+  const zip::ZipResult zipped = zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), survey.Keeps());
   if (!zipped.ok) error = zipped.error;
   return zipped.ok;
 }
@@ -557,14 +572,18 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
 
   // 6. The safety archive of what will be replaced.
   std::vector<zip::ArchiveRoot> current;
+  std::vector<std::string> replaced;
   for (const std::string& name : topFolders) {
     if (fs::FolderExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
   }
   for (const std::string& name : topFiles) {
     if (fs::FileExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
   }
+  for (const zip::ArchiveRoot& root : current) replaced.push_back(root.entryName);
   if (!current.empty()) {
-    const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath(), {}, KeepInArchive);
+    const ArchiveSurvey kept = SurveyArchive(replaced);
+    if (!kept.unjudged.empty()) return refuse("不能保存现有数据（" + kept.unjudged.front() + "）");
+    const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath(), {}, kept.Keeps());
     if (!saved.ok) return refuse("不能保存现有数据（" + saved.error + "）");
   }
 

@@ -26,7 +26,8 @@
 // the archive does not hold (they stay as they are); the data as they will
 // stand are judged (data_tree_check.h: every staged table is one the
 // program keeps and reads through with its own companions, every index
-// opens with its table, the folders are the program's) and so is an
+// opens with its table and orders by the field the program opens it for,
+// the folders are the program's) and so is an
 // operator table taken from the archive (someone can log in with 管理员
 // 权); what the archive will replace is archived into the safety archive
 // zdbf\hfq.yj; then, as

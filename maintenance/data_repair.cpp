@@ -207,9 +207,6 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   const std::string khk = shell::ProgramFolderPath(shell::CustomerFolderName);
   const std::string customers = fs::JoinPath(khk, shell::CustomerTableName);
   const std::string goodsPath = fs::JoinPath(fs::InProgramFolder("spk"), shell::GoodsTableName);
-  const std::vector<std::string> indexes = {std::string(shell::CustomerNumberIndexName),
-                                            std::string(shell::CustomerNameIndexName),
-                                            std::string(shell::CustomerZoneIndexName)};
   if (!fs::CreateFolder(shell::ScratchFolderPath())) {
     run.outcome = shell::Outcome::Failure("数据备份失败，修复没有进行：不能建立目录（" + fs::LastFolderError() + "） " +
                                               fs::ShownPath(shell::ScratchFolderPath()),
@@ -220,8 +217,8 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
     if (!fs::FileExists(path)) continue;
     std::vector<std::string> named;
     if (withIndexes) {
-      for (const std::string& index : indexes) {
-        if (fs::FileExists(fs::JoinPath(khk, index))) named.push_back(index);
+      for (const shell::CustomerIndex& index : shell::CustomerIndexes) {
+        if (fs::FileExists(fs::JoinPath(khk, index.file))) named.emplace_back(index.file);
       }
     }
     if (!store::CopyTableFiles(path, shell::ScratchTablePath(fs::FileName(path)), named)) {
@@ -237,10 +234,8 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
       // Each index is rebuilt even when another fails; the first failure is said.
       bool indexed = true;
       std::string why;
-      for (const auto& [index, field] : {std::pair{shell::CustomerNumberIndexName, "单位编号"},
-                                         std::pair{shell::CustomerZoneIndexName, "所属区域"},
-                                         std::pair{shell::CustomerNameIndexName, "单位名称"}}) {
-        if (!table.CreateIndex(fs::JoinPath(khk, index), field) && indexed) {
+      for (const shell::CustomerIndex& index : shell::CustomerIndexes) {
+        if (!table.CreateIndex(fs::JoinPath(khk, index.file), index.field) && indexed) {
           indexed = false;
           why = table.LastError();
         }

@@ -9,6 +9,7 @@
 #include "platform/store/table.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/result.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
 
@@ -66,23 +67,33 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
 bool IsIndexFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".enx"; }
 
 // Why the index at `path` (shown as `relativePath`) is not one its table
-// reads: the table it belongs to (archive_contents.h), beside it, opened
-// read-only with the index attached, as the program opens it. A file that
-// is no index of that table fails the open; a damaged index that still
-// tells its field is taken, since the table rebuilds it at its next open.
-// An index without its table is no index of any: an archive holding one is
-// refused for that (CompanionWithoutTableRefusal), a backup leaves it out.
+// reads as the program uses it: the table it belongs to (archive_contents.h),
+// beside it, opened read-only with the index attached, as the program opens
+// it. A file that is no index of that table fails the open; a damaged index
+// that still tells its field is taken, since the table rebuilds it at its
+// next open. An index the program opens for a field must order by that
+// field, as the table took it: a good index of another field (the names'
+// dwmc.enx saved as dwbh.enx, the vouchers' index under a customer index's
+// name) opens, and the customers would be found through it by the wrong
+// field. An index without its table is no index of any: an archive holding
+// one is refused for that (CompanionWithoutTableRefusal), a backup leaves it
+// out. A table that cannot be looked at is neither: refused, naming it.
 std::string UnreadableIndexText(std::string_view relativePath, std::string_view path, std::string_view password) {
+  const std::string shown = "索引文件 " + Shown(relativePath);
   const std::string owner = fs::JoinPath(fs::ParentFolder(path), fs::FileName(CompanionOwnerTable(relativePath)));
-  if (!fs::Exists(owner)) return "";
+  const Result<bool> stands = CompanionTableStands(relativePath, owner);
+  if (!stands) return stands.error();
+  if (!*stands) return "";
   store::Table table;
   store::OpenOptions options;
   options.password = std::string(password);
   options.indexFiles = {std::string(path)};
   options.readOnly = true;
-  if (!table.Open(owner, options))
-    return "索引文件 " + Shown(relativePath) + " 不能随它的表读取（" + table.LastError() + "）";
+  if (!table.Open(owner, options)) return shown + " 不能随它的表读取（" + table.LastError() + "）";
+  const std::string field = table.IndexedField(path);
   (void)table.Close();  // opened read-only: nothing to write
+  if (const std::string wanted = IndexedFieldWanted(relativePath); !wanted.empty() && field != wanted)
+    return shown + " 不是程序在此处使用的索引（按字段“" + field + "”排序，程序按“" + wanted + "”使用它）";
   return "";
 }
 

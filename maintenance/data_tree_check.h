@@ -16,7 +16,10 @@
 //     department tree in the roster's place is no roster);
 //   - indexes: every *.enx opens with its table (archive_contents.h) as
 //     the program opens it, read-only with the index attached: a file that
-//     is no index of that table is refused, never put beside it;
+//     is no index of that table is refused, never put beside it; one the
+//     program opens for a field (the customers' dwbh, dwmc, qy) orders by
+//     that field as the table takes it; and a table that cannot be looked
+//     at is no table that is not there: refused, naming it;
 //   - folders: no data folder holds a folder, except hsk, which holds one
 //     folder per unit of the unit table cdk\hsdw.edb (as it will stand),
 //     named by its code exactly, with no folder inside it; and every unit
@@ -49,8 +52,10 @@ bool IsEmptyMarker(std::string_view relativePath, std::string_view path);
 // reads: "表文件 hsk\1001\pz.edb 已损坏（…）", a table under a name the
 // program keeps none, or of another layout than it keeps there
 // (table_layouts.h); for an index (*.enx), "索引文件 khk\dwbh.enx 不能随它的表
-// 读取（…）"; "" when it reads through with the fields of its place, is the
-// empty marker, or is no table or index file.
+// 读取（…）", "索引文件 khk\dwbh.enx 不是程序在此处使用的索引（按字段“单位名称”排序，
+// 程序按“单位编号”使用它）" or that its table cannot be looked at; "" when it
+// reads through with the fields of its place, is the empty marker, or is
+// no table or index file.
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password);
 
 // Why the folders of the named top-level folders (`names`, each where

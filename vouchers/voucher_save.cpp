@@ -42,19 +42,34 @@ std::function<bool(std::string_view)>& Fault() {
 }
 bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
 
-// Why a write step failed, beyond the store's reason: a line that could not
-// be added, or damaged records that stopped the step (FlagWhere).
+// Why a write step failed: a line that could not be added, damaged records
+// that stopped the step (FlagWhere), and the reason the step's table or the
+// change gave at the failing call.
 struct StepFailure {
   bool fieldFailed = false;
   accounts::DamagedRecords damaged;
+  // Taken before the step's table closes: a table whose failed commit could
+  // not be put back closes saying only that it is in a wrong state, and
+  // that text, left as the store's last error, would hide the refused disk
+  // call behind it.
+  std::string why;
 };
 
-// A write that failed, with the reason the change or the store gave while it
-// ran (a failing disk named); `storeErrorBefore` is the store's error text
-// before the write began, so an older error is never given as the reason.
-std::string WriteFailedText(const store::ChangeSet& change, std::string_view failure,
+// Ends a step that failed at `t`: the table's reason, or the change's, is
+// kept in `failure` (the first step's to fail, when several did). False,
+// for the step to return.
+bool StepFailed(const store::Table& t, const store::ChangeSet& change, StepFailure& failure) {
+  if (failure.why.empty()) failure.why = t.LastError().empty() ? change.LastError() : t.LastError();
+  return false;
+}
+
+// A write that failed, with the reason its failing step gave (a failing
+// disk named), else the change's or the store's while it ran;
+// `storeErrorBefore` is the store's error text before the write began, so
+// an older error is never given as the reason.
+std::string WriteFailedText(const store::ChangeSet& change, std::string_view failure, const StepFailure& step,
                             const std::string& storeErrorBefore) {
-  std::string reason = change.LastError();
+  std::string reason = step.why.empty() ? change.LastError() : step.why;
   if (reason.empty() && store::LastStoreError() != storeErrorBefore) reason = store::LastStoreError();
   return reason.empty() ? std::string(failure) : std::string(failure) + "：" + reason;
 }
@@ -81,7 +96,8 @@ bool FlagWhere(store::Table& t, const store::RecordTest& test, StepFailure& fail
 
 // Every existing table of the write joins the change set before the first
 // of them is written, so their journal entries reach the disk with one sync.
-bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const std::vector<std::string>& accounts) {
+bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const std::vector<std::string>& accounts,
+                  StepFailure& failure) {
   std::vector<std::string> paths{s.books.VoucherTablePath(), s.books.MonthViewPath(), s.books.YearCopyPath()};
   for (const std::string& account : accounts) {
     const std::string path = s.books.SideTablePath(account);
@@ -89,7 +105,7 @@ bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const s
   }
   for (const std::string& path : paths) {
     store::Table t;
-    if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) return false;
+    if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) return StepFailed(t, change, failure);
   }
   return true;
 }
@@ -315,11 +331,10 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
       store::Table model;
       if (!scratch || !model.Open(*scratch, s.books.Password()) || !change.EnlistNewFile(path) ||
           !store::CreateTableLike(path, model))
-        return false;
+        return StepFailed(model, change, failure);
     }
     store::Table t;
-    if (!t.Open(path, s.books.Password())) return false;
-    if (!change.Enlist(t)) return false;
+    if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) return StepFailed(t, change, failure);
     touched.push_back(path);
     const bool flagged = FlagWhere(
         t,
@@ -329,7 +344,7 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
                  std::find(removedNumbers.begin(), removedNumbers.end(), n) != removedNumbers.end();
         },
         failure);
-    if (!flagged) return false;
+    if (!flagged) return StepFailed(t, change, failure);
     for (const SpreadRow& row : rows) {
       if (row.account != account) continue;
       std::vector<store::Value> values(static_cast<std::size_t>(t.FieldCount()));
@@ -337,10 +352,9 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
         const int pos = t.FieldPosition(name);
         if (pos > 0) values[static_cast<std::size_t>(pos - 1)] = value;
       }
-      if (!t.AddRecord(values)) return false;
+      if (!t.AddRecord(values)) return StepFailed(t, change, failure);
     }
-    if (!Commit(t, "side:" + account)) return false;
-    if (!t.Close()) return false;
+    if (!Commit(t, "side:" + account) || !t.Close()) return StepFailed(t, change, failure);
   }
   return true;
 }
@@ -350,8 +364,8 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
 bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<VoucherLine>& lines,
                        std::optional<int> oldNumber, std::vector<std::int64_t>& addedRecords, StepFailure& failure) {
   store::Table t;
-  if (!t.Open(s.books.VoucherTablePath(), s.books.Password())) return false;
-  if (!change.Enlist(t)) return false;
+  if (!t.Open(s.books.VoucherTablePath(), s.books.Password()) || !change.Enlist(t))
+    return StepFailed(t, change, failure);
   const double year = (*s.year)->year, month = (*s.month)->month;
   if (oldNumber) {
     const auto isOld = [&](const store::RecordView& r) {
@@ -370,28 +384,26 @@ bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, co
     }
     if (indexed && !records.empty()) {
       for (std::int64_t n : records)
-        if (!t.GoTo(n) || !t.MarkDeleted()) return false;
+        if (!t.GoTo(n) || !t.MarkDeleted()) return StepFailed(t, change, failure);
     } else if (!FlagWhere(t, isOld, failure)) {
-      return false;
+      return StepFailed(t, change, failure);
     }
   }
   for (const VoucherLine& l : lines) {
     if (!t.AddRecord(VoucherLineValues(l))) {
       failure.fieldFailed = true;
-      return false;
+      return StepFailed(t, change, failure);
     }
     addedRecords.push_back(t.RecordNumber());
   }
-  if (!Commit(t, "pz")) return false;
-  return t.Close();
+  return (Commit(t, "pz") && t.Close()) || StepFailed(t, change, failure);
 }
 
 // A working copy: the old voucher's lines flagged, the lines added.
 bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std::string& path, std::string_view step,
                const std::vector<VoucherLine>& lines, std::optional<int> oldNumber, StepFailure& failure) {
   store::Table t;
-  if (!t.Open(path, s.books.Password())) return false;
-  if (!change.Enlist(t)) return false;
+  if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) return StepFailed(t, change, failure);
   const double year = (*s.year)->year, month = (*s.month)->month;
   if (oldNumber && !FlagWhere(
                        t,
@@ -400,12 +412,11 @@ bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std:
                                 text::SameNumber(r.Number(MonthField), month) && r.Int(NumberField) == *oldNumber;
                        },
                        failure))
-    return false;
+    return StepFailed(t, change, failure);
   for (const VoucherLine& l : lines) {
-    if (!t.AddRecord(VoucherLineValues(l))) return false;
+    if (!t.AddRecord(VoucherLineValues(l))) return StepFailed(t, change, failure);
   }
-  if (!Commit(t, step)) return false;
-  return t.Close();
+  return (Commit(t, step) && t.Close()) || StepFailed(t, change, failure);
 }
 
 // The first account or detail account of `lines` the chart lacks, said
@@ -502,14 +513,14 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<std::int64_t> added;
   StepFailure failure;
   const bool ok =
-      change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts) &&
+      change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts, failure) &&
       WriteSideTables(s, change, accounts, spread, (*s.year)->year, (*s.month)->month, removed, touched, failure) &&
       WriteVoucherTable(s, change, lines, oldNumber, added, failure) &&
       WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber, failure) &&
       WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
-    const std::string failed = WriteFailedText(change, modifying ? "修改失败" : "保存失败", storeErrorBefore);
+    const std::string failed = WriteFailedText(change, modifying ? "修改失败" : "保存失败", failure, storeErrorBefore);
     const std::string halfWritten = store::RollBackAfterFailure(change);
     if (failure.fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
     if (failure.damaged.count > 0)
@@ -610,18 +621,15 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   store::ChangeSet change;
   std::vector<std::string> touched;
   StepFailure failure;
-  bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines));
+  bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines), failure);
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
     if (!ok) break;
     const std::string path = s.books.SideTablePath(account);
     if (path.empty() || !fs::FileExists(path)) continue;
     store::Table t;
-    if (!t.Open(path, s.books.Password())) {  // a side table that exists but does not open
-      ok = false;
-      break;
-    }
-    if (!change.Enlist(t)) {
-      ok = false;
+    // A side table that exists but does not open fails the deletion.
+    if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) {
+      ok = StepFailed(t, change, failure);
       break;
     }
     touched.push_back(path);
@@ -633,7 +641,10 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
              },
              failure) &&
          Commit(t, "side:" + account) && t.Close();
-    if (!ok) break;
+    if (!ok) {
+      StepFailed(t, change, failure);
+      break;
+    }
   }
   std::vector<std::int64_t> none;
   ok = ok && WriteVoucherTable(s, change, {}, loaded.number, none, failure) &&
@@ -641,7 +652,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
        WriteCopy(s, change, s.books.YearCopyPath(), "year", {}, loaded.number, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
-    const std::string failed = WriteFailedText(change, "删除失败", storeErrorBefore);
+    const std::string failed = WriteFailedText(change, "删除失败", failure, storeErrorBefore);
     const std::string halfWritten = store::RollBackAfterFailure(change);
     if (failure.damaged.count > 0)
       r.messages.push_back(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "maintenance/folder_identity.h"
 #include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
@@ -41,6 +43,7 @@
 #include "testing/linked_places.h"
 #include "travel/claim_table.h"
 #include "vouchers/voucher_books.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
 namespace {
@@ -105,6 +108,44 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
   EXPECT_TRUE(fs::FileExists(SafetyArchivePath()));
   EXPECT_FALSE(fs::FolderExists(RestoreStagingPath()));
   EXPECT_FALSE(fs::FolderExists(RestoreAsidePath()));
+}
+
+// A backup writes a memo, journal or index only beside its table, and a
+// table it cannot look at is no table that is not there: with the disk
+// refusing its first look at one, or the customers' table a link to
+// itself, the backup is refused, naming the file and why, and records no
+// time; never written without them.
+TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"the disk refusing the first look", [] { fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1); },
+       "所属的表不能查看（磁盘读写错误）"},
+      {"the customers' table a link to itself",
+       [this] {
+         ASSERT_TRUE(fs::DeleteFile(Path("khk\\khsz.edb")));
+         std::error_code ec;
+         std::filesystem::create_symlink("khsz.edb", fs::NativePath(Path("khk\\khsz.edb")), ec);
+         ASSERT_FALSE(ec) << ec.message();
+       },
+       "索引文件 " + fs::ShownPath("khk\\dwbh.enx") + " 不能随它的表读取（"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    std::string time;
+    const shell::Outcome done = RunManualBackup(Settings(), Db(), Path("out"), time);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message.rfind("备份失败：", 0), 0u) << done.message;
+    EXPECT_NE(done.message.find(c.says), std::string::npos) << done.message;
+    EXPECT_EQ(done.message.find("（）"), std::string::npos) << done.message;
+    EXPECT_FALSE(fs::Exists(Path("out\\main.yj")));
+    EXPECT_EQ(Setting("备份目录", "备份时间"), "");
+  }
 }
 
 TEST_F(DataArchivesTest, BackupsRefuseAFolderInsideTheDataAndAFailedOneRecordsNoTime) {
@@ -833,6 +874,24 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
        "索引文件 " + fs::ShownPath("khk\\dwbh.enx") + " 不能随它的表读取"},
       {"an index of the vouchers' name that is no index", Writes("hsk\\1001\\pz.enx", std::string(400, 'x')), false,
        "管理员", "索引文件 " + fs::ShownPath("hsk\\1001\\pz.enx") + " 不能随它的表读取"},
+      // A good index of another field opens with the customers, who would
+      // then be found by number through their names.
+      {"the customers' index of their names saved as the one of their numbers",
+       Copies("khk\\dwmc.enx", "khk\\dwbh.enx"), false, "管理员",
+       "索引文件 " + fs::ShownPath("khk\\dwbh.enx") + " 不是程序在此处使用的索引（按字段“单位名称”排序，程序按“单位编号”使用它）"},
+      // Made in the clear, its field's name does not read under the
+      // customers' key: they take it by its position, 7, as of 地址.
+      {"an index of vouchers' summaries saved as the customers' index of their zones",
+       [](const std::string& craft) {
+         const std::string lines = fs::JoinPath(craft, "lines.edb");
+         ASSERT_TRUE(store::CreateTable(lines, vouchers::VoucherLineFields(), ""));
+         store::Table vouchers;
+         ASSERT_TRUE(vouchers.Open(lines, ""));
+         ASSERT_TRUE(vouchers.CreateIndex(fs::JoinPath(craft, "khk\\qy.enx"), "摘要"));
+         ASSERT_TRUE(vouchers.Close());
+       },
+       false, "管理员",
+       "索引文件 " + fs::ShownPath("khk\\qy.enx") + " 不是程序在此处使用的索引（按字段“地址”排序，程序按“所属区域”使用它）"},
       {"the roster left out, its memo beside a copy named in capitals",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));
@@ -841,6 +900,37 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
        false, "管理员", "，却没有它所属的表 rsk\\"},
   };
   for (const Case& c : cases) ExpectImport(c);
+}
+
+// The customers' indexes are judged with their table, which is looked at
+// first: a look the disk refuses is no table that is not there. An import
+// of an archive whose number index is the names' one, with the disk
+// refusing any one look of it (at a file's state), is refused with nothing
+// changed; never taken with the index unjudged.
+TEST_F(CraftedExportTest, AnImportWhoseLookAtAnIndexsTableIsRefusedTakesNoIndexUnjudged) {
+  const std::string archive = Craft(Copies("khk\\dwmc.enx", "khk\\dwbh.enx"), false);
+  const auto before = Data();
+  RestoreRequest request = Request(archive, ExportNames());
+  const auto import = [&](std::int64_t refusedLook) {
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, refusedLook);
+    const shell::Outcome outcome = RestoreArchive(request);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    return outcome;
+  };
+  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+  ASSERT_FALSE(import(0).ok);
+  const auto looks = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - looksBefore);
+  ASSERT_GT(looks, 0);
+  for (std::int64_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
+    const shell::Outcome outcome = import(look);
+    EXPECT_FALSE(outcome.ok);
+    const bool named = outcome.message.find("磁盘读写错误") != std::string::npos ||
+                       outcome.message.find(fs::ShownPath("khk\\dwbh.enx")) != std::string::npos;
+    EXPECT_TRUE(named) << outcome.message;
+    EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+    ASSERT_EQ(Data(), before);
+  }
 }
 
 // The program's own export of a folder holding every table its modules

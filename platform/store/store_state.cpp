@@ -1594,9 +1594,27 @@ std::vector<std::string> TableState::IndexNamesOnField(int field) const {
   return names;
 }
 
+namespace {
+
+// The name an attached index answers to, from "dwbh", "dwbh.enx" or a path:
+// its file name without extension, in lower case (IndexFile::Name).
+std::string IndexNameOf(std::string_view indexName) {
+  return text::LowerAscii(std::filesystem::path(fs::NativePath(indexName)).stem().string());
+}
+
+}  // namespace
+
+std::string TableState::IndexedFieldName(std::string_view indexName) const {
+  const std::string wanted = IndexNameOf(indexName);
+  for (const auto& index : m_indexes) {
+    if (index->file.Name() == wanted) return m_header.schema.fields[index->field].name;
+  }
+  return "";
+}
+
 std::optional<std::vector<std::uint64_t>> TableState::IndexLookup(std::string_view indexName, const Value& key,
                                                                   int* fieldIndex, bool* committed) {
-  const std::string wanted = text::LowerAscii(std::filesystem::path(fs::NativePath(indexName)).stem().string());
+  const std::string wanted = IndexNameOf(indexName);
   for (auto& index : m_indexes) {
     if (index->file.Name() != wanted) continue;
     if (fieldIndex) *fieldIndex = index->field;

@@ -253,6 +253,8 @@ class TableState : public MemoSource {
                                                         bool* committed);
   // Paths of the attached index files on a field.
   std::vector<std::string> IndexNamesOnField(int field) const;
+  // The field the attached index of that name orders by; "" when none is.
+  std::string IndexedFieldName(std::string_view indexName) const;
 
  private:
   struct AttachedIndex {

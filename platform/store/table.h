@@ -340,6 +340,12 @@ class Table {
   // the attached index of that name ("dwbh" or "dwbh.enx"): `record` 0 when
   // none; not ok when no such index is attached or a read failed.
   [[nodiscard]] Found FindByIndex(std::string_view indexName, const Value& key) const;
+  // The field the attached index of that name orders the records by, as
+  // this table took it at the open: the field the index file names, or
+  // (its name unreadable, the table's password changed since) the field at
+  // the position it names; "" when no such index is attached. What a
+  // caller that opens an index for one field checks it by.
+  std::string IndexedField(std::string_view indexName) const;
 
   // For the store's own routines.
   struct Impl;

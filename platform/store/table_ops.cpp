@@ -797,6 +797,10 @@ bool Table::RebuildIndexes() {
   return m_impl->state->RebuildIndexes() || m_impl->FailFromState();
 }
 
+std::string Table::IndexedField(std::string_view indexName) const {
+  return m_impl->state ? m_impl->state->IndexedFieldName(indexName) : std::string();
+}
+
 Found Table::FindByIndex(std::string_view indexName, const Value& key) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Found>(LastError());
   TableState* state = m_impl->state.get();

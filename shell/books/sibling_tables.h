@@ -36,6 +36,12 @@ inline constexpr std::string_view CustomerTableName = CustomerTable.name;
 inline constexpr std::string_view CustomerNumberIndexName = "dwbh.enx";  // 单位编号
 inline constexpr std::string_view CustomerNameIndexName = "dwmc.enx";    // 单位名称
 inline constexpr std::string_view CustomerZoneIndexName = "qy.enx";      // 所属区域
+struct CustomerIndex {
+  std::string_view file;   // in khk
+  std::string_view field;  // of khsz.edb
+};
+inline constexpr CustomerIndex CustomerIndexes[] = {
+    {CustomerNumberIndexName, "单位编号"}, {CustomerNameIndexName, "单位名称"}, {CustomerZoneIndexName, "所属区域"}};
 inline constexpr std::string_view WarehouseTableName = WarehouseTable.name;
 inline constexpr std::string_view GoodsTableName = GoodsTable.name;
 inline constexpr std::string_view CommissionSchemeTableName = CommissionSchemeTable.name;

@@ -119,9 +119,11 @@ TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {
   EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
 }
 
-// A disk that fails at each of the last file changes of a write: a write
+// A disk that fails at each file change of a write, from the first: a write
 // kept past its commit point says its success, never a failure that would
-// have the operator enter the voucher again (testing/disk_failure.h).
+// have the operator enter the voucher again; one that failed names the
+// refused disk call, also when the table it failed at could not be put back
+// and its journal stays for the next opening (testing/disk_failure.h).
 TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
   yj::testing::DiskFailureCheck check;
   check.folder = m_program.Path();
@@ -137,10 +139,9 @@ TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
   };
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok); };
   check.snapshot = [this] { return Snapshot(); };
-  // A modification or deletion compacts pz.edb after its commit (their
-  // flagged lines pass a tenth): some twenty-five calls more to reach back
-  // to the commit.
-  if (GetParam() == Write::Modify || GetParam() == Write::Delete) check.lastSteps = 50;
+  // Every file change of the write: a modification, which compacts pz.edb
+  // after its commit (its flagged lines pass a tenth), makes some ninety.
+  check.lastSteps = 100;
   check.onceRuns = 1000;  // the disk refusing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
 }

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/windows/auto_fill_window.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/tests/payroll_window_fixture.h"
 #include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -40,27 +40,12 @@
 namespace yj::payroll {
 namespace {
 
-class PayrollShownTableTest : public PayrollFixture {
+class PayrollShownTableTest : public PayrollWindowFixture {
  protected:
   void SetUp() override {
-    PayrollFixture::SetUp();
-    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+    PayrollWindowFixture::SetUp();
     ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
-    const text::DateParts today = text::DateFromSerial(text::Today());
-    m_year = text::IntToText(today.year);
-    m_month = today.month;
     m_otherMonth = m_month % 12 + 1;
-  }
-  void TearDown() override {
-    ClosePayrollWindow();
-    win::PumpMessages();
-  }
-  PayrollWindow& Open() {
-    OpenPayrollWindow(m_context);
-    PayrollWindow* w = OpenedPayrollWindow();
-    EXPECT_NE(w, nullptr);
-    w->Form().Show();
-    return *w;
   }
   // A person's press on row `row` of the drawn list `list`.
   static void PressRow(PayrollWindow& w, const char* list, int row, Qt::MouseButton button) {
@@ -80,13 +65,7 @@ class PayrollShownTableTest : public PayrollFixture {
     EXPECT_TRUE(stored) << text::GbkToUtf8(stored ? std::string() : stored.error());
     return stored && stored->has_value() ? (*stored)->data : std::string();
   }
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const auto& q : m_script.Asked()) texts.push_back(q.question.text);
-    return texts;
-  }
-  std::string m_year;
-  int m_month = 1;
+  std::vector<std::string> Asked() const { return AskedIn(m_script); }
   int m_otherMonth = 2;
   win::ModalScript m_script;
 };

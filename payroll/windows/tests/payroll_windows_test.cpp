@@ -15,13 +15,13 @@
 
 #include "payroll/payroll_tables.h"
 #include "payroll/payslip_report.h"
-#include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/windows/auto_fill_window.h"
 #include "payroll/windows/employee_filter_window.h"
 #include "payroll/windows/payroll_install.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/tests/payroll_window_fixture.h"
 #include "payroll/windows/set_design_window.h"
 #include "payroll/windows/statistics_window.h"
 #include "payroll/windows/wage_import_window.h"
@@ -59,25 +59,10 @@
 namespace yj::payroll {
 namespace {
 
-class PayrollWindowTest : public PayrollFixture {
+class PayrollWindowTest : public PayrollWindowFixture {
  protected:
-  void SetUp() override {
-    PayrollFixture::SetUp();
-    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
-    const text::DateParts today = text::DateFromSerial(text::Today());
-    m_year = text::IntToText(today.year);
-    m_month = today.month;
-  }
-  void TearDown() override {
-    ClosePayrollWindow();
-    win::PumpMessages();
-  }
-  PayrollWindow& Open() {
-    OpenPayrollWindow(m_context);
-    PayrollWindow* w = OpenedPayrollWindow();
-    EXPECT_NE(w, nullptr);
-    return *w;
-  }
+  // 工资管理 opened, not shown: these tests call its handlers.
+  PayrollWindow& Open() { return PayrollWindowFixture::Open(false); }
   static void Type(PayrollWindow& w, int row, int col, const char* value) {
     w.WageGrid().SetCursor(row, col);
     w.WageGrid().SetCellText(row, col, value);
@@ -90,13 +75,14 @@ class PayrollWindowTest : public PayrollFixture {
     w.SaveClicked();
     ASSERT_FALSE(w.HasUnsavedEdits());
   }
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const auto& q : m_script.Asked()) texts.push_back(q.question.text);
-    return texts;
+  std::vector<std::string> Asked() const { return AskedIn(m_script); }
+  // A second stored set named 管理人员 (as an older file may hold): 王芳, 计件工资.
+  void AddNamesake() {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
   }
-  std::string m_year;
-  int m_month = 1;
   win::ModalScript m_script;
 };
 
@@ -827,12 +813,7 @@ TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
 // items and employees shown are those of the set a deletion takes; a record
 // that no longer holds it shows nothing and the list is read again.
 TEST_F(PayrollWindowTest, SetDesignShowsEachNamesakeFromItsOwnRecord) {
-  {
-    store::Table t;
-    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
-    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
-    ASSERT_TRUE(t.Close());
-  }
+  ASSERT_NO_FATAL_FAILURE(AddNamesake());
   PayrollWindow& w = Open();
   SetDesignWindow design(w);
   const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
@@ -897,12 +878,7 @@ std::vector<std::vector<std::string>> StoredSetRecords(const std::string& path, 
 // Two stored sets of one name (left by an older file): 保存帐套 on either
 // writes the record it was read from, never its namesake.
 TEST_F(PayrollWindowTest, SetDesignSavesEachNamesakeIntoTheRecordItShows) {
-  {
-    store::Table t;
-    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
-    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
-    ASSERT_TRUE(t.Close());
-  }
+  ASSERT_NO_FATAL_FAILURE(AddNamesake());
   PayrollWindow& w = Open();
   SetDesignWindow design(w);
   design.Form().Show();

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "payroll/payroll_tables.h"
-#include "payroll/tests/payroll_fixture.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/tests/payroll_window_fixture.h"
 #include "payroll/windows/set_design_window.h"
 #include "payroll/windows/statistics_window.h"
 #include "platform/forms/controls.h"
@@ -42,30 +42,13 @@
 namespace yj::payroll {
 namespace {
 
-class SetDeletionTest : public PayrollFixture {
+class SetDeletionTest : public PayrollWindowFixture {
  protected:
   void SetUp() override {
-    PayrollFixture::SetUp();
-    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+    PayrollWindowFixture::SetUp();
     ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
-    const text::DateParts today = text::DateFromSerial(text::Today());
-    m_year = text::IntToText(today.year);
-    m_month = text::IntToText(today.month);
     // This month of each set, stored: the window opens on 管理人员's.
-    for (const char* set : {"管理人员", "销售人员"})
-      AddWageTable({set, m_year, m_month, "100!20!5!115&200!0!7!193&300!20!12!308",
-                    "张伟!李娜&基本工资!奖金!个人所得税", "2", "320", "12"});
-  }
-  void TearDown() override {
-    ClosePayrollWindow();
-    win::PumpMessages();
-  }
-  PayrollWindow& Open() {
-    OpenPayrollWindow(m_context);
-    PayrollWindow* w = OpenedPayrollWindow();
-    EXPECT_NE(w, nullptr);
-    w->Form().Show();
-    return *w;
+    for (const char* set : {"管理人员", "销售人员"}) AddThisMonth(set);
   }
   // A click on row `row` of 工资管理's set list, as a person makes it.
   static void ClickSet(PayrollWindow& w, int row) {
@@ -109,23 +92,6 @@ class SetDeletionTest : public PayrollFixture {
     EXPECT_TRUE(t.Close());
     return months;
   }
-  std::vector<std::string> Column(const std::string& path, const std::string& field) const {
-    std::vector<std::string> values;
-    store::Table t;
-    EXPECT_TRUE(t.Open(path, Password()));
-    EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
-      values.push_back(r.Text(field));
-      return true;
-    }));
-    EXPECT_TRUE(t.Close());
-    return values;
-  }
-  std::vector<std::string> Asked(const win::ModalScript& script) const {
-    std::vector<std::string> texts;
-    for (const auto& q : script.Asked()) texts.push_back(q.question.text);
-    return texts;
-  }
-  std::string m_year, m_month;
 };
 
 // 工资管理 shows the set deleted, or another one; the wage records go too
@@ -160,12 +126,12 @@ TEST_F(SetDeletionTest, ThePayrollWindowFollowsADeletionAndKeptWageRecordsAreNot
       win::ModalScript script;
       script.Reply(uikit::MsgBoxOk).Reply(c.recordsToo ? uikit::MsgBoxOk : uikit::MsgBoxCancel).Reply(uikit::MsgBoxOk);
       DeleteWithKeysAndClick(design, 0);  // 管理人员
-      ASSERT_GE(Asked(script).size(), 2u);
-      EXPECT_EQ(Asked(script)[0], "即将删除工资帐套“管理人员”，请确认操作");
+      ASSERT_GE(AskedIn(script).size(), 2u);
+      EXPECT_EQ(AskedIn(script)[0], "即将删除工资帐套“管理人员”，请确认操作");
     }
     EXPECT_EQ(StoredSets(), std::vector<std::string>{"销售人员"});
     if (c.recordsToo) {
-      EXPECT_EQ(StoredMonths(), std::vector<std::string>{"销售人员 " + m_year + "-" + m_month});
+      EXPECT_EQ(StoredMonths(), std::vector<std::string>{"销售人员 " + m_year + "-" + MonthText()});
     } else {
       EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wageBytes)
           << "gzjl.edb written though its records were kept";
@@ -193,8 +159,8 @@ TEST_F(SetDeletionTest, ThePayrollWindowFollowsADeletionAndKeptWageRecordsAreNot
         ADD_FAILURE() << "a command on no set said nothing";
         continue;
       }
-      EXPECT_EQ(Asked(script).front(), "请在帐套表中选择一个帐套");
-      EXPECT_EQ(Asked(script).size(), 1u);
+      EXPECT_EQ(AskedIn(script).front(), "请在帐套表中选择一个帐套");
+      EXPECT_EQ(AskedIn(script).size(), 1u);
     }
     EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == stored);
     // A set chosen again: its month shows and the commands act on it.
@@ -239,8 +205,8 @@ TEST_F(SetDeletionTest, ADeletionRefusesWhileThePayrollWindowHoldsTypedWagesOfTh
       DeleteWithKeysAndClick(design, 0);  // 管理人员
       ASSERT_FALSE(script.Asked().empty());
       if (c.refused) {
-        EXPECT_EQ(Asked(script),
-                  std::vector<std::string>{"工资管理中帐套“管理人员”" + m_year + "年" + m_month +
+        EXPECT_EQ(AskedIn(script),
+                  std::vector<std::string>{"工资管理中帐套“管理人员”" + m_year + "年" + MonthText() +
                                            "月的工资尚未保存，不能删除该帐套。请先在工资管理中保存或放弃这些修改。"});
         EXPECT_EQ(design.Form().Get<forms::ListBox>("结构列表")->ItemCount(), 2);
       }
@@ -261,7 +227,7 @@ TEST_F(SetDeletionTest, ADeletionRefusesWhileThePayrollWindowHoldsTypedWagesOfTh
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
     Press(w, "保存");
-    EXPECT_EQ(Asked(script).back(), "保持成功");
+    EXPECT_EQ(AskedIn(script).back(), "保持成功");
     w.Form().Close();  // nothing left to ask
     win::PumpMessages();
     EXPECT_EQ(OpenedPayrollWindow(), nullptr);
@@ -321,7 +287,7 @@ TEST_F(SetDeletionTest, TheStatisticsShownFollowADeletionOfTheSetsWageRecords) {
     script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
     DeleteWithKeysAndClick(design, 0);  // 管理人员
   }
-  ASSERT_EQ(StoredMonths(), std::vector<std::string>{"销售人员 " + m_year + "-" + m_month});
+  ASSERT_EQ(StoredMonths(), std::vector<std::string>{"销售人员 " + m_year + "-" + MonthText()});
   win::PumpMessages();
   EXPECT_FALSE(listsSet("管理人员")) << "the statistic shown is from before the deletion";
   EXPECT_TRUE(listsSet("销售人员"));

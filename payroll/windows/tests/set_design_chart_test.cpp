@@ -23,8 +23,8 @@
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
 #include "payroll/payroll_tables.h"
-#include "payroll/tests/payroll_fixture.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/tests/payroll_window_fixture.h"
 #include "payroll/windows/set_design_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -43,27 +43,11 @@
 namespace yj::payroll {
 namespace {
 
-class SetDesignChartTest : public PayrollFixture {
+class SetDesignChartTest : public PayrollWindowFixture {
  protected:
   void SetUp() override {
-    PayrollFixture::SetUp();
-    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);  // 管理人员 posts to 管理费用 / 工资
-    const text::DateParts today = text::DateFromSerial(text::Today());
-    m_year = text::IntToText(today.year);
-    m_month = text::IntToText(today.month);
-    AddWageTable({"管理人员", m_year, m_month, "100!20!5!115&200!0!7!193&300!20!12!308",
-                  "张伟!李娜&基本工资!奖金!个人所得税", "2", "320", "12"});
-  }
-  void TearDown() override {
-    ClosePayrollWindow();
-    win::PumpMessages();
-  }
-  PayrollWindow& Open() {
-    OpenPayrollWindow(m_context);
-    PayrollWindow* w = OpenedPayrollWindow();
-    EXPECT_NE(w, nullptr);
-    w->Form().Show();
-    return *w;
+    PayrollWindowFixture::SetUp();
+    AddThisMonth("管理人员");
   }
   static QWidget* Widget(SetDesignWindow& design, const char* name) {
     return win::WidgetOf(design.Form().Get<forms::Control>(name)->Handle());
@@ -76,15 +60,21 @@ class SetDesignChartTest : public PayrollFixture {
     QTest::keyClick(list, Qt::Key_End);
     QTest::keyClick(list, Qt::Key_Home);
   }
+  // Each window shown, on the set list's first item, 管理人员.
+  static void ShowOnTheFirstSet(std::initializer_list<SetDesignWindow*> designs) {
+    for (SetDesignWindow* design : designs) {
+      design->Form().Show();
+      PickFirstSet(*design);
+      ASSERT_EQ(design->Current().name, "管理人员");
+    }
+  }
   // 保存帐套 clicked; what was said.
   std::vector<std::string> ClickSave(SetDesignWindow& design) {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
     QTest::mouseClick(Widget(design, "按钮5"), Qt::LeftButton);
     win::PumpMessages();
-    std::vector<std::string> said;
-    for (const auto& q : script.Asked()) said.push_back(q.question.text);
-    return said;
+    return AskedIn(script);
   }
   // Another window (科目设置) renames a general account of the unit.
   void RenameAccount(const std::string& from, const std::string& to) {
@@ -95,17 +85,7 @@ class SetDesignChartTest : public PayrollFixture {
     ASSERT_TRUE(renamed.ok) << text::GbkToUtf8(renamed.message);
   }
   // The stored set 管理人员, as the store reads it.
-  std::vector<std::string> Stored(const char* field) const {
-    std::vector<std::string> values;
-    store::Table t;
-    EXPECT_TRUE(t.Open(m_context.WageSetPath(), Password()));
-    EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
-      values.push_back(r.Text(field));
-      return true;
-    }));
-    EXPECT_TRUE(t.Close());
-    return values;
-  }
+  std::vector<std::string> Stored(const char* field) const { return Column(m_context.WageSetPath(), field); }
   // A text put into one of the window's combo boxes as a person puts a
   // Chinese name in: pasted over the box's text ("" empties it).
   static void PasteInto(SetDesignWindow& design, const char* box, const std::string& text) {
@@ -141,7 +121,17 @@ class SetDesignChartTest : public PayrollFixture {
         all += folder + "\\" + name + "=" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("?") + "\n";
     return all;
   }
-  std::string m_year, m_month;
+  // 工资管理's 保存 with both its questions answered 确定: the month is saved
+  // ("保持成功"), and the two lines of the wage voucher it posted.
+  void SaveMonthPostingTwoLines(PayrollWindow& w, std::vector<vouchers::VoucherLine>& lines) const {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    w.SaveClicked();
+    ASSERT_FALSE(script.Asked().empty());
+    EXPECT_EQ(script.Asked().back().question.text, "保持成功");
+    lines = VoucherLines();
+    ASSERT_EQ(lines.size(), 2u);
+  }
 };
 
 // 保存帐套 stores the 明细科目 box as it shows it, and refuses one the
@@ -221,13 +211,8 @@ TEST_F(SetDesignChartTest, TheWageSaveRefusesADetailTheChartLacksWritingNothing)
   EXPECT_TRUE(VoucherLines().empty());
   // With the column back the month is saved and its voucher posts on it.
   WriteDetailChart();
-  win::ModalScript again;
-  again.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
-  ASSERT_FALSE(again.Asked().empty());
-  EXPECT_EQ(again.Asked().back().question.text, "保持成功");
-  const auto lines = VoucherLines();
-  ASSERT_EQ(lines.size(), 2u);
+  std::vector<vouchers::VoucherLine> lines;
+  ASSERT_NO_FATAL_FAILURE(SaveMonthPostingTwoLines(w, lines));
   EXPECT_EQ(lines[0].detail, "办公费");
 }
 
@@ -285,11 +270,7 @@ TEST_F(SetDesignChartTest, TwoWindowsSavingOneSetNeverDropTheFirstSave) {
     {
       PayrollWindow& w = Open();
       SetDesignWindow first(w), second(w);
-      for (SetDesignWindow* design : {&first, &second}) {
-        design->Form().Show();
-        PickFirstSet(*design);
-        ASSERT_EQ(design->Current().name, "管理人员");
-      }
+      ASSERT_NO_FATAL_FAILURE(ShowOnTheFirstSet({&first, &second}));
       const auto add = [](SetDesignWindow& design, bool earning, const char* item) {
         QWidget* entry = Widget(design, earning ? "应发框" : "应扣框");
         QApplication::setActiveWindow(entry->window());
@@ -325,11 +306,7 @@ TEST_F(SetDesignChartTest, TwoWindowsNeverStoreAnAccountAndDetailNeitherShowed) 
   store::CloseAllTables();
   PayrollWindow& w = Open();
   SetDesignWindow first(w), second(w);
-  for (SetDesignWindow* design : {&first, &second}) {
-    design->Form().Show();
-    PickFirstSet(*design);
-    ASSERT_EQ(design->Current().name, "管理人员");
-  }
+  ASSERT_NO_FATAL_FAILURE(ShowOnTheFirstSet({&first, &second}));
   PasteInto(first, "组合框1", "销售费用");
   PasteInto(first, "组合框2", "工资");
   PasteInto(second, "组合框2", "办公费");
@@ -410,13 +387,8 @@ TEST_F(SetDesignChartTest, EmptiedBoxesAreMarkedAsTheSaveReadsThem) {
 TEST_F(SetDesignChartTest, TheWageVoucherPostsOnTheAccountTheChartHolds) {
   RenameAccount("管理费用", "管理费用2");
   PayrollWindow& w = Open();
-  win::ModalScript script;
-  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
-  ASSERT_FALSE(script.Asked().empty());
-  EXPECT_EQ(script.Asked().back().question.text, "保持成功");
-  const auto lines = VoucherLines();
-  ASSERT_EQ(lines.size(), 2u);
+  std::vector<vouchers::VoucherLine> lines;
+  ASSERT_NO_FATAL_FAILURE(SaveMonthPostingTwoLines(w, lines));
   EXPECT_EQ(lines[0].account, "管理费用2");
 
   // The chart made anew without the account: refused, naming it.
