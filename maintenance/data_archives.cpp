@@ -286,6 +286,12 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
   }
   for (const std::string& file : files) {
     if (std::string why = RefusedArchiveEntry(file, false, allowedNames); !why.empty()) return why;
+    // A journal standing now was made by the steps of one completed above
+    // (a file renamed to a journal's name): left, the open that judges its
+    // table would carry it out after the tables it changes were judged.
+    if (text::LowerAscii(fs::Extension(file)) == ".ejn")
+      return "表文件 " + fs::ShownPath(CompanionOwnerTable(file)) + " 的日志 " + fs::ShownPath(file) +
+             " 是另一个日志的步骤留下的，不能完成";
   }
   return CompanionWithoutTableRefusal(files);
 }

@@ -1005,6 +1005,20 @@ TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedBeforeTheDataAreJud
       {"the vouchers' journal leaving a file no data folder holds",
        journal("hsk\\1001\\pz.ejn", {{"dwxx.edb", "dwxx.txt"}}), false, "管理员",
        "压缩文件中有不属于数据的文件 hsk\\1001\\dwxx.txt"},
+      // A journal made by another's steps (a file renamed to its name)
+      // would be carried out by the open that judges its table, after the
+      // tables it changes were judged.
+      {"the vouchers' journal naming an index the chart's journal, which moves the detail accounts over the vouchers",
+       [](const std::string& craft) {
+         ASSERT_TRUE(
+             fs::WriteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.enx"), ReplaceJournal({{"slkm.edb", "pz.edb"}})));
+         ASSERT_TRUE(
+             fs::WriteFile(fs::JoinPath(craft, "hsk\\1001\\pz.ejn"), ReplaceJournal({{"zzkm.enx", "zzkm.ejn"}})));
+       },
+       false, "管理员", "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 是另一个日志的步骤留下的，不能完成"},
+      {"the vouchers' journal naming itself the balances' journal",
+       journal("hsk\\1001\\pz.ejn", {{"pz.ejn", "bb.ejn"}}), false, "管理员",
+       "的日志 " + fs::ShownPath("hsk\\1001\\bb.ejn") + " 是另一个日志的步骤留下的，不能完成"},
   };
   for (const Case& c : cases) ExpectImport(c);
 
