@@ -73,13 +73,11 @@ std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
   if (!allowed || (top == "cdk.ini") != topLevelFile) return "压缩文件中有不应有的内容 " + top;
   if (isFolder || topLevelFile) return "";
   switch (ClassifyArchivedFile(path)) {
-    case ArchivedFile::Data:
-      return "";
+    case ArchivedFile::Data: return "";
     case ArchivedFile::Transient:
       if (IsChangeJournal(text::LowerAscii(fs::FileName(path)))) return "压缩文件中有未完成的修改留下的日志 " + path;
       return "压缩文件中有中断的保存或导出留下的文件 " + path;
-    case ArchivedFile::Foreign:
-      break;
+    case ArchivedFile::Foreign: break;
   }
   return "压缩文件中有不属于数据的文件 " + path;
 }

@@ -62,9 +62,9 @@ ArchivedFile ClassifyArchivedFile(std::string_view relativePath);
 // The bounds a restore or an import accepts (docs/archives.md says why).
 inline constexpr std::uint64_t MaxArchiveEntries = 50'000;
 inline constexpr std::uint64_t MaxArchiveBytes = std::uint64_t{8} << 30;  // 8 GiB of file content
-inline constexpr std::uint64_t MaxCompressionRatio = 100;               // for one file...
-inline constexpr std::uint64_t RatioCheckedFromBytes = 1 << 20;         // ...of 1 MiB or more
-inline constexpr std::uint64_t FreeSpaceMarginBytes = 64 << 20;         // left free beyond what a restore writes
+inline constexpr std::uint64_t MaxCompressionRatio = 100;                 // for one file...
+inline constexpr std::uint64_t RatioCheckedFromBytes = 1 << 20;           // ...of 1 MiB or more
+inline constexpr std::uint64_t FreeSpaceMarginBytes = 64 << 20;           // left free beyond what a restore writes
 
 // The bounds above as extraction limits, with room on the disk for the
 // archive's files, `besideBytes` written beside them and the margin. The

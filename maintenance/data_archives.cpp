@@ -83,8 +83,8 @@ Result<bool> KeepInArchive(std::string_view relativePath) {
 // written from this list, so what was judged is what is written.
 struct ArchiveSurvey {
   std::vector<std::string> files;
-  std::uint64_t entries = 0;  // files and folders, the top-level names included
-  std::uint64_t bytes = 0;    // the files' content
+  std::uint64_t entries = 0;          // files and folders, the top-level names included
+  std::uint64_t bytes = 0;            // the files' content
   std::vector<std::string> unjudged;  // why a file could not be judged, one each
   // The archive's filter: the files of the list.
   zip::KeepFile Keeps() const {
@@ -442,7 +442,8 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
   error = BeyondRestoreBounds(survey);
   if (error.empty()) error = DamagedTables(names, survey, databasePassword);
   if (!error.empty()) return false;
-  const zip::ZipResult zipped = zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), survey.Keeps());
+  const zip::ZipResult zipped =
+      zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), survey.Keeps());
   if (!zipped.ok) error = zipped.error;
   return zipped.ok;
 }

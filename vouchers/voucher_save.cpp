@@ -298,11 +298,16 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     // The row is stamped with the line's final keys.
     for (auto& [name, value] : row.values) {
       const int pos = t.FieldPosition(name);
-      if (pos == YearField) value = store::Value(static_cast<std::int64_t>(std::llround(l.year)));
-      else if (pos == MonthField) value = store::Value(static_cast<std::int64_t>(std::llround(l.month)));
-      else if (pos == DayField) value = store::Value(static_cast<std::int64_t>(std::llround(l.day)));
-      else if (pos == NumberField) value = store::Value(l.number);
-      else if (pos == SideRowField) value = store::Value(l.row);
+      if (pos == YearField)
+        value = store::Value(static_cast<std::int64_t>(std::llround(l.year)));
+      else if (pos == MonthField)
+        value = store::Value(static_cast<std::int64_t>(std::llround(l.month)));
+      else if (pos == DayField)
+        value = store::Value(static_cast<std::int64_t>(std::llround(l.day)));
+      else if (pos == NumberField)
+        value = store::Value(l.number);
+      else if (pos == SideRowField)
+        value = store::Value(l.row);
     }
     rows.push_back(std::move(row));
   }

@@ -878,7 +878,8 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
       // then be found by number through their names.
       {"the customers' index of their names saved as the one of their numbers",
        Copies("khk\\dwmc.enx", "khk\\dwbh.enx"), false, "管理员",
-       "索引文件 " + fs::ShownPath("khk\\dwbh.enx") + " 不是程序在此处使用的索引（按字段“单位名称”排序，程序按“单位编号”使用它）"},
+       "索引文件 " + fs::ShownPath("khk\\dwbh.enx") +
+           " 不是程序在此处使用的索引（按字段“单位名称”排序，程序按“单位编号”使用它）"},
       // Made in the clear, its field's name does not read under the
       // customers' key: they take it by its position, 7, as of 地址.
       {"an index of vouchers' summaries saved as the customers' index of their zones",
@@ -891,7 +892,8 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          ASSERT_TRUE(vouchers.Close());
        },
        false, "管理员",
-       "索引文件 " + fs::ShownPath("khk\\qy.enx") + " 不是程序在此处使用的索引（按字段“地址”排序，程序按“所属区域”使用它）"},
+       "索引文件 " + fs::ShownPath("khk\\qy.enx") +
+           " 不是程序在此处使用的索引（按字段“地址”排序，程序按“所属区域”使用它）"},
       {"the roster left out, its memo beside a copy named in capitals",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));

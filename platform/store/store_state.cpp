@@ -81,7 +81,9 @@ std::shared_ptr<TableState> FindLocked(Registry& r, const std::filesystem::path&
   return nullptr;
 }
 
-std::string RecordText(std::uint64_t number) { return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录"; }
+std::string RecordText(std::uint64_t number) {
+  return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录";
+}
 
 // A stretch of the file a commit rewrites with one write: records
 // first..first+count-1, holding the changed records numbers[begin, end) and
@@ -233,7 +235,8 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
       if (JournalsLeftAlone()) return fail(PendingChangeText);
       StoreFile lockFile;
       if (FileExistsNative(native)) {
-        if (!lockFile.Open(native, StoreFile::Mode::ReadWrite, &why)) return fail("表文件需要恢复，但无法写入（" + why + "）");
+        if (!lockFile.Open(native, StoreFile::Mode::ReadWrite, &why))
+          return fail("表文件需要恢复，但无法写入（" + why + "）");
         if (!lockFile.Lock(true)) return fail("表文件正被其他程序使用");
       }
       if (!RecoverTable(native, nullptr, &why)) return fail("表文件需要恢复，但恢复失败（" + why + "）");
@@ -1480,10 +1483,11 @@ bool TableState::BringIndexUpToDate(AttachedIndex& index) {
     IndexEntries entries;
     entries.keyBytes = FixedKeyBytes(f);
     const std::string zero(entries.keyBytes, '\0');
-    const bool read = Scan(index.file.EntryCount() + 1, m_committed, [&](std::uint64_t number, const unsigned char* image) {
-      entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
-      return true;
-    });
+    const bool read =
+        Scan(index.file.EntryCount() + 1, m_committed, [&](std::uint64_t number, const unsigned char* image) {
+          entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+          return true;
+        });
     std::string why;
     if (read && index.file.Append(entries, m_header.tableStamp, m_slot.changeCounter, &why)) {
       index.usable = true;

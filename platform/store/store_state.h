@@ -358,8 +358,8 @@ class TableState : public MemoSource {
   // Gives each mark the bytes on disk of the listed records (numbers[i] at
   // bytes[i]) that it does not hold yet; journalled marks write them to
   // their journal first. False (nothing kept) when a journal failed.
-  bool SaveOriginals(const std::vector<std::uint64_t>& numbers,
-                     const std::vector<const unsigned char*>& bytes, std::uint32_t disk);
+  bool SaveOriginals(const std::vector<std::uint64_t>& numbers, const std::vector<const unsigned char*>& bytes,
+                     std::uint32_t disk);
   bool ReopenIndex(std::unique_ptr<AttachedIndex>& index);
   // Commit and CommitOnTheWay: `asked` when the caller asked for it.
   bool CommitAs(bool asked);
@@ -389,7 +389,7 @@ class TableState : public MemoSource {
   std::vector<unsigned char> m_pending;
   std::uint64_t m_pendingCount = 0;
 
-  mutable std::vector<unsigned char> m_cache;  // records as read from disk, deciphered in place
+  mutable std::vector<unsigned char> m_cache;               // records as read from disk, deciphered in place
   mutable std::vector<const unsigned char*> m_cacheImages;  // nullptr: damaged
   mutable std::uint64_t m_cacheFirst = 0;
   mutable std::uint64_t m_cacheCount = 0;

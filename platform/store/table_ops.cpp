@@ -86,7 +86,7 @@ bool CopyImageInto(detail::TableWriter& writer, const Schema& schema, const unsi
 
 // How one field of a target takes its value from a source record.
 struct FieldMap {
-  int source = -1;  // -1: no such field in the source
+  int source = -1;   // -1: no such field in the source
   bool raw = false;  // same type and width: bytes copied
 };
 
@@ -177,14 +177,13 @@ bool ScanRecords(const Table::Impl& impl, bool liveOnly, const std::function<boo
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
-  const bool ok = state->ScanLazy(1, state->Count(), {false, -1},
-                                  [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
-                                    if (liveOnly && !image && damaged) ++*damaged;
-                                    if (liveOnly && (!image || Deleted(image, lazy))) return true;
-                                    const bool more =
-                                        visit(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
-                                    return !watch.Failed(number) && more;
-                                  });
+  const bool ok = state->ScanLazy(
+      1, state->Count(), {false, -1}, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+        if (liveOnly && !image && damaged) ++*damaged;
+        if (liveOnly && (!image || Deleted(image, lazy))) return true;
+        const bool more = visit(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
+        return !watch.Failed(number) && more;
+      });
   return (ok && !watch.HasFailed()) || impl.FailFromState();
 }
 
@@ -232,8 +231,7 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
       from, state->Count(), needs, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
         if (!image && damaged) ++*damaged;
         if (!image || Deleted(image, lazy)) return true;
-        const bool match =
-            !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
+        const bool match = !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
         if (watch.Failed(number)) return false;
         if (!match) return true;
         bool more;
@@ -430,8 +428,7 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
       1, state->Count(), {false, -1}, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
         if (!image) ++damaged;
         if (!image || Deleted(image, lazy) == deleted) return true;
-        const bool match =
-            !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
+        const bool match = !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
         if (watch.Failed(number)) return false;
         if (match) numbers.push_back(number);
         return true;
@@ -520,7 +517,8 @@ bool Table::CompactMemoFile() {
   if (!read) return m_impl->FailFromState();
   if (all - std::min(all, live) <= live) return true;
   const std::uint64_t position = m_impl->position;
-  const bool ok = RewriteKeeping(*m_impl, m_impl->GetSchema(), state->Cipher(), [](const unsigned char*) { return true; });
+  const bool ok =
+      RewriteKeeping(*m_impl, m_impl->GetSchema(), state->Cipher(), [](const unsigned char*) { return true; });
   m_impl->position = position;
   return ok;
 }
@@ -810,8 +808,7 @@ Found Table::FindByIndex(std::string_view indexName, const Value& key) const {
   // The changes held before the lookup could not be written: they are gone,
   // and the routine must not go on as if they were stored.
   if (!committed) return m_impl->FailFromState(), FailedAnswer<Found>(LastError());
-  if (field < 0)
-    return m_impl->Fail("索引文件未随表打开：" + std::string(indexName)), FailedAnswer<Found>(LastError());
+  if (field < 0) return m_impl->Fail("索引文件未随表打开：" + std::string(indexName)), FailedAnswer<Found>(LastError());
   const StoredField& f = state->GetSchema().fields[field];
   const std::string wanted = detail::KeyForValue(f, key);
   Found found;

@@ -47,7 +47,7 @@ inline constexpr std::string_view GoodsTableName = GoodsTable.name;
 inline constexpr std::string_view CommissionSchemeTableName = CommissionSchemeTable.name;
 inline constexpr std::string_view CommissionCustomerTableName = CommissionCustomerTable.name;
 inline constexpr std::string_view GoodsCommissionTableName = GoodsCommissionTable.name;
-inline constexpr std::string_view CommissionSettingsName = "tc.ini";         // tck
+inline constexpr std::string_view CommissionSettingsName = "tc.ini";  // tck
 inline constexpr std::string_view CommissionEmployeeTableName = CommissionEmployeeTable.name;
 
 // Suppliers, nine texts: 单位编号, 单位名称, 快捷方式, 联系人, 联系电话,

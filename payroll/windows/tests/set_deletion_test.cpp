@@ -16,9 +16,9 @@
 
 #include "payroll/payroll_tables.h"
 #include "payroll/windows/payroll_window.h"
-#include "payroll/windows/tests/payroll_window_fixture.h"
 #include "payroll/windows/set_design_window.h"
 #include "payroll/windows/statistics_window.h"
+#include "payroll/windows/tests/payroll_window_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"

@@ -32,8 +32,8 @@ struct Message {
 class Recorder {
  public:
   std::vector<Message> log;
-  std::vector<UINT> noisy{WM_PAINT, WM_SETCURSOR, WM_GETMINMAXINFO, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE,
-                          WM_SETFOCUS, WM_KILLFOCUS, WM_NCCREATE, WM_ENABLE, WM_GETTEXT, WM_GETTEXTLENGTH};
+  std::vector<UINT> noisy{WM_PAINT,    WM_SETCURSOR, WM_GETMINMAXINFO, WM_MOVE,   WM_SHOWWINDOW, WM_ACTIVATE,
+                          WM_SETFOCUS, WM_KILLFOCUS, WM_NCCREATE,      WM_ENABLE, WM_GETTEXT,    WM_GETTEXTLENGTH};
   std::function<std::optional<LRESULT>(Hwnd, UINT, WPARAM, LPARAM)> answer;
 
   WindowProc Proc() {
