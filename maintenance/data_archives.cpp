@@ -8,6 +8,7 @@
 #include "maintenance/auto_backup.h"
 #include "maintenance/data_tree_check.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/table_layouts.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -31,8 +32,6 @@ namespace yj::maintenance {
 namespace {
 
 constexpr std::string_view SettingsFileName = "cdk.ini";
-constexpr std::string_view SystemFolder = "cdk";
-constexpr std::string_view BooksFolder = "hsk";
 
 // The roots of an archive. A missing data folder becomes an empty folder
 // entry; a missing settings file (none written yet) is left out, since an
@@ -232,10 +231,11 @@ bool LiveOperatorTableDamaged(const RestoreRequest& request) {
 // operator table yet (no rights there to gain on). When the live table no
 // longer reads, the rights he logged in with decide (the login read them
 // from it while it still did): an administrator may replace it, nobody else.
-bool MayReplaceOperators(const RestoreRequest& request) {
+// `liveDamaged` is LiveOperatorTableDamaged's answer.
+bool MayReplaceOperators(const RestoreRequest& request, bool liveDamaged) {
   const std::string live = shell::OperatorDbPath();
   if (!fs::Exists(live)) return true;
-  if (LiveOperatorTableDamaged(request)) return request.administratorAtLogin;
+  if (liveDamaged) return request.administratorAtLogin;
   return shell::CheckPermission(shell::LoadGroupPermissions(live, request.databasePassword, request.operatorGroup),
                                 shell::Permission::Administrator);
 }
@@ -328,7 +328,10 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    live one stays, and the success says so.
   const std::vector<std::string> operatorFiles = OperatorTableFiles(staging);
   const bool archiveOperators = fs::FileExists(operatorFiles.front());
-  keepOperators = archiveOperators && !MayReplaceOperators(request);
+  // The live table is read once: nothing between here and its judgement
+  // below touches it.
+  const bool liveDamaged = archiveOperators && LiveOperatorTableDamaged(request);
+  keepOperators = archiveOperators && !MayReplaceOperators(request, liveDamaged);
   for (const std::string& file : operatorFiles) {
     if (keepOperators && fs::Exists(file) && !fs::DeleteFile(file))
       return "不能删除 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）";
@@ -363,9 +366,9 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   if (archiveOperators && !keepOperators) {
     // The units the login will find books for: the folders of hsk as it
     // will stand (their names checked against the unit table above).
-    const std::string staged = fs::JoinPath(staging, BooksFolder);
+    const std::string staged = fs::JoinPath(staging, BooksFolderName);
     const std::vector<std::string> books =
-        fs::ListFolders(fs::FolderExists(staged) ? staged : fs::InProgramFolder(BooksFolder));
+        fs::ListFolders(fs::FolderExists(staged) ? staged : fs::InProgramFolder(BooksFolderName));
     const auto unitHasBooks = [&](std::string_view code) {
       return std::find(books.begin(), books.end(), code) != books.end();
     };
@@ -373,7 +376,7 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     // is judged alone.
     const shell::Outcome judged = shell::JudgeOperatorTableInPlace(
         shell::OperatorDbPath(), operatorFiles.front(), request.databasePassword, ActionOf(request), unitHasBooks,
-        LiveOperatorTableDamaged(request) ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged);
+        liveDamaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged);
     if (!judged) return judged.message;
   }
   return "";
@@ -388,7 +391,7 @@ std::vector<std::string> AutoBackupNames() {
 std::vector<std::string> ManualBackupNames() {
   std::vector<std::string> names = AutoBackupNames();
   names.emplace_back(SettingsFileName);
-  names.emplace_back(SystemFolder);
+  names.emplace_back(shell::SystemFolderName);
   return names;
 }
 

@@ -11,6 +11,7 @@
 #include "accounts/default_chart.h"
 #include "maintenance/demo_personnel.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/table_layouts.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/cipher/sha256.h"
 #include "platform/fs/contained_path.h"
@@ -79,7 +80,7 @@ std::string UntrustedMarkText(std::string_view why) {
 }
 
 std::string FirstRunMark() { return fs::InProgramFolder(fs::FirstRunMarkName); }
-std::string SetUpMarker() { return InSystemFolder("cdk.edb"); }
+std::string SetUpMarker() { return InSystemFolder(SetupMarkerName); }
 
 // No mark of a run lists more than the pristine tree and the operators'
 // files; one larger than this is no mark of a run, and is refused unread.
