@@ -100,13 +100,13 @@ void SetDesignWindow::ListDetails() {
   const std::string shown = m_detail->Text();
   m_detail->Clear();
   // A chart that does not read lists none; 保存帐套 then says why.
-  const Result<std::set<accounts::DetailPair>> pairs = accounts::ChartDetailPairs(m_payroll.Context().books, "");
-  if (pairs)
-    for (const auto& [account, detail] : *pairs)
+  m_chartPairs = accounts::ChartDetailPairs(m_payroll.Context().books, "");
+  if (*m_chartPairs)
+    for (const auto& [account, detail] : **m_chartPairs)
       if (account == m_account->Text()) m_detail->AddItem(detail);
   if (m_detail->Text() != shown) m_detail->SetText(shown);
   m_listing = false;
-  MarkChartLacks(pairs);
+  MarkChartLacks(*m_chartPairs);
 }
 
 void SetDesignWindow::MarkChartLacks(const Result<std::set<accounts::DetailPair>>& pairs) {
@@ -168,7 +168,9 @@ void SetDesignWindow::WireEvents() {
   m_account->OnSelect = [this] { ListDetails(); };
   // A detail typed or chosen is marked at once when the chart lacks it.
   m_detail->OnChange = [this] {
-    if (!m_listing) MarkChartLacks(accounts::ChartDetailPairs(m_payroll.Context().books, ""));
+    if (m_listing) return;
+    if (!m_chartPairs) m_chartPairs = accounts::ChartDetailPairs(m_payroll.Context().books, "");
+    MarkChartLacks(*m_chartPairs);
   };
   Form().OnActivate = [this] { FollowChart(); };
   m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };

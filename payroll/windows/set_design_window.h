@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -111,6 +112,10 @@ class SetDesignWindow : public shell::WindowFrame {
   int m_shownIndex = -1;   // the set list item shown, -1 none
   bool m_keeping = false;  // the list is being set by the window itself
   bool m_listing = false;  // ListDetails is filling the 明细科目 box
+  // The chart's details and columns as last read (ListDetails reads them at
+  // every activation and account chosen), which a detail typed is marked
+  // by; none before the first read.
+  std::optional<Result<std::set<std::pair<std::string, std::string>>>> m_chartPairs;
 };
 
 }  // namespace yj::payroll
