@@ -55,7 +55,7 @@ Status MoveTableFiles(std::string_view fromPath, std::string_view toPath) {
   for (std::string_view extension : {".edb", ".edt", ".enx"}) {
     const std::string from = Companion(fromPath, extension);
     const std::string to = Companion(toPath, extension);
-    if (!fs::FileExists(from)) {
+    if (!fs::FileExists(from).Unjudged()) {
       if (extension != ".edb") fs::DeleteFile(to);  // a stale companion of the new name
       continue;
     }
@@ -76,7 +76,7 @@ ChartChange::ChartChange(const shell::AccountingContext& context, FaultHook faul
 bool ChartChange::Backup(std::string_view name) { return BackupPath(m_context.books.TablePath(name)); }
 
 bool ChartChange::BackupPath(std::string_view path) {
-  if (!fs::FileExists(path)) return true;
+  if (!fs::FileExists(path).Unjudged()) return true;
   if (!m_backup.Take(path)) return Failed(m_backup.Error());
   return !m_change.IsActive() || JoinPath(path);
 }
@@ -84,7 +84,7 @@ bool ChartChange::BackupPath(std::string_view path) {
 bool ChartChange::Join(std::string_view name) {
   assert(m_change.IsActive());
   const std::string path = m_context.books.TablePath(name);
-  return !fs::FileExists(path) || JoinPath(path);
+  return !fs::FileExists(path).Unjudged() || JoinPath(path);
 }
 
 bool ChartChange::JoinPath(std::string_view path) {
@@ -111,7 +111,7 @@ bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) 
   if (m_change.IsActive()) {
     for (std::string_view extension : {".edb", ".edt", ".enx"}) {
       const std::string from = Companion(fromPath, extension);
-      if (fs::FileExists(from) && !m_change.EnlistRename(from, Companion(toPath, extension)))
+      if (fs::FileExists(from).Unjudged() && !m_change.EnlistRename(from, Companion(toPath, extension)))
         return Failed(m_change.LastError());
     }
   }
@@ -131,7 +131,7 @@ void ChartChange::PurgeAfterFinish(std::string_view name) { m_purges.emplace_bac
 
 bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.books.TablePath(name);
-  if (!fs::FileExists(path)) return true;
+  if (!fs::FileExists(path).Unjudged()) return true;
   {
     shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
     if (!opened) return Failed(opened.error());
@@ -146,7 +146,7 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 }
 
 bool ChartChange::BeginVouchers() {
-  if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath())) {
+  if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath()).Unjudged()) {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, shell::VoucherTableName);
     if (!opened) return Failed(opened.error());
     if (!m_change.Enlist(opened.table())) return Failed(m_change.LastError());

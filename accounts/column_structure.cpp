@@ -41,7 +41,7 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
                                        const std::vector<std::string>& kept) {
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
-  if (path.empty() || !fs::FileExists(path)) return AccountNames::Ok({});
+  if (path.empty() || !fs::FileExists(path).Unjudged()) return AccountNames::Ok({});
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
   if (!opened) return AccountNames::Failed(opened.error());
   std::vector<std::string> found;
@@ -176,8 +176,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   const std::string newLines = named("fzpz#.edb");
   const std::string oldTemplate = named("fzpzmb#old.edb");
   const std::string oldLines = named("fzpz#old.edb");
-  const bool hadTemplate = fs::FileExists(templatePath);
-  const bool hadLines = fs::FileExists(linesPath);
+  const bool hadTemplate = fs::FileExists(templatePath).Unjudged();
+  const bool hadLines = fs::FileExists(linesPath).Unjudged();
   const std::string password = shell::DecipherPassword(context.books.databasePassword);
 
   // One change set of the unit folder: the new pair is created under its
@@ -232,7 +232,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
   const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
-  if (!sameColumns && fs::FileExists(schemes)) {
+  if (!sameColumns && fs::FileExists(schemes).Unjudged()) {
     if (!change.Join(shell::AllocationSchemeTableName)) return fail();
     shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
     if (!opened) {

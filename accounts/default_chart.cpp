@@ -76,7 +76,7 @@ bool HasFields(const store::Table& table, const std::vector<store::FieldSpec>& f
 // change is kept). False with the reason in `why`.
 bool RefillTable(store::ChangeSet& change, const std::string& path, const std::vector<store::FieldSpec>& fields,
                  const std::string& password, const std::vector<std::vector<store::Value>>& rows, std::string& why) {
-  const bool existed = fs::FileExists(path);
+  const bool existed = fs::FileExists(path).Unjudged();
   if (!existed && (!change.EnlistNewFile(path) || !store::CreateTable(path, fields, password))) {
     why = change.LastError().empty() ? store::LastStoreError() : change.LastError();
     return false;

@@ -213,7 +213,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       !change.Backup(DetailBalanceTableName))
     return change.Fail("数据备份失败");
   // Its balance rows left are all zero (checked above): they go with it.
-  if (fs::FileExists(context.books.TablePath(DetailBalanceTableName))) {
+  if (fs::FileExists(context.books.TablePath(DetailBalanceTableName)).Unjudged()) {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailBalanceTableName);
     if (!opened) {
       change.Failed(opened.error());

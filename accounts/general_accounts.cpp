@@ -185,8 +185,8 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   const std::string fromTemplate = named(from, ApportionedTemplateSuffix);
   const std::string toTable = named(input.name, ApportionedTableSuffix);
   const std::string toTemplate = named(input.name, ApportionedTemplateSuffix);
-  const bool hasTable = !fromTable.empty() && fs::FileExists(fromTable);
-  const bool hasTemplate = !fromTemplate.empty() && fs::FileExists(fromTemplate);
+  const bool hasTable = !fromTable.empty() && fs::FileExists(fromTable).Unjudged();
+  const bool hasTemplate = !fromTemplate.empty() && fs::FileExists(fromTemplate).Unjudged();
   if ((hasTable || hasTemplate) && (toTable.empty() || toTemplate.empty()))
     return Outcome::Failure(UnsafeAccountTableMessage(input.name));
 
@@ -250,8 +250,8 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (hasTemplate && (!change.MoveFiles(fromTemplate, toTemplate) || !change.Step(ApportionedTemplateSuffix))) {
     // Putting them back is all that can be done here: the failure is told
     // whether or not a file stays under the new name.
-    if (fs::FileExists(toTemplate) && !fs::FileExists(fromTemplate)) (void)MoveTableFiles(toTemplate, fromTemplate);
-    if (hasTable && fs::FileExists(toTable)) (void)MoveTableFiles(toTable, fromTable);
+    if (fs::FileExists(toTemplate).Unjudged() && !fs::FileExists(fromTemplate).Unjudged()) (void)MoveTableFiles(toTemplate, fromTemplate);
+    if (hasTable && fs::FileExists(toTable).Unjudged()) (void)MoveTableFiles(toTable, fromTable);
     if (change.Error().empty()) change.Failed(error);
     return change.Fail("修改失败");
   }
@@ -313,7 +313,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   for (std::string_view tableName : DeletedFrom) {
     const std::string path = context.books.TablePath(tableName);
-    if (!fs::FileExists(path)) continue;
+    if (!fs::FileExists(path).Unjudged()) continue;
     shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
     if (!opened) {
       change.Failed(opened.error());

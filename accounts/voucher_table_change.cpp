@@ -25,7 +25,7 @@ VoucherTableChange::~VoucherTableChange() {
 
 bool VoucherTableChange::Begin() {
   State& s = *m_state;
-  s.present = fs::FileExists(m_path);
+  s.present = fs::FileExists(m_path).Unjudged();
   if (!s.present) return true;
   shell::BookTable opened = shell::OpenBookTable(m_path, m_password);
   if (!opened) {

@@ -34,7 +34,7 @@ RenderFolder::RenderFolder(RenderSeeding seeding) : m_passwords(shell::BuildPass
 RenderFolder::RenderFolder(const std::vector<std::string>& needed, RenderSeeding seeding)
     : m_passwords(shell::BuildPasswordMaterial()) {
   for (const std::string& path : needed) {
-    if (!fs::FileExists(path)) {
+    if (!fs::FileExists(path).Unjudged()) {
       LayOut(seeding);
       return;
     }

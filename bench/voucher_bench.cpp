@@ -191,7 +191,7 @@ void DocumentSave(benchmark::State& st, Books* b) {
   c.statementFolder = fs::JoinPath(g_folder, "dzk");
   fs::CreateFolder(shell::ScratchFolderPath());
   const std::string chart = c.books.TablePath(accounts::GeneralAccountTableName);
-  if (!fs::FileExists(chart)) {
+  if (!fs::FileExists(chart).There()) {
     store::Table t;
     bool made = store::CreateTable(chart, accounts::GeneralAccountFields(), Password()) && t.Open(chart, Password());
     for (const char* a : {"现金", "应收账款"}) made = made && t.AddRecord({a, "真", "", store::Value(), "", 1});

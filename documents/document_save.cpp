@@ -303,11 +303,11 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   };
   // A table that cannot be made is a disk's failure, named with its reason.
   for (const Made& made : {Made{p.yearPath, FinancialDocumentFields()}, Made{p.statementPath, StatementLineFields()}}) {
-    if (made.path.empty() || fs::FileExists(made.path)) continue;
+    if (made.path.empty() || fs::FileExists(made.path).Unjudged()) continue;
     const std::string folder = fs::ParentFolder(made.path);
     if (!fs::CreateFolder(folder))
       return failed("无法创建文件夹：" + folder + "（" +
-                    (fs::FileExists(folder) ? "已有同名文件" : fs::LastFolderError()) + "）");
+                    (fs::FileExists(folder).Unjudged() ? "已有同名文件" : fs::LastFolderError()) + "）");
     if (!change.EnlistNewFile(made.path)) return failed(change.LastError());
     if (!store::CreateTable(made.path, made.fields, password))
       return failed("无法建立" + made.path + "：" + store::LastStoreError());

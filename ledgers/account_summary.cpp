@@ -308,7 +308,7 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
 }
 
 Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
-  if (fs::FileExists(zzkPath)) return Status::Ok();
+  if (fs::FileExists(zzkPath).Unjudged()) return Status::Ok();
   if (!store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password)))
     return Status::Failed("不能建立科目汇总表zzk.edb（" + store::LastStoreError() + "）");
   return Status::Ok();

@@ -134,7 +134,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     return ledger;
   }
   const std::string& apportionedPath = *checkedPath;
-  if (!fs::FileExists(apportionedPath)) {
+  if (!fs::FileExists(apportionedPath).Unjudged()) {
     ledger.outcome = shell::Outcome::Failure("");
     return ledger;
   }

@@ -120,7 +120,7 @@ std::optional<ParsedStamp> ParseStamp(std::string_view text) {
 std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp) {
   const std::string root = fs::InProgramFolder(store);
   for (const std::string& name : stamp.folders) {
-    if (!fs::FolderExists(fs::JoinPath(root, name))) return "清理库缺少 " + name;
+    if (!fs::FolderExists(fs::JoinPath(root, name)).Unjudged()) return "清理库缺少 " + name;
   }
   for (const auto& [path, size] : stamp.files) {
     const std::string top = text::SplitText(path, "\\").front();
@@ -167,7 +167,7 @@ Result<std::string> StampCleanupStore(std::string_view folder) {
 Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token) {
   using Answer = Judged<CleanupStoreStamp>;
   const std::string store(fs::CleanupStoreFolderName);
-  if (!fs::FolderExists(fs::InProgramFolder(store))) return Answer::Refused("清理库 qlk 不存在");
+  if (!fs::FolderExists(fs::InProgramFolder(store)).Unjudged()) return Answer::Refused("清理库 qlk 不存在");
   if (!ReachedAsSpelled(store)) return Answer::Refused("清理库 qlk 是指向别处的链接");
   const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
   const fs::RecordFile text = fs::ReadRecordFile(stampPath, StampBytesAtMost);

@@ -40,7 +40,7 @@ std::vector<zip::ArchiveRoot> RootsOf(const std::vector<std::string>& names) {
   std::vector<zip::ArchiveRoot> roots;
   for (const std::string& name : names) {
     const std::string path = fs::InProgramFolder(name);
-    if (name == SettingsFileName && !fs::FileExists(path)) continue;
+    if (name == SettingsFileName && !fs::FileExists(path).Unjudged()) continue;
     roots.push_back({name, path});
   }
   return roots;
@@ -98,7 +98,7 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const std::string root = fs::InProgramFolder(name);
     std::vector<std::string> files, folders;
-    if (fs::FolderExists(root)) {
+    if (fs::FolderExists(root).Unjudged()) {
       Collect(root, "", files, folders);
       ++survey.entries;
       survey.entries += folders.size();
@@ -110,7 +110,7 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
         survey.bytes += static_cast<std::uint64_t>(fs::FileSize(fs::InProgramFolder(relative)).value_or(0));
         survey.files.push_back(std::move(relative));
       }
-    } else if (fs::FileExists(root)) {
+    } else if (fs::FileExists(root).Unjudged()) {
       survey.bytes += static_cast<std::uint64_t>(fs::FileSize(root).value_or(0));
       survey.files.push_back(name);
     } else {
@@ -189,7 +189,7 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
   }
   for (const std::string& name : fs::ListFiles(live)) {
     const std::string target = fs::JoinPath(staged, name);
-    if (fs::Exists(target) || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
+    if (fs::Exists(target).Unjudged() || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
     const std::string table = CompanionOwnerTable(fs::JoinPath(relative, name));
     if (IsTableCompanion(name) && archived.contains(table)) continue;
     if (!fs::CopyFile(fs::JoinPath(live, name), target)) {
@@ -199,7 +199,7 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
   }
   for (const std::string& name : fs::ListFolders(live)) {
     const std::string target = fs::JoinPath(staged, name);
-    if (fs::FileExists(target)) continue;  // the archive's file wins
+    if (fs::FileExists(target).Unjudged()) continue;  // the archive's file wins
     if (!CompleteStagedFolder(fs::JoinPath(live, name), target, fs::JoinPath(relative, name), archived, error))
       return false;
   }
@@ -219,7 +219,7 @@ std::string ActionOf(const RestoreRequest& request) {
 // the login): the archive's data are judged then, not the live table.
 bool LiveOperatorTableDamaged(const RestoreRequest& request) {
   const std::string live = shell::OperatorDbPath();
-  return fs::Exists(live) && !UnreadableTableText(shell::RelativeTablePath(shell::OperatorTable), live,
+  return fs::Exists(live).Unjudged() && !UnreadableTableText(shell::RelativeTablePath(shell::OperatorTable), live,
                                                   shell::DecipherPassword(request.databasePassword))
                                   .empty();
 }
@@ -234,7 +234,7 @@ bool LiveOperatorTableDamaged(const RestoreRequest& request) {
 // `liveDamaged` is LiveOperatorTableDamaged's answer.
 bool MayReplaceOperators(const RestoreRequest& request, bool liveDamaged) {
   const std::string live = shell::OperatorDbPath();
-  if (!fs::Exists(live)) return true;
+  if (!fs::Exists(live).Unjudged()) return true;
   if (liveDamaged) return request.administratorAtLogin;
   return shell::CheckPermission(shell::LoadGroupPermissions(live, request.databasePassword, request.operatorGroup),
                                 shell::Permission::Administrator);
@@ -263,17 +263,17 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
   bool settled = false;
   for (const std::string& relative : files) {
     const std::string journal = fs::JoinPath(staging, relative);
-    if (text::LowerAscii(fs::Extension(relative)) != ".ejn" || !fs::Exists(journal)) continue;
+    if (text::LowerAscii(fs::Extension(relative)) != ".ejn" || !fs::Exists(journal).Unjudged()) continue;
     store::Table table;
     store::OpenOptions options;
     options.password = password;
     options.readOnly = true;
     const std::string owner = CompanionOwnerTable(relative);
-    if (!table.Open(fs::JoinPath(staging, owner), options) && fs::Exists(journal))
+    if (!table.Open(fs::JoinPath(staging, owner), options) && fs::Exists(journal).Unjudged())
       return "表文件 " + fs::ShownPath(owner) + " 的日志 " + fs::ShownPath(relative) + " 无法完成（" +
              table.LastError() + "）";
     (void)table.Close();  // opened read-only: nothing to write
-    if (fs::Exists(journal) && !fs::DeleteFile(journal))
+    if (fs::Exists(journal).Unjudged() && !fs::DeleteFile(journal))
       return "不能删除 " + fs::ShownPath(journal) + "（" + fs::LastFileError() + "）";
     settled = true;
   }
@@ -304,7 +304,7 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
 std::string StagedDataRefusal(const std::string& staging, const shell::PasswordEntry& databasePassword) {
   const auto place = [&](std::string_view name) {
     const std::string staged = fs::JoinPath(staging, name);
-    return fs::Exists(staged) ? staged : fs::InProgramFolder(name);
+    return fs::Exists(staged).Unjudged() ? staged : fs::InProgramFolder(name);
   };
   if (std::string why = FolderLayoutRefusal(fs::ListFolders(staging), place, databasePassword); !why.empty())
     return why;
@@ -327,13 +327,13 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    operator who could grant every right in 单位权限; for anyone else the
   //    live one stays, and the success says so.
   const std::vector<std::string> operatorFiles = OperatorTableFiles(staging);
-  const bool archiveOperators = fs::FileExists(operatorFiles.front());
+  const bool archiveOperators = fs::FileExists(operatorFiles.front()).Unjudged();
   // The live table is read once: nothing between here and its judgement
   // below touches it.
   const bool liveDamaged = archiveOperators && LiveOperatorTableDamaged(request);
   keepOperators = archiveOperators && !MayReplaceOperators(request, liveDamaged);
   for (const std::string& file : operatorFiles) {
-    if (keepOperators && fs::Exists(file) && !fs::DeleteFile(file))
+    if (keepOperators && fs::Exists(file).Unjudged() && !fs::DeleteFile(file))
       return "不能删除 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）";
   }
 
@@ -342,7 +342,7 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    no archive, so the archive's (another folder's, or this one's as it
   //    was) goes and step 4 copies the live one in.
   if (const std::string identity = fs::JoinPath(staging, FolderIdentityFile);
-      fs::Exists(identity) && !fs::DeleteFile(identity))
+      fs::Exists(identity).Unjudged() && !fs::DeleteFile(identity))
     return "不能删除 " + fs::ShownPath(identity) + "（" + fs::LastFileError() + "）";
 
   // 4. Each staged folder is made whole: what the program folder holds and
@@ -354,7 +354,7 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   for (const std::string& name : topFolders) {
     const std::string live = fs::InProgramFolder(name);
     std::string error;
-    if (fs::FolderExists(live) && !CompleteStagedFolder(live, fs::JoinPath(staging, name), name, archived, error))
+    if (fs::FolderExists(live).Unjudged() && !CompleteStagedFolder(live, fs::JoinPath(staging, name), name, archived, error))
       return error;
   }
 
@@ -368,7 +368,7 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     // will stand (their names checked against the unit table above).
     const std::string staged = fs::JoinPath(staging, BooksFolderName);
     const std::vector<std::string> books =
-        fs::ListFolders(fs::FolderExists(staged) ? staged : fs::InProgramFolder(BooksFolderName));
+        fs::ListFolders(fs::FolderExists(staged).Unjudged() ? staged : fs::InProgramFolder(BooksFolderName));
     const auto unitHasBooks = [&](std::string_view code) {
       return std::find(books.begin(), books.end(), code) != books.end();
     };
@@ -512,7 +512,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   auto refuse = [&](const std::string& why) {
     fs::DeleteFolder(staging);
     std::vector<std::string> parked, parkedFolders;
-    if (fs::FolderExists(aside)) Collect(aside, "", parked, parkedFolders);
+    if (fs::FolderExists(aside).Unjudged()) Collect(aside, "", parked, parkedFolders);
     if (parked.empty()) {
       fs::DeleteFolder(aside);
       return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
@@ -521,7 +521,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
         request.failureText + "：" + why + "。有些原有文件没能放回原处，保存在 " + fs::ShownPath(aside) + " 中。",
         shell::ErrorIcon);
   };
-  if (!fs::FileExists(request.archivePath)) return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
+  if (!fs::FileExists(request.archivePath).Unjudged()) return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
   store::CloseAllTables();
   // A swap cut short by a kill is put back before its folders are cleared;
   // it is journalled in the program folder, which holds every folder it
@@ -584,10 +584,10 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   std::vector<zip::ArchiveRoot> current;
   std::vector<std::string> replaced;
   for (const std::string& name : topFolders) {
-    if (fs::FolderExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
+    if (fs::FolderExists(fs::InProgramFolder(name)).Unjudged()) current.push_back({name, fs::InProgramFolder(name)});
   }
   for (const std::string& name : topFiles) {
-    if (fs::FileExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
+    if (fs::FileExists(fs::InProgramFolder(name)).Unjudged()) current.push_back({name, fs::InProgramFolder(name)});
   }
   for (const zip::ArchiveRoot& root : current) replaced.push_back(root.entryName);
   if (!current.empty()) {
@@ -621,7 +621,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
         failed = "不能移动（" + why + "） " + fs::ShownPath(from);
         return false;
       };
-      if (fs::Exists(live) && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked)))
+      if (fs::Exists(live).Unjudged() && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked)))
         return cannotMove(live);
       if (request.beforeMove && !request.beforeMove(name)) {
         failed = "不能移动 " + fs::ShownPath(live);

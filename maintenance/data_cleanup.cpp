@@ -76,7 +76,7 @@ Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders)
     if (!done && why.empty()) why = ofTheChange ? change.LastError() : fileFailure();
     return done;
   };
-  const bool swapped = (!fs::FolderExists(storeFolder) || (step(change.EnlistRename(storeFolder, old), true) &&
+  const bool swapped = (!fs::FolderExists(storeFolder).Unjudged() || (step(change.EnlistRename(storeFolder, old), true) &&
                                                            step(fs::RenameFile(storeFolder, old), false))) &&
                        step(change.EnlistRename(fresh, storeFolder), true) &&
                        step(fs::RenameFile(fresh, storeFolder), false) && step(change.Commit(), true);
@@ -91,7 +91,7 @@ Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders)
 }
 
 bool IsEmptyFolder(const std::string& folder) {
-  return !fs::FolderExists(folder) || (fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty());
+  return !fs::FolderExists(folder).Unjudged() || (fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty());
 }
 
 // Every folder below `folder` (full paths), each before its sub-folders.
@@ -115,7 +115,7 @@ std::vector<std::string> CleanupRestoreFolders() {
 bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store) {
   for (const std::string& name : folders) {
     const std::string source = fs::JoinPath(base, name), target = fs::JoinPath(store, name);
-    const bool copied = fs::FolderExists(source) ? fs::CopyFolderTree(source, target) : fs::CreateFolder(target);
+    const bool copied = fs::FolderExists(source).Unjudged() ? fs::CopyFolderTree(source, target) : fs::CreateFolder(target);
     if (!copied) return false;
   }
   return true;
@@ -220,7 +220,7 @@ PutBack PutBackDemoFolders(std::string_view token) {
   bool swapped = true;
   for (const std::string& name : DemoDatabaseFolders()) {
     const std::string live = fs::InProgramFolder(name);
-    swapped = (!fs::Exists(live) || move(live, fs::JoinPath(aside, name))) && move(fs::JoinPath(staged, name), live);
+    swapped = (!fs::Exists(live).Unjudged() || move(live, fs::JoinPath(aside, name))) && move(fs::JoinPath(staged, name), live);
     if (!swapped) break;
   }
   swapped = swapped && move(DemoDatabaseMark(), fs::JoinPath(aside, fs::DemoDatabaseMarkName));
@@ -414,7 +414,7 @@ shell::Outcome RestoreCleanupStore() {
     for (const std::string& path : ListFolderFiles(source, {}, true)) {
       if (fs::FileName(path) == CleanupStoreStampName && fs::ParentFolder(path) == source) continue;
       const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
-      if (fs::FileExists(to) && !setAside(to)) return false;
+      if (fs::FileExists(to).Unjudged() && !setAside(to)) return false;
       if (!move(path, to)) return false;
     }
     return true;
@@ -533,7 +533,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     // A table that does not open is refused before the safety copy: a copy
     // of it would take the place of the copy of the last good table. A unit
     // without the table is said by the copy that cannot be made.
-    if (!table.Open(path, password) && fs::FileExists(path))
+    if (!table.Open(path, password) && fs::FileExists(path).Unjudged())
       return shell::Outcome::Failure(failure + "：" + table.LastError(), shell::ErrorIcon);
     if (table.IsOpen()) {
       // The deletion goes by condition, which no damaged line can be tested

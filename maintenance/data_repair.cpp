@@ -214,11 +214,11 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
     return run;
   }
   for (const auto& [path, withIndexes] : {std::pair{goodsPath, false}, std::pair{customers, true}}) {
-    if (!fs::FileExists(path)) continue;
+    if (!fs::FileExists(path).Unjudged()) continue;
     std::vector<std::string> named;
     if (withIndexes) {
       for (const shell::CustomerIndex& index : shell::CustomerIndexes) {
-        if (fs::FileExists(fs::JoinPath(khk, index.file))) named.emplace_back(index.file);
+        if (fs::FileExists(fs::JoinPath(khk, index.file)).Unjudged()) named.emplace_back(index.file);
       }
     }
     if (!store::CopyTableFiles(path, shell::ScratchTablePath(fs::FileName(path)), named)) {
@@ -228,7 +228,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   }
 
   // Customer indexes.
-  if (fs::FileExists(customers)) {
+  if (fs::FileExists(customers).Unjudged()) {
     store::Table table;
     if (table.Open(customers, password)) {
       // Each index is rebuilt even when another fails; the first failure is said.
@@ -296,7 +296,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
     fs::AppendFile(log, "\r\n" + text::DateTimeText(text::Now()) + "\r\n" + errors + "\r\n");
     run.errors = errors;
   } else {
-    if (!fs::FileExists(log)) fs::WriteFile(log, "");
+    if (!fs::FileExists(log).Unjudged()) fs::WriteFile(log, "");
     run.errors = "没有错误";
   }
   return run;

@@ -34,7 +34,7 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
   const std::string shownTable = Shown(shell::RelativeTablePath(shell::UnitTable));
   // A table of another layout would read as no unit at all: the folders are
   // judged only by the program's own unit table.
-  if (fs::Exists(unitTable)) {
+  if (fs::Exists(unitTable).Unjudged()) {
     const std::string relative = shell::RelativeTablePath(shell::UnitTable);
     const std::string password = shell::DecipherPassword(databasePassword);
     if (std::string why = ForeignLayoutText(relative, unitTable, password); !why.empty()) return why;
@@ -46,7 +46,7 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
   const std::string books = place(BooksFolderName);
   // A folder with no unit table yet (before its first-run setup) has no
   // units to judge its books folders by.
-  const bool judged = fs::Exists(unitTable);
+  const bool judged = fs::Exists(unitTable).Unjudged();
   std::set<std::string> codes;
   for (const shell::AccountingUnit& unit : *units) codes.insert(unit.CodeText());
   for (const std::string& name : fs::ListFolders(books)) {
@@ -56,7 +56,7 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
     if (std::string inner = FirstInnerFolder(relative, fs::JoinPath(books, name)); !inner.empty()) return inner;
   }
   for (const shell::AccountingUnit& unit : *units) {
-    if (!fs::FolderExists(fs::JoinPath(books, unit.CodeText())))
+    if (!fs::FolderExists(fs::JoinPath(books, unit.CodeText())).Unjudged())
       return "核算单位“" + unit.name + "”（代码 " + unit.CodeText() + "）没有它的目录 " +
              Shown(fs::JoinPath(BooksFolderName, unit.CodeText()));
   }

@@ -161,7 +161,7 @@ std::string MarkStage(RunMade& made, int stage) {
   made.stage = stage;
   made.prints.clear();
   for (const std::string& file : made.files) {
-    if (!fs::FileExists(fs::InProgramFolder(file))) continue;
+    if (!fs::FileExists(fs::InProgramFolder(file)).Unjudged()) continue;
     std::string why;
     const std::optional<std::string> print = Fingerprint(file, why);
     if (!print) return why;
@@ -396,7 +396,7 @@ MarkVerdict ReadMark(std::string_view text) {
   }
   if (identityAbsent) {
     for (const std::string& file : made.files) {
-      if (fs::Exists(fs::InProgramFolder(fs::ToProgramSeparators(file))))
+      if (fs::Exists(fs::InProgramFolder(fs::ToProgramSeparators(file))).Unjudged())
         return Refused("程序目录中没有数据标识 " + std::string(FolderIdentityFile) + "，却有 " + file);
     }
   }
@@ -422,7 +422,7 @@ std::string RemoveRunMade(const RunMade& made) {
     const bool table = fs::Extension(*path) == ".edb";
     if (table ? store::DeleteTableFiles(*path) : fs::DeleteFile(*path)) continue;
     const std::string why = table ? store::LastStoreSystemError() : fs::LastFileError();
-    if (fs::Exists(*path) || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
+    if (fs::Exists(*path).Unjudged() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
     // A companion of the table stays: the table is named with why.
     return "不能删除（" + Reason(why.empty() ? store::LastStoreError() : why) + "） " + fs::ShownPath(*path);
   }
@@ -509,20 +509,20 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error());
   if (*whole) return shell::Outcome::Success();  // a run that had finished
   const std::string ys = fs::InProgramFolder("ys");
-  if (!fs::FileExists(fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName)) ||
-      !fs::FileExists(shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))))
+  if (!fs::FileExists(fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName)).Unjudged() ||
+      !fs::FileExists(shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))).Unjudged())
     return Stop("程序目录中缺少原始数据目录 ys");
 
   // Never overwrite existing data.
   for (std::string_view name : {shell::OperatorTableName, shell::UnitTableName, shell::GroupTreeTableName}) {
-    if (fs::Exists(InSystemFolder(name)))
+    if (fs::Exists(InSystemFolder(name)).Unjudged())
       return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有操作员或核算单位数据（cdk\\" +
                   std::string(name) + "），不能覆盖");
   }
   TreeListing pristine;
   ListTree(ys, "", pristine);
   for (const auto& file : pristine.files) {
-    if (fs::Exists(fs::InProgramFolder(file)))
+    if (fs::Exists(fs::InProgramFolder(file)).Unjudged())
       return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有数据（" + file + "），不能覆盖");
   }
 
@@ -533,8 +533,8 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   // again, and so does the next start after a kill before cdk\cdk.edb
   // (RemoveUnfinishedFirstRun), so the setup then runs afresh.
   RunMade made = PlannedRun(pristine);
-  std::erase_if(made.folders, [](const std::string& folder) { return fs::FolderExists(fs::InProgramFolder(folder)); });
-  if (fs::Exists(InSystemFolder("cdk.ini"))) std::erase(made.files, fs::JoinPath(shell::SystemFolderName, "cdk.ini"));
+  std::erase_if(made.folders, [](const std::string& folder) { return fs::FolderExists(fs::InProgramFolder(folder)).Unjudged(); });
+  if (fs::Exists(InSystemFolder("cdk.ini")).Unjudged()) std::erase(made.files, fs::JoinPath(shell::SystemFolderName, "cdk.ini"));
   const FolderIdentityRead identity = ReadFolderIdentity();
   const bool newIdentity = identity.state == fs::RecordFile::State::Absent;
   if (identity.state == fs::RecordFile::State::Read) {

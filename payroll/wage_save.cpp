@@ -250,7 +250,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   shell::TableBackup backup;
   const std::string monthFile = fs::JoinPath(context.payrollFolder, wages.setName + wages.yearText + "年" + monthText + "月");
   if (!backup.Take(context.WageTablePath(), "jlbf.edb") ||
-      (fs::FileExists(monthFile) && !backup.Take(monthFile, "wjbf"))) {
+      (fs::FileExists(monthFile).Unjudged() && !backup.Take(monthFile, "wjbf"))) {
     result.messages = {shell::Outcome::Failure("数据备份失败：" + backup.Error(), shell::Icon::Error),
                        shell::Outcome::Failure(std::string(FailedText), shell::Icon::Error)};
     return result;

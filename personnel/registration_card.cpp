@@ -121,7 +121,7 @@ grid::FileResult SaveCardLayers(std::string_view personnelFolder, const CardLaye
 }
 
 grid::FileResult EnsureDefaultCardFiles(std::string_view personnelFolder) {
-  if (fs::FileExists(fs::JoinPath(personnelFolder, CardDisplayFileName))) return {true, {}};
+  if (fs::FileExists(fs::JoinPath(personnelFolder, CardDisplayFileName)).Unjudged()) return {true, {}};
   return SaveCardLayers(personnelFolder, DefaultCardLayers());
 }
 

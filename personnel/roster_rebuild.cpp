@@ -258,7 +258,7 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   // save neither shows nor takes back a column the roster no longer has.
   const std::string queryPath = RosterQueryTablePath(programFolder);
   const std::string queryScratchPath = fs::JoinPath(scratchFolder, RebuildQueryScratchName);
-  const bool queryThere = fs::FileExists(queryPath);
+  const bool queryThere = fs::FileExists(queryPath).Unjudged();
   fs::CreateFolder(scratchFolder);
 
   // The roster and the design change as one change set of the personnel
@@ -299,7 +299,7 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   for (const std::string& path : replaced) {
     // The file steps aside, and goes once the change is kept: by Commit, or
     // by the next recovery of the folder when the program stops first.
-    if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
+    if (fs::FileExists(path).Unjudged() && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
                                  !change.DiscardAfterCommit(aside(path)))) {
       std::string error =
           change.LastError().empty() ? "不能改名（" + fs::LastFileError() + "）：" + path : change.LastError();
@@ -317,7 +317,7 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     }
   }
   result.columnListText = RosterColumnListText(design);
-  const bool hadIni = fs::FileExists(aside(iniPath));
+  const bool hadIni = fs::FileExists(aside(iniPath)).Unjudged();
   // Each step's reason is taken where it failed, before any other call.
   std::string why;
   const bool written = [&] {

@@ -60,7 +60,7 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
   const std::string path = ReportGridPath(request.name);
   grid::GridContent content;
   bool loaded = false;
-  if (!path.empty() && fs::FileExists(path)) {
+  if (!path.empty() && fs::FileExists(path).Unjudged()) {
     const grid::FileResult result = grid::LoadGridFile(path, content);
     loaded = result.ok;
     if (!loaded)
@@ -114,7 +114,7 @@ bool WriteAttachmentTemplates() {
 
 report::TemplateResult LoadAttachment(report::Report& report, std::string_view name) {
   const std::string path = fs::InProgramFolder("grf\\" + std::string(name) + ".grf");
-  if (!fs::FileExists(path)) {
+  if (!fs::FileExists(path).Unjudged()) {
     report::TemplateResult missing;
     missing.error = "找不到报表附件模板" + path;
     return missing;

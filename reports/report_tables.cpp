@@ -81,7 +81,7 @@ std::string ReportTablePath(std::string_view unitFolder) {
 
 Status EnsureReportTable(const shell::UnitBooks& books) {
   const std::string path = ReportTablePath(books.folder);
-  if (fs::FileExists(path)) return Status::Ok();
+  if (fs::FileExists(path).Unjudged()) return Status::Ok();
   const std::string password = shell::DecipherPassword(books.databasePassword);
   if (!store::CreateTable(path, ReportDefinitionFields(), password)) return Status::Failed(store::LastStoreError());
   store::Table table;
@@ -144,7 +144,7 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
 
 std::optional<std::string> UnreadableDesign(std::string_view name) {
   const std::string path = ReportGridPath(name);
-  if (path.empty() || !fs::FileExists(path)) return std::nullopt;
+  if (path.empty() || !fs::FileExists(path).Unjudged()) return std::nullopt;
   grid::GridContent content;
   const grid::FileResult loaded = grid::LoadGridFile(path, content);
   if (loaded.ok) return std::nullopt;
@@ -156,7 +156,7 @@ std::string DamagedDesignAsidePath(std::string_view name) {
   if (grid.empty()) return {};
   for (int n = 1;; ++n) {
     const std::string aside = grid + ".损坏" + (n == 1 ? std::string() : text::IntToText(n));
-    if (!fs::FileExists(aside)) return aside;
+    if (!fs::FileExists(aside).Unjudged()) return aside;
   }
 }
 
@@ -216,11 +216,11 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
     if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return unwritten(StepError(change));
-    if (fs::FileExists(gridPath) && damaged == DamagedDesign::KeepAside) {
+    if (fs::FileExists(gridPath).Unjudged() && damaged == DamagedDesign::KeepAside) {
       keptAside = DamagedDesignAsidePath(name);
       if (!change.EnlistRename(gridPath, keptAside) || !fs::RenameFile(gridPath, keptAside))
         return unwritten(StepError(change));
-    } else if (fs::FileExists(gridPath)) {
+    } else if (fs::FileExists(gridPath).Unjudged()) {
       if (!MoveGridAside(change, gridPath)) return unwritten(StepError(change));
     }
     if (!change.EnlistNewFile(gridPath)) return unwritten(change.LastError());
@@ -260,7 +260,7 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
   // file that a new report of the same name would take up as its own).
   // The grid stays where another unit lists the report.
   const bool gridGoes =
-      !grid.empty() && fs::FileExists(grid) && !ListedElsewhere(books.folder, books.databasePassword, name);
+      !grid.empty() && fs::FileExists(grid).Unjudged() && !ListedElsewhere(books.folder, books.databasePassword, name);
   store::ChangeSet change;
   if (!change.Begin(gridGoes ? store::ChangeFolderFor({fs::ParentFolder(grid), books.folder}) : books.folder))
     return shell::Outcome::Failure("删除失败：" + change.LastError());

@@ -49,7 +49,7 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
                              Shift{shell::VoucherTableName, false}, Shift{shell::SummaryTableName, false},
                              Shift{apportioned, false}}) {
     const std::string path = fs::JoinPath(books, shift.table);
-    if (!fs::FileExists(path)) continue;
+    if (!fs::FileExists(path).Unjudged()) continue;
     store::Table table;
     const int year = shift.lastDecember ? today.year - 1 : today.year;
     const int month = shift.lastDecember ? 12 : today.month;
@@ -64,7 +64,7 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
     if (!table.Close() || !ok) return failed(path, ok ? table.LastError() : why);
   }
 
-  if (fs::FileExists(wages)) {
+  if (fs::FileExists(wages).Unjudged()) {
     store::Table table;
     if (!opened(table, wages)) return failed(wages, reason(table));
     const bool ok = !table.GoFirst() ||

@@ -51,7 +51,7 @@ std::string Said(const shell::Outcome& outcome) {
 
 }  // namespace
 
-bool HasSampleChart() { return fs::FileExists(ChartPath()); }
+bool HasSampleChart() { return fs::FileExists(ChartPath()).There(); }
 
 std::string ChangeTheChart(SequencePicker& pick) {
   const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();

@@ -217,7 +217,7 @@ class KillLoop {
   }
   // The folders under the check's folder that still hold a journal.
   void FindJournals(const std::string& folder, std::string& found) const {
-    if (fs::FileExists(fs::JoinPath(folder, store::detail::ChangeJournalName))) found += " " + folder;
+    if (fs::FileExists(fs::JoinPath(folder, store::detail::ChangeJournalName)).There()) found += " " + folder;
     for (const std::string& name : fs::ListFolders(folder)) FindJournals(fs::JoinPath(folder, name), found);
   }
   // Recovers the folder as the program does and judges what it reads: all

@@ -18,7 +18,7 @@ bool LinkTableElsewhere(std::string_view table, std::string_view elsewhere) {
   bool moved = false;
   for (std::string_view extension : {".edb", ".edt", ".enx"}) {
     const std::string from = fs::ReplaceExtension(table, extension);
-    if (!fs::FileExists(from)) continue;
+    if (!fs::FileExists(from).There()) continue;
     const stdfs::path to = fs::NativePath(fs::JoinPath(elsewhere, fs::FileName(from)));
     std::error_code ec;
     stdfs::rename(fs::NativePath(from), to, ec);

@@ -221,7 +221,7 @@ TableDamageOutcome DamageTableEveryWay(const TableDamageCheck& check) {
   store::CloseAllTables();
   const std::string good = ReadBytes(check.table);
   const std::string memoPath = check.table.substr(0, check.table.size() - 4) + ".edt";
-  const std::string memo = fs::FileExists(memoPath) ? ReadBytes(memoPath) : std::string();
+  const std::string memo = fs::FileExists(memoPath).There() ? ReadBytes(memoPath) : std::string();
   const Reading sound = ReadAll(check.table, check.password);
   if (!sound.opened || good.size() < 256) {
     out.error = "the sound table does not open: " + sound.error;

@@ -24,7 +24,7 @@ std::vector<store::FieldSpec> ClaimTableFields() {
 
 shell::Outcome EnsureClaimTable(const TravelContext& context) {
   const std::string path = context.ClaimTablePath();
-  if (fs::FileExists(path)) return shell::Outcome::Success();
+  if (fs::FileExists(path).Unjudged()) return shell::Outcome::Success();
   if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.books.databasePassword))) {
     return shell::Outcome::Failure("差旅费表无法建立：" + store::LastStoreError(), shell::ErrorIcon);
   }

@@ -166,7 +166,7 @@ Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_v
 
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
                                    bool loaded, double year, int month, int number, std::string& leftOut) {
-  if (fs::FileExists(scratchPath)) return Status::Ok();
+  if (fs::FileExists(scratchPath).Unjudged()) return Status::Ok();
   store::Table side;
   if (loaded && side.Open(books.SideTablePath(account), books.Password())) {
     const int yearField = side.FieldPosition("年"), monthField = side.FieldPosition("月"),
@@ -210,7 +210,7 @@ Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, 
 }
 
 Status ClearLineApportionment(const VoucherBooks& books, const std::string& scratch, int row) {
-  if (scratch.empty() || !fs::FileExists(scratch)) return Status::Ok();
+  if (scratch.empty() || !fs::FileExists(scratch).Unjudged()) return Status::Ok();
   store::Table t;
   if (!t.Open(scratch, books.Password())) return Status::Failed(shell::UnreadTableText(scratch, t.LastError()));
   const int rowField = t.FieldPosition("行次");

@@ -101,7 +101,7 @@ bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const s
   std::vector<std::string> paths{s.books.VoucherTablePath(), s.books.MonthViewPath(), s.books.YearCopyPath()};
   for (const std::string& account : accounts) {
     const std::string path = s.books.SideTablePath(account);
-    if (!path.empty() && fs::FileExists(path)) paths.push_back(path);
+    if (!path.empty() && fs::FileExists(path).Unjudged()) paths.push_back(path);
   }
   for (const std::string& path : paths) {
     store::Table t;
@@ -259,7 +259,7 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     if (l.color != MultiColumnLine) continue;
     const auto scratch = accounts::AccountTablePath(s.scratchFolder, l.account, accounts::ApportionmentScratchSuffix);
     if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
-    if (!fs::FileExists(*scratch)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
+    if (!fs::FileExists(*scratch).Unjudged()) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
     // A scratch table that is there but does not open is named, not taken
     // for one without the line's row.
     shell::BookTable opened = shell::OpenBookTable(*scratch, s.books.unit.databasePassword);
@@ -330,7 +330,7 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
     const std::string path = s.books.SideTablePath(account);
     if (path.empty()) continue;  // a name that is no file name never had a side table
     const bool adds = std::any_of(rows.begin(), rows.end(), [&](const SpreadRow& r) { return r.account == account; });
-    if (!fs::FileExists(path)) {
+    if (!fs::FileExists(path).Unjudged()) {
       if (!adds) continue;
       const auto scratch = accounts::AccountTablePath(s.scratchFolder, account, accounts::ApportionmentScratchSuffix);
       store::Table model;
@@ -630,7 +630,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
     if (!ok) break;
     const std::string path = s.books.SideTablePath(account);
-    if (path.empty() || !fs::FileExists(path)) continue;
+    if (path.empty() || !fs::FileExists(path).Unjudged()) continue;
     store::Table t;
     // A side table that exists but does not open fails the deletion.
     if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) {

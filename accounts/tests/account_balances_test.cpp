@@ -115,7 +115,7 @@ TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
     EXPECT_TRUE(text::MoneyEqual(rows[i].balance, want[i].balance)) << rows[i].balance;
     EXPECT_EQ(rows[i].side, want[i].side);
   }
-  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb"));
+  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb").There());
 }
 
 TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
@@ -155,7 +155,7 @@ TEST_F(AccountBalancesTest, APairBeyondTheAmountRangeIsRefusedByItsName) {
   EXPECT_EQ(outcome.error(), "现金：金额超出范围（绝对值最大 999,999,999,999.99），不能重算余额");
   store::CloseAllTables();
   EXPECT_EQ(fs::ReadFile(m_path).value_or(""), before);
-  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb"));
+  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb").There());
 }
 
 // Reducers of consecutive parts of the rows, merged in order, give the pairs

@@ -217,9 +217,9 @@ TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
     EXPECT_EQ(CountWhere(table, "总账科目", "管理费用"), 0) << table;
     EXPECT_GT(CountWhere(table, "总账科目", "期间费用"), 0) << table;
   }
-  EXPECT_FALSE(fs::FileExists(m_context.books.TablePath("管理费用fzpz.edb")));
+  EXPECT_FALSE(fs::FileExists(m_context.books.TablePath("管理费用fzpz.edb")).There());
   EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").value().size(), 5u);
-  EXPECT_TRUE(fs::FileExists(m_context.books.TablePath("期间费用fzpz.edb")));
+  EXPECT_TRUE(fs::FileExists(m_context.books.TablePath("期间费用fzpz.edb")).There());
 
   ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", AccountKind::ThreeColumn}).ok);
   EXPECT_EQ(CountWhere(PartnerTableName, "总账科目", "应收账款"), 0);
@@ -439,7 +439,7 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_TRUE(text::MoneyEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})
-    EXPECT_FALSE(fs::FileExists(m_context.books.TablePath(work))) << work;
+    EXPECT_FALSE(fs::FileExists(m_context.books.TablePath(work)).There()) << work;
 }
 
 // Reordering the columns keeps the allocation schemes (their ratios name

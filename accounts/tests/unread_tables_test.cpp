@@ -133,7 +133,7 @@ TEST_F(UnreadTableTest, DeleteChecksRefuseWhenTheRowsFailToRead) {
   for (const char* name : {"pz.edb", "mxbb.edb"}) {
     SCOPED_TRACE(name);
     const std::string path = m_context.books.TablePath(name);
-    ASSERT_TRUE(fs::FileExists(path));
+    ASSERT_TRUE(fs::FileExists(path).There());
     const auto before = Snapshot();
     shell::Outcome deleted;
     {
@@ -201,7 +201,7 @@ TEST_F(UnreadTableTest, ReadsThatFailAfterTheOpenAreSaidAndWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + ": " + c.what);
     const std::string path = m_context.books.TablePath(c.table);
-    ASSERT_TRUE(fs::FileExists(path));
+    ASSERT_TRUE(fs::FileExists(path).There());
     const auto before = Snapshot();
     Answer answer;
     {

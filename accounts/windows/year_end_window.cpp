@@ -87,7 +87,7 @@ void YearEndCarryForwardWindow::RunClicked() {
 
 void YearEndCarryForwardWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
-  if (!fs::FileExists(manual)) {
+  if (!fs::FileExists(manual).Unjudged()) {
     Say("说明书不存在，需要下载");
     return;
   }

@@ -143,7 +143,7 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, FirstStartSetsUpLogsInAndMaximises) {
   auto window = Started();
   EXPECT_EQ(m_firstRuns, 1);
-  EXPECT_TRUE(fs::FileExists(m_folder / "cdk\\cdk.edb"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "cdk\\cdk.edb").There());
   ASSERT_EQ(m_loginRequests.size(), 1u);
   EXPECT_TRUE(m_loginRequests[0].atStartup);
   EXPECT_EQ(m_loginRequests[0].operatorDbPath, m_folder / "cdk\\pswd.edb");
@@ -281,12 +281,12 @@ TEST_F(MainWindowTest, AnInterruptedFolderSwapIsUndoneBeforeTheStartupBackup) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_FALSE(fs::FolderExists(books));
+  ASSERT_FALSE(fs::FolderExists(books).There());
 
   MainWindowServices services = Services();
   bool booksSeenByBackup = false;
   services.startupBackupCheck = [&](const PasswordMaterial&) {
-    booksSeenByBackup = fs::FileExists(m_folder / "hsk\\1001\\pz.edb");
+    booksSeenByBackup = fs::FileExists(m_folder / "hsk\\1001\\pz.edb").There();
     return Outcome::Success();
   };
   win::ModalScript script;
@@ -295,8 +295,8 @@ TEST_F(MainWindowTest, AnInterruptedFolderSwapIsUndoneBeforeTheStartupBackup) {
   EXPECT_EQ(window.Start(), StartupResult::Running);
   EXPECT_TRUE(booksSeenByBackup);
   EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{std::string(store::InterruptedSaveUndoneText)}));
-  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb"));
-  EXPECT_FALSE(fs::Exists(aside));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb").There());
+  EXPECT_FALSE(fs::Exists(aside).There());
   EXPECT_EQ(m_firstRuns, 1);
 }
 
@@ -334,8 +334,8 @@ TEST_F(MainWindowTest, ADemoDatabaseNotPutBackEndsTheStartBeforeTheLogin) {
     EXPECT_NE(AskedTexts(script)[0].find(maintenance::DemoDatabaseLeftUnfinishedText), std::string::npos);
   }
   EXPECT_TRUE(m_loginRequests.empty());
-  EXPECT_TRUE(fs::FileExists(halfLoaded));
-  EXPECT_TRUE(fs::FileExists(m_folder / "demo.unfinished"));
+  EXPECT_TRUE(fs::FileExists(halfLoaded).There());
+  EXPECT_TRUE(fs::FileExists(m_folder / "demo.unfinished").There());
   {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
@@ -343,8 +343,8 @@ TEST_F(MainWindowTest, ADemoDatabaseNotPutBackEndsTheStartBeforeTheLogin) {
     EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"上次加载演示数据被中断，数据已恢复到加载之前"});
   }
   EXPECT_EQ(m_loginRequests.size(), 1u);
-  EXPECT_FALSE(fs::Exists(halfLoaded));
-  EXPECT_FALSE(fs::Exists(m_folder / "demo.unfinished"));
+  EXPECT_FALSE(fs::Exists(halfLoaded).There());
+  EXPECT_FALSE(fs::Exists(m_folder / "demo.unfinished").There());
   const std::string saved = m_folder / "hsk\\1001\\saved.txt";
   ASSERT_TRUE(fs::WriteFile(saved, "the operator's work"));
   win::ModalScript quiet;
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, CloseAsksAndRunsTheShutdownBackupWhenSwitchedOn) {
     EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"是否关闭程序?"});
     EXPECT_EQ(script.Asked()[0].question.buttons, 4);
     EXPECT_EQ(!win::IsWindow(window->Hwnd()), c.closes);
-    EXPECT_EQ(fs::FileExists(maintenance::AutoBackupArchivePath(maintenance::AutoBackupKind::Shutdown)), c.backup);
+    EXPECT_EQ(fs::FileExists(maintenance::AutoBackupArchivePath(maintenance::AutoBackupKind::Shutdown)).There(), c.backup);
     if (c.closes) {
       EXPECT_FALSE(InstanceEventHeld());  // the event went with the window
     }
@@ -850,7 +850,7 @@ TEST_F(MainWindowTest, SkinChangeIsStoredUnderTheCaptionKeyForTheNextStart) {
     window->Skin().BackgroundImage() = uikit::SkinImage();
     window->Click(skinButton, uikit::ControlKind::CaptionButton);
     EXPECT_EQ(pictures.count(stored()), 1u) << stored();
-    EXPECT_TRUE(fs::FileExists(stored()));
+    EXPECT_TRUE(fs::FileExists(stored()).There());
     EXPECT_TRUE(window->Skin().BackgroundImage().HasImage());
   }
   ASSERT_TRUE(ini::WriteIniString(m_folder / "vedi.ini", "皮肤", MainSkinKey(), m_folder / "skin\\bk\\6.jpg"));

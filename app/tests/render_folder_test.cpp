@@ -33,7 +33,7 @@ TEST_F(RenderFolderTest, DrawsOnTheProgramFolderThatHoldsWhatTheWindowReads) {
   {
     RenderFolder folder(std::vector<std::string>{m_program / "books.edb"});
     EXPECT_EQ(fs::ProgramFolder(), m_program.Path());
-    EXPECT_FALSE(fs::FolderExists(fs::InProgramFolder("ys")));  // nothing laid out over the operator's data
+    EXPECT_FALSE(fs::FolderExists(fs::InProgramFolder("ys")).There());  // nothing laid out over the operator's data
   }
   EXPECT_EQ(fs::ProgramFolder(), m_program.Path());
   EXPECT_EQ(fs::ReadFile(m_program / "books.edb"), "x");
@@ -67,8 +67,8 @@ TEST_F(RenderFolderTest, LaysOutATemporaryFolderForTheRenderingAlone) {
       const std::unique_ptr<RenderFolder> folder = c.make();
       temporary = fs::ProgramFolder();
       ASSERT_NE(temporary, m_program.Path());
-      EXPECT_TRUE(fs::FolderExists(fs::InProgramFolder("ys")));
-      EXPECT_EQ(fs::FileExists(shell::OperatorDbPath()), c.firstRun);
+      EXPECT_TRUE(fs::FolderExists(fs::InProgramFolder("ys")).There());
+      EXPECT_EQ(fs::FileExists(shell::OperatorDbPath()).There(), c.firstRun);
       if (c.firstRun) {
         // The sample books open under the rendering's password material.
         shell::BookTable vouchers =
@@ -78,7 +78,7 @@ TEST_F(RenderFolderTest, LaysOutATemporaryFolderForTheRenderingAlone) {
       }
     }
     EXPECT_EQ(fs::ProgramFolder(), m_program.Path());
-    EXPECT_FALSE(fs::FolderExists(temporary));
+    EXPECT_FALSE(fs::FolderExists(temporary).There());
     EXPECT_EQ(fs::ReadFile(m_program / "books.edb"), "x");
   }
 }

@@ -112,7 +112,7 @@ TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSai
   EXPECT_EQ(fs::ReadFile(root / "victimdir\\keep.txt"), std::optional<std::string>("keep"));
   EXPECT_EQ(fs::ReadFile(root / "victimfile.txt"), std::optional<std::string>("victim"));
   EXPECT_EQ(fs::ReadFile(root / "victim2.edb"), std::optional<std::string>("victim table"));
-  EXPECT_TRUE(fs::FolderExists(fs::JoinPath(program, "ys")));
+  EXPECT_TRUE(fs::FolderExists(fs::JoinPath(program, "ys")).There());
   fs::SetProgramFolder(root.Path());
 }
 

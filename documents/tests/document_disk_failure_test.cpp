@@ -43,7 +43,7 @@ class DocumentTablesTest : public DocumentFixture {
          {YearDocumentTablePath(m_context.documentsFolder, "2024"), Unit("pz.edb"), m_program / "khk\\khsz.edb",
           m_program / "gyk\\gysz.edb", m_program / "gyk\\yssz.edb", m_program / "dzk\\spdzd.edb",
           m_program / "dzk\\gjdzd.edb"}) {
-      if (!fs::FileExists(path)) {
+      if (!fs::FileExists(path).There()) {
         all += path + " is not there\n";
         continue;
       }

@@ -250,7 +250,7 @@ TEST_F(DocumentSaveTest, ASaveWhoseRollBackFailsTooSaysItsTablesStayHalfWritten)
 }
 
 TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {
-  EXPECT_FALSE(fs::FolderExists(m_context.documentsFolder));
+  EXPECT_FALSE(fs::FolderExists(m_context.documentsFolder).There());
   DocumentEntry e = Receipt();
   e.year = "2025";
   e.date = text::DateSerial({2025, 3, 7});
@@ -273,8 +273,8 @@ TEST_F(DocumentSaveTest, AFailedFirstSaveOfAYearLeavesNoTableItCreated) {
     e.date = text::DateSerial({2025, 3, 7});
     const auto before = Snapshot();
     EXPECT_FALSE(SaveDocument(m_context, e, fault).saved);
-    EXPECT_FALSE(fs::FileExists(m_program / "cwk\\bjbecwltt.edb")) << static_cast<int>(fault);
-    EXPECT_FALSE(fs::FileExists(m_program / "dzk\\gjdzd.edb")) << static_cast<int>(fault);
+    EXPECT_FALSE(fs::FileExists(m_program / "cwk\\bjbecwltt.edb").There()) << static_cast<int>(fault);
+    EXPECT_FALSE(fs::FileExists(m_program / "dzk\\gjdzd.edb").There()) << static_cast<int>(fault);
     EXPECT_TRUE(Snapshot() == before) << static_cast<int>(fault);
   }
 }

@@ -390,9 +390,9 @@ void DocumentsWindow::OpenLiveForm() {
 // Warnings: the year's table and the unit's voucher table.
 void DocumentsWindow::WarnOfMissingTables() {
   const DocumentsContext& ctx = m_launch.context;
-  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, m_controls->year->Text())))
+  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, m_controls->year->Text())).Unjudged())
     Tell(Handle(), shell::Outcome::Failure("数据库尚未建立1"));
-  if (!fs::FileExists(ctx.books.VoucherTablePath())) Tell(Handle(), shell::Outcome::Failure("数据库尚未建立2"));
+  if (!fs::FileExists(ctx.books.VoucherTablePath()).Unjudged()) Tell(Handle(), shell::Outcome::Failure("数据库尚未建立2"));
 }
 
 DocumentsWindow::~DocumentsWindow() {

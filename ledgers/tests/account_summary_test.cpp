@@ -464,7 +464,7 @@ TEST_F(AccountSummaryKillTest, TheSummaryTableMadeOnADiskRefusingOneCallIsThereW
   };
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({unit}).ok); };
   check.snapshot = [this] {
-    if (!fs::FileExists(zzkPath)) return std::string("no zzk.edb");
+    if (!fs::FileExists(zzkPath).There()) return std::string("no zzk.edb");
     store::Table t;
     if (!t.Open(zzkPath, Password())) return "cannot open: " + t.LastError();
     return std::to_string(t.FieldCount()) + " fields\n" + yj::testing::LiveRecords(t);

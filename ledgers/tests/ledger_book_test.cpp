@@ -127,7 +127,7 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
 TEST_F(LedgerBookTest, GeneralLedgerOfAUnitWithoutSummaries) {
   auto query = Query("2", "3");
   query.source = LedgerSource::Summaries;
-  ASSERT_FALSE(fs::FileExists(zzkPath));
+  ASSERT_FALSE(fs::FileExists(zzkPath).There());
   const LedgerBook book = BuildLedgerBook(query);
   EXPECT_TRUE(book.entries.empty());
   EXPECT_TRUE(book.leftOut.Empty());

@@ -80,7 +80,7 @@ TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   EXPECT_TRUE(PageHas(document, "核算单位：砚霁公司,分部"));  // a "," moves nothing
   const std::string pdf = m_program / "ledger.pdf";
   EXPECT_TRUE(report::ExportPdf(document, pdf).ok);
-  EXPECT_TRUE(fs::FileExists(pdf));
+  EXPECT_TRUE(fs::FileExists(pdf).There());
 }
 
 // The texts of each line of a page (the same middle height), as a PDF

@@ -71,7 +71,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   m_controls->viewer->mayOutput = [this] { return SheetOutput(); };
   ShowFirstPeriod();
   WireEvents();
-  if (!fs::FileExists(m_context.books.VoucherTablePath())) {
+  if (!fs::FileExists(m_context.books.VoucherTablePath()).Unjudged()) {
     m_usable = false;
     forms::MessageBox(Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
   } else if (const Status created = EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword); !created) {

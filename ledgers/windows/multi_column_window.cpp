@@ -185,7 +185,7 @@ bool MultiColumnLedgerWindow::ShowChosenLedger() {
     Say("科目名称不能用作文件名，不能打开本科目：" + account);
     return false;
   }
-  if (!fs::FileExists(*templatePath)) {
+  if (!fs::FileExists(*templatePath).Unjudged()) {
     Say("未创建本科目多栏结构，请从科目设置中创建");
     return false;
   }

@@ -88,8 +88,8 @@ TEST_F(AutoBackupTest, StartupSwitchMustBeExactlyZero) {
     Switch("是否开机备份", value);
     EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran) << value;
   }
-  EXPECT_TRUE(fs::FolderExists(Path("bfk")));
-  EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)));
+  EXPECT_TRUE(fs::FolderExists(Path("bfk")).There());
+  EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)).There());
   // No settings file at all: off as well.
   ASSERT_TRUE(fs::DeleteFile(SettingsFilePath()));
   EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran);
@@ -151,15 +151,15 @@ TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {
   ASSERT_TRUE(fs::CreateFolder(Path("zdbf\\bf\\hsk")));
   ASSERT_TRUE(fs::WriteFile(Path("zdbf\\bf\\hsk\\stale.edb"), "stale"));
   ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
-  EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
+  EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")).There());
   const std::string extracted = Extract(AutoBackupKind::Startup);
   EXPECT_EQ(fs::ReadFile(fs::JoinPath(extracted, "hsk\\1001\\pz.edb")), std::optional<std::string>(m_books));
-  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "hsk\\stale.edb")));
-  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk")));
-  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk.ini")));
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "hsk\\stale.edb")).There());
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk")).There());
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk.ini")).There());
   // Every data folder is there, missing ones as empty folders.
   for (std::string_view folder : AutoBackupFolders)
-    EXPECT_TRUE(fs::FolderExists(fs::JoinPath(extracted, folder))) << folder;
+    EXPECT_TRUE(fs::FolderExists(fs::JoinPath(extracted, folder)).There()) << folder;
   EXPECT_TRUE(fs::ListFiles(fs::JoinPath(extracted, "xsk")).empty());
 }
 
@@ -171,8 +171,8 @@ TEST_F(AutoBackupTest, ShutdownBackupRunsAtEveryCloseWhileSwitchedOn) {
     EXPECT_TRUE(check.ran);
     EXPECT_TRUE(check.outcome.ok) << check.outcome.message;
   }
-  EXPECT_TRUE(fs::FileExists(AutoBackupArchivePath(AutoBackupKind::Shutdown)));
-  EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)));
+  EXPECT_TRUE(fs::FileExists(AutoBackupArchivePath(AutoBackupKind::Shutdown)).There());
+  EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)).There());
   EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
   Switch("是否关机备份", "1");
   EXPECT_FALSE(RunShutdownBackup(Settings(), Db()).ran);
@@ -184,7 +184,7 @@ TEST_F(AutoBackupTest, AFailedArchiveRecordsNoTime) {
   const shell::Outcome outcome = RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "");
-  EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
+  EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")).There());
 }
 
 TEST_F(AutoBackupTest, AFailedRunSaysWhyAndKeepsTheLastGoodTime) {
@@ -236,7 +236,7 @@ TEST_F(AutoBackupTest, ALinkForTheBackupFolderLeadsNoRemovalOutsideTheProgramFol
   EXPECT_NE(check.outcome.message.find("路径中有链接"), std::string::npos) << check.outcome.message;
   EXPECT_EQ(fs::ReadFile(outside / "bf\\keep.txt"), "keep");
   EXPECT_EQ(fs::ReadFile(outside / "main1.yj.part"), "not ours");
-  EXPECT_FALSE(fs::Exists(outside / "main1.yj"));
+  EXPECT_FALSE(fs::Exists(outside / "main1.yj").There());
 }
 
 // The part of a manual backup that a kill cut short, in the user's backup

@@ -105,9 +105,9 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
   after.erase("cdk.ini");
   expected.erase("cdk.ini");
   EXPECT_EQ(after, expected);
-  EXPECT_TRUE(fs::FileExists(SafetyArchivePath()));
-  EXPECT_FALSE(fs::FolderExists(RestoreStagingPath()));
-  EXPECT_FALSE(fs::FolderExists(RestoreAsidePath()));
+  EXPECT_TRUE(fs::FileExists(SafetyArchivePath()).There());
+  EXPECT_FALSE(fs::FolderExists(RestoreStagingPath()).There());
+  EXPECT_FALSE(fs::FolderExists(RestoreAsidePath()).There());
 }
 
 // A backup writes a memo, journal or index only beside its table, and a
@@ -143,7 +143,7 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
     EXPECT_EQ(done.message.rfind("备份失败：", 0), 0u) << done.message;
     EXPECT_NE(done.message.find(c.says), std::string::npos) << done.message;
     EXPECT_EQ(done.message.find("（）"), std::string::npos) << done.message;
-    EXPECT_FALSE(fs::Exists(Path("out\\main.yj")));
+    EXPECT_FALSE(fs::Exists(Path("out\\main.yj")).There());
     EXPECT_EQ(Setting("备份目录", "备份时间"), "");
   }
 }
@@ -152,7 +152,7 @@ TEST_F(DataArchivesTest, BackupsRefuseAFolderInsideTheDataAndAFailedOneRecordsNo
   std::string time;
   EXPECT_EQ(RunManualBackup(Settings(), Db(), "", time).message, "没有备份路径，请选择路径");
   EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("hsk\\bf"), time).ok);
-  EXPECT_FALSE(fs::FolderExists(Path("hsk\\bf")));
+  EXPECT_FALSE(fs::FolderExists(Path("hsk\\bf")).There());
   ASSERT_TRUE(fs::WriteFile(Path("afile"), "x"));
   const shell::Outcome failed = RunManualBackup(Settings(), Db(), Path("afile"), time);
   EXPECT_FALSE(failed.ok);
@@ -213,19 +213,19 @@ TEST_F(DataArchivesTest, ATargetIsJudgedByTheFolderItResolvesTo) {
       const shell::Outcome done = target.run(folder);
       EXPECT_FALSE(done.ok);
       EXPECT_EQ(done.message, target.refusal);
-      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)));
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)).There());
     }
-    EXPECT_FALSE(fs::Exists(Path("gzk\\bk")));
-    EXPECT_FALSE(fs::Exists(Path("qlk")));
-    EXPECT_FALSE(fs::Exists(Path("hsk\\ex")));
+    EXPECT_FALSE(fs::Exists(Path("gzk\\bk")).There());
+    EXPECT_FALSE(fs::Exists(Path("qlk")).There());
+    EXPECT_FALSE(fs::Exists(Path("hsk\\ex")).There());
   }
   EXPECT_EQ(Setting("备份目录", "路径"), "");
   std::string time;
   ASSERT_TRUE(RunManualBackup(Settings(), Db(), "bk1/", time).ok);
-  EXPECT_TRUE(fs::FileExists(Path("bk1\\main.yj")));
+  EXPECT_TRUE(fs::FileExists(Path("bk1\\main.yj")).There());
   EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("bk1")));
   ASSERT_TRUE(RunExport("./ex1", Db()).ok);
-  EXPECT_TRUE(fs::FileExists(Path("ex1\\out.yj")));
+  EXPECT_TRUE(fs::FileExists(Path("ex1\\out.yj")).There());
 }
 
 TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
@@ -246,7 +246,7 @@ TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
   EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
   EXPECT_EQ(fs::ReadFile(Path("out\\main.yj")), std::optional<std::string>(good));
-  EXPECT_FALSE(fs::Exists(Path("bk2\\main.yj")));
+  EXPECT_FALSE(fs::Exists(Path("bk2\\main.yj")).There());
   EXPECT_TRUE(later.empty());
 }
 
@@ -274,7 +274,7 @@ TEST_F(DataArchivesTest, BackupAndExportRefuseADamagedOrForeignTableNamingIt) {
     EXPECT_FALSE(outcome.ok) << c.what;
     for (std::string_view named : {"hsk\\1001\\pz.edb", "cdk\\foreign.edb"})
       EXPECT_NE(outcome.message.find(fs::ShownPath(named)), std::string::npos) << c.what << ": " << outcome.message;
-    EXPECT_FALSE(fs::Exists(Path(c.archive))) << c.what;
+    EXPECT_FALSE(fs::Exists(Path(c.archive)).There()) << c.what;
   }
 }
 
@@ -296,7 +296,7 @@ TEST_F(DataArchivesTest, ExportImportsIntoASecondProgramFolder) {
   EXPECT_EQ(fs::ReadFile(second / "hsk\\1001\\pz.edb"), fs::ReadFile(Path("hsk\\1001\\pz.edb")));
   EXPECT_EQ(fs::ReadFile(second / "cdk\\pswd.edb"), fs::ReadFile(Path("cdk\\pswd.edb")));
   EXPECT_EQ(fs::ReadFile(second / "dzk\\keep.txt"), "stays");
-  EXPECT_FALSE(fs::FileExists(second / "cdk.ini"));
+  EXPECT_FALSE(fs::FileExists(second / "cdk.ini").There());
   fs::SetProgramFolder(m_folder.Path());
 }
 
@@ -352,7 +352,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   }
 
   // A move that fails halfway: everything moved so far goes back.
-  ASSERT_FALSE(fs::FolderExists(Path("jgk")));
+  ASSERT_FALSE(fs::FolderExists(Path("jgk")).There());
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "current"));
   const auto current = Data();
   RestoreRequest failing = Request(Path("out\\out.yj"), ExportNames());
@@ -363,9 +363,9 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(moves, 5);
   EXPECT_EQ(Data(), current);
-  EXPECT_FALSE(fs::FolderExists(Path("jgk")));   // a folder the archive would have made is gone again
-  EXPECT_FALSE(fs::Exists(RestoreAsidePath()));  // and nothing is left behind
-  EXPECT_FALSE(fs::Exists(RestoreStagingPath()));
+  EXPECT_FALSE(fs::FolderExists(Path("jgk")).There());   // a folder the archive would have made is gone again
+  EXPECT_FALSE(fs::Exists(RestoreAsidePath()).There());  // and nothing is left behind
+  EXPECT_FALSE(fs::Exists(RestoreStagingPath()).There());
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
 }
 
@@ -406,8 +406,8 @@ TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
   const shell::Outcome restored = RestoreArchive(Request(Path("out\\solo.yj"), ExportNames()));
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(fs::ReadFile(Path("tck\\zetc.edb")), fs::ReadFile(made));
-  EXPECT_FALSE(fs::Exists(Path("tck\\zetc.edt")));
-  EXPECT_FALSE(fs::Exists(Path("tck\\zetc.enx")));
+  EXPECT_FALSE(fs::Exists(Path("tck\\zetc.edt")).There());
+  EXPECT_FALSE(fs::Exists(Path("tck\\zetc.enx")).There());
   EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);  // the tables the archive does not hold stay whole
 }
 
@@ -460,7 +460,7 @@ TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritte
     EXPECT_NE(outcome.message.find(c.says), std::string::npos) << c.what << ": " << outcome.message;
     EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << c.what << ": " << outcome.message;
     EXPECT_EQ(Data(), before) << c.what;
-    EXPECT_FALSE(fs::Exists(RestoreStagingPath())) << c.what;
+    EXPECT_FALSE(fs::Exists(RestoreStagingPath()).There()) << c.what;
   }
 }
 
@@ -492,8 +492,8 @@ TEST_F(DataArchivesTest, ArchivesCarryNoJournalNoLeftoverAndNothingForeign) {
   // Each restores; the live files the archive lacks stay as they are.
   const shell::Outcome restored = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
   ASSERT_TRUE(restored.ok) << restored.message;
-  EXPECT_TRUE(fs::FileExists(Path("hsk\\readme.txt")));
-  EXPECT_FALSE(fs::FileExists(Path("hsk\\1001\\change.ecs")));  // the journal of the data replaced is gone
+  EXPECT_TRUE(fs::FileExists(Path("hsk\\readme.txt")).There());
+  EXPECT_FALSE(fs::FileExists(Path("hsk\\1001\\change.ecs")).There());  // the journal of the data replaced is gone
   std::vector<std::string> safety;
   for (const auto& n : zip::testing::ArchiveNames(SafetyArchivePath()))
     safety.push_back(text::Utf8ToGbkReporting(n.raw).text);
@@ -511,7 +511,7 @@ TEST_F(DataArchivesTest, PartsOfKilledArchivesGoAtTheNextArchiveOrStart) {
   std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "damaged"));
   EXPECT_FALSE(RunExport(Path("out"), Db()).ok);
-  EXPECT_FALSE(fs::Exists(Path("out\\out.yj.part")));
+  EXPECT_FALSE(fs::Exists(Path("out\\out.yj.part")).There());
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), pz));
 
   std::string time;
@@ -522,9 +522,9 @@ TEST_F(DataArchivesTest, PartsOfKilledArchivesGoAtTheNextArchiveOrStart) {
   for (const std::string& part : parts) ASSERT_TRUE(fs::WriteFile(Path(part), "killed"));
   ASSERT_TRUE(fs::WriteFile(Path("out\\other.part"), "not ours"));
   RemoveStaleArchiveParts(Settings());
-  for (const std::string& part : parts) EXPECT_FALSE(fs::Exists(Path(part))) << part;
-  EXPECT_TRUE(fs::Exists(Path("out\\other.part")));
-  EXPECT_TRUE(fs::Exists(Path("out\\main.yj")));
+  for (const std::string& part : parts) EXPECT_FALSE(fs::Exists(Path(part)).There()) << part;
+  EXPECT_TRUE(fs::Exists(Path("out\\other.part")).There());
+  EXPECT_TRUE(fs::Exists(Path("out\\main.yj")).There());
 }
 
 // 数据备份, then a unit made in 设置核算单位, then 恢复 of the backup: the
@@ -537,7 +537,7 @@ TEST_F(DataArchivesTest, ARestoreOverAUnitMadeSinceTheBackupIsRefusedAndBackupsG
   ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
   const shell::Outcome made = shell::CreateAccountingUnit({"1002", "第二单位", "地址", "法人", "电话"}, Db());
   ASSERT_TRUE(made.ok) << made.message;
-  ASSERT_TRUE(fs::FileExists(Path("hsk\\1002\\zzkm.edt")));
+  ASSERT_TRUE(fs::FileExists(Path("hsk\\1002\\zzkm.edt")).There());
   const auto before = Data();
   const shell::Outcome restored = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
   EXPECT_FALSE(restored.ok);

@@ -98,10 +98,10 @@ TEST_F(DataCleanupTest, BlankDatabaseEmptiesTablesOfSubFoldersAndKeepsOperators)
   EXPECT_EQ(Count("hsk\\1001\\pz.edb"), 0);
   EXPECT_EQ(Count("rsk\\hmc.edb"), 0);
   EXPECT_EQ(Count("cdk\\pswd.edb"), operators);
-  EXPECT_FALSE(fs::FileExists(Path("gzk\\a.b")));
-  EXPECT_FALSE(fs::FileExists(Path("gzk\\noext")));
-  EXPECT_TRUE(fs::FileExists(Path("gzk\\keep.ini")));
-  EXPECT_TRUE(fs::FileExists(Path("qlk\\hsk\\1001\\pz.edb")));
+  EXPECT_FALSE(fs::FileExists(Path("gzk\\a.b")).There());
+  EXPECT_FALSE(fs::FileExists(Path("gzk\\noext")).There());
+  EXPECT_TRUE(fs::FileExists(Path("gzk\\keep.ini")).There());
+  EXPECT_TRUE(fs::FileExists(Path("qlk\\hsk\\1001\\pz.edb")).There());
   { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
   EXPECT_GT(Count("hsk\\1001\\pz.edb"), 0);
 }
@@ -110,7 +110,7 @@ TEST_F(DataCleanupTest, AnEmptyOrMissingStoreIsRefused) {
   EXPECT_FALSE(RestoreCleanupStore().ok);
   ASSERT_TRUE(fs::CreateFolder(Path("qlk")));
   EXPECT_FALSE(RestoreCleanupStore().ok);
-  EXPECT_FALSE(fs::FolderExists(Path("lsbf")));
+  EXPECT_FALSE(fs::FolderExists(Path("lsbf")).There());
 }
 
 TEST_F(DataCleanupTest, VoucherCleanupByRangeAndAll) {
@@ -184,7 +184,7 @@ TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritt
     EXPECT_EQ(done.message, std::string("pz.edb 有 1 行已损坏，") + c.refused + "（请用数据修复）");
     store::CloseAllTables();
     EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == lines) << "pz.edb changed";
-    EXPECT_FALSE(fs::FileExists(Path("lsk\\pzbf.edb")));
+    EXPECT_FALSE(fs::FileExists(Path("lsk\\pzbf.edb")).There());
   }
 }
 
@@ -195,7 +195,7 @@ TEST_F(DataCleanupTest, AVoucherCleanupOfATableThatDoesNotOpenKeepsTheLastSafety
   const double today = text::Today();
   ASSERT_EQ(CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today + 40).message, "删除成功");
   store::CloseAllTables();
-  ASSERT_TRUE(fs::FileExists(Path("lsk\\pzbf.edb")));
+  ASSERT_TRUE(fs::FileExists(Path("lsk\\pzbf.edb")).There());
   const std::string copy = *fs::ReadFile(Path("lsk\\pzbf.edb"));
   const std::string lines = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
   struct Case {
@@ -461,7 +461,7 @@ TEST_F(DataCleanupKillTest, EveryKillOfADemoDatabaseLeavesEveryTableBeforeOrAfte
     if (!put.message.empty()) said.push_back(put.message);
   };
   check.snapshot = [this] {
-    std::string all = fs::FileExists(Path("demo.unfinished")) ? "marked\n" : "";
+    std::string all = fs::FileExists(Path("demo.unfinished")).There() ? "marked\n" : "";
     for (const std::string& folder : DemoDatabaseFolders()) {
       for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
@@ -694,8 +694,8 @@ TEST_F(CleanupStoreRestoreTest, EveryKillOfAPutBackOfADemoDatabaseLeavesTheFolde
   EXPECT_EQ(put.message, "上次加载演示数据被中断，数据已恢复到加载之前");
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\pz.edb"), "lines then");
-  EXPECT_FALSE(fs::Exists(m_folder / "demo.unfinished"));
-  EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
+  EXPECT_FALSE(fs::Exists(m_folder / "demo.unfinished").There());
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
 }
 
 // A file of the store that cannot take its place (a folder of that name
@@ -719,10 +719,10 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\pz.edb"), "lines now");
   // rsk is a saved folder here: the table made after the clean-up goes
   // into the store with the rest of the data as they were.
-  EXPECT_FALSE(fs::Exists(m_folder / "rsk\\added.edb"));
+  EXPECT_FALSE(fs::Exists(m_folder / "rsk\\added.edb").There());
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\rsk\\added.edb"), "made after the clean-up");
-  EXPECT_FALSE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb#old"));
-  EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb#old").There());
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
 }
 
 // Each saved folder comes back exactly as saved: files and folders made
@@ -746,11 +746,11 @@ TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwit
   const shell::Outcome restored = RestoreCleanupStore();
   ASSERT_TRUE(restored.ok) << restored.message;
   for (const auto& [path, content] : made) {
-    EXPECT_FALSE(fs::Exists(m_folder / path)) << path;
+    EXPECT_FALSE(fs::Exists(m_folder / path).There()) << path;
     EXPECT_EQ(fs::ReadFile(m_folder / ("qlk\\" + std::string(path))), content) << path;
   }
-  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002"));
-  EXPECT_FALSE(fs::Exists(m_folder / "spk\\pictures"));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002").There());
+  EXPECT_FALSE(fs::Exists(m_folder / "spk\\pictures").There());
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   EXPECT_EQ(fs::ReadFile(m_folder / "spk\\spzl.edb"), "goods then");
   EXPECT_EQ(fs::ReadFile(m_folder / "rsk\\added.edb"), "made after the clean-up");  // rsk was not saved
@@ -774,7 +774,7 @@ TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwit
   };
   EXPECT_EQ(dataOnly(State()), dataOnly(before));
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1002\\pz.edb"), "a unit made since");
-  EXPECT_FALSE(fs::Exists(m_folder / "spk\\spzl.edb"));
+  EXPECT_FALSE(fs::Exists(m_folder / "spk\\spzl.edb").There());
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\spk\\spzl.edb"), "goods then");
 }
 

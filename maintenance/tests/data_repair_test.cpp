@@ -86,9 +86,9 @@ TEST_F(DataRepairTest, GoodsAreMendedListedAndLoggedAndIndexesRebuilt) {
   EXPECT_EQ(goods.Text("表头"), "");
   EXPECT_EQ(goods.Text("扩展方式"), "0|0|0|0|0|0|0|0");
   EXPECT_TRUE(goods.Close());
-  EXPECT_TRUE(fs::FileExists(Path("khk\\dwmc.enx")));
-  EXPECT_TRUE(fs::FileExists(Path("lsk\\spkc.edb")));
-  EXPECT_TRUE(fs::FileExists(Path("lsk\\khsz.edb")));
+  EXPECT_TRUE(fs::FileExists(Path("khk\\dwmc.enx")).There());
+  EXPECT_TRUE(fs::FileExists(Path("lsk\\spkc.edb")).There());
+  EXPECT_TRUE(fs::FileExists(Path("lsk\\khsz.edb")).There());
   const auto log = fs::ReadFile(RepairLogPath());
   ASSERT_TRUE(log);
   EXPECT_NE(log->find(run.errors), std::string::npos);

@@ -85,7 +85,7 @@ class DemoPutBackTest : public ::testing::Test {
   // The data the start leaves for the operator: the folders the load
   // changes and the mark.
   std::string Data() const {
-    std::string all = fs::Exists(Mark()) ? "marked\n" : "";
+    std::string all = fs::Exists(Mark()).There() ? "marked\n" : "";
     std::vector<std::string> folders = DemoDatabaseFolders();
     folders.push_back("qlk");
     for (const std::string& name : folders) {
@@ -120,8 +120,8 @@ TEST_F(DemoPutBackTest, ATrustedMarkPutsTheStoreBackAndGoesWithIt) {
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   EXPECT_EQ(fs::ReadFile(m_folder / "tck\\t.edb"), "tck then");
   EXPECT_EQ(fs::ReadFile(m_folder / "gyk\\t.edb"), "gyk then");
-  EXPECT_FALSE(fs::Exists(Mark()));
-  EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
+  EXPECT_FALSE(fs::Exists(Mark()).There());
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
   EXPECT_EQ(fs::ReadFile(fs::JoinPath(m_beside, "gzk\\t.edb")), "beside");
 }
 
@@ -185,7 +185,7 @@ TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
     EXPECT_NE(said.message.find("请核对数据后删除 " + fs::ShownPath(Mark())), std::string::npos) << said.message;
     EXPECT_TRUE(DemoDatabaseLeftUnfinished());
     EXPECT_EQ(State(), before);
-    EXPECT_TRUE(fs::Exists(Mark()));
+    EXPECT_TRUE(fs::Exists(Mark()).There());
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(DemoPutBackTest, AnIdentityReachedThroughALinkedFolderIsRefused) {
   EXPECT_NE(said.message.find("路径中有链接"), std::string::npos) << said.message;
   EXPECT_NE(said.message.find("demo.unfinished"), std::string::npos) << said.message;
   EXPECT_EQ(State(), before);
-  EXPECT_TRUE(fs::Exists(Mark()));
+  EXPECT_TRUE(fs::Exists(Mark()).There());
 }
 
 // A trusted mark over a store that is not the one it names or does not hold
@@ -279,7 +279,7 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
     EXPECT_NE(said.message.find(c.why), std::string::npos) << said.message;
     EXPECT_NE(said.message.find("demo.unfinished"), std::string::npos) << said.message;
     EXPECT_EQ(State(), before);
-    EXPECT_TRUE(fs::Exists(Mark()));
+    EXPECT_TRUE(fs::Exists(Mark()).There());
     // 清理库恢复 judges the store the same way: refused, nothing changed.
     const shell::Outcome restored = RestoreCleanupStore();
     EXPECT_FALSE(restored.ok) << restored.message;

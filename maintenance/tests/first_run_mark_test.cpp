@@ -166,7 +166,7 @@ TEST_F(FirstRunMarkTest, AMarkNamingAPathOutsideTheFolderOrThroughALinkIsRefused
   // Once refused marks are gone, the setup runs as ever.
   const shell::Outcome setUp = Start();
   EXPECT_TRUE(setUp.ok) << setUp.message;
-  EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")));
+  EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")).There());
 }
 
 // A mark that is not this folder's own, or older than its data: a run cut
@@ -191,7 +191,7 @@ TEST_F(FirstRunMarkTest, AMarkOfAnotherFolderOrOfAFolderSetUpWholeRemovesNothing
   ASSERT_TRUE(fs::WriteFile(Mark(), Head(m_program) + everything));
   const shell::Outcome said = Start();
   EXPECT_TRUE(said.ok) << said.message;
-  EXPECT_FALSE(fs::Exists(Mark()));
+  EXPECT_FALSE(fs::Exists(Mark()).There());
   EXPECT_EQ(Program(), program);
 }
 
@@ -211,8 +211,8 @@ TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes
   ASSERT_TRUE(fs::WriteFile(Mark(), mark));
   const shell::Outcome said = Start();
   EXPECT_TRUE(said.ok) << said.message;
-  EXPECT_FALSE(fs::Exists(Mark()));
-  EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")));
+  EXPECT_FALSE(fs::Exists(Mark()).There());
+  EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")).There());
   EXPECT_EQ(shell::ReadOperatorGroups(shell::OperatorDbPath(), Db()).size(), 1u);
   EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\sub\\keep.txt"), std::optional<std::string>("keep"));
 }
@@ -233,11 +233,11 @@ TEST_F(FirstRunMarkTest, TablesTheRunCutShortDidNotWriteAreKeptAndTheFolderIsNot
   fs::SetProgramFolder(m_program);
   // This folder's run, killed three file changes before its end.
   ASSERT_NO_FATAL_FAILURE(testing::RunSetupKilledAt(Db(), changes - 3));
-  ASSERT_TRUE(fs::FileExists(Mark()));
-  ASSERT_FALSE(fs::Exists(InProgram("cdk\\cdk.edb")));
+  ASSERT_TRUE(fs::FileExists(Mark()).There());
+  ASSERT_FALSE(fs::Exists(InProgram("cdk\\cdk.edb")).There());
   std::map<std::string, std::string> theirs;
   for (const char* name : {"cdk\\pswd.edb", "cdk\\pswd.edt", "cdk\\hsdw.edb", "cdk\\hsdw.edt"}) {
-    if (!fs::FileExists(fs::JoinPath(m_folder / "other", name))) continue;  // a table without memo texts
+    if (!fs::FileExists(fs::JoinPath(m_folder / "other", name)).There()) continue;  // a table without memo texts
     ASSERT_TRUE(fs::CopyFile(fs::JoinPath(m_folder / "other", name), InProgram(name))) << name;
     theirs[name] = fs::ReadFile(InProgram(name)).value_or("");
   }
@@ -290,7 +290,7 @@ TEST_F(FirstRunMarkTest, TheStartUpSweepNeverReachesThroughALink) {
     ASSERT_TRUE(fs::WriteFile(fs::JoinPath(InProgram(work), "pz.edb"), "left"));
   }
   ASSERT_TRUE(Start().ok);
-  for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"}) EXPECT_FALSE(fs::Exists(InProgram(work))) << work;
+  for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"}) EXPECT_FALSE(fs::Exists(InProgram(work)).There()) << work;
   EXPECT_EQ(Beside(), beside);
 }
 
@@ -369,7 +369,7 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   // among them), byte for byte, and the operators and units
   // as the program reads them.
   check.snapshot = [this] {
-    std::string all = fs::FileExists(Mark()) ? "mark\n" : "";
+    std::string all = fs::FileExists(Mark()).There() ? "mark\n" : "";
     for (const auto& [name, content] : Program()) {
       if (name.rfind("ys\\", 0) == 0 || name.find(".tmp") != std::string::npos || name.rfind("qlk.new", 0) == 0 ||
           name.rfind("lsk\\dwxj", 0) == 0)
@@ -404,7 +404,7 @@ TEST_F(FirstRunMarkTest, TablesCopiedInBeforeTheKilledRunReachedThemAreKept) {
     ASSERT_TRUE(fs::CopyFolderTree(m_folder / "fresh", program));
     fs::SetProgramFolder(program);
     ASSERT_NO_FATAL_FAILURE(testing::RunSetupKilledAt(Db(), killAt));
-    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)));
+    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)).There());
     std::map<std::string, std::string> theirs;
     for (const char* name : {"cdk\\pswd.edb", "cdk\\hsdw.edb", "hsk\\1001\\pz.edb"}) {
       ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(fs::InProgramFolder(name))));

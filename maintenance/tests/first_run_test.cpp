@@ -55,8 +55,8 @@ TEST_F(FirstRunTest, SetsUpAProgramFolderThatLogsIn) {
   const shell::Outcome done = Run();
   ASSERT_TRUE(done.ok) << done.message;
   EXPECT_FALSE(NeedsFirstRunSetup());
-  EXPECT_TRUE(fs::FileExists(Path("cdk\\cdk.edb")));
-  for (const char* folder : {"lsk", "bfk", "cdk"}) EXPECT_TRUE(fs::FolderExists(Path(folder))) << folder;
+  EXPECT_TRUE(fs::FileExists(Path("cdk\\cdk.edb")).There());
+  for (const char* folder : {"lsk", "bfk", "cdk"}) EXPECT_TRUE(fs::FolderExists(Path(folder)).There()) << folder;
 
   // One group, one member, the default password as a hash, every permission.
   const auto groups = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
@@ -93,7 +93,7 @@ TEST_F(FirstRunTest, SetsUpAProgramFolderThatLogsIn) {
   EXPECT_EQ(units[0].CodeText(), "1001");
   EXPECT_EQ(units[0].name, SampleUnitName);
   EXPECT_GT(Open("hsk\\1001\\pz.edb").RecordCount(), 0);
-  EXPECT_TRUE(fs::FileExists(Path("hsk\\pz.edb")));
+  EXPECT_TRUE(fs::FileExists(Path("hsk\\pz.edb")).There());
 
   // The group tree holds the one node 管理员.
   const auto tree = shell::ReadTreeTable(Path("cdk\\ztfl.edb"), Db());
@@ -119,7 +119,7 @@ TEST_F(FirstRunTest, NeverReplacesExistingOperatorOrUnitTables) {
   EXPECT_FALSE(done.ok);
   EXPECT_NE(done.message.find("cdk\\pswd.edb"), std::string::npos) << done.message;
   EXPECT_EQ(fs::ReadFile(Path("cdk\\pswd.edb")), std::optional<std::string>("their operators"));
-  EXPECT_FALSE(fs::Exists(Path("hsk\\pz.edb")));
+  EXPECT_FALSE(fs::Exists(Path("hsk\\pz.edb")).There());
 }
 
 TEST_F(FirstRunTest, NeverOverwritesBooksThePristineTreeWouldReplace) {
@@ -129,7 +129,7 @@ TEST_F(FirstRunTest, NeverOverwritesBooksThePristineTreeWouldReplace) {
   EXPECT_FALSE(done.ok);
   EXPECT_NE(done.message.find("gzjl.edb"), std::string::npos) << done.message;
   EXPECT_EQ(fs::ReadFile(Path("gzk\\gzjl.edb")), std::optional<std::string>("their wages"));
-  EXPECT_FALSE(fs::Exists(Path("cdk\\pswd.edb")));
+  EXPECT_FALSE(fs::Exists(Path("cdk\\pswd.edb")).There());
 }
 
 TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
@@ -142,12 +142,12 @@ TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
   EXPECT_TRUE(NeedsFirstRunSetup());
   for (const char* file : {"cdk\\pswd.edb", "cdk\\hsdw.edb", "cdk\\ztfl.edb", "hsk\\pz.edb", "hsk\\1001\\pz.edb",
                            "rsk\\rsbm.edb", "cdk\\cdk.edb", "cdk\\cdk.ini"})
-    EXPECT_FALSE(fs::Exists(Path(file))) << file;
+    EXPECT_FALSE(fs::Exists(Path(file)).There()) << file;
   // The folders the run made are gone as well; ys and what was there stay.
   for (const char* folder : {"cdk", "lsk", "bfk", "hsk", "gzk", "rsk", "spk"})
-    EXPECT_FALSE(fs::Exists(Path(folder))) << folder;
-  EXPECT_TRUE(fs::FileExists(Path("cspz.ini")));
-  EXPECT_TRUE(fs::FolderExists(Path("ys\\hsk\\1001")));
+    EXPECT_FALSE(fs::Exists(Path(folder)).There()) << folder;
+  EXPECT_TRUE(fs::FileExists(Path("cspz.ini")).There());
+  EXPECT_TRUE(fs::FolderExists(Path("ys\\hsk\\1001")).There());
 
   ASSERT_TRUE(WritePristineTree(Db()).ok);
   const shell::Outcome again = Run();

@@ -93,11 +93,11 @@ TEST_F(ManualDownloadTest, BadDownloadsInstallNothingAndLeaveNoPartialFile) {
     Serve(c.body, c.size, c.sha);
     const shell::Outcome outcome = Run();
     EXPECT_FALSE(outcome.ok) << c.what;
-    EXPECT_FALSE(fs::FileExists(Manual())) << c.what;
-    EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part")) << c.what;
-    EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip")) << c.what;  // a refused archive is not kept
-    EXPECT_FALSE(fs::Exists(m_folder / "update\\sms")) << c.what;
-    EXPECT_FALSE(fs::FileExists(m_folder / "run.sh")) << c.what;
+    EXPECT_FALSE(fs::FileExists(Manual()).There()) << c.what;
+    EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part").There()) << c.what;
+    EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip").There()) << c.what;  // a refused archive is not kept
+    EXPECT_FALSE(fs::Exists(m_folder / "update\\sms").There()) << c.what;
+    EXPECT_FALSE(fs::FileExists(m_folder / "run.sh").There()) << c.what;
   }
   m_server.Set("/other/updatg/sms.manifest", {404, "none"});
   EXPECT_EQ(Run().message, "下载失败：服务器上没有这个文件");  // the reason said once, in Chinese
@@ -117,7 +117,7 @@ TEST_F(ManualDownloadTest, ALinkForTheDownloadFolderLeadsNothingOutsideTheProgra
   const shell::Outcome outcome = Run();
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.message.find("链接"), std::string::npos) << outcome.message;
-  EXPECT_FALSE(fs::Exists(Manual()));
+  EXPECT_FALSE(fs::Exists(Manual()).There());
   ASSERT_TRUE(fs::WriteFile(m_folder / "sms.zip", archive));
   const shell::Outcome installed = InstallManualArchive(m_folder / "sms.zip");
   EXPECT_FALSE(installed.ok);
@@ -169,14 +169,14 @@ TEST_F(ManualDownloadTest, CancelStopsTheDownloadAndRemovesPartialFiles) {
   events.progress = [&](int p) { lastPercent = p; };
   ASSERT_TRUE(download.Start(m_server.BaseUrl(), events));
   EXPECT_FALSE(download.Start(m_server.BaseUrl(), events));  // one at a time
-  while (!fs::FileExists(m_folder / "update\\sms.zip.part") || lastPercent < 0)
+  while (!fs::FileExists(m_folder / "update\\sms.zip.part").There() || lastPercent < 0)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   download.Cancel();
   ASSERT_TRUE(m_outcome);
   EXPECT_FALSE(m_outcome->ok);
   EXPECT_FALSE(download.Running());
-  EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part"));
-  EXPECT_FALSE(fs::FileExists(Manual()));
+  EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part").There());
+  EXPECT_FALSE(fs::FileExists(Manual()).There());
 }
 
 TEST_F(ManualDownloadTest, TheUpdateRequestIsWrittenAndAMissingUpdaterIsSaid) {
@@ -192,7 +192,7 @@ TEST_F(ManualDownloadTest, TheUpdateRequestIsWrittenAndAMissingUpdaterIsSaid) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(started);
   EXPECT_NE(outcome.message.find("找不到升级程序"), std::string::npos);
-  EXPECT_FALSE(fs::FileExists(m_folder / "updata\\updata.edb"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "updata\\updata.edb").There());
   const std::string ini = m_folder / "updata.ini";
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "名称", ""), "砚霁财务管理系统");
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "当前版本", ""), "8.63.0.0");
@@ -257,8 +257,8 @@ TEST(ManualArchive, AnArchiveBeyondTheRestoreBoundsInstallsNothing) {
   ASSERT_TRUE(zip::CompressFolder(source, archive).ok);
   const shell::Outcome outcome = InstallManualArchive(archive);
   EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(fs::Exists(folder / "软件说明"));
-  EXPECT_FALSE(fs::Exists(folder / "update\\sms"));
+  EXPECT_FALSE(fs::Exists(folder / "软件说明").There());
+  EXPECT_FALSE(fs::Exists(folder / "update\\sms").There());
 }
 
 }  // namespace

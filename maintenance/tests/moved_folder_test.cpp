@@ -127,12 +127,12 @@ TEST_F(MovedFolderTest, ADemoDatabaseCutShortIsPutBackWhereverTheFolderWent) {
         return shell::Outcome::Success();
       });
     });
-    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::DemoDatabaseMarkName)));
+    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::DemoDatabaseMarkName)).There());
     MoveTheFolder(c.move, std::string("demo-") + c.what);
     const shell::Outcome put = Start();
     EXPECT_TRUE(put.ok) << put.message;
     EXPECT_EQ(put.message, "上次加载演示数据被中断，数据已恢复到加载之前");
-    EXPECT_FALSE(fs::Exists(fs::InProgramFolder(fs::DemoDatabaseMarkName)));
+    EXPECT_FALSE(fs::Exists(fs::InProgramFolder(fs::DemoDatabaseMarkName)).There());
     EXPECT_EQ(Books(), books);
   }
 }
@@ -155,13 +155,13 @@ TEST_F(MovedFolderTest, AFirstRunCutShortIsSetUpWholeWhereverTheFolderWent) {
                  std::to_string(changes));
     Fresh(std::string("setup-") + c.what);
     ASSERT_NO_FATAL_FAILURE(testing::RunSetupKilledAt(Db(), killAt[i]));
-    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)));
+    ASSERT_TRUE(fs::FileExists(fs::InProgramFolder(fs::FirstRunMarkName)).There());
     lastMark = fs::ReadFile(fs::InProgramFolder(fs::FirstRunMarkName)).value_or("");
     MoveTheFolder(c.move, std::string("setup-") + c.what);
     const shell::Outcome started = Start();
     EXPECT_TRUE(started.ok) << started.message;
-    EXPECT_FALSE(fs::Exists(fs::InProgramFolder(fs::FirstRunMarkName)));
-    EXPECT_TRUE(fs::FileExists(fs::InProgramFolder("cdk\\cdk.edb")));
+    EXPECT_FALSE(fs::Exists(fs::InProgramFolder(fs::FirstRunMarkName)).There());
+    EXPECT_TRUE(fs::FileExists(fs::InProgramFolder("cdk\\cdk.edb")).There());
     EXPECT_EQ(Books(), setUp);
   }
   // The last run's mark (of the folder copied, cut short early) copied alone

@@ -184,15 +184,15 @@ TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_FALSE(fs::FolderExists(Path("hsk")));
-  ASSERT_TRUE(fs::FileExists(Path("change.ecs")));
+  ASSERT_FALSE(fs::FolderExists(Path("hsk")).There());
+  ASSERT_TRUE(fs::FileExists(Path("change.ecs")).There());
 
   const shell::Outcome restored = RestoreArchive(request);
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(fs::ReadFile(Path("hsk\\new.txt")), "made later");
   EXPECT_EQ(fs::ReadFile(Path("gzk\\a.ini")), "gzk");
-  EXPECT_FALSE(fs::Exists(Path("change.ecs")));
-  EXPECT_FALSE(fs::Exists(RestoreAsidePath()));
+  EXPECT_FALSE(fs::Exists(Path("change.ecs")).There());
+  EXPECT_FALSE(fs::Exists(RestoreAsidePath()).There());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ int ManualDownloadWindow::Progress() const { return m_controls->progress->Value(
 
 void ManualDownloadWindow::OpenClicked() {
   const std::string manual = shell::ManualPath();
-  if (fs::FileExists(manual)) {
+  if (fs::FileExists(manual).Unjudged()) {
     if (!m_values.openViewer || !m_values.openViewer(manual)) forms::MessageBox(Handle(), "说明书无法打开", "");
     return;
   }

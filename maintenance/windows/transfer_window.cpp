@@ -182,7 +182,7 @@ void TransferWindow::ImportClicked() {
   }
   // A relative folder is read inside the program folder, where the export wrote it.
   const std::string archive = fs::JoinPath(fs::ResolvedPath(folder), "out.yj");
-  if (!fs::FileExists(archive)) {
+  if (!fs::FileExists(archive).Unjudged()) {
     Say("所选择的目录不正确，请更换");
     return;
   }

@@ -124,7 +124,7 @@ class WageFolderTest : public PayrollFixture {
     std::string all;
     for (const std::string& path :
          {m_context.WageSetPath(), m_context.WageTablePath(), VoucherPath(), m_context.ScratchPath("xcsjk.edb")}) {
-      if (!fs::FileExists(path)) {
+      if (!fs::FileExists(path).There()) {
         all += path + " is not there\n";
         continue;
       }

@@ -191,7 +191,7 @@ TEST_F(DepartmentTreeTest, TheSaveRenamesTheRosterWithTheTree) {
   EXPECT_EQ(Departments(), (std::vector<std::string>{"集团总部\\财务一组", "集团总部\\财务一组\\文秘",
                                                      "集团总部\\企管部", "集团总部\\财务部", "集团总部\\办公室二"}));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"集团总部", "财务一组", "文秘", "企管部", "财务部", "办公室二"}));
-  EXPECT_TRUE(fs::FileExists(Image()));
+  EXPECT_TRUE(fs::FileExists(Image()).There());
 }
 
 // A tree with two siblings of one name, or a table holding a damaged record,

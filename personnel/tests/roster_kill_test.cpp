@@ -52,7 +52,7 @@ class RosterKillTest : public PersonnelTest {
     // program stopped before it removed them.
     for (const char* name :
          {"rsk\\hmc.edb.old", "rsk\\hmc.edt.old", "rsk\\vedi.ini.old", "lsk\\lssj.edb.old", "lsk\\lssj.edt.old"})
-      if (fs::FileExists(Path(name))) all += std::string(name) + " left\n";
+      if (fs::FileExists(Path(name)).There()) all += std::string(name) + " left\n";
     // The roster, and the query's table made from it, in one design.
     for (const char* table : {"rsk\\hmc.edb", "lsk\\lssj.edb"}) {
       store::Table t = Open(table);
@@ -72,7 +72,7 @@ class RosterKillTest : public PersonnelTest {
     for (const char* column : {"籍贯", "婚况"})
       all += std::string(column) + "=" +
              text::JoinTextArray(ReadOptionalItems(PersonnelIniPath(Folder()), column), "&") + "\n";
-    if (fs::FileExists(PersonnelIniPath(Folder()) + ".old")) all += "vedi.ini.old left\n";
+    if (fs::FileExists(PersonnelIniPath(Folder()) + ".old").There()) all += "vedi.ini.old left\n";
     return all + TreeText(tree, Db());
   }
   // The department tree and every employee's 部门.

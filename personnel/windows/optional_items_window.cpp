@@ -84,7 +84,7 @@ bool OptionalItemsWindow::HasUnsavedEdits() const { return m_items.nodes != m_ke
 // F1: the manual, opened as the main window's help opens it.
 void OptionalItemsWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
-  if (!fs::FileExists(manual)) {
+  if (!fs::FileExists(manual).Unjudged()) {
     forms::MessageBox(Handle(), "说明书不存在，需要下载", "");
     return;
   }

@@ -22,6 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
+#include "platform/text/system_errors.h"
 
 namespace yj::fs {
 namespace {
@@ -120,20 +121,36 @@ bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
   return ok;
 }
 
-bool Exists(std::string_view path) {
-  std::error_code ec;
-  return stdfs::exists(NativePath(path), ec);
+namespace {
+
+enum class Wanted { Anything, File, Folder };
+
+// One look: stat (following links), the disk refusing it once when a test
+// asks. Only "no such file" and "a file stands where a folder was meant"
+// say that nothing stands there; every other refusal is a failed look.
+Look LookAt(std::string_view path, Wanted wanted) {
+  using detail::FileOp;
+  struct stat st {};
+  const stdfs::path native = NativePath(path);
+  const int result = detail::FileOpFails(FileOp::Stat) ? -1 : ::stat(native.c_str(), &st);
+  if (result != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return Look::Nothing();
+    return Look::Refused("不能查看（" + text::SystemErrorText(error ? error : EIO) + "） " + ShownPath(path));
+  }
+  switch (wanted) {
+    case Wanted::Anything: return Look::Found();
+    case Wanted::File: return S_ISREG(st.st_mode) ? Look::Found() : Look::Nothing();
+    case Wanted::Folder: return S_ISDIR(st.st_mode) ? Look::Found() : Look::Nothing();
+  }
+  return Look::Nothing();
 }
 
-bool FileExists(std::string_view path) {
-  std::error_code ec;
-  return stdfs::is_regular_file(NativePath(path), ec);
-}
+}  // namespace
 
-bool FolderExists(std::string_view path) {
-  std::error_code ec;
-  return stdfs::is_directory(NativePath(path), ec);
-}
+Look Exists(std::string_view path) { return LookAt(path, Wanted::Anything); }
+Look FileExists(std::string_view path) { return LookAt(path, Wanted::File); }
+Look FolderExists(std::string_view path) { return LookAt(path, Wanted::Folder); }
 
 std::optional<std::int64_t> FileSize(std::string_view path) {
   std::error_code ec;

@@ -271,7 +271,7 @@ bool CopyFolderTree(std::string_view from, std::string_view to) {
 }
 
 bool FolderCopyVerified(std::string_view source, std::string_view copy) {
-  if (!FolderExists(source) || !FolderExists(copy)) return false;
+  if (!FolderExists(source).Unjudged() || !FolderExists(copy).Unjudged()) return false;
   for (const std::string& name : ListFiles(source)) {
     const std::optional<std::string> original = ReadFile(JoinPath(source, name));
     const std::optional<std::string> copied = ReadFile(JoinPath(copy, name));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace yj::fs {
@@ -40,9 +41,44 @@ std::string ToProgramSeparators(std::string_view path);
 // "hsk\1001" shows as one path, not as "/opt/yanji\hsk\1001".
 std::string ShownPath(std::string_view path);
 
-bool Exists(std::string_view path);
-bool FileExists(std::string_view path);
-bool FolderExists(std::string_view path);
+// What a look at a path found: something stands there, nothing stands
+// there, or the look itself failed (the system refused to say: a disk
+// error, no right to look, a name too long, a loop of links). A failed look
+// is no answer: nothing is deleted, replaced, created or granted on it, and
+// its reason names the failure and the path ("不能查看（磁盘读写错误） …").
+// A look has no conversion to bool, so no caller can take a failed look for
+// a path where nothing stands; each says which answers it acts on.
+class [[nodiscard]] Look {
+ public:
+  enum class Answer { There, NotThere, Failed };
+  static Look Found() { return Look(Answer::There, {}); }
+  static Look Nothing() { return Look(Answer::NotThere, {}); }
+  static Look Refused(std::string why) { return Look(Answer::Failed, std::move(why)); }
+
+  Answer answer() const { return m_answer; }
+  bool There() const { return m_answer == Answer::There; }
+  bool NotThere() const { return m_answer == Answer::NotThere; }
+  bool Failed() const { return m_answer == Answer::Failed; }
+  // Transitional: a look whose caller has not yet said what it does when
+  // the look fails. Goes once every caller judges the three answers.
+  bool Unjudged() const { return m_answer == Answer::There; }
+  // Why the look failed, the path named; "" for the two answers.
+  const std::string& Why() const { return m_why; }
+
+ private:
+  Look(Answer answer, std::string why) : m_answer(answer), m_why(std::move(why)) {}
+  Answer m_answer;
+  std::string m_why;
+};
+
+// Whether anything stands at `path` (a link is followed: a link that leads
+// nowhere is nothing), a plain file, a folder. FileExists answers NotThere
+// where a folder or anything but a plain file stands, FolderExists where
+// anything but a folder stands. The look counts as a stat the disk failure
+// tests may refuse.
+Look Exists(std::string_view path);
+Look FileExists(std::string_view path);
+Look FolderExists(std::string_view path);
 std::optional<std::int64_t> FileSize(std::string_view path);
 
 // Whole-file read; nullopt when the file cannot be read.

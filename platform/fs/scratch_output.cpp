@@ -14,7 +14,7 @@ ScratchOutput::~ScratchOutput() {
 }
 
 bool ScratchOutput::MoveOver(std::string_view target) {
-  if (m_path.empty() || !FileExists(m_path)) return false;
+  if (m_path.empty() || !FileExists(m_path).Unjudged()) return false;
   const bool copied = CopyFile(m_path, target);
   DeleteFile(m_path);
   return copied;

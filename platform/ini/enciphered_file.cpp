@@ -122,8 +122,8 @@ std::optional<std::string> DecipherFileBytes(std::string_view stored, std::strin
 
 EncipheredFileContent OpenEncipheredFile(std::string_view path, std::string_view password) {
   EncipheredFileContent result;
-  if (!fs::FileExists(path)) {
-    result.state = fs::Exists(path) ? EncipheredFileState::NotReadable : EncipheredFileState::Missing;
+  if (!fs::FileExists(path).Unjudged()) {
+    result.state = fs::Exists(path).Unjudged() ? EncipheredFileState::NotReadable : EncipheredFileState::Missing;
     return result;
   }
   const auto stored = fs::ReadFile(path);

@@ -94,7 +94,7 @@ bool WriteFailed(std::string why) {
 }
 
 std::optional<IniDocument> LoadForWrite(std::string_view path) {
-  if (fs::FileExists(path)) {
+  if (fs::FileExists(path).Unjudged()) {
     errno = 0;
     auto bytes = fs::ReadFile(path);
     if (!bytes) {
@@ -103,7 +103,7 @@ std::optional<IniDocument> LoadForWrite(std::string_view path) {
     }
     return IniDocument(*bytes);
   }
-  if (fs::Exists(path)) {
+  if (fs::Exists(path).Unjudged()) {
     WriteFailed("同名的不是文件");
     return std::nullopt;
   }
@@ -290,7 +290,7 @@ std::vector<IniItem> ReadIniSection(std::string_view path, std::string_view sect
 
 bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
                     std::string_view value) {
-  const bool existed = fs::FileExists(path);
+  const bool existed = fs::FileExists(path).Unjudged();
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;
@@ -299,7 +299,7 @@ bool WriteIniString(std::string_view path, std::string_view section, std::string
 }
 
 bool WriteIniStrings(std::string_view path, std::string_view section, const std::vector<IniItem>& items) {
-  const bool existed = fs::FileExists(path);
+  const bool existed = fs::FileExists(path).Unjudged();
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;
@@ -311,7 +311,7 @@ bool WriteIniStrings(std::string_view path, std::string_view section, const std:
 const std::string& LastIniWriteError() { return t_writeError; }
 
 bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key) {
-  if (!fs::Exists(path)) return true;
+  if (!fs::Exists(path).Unjudged()) return true;
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;
@@ -320,7 +320,7 @@ bool DeleteIniKey(std::string_view path, std::string_view section, std::string_v
 }
 
 bool DeleteIniSection(std::string_view path, std::string_view section) {
-  if (!fs::Exists(path)) return true;
+  if (!fs::Exists(path).Unjudged()) return true;
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;

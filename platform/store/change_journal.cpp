@@ -322,7 +322,7 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
       *why = "修改日志中的路径经过链接：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
-    if (!PathExistsNative(walk)) break;
+    if (!PathExistsNative(walk).Unjudged()) break;
   }
   return at;
 }
@@ -379,7 +379,7 @@ std::filesystem::path WhereNow(const std::vector<Entry>& entries, std::uint32_t 
   std::filesystem::path where = entries[at].table.path;
   for (std::uint32_t j = at + 1; j < entries.size(); ++j) {
     const Entry& e = entries[j];
-    if (e.kind != KindRenamed || done.contains(j) || !PathExistsNative(e.to)) continue;
+    if (e.kind != KindRenamed || done.contains(j) || !PathExistsNative(e.to).Unjudged()) continue;
     if (where == e.from) {
       where = e.to;
       continue;
@@ -445,7 +445,7 @@ bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t
     if (e.kind != KindTable || done.contains(i)) continue;
     const std::filesystem::path where = WhereNow(entries, i, done);
     const std::string shown = fs::ShownNativePath(e.tablePath);
-    if (!FileExistsNative(where)) {
+    if (!FileExistsNative(where).Unjudged()) {
       // A table's own journal settles a rewrite cut short: the roll-back
       // takes it from there.
       if (HasJournal(where)) continue;
@@ -505,9 +505,9 @@ struct HeldTable {
 };
 
 bool TakeInHand(const ChangeTableImage& image, HeldTable& held, std::string* error) {
-  if (!FileExistsNative(image.path) && !HasJournal(image.path)) return true;  // gone: nothing to put back
+  if (!FileExistsNative(image.path).Unjudged() && !HasJournal(image.path)) return true;  // gone: nothing to put back
   std::string why;
-  if (FileExistsNative(image.path)) {
+  if (FileExistsNative(image.path).Unjudged()) {
     if (!held.file.Open(image.path, StoreFile::Mode::ReadWrite, &why)) {
       if (error) *error = "无法写入表文件（" + why + "）：" + fs::ShownNativePath(image.path);
       return false;
@@ -639,7 +639,7 @@ std::filesystem::path SetAsidePath(const std::filesystem::path& folder, int n) {
 bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& journal) {
   for (int n = 1; n <= MaxSetAside; ++n) {
     const auto aside = SetAsidePath(folder, n);
-    if (PathExistsNative(aside)) continue;
+    if (PathExistsNative(aside).Unjudged()) continue;
     return RenameOver(journal, aside) && SyncFolder(folder);
   }
   return false;
@@ -671,7 +671,7 @@ std::filesystem::path JournalFolder(const std::filesystem::path& folder) {
 std::uint8_t ExistingCompanions(const std::filesystem::path& file) {
   std::uint8_t existing = 0;
   for (const auto& [bit, path] : Companions(file))
-    if (PathExistsNative(path)) existing |= bit;
+    if (PathExistsNative(path).Unjudged()) existing |= bit;
   return existing;
 }
 
@@ -682,7 +682,7 @@ bool UndoCreatedFile(const std::filesystem::path& file, std::uint8_t existing, b
   for (const auto& [bit, path] : Companions(file))
     if ((existing & bit) == 0) gone.push_back(path);
   for (const auto& p : gone) {
-    const bool there = PathExistsNative(p);
+    const bool there = PathExistsNative(p).Unjudged();
     if (there && !RemoveFile(p)) {
       if (error) *error = "撤销修改时删除文件失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(p);
       return false;
@@ -697,7 +697,7 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
                      std::string* error) {
   // A file or a whole folder. Done already when the old name is back (or
   // the rename never happened).
-  if (PathExistsNative(from) || !PathExistsNative(to)) return true;
+  if (PathExistsNative(from).Unjudged() || !PathExistsNative(to).Unjudged()) return true;
   if (!RenameOver(to, from) || !SyncFolder(from.parent_path()) || !SyncFolder(to.parent_path())) {
     if (error) *error = "撤销修改时改回文件名失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(from);
     return false;
@@ -708,7 +708,7 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
 
 bool HasSetAsideJournal(const std::filesystem::path& folder) {
   for (int n = 1; n <= MaxSetAside; ++n)
-    if (PathExistsNative(SetAsidePath(folder, n))) return true;
+    if (PathExistsNative(SetAsidePath(folder, n)).Unjudged()) return true;
   return false;
 }
 

@@ -129,7 +129,7 @@ bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
   step->kind = Step::Kind::Renamed;
   step->from = Absolute(from);
   step->to = Absolute(to);
-  if (detail::PathExistsNative(step->to)) return Fail("文件已存在：" + fs::ShownPath(to));
+  if (detail::PathExistsNative(step->to).Unjudged()) return Fail("文件已存在：" + fs::ShownPath(to));
   std::string why;
   if (!m_journal->AppendRenamed(step->from, step->to, &why)) return Fail(why);
   step->ordinal = m_journal->LastOrdinal();

@@ -304,14 +304,31 @@ std::optional<bool> FilePresenceNative(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-bool FileExistsNative(const std::filesystem::path& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+namespace {
+
+// The answer of a look the system refused: the reason noted and said with
+// the path. A refusal made for a test fails as the disk would (EIO).
+fs::Look RefusedLook(int error, const std::filesystem::path& path) {
+  Failed(error ? error : EIO);
+  return fs::Look::Refused("不能查看（" + SystemErrorText() + "） " + fs::ShownNativePath(path));
 }
 
-bool PathExistsNative(const std::filesystem::path& path) {
+}  // namespace
+
+fs::Look FileExistsNative(const std::filesystem::path& path) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) return RefusedLook(EIO, path);
   struct stat st{};
-  return ::lstat(path.c_str(), &st) == 0;
+  if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? fs::Look::Found() : fs::Look::Nothing();
+  if (errno == ENOENT || errno == ENOTDIR) return fs::Look::Nothing();
+  return RefusedLook(errno, path);
+}
+
+fs::Look PathExistsNative(const std::filesystem::path& path) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) return RefusedLook(EIO, path);
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return fs::Look::Found();
+  if (errno == ENOENT || errno == ENOTDIR) return fs::Look::Nothing();
+  return RefusedLook(errno, path);
 }
 
 bool IsLinkNative(const std::filesystem::path& path) {

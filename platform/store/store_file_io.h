@@ -23,6 +23,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/fs/fs.h"
+
 namespace yj::store::detail {
 
 class StoreFile {
@@ -98,13 +100,17 @@ bool SyncFolder(const std::filesystem::path& folder);
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 // True when the file is gone afterwards.
 bool RemoveFile(const std::filesystem::path& path);
-bool FileExistsNative(const std::filesystem::path& path);
+// Whether a plain file stands at `path` (the link there followed); a look
+// the system refuses is Failed, its reason noted for SystemErrorText too,
+// never taken for a file that is not there (fs::Look).
+fs::Look FileExistsNative(const std::filesystem::path& path);
 // Whether a plain file stands at `path` (the link there followed): nullopt,
 // the reason noted, when the system cannot say (a refused look is never
 // taken for a file that is not there).
 std::optional<bool> FilePresenceNative(const std::filesystem::path& path);
-// A file, a folder or a link of that name.
-bool PathExistsNative(const std::filesystem::path& path);
+// A file, a folder or a link of that name (a link not followed); Failed as
+// FileExistsNative.
+fs::Look PathExistsNative(const std::filesystem::path& path);
 // True when the name itself is a symbolic link.
 bool IsLinkNative(const std::filesystem::path& path);
 // The device and inode of a folder (or file): the same while it is renamed

@@ -44,7 +44,7 @@ bool IndexFile::Open(const std::filesystem::path& path, const std::optional<Tabl
   m_readOnly = readOnly;
   std::string why;
   if (!m_file.Open(path, readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why)) {
-    if (error) *error = FileExistsNative(path) ? "无法打开索引文件（" + why + "）" : "索引文件不存在";
+    if (error) *error = FileExistsNative(path).Unjudged() ? "无法打开索引文件（" + why + "）" : "索引文件不存在";
     return false;
   }
   unsigned char p[IndexPreludeBytes] = {};

@@ -100,7 +100,7 @@ bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceSt
   for (const auto& s : steps) {
     const auto from = folder / s.from;
     if (s.kind == ReplaceStep::Kind::Rename) {
-      if (recovering && !FileExistsNative(from)) continue;
+      if (recovering && !FileExistsNative(from).Unjudged()) continue;
       if (!RenameOver(from, folder / s.to)) {
         if (error) *error = "替换表文件失败：" + SystemErrorText();
         return false;
@@ -248,7 +248,7 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
     }
   }
   for (const auto& s : steps) {
-    if (s.kind == ReplaceStep::Kind::Rename && !FileExistsNative(tablePath.parent_path() / s.from)) {
+    if (s.kind == ReplaceStep::Kind::Rename && !FileExistsNative(tablePath.parent_path() / s.from).Unjudged()) {
       if (error) *error = "新表文件不见了，未能替换";
       return false;
     }
@@ -282,7 +282,7 @@ bool DisposeJournal(const std::filesystem::path& journal) {
   return f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
 }
 
-bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }
+bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)).Unjudged(); }
 
 namespace {
 thread_local bool journalsLeftAlone = false;
@@ -309,7 +309,7 @@ bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::
                   JournalSettling settling) {
   if (recovered) *recovered = false;
   const auto journal = JournalPath(tablePath);
-  if (!FileExistsNative(journal)) return true;
+  if (!FileExistsNative(journal).Unjudged()) return true;
   const auto j = Read(journal);
   if (j && j->kind == KindRollback) {
     bool acted = false;

@@ -23,7 +23,7 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   Close();
   std::string why;
   if (!m_file.Open(path, readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why)) {
-    if (error) *error = FileExistsNative(path) ? "无法打开备注文件（" + why + "）" : "备注文件(.edt)不存在";
+    if (error) *error = FileExistsNative(path).Unjudged() ? "无法打开备注文件（" + why + "）" : "备注文件(.edt)不存在";
     return false;
   }
   unsigned char h[MemoHeaderBytes];

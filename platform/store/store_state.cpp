@@ -234,14 +234,14 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
     if (HasJournal(native)) {
       if (JournalsLeftAlone()) return fail(PendingChangeText);
       StoreFile lockFile;
-      if (FileExistsNative(native)) {
+      if (FileExistsNative(native).Unjudged()) {
         if (!lockFile.Open(native, StoreFile::Mode::ReadWrite, &why))
           return fail("表文件需要恢复，但无法写入（" + why + "）");
         if (!lockFile.Lock(true)) return fail("表文件正被其他程序使用");
       }
       if (!RecoverTable(native, nullptr, &why)) return fail("表文件需要恢复，但恢复失败（" + why + "）");
     }
-    if (!FileExistsNative(native)) return fail("表文件不存在");
+    if (!FileExistsNative(native).Unjudged()) return fail("表文件不存在");
     if (!m_edb.Open(native, m_readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why))
       return fail("无法打开表文件（" + why + "）");
     if (!m_edb.Lock(!m_readOnly)) return fail("表文件正被其他程序使用");

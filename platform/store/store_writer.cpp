@@ -136,7 +136,7 @@ bool TableWriter::Install(std::string* error) {
     steps.push_back({ReplaceStep::Kind::Rename, m_edtTemp.filename().string(), edt.filename().string()});
   }
   steps.push_back({ReplaceStep::Kind::Rename, m_edbTemp.filename().string(), edbName});
-  if (!m_header.schema.hasMemo && FileExistsNative(edt)) {
+  if (!m_header.schema.hasMemo && FileExistsNative(edt).Unjudged()) {
     steps.push_back({ReplaceStep::Kind::Delete, edt.filename().string(), {}});
   }
   if (!ReplaceFiles(m_target, steps, error)) {

@@ -27,7 +27,7 @@ bool SettleTarget(const std::filesystem::path& native, const std::string& shown)
   if (detail::TableState::FindOpen(native)) return StoreFail("目标表文件已打开，不能覆盖：" + shown);
   std::string why;
   if (detail::HasJournal(native) && !detail::RecoverTable(native, nullptr, &why)) return StoreFail(why + "：" + shown);
-  if (detail::FileExistsNative(native)) {
+  if (detail::FileExistsNative(native).Unjudged()) {
     detail::StoreFile f;
     if (f.Open(native, detail::StoreFile::Mode::Read, &why) && !f.Lock(true))
       return StoreFail("表文件正被其他程序使用：" + shown);
@@ -129,7 +129,7 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     if (sourceLock.Open(from, detail::StoreFile::Mode::Read, &why) && !sourceLock.Lock(false))
       return StoreFail("表文件正被其他程序使用：" + shownFrom);
   }
-  if (!detail::FileExistsNative(from)) return StoreFail("表文件不存在：" + shownFrom);
+  if (!detail::FileExistsNative(from).Unjudged()) return StoreFail("表文件不存在：" + shownFrom);
   {
     std::error_code ec;
     if (std::filesystem::equivalent(from, to, ec)) return StoreFail("不能把表文件复制到它自己：" + shownTo);
@@ -142,13 +142,13 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
   files.emplace_back(from, to);
   const auto fromEdt = detail::CompanionPath(from, ".edt");
   const auto toEdt = detail::CompanionPath(to, ".edt");
-  if (detail::FileExistsNative(fromEdt)) files.emplace_back(fromEdt, toEdt);
+  if (detail::FileExistsNative(fromEdt).Unjudged()) files.emplace_back(fromEdt, toEdt);
   const auto fromEnx = detail::CompanionPath(from, ".enx");
-  if (detail::FileExistsNative(fromEnx)) files.emplace_back(fromEnx, detail::CompanionPath(to, ".enx"));
+  if (detail::FileExistsNative(fromEnx).Unjudged()) files.emplace_back(fromEnx, detail::CompanionPath(to, ".enx"));
   for (const auto& name : indexFiles) {
     const auto native = fs::NativePath(name);
     const auto source = from.parent_path() / native.filename();
-    if (!detail::FileExistsNative(source)) return StoreFail("索引文件不存在：" + name);
+    if (!detail::FileExistsNative(source).Unjudged()) return StoreFail("索引文件不存在：" + name);
     const auto target = to.parent_path() / native.filename();
     if (source != fromEnx) files.emplace_back(source, target);
   }
@@ -161,7 +161,7 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     for (const auto& [source, target] : files) {
       if (!CopyOneFile(source, target, false, &why)) return StoreFail(why + "：" + shownTo);
     }
-    if (!detail::FileExistsNative(fromEdt) && !detail::RemoveFile(toEdt))
+    if (!detail::FileExistsNative(fromEdt).Unjudged() && !detail::RemoveFile(toEdt))
       return StoreFail("复制表文件失败（" + detail::SystemErrorText() + "）：" + shownTo);
     return true;
   }
@@ -176,8 +176,8 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     steps.push_back({detail::ReplaceStep::Kind::Rename, temp.filename().string(), target.filename().string()});
   }
   // The memo file is renamed before the table.
-  if (steps.size() > 1 && detail::FileExistsNative(fromEdt)) std::swap(steps[0], steps[1]);
-  if (!detail::FileExistsNative(fromEdt) && detail::FileExistsNative(toEdt))
+  if (steps.size() > 1 && detail::FileExistsNative(fromEdt).Unjudged()) std::swap(steps[0], steps[1]);
+  if (!detail::FileExistsNative(fromEdt).Unjudged() && detail::FileExistsNative(toEdt).Unjudged())
     steps.push_back({detail::ReplaceStep::Kind::Delete, toEdt.filename().string(), {}});
   if (!detail::ReplaceFiles(to, steps, &why)) return StoreFail(why + "：" + shownTo);
   return true;
@@ -239,7 +239,7 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
     table.replace_extension();  // "<name>.edb"
     const std::vector<std::string> named = detail::JournalFileNames(table);
     if (std::find(named.begin(), named.end(), file.filename().native()) != named.end() ||
-        detail::PathExistsNative(detail::ChangeJournalPath(work)) || detail::HasSetAsideJournal(work) ||
+        detail::PathExistsNative(detail::ChangeJournalPath(work)).Unjudged() || detail::HasSetAsideJournal(work) ||
         detail::TableState::FindOpen(table))
       continue;
     if (detail::RemoveFile(file)) removed.push_back(fs::ShownNativePath(file));

@@ -132,7 +132,7 @@ bool PrepareTarget(const std::filesystem::path& native, const std::string& shown
     if (error) *error = why + "：" + shown;
     return false;
   }
-  if (detail::FileExistsNative(native)) {
+  if (detail::FileExistsNative(native).Unjudged()) {
     detail::StoreFile f;
     if (f.Open(native, detail::StoreFile::Mode::Read, &why) && !f.Lock(true)) {
       if (error) *error = "表文件正被其他程序使用：" + shown;

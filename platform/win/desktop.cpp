@@ -11,7 +11,7 @@
 namespace yj::win {
 
 bool OpenWithDesktopViewer(std::string_view path) {
-  if (!fs::FileExists(path)) return false;
+  if (!fs::FileExists(path).Unjudged()) return false;
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return true;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fs::NativePathUtf8(path))));
 }

@@ -72,9 +72,9 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   const std::string gridPath = ReportGridPath("利润表");
   ASSERT_TRUE(fs::WriteFile(gridPath, "x"));
   EXPECT_TRUE(DeleteReport(Books(), "利润表"));
-  EXPECT_TRUE(fs::FileExists(gridPath));  // unit 1002 still lists 利润表
+  EXPECT_TRUE(fs::FileExists(gridPath).There());  // unit 1002 still lists 利润表
   EXPECT_TRUE(DeleteReport(Books(other), "利润表"));
-  EXPECT_FALSE(fs::FileExists(gridPath));
+  EXPECT_FALSE(fs::FileExists(gridPath).There());
   EXPECT_EQ(List().value().size(), 3u);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ReportBooksTest, DetailsAndColumnsTheChartDoesNotHoldAreNamedByCell) {
   };
   for (const auto& entry : chart) {
     const std::string path = unit + "\\" + entry.table;
-    if (!fs::FileExists(path)) Create(path, entry.fields);
+    if (!fs::FileExists(path).There()) Create(path, entry.fields);
     store::Table table;
     ASSERT_TRUE(table.Open(path, Password())) << entry.table;
     ASSERT_TRUE(table.AddRecord(entry.row)) << entry.table;
@@ -186,7 +186,7 @@ TEST_F(ReportBooksTest, ADamagedRecordOfTheListIsSaidAndRefusesTheWritesByName) 
   ASSERT_TRUE(fs::WriteFile(gridPath, "x"));
   EXPECT_TRUE(DeleteReport(Books(other), "现金流量表"));
   EXPECT_EQ(List(other).value().size(), 3u);
-  EXPECT_TRUE(fs::FileExists(gridPath));
+  EXPECT_TRUE(fs::FileExists(gridPath).There());
 }
 
 struct TableGrid : text::GridTextSource {

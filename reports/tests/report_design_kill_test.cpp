@@ -58,7 +58,7 @@ class ReportDesignSaveTest : public ::testing::Test, protected LedgerFixture {
   // The design, and a grid file left aside.
   std::string Snapshot() const {
     std::string all = Design();
-    if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
+    if (fs::FileExists(ReportGridPath("利润表") + ".old").There()) all += "old grid left\n";
     return all;
   }
   void Recover() {
@@ -81,7 +81,7 @@ TEST_F(ReportDesignSaveTest, ADesignSavedTenTimesStaysWithinTwiceItsSize) {
   const std::string design = Design();
   EXPECT_EQ(design.rfind(Grid(Cells('9', 200'000)) + "\n", 0), 0u);
   EXPECT_NE(design.find("|" + Cells('9', 200'000) + "|"), std::string::npos);
-  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old"));
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old").There());
 }
 
 TEST_F(ReportDesignSaveTest, AFailedGridWriteLeavesTheOldDesign) {
@@ -91,7 +91,7 @@ TEST_F(ReportDesignSaveTest, AFailedGridWriteLeavesTheOldDesign) {
       SaveReportDesign(Books(), "利润表", Cells('b', 100), [](const std::string&) { return false; });
   EXPECT_EQ(failed.message, "保存失败");
   EXPECT_EQ(Design(), before);
-  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old"));
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old").There());
 }
 
 TEST_F(ReportDesignSaveTest, EveryKillLeavesTheOldOrTheNewDesign) {

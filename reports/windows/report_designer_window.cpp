@@ -490,7 +490,7 @@ void ReportDesignerWindow::LoadChosenReport() {
   m_shownName = name;
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
-  if (path.empty() || !fs::FileExists(path)) {
+  if (path.empty() || !fs::FileExists(path).Unjudged()) {
     ShowEmptyDesign();
     return;
   } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
@@ -561,7 +561,7 @@ void ReportDesignerWindow::SaveClicked() {
   // about too: the design shown is not the one it holds.
   DamagedDesign damaged = DamagedDesign::Refuse;
   const std::optional<std::string> unreadable = UnreadableDesign(name);
-  if (unreadable || (m_designUnread && fs::FileExists(ReportGridPath(name)))) {
+  if (unreadable || (m_designUnread && fs::FileExists(ReportGridPath(name)).Unjudged())) {
     const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" +
                                  unreadable.value_or("打开报表时未能读取") + "\n保存将以当前表格替换它，原文件另存为" +
                                  DamagedDesignAsidePath(name) + "\n是否保存？";

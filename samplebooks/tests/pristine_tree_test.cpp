@@ -33,8 +33,8 @@ TEST_F(PristineTreeTest, HoldsEveryTableTheSystemCopiesUnderTheDatabasePassword)
     store::Table plain;
     EXPECT_FALSE(plain.Open(Path(relative))) << relative;
   }
-  EXPECT_TRUE(fs::FileExists(Path("cspz.ini")));
-  EXPECT_TRUE(fs::FileExists(Path("ys\\rsk\\vedi.ini")));
+  EXPECT_TRUE(fs::FileExists(Path("cspz.ini")).There());
+  EXPECT_TRUE(fs::FileExists(Path("ys\\rsk\\vedi.ini")).There());
   EXPECT_EQ(Open("ys\\hsk\\pz.edb").RecordCount(), 0);
 }
 
@@ -163,7 +163,7 @@ TEST_F(PristineTreeTest, SeedingAgainTouchesNoWorkingData) {
   ASSERT_TRUE(fs::WriteFile(Path("ys\\stale.txt"), "old"));
   ASSERT_TRUE(WritePristineTree(Db()).ok);
   EXPECT_EQ(fs::ReadFile(Path("hsk\\1001\\mine.txt")), std::optional<std::string>("books"));
-  EXPECT_FALSE(fs::FileExists(Path("ys\\stale.txt")));
+  EXPECT_FALSE(fs::FileExists(Path("ys\\stale.txt")).There());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ using NamePair = std::pair<std::string, std::string>;  // (总账科目, 明细�
 Outcome CollectNames(const std::string& path, const PasswordEntry& password,
                      std::initializer_list<std::string_view> accountFields, std::string_view detailField,
                      std::set<std::string>& accounts, std::set<NamePair>* pairs) {
-  if (!fs::FileExists(path)) return Outcome::Success();
+  if (!fs::FileExists(path).Unjudged()) return Outcome::Success();
   BookTable opened = OpenBookTable(path, password);
   if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   store::Table& table = *opened;
@@ -96,7 +96,7 @@ Outcome CollectWageSetPlaces(const PasswordEntry& password, std::vector<NamePair
   // gzk\gzzt.edb: the name accounts/wage_set_accounts.h gives it (the chart
   // and the payroll sit above the shell).
   const std::string path = fs::JoinPath(ProgramFolderPath("gzk"), "gzzt.edb");
-  if (!fs::FileExists(path)) return Outcome::Success();
+  if (!fs::FileExists(path).Unjudged()) return Outcome::Success();
   BookTable opened = OpenBookTable(path, password);
   if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   const store::Table& table = *opened;
@@ -199,7 +199,7 @@ constexpr std::int64_t PlainKind = 1, ThreeColumnKind = 2, MultiColumnKind = 3;
 // table has no such field. A damaged record refuses the import: it may be
 // an account whose kind decides another's.
 Outcome ReadKinds(const std::string& path, const PasswordEntry& password, std::map<std::string, std::int64_t>& kinds) {
-  if (!fs::FileExists(path)) return Outcome::Success();
+  if (!fs::FileExists(path).Unjudged()) return Outcome::Success();
   BookTable opened = OpenBookTable(path, password);
   if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   const store::Table& table = *opened;
@@ -286,7 +286,7 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBo
     return Outcome::Failure("不能从当前核算单位导入会计设置，请选择另一个单位", WarningIcon);
   }
   for (std::string_view table : ImportedAccountTables) {
-    if (!fs::FileExists(fs::JoinPath(sourceFolder, table))) {
+    if (!fs::FileExists(fs::JoinPath(sourceFolder, table)).Unjudged()) {
       return Outcome::Failure("被导入单位的目录中没有会计科目表：" +
                                   fs::JoinPath(fs::JoinPath("hsk", sourceCodeText), table),
                               WarningIcon);
@@ -322,7 +322,7 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   if (!change.Begin(books.folder)) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));  // left by an import kept but not tidied up
   for (const std::string& path : replaced) {
-    if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
+    if (fs::FileExists(path).Unjudged() && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
       return Outcome::Failure(
           store::RollBackAfterFailure(change, store::FailureWithReason(change, "导入失败", fs::LastFileError())),
           ErrorIcon);
@@ -339,7 +339,7 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   // The old files go once the change is kept (by the commit, or by the
   // next recovery of the unit when the program stops past that point).
   for (const std::string& path : replaced) {
-    if (fs::FileExists(aside(path)) && !change.DiscardAfterCommit(aside(path)))
+    if (fs::FileExists(aside(path)).Unjudged() && !change.DiscardAfterCommit(aside(path)))
       return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + change.LastError()), ErrorIcon);
   }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);

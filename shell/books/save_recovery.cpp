@@ -109,7 +109,7 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
        {std::string(fs::CleanupStoreNewFolderName), std::string(fs::CleanupStoreOldFolderName),
         fs::JoinPath(fs::ScratchFolderName, "dwxj")}) {
     const std::optional<std::string> path = fs::PathInsideProgramFolder(work);
-    if (path && fs::FolderExists(*path) && fs::DeleteFolder(*path)) removed.push_back(*path);
+    if (path && fs::FolderExists(*path).Unjudged() && fs::DeleteFolder(*path)) removed.push_back(*path);
   }
   return removed;
 }

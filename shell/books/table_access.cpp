@@ -15,7 +15,7 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
   return BookTable::Failed(
       std::string(path),
       UnreadTableText(path, table.LastError().empty() ? std::string("文件不存在") : table.LastError()),
-      !fs::Exists(path));
+      !fs::Exists(path).Unjudged());
 }
 
 std::string UnreadTableText(std::string_view path, std::string_view reason) {

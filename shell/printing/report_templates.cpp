@@ -81,7 +81,7 @@ std::string ReportFilesFolder() { return fs::InProgramFolder("grf"); }
 
 bool EnsureReportFilesFolder() {
   const std::string folder = ReportFilesFolder();
-  return fs::FolderExists(folder) || fs::CreateFolder(folder);
+  return fs::FolderExists(folder).Unjudged() || fs::CreateFolder(folder);
 }
 
 }  // namespace yj::shell

@@ -41,7 +41,7 @@ std::string RecordedManualBackup() {
   const std::string folder = ReadEncryptedIniValue(BackupSettingsFileName, password, "备份目录", "路径");
   if (folder.empty()) return "";
   const std::string archive = fs::JoinPath(folder, ManualBackupArchiveName);
-  return fs::FileExists(archive) ? archive : "";
+  return fs::FileExists(archive).Unjudged() ? archive : "";
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   // The unit's books must be there: without them every window would open
   // over nothing.
   const std::string codeText = MemberUnitCodeText(unit);
-  if (codeText.empty() || !fs::FolderExists(UnitBooksFolder(codeText))) {
+  if (codeText.empty() || !fs::FolderExists(UnitBooksFolder(codeText)).Unjudged()) {
     result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
     return result;
   }

@@ -67,7 +67,7 @@ Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view ne
                                   const PasswordEntry& databasePassword, std::string_view verb,
                                   const UnitHasBooks& unitHasBooks, LiveOperatorTable live) {
   const std::string action(verb);
-  if (!fs::FileExists(newPath))
+  if (!fs::FileExists(newPath).Unjudged())
     return Outcome::Failure("不能" + action + "：没有操作员表 " + fs::ShownPath(newPath), WarningIcon);
   const OperatorGroups before = live == LiveOperatorTable::Unreadable
                                     ? OperatorGroups::Ok({})

@@ -146,7 +146,7 @@ TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
     EXPECT_EQ(outcome.icon, c.icon);
     EXPECT_EQ(FilesOf("1001"), before);
   }
-  EXPECT_FALSE(fs::Exists(m_folder / "lsk"));
+  EXPECT_FALSE(fs::Exists(m_folder / "lsk").There());
   // A source with only the first table is refused too.
   ASSERT_TRUE(store::CopyTableFiles(m_folder / "hsk\\1002\\zzkm.edb", m_folder / "hsk\\1003\\zzkm.edb"));
   EXPECT_EQ(ImportAccountSettings("1003", Books(m_current)).message,

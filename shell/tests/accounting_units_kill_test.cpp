@@ -70,7 +70,7 @@ class UnitKillTest : public testing::OperatorDataTest {
       }
       s += "\n";
     }
-    if (fs::FileExists(m_folder / "change.ecs")) s += "journal\n";
+    if (fs::FileExists(m_folder / "change.ecs").There()) s += "journal\n";
     return s;
   }
 

@@ -107,8 +107,8 @@ TEST_F(UnitTest, ADamagedRecordRefusesTheChangesItCouldHide) {
     store::CloseAllTables();
     EXPECT_EQ(fs::ReadFile(m_folder / "cdk\\hsdw.edb").value_or(""), units) << c.message;
     EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), operators) << c.message;
-    EXPECT_TRUE(fs::FolderExists(m_folder / "hsk\\1002")) << c.message;
-    EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003")) << c.message;
+    EXPECT_TRUE(fs::FolderExists(m_folder / "hsk\\1002").There()) << c.message;
+    EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003").There()) << c.message;
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(UnitTest, CreateCopiesTheTemplateAndEmptiesTheBooks) {
   for (const auto& name : fs::ListFiles(m_folder / "hsk\\1003", "*.edb"))
     EXPECT_EQ(Records(m_folder / ("hsk\\1003\\" + name)), 0) << name;
   EXPECT_EQ(Records(m_folder / "hsk\\1003\\other.edb"), 0);
-  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini").There());
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部", "1003:新单位"}));
   // Nobody is given the new unit.
   EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&分部!1002", "分部!1002"}));
@@ -171,7 +171,7 @@ TEST_F(UnitTest, CreateRefusesAFolderThatExists) {
   ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1004"));
   ASSERT_TRUE(fs::WriteFile(m_folder / "hsk\\1004\\keep.txt", "x"));
   EXPECT_FALSE(CreateAccountingUnit(Input("1004", "四"), Db()).ok);
-  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1004\\keep.txt"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1004\\keep.txt").There());
   EXPECT_EQ(Names().size(), 2u);
 }
 
@@ -186,7 +186,7 @@ TEST_F(UnitTest, AnAdditionWhoseFirstStepFailsSaysWhy) {
   EXPECT_EQ(outcome.message.rfind("添加失败：", 0), 0u) << outcome.message;
   EXPECT_GT(outcome.message.size(), std::string("添加失败：").size()) << outcome.message;
   EXPECT_EQ(Names().size(), 2u);
-  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1005"));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1005").There());
 }
 
 TEST_F(UnitTest, ModifyAddressKeepsTheFolder) {
@@ -200,12 +200,12 @@ TEST_F(UnitTest, ModifyAddressKeepsTheFolder) {
 TEST_F(UnitTest, ModifyCodeMovesTheFolderAndTheOperatorsFollow) {
   const Outcome outcome = ModifyAccountingUnit(2, Input("1003", "西部"), Db(), "1001");
   ASSERT_TRUE(outcome.ok) << outcome.message;
-  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002"));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002").There());
   EXPECT_EQ(Records(m_folder / "hsk\\1003\\pz.edb"), 3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1003:西部"}));
   EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&西部!1003", "西部!1003"}));
-  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\hsdw.edb"));
-  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\pswd.edb"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\hsdw.edb").There());
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\pswd.edb").There());
 }
 
 TEST_F(UnitTest, ModifyRefusals) {
@@ -244,7 +244,7 @@ TEST_F(UnitTest, TextsLongerThanTheirFieldsAreRefusedNotCut) {
             "单位名称不能超过40个字节（一个汉字占两个字节）");
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:" + longest}));
   EXPECT_EQ(StoredUnitEntries(), entries);
-  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003"));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003").There());
 }
 
 TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {
@@ -255,7 +255,7 @@ TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {
   EXPECT_EQ(outcome.icon, NoIcon);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
-  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003"));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003").There());
 }
 
 TEST_F(UnitTest, ACopyIsVerifiedFileByFile) {
@@ -274,7 +274,7 @@ TEST_F(UnitTest, DeleteRemovesRecordFolderAndListEntriesAndKeepsASafetyCopy) {
   const Outcome outcome = DeleteAccountingUnit(2, Db(), "1001");
   ASSERT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部"}));
-  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002"));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002").There());
   EXPECT_EQ(Records(m_folder / "lsk\\dwbf\\1002\\pz.edb"), 3);
   EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001", ""}));
   EXPECT_EQ(DeleteAccountingUnit(1, Db(), "1002").message, "只有一个核算单位，不能删除，否则不能登陆");
@@ -347,7 +347,7 @@ TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
       EXPECT_FALSE(outcome.ok) << c.table << " " << r.name;
       EXPECT_EQ(outcome.message, read.error()) << c.table << " " << r.name;
       EXPECT_EQ(outcome.icon, ErrorIcon) << c.table << " " << r.name;
-      EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003")) << c.table << " " << r.name;
+      EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003").There()) << c.table << " " << r.name;
       EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3) << c.table << " " << r.name;
       EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&分部!1002", "分部!1002"}));
     }

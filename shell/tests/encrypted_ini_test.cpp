@@ -22,7 +22,7 @@ class EncryptedIniTest : public ::testing::Test {
 
 TEST_F(EncryptedIniTest, MissingFileReadsEmptyEvenWithADefault) {
   EXPECT_EQ(ReadEncryptedIniValue(m_path, Password, "是否关机备份", "1", "默认"), "");
-  EXPECT_FALSE(fs::Exists(m_path));
+  EXPECT_FALSE(fs::Exists(m_path).There());
 }
 
 TEST_F(EncryptedIniTest, WriterCreatesTheFileAndValuesReadBack) {
@@ -81,7 +81,7 @@ TEST_F(EncryptedIniTest, WriterRefusesEmptyBlankAndMultiLineTexts) {
       {"= in the key (it would end the key)", m_path, "a", "k=x", "v"},
   };
   for (const Case& c : cases) EXPECT_FALSE(WriteEncryptedIniValue(c.fileName, Password, c.section, c.key, c.value)) << c.what;
-  EXPECT_FALSE(fs::Exists(m_path));
+  EXPECT_FALSE(fs::Exists(m_path).There());
 }
 
 TEST_F(EncryptedIniTest, NameWithoutFolderLiesInTheSystemFolder) {

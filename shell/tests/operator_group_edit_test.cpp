@@ -48,8 +48,8 @@ TEST_F(GroupEditTest, SaveReplacesEveryRecordOfTheGroupAndKeepsOrMakesHashes) {
   const GroupSaveResult saved = Save(edit);
   ASSERT_TRUE(saved.outcome.ok) << saved.outcome.message;
   EXPECT_EQ(saved.outcome.message, "添加成功");
-  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edb"));
-  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edt"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edb").There());
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edt").There());
 
   const auto groups = ReadOperatorGroups(OperatorDbPath(), Db());
   ASSERT_EQ(groups.size(), 2u);  // both old records of 销售 gone, the new one last
@@ -97,7 +97,7 @@ TEST_F(GroupEditTest, RefusedEditsWriteNothing) {
   }
   EXPECT_EQ(ReadOperatorGroups(OperatorDbPath(), Db()).size(), 3u);
   // Even the refused save with no group took its safety copy first.
-  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edb"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edb").There());
 }
 
 TEST_F(GroupEditTest, SaveReloadsTheLoggedInOperatorsOwnGroup) {

@@ -178,7 +178,7 @@ TEST_F(PrintSetupDialog, DefaultsWhenNothingIsStoredAndExitStoresNothing) {
     f.Get<forms::Edit>("左")->SetText("30");
   });
   EXPECT_EQ(Stored(), "<none>");
-  EXPECT_FALSE(fs::Exists(m_ini));
+  EXPECT_FALSE(fs::Exists(m_ini).There());
 }
 
 TEST_F(PrintSetupDialog, RestoringTheMarginDefaultsFillsTheBoxesOnly) {

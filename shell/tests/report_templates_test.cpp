@@ -52,7 +52,7 @@ TEST(ReportTemplates, LoadsARegisteredTemplateFromMemoryInEitherEncoding) {
     EXPECT_EQ(report.detailGrid->FindColumn("科目")->title, "会计科目");
   }
   // Nothing is written beside the program: no scratch file, no grf folder.
-  EXPECT_FALSE(fs::Exists(program / "grf"));
+  EXPECT_FALSE(fs::Exists(program / "grf").There());
   const std::vector<std::string> names = ReportTemplateNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "测试汇总表"), names.end());
 }
@@ -94,10 +94,10 @@ TEST(ReportTemplates, TemplateBlocks) {
 
 TEST(ReportTemplates, TheReportFilesFolderIsMadeWhenMissing) {
   testing::TempProgramFolder program;
-  ASSERT_FALSE(fs::FolderExists(program / "grf"));
+  ASSERT_FALSE(fs::FolderExists(program / "grf").There());
   EXPECT_EQ(ReportFilesFolder(), program / "grf");
   EXPECT_TRUE(EnsureReportFilesFolder());
-  EXPECT_TRUE(fs::FolderExists(program / "grf"));
+  EXPECT_TRUE(fs::FolderExists(program / "grf").There());
   EXPECT_TRUE(EnsureReportFilesFolder());
 }
 

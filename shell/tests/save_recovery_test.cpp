@@ -53,7 +53,7 @@ TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
   EXPECT_FALSE(stopped.ok);
   EXPECT_EQ(stopped.message.rfind("上次保存被中断，撤销未完成的修改失败", 0), 0u) << stopped.message;
   EXPECT_EQ(stopped.message.find(store::InterruptedSaveUndoneText), std::string::npos) << stopped.message;
-  EXPECT_FALSE(fs::FileExists(folder + "\\c.edb"));
+  EXPECT_FALSE(fs::FileExists(folder + "\\c.edb").There());
   EXPECT_TRUE(store::HasInterruptedChange(folder));
 
   // Once it can go on, the next attempt finishes the roll-back and says so.
@@ -154,10 +154,10 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
   const Outcome said = RecoverAtStartup();
   EXPECT_TRUE(said.ok) << said.message;
   EXPECT_EQ(said.message, "");
-  for (const std::string& file : left) EXPECT_FALSE(fs::Exists(program / file)) << file;
-  for (const std::string& file : kept) EXPECT_TRUE(fs::FileExists(program / file)) << file;
-  for (const char* folder : {"qlk.new", "qlk.old", "lsk\\dwxj"}) EXPECT_FALSE(fs::Exists(program / folder)) << folder;
-  EXPECT_TRUE(fs::FileExists(outside + "\\.vedi.ini.tmp1-1"));
+  for (const std::string& file : left) EXPECT_FALSE(fs::Exists(program / file).There()) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(fs::FileExists(program / file).There()) << file;
+  for (const char* folder : {"qlk.new", "qlk.old", "lsk\\dwxj"}) EXPECT_FALSE(fs::Exists(program / folder).There()) << folder;
+  EXPECT_TRUE(fs::FileExists(outside + "\\.vedi.ini.tmp1-1").There());
 
   // While the program folder holds a journal set aside, the work copies may
   // be the way back to what it names: they stay.
@@ -165,8 +165,8 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
   ASSERT_TRUE(fs::CreateFolder(program / "qlk.new"));
   ASSERT_TRUE(fs::WriteFile(program / "rsk\\.vedi.ini.tmp9-9", "x"));
   (void)RecoverAtStartup();
-  EXPECT_TRUE(fs::FolderExists(program / "qlk.new"));
-  EXPECT_FALSE(fs::Exists(program / "rsk\\.vedi.ini.tmp9-9"));
+  EXPECT_TRUE(fs::FolderExists(program / "qlk.new").There());
+  EXPECT_FALSE(fs::Exists(program / "rsk\\.vedi.ini.tmp9-9").There());
   fs::DeleteFolder(outside);
 }
 

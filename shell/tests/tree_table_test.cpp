@@ -129,7 +129,7 @@ TEST_F(TreeTableTest, AnEmptyTableLeavesTheBoxAsItWas) {
   const auto loaded = LoadTreeForBox(Path(), Db(), m_leftOut);
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->empty());
-  EXPECT_FALSE(fs::FileExists(m_folder / "spk\\spfl.dat"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "spk\\spfl.dat").There());
 }
 
 // A damaged record cannot be read: it is no node (it used to read as an
@@ -203,10 +203,10 @@ TEST_F(TreeTableTest, SaveReplacesTheRecordsWithMarksFromThePosition) {
   EXPECT_EQ(TreePositionMark(1, 3), 2);
   EXPECT_EQ(TreePositionMark(2, 3), 0);
   EXPECT_EQ(TreePositionMark(0, 1), 3);
-  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\ggfl.dat"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\ggfl.dat").There());
   // A table that does not open is not replaced.
   EXPECT_FALSE(SaveTreeToTable(m_folder / "cdk\\none.edb", Db(), Levels({{"x", 1}})).ok);
-  EXPECT_FALSE(fs::FileExists(m_folder / "cdk\\none.edb"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "cdk\\none.edb").There());
 }
 
 TEST_F(TreeTableTest, FillTreeFromTableNestsTheItemsAndKeepsTheBoxForAnEmptyTable) {
@@ -224,7 +224,7 @@ TEST_F(TreeTableTest, FillTreeFromTableNestsTheItemsAndKeepsTheBoxForAnEmptyTabl
   EXPECT_TRUE(box.IsExpanded(shown.items[1]));
   EXPECT_EQ(shown.IndexOf(box.Children(0)[1]), 3);
   EXPECT_EQ(shown.IndexOf(0), -1);
-  EXPECT_TRUE(fs::FileExists(m_folder / "spk\\spfl.dat"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "spk\\spfl.dat").There());
 
   // An empty table, or one that does not open, leaves box and nodes alone.
   ASSERT_TRUE(SaveTreeToTable(Path(), Db(), {}).ok);

@@ -116,7 +116,7 @@ TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
   ASSERT_EQ(script.Asked().size(), 4u);
   EXPECT_EQ(script.Asked()[2].question.kind, win::QuestionKind::ModalForm);  // the print preview
   EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址", "1002:分部:地址", "1003:新厂:东街1号"}));
-  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini").There());
 }
 
 TEST_F(UnitsWindowTest, BoxesTakeNoMoreThanTheirFieldsKeep) {
@@ -194,7 +194,7 @@ TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
   EXPECT_EQ(messages[1].rfind("本操作将删除指定单位（1002 分部）的所有信息与数据", 0), 0u);
   EXPECT_EQ(script.Asked()[2].question.icon, 48);
   EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
-  EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
+  EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002").There());
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
@@ -261,7 +261,7 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
       EXPECT_EQ(messages.size(), 1u);
       EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
       EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"", "总部!1001"}));
-      EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
+      EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002").There());
       continue;
     }
     ASSERT_EQ(messages.size(), 2u);
@@ -271,7 +271,7 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
     EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\hsdw.edb") == units) << "hsdw.edb changed";
     EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\pswd.edb") == operators) << "pswd.edb changed";
     EXPECT_EQ(fs::ListFiles(m_folder / "lsk"), scratch);  // no copy taken either
-    EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1002\\vedi.ini"));
+    EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1002\\vedi.ini").There());
     EXPECT_EQ(asked.Unexpected(), 0u);
   }
 }

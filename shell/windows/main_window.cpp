@@ -385,7 +385,7 @@ void MainWindow::CheckMaintenancePermission(int kind) {
 
 void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services) {
   const std::string manual = ManualPath();
-  if (!fs::FileExists(manual)) {
+  if (!fs::FileExists(manual).Unjudged()) {
     // The platform's plain box, OK only, no title.
     forms::MessageBox(owner, "说明书不存在，需要下载", "");
     if (services.downloadManual) services.downloadManual(owner, page);

@@ -90,7 +90,7 @@ class ClaimFolderTest : public ::testing::Test {
   std::string Tables() const {
     std::string all;
     for (const std::string& path : {m_context.ClaimTablePath(), ClaimQueryTablePath()}) {
-      if (!fs::FileExists(path)) {
+      if (!fs::FileExists(path).There()) {
         all += path + " is not there\n";
         continue;
       }

@@ -236,7 +236,7 @@ TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
     EXPECT_EQ(s.numbers, c.numbers);
     EXPECT_EQ(s.outcome.message, c.message);
   }
-  EXPECT_TRUE(fs::FolderExists(m_folder / "lsk"));  // made by the first search that copies
+  EXPECT_TRUE(fs::FolderExists(m_folder / "lsk").There());  // made by the first search that copies
   FindClaimsOfMonth(m_context, query, 2026, 3);
   // A listed claim is read as stored now, not as the search copied it.
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "changed", {2026, 3, 1}), [] { return true; }).ok);

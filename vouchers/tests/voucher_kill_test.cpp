@@ -39,7 +39,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
     m_month = LoadMonth(m_state.books, 2024, 3);
   }
   void AddRow(const std::string& path, std::vector<store::Value> values) {
-    if (!fs::FileExists(path)) {
+    if (!fs::FileExists(path).There()) {
       ASSERT_TRUE(store::CreateTable(path, accounts::ApportionedLineFields({"工资", "房租"}), Password()));
     }
     store::Table t;

@@ -42,7 +42,7 @@ class VoucherSaveTest : public VoucherFixture {
   }
   void AddSide(const std::string& name, const std::string& folder, std::vector<store::Value> values) {
     const std::string path = folder + "\\" + name;
-    if (!fs::FileExists(path)) {
+    if (!fs::FileExists(path).There()) {
       ASSERT_TRUE(store::CreateTable(path, accounts::ApportionedLineFields({"工资", "房租"}), Password()));
     }
     store::Table t;
@@ -257,7 +257,7 @@ TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
   const WriteResult r = SaveNewVoucher(m_state, Header("3"), lines);
   ASSERT_TRUE(r.ok) << Texts(r)[0];
   EXPECT_EQ(SideRows(), (std::vector<std::vector<double>>{{2, 1, 5, 15}, {3, 1, 10.1, 19.9}}));
-  EXPECT_TRUE(fs::FolderExists(m_ftk));
+  EXPECT_TRUE(fs::FolderExists(m_ftk).There());
   EXPECT_TRUE(fs::ListFiles(m_ftk).empty());
 }
 
@@ -607,7 +607,7 @@ TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
       EXPECT_EQ(fs::ReadFile(sidePath).value_or(""), sideBefore) << step << " " << write;
       Reload();
       EXPECT_EQ(m_month->numbers, (std::vector<int>{1, 2})) << step << " " << write;
-      EXPECT_TRUE(fs::FileExists(m_ftk + "\\管理费用lspz.edb"));  // the scratch stays for another try
+      EXPECT_TRUE(fs::FileExists(m_ftk + "\\管理费用lspz.edb").There());  // the scratch stays for another try
     }
   }
 }

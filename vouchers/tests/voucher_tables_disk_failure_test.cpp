@@ -49,7 +49,7 @@ class VoucherTablesDiskFailureTest : public VoucherFixture, public ::testing::Wi
   }
 
   void AddRow(const std::string& path, std::vector<store::Value> values) {
-    if (!fs::FileExists(path)) {
+    if (!fs::FileExists(path).There()) {
       ASSERT_TRUE(store::CreateTable(path, accounts::ApportionedLineFields({"工资", "房租"}), Password()));
     }
     store::Table t;

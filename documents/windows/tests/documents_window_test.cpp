@@ -296,7 +296,7 @@ TEST_F(DocumentsWindowTest, DateBoxesNumberAndFileTheDocumentUnderTheDatesOneFor
   w.SaveClicked();
   EXPECT_EQ(Asked(script, atSave), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
   EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
-  EXPECT_FALSE(fs::FileExists(m_program / "cwk\\jbjbdcwltt.edb"));
+  EXPECT_FALSE(fs::FileExists(m_program / "cwk\\jbjbdcwltt.edb").There());
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(Lines()[0].year, 2024);
 }
@@ -438,7 +438,7 @@ TEST_F(DocumentsWindowTest, ASaveRefusesADocumentWhoseDateChangedSinceIssue) {
   ASSERT_EQ(Asked(script, from).size(), 1u);
   EXPECT_NE(Asked(script, from)[0].first.find("请重新开单"), std::string::npos) << Asked(script, from)[0].first;
   EXPECT_TRUE(Lines().empty());
-  EXPECT_FALSE(fs::FileExists(m_program / "cwk\\bjbdcwltt.edb"));
+  EXPECT_FALSE(fs::FileExists(m_program / "cwk\\bjbdcwltt.edb").There());
   w.IssueClicked();
   EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "SH240308t1");
   from = script.Asked().size();

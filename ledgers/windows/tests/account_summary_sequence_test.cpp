@@ -197,7 +197,7 @@ class SummarySequenceTest : public SummaryWindowTest {
   // of each summary's 摘要 (all of its rows hold the same).
   std::map<Key, Summary> TableRows() {
     std::map<Key, Summary> rows;
-    if (!fs::FileExists(zzkPath)) return rows;
+    if (!fs::FileExists(zzkPath).There()) return rows;
     store::Table t;
     EXPECT_TRUE(t.Open(zzkPath, Password())) << t.LastError();
     for (std::int64_t r = 1; r <= t.RecordCount(); ++r) {
@@ -598,7 +598,7 @@ TEST_F(SummarySequenceTest, EveryStepActsOnWhatTheWindowShows) {
   for (const yj::testing::SequenceRun& run : yj::testing::SequenceRuns({1, 2, 3, 4}, 300)) {
     yj::testing::SequencePicker pick(run.seed);
     yj::testing::SequenceTrace trace(run);
-    if (fs::FileExists(zzkPath)) {
+    if (fs::FileExists(zzkPath).There()) {
       ASSERT_TRUE(fs::DeleteFile(zzkPath));
     }
     m_model = {};

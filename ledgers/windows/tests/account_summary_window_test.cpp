@@ -437,7 +437,7 @@ TEST_F(SummaryWindowTest, TheSheetsMenuAsksFirstAndMakesTheOutputChosenOfTheSumm
       }
       ASSERT_EQ(script.Asked().size(), 2u);
       EXPECT_EQ(script.Asked()[1].question.kind, c.then);
-      if (!c.file.empty()) EXPECT_TRUE(fs::FileExists(c.file));
+      if (!c.file.empty()) EXPECT_TRUE(fs::FileExists(c.file).There());
     }
     // The CSV is of 汇1 as stored, not of the computation shown.
     const std::optional<std::string> stored = fs::ReadFile(folder + "\\汇1号.csv");

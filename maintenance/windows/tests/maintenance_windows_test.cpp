@@ -100,7 +100,7 @@ TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
   script.Reply(uikit::MsgBoxOk);  // 备份完成
   window.BackupClicked();
   EXPECT_FALSE(grid.Cell(2, 2).empty());
-  EXPECT_TRUE(fs::FileExists(Path("out\\main.yj")));
+  EXPECT_TRUE(fs::FileExists(Path("out\\main.yj")).There());
 
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
   script.Reply(uikit::MsgBoxCancel);  // the question: 取消 changes nothing
@@ -170,13 +170,13 @@ TEST_F(MaintenanceWindowsTest, BackupAndExportRefuseEveryFolderTheProgramOwns) {
       Named<forms::Edit>(target.window, "编辑框1").SetText(folder);
       target.click();
       EXPECT_EQ(Texts(script), std::vector<std::string>{target.refusal});
-      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)));
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)).There());
     }
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
     Named<forms::Edit>(target.window, "编辑框1").SetText("我的备份");
     target.click();
-    EXPECT_TRUE(fs::FileExists(Path(std::string("我的备份\\") + target.archive))) << target.what;
+    EXPECT_TRUE(fs::FileExists(Path(std::string("我的备份\\") + target.archive)).There()) << target.what;
   }
 }
 
@@ -289,7 +289,7 @@ TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes
   script.Reply(uikit::MsgBoxNo);
   window.LoadDemoDatabaseClicked();
   EXPECT_EQ(Open("hsk\\1001\\pz.edb").RecordCount(), vouchers);
-  EXPECT_FALSE(fs::FolderExists(Path("qlk")));
+  EXPECT_FALSE(fs::FolderExists(Path("qlk")).There());
   script.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxOk);
   window.CleanVoucherLinesClicked();
   EXPECT_EQ(Open("hsk\\1001\\pz.edb").RecordCount(), 0);
@@ -371,11 +371,11 @@ TEST_F(MaintenanceWindowsTest, ClosingTheManualWindowCancelsTheDownload) {
   window.Form().Show();
   window.DownloadClicked();
   EXPECT_FALSE(window.DownloadEnabled());
-  while (!fs::FileExists(Path("update\\sms.zip.part")) || window.Progress() == 0)
+  while (!fs::FileExists(Path("update\\sms.zip.part")).There() || window.Progress() == 0)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   window.Form().Close();
   EXPECT_FALSE(window.Downloading());
-  EXPECT_FALSE(fs::FileExists(Path("update\\sms.zip.part")));
+  EXPECT_FALSE(fs::FileExists(Path("update\\sms.zip.part")).There());
 }
 
 TEST_F(MaintenanceWindowsTest, HelpForAMissingManualStartsTheDownloadAndAFailureSaysWhyWhole) {
@@ -399,7 +399,7 @@ TEST_F(MaintenanceWindowsTest, HelpForAMissingManualStartsTheDownloadAndAFailure
   // The status line is short; the whole reason, said once, is in the box.
   EXPECT_EQ(window.StatusText(), "下载失败！");
   EXPECT_EQ(Texts(script), (std::vector<std::string>{"下载失败：服务器上没有这个文件"}));
-  EXPECT_FALSE(fs::Exists(Path("update\\sms.zip")));
+  EXPECT_FALSE(fs::Exists(Path("update\\sms.zip")).There());
   window.Form().Close();
 }
 

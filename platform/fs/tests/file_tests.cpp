@@ -98,10 +98,10 @@ TEST_F(FileTest, WriteReadReplaceWithNativeNames) {
   EXPECT_EQ(OnDisk(folder), Names{"凭证.edb"});  // no temporary file left behind
   EXPECT_TRUE(AppendFile(file, "+more"));
   EXPECT_EQ(ReadFile(file), "new+more");
-  EXPECT_TRUE(FileExists(file));
-  EXPECT_FALSE(FolderExists(file));
-  EXPECT_TRUE(FolderExists(folder));
-  EXPECT_TRUE(Exists(folder));
+  EXPECT_TRUE(FileExists(file).There());
+  EXPECT_FALSE(FolderExists(file).There());
+  EXPECT_TRUE(FolderExists(folder).There());
+  EXPECT_TRUE(Exists(folder).There());
 }
 
 TEST_F(FileTest, FailuresAreResults) {
@@ -111,10 +111,10 @@ TEST_F(FileTest, FailuresAreResults) {
   EXPECT_FALSE(WriteFile(m_prog / "no\\such\\folder.txt", "x"));
   ASSERT_TRUE(CreateFolder(m_prog / "taken"));
   EXPECT_FALSE(WriteFile(m_prog / "taken", "x"));  // a folder stands there
-  EXPECT_TRUE(FolderExists(m_prog / "taken"));
+  EXPECT_TRUE(FolderExists(m_prog / "taken").There());
   EXPECT_EQ(OnDisk(m_prog.Path()), Names{"taken"});  // the temporary files are gone
   EXPECT_FALSE(CopyFile(m_prog / "missing", m_prog / "copy"));
-  EXPECT_FALSE(Exists(m_prog / "copy"));
+  EXPECT_FALSE(Exists(m_prog / "copy").There());
 }
 
 TEST_F(FileTest, CopyRenameDelete) {
@@ -128,14 +128,14 @@ TEST_F(FileTest, CopyRenameDelete) {
   ASSERT_TRUE(WriteFile(b, "beta"));
   EXPECT_TRUE(RenameFile(b, a));  // replaces
   EXPECT_EQ(ReadFile(a), "beta");
-  EXPECT_FALSE(Exists(b));
+  EXPECT_FALSE(Exists(b).There());
   EXPECT_FALSE(RenameFile(b, a));
   EXPECT_TRUE(DeleteFile(a));
-  EXPECT_FALSE(Exists(a));
+  EXPECT_FALSE(Exists(a).There());
   EXPECT_TRUE(DeleteFile(a));  // gone already
   ASSERT_TRUE(CreateFolder(m_prog / "dir"));
   EXPECT_FALSE(DeleteFile(m_prog / "dir"));
-  EXPECT_TRUE(FolderExists(m_prog / "dir"));
+  EXPECT_TRUE(FolderExists(m_prog / "dir").There());
 }
 
 TEST_F(FileTest, CreateAndDeleteFolders) {
@@ -151,9 +151,9 @@ TEST_F(FileTest, CreateAndDeleteFolders) {
   ASSERT_TRUE(CreateFolder(m_prog / "x"));
   EXPECT_EQ(LastFolderError(), "");
   EXPECT_FALSE(DeleteFolder(m_prog / "file"));  // a file is no folder
-  EXPECT_TRUE(FileExists(m_prog / "file"));
+  EXPECT_TRUE(FileExists(m_prog / "file").There());
   EXPECT_TRUE(DeleteFolder(m_prog / "x"));
-  EXPECT_FALSE(Exists(m_prog / "x"));
+  EXPECT_FALSE(Exists(m_prog / "x").There());
   EXPECT_TRUE(DeleteFolder(m_prog / "x"));
 }
 
@@ -190,7 +190,7 @@ TEST_F(FileTest, NothingIsDeletedOrRenamedThroughALinkInTheProgramFolder) {
   EXPECT_EQ(ReadFile(outside + "\\f.txt"), "f");
   // Outside the program folder, the same calls act as ever.
   EXPECT_TRUE(DeleteFolder(outside + "\\bf"));
-  EXPECT_FALSE(Exists(outside + "\\bf"));
+  EXPECT_FALSE(Exists(outside + "\\bf").There());
   EXPECT_TRUE(DeleteFolder(outside));
 }
 
@@ -247,7 +247,7 @@ TEST_F(FileTest, DeletePlainFileLeavesALinkAndAFolder) {
   std::filesystem::create_symlink(NativePath(m_prog / "b\\victim.txt"), NativePath(m_prog / "b\\link.part"));
   for (std::string_view name : {"plain.part", "link.part", "folder.part", "none.part"})
     EXPECT_TRUE(DeletePlainFile(m_prog / ("b\\" + std::string(name)))) << name;
-  EXPECT_FALSE(Exists(m_prog / "b\\plain.part"));
+  EXPECT_FALSE(Exists(m_prog / "b\\plain.part").There());
   EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(NativePath(m_prog / "b\\link.part"))));
   EXPECT_EQ(ReadFile(m_prog / "b\\victim.txt"), "victim");
   EXPECT_EQ(ReadFile(m_prog / "b\\folder.part\\x"), "x");
@@ -284,7 +284,7 @@ TEST_F(FileTest, CopyFolderTreeCopiesEverythingAndReplaces) {
   EXPECT_EQ(ReadFile(to + "\\" + "誠\\深\\c.edb"), "c");
   EXPECT_EQ(ReadFile(to + "\\.dotfile"), "d");
   EXPECT_EQ(ReadFile(to + "\\keep.txt"), "k");
-  EXPECT_FALSE(Exists(to + "\\.git"));
+  EXPECT_FALSE(Exists(to + "\\.git").There());
   EXPECT_FALSE(CopyFolderTree(m_prog / "missing", to));
 }
 
@@ -307,7 +307,7 @@ TEST_F(FileTest, CopyFolderTreeIntoItsOwnSubFolder) {
   ASSERT_TRUE(Put(from + "\\sub\\b.edb", "b"));
   EXPECT_TRUE(CopyFolderTree(from, from + "\\copy"));
   EXPECT_EQ(ReadFile(from + "\\copy\\sub\\b.edb"), "b");
-  EXPECT_FALSE(Exists(from + "\\copy\\copy"));
+  EXPECT_FALSE(Exists(from + "\\copy\\copy").There());
 }
 
 TEST_F(FileTest, CopyFolderTreeReproducesATreeOverAnOlderOne) {
@@ -329,14 +329,14 @@ TEST_F(FileTest, CopyFolderTreeReproducesATreeOverAnOlderOne) {
   EXPECT_EQ(ReadFile(m_prog / "hsk\\1001\\zzkm.edb"), "accounts");
   EXPECT_EQ(ReadFile(m_prog / "hsk\\1001\\own.edb"), "own");
   EXPECT_EQ(ReadFile(m_prog / "说明.txt"), "说明");
-  EXPECT_TRUE(FolderExists(m_prog / "lsk"));
-  EXPECT_FALSE(Exists(m_prog / ".hidden"));
+  EXPECT_TRUE(FolderExists(m_prog / "lsk").There());
+  EXPECT_FALSE(Exists(m_prog / ".hidden").There());
 }
 
 TEST_F(FileTest, CopyFolderTreeCreatesTheTargetOfAnEmptySource) {
   ASSERT_TRUE(CreateFolder(m_prog / "empty"));
   EXPECT_TRUE(CopyFolderTree(m_prog / "empty\\", m_prog / "bfk\\new"));
-  EXPECT_TRUE(FolderExists(m_prog / "bfk\\new"));
+  EXPECT_TRUE(FolderExists(m_prog / "bfk\\new").There());
 }
 
 TEST_F(FileTest, FolderCopyVerifiedComparesEveryFileItCopies) {
@@ -375,7 +375,7 @@ TEST(TempFolders, FreshPrivateFolders) {
   const std::string a = MakeTempFolder("砚霁"), b = MakeTempFolder("砚霁");
   ASSERT_FALSE(a.empty());
   EXPECT_NE(a, b);
-  EXPECT_TRUE(FolderExists(a));
+  EXPECT_TRUE(FolderExists(a).There());
   EXPECT_NE(FileName(a).find("砚霁-"), std::string::npos);
   EXPECT_EQ(std::filesystem::status(NativePath(a)).permissions() & std::filesystem::perms::others_all,
             std::filesystem::perms::none);
@@ -392,7 +392,7 @@ TEST(TempFolders, TempProgramFolderInstallsAndRemovesItself) {
     EXPECT_EQ(InProgramFolder("hsk"), prog / "hsk");
     ASSERT_TRUE(WriteFile(prog / "x.txt", "x"));
   }
-  EXPECT_FALSE(Exists(path));
+  EXPECT_FALSE(Exists(path).There());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(GridGallery, RendersThroughTheWindowCatalogue) {
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r->width, 820);
   EXPECT_EQ(r->height, 980);
-  EXPECT_TRUE(fs::FileExists(png));
+  EXPECT_TRUE(fs::FileExists(png).There());
 }
 
 }  // namespace

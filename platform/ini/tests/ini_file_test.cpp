@@ -23,7 +23,7 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
   EXPECT_TRUE(ReadIniSection(m_path, "皮肤").empty());
   EXPECT_TRUE(DeleteIniKey(m_path, "皮肤", "主窗"));
   EXPECT_TRUE(DeleteIniSection(m_path, "皮肤"));
-  EXPECT_FALSE(fs::Exists(m_path));
+  EXPECT_FALSE(fs::Exists(m_path).There());
 }
 
 TEST_F(IniFileTest, WriteCreatesTheFileInGbkWithCrLf) {
@@ -63,7 +63,7 @@ TEST_F(IniFileTest, FailedWritesChangeNothing) {
   ASSERT_TRUE(fs::CreateFolder(m_folder / "dir.ini"));
   EXPECT_FALSE(WriteIniString(m_folder / "dir.ini", "A", "k", "1"));
   EXPECT_FALSE(DeleteIniKey(m_folder / "dir.ini", "A", "k"));
-  EXPECT_TRUE(fs::FolderExists(m_folder / "dir.ini"));
+  EXPECT_TRUE(fs::FolderExists(m_folder / "dir.ini").There());
   EXPECT_EQ(fs::ReadFile(m_path), std::optional<std::string>("[A]\r\nk=1\r\n"));
 }
 

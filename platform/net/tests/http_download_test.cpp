@@ -53,26 +53,26 @@ TEST_F(HttpDownloadTest, BodiesStatusesAndCaps) {
   Wait();
   EXPECT_EQ(m_result->status, DownloadStatus::Failed);
   EXPECT_FALSE(m_result->ok);
-  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin").There());
 
   ASSERT_TRUE(Start("/big", 99999));
   Wait();
   EXPECT_EQ(m_result->status, DownloadStatus::TooLarge);
   EXPECT_FALSE(m_result->ok);
   EXPECT_EQ(m_result->bytes, 0);
-  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin").There());
 }
 
 TEST_F(HttpDownloadTest, CancelWhileTheBodyStallsRemovesThePartialFile) {
   m_server.Set("/stall", {200, std::string(5000, 'b'), 1000});
   ASSERT_TRUE(Start("/stall", 10000));
   while (m_received < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  EXPECT_TRUE(fs::FileExists(m_folder / "got.bin"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "got.bin").There());
   m_download.Cancel();
   ASSERT_TRUE(m_result);
   EXPECT_EQ(m_result->status, DownloadStatus::Cancelled);
   EXPECT_FALSE(m_result->ok);
-  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
+  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin").There());
   EXPECT_FALSE(m_download.Running());
 }
 

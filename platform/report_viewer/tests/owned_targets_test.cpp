@@ -92,7 +92,7 @@ TEST(OwnedTargets, ExportAndPrintToFileRefuseEveryFolderTheProgramOwns) {
   PrintOptions toFile;
   toFile.outputPdfPath = program / "我的报表\\打印.pdf";
   EXPECT_TRUE(PrintDocument(*document, toFile).ok);
-  EXPECT_TRUE(fs::FileExists(program / "我的报表\\打印.pdf"));
+  EXPECT_TRUE(fs::FileExists(program / "我的报表\\打印.pdf").There());
   win::DestroyWindow(preview);
   win::PumpMessages();
 }
@@ -173,7 +173,7 @@ TEST(OwnedTargets, ALinkAtTheNameNeverCarriesTheWriteIntoTheProgramsFiles) {
     ASSERT_EQ(script.Asked().size(), 2u);
     EXPECT_EQ(script.Asked()[1].question.text, fs::OwnedTargetRefusal("dl2"));
   }
-  EXPECT_FALSE(fs::Exists(program / "cdk\\notyet.pdf"));
+  EXPECT_FALSE(fs::Exists(program / "cdk\\notyet.pdf").There());
   win::DestroyWindow(preview);
   win::PumpMessages();
 }

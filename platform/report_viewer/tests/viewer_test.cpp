@@ -344,7 +344,7 @@ TEST(ReportPreviewExport, AFailedExportIsToldAndACancelIsNot) {
     EXPECT_EQ(box.text, c.told) << c.what;
     EXPECT_EQ(box.icon, int(win::MB_ICONHAND)) << c.what;
   }
-  EXPECT_TRUE(fs::FileExists(written));
+  EXPECT_TRUE(fs::FileExists(written).There());
   win::DestroyWindow(preview);
   win::PumpMessages();
 }
@@ -381,7 +381,7 @@ TEST(ReportPrinting, ModalQuestionsGoThroughTheSeam) {
     const OutputResult cancelled = PrintDocument(doc, options);
     EXPECT_FALSE(cancelled.ok);
     EXPECT_TRUE(cancelled.error.empty());
-    EXPECT_FALSE(fs::FileExists(printed));
+    EXPECT_FALSE(fs::FileExists(printed).There());
     EXPECT_TRUE(PrintDocument(doc, options).ok);
     EXPECT_EQ(script.Asked().size(), 2u);
   }

@@ -187,7 +187,7 @@ class ChangeSetTest : public StoreTest {
     for (const char* name : {"a.edb", "b.edb", "c.edb", "d.edb", "e.edb", "books\\t.edb", "staged\\t.edb",
                              "aside\\books\\t.edb"}) {
       all += std::string(name) + ":";
-      if (!fs::FileExists(PathOf(name))) {
+      if (!fs::FileExists(PathOf(name)).There()) {
         all += "-\n";
         continue;
       }
@@ -205,8 +205,8 @@ class ChangeSetTest : public StoreTest {
       }));
       all += "\n";
     }
-    all += fs::FileExists(PathOf("f#old.edb")) ? "f#old\n" : "";
-    all += fs::FileExists(PathOf("change.ecs")) ? "journal\n" : "";
+    all += fs::FileExists(PathOf("f#old.edb")).There() ? "f#old\n" : "";
+    all += fs::FileExists(PathOf("change.ecs")).There() ? "journal\n" : "";
     return all;
   }
 
@@ -243,7 +243,7 @@ TEST_F(ChangeSetTest, CommitKeepsTheWholeChangeAndLeavesNoJournal) {
   EXPECT_NE(after.find("books\\t.edb: 1|新|"), std::string::npos) << after;
   EXPECT_NE(after.find("aside\\books\\t.edb: 1|旧|"), std::string::npos) << after;
   EXPECT_NE(after.find("staged\\t.edb:-"), std::string::npos) << after;
-  EXPECT_TRUE(fs::FolderExists(PathOf("books\\sub")));
+  EXPECT_TRUE(fs::FolderExists(PathOf("books\\sub")).There());
   EXPECT_EQ(after.find("index!"), std::string::npos) << after;
 }
 
@@ -265,10 +265,10 @@ TEST_F(ChangeSetTest, RollBackPutsEveryFileBackByteForByte) {
     }
     EXPECT_EQ(Snapshot(), before) << (explicitly ? "RollBack" : "destructor");
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadRaw(files[i]), raw[i]) << files[i];
-    EXPECT_FALSE(fs::FileExists(PathOf("c.edb")));
-    EXPECT_FALSE(fs::FileExists(PathOf("e.edb")));
-    EXPECT_FALSE(fs::FolderExists(PathOf("aside\\books")));
-    EXPECT_TRUE(fs::FolderExists(PathOf("staged\\sub")));
+    EXPECT_FALSE(fs::FileExists(PathOf("c.edb")).There());
+    EXPECT_FALSE(fs::FileExists(PathOf("e.edb")).There());
+    EXPECT_FALSE(fs::FolderExists(PathOf("aside\\books")).There());
+    EXPECT_TRUE(fs::FolderExists(PathOf("staged\\sub")).There());
     EXPECT_FALSE(HasInterruptedChange(m_folder.Path()));
   }
 }
@@ -405,7 +405,7 @@ TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
     const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_TRUE(r->rolledBack && !r->refused) << r->refusal;
-    EXPECT_FALSE(fs::FileExists(PathOf("unit\\own.edb")));
+    EXPECT_FALSE(fs::FileExists(PathOf("unit\\own.edb")).There());
     EXPECT_EQ(ReadRaw("unit\\t.edb"), table);
     EXPECT_EQ(ReadRaw("victim.edb"), "victim");
   }
@@ -668,12 +668,12 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   fs::detail::SetFailPointForTesting(0);
   ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
-  EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")));
+  EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
     WriteRaw("a.edb.new", "new");
     WriteRaw("a.ejn", journal);
     EXPECT_EQ(RemoveUnneededWorkFiles(m_folder.Path()).size(), 1u) << journal;
-    EXPECT_FALSE(fs::FileExists(PathOf("a.edb.new"))) << journal;
+    EXPECT_FALSE(fs::FileExists(PathOf("a.edb.new")).There()) << journal;
   }
 }
 
@@ -824,7 +824,7 @@ TEST_F(ChangeSetTest, NothingOutsideTheChangesFolderJoinsIt) {
   EXPECT_FALSE(change.EnlistRename(PathOf("d.edb"), PathOf("unit\\d.edb")));
   EXPECT_FALSE(change.DiscardAfterCommit(PathOf("b.edb")));
   EXPECT_TRUE(change.RollBack());
-  EXPECT_TRUE(fs::FileExists(PathOf("b.edb")));
+  EXPECT_TRUE(fs::FileExists(PathOf("b.edb")).There());
   EXPECT_EQ(store::ChangeFolderFor({PathOf("unit"), PathOf("books\\sub")}), m_folder.Path());
   EXPECT_EQ(store::ChangeFolderFor({PathOf("books"), PathOf("books\\sub")}), PathOf("books"));
 }
@@ -902,8 +902,8 @@ TEST_F(ChangeSetTest, ExistingFilesAreNeverEnlistedAsNewOrAsRenameTargets) {
   EXPECT_FALSE(change.EnlistRename(PathOf("d.edb"), PathOf("b.edb")));
   EXPECT_FALSE(change.EnlistRename(PathOf("staged"), PathOf("books")));
   ASSERT_TRUE(change.RollBack());
-  EXPECT_TRUE(fs::FileExists(PathOf("a.edb")));
-  EXPECT_TRUE(fs::FileExists(PathOf("b.edb")));
+  EXPECT_TRUE(fs::FileExists(PathOf("a.edb")).There());
+  EXPECT_TRUE(fs::FileExists(PathOf("b.edb")).There());
 }
 
 // ---- kills --------------------------------------------------------------
@@ -962,7 +962,7 @@ TEST_F(ChangeSetCrash, ARollBackKilledAndRunAgainKeepsTheReplacedTable) {
   check.snapshot = [&] {
     std::string all;
     for (const char* name : {"b.edb", "b.edt", "b#old.edb", "b#old.edt", "b.edb.new", "b.edt.new"})
-      all += std::string(name) + (fs::FileExists(PathOf(name)) ? "\n" : " -\n");
+      all += std::string(name) + (fs::FileExists(PathOf(name)).There() ? "\n" : " -\n");
     Table b;
     if (!b.Open(own(".edb")) && !b.Open(own(".edb"), Password)) return all + "cannot open\n";
     return all + yj::testing::LiveRecords(b);

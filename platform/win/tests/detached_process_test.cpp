@@ -46,8 +46,8 @@ TEST(DetachedProgram, ChineseProgramAndPathNamesReachTheProgram) {
   // The program runs on its own; wait (bounded) for its answer.
   const std::string answer = folder / "started";
   QDeadlineTimer deadline(20000);
-  while (!fs::FileExists(answer) && !deadline.hasExpired()) QThread::msleep(10);
-  ASSERT_TRUE(fs::FileExists(answer));
+  while (!fs::FileExists(answer).There() && !deadline.hasExpired()) QThread::msleep(10);
+  ASSERT_TRUE(fs::FileExists(answer).There());
   EXPECT_EQ(fs::ReadFile(answer).value_or(std::string()), fs::NativePathUtf8(request));
 }
 

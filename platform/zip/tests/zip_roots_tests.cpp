@@ -47,7 +47,7 @@ TEST_F(ZipRoots, FoldersFilesAndMissingFoldersUnderTheirEntryNames) {
   ASSERT_TRUE(ExtractArchive(archive, m_program / "back").ok);
   EXPECT_EQ(fs::ReadFile(m_program / "back\\hsk\\1001\\pz.edb"), std::string(5000, 'x'));
   EXPECT_EQ(fs::ReadFile(m_program / "back\\cdk.ini"), "settings");
-  EXPECT_TRUE(fs::FolderExists(m_program / "back\\missing"));
+  EXPECT_TRUE(fs::FolderExists(m_program / "back\\missing").There());
 }
 
 TEST_F(ZipRoots, TheCallerLeavesFilesOutByTheirPathsAndKeepsEveryFolder) {
@@ -131,8 +131,8 @@ TEST_F(ZipRoots, NoArchiveIsWrittenThroughALinkBelowTheProgramFolder) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("路径中有链接"), std::string::npos) << r.error;
     EXPECT_EQ(fs::ReadFile(victim), "victim");
-    EXPECT_FALSE(fs::Exists(fs::JoinPath(beside, "main1.yj")));
-    EXPECT_FALSE(fs::Exists(fs::JoinPath(beside, "main1.yj.part")));
+    EXPECT_FALSE(fs::Exists(fs::JoinPath(beside, "main1.yj")).There());
+    EXPECT_FALSE(fs::Exists(fs::JoinPath(beside, "main1.yj.part")).There());
     if (c.removalRefused) {
       EXPECT_EQ(fs::ReadFile(archive), "older");
     }

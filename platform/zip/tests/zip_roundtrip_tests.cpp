@@ -102,7 +102,7 @@ TEST_F(ZipRoundTrip, TreeComesBackWithChineseNamesEmptyFoldersAndBinaryContent) 
   std::sort(stored.begin(), stored.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(stored, expected);
-  EXPECT_FALSE(fs::Exists(m_archive + ".part"));
+  EXPECT_FALSE(fs::Exists(m_archive + ".part").There());
 
   ProgressLog unpacking;
   const ZipResult unpacked = ExtractArchive(m_archive, m_target, unpacking.Callback());
@@ -145,7 +145,7 @@ TEST_F(ZipRoundTrip, EmptyFolderMakesAnEmptyArchive) {
   log.ExpectCompleteWithTotal(0);
   EXPECT_TRUE(ArchiveNames(m_archive).empty());
   EXPECT_TRUE(ExtractArchive(m_archive, m_target).ok);
-  EXPECT_TRUE(fs::FolderExists(m_target));
+  EXPECT_TRUE(fs::FolderExists(m_target).There());
 }
 
 TEST_F(ZipRoundTrip, UnflaggedNamesAreGbkUnlessAUnixArchiverWroteUtf8) {

@@ -66,7 +66,7 @@ TEST_F(ZipSafety, EntriesLeavingTheTargetRefuseTheWholeArchive) {
     EXPECT_EQ(Snapshot(m_target), TargetBefore());
     EXPECT_EQ(Snapshot(m_program / "安装"), (std::map<std::string, std::string>{
                                                  {"目标\\", "<folder>"}, {"目标\\原有.txt", "原有内容"}}));
-    EXPECT_FALSE(fs::Exists(m_program / "外面.txt"));
+    EXPECT_FALSE(fs::Exists(m_program / "外面.txt").There());
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ZipSafety, FileWhereTheTargetHasAFolderIsRefusedBeforeWriting) {
   const ZipResult r = ExtractArchive(m_archive, m_target);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(fs::ReadFile(m_target + "\\原有.txt"), "原有内容");
-  EXPECT_TRUE(fs::FolderExists(m_target + "\\hsk"));
+  EXPECT_TRUE(fs::FolderExists(m_target + "\\hsk").There());
 }
 
 TEST_F(ZipSafety, NamesTheTargetCannotHoldOrThatRepeatRefuseTheArchiveBeforeWriting) {
@@ -164,7 +164,7 @@ TEST_F(ZipSafety, NamesTheTargetCannotHoldOrThatRepeatRefuseTheArchiveBeforeWrit
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     EXPECT_EQ(Snapshot(m_target), TargetBefore());
-    EXPECT_FALSE(fs::FolderExists(m_target + "\\新文件夹"));
+    EXPECT_FALSE(fs::FolderExists(m_target + "\\新文件夹").There());
   }
 
   // The very same name twice (written by an archiver that does not check).
@@ -185,8 +185,8 @@ TEST_F(ZipSafety, AFileThatCannotBeWrittenLeavesTheTargetAsItWas) {
   const ZipResult r = ExtractArchive(m_archive, m_target);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(fs::ReadFile(m_target + "\\原有.txt"), "原有内容");
-  EXPECT_FALSE(fs::FolderExists(m_target + "\\新"));
-  EXPECT_FALSE(fs::FileExists(m_target + "\\原有.txt.yjpart"));
+  EXPECT_FALSE(fs::FolderExists(m_target + "\\新").There());
+  EXPECT_FALSE(fs::FileExists(m_target + "\\原有.txt.yjpart").There());
 }
 
 }  // namespace

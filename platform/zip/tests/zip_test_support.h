@@ -238,7 +238,7 @@ inline void SnapshotInto(const std::string& root, const std::string& relative,
 
 inline std::map<std::string, std::string> Snapshot(const std::string& root) {
   std::map<std::string, std::string> out;
-  if (fs::FolderExists(root)) SnapshotInto(root, "", out);
+  if (fs::FolderExists(root).There()) SnapshotInto(root, "", out);
   return out;
 }
 

@@ -49,7 +49,7 @@ TEST_F(DamagedDesignTest, ADesignThatDidNotLoadIsSavedOverOnlyWhenAskedAndItsFil
   EXPECT_NE(asked.find(path), std::string::npos);
   EXPECT_NE(asked.find("另存为" + aside), std::string::npos);
   EXPECT_EQ(fs::ReadFile(path).value(), bytes);
-  EXPECT_FALSE(fs::FileExists(aside));
+  EXPECT_FALSE(fs::FileExists(aside).There());
 
   g.SetCellText(3, 1, "新");
   script.Reply(uikit::MsgBoxOk).Reply(0);

@@ -50,7 +50,7 @@ TEST_F(DesignerSaveTargetsTest, SavingAGridIntoAFolderTheProgramOwnsIsRefused) {
   d.SaveFileClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "保存成功!");
-  EXPECT_TRUE(fs::FileExists(m_program / "我的表格\\利润表.egd"));
+  EXPECT_TRUE(fs::FileExists(m_program / "我的表格\\利润表.egd").There());
 }
 
 // A grid file that cannot be written says why.
@@ -61,7 +61,7 @@ TEST_F(DesignerSaveTargetsTest, AGridFileThatCannotBeWrittenSaysWhy) {
   d.SaveFileClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "保存失败：保存表格文件失败（文件或目录不存在）");
-  EXPECT_FALSE(fs::FileExists(m_program / "没有的文件夹\\利润表.egd"));
+  EXPECT_FALSE(fs::FileExists(m_program / "没有的文件夹\\利润表.egd").There());
 }
 
 }  // namespace

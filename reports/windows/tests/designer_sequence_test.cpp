@@ -206,7 +206,7 @@ class DesignerSequence {
     m_model.names = LoadReportList(context.books, leftOut).value();
     m_model.everNamed = m_model.names;
     for (const std::string& name : m_model.names)
-      if (fs::FileExists(ReportGridPath(name))) m_model.stored[name] = StoredGrid(name);
+      if (fs::FileExists(ReportGridPath(name)).There()) m_model.stored[name] = StoredGrid(name);
     OpenDesigner();
   }
 
@@ -592,7 +592,7 @@ class DesignerSequence {
   // A grid file of the operator's, beside the program's folders.
   static std::string FreeFile() {
     const std::string path = fs::InProgramFolder("free.egd");
-    if (!fs::FileExists(path)) {
+    if (!fs::FileExists(path).There()) {
       grid::GridModel g;
       g.SetColumns(3);
       g.SetRows(3);
@@ -651,7 +651,7 @@ class DesignerSequence {
       const auto it = m_model.stored.find(name);
       const bool listed = std::find(m_model.names.begin(), m_model.names.end(), name) != m_model.names.end();
       if (it == m_model.stored.end()) {
-        if (fs::FileExists(ReportGridPath(name))) return Fail(name + " has a grid file the model does not");
+        if (fs::FileExists(ReportGridPath(name)).There()) return Fail(name + " has a grid file the model does not");
         const reports::StoredCells data = LoadStoredCells(m_context.books, name);
         if (listed && (!data || !data->empty())) return Fail(name + "'s 数据 is not empty");
         continue;

@@ -284,7 +284,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
   script.Reply(0);  // 确认
   d.DeleteClicked();
   EXPECT_EQ(testing::SkinListRows(d.Handle(), "报表列表").size(), 3u);
-  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表")));
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表")).There());
 }
 
 }  // namespace
@@ -792,7 +792,7 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
   script.Reply(win::DialogAccepted, path).Reply(0);  // save dialog, "保存成功!"
   d.SaveFileClicked();
   EXPECT_EQ(script.Asked().back().question.text, "保存成功!");
-  EXPECT_TRUE(fs::FileExists(path));
+  EXPECT_TRUE(fs::FileExists(path).There());
 
   // 新建, 是, and the save dialog cancelled: the design stays.
   script.Reply(win::IDYES).Reply(win::DialogCancelled);
@@ -902,7 +902,7 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
   EXPECT_EQ(g.Columns(), 2);
   EXPECT_EQ(g.RawText(1, 1), "");
   EXPECT_EQ(g.RawText(1, 0), "1");
-  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")).There());
 }
 
 // A deletion as the disk fails from each file change on, in turn: each
@@ -1538,7 +1538,7 @@ TEST_F(ReportManagerWindowTest, DeleteReportNamesAndDeletesTheDesignShownAfterAR
       << text::GbkToUtf8(script.Asked()[asked].question.text);
   EXPECT_EQ(testing::SkinListRows(d.Handle(), "报表列表"),
             (std::vector<std::string>{"资产负债表", "现金流量表", "利润表"}));
-  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")).There());
   ExpectChoosersOnTheShownRecord(d);
 }
 

@@ -123,7 +123,7 @@ class TravelWindowTest : public ::testing::Test {
 TEST_F(TravelWindowTest, RowsFactorsSubtotalsClearAndDelete) {
   TravelWindow& w = Open();
   grid::Grid& g = w.ClaimGrid();
-  EXPECT_TRUE(fs::FileExists(m_context.ClaimTablePath()));  // made at opening
+  EXPECT_TRUE(fs::FileExists(m_context.ClaimTablePath()).There());  // made at opening
   EXPECT_EQ(g.Rows(), 2);
   Press(w, 1);
   Press(w, 1);
@@ -627,7 +627,7 @@ TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
   shell::OpenTravelWindow(login, {});
   ASSERT_NE(TravelWindow::Current(), nullptr);
   EXPECT_EQ(win::GetWindowText(TravelWindow::Current()->Handle()), "差旅费专项管理");
-  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\clbx.edb"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\clbx.edb").There());
   EXPECT_TRUE(m_script.Asked().empty());
 }
 

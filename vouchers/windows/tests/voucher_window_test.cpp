@@ -627,7 +627,7 @@ TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   EXPECT_EQ(seen.postingRowNo, 1);
   EXPECT_EQ(seen.postingVoucherNo, 3);
   EXPECT_DOUBLE_EQ(seen.debitAmount, 30);
-  EXPECT_TRUE(fs::FileExists(seen.scratchTablePath));
+  EXPECT_TRUE(fs::FileExists(seen.scratchTablePath).There());
 }
 
 // 删除行 of a line whose apportionment rows cannot be renumbered (a damaged
@@ -644,7 +644,7 @@ TEST_F(VoucherWindowTest, RemovingALineKeepsItWhenItsApportionmentRowsCannotFoll
   m_window->SetCursor(2, 26);
   m_window->ActivateVoucherCell();
   SetApportionmentOpener({});
-  ASSERT_TRUE(fs::FileExists(seen.scratchTablePath));
+  ASSERT_TRUE(fs::FileExists(seen.scratchTablePath).There());
   {
     store::Table t;
     ASSERT_TRUE(t.Open(seen.scratchTablePath, Password()));
@@ -712,7 +712,7 @@ TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
   const auto printedLines = [&] {
     std::vector<std::pair<int, int>> out;
     store::Table t;
-    if (!fs::FileExists(printed) || !t.Open(printed, Password())) return out;
+    if (!fs::FileExists(printed).There() || !t.Open(printed, Password())) return out;
     EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
       out.push_back({static_cast<int>(r.Number("月")), static_cast<int>(r.Int("号"))});
       return true;
@@ -770,7 +770,7 @@ TEST_F(VoucherWindowTest, PrintingOverTypedWorkAsksNamingTheStoredVoucher) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != win::WidgetOf(m_window->Handle()) && w->isVisible()) w->close();
     EXPECT_EQ(Said(script), (std::vector<std::string>{uikit::PrintStoredQuestion("1号凭证")})) << c.answer;
-    EXPECT_EQ(fs::FileExists(printed), c.prints) << c.answer;
+    EXPECT_EQ(fs::FileExists(printed).There(), c.prints) << c.answer;
     EXPECT_EQ(g.CellText(FirstLineRow, col::Summary), "edited") << c.answer;
     EXPECT_TRUE(m_window->HasUnsavedEdits()) << c.answer;
   }
