@@ -34,7 +34,7 @@ RenderFolder::RenderFolder(RenderSeeding seeding) : m_passwords(shell::BuildPass
 RenderFolder::RenderFolder(const std::vector<std::string>& needed, RenderSeeding seeding)
     : m_passwords(shell::BuildPasswordMaterial()) {
   for (const std::string& path : needed) {
-    if (!fs::FileExists(path).Unjudged()) {
+    if (!fs::FileExists(path).There()) {  // fresh data in a scratch folder when in doubt
       LayOut(seeding);
       return;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -78,6 +79,10 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
 using fs::detail::FileOp;
 
 constexpr FileOp OnceKinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
+// A routine decides by what it looks at and reads as well: each look at a
+// file's state, each open of a file that stands and each read is refused
+// once too, with a budget of its own so the changes keep theirs.
+constexpr FileOp LookKinds[] = {FileOp::Stat, FileOp::Open, FileOp::Read};
 // The start's steps decide by what they read, so a start is also run with
 // each look at a file, each open and each read refused once.
 constexpr FileOp StartKinds[] = {FileOp::Write,  FileOp::Sync, FileOp::Rename, FileOp::Remove,
@@ -207,14 +212,22 @@ void FailOnceAtEachCall(const DiskFailureCheck& check, const OpCounts& calls, co
                         const std::string& before, const std::string& after, bool everyCall, DiskFailureOutcome& out) {
   const char* full = std::getenv("YANJI_DISK_FAILURE_FULL");
   const bool every = everyCall || (full != nullptr && std::string_view(full) == "1");
-  int total = 0;
-  for (FileOp op : OnceKinds) total += static_cast<int>(calls.of[static_cast<int>(op)]);
-  out.onceCalls = total;
-  if ((check.onceRuns <= 0 && !every) || total == 0) return;
-  for (FileOp op : OnceKinds) {
+  std::vector<std::pair<FileOp, int>> plan;  // each kind with the runs it gets
+  auto share = [&](std::span<const FileOp> kinds, int runs) {
+    int total = 0;
+    for (FileOp op : kinds) total += static_cast<int>(calls.of[static_cast<int>(op)]);
+    out.onceCalls += total;
+    if ((runs <= 0 && !every) || total == 0) return;
+    for (FileOp op : kinds) {
+      const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
+      // Each kind gets its share of the runs, and at least a few.
+      plan.emplace_back(op, every ? n : std::max(std::min(n, 4), runs * n / total));
+    }
+  };
+  share(OnceKinds, check.onceRuns);
+  share(LookKinds, check.onceRuns / 2);
+  for (const auto& [op, budget] : plan) {
     const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
-    // Each kind gets its share of the runs, and at least a few.
-    const int budget = every ? n : std::max(std::min(n, 4), check.onceRuns * n / total);
     for (const int call : CallsToFail(n, budget)) {
       if (!putBack()) {
         out.error = "cannot put back " + check.folder;

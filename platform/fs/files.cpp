@@ -162,8 +162,9 @@ std::optional<std::int64_t> FileSize(std::string_view path) {
 }
 
 std::optional<std::string> ReadFile(std::string_view path) {
+  using detail::FileOp;
   const stdfs::path p = NativePath(path);
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = detail::FileOpFails(FileOp::Open) ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -174,7 +175,7 @@ std::optional<std::string> ReadFile(std::string_view path) {
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = detail::FileOpFails(FileOp::Read) ? -1 : ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
@@ -240,7 +241,13 @@ bool DeleteFile(std::string_view path) {
 
 bool DeletePlainFile(std::string_view path) {
   std::error_code ec;
-  if (!stdfs::is_regular_file(stdfs::symlink_status(NativePath(path), ec))) return true;
+  const stdfs::file_status st = stdfs::symlink_status(NativePath(path), ec);
+  // A look the system refuses says nothing of what stands there.
+  if (!stdfs::status_known(st)) {
+    BeginFileChange();
+    return NoteFileError(ec ? ec.value() : EIO);
+  }
+  if (!stdfs::is_regular_file(st)) return true;
   return DeleteFile(path);
 }
 

@@ -245,11 +245,15 @@ bool DeleteFolder(std::string_view path) {
   if (!p.empty() && p.relative_path().empty()) return NoteFileError(EINVAL);
   if (ThroughLinkInProgramFolder(p)) return false;
   std::error_code ec;
+  // Gone only when a look says nothing stands there: a look the system
+  // refuses is a failure, never a folder said removed.
   const stdfs::file_status st = stdfs::symlink_status(p, ec);
-  if (!stdfs::exists(st)) return true;
+  if (st.type() == stdfs::file_type::not_found) return true;
+  if (!stdfs::status_known(st)) return NoteFileError(ec ? ec.value() : EIO);
   if (!stdfs::is_directory(st)) return NoteFileError(ENOTDIR);  // a file or a link is not a folder
   RemoveTree(p);
-  return !stdfs::exists(stdfs::symlink_status(p, ec)) || NoteFileError(EIO);
+  const stdfs::file_status left = stdfs::symlink_status(p, ec);
+  return left.type() == stdfs::file_type::not_found || NoteFileError(ec && ec.value() != ENOENT ? ec.value() : EIO);
 }
 
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
@@ -271,7 +275,8 @@ bool CopyFolderTree(std::string_view from, std::string_view to) {
 }
 
 bool FolderCopyVerified(std::string_view source, std::string_view copy) {
-  if (!FolderExists(source).Unjudged() || !FolderExists(copy).Unjudged()) return false;
+  // A look that fails verifies nothing, as a folder that is not there.
+  if (!FolderExists(source).There() || !FolderExists(copy).There()) return false;
   for (const std::string& name : ListFiles(source)) {
     const std::optional<std::string> original = ReadFile(JoinPath(source, name));
     const std::optional<std::string> copied = ReadFile(JoinPath(copy, name));

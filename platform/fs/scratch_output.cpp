@@ -14,7 +14,7 @@ ScratchOutput::~ScratchOutput() {
 }
 
 bool ScratchOutput::MoveOver(std::string_view target) {
-  if (m_path.empty() || !FileExists(m_path).Unjudged()) return false;
+  if (m_path.empty() || !FileExists(m_path).There()) return false;  // a failed look moves nothing
   const bool copied = CopyFile(m_path, target);
   DeleteFile(m_path);
   return copied;

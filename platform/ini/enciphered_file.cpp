@@ -122,8 +122,12 @@ std::optional<std::string> DecipherFileBytes(std::string_view stored, std::strin
 
 EncipheredFileContent OpenEncipheredFile(std::string_view path, std::string_view password) {
   EncipheredFileContent result;
-  if (!fs::FileExists(path).Unjudged()) {
-    result.state = fs::Exists(path).Unjudged() ? EncipheredFileState::NotReadable : EncipheredFileState::Missing;
+  // Missing only when looks say nothing stands there; a look that fails
+  // is a file that cannot be read, never one that is not there.
+  const fs::Look file = fs::FileExists(path);
+  if (!file.There()) {
+    const fs::Look other = file.Failed() ? file : fs::Exists(path);
+    result.state = other.NotThere() ? EncipheredFileState::Missing : EncipheredFileState::NotReadable;
     return result;
   }
   const auto stored = fs::ReadFile(path);

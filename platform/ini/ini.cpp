@@ -93,8 +93,16 @@ bool WriteFailed(std::string why) {
   return false;
 }
 
-std::optional<IniDocument> LoadForWrite(std::string_view path) {
-  if (fs::FileExists(path).Unjudged()) {
+// `existed`: whether the file stood (a look that fails refuses the write:
+// what cannot be looked at is never replaced).
+std::optional<IniDocument> LoadForWrite(std::string_view path, bool* existed = nullptr) {
+  const fs::Look file = fs::FileExists(path);
+  if (file.Failed()) {
+    WriteFailed(file.Why());
+    return std::nullopt;
+  }
+  if (existed) *existed = file.There();
+  if (file.There()) {
     errno = 0;
     auto bytes = fs::ReadFile(path);
     if (!bytes) {
@@ -103,7 +111,12 @@ std::optional<IniDocument> LoadForWrite(std::string_view path) {
     }
     return IniDocument(*bytes);
   }
-  if (fs::Exists(path).Unjudged()) {
+  const fs::Look other = fs::Exists(path);
+  if (other.Failed()) {
+    WriteFailed(other.Why());
+    return std::nullopt;
+  }
+  if (other.There()) {
     WriteFailed("同名的不是文件");
     return std::nullopt;
   }
@@ -290,8 +303,8 @@ std::vector<IniItem> ReadIniSection(std::string_view path, std::string_view sect
 
 bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
                     std::string_view value) {
-  const bool existed = fs::FileExists(path).Unjudged();
-  auto before = LoadForWrite(path);
+  bool existed = false;
+  auto before = LoadForWrite(path, &existed);
   if (!before) return false;
   IniDocument after = *before;
   if (!after.Set(section, key, value)) return WriteFailed("名称或内容含有设置文件不能保存的字符");
@@ -299,8 +312,8 @@ bool WriteIniString(std::string_view path, std::string_view section, std::string
 }
 
 bool WriteIniStrings(std::string_view path, std::string_view section, const std::vector<IniItem>& items) {
-  const bool existed = fs::FileExists(path).Unjudged();
-  auto before = LoadForWrite(path);
+  bool existed = false;
+  auto before = LoadForWrite(path, &existed);
   if (!before) return false;
   IniDocument after = *before;
   for (const IniItem& item : items)
@@ -311,7 +324,9 @@ bool WriteIniStrings(std::string_view path, std::string_view section, const std:
 const std::string& LastIniWriteError() { return t_writeError; }
 
 bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key) {
-  if (!fs::Exists(path).Unjudged()) return true;
+  const fs::Look there = fs::Exists(path);
+  if (there.Failed()) return WriteFailed(there.Why());
+  if (there.NotThere()) return true;
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;
@@ -320,7 +335,9 @@ bool DeleteIniKey(std::string_view path, std::string_view section, std::string_v
 }
 
 bool DeleteIniSection(std::string_view path, std::string_view section) {
-  if (!fs::Exists(path).Unjudged()) return true;
+  const fs::Look there = fs::Exists(path);
+  if (there.Failed()) return WriteFailed(there.Why());
+  if (there.NotThere()) return true;
   auto before = LoadForWrite(path);
   if (!before) return false;
   IniDocument after = *before;

@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <random>
+#include <variant>
 
 #include "platform/fs/native_path.h"
 #include "platform/store/store_checksum.h"
@@ -286,7 +287,7 @@ std::optional<JournalContents> ReadEntries(const StoreFile& f, std::vector<unsig
 // absolute and must lie inside the folder. No link may stand on the way
 // from the folder to the file, nor be the file itself.
 std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder, const std::string& text,
-                                             std::uint32_t version, std::string* why) {
+                                             std::uint32_t version, std::string* why, bool* unsure) {
   std::filesystem::path relative;
   const std::filesystem::path written(text);
   if (version == AbsolutePathsVersion) {
@@ -318,18 +319,26 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
   std::filesystem::path walk = folder;
   for (const auto& part : relative) {
     walk /= part;
+    // A step that cannot be looked at may be a link: no judgement is made,
+    // and the journal stays for an attempt that can look.
+    const fs::Look look = PathExistsNative(walk);
+    if (look.Failed()) {
+      *why = look.Why();
+      *unsure = true;
+      return std::nullopt;
+    }
+    if (look.NotThere()) break;
     if (IsLinkNative(walk)) {
       *why = "修改日志中的路径经过链接：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
-    if (!PathExistsNative(walk).Unjudged()) break;
   }
   return at;
 }
 
 // Resolves every path of the journal against `folder`; false with the reason
 // when any leaves it, or the journal names no folder.
-bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::string* why) {
+bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::string* why, bool* unsure) {
   if (c.version != AbsolutePathsVersion) {
     const Entry& first = c.entries.front();
     if (first.kind != KindFolder) {
@@ -342,7 +351,7 @@ bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::st
     // folder's name.
   }
   auto resolve = [&](const std::string& text, std::filesystem::path& out) {
-    const auto p = Resolve(folder, text, c.version, why);
+    const auto p = Resolve(folder, text, c.version, why, unsure);
     if (!p) return false;
     out = *p;
     return true;
@@ -374,12 +383,17 @@ bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::st
 // Where the table of entry `at` stands before the roll-back: its path,
 // carried along by each later rename not yet undone that took place (of the
 // file itself or of a folder above it).
-std::filesystem::path WhereNow(const std::vector<Entry>& entries, std::uint32_t at,
-                               const std::set<std::uint32_t>& done) {
+// A rename whose new name cannot be looked at leaves the place unknown: the
+// look's failure, no path.
+std::variant<std::filesystem::path, fs::Look> WhereNow(const std::vector<Entry>& entries, std::uint32_t at,
+                                                       const std::set<std::uint32_t>& done) {
   std::filesystem::path where = entries[at].table.path;
   for (std::uint32_t j = at + 1; j < entries.size(); ++j) {
     const Entry& e = entries[j];
-    if (e.kind != KindRenamed || done.contains(j) || !PathExistsNative(e.to).Unjudged()) continue;
+    if (e.kind != KindRenamed || done.contains(j)) continue;
+    const fs::Look renamed = PathExistsNative(e.to);
+    if (renamed.Failed()) return renamed;
+    if (renamed.NotThere()) continue;
     if (where == e.from) {
       where = e.to;
       continue;
@@ -438,17 +452,32 @@ bool SlotsAreTheChanges(const std::vector<Entry>& entries, const Entry& table, s
 // table made anew, another unit's table, an older or newer copy of the same
 // table put in its place, or a file that is gone does not, and the
 // journal's images would then write over what is not theirs.
-bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t>& done, std::string* why) {
+//
+// A look or a read that fails judges nothing: false with `unsure` set and
+// the failure said, and the journal stays for an attempt that can read.
+bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t>& done, std::string* why,
+                          bool* unsure) {
   const std::vector<Entry>& entries = c.entries;
+  auto cannotSay = [&](std::string text) {
+    *why = std::move(text);
+    *unsure = true;
+    return false;
+  };
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     if (e.kind != KindTable || done.contains(i)) continue;
-    const std::filesystem::path where = WhereNow(entries, i, done);
+    const auto place = WhereNow(entries, i, done);
+    if (const fs::Look* failed = std::get_if<fs::Look>(&place)) return cannotSay(failed->Why());
+    const std::filesystem::path& where = std::get<std::filesystem::path>(place);
     const std::string shown = fs::ShownNativePath(e.tablePath);
-    if (!FileExistsNative(where).Unjudged()) {
+    const fs::Look table = FileExistsNative(where);
+    if (table.Failed()) return cannotSay(table.Why());
+    if (table.NotThere()) {
       // A table's own journal settles a rewrite cut short: the roll-back
       // takes it from there.
-      if (HasJournal(where)) continue;
+      const fs::Look own = HasJournal(where);
+      if (own.Failed()) return cannotSay(own.Why());
+      if (own.There()) continue;
       *why = "修改日志记下的表文件不存在：" + shown;
       return false;
     }
@@ -456,18 +485,34 @@ bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t
     std::string error;
     unsigned char head[PreludeBytes + 2 * SlotBytes];
     static_assert(SlotsOffset == PreludeBytes, "the slots follow the prelude");
-    const bool read = file.Open(where, StoreFile::Mode::Read, &error) && file.ReadAt(0, head, sizeof head);
-    const auto info = read ? DecodePrelude(head, PreludeBytes) : std::nullopt;
+    if (!file.Open(where, StoreFile::Mode::Read, &error))
+      return cannotSay("无法读取表文件（" + error + "）：" + shown);
+    // A file shorter than a header is no table of the journal's; a read
+    // the system refuses says nothing of the file.
+    const std::optional<std::size_t> got = file.ReadSomeAt(0, head, sizeof head);
+    if (!got) return cannotSay("无法读取表文件（" + SystemErrorText() + "）：" + shown);
+    const auto info = *got == sizeof head ? DecodePrelude(head, PreludeBytes) : std::nullopt;
     if (!info || info->tableStamp != e.table.tableStamp || info->recordBytes != e.table.diskRecordBytes) {
       *why = "表文件不是修改日志记下的那一个：" + shown;
       return false;
     }
     std::uint64_t edt = 0;
     if (e.table.hasEdt) {
+      const auto memoPath = CompanionPath(where, ".edt");
+      const fs::Look memoLook = FileExistsNative(memoPath);
+      if (memoLook.Failed()) return cannotSay(memoLook.Why());
       StoreFile memo;
-      if (memo.Open(CompanionPath(where, ".edt"), StoreFile::Mode::Read, &error)) edt = memo.Size().value_or(0);
+      if (memoLook.There()) {
+        if (!memo.Open(memoPath, StoreFile::Mode::Read, &error))
+          return cannotSay("无法读取备注文件（" + error + "）：" + fs::ShownNativePath(memoPath));
+        const auto size = memo.Size();
+        if (!size) return cannotSay("无法读取备注文件（" + SystemErrorText() + "）：" + fs::ShownNativePath(memoPath));
+        edt = *size;
+      }
     }
-    if (file.Size().value_or(0) < e.table.edbLength || (e.table.hasEdt && edt < e.table.edtLength)) {
+    const auto tableSize = file.Size();
+    if (!tableSize) return cannotSay("无法读取表文件（" + SystemErrorText() + "）：" + shown);
+    if (*tableSize < e.table.edbLength || (e.table.hasEdt && edt < e.table.edtLength)) {
       *why = "表文件比修改日志记下的短，已不是中断时的那一份（可能换成了较早的副本）：" + shown;
       return false;
     }
@@ -505,9 +550,17 @@ struct HeldTable {
 };
 
 bool TakeInHand(const ChangeTableImage& image, HeldTable& held, std::string* error) {
-  if (!FileExistsNative(image.path).Unjudged() && !HasJournal(image.path)) return true;  // gone: nothing to put back
+  auto failedLook = [&](const fs::Look& look) {
+    if (error) *error = look.Why();
+    return false;
+  };
+  const fs::Look table = FileExistsNative(image.path);
+  if (table.Failed()) return failedLook(table);
+  const fs::Look own = HasJournal(image.path);
+  if (own.Failed()) return failedLook(own);
+  if (table.NotThere() && own.NotThere()) return true;  // gone: nothing to put back
   std::string why;
-  if (FileExistsNative(image.path).Unjudged()) {
+  if (table.There()) {
     if (!held.file.Open(image.path, StoreFile::Mode::ReadWrite, &why)) {
       if (error) *error = "无法写入表文件（" + why + "）：" + fs::ShownNativePath(image.path);
       return false;
@@ -519,14 +572,32 @@ bool TakeInHand(const ChangeTableImage& image, HeldTable& held, std::string* err
   }
   // A commit of the table cut short is settled first, so the table stands
   // at one of its commits before the change's own images go back.
-  if (HasJournal(image.path) && !RecoverTable(image.path, nullptr, &why)) {
+  if (own.There() && !RecoverTable(image.path, nullptr, &why)) {
     if (error) *error = why + "：" + fs::ShownNativePath(image.path);
     return false;
   }
-  if (!held.file.IsOpen() && !held.file.Open(image.path, StoreFile::Mode::ReadWrite, &why)) return true;
+  if (!held.file.IsOpen()) {
+    // The table's own journal settled, the table may be gone (a rewrite
+    // that had not yet put it in place): only a look that says so lets
+    // the roll-back pass over it.
+    const fs::Look settled = FileExistsNative(image.path);
+    if (settled.Failed()) return failedLook(settled);
+    if (settled.NotThere()) return true;
+    if (!held.file.Open(image.path, StoreFile::Mode::ReadWrite, &why)) {
+      if (error) *error = "无法写入表文件（" + why + "）：" + fs::ShownNativePath(image.path);
+      return false;
+    }
+  }
   unsigned char prelude[PreludeBytes];
-  const auto info = held.file.ReadAt(0, prelude, sizeof prelude) ? DecodePrelude(prelude, sizeof prelude)
-                                                                 : std::nullopt;
+  // A read the system refuses says nothing of the file: the roll-back
+  // stops there and the journal stays, never passing over the table as
+  // another one.
+  const std::optional<std::size_t> got = held.file.ReadSomeAt(0, prelude, sizeof prelude);
+  if (!got) {
+    if (error) *error = "撤销修改时读取表文件失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(image.path);
+    return false;
+  }
+  const auto info = *got == sizeof prelude ? DecodePrelude(prelude, sizeof prelude) : std::nullopt;
   // A file of another stamp is not the table the change found (the change
   // never rewrites an enlisted table whole): it is left as it is.
   held.usable = info && info->tableStamp == image.tableStamp && info->recordBytes == image.diskRecordBytes;
@@ -572,23 +643,39 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, bool* acted, std::
     if (!held.file.Truncate(t.edbLength) || !held.file.Sync()) return fail(t.path);
     *acted = true;
   }
+  auto failedLook = [&](const fs::Look& look) {
+    if (error) *error = look.Why();
+    return false;
+  };
   if (t.hasEdt) {
     const auto edt = CompanionPath(t.path, ".edt");
+    const fs::Look memoLook = FileExistsNative(edt);
+    if (memoLook.Failed()) return failedLook(memoLook);
     StoreFile memo;
     std::string why;
-    if (memo.Open(edt, StoreFile::Mode::ReadWrite, &why) && memo.Size().value_or(0) > t.edtLength) {
-      if (!memo.Truncate(t.edtLength) || !memo.Sync()) return fail(edt);
-      *acted = true;
+    if (memoLook.There()) {
+      if (!memo.Open(edt, StoreFile::Mode::ReadWrite, &why)) return fail(edt);
+      const auto size = memo.Size();
+      if (!size) return fail(edt);
+      if (*size > t.edtLength) {
+        if (!memo.Truncate(t.edtLength) || !memo.Sync()) return fail(edt);
+        *acted = true;
+      }
     }
   }
   // Indexes are derived: one that followed the change no longer matches
   // the records put back and is made anew when the table next opens.
   const unsigned char zero[IndexStateBytes] = {};
   for (const auto& index : t.indexes) {
+    const fs::Look indexLook = FileExistsNative(index);
+    if (indexLook.Failed()) return failedLook(indexLook);
+    if (indexLook.NotThere()) continue;
     StoreFile file;
     std::string why;
-    if (!file.Open(index, StoreFile::Mode::ReadWrite, &why)) continue;
-    if (file.Size().value_or(0) < IndexStateOffset + IndexStateBytes) continue;
+    if (!file.Open(index, StoreFile::Mode::ReadWrite, &why)) return fail(index);
+    const auto size = file.Size();
+    if (!size) return fail(index);
+    if (*size < IndexStateOffset + IndexStateBytes) continue;
     if (!file.WriteAt(IndexStateOffset, zero, sizeof zero) || !file.Sync()) return fail(index);
   }
   return true;
@@ -639,7 +726,10 @@ std::filesystem::path SetAsidePath(const std::filesystem::path& folder, int n) {
 bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& journal) {
   for (int n = 1; n <= MaxSetAside; ++n) {
     const auto aside = SetAsidePath(folder, n);
-    if (PathExistsNative(aside).Unjudged()) continue;
+    // A name that cannot be looked at may be taken: no rename over it.
+    const fs::Look taken = PathExistsNative(aside);
+    if (taken.Failed()) return false;
+    if (taken.There()) continue;
     return RenameOver(journal, aside) && SyncFolder(folder);
   }
   return false;
@@ -668,10 +758,16 @@ std::filesystem::path JournalFolder(const std::filesystem::path& folder) {
   return normal;
 }
 
-std::uint8_t ExistingCompanions(const std::filesystem::path& file) {
+std::optional<std::uint8_t> ExistingCompanions(const std::filesystem::path& file, std::string* error) {
   std::uint8_t existing = 0;
-  for (const auto& [bit, path] : Companions(file))
-    if (PathExistsNative(path).Unjudged()) existing |= bit;
+  for (const auto& [bit, path] : Companions(file)) {
+    const fs::Look look = PathExistsNative(path);
+    if (look.Failed()) {
+      if (error) *error = look.Why();
+      return std::nullopt;
+    }
+    if (look.There()) existing |= bit;
+  }
   return existing;
 }
 
@@ -682,7 +778,12 @@ bool UndoCreatedFile(const std::filesystem::path& file, std::uint8_t existing, b
   for (const auto& [bit, path] : Companions(file))
     if ((existing & bit) == 0) gone.push_back(path);
   for (const auto& p : gone) {
-    const bool there = PathExistsNative(p).Unjudged();
+    const fs::Look look = PathExistsNative(p);
+    if (look.Failed()) {
+      if (error) *error = "撤销修改时" + look.Why();
+      return false;
+    }
+    const bool there = look.There();
     if (there && !RemoveFile(p)) {
       if (error) *error = "撤销修改时删除文件失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(p);
       return false;
@@ -697,7 +798,13 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
                      std::string* error) {
   // A file or a whole folder. Done already when the old name is back (or
   // the rename never happened).
-  if (PathExistsNative(from).Unjudged() || !PathExistsNative(to).Unjudged()) return true;
+  const fs::Look back = PathExistsNative(from);
+  const fs::Look moved = back.Failed() ? back : PathExistsNative(to);
+  if (back.Failed() || moved.Failed()) {
+    if (error) *error = "撤销修改时" + (back.Failed() ? back.Why() : moved.Why());
+    return false;
+  }
+  if (back.There() || moved.NotThere()) return true;
   if (!RenameOver(to, from) || !SyncFolder(from.parent_path()) || !SyncFolder(to.parent_path())) {
     if (error) *error = "撤销修改时改回文件名失败（" + SystemErrorText() + "）：" + fs::ShownNativePath(from);
     return false;
@@ -706,10 +813,14 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
   return true;
 }
 
-bool HasSetAsideJournal(const std::filesystem::path& folder) {
-  for (int n = 1; n <= MaxSetAside; ++n)
-    if (PathExistsNative(SetAsidePath(folder, n)).Unjudged()) return true;
-  return false;
+fs::Look HasSetAsideJournal(const std::filesystem::path& folder) {
+  std::optional<fs::Look> failed;
+  for (int n = 1; n <= MaxSetAside; ++n) {
+    fs::Look look = PathExistsNative(SetAsidePath(folder, n));
+    if (look.There()) return look;
+    if (look.Failed() && !failed) failed = std::move(look);
+  }
+  return failed ? *failed : fs::Look::Nothing();
 }
 
 void SetChangeJournalOnDiskForBenchmarks(bool onDisk) { g_journalOnDisk = onDisk; }
@@ -969,7 +1080,12 @@ JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
     // is touched until every path has been found to lie inside the folder
     // and every table it puts back to be the one it found, wherever the
     // folder was copied or moved since.
-    if (!ResolveAll(folder, *contents, &why) || (!committed && !TablesAreTheJournals(*contents, done, &why))) {
+    bool unsure = false;
+    if (!ResolveAll(folder, *contents, &why, &unsure) ||
+        (!committed && !TablesAreTheJournals(*contents, done, &why, &unsure))) {
+      // A look or a read that failed judged nothing: the journal stays, the
+      // start says why, and a start that can read takes it up again.
+      if (unsure) return fail(why);
       if (!SetAside(folder, path)) return fail(why + "；无法把它改名搁置（" + SystemErrorText() + "）");
       out.refused = true;
       out.text = why;

@@ -151,7 +151,9 @@ bool ChangeJournalOnDisk();
 // The companions of a file about to be created that are there already, as
 // bits: the file's `.new`; for an `.edb` also its `.edt`, the `.edt`'s
 // `.new`, its `.ejn` and its `.enx`. Undoing the creation leaves them.
-std::uint8_t ExistingCompanions(const std::filesystem::path& file);
+// nullopt, the failed look said in `error`, when a companion cannot be
+// looked at: the roll-back would not know which of them to remove.
+std::optional<std::uint8_t> ExistingCompanions(const std::filesystem::path& file, std::string* error);
 
 // Roll-back steps for files, shared by the program's own roll-back and the
 // recovery after a kill; each is done already when its result stands.
@@ -180,6 +182,8 @@ struct JournalRecovery {
 // program is writing is left alone (not ok, with the reason).
 JournalRecovery RollBackChangeJournal(const std::filesystem::path& folder);
 // Whether `folder` holds a journal set aside by an earlier recovery.
-bool HasSetAsideJournal(const std::filesystem::path& folder);
+// There when a journal set aside stands; Failed when none is seen and a
+// look failed.
+fs::Look HasSetAsideJournal(const std::filesystem::path& folder);
 
 }  // namespace yj::store::detail

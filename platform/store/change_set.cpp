@@ -114,9 +114,13 @@ bool ChangeSet::EnlistNewFile(std::string_view path) {
   step->from = Absolute(path);
   // Rolling back deletes it: a file there already is never enlisted, and
   // its companions there already stay.
-  if (std::filesystem::exists(step->from)) return Fail("文件已存在：" + fs::ShownPath(path));
-  step->existing = detail::ExistingCompanions(step->from);
+  const fs::Look there = detail::PathExistsNative(step->from);
+  if (there.Failed()) return Fail(there.Why());
+  if (there.There()) return Fail("文件已存在：" + fs::ShownPath(path));
   std::string why;
+  const std::optional<std::uint8_t> existing = detail::ExistingCompanions(step->from, &why);
+  if (!existing) return Fail(why);
+  step->existing = *existing;
   if (!m_journal->AppendCreated(step->from, step->existing, &why)) return Fail(why);
   step->ordinal = m_journal->LastOrdinal();
   m_steps.push_back(std::move(step));
@@ -129,7 +133,9 @@ bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
   step->kind = Step::Kind::Renamed;
   step->from = Absolute(from);
   step->to = Absolute(to);
-  if (detail::PathExistsNative(step->to).Unjudged()) return Fail("文件已存在：" + fs::ShownPath(to));
+  const fs::Look taken = detail::PathExistsNative(step->to);
+  if (taken.Failed()) return Fail(taken.Why());
+  if (taken.There()) return Fail("文件已存在：" + fs::ShownPath(to));
   std::string why;
   if (!m_journal->AppendRenamed(step->from, step->to, &why)) return Fail(why);
   step->ordinal = m_journal->LastOrdinal();
@@ -343,6 +349,9 @@ bool HasInterruptedChange(std::string_view folder) {
   return detail::FilePresenceNative(detail::ChangeJournalPath(Absolute(folder))).value_or(true);
 }
 
-bool HasSetAsideChange(std::string_view folder) { return detail::HasSetAsideJournal(Absolute(folder)); }
+bool HasSetAsideChange(std::string_view folder) {
+  // One that cannot be looked at may stand: the safe side, as above.
+  return !detail::HasSetAsideJournal(Absolute(folder)).NotThere();
+}
 
 }  // namespace yj::store

@@ -192,6 +192,8 @@ ChangeRecovery RecoverInterruptedChanges(std::string_view folder);
 bool HasInterruptedChange(std::string_view folder);
 // Whether a journal was set aside in `folder` (`change.ecs.refused`, and the
 // numbered ones after it): a save there was left unfinished and not undone.
+// A look that fails answers true: nothing is removed or backed up over a
+// journal that may stand.
 bool HasSetAsideChange(std::string_view folder);
 
 }  // namespace yj::store

@@ -307,7 +307,8 @@ bool CopyFieldRaw(const StoredField& from, const unsigned char* fromImage, const
   }
   const auto bytes = source ? source->ReadMemo(MemoOffsetOf(from, fromImage), length) : std::nullopt;
   if (!bytes) {
-    if (error) *error = "备注值已损坏：" + from.name;
+    const std::string why = source ? source->LastReadError() : std::string();
+    if (error) *error = (why.empty() ? std::string("备注值已损坏") : why) + "：" + from.name;
     return false;
   }
   const auto offset = sink ? sink->AppendMemo(*bytes) : std::nullopt;

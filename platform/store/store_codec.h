@@ -28,6 +28,9 @@ class MemoSource {
   virtual ~MemoSource() = default;
   // nullopt when the value cannot be read intact.
   virtual std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const = 0;
+  // Why the last ReadMemo failed: a read the disk refused is said as such,
+  // never as a damaged value; "" when the source cannot say.
+  virtual std::string LastReadError() const { return {}; }
 };
 
 class MemoSink {

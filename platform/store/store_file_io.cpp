@@ -113,7 +113,9 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
       m_writeRefusal = std::move(refusal);
     }
   }
-  if ((flags & O_CREAT) != 0 && fs::detail::FileOpFails(fs::detail::FileOp::Create)) {
+  // The disk may refuse an open once when a test asks: a creation as a
+  // change, an open of a file that stands as a read.
+  if (fs::detail::FileOpFails((flags & O_CREAT) != 0 ? fs::detail::FileOp::Create : fs::detail::FileOp::Open)) {
     Failed(EIO);
     if (error) *error = SystemErrorText();
     return false;
@@ -154,7 +156,7 @@ std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* dat
     Failed(EBADF);
     return std::nullopt;
   }
-  if (ReadFailsForTesting(*this)) {
+  if (ReadFailsForTesting(*this) || fs::detail::FileOpFails(fs::detail::FileOp::Read)) {
     Failed(EIO);
     return std::nullopt;
   }

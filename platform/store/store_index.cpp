@@ -44,11 +44,20 @@ bool IndexFile::Open(const std::filesystem::path& path, const std::optional<Tabl
   m_readOnly = readOnly;
   std::string why;
   if (!m_file.Open(path, readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why)) {
-    if (error) *error = FileExistsNative(path).Unjudged() ? "无法打开索引文件（" + why + "）" : "索引文件不存在";
+    // Missing only when a look says so; otherwise the open's own reason.
+    if (error) *error = FileExistsNative(path).NotThere() ? "索引文件不存在" : "无法打开索引文件（" + why + "）";
     return false;
   }
   unsigned char p[IndexPreludeBytes] = {};
-  const std::size_t got = m_file.ReadSomeAt(0, p, sizeof p).value_or(0);
+  // A read the system refuses says nothing of the file: its reason, never
+  // "damaged" (a salvage would make the index anew over it).
+  const std::optional<std::size_t> read = m_file.ReadSomeAt(0, p, sizeof p);
+  if (!read) {
+    if (error) *error = "无法读取索引文件（" + SystemErrorText() + "）";
+    m_file.Close();
+    return false;
+  }
+  const std::size_t got = *read;
   // The field name reads only under the key it was written with.
   auto readName = [&](bool enciphered) {
     std::string result;

@@ -100,7 +100,15 @@ bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceSt
   for (const auto& s : steps) {
     const auto from = folder / s.from;
     if (s.kind == ReplaceStep::Kind::Rename) {
-      if (recovering && !FileExistsNative(from).Unjudged()) continue;
+      if (recovering) {
+        // Only a look that finds the file gone takes its rename as done.
+        const fs::Look look = FileExistsNative(from);
+        if (look.Failed()) {
+          if (error) *error = look.Why();
+          return false;
+        }
+        if (look.NotThere()) continue;
+      }
       if (!RenameOver(from, folder / s.to)) {
         if (error) *error = "替换表文件失败：" + SystemErrorText();
         return false;
@@ -248,8 +256,10 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
     }
   }
   for (const auto& s : steps) {
-    if (s.kind == ReplaceStep::Kind::Rename && !FileExistsNative(tablePath.parent_path() / s.from).Unjudged()) {
-      if (error) *error = "新表文件不见了，未能替换";
+    if (s.kind != ReplaceStep::Kind::Rename) continue;
+    const fs::Look look = FileExistsNative(tablePath.parent_path() / s.from);
+    if (!look.There()) {
+      if (error) *error = look.Failed() ? look.Why() : "新表文件不见了，未能替换";
       return false;
     }
   }
@@ -282,7 +292,7 @@ bool DisposeJournal(const std::filesystem::path& journal) {
   return f.Open(journal, StoreFile::Mode::ReadWrite, &ignored) && f.WriteAt(0, blank, sizeof blank) && f.Sync();
 }
 
-bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)).Unjudged(); }
+fs::Look HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }
 
 namespace {
 thread_local bool journalsLeftAlone = false;
@@ -309,7 +319,12 @@ bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::
                   JournalSettling settling) {
   if (recovered) *recovered = false;
   const auto journal = JournalPath(tablePath);
-  if (!FileExistsNative(journal).Unjudged()) return true;
+  const fs::Look look = FileExistsNative(journal);
+  if (look.Failed()) {
+    if (error) *error = look.Why();
+    return false;
+  }
+  if (look.NotThere()) return true;
   const auto j = Read(journal);
   if (j && j->kind == KindRollback) {
     bool acted = false;

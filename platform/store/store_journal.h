@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/fs.h"
+
 namespace yj::store::detail {
 
 std::filesystem::path JournalPath(const std::filesystem::path& tablePath);
@@ -71,7 +73,9 @@ bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::
 // longer checks out and the next look at it deletes it unread. False (errno
 // of the removal) when neither could be done.
 bool DisposeJournal(const std::filesystem::path& journal);
-bool HasJournal(const std::filesystem::path& tablePath);
+// Whether the table's own journal stands (fs::Look: a look that fails is
+// no answer).
+fs::Look HasJournal(const std::filesystem::path& tablePath);
 
 // What an open says of a table whose journal it may not settle.
 inline constexpr const char* PendingChangeText = "有未完成的修改";

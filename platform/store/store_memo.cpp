@@ -23,12 +23,21 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   Close();
   std::string why;
   if (!m_file.Open(path, readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why)) {
-    if (error) *error = FileExistsNative(path).Unjudged() ? "无法打开备注文件（" + why + "）" : "备注文件(.edt)不存在";
+    // Missing only when a look says so; otherwise the open's own reason.
+    if (error) *error = FileExistsNative(path).NotThere() ? "备注文件(.edt)不存在" : "无法打开备注文件（" + why + "）";
     return false;
   }
   unsigned char h[MemoHeaderBytes];
   const auto size = m_file.Size();
-  const auto header = size && m_file.ReadAt(0, h, sizeof h) ? DecodeMemoHeader(h, sizeof h) : std::nullopt;
+  // A read the system refuses says nothing of the file: its reason, never
+  // "damaged".
+  const auto got = size ? m_file.ReadSomeAt(0, h, sizeof h) : std::nullopt;
+  if (!got) {
+    if (error) *error = "无法读取备注文件（" + SystemErrorText() + "）";
+    Close();
+    return false;
+  }
+  const auto header = *got == sizeof h ? DecodeMemoHeader(h, sizeof h) : std::nullopt;
   if (!header) {
     if (error) *error = "备注文件(.edt)已损坏或不是砚霁备注文件";
     Close();
@@ -93,8 +102,12 @@ std::optional<std::string> MemoFile::ReadMemo(std::uint64_t offset, std::uint32_
   if (offset >= m_fileEnd) {
     std::memcpy(b, m_pending.data() + (offset - m_fileEnd), total);
   } else {
-    if (offset + total > m_fileEnd || !m_file.ReadAt(offset, b, total)) {
-      m_lastError = "读取备注文件失败";
+    if (offset + total > m_fileEnd) {
+      m_lastError = "备注值的位置超出备注文件";
+      return std::nullopt;
+    }
+    if (!m_file.ReadAt(offset, b, total)) {
+      m_lastError = "读取备注文件失败（" + SystemErrorText() + "）";
       return std::nullopt;
     }
     if (m_key) ApplyKeystream(*m_key, m_nonce, offset, b, total);

@@ -37,6 +37,7 @@ class MemoFile : public MemoSource, public MemoSink {
   std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
   std::optional<std::uint64_t> AppendMemo(std::string_view bytes) override;
   std::string LastAppendError() const override { return m_lastError; }
+  std::string LastReadError() const override { return m_lastError; }
 
   bool HasPending() const { return !m_pending.empty(); }
   // Why writes of the memo file are refused (StoreFile::WriteRefusal).

@@ -230,30 +230,40 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   std::string why;
   // A journal left by a stop in the middle of a write is settled first,
   // under an exclusive lock.
+  // A look that fails is said as such, never as a table that is not there
+  // nor as one without a journal to settle.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (HasJournal(native)) {
+    const fs::Look journal = HasJournal(native);
+    if (journal.Failed()) return fail(journal.Why());
+    if (journal.There()) {
       if (JournalsLeftAlone()) return fail(PendingChangeText);
       StoreFile lockFile;
-      if (FileExistsNative(native).Unjudged()) {
+      const fs::Look table = FileExistsNative(native);
+      if (table.Failed()) return fail(table.Why());
+      if (table.There()) {
         if (!lockFile.Open(native, StoreFile::Mode::ReadWrite, &why))
           return fail("表文件需要恢复，但无法写入（" + why + "）");
         if (!lockFile.Lock(true)) return fail("表文件正被其他程序使用");
       }
       if (!RecoverTable(native, nullptr, &why)) return fail("表文件需要恢复，但恢复失败（" + why + "）");
     }
-    if (!FileExistsNative(native).Unjudged()) return fail("表文件不存在");
+    const fs::Look table = FileExistsNative(native);
+    if (table.Failed()) return fail(table.Why());
+    if (table.NotThere()) return fail("表文件不存在");
     if (!m_edb.Open(native, m_readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why))
       return fail("无法打开表文件（" + why + "）");
     if (!m_edb.Lock(!m_readOnly)) return fail("表文件正被其他程序使用");
-    if (!HasJournal(native)) break;
+    const fs::Look late = HasJournal(native);
+    if (late.Failed()) return fail(late.Why());
+    if (late.NotThere()) break;
     m_edb.Close();  // another program left a journal just now: settle it
     if (JournalsLeftAlone()) return fail(PendingChangeText);
     if (attempt == 1) return fail("表文件需要恢复，但恢复失败");
   }
   const auto size = m_edb.Size();
-  if (!size) return fail("无法读取表文件");
+  if (!size) return fail("无法读取表文件（" + SystemErrorText() + "）");
   std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(*size, MaxHeaderBytes)), '\0');
-  if (!m_edb.ReadAt(0, bytes.data(), bytes.size())) return fail("无法读取表文件");
+  if (!m_edb.ReadAt(0, bytes.data(), bytes.size())) return fail("无法读取表文件（" + SystemErrorText() + "）");
   DecodedHeader decoded;
   std::string detail;
   const HeaderProblem problem = DecodeHeader(bytes, *size, options.password, knownKey, decoded, &detail);
@@ -395,7 +405,7 @@ bool TableState::LoadCache(std::uint64_t number) const {
   const std::uint64_t offset = m_header.schema.headerBytes + (number - 1) * disk;
   if (!m_edb.ReadAt(offset, m_cache.data(), m_cache.size())) {
     m_cacheCount = 0;
-    m_error = "读取表文件失败：" + m_programPath;
+    m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
     return false;
   }
   coder.Decode(m_cache.data(), count, number, m_cacheImages.data());
@@ -436,7 +446,9 @@ unsigned char* TableState::MutableImage(std::uint64_t number) {
   if (it != m_dirty.end()) return it->second.data();
   const unsigned char* image = Image(number);
   if (!image) {
-    m_error = RecordText(number) + "已损坏，不能修改：" + m_programPath;
+    // A read that failed keeps its own reason: it is no damaged record.
+    if (number >= m_cacheFirst && number < m_cacheFirst + m_cacheCount)
+      m_error = RecordText(number) + "已损坏，不能修改：" + m_programPath;
     return nullptr;
   }
   auto& copy = m_dirty[number];
@@ -705,7 +717,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
     BlocksEnd end = ScanBlocksInParallel(pass);
     if (end == BlocksEnd::NotStarted) end = ScanBlocksInTurn(pass);
     if (end == BlocksEnd::ReadFailed) {
-      m_error = "读取表文件失败：" + m_programPath;
+      m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
       return false;
     }
     if (end == BlocksEnd::Stopped) return true;
@@ -950,7 +962,7 @@ bool TableState::Gather(const std::vector<std::uint64_t>& numbers,
     const std::uint64_t n = numbers[j - 1] - first + 1;
     block.resize(static_cast<std::size_t>(n * disk));
     if (!m_edb.ReadAt(m_header.schema.headerBytes + (first - 1) * disk, block.data(), block.size())) {
-      m_error = "读取表文件失败：" + m_programPath;
+      m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
       return false;
     }
     images.resize(j - i);
@@ -1397,10 +1409,14 @@ bool TableState::ReplaceFilesWith(const Schema& schema, const CipherParams& ciph
   }
   if (!writer.Install(&why)) {
     m_error = why + "：" + m_programPath;
-    if (HasJournal(m_native)) Reopen(m_key);  // the renames finish on reopening
+    // The renames finish on reopening; a journal that cannot be looked at
+    // may stand, and the reopen looks again.
+    if (!HasJournal(m_native).NotThere()) Reopen(m_key);
     return false;
   }
-  return Reopen(cipher.key);
+  // The new files are in place: the rewrite is kept. An open the disk
+  // refused once is tried again, so a save kept is not said failed.
+  return Reopen(cipher.key) || Reopen(cipher.key);
 }
 
 bool TableState::Reopen(const std::optional<TableKey>& key) {

@@ -153,6 +153,7 @@ class TableState : public MemoSource {
     if (m_memo) m_memo->DiscardPendingAfter(bytes);
   }
   std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
+  std::string LastReadError() const override { return m_memo ? m_memo->LastError() : std::string(); }
   // Counts memo values that could not be read (readers compare it before
   // and after a read to report the error).
   std::uint64_t MemoFailures() const { return m_memoFailures; }

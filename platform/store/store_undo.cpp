@@ -33,7 +33,7 @@ bool TableState::MarkAsItStands(UndoRecord& mark) {
   const auto size = m_edb.Size();
   mark.slots.assign(2 * SlotBytes, 0);
   if (!size || !m_edb.ReadAt(SlotsOffset, mark.slots.data(), mark.slots.size())) {
-    m_error = "读取表文件失败：" + m_programPath;
+    m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
     return false;
   }
   // Bytes past the counted records (left by a commit that was cut short)
@@ -171,13 +171,13 @@ bool TableState::RestoreMark(UndoRecord& mark) {
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     currentAt[i] = current.data() + i * disk;
     if (!m_edb.ReadAt(hb + (numbers[i] - 1) * disk, current.data() + i * disk, disk)) {
-      m_error = "读取表文件失败：" + m_programPath;
+      m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
       return false;
     }
   }
   unsigned char slots[2 * SlotBytes];
   if (!m_edb.ReadAt(SlotsOffset, slots, sizeof slots)) {
-    m_error = "读取表文件失败：" + m_programPath;
+    m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
     return false;
   }
   std::vector<UndoRecord*> later(self + 1, m_marks.end());

@@ -136,15 +136,27 @@ bool TableWriter::Install(std::string* error) {
     steps.push_back({ReplaceStep::Kind::Rename, m_edtTemp.filename().string(), edt.filename().string()});
   }
   steps.push_back({ReplaceStep::Kind::Rename, m_edbTemp.filename().string(), edbName});
-  if (!m_header.schema.hasMemo && FileExistsNative(edt).Unjudged()) {
-    steps.push_back({ReplaceStep::Kind::Delete, edt.filename().string(), {}});
+  if (!m_header.schema.hasMemo) {
+    // A memo file the new table no longer has goes with the old one; one
+    // that cannot be looked at might stay beside the new table: no install.
+    const fs::Look memo = FileExistsNative(edt);
+    if (memo.Failed()) {
+      if (error) *error = memo.Why();
+      Abandon();
+      m_finished = true;
+      return false;
+    }
+    if (memo.There()) steps.push_back({ReplaceStep::Kind::Delete, edt.filename().string(), {}});
   }
   if (!ReplaceFiles(m_target, steps, error)) {
     // Without a journal that names the renames nothing was renamed: the
     // temporary files go. With one, the next open finishes the renames.
     // (A journal is read only when there is one: the failed open of a
     // missing one would take the place of the disk's reason.)
-    if (!HasJournal(m_target) || JournalFileNames(m_target).empty()) Abandon();
+    // A journal that cannot be looked at may name them: they stay, for the
+    // next open to settle.
+    const fs::Look journal = HasJournal(m_target);
+    if (journal.NotThere() || (journal.There() && JournalFileNames(m_target).empty())) Abandon();
     m_finished = true;
     return false;
   }

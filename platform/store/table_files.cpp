@@ -26,8 +26,12 @@ using detail::StoreFail;
 bool SettleTarget(const std::filesystem::path& native, const std::string& shown) {
   if (detail::TableState::FindOpen(native)) return StoreFail("目标表文件已打开，不能覆盖：" + shown);
   std::string why;
-  if (detail::HasJournal(native) && !detail::RecoverTable(native, nullptr, &why)) return StoreFail(why + "：" + shown);
-  if (detail::FileExistsNative(native).Unjudged()) {
+  const fs::Look journal = detail::HasJournal(native);
+  if (journal.Failed()) return StoreFail(journal.Why());
+  if (journal.There() && !detail::RecoverTable(native, nullptr, &why)) return StoreFail(why + "：" + shown);
+  const fs::Look table = detail::FileExistsNative(native);
+  if (table.Failed()) return StoreFail(table.Why());
+  if (table.There()) {
     detail::StoreFile f;
     if (f.Open(native, detail::StoreFile::Mode::Read, &why) && !f.Lock(true))
       return StoreFail("表文件正被其他程序使用：" + shown);
@@ -124,12 +128,15 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
   if (auto open = detail::TableState::FindOpen(from)) {
     if (!open->Commit()) return StoreFail(open->LastError());
   } else {
-    if (detail::HasJournal(from) && !detail::RecoverTable(from, nullptr, &why)) return StoreFail(why + "：" + shownFrom);
+    const fs::Look journal = detail::HasJournal(from);
+    if (journal.Failed()) return StoreFail(journal.Why());
+    if (journal.There() && !detail::RecoverTable(from, nullptr, &why)) return StoreFail(why + "：" + shownFrom);
     // Hold the source still while it is copied.
     if (sourceLock.Open(from, detail::StoreFile::Mode::Read, &why) && !sourceLock.Lock(false))
       return StoreFail("表文件正被其他程序使用：" + shownFrom);
   }
-  if (!detail::FileExistsNative(from).Unjudged()) return StoreFail("表文件不存在：" + shownFrom);
+  if (const fs::Look source = detail::FileExistsNative(from); !source.There())
+    return StoreFail(source.Failed() ? source.Why() : "表文件不存在：" + shownFrom);
   {
     std::error_code ec;
     if (std::filesystem::equivalent(from, to, ec)) return StoreFail("不能把表文件复制到它自己：" + shownTo);
@@ -140,15 +147,23 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
   // the named index files.
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files;
   files.emplace_back(from, to);
+  // Which companions the copy carries is judged by looks that answered:
+  // one that fails refuses the copy, so no memo is left behind unsaid.
   const auto fromEdt = detail::CompanionPath(from, ".edt");
   const auto toEdt = detail::CompanionPath(to, ".edt");
-  if (detail::FileExistsNative(fromEdt).Unjudged()) files.emplace_back(fromEdt, toEdt);
+  const fs::Look sourceMemo = detail::FileExistsNative(fromEdt);
+  if (sourceMemo.Failed()) return StoreFail(sourceMemo.Why());
+  const bool hasMemo = sourceMemo.There();
+  if (hasMemo) files.emplace_back(fromEdt, toEdt);
   const auto fromEnx = detail::CompanionPath(from, ".enx");
-  if (detail::FileExistsNative(fromEnx).Unjudged()) files.emplace_back(fromEnx, detail::CompanionPath(to, ".enx"));
+  const fs::Look sourceIndex = detail::FileExistsNative(fromEnx);
+  if (sourceIndex.Failed()) return StoreFail(sourceIndex.Why());
+  if (sourceIndex.There()) files.emplace_back(fromEnx, detail::CompanionPath(to, ".enx"));
   for (const auto& name : indexFiles) {
     const auto native = fs::NativePath(name);
     const auto source = from.parent_path() / native.filename();
-    if (!detail::FileExistsNative(source).Unjudged()) return StoreFail("索引文件不存在：" + name);
+    if (const fs::Look index = detail::FileExistsNative(source); !index.There())
+      return StoreFail(index.Failed() ? index.Why() : "索引文件不存在：" + name);
     const auto target = to.parent_path() / native.filename();
     if (source != fromEnx) files.emplace_back(source, target);
   }
@@ -161,7 +176,7 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     for (const auto& [source, target] : files) {
       if (!CopyOneFile(source, target, false, &why)) return StoreFail(why + "：" + shownTo);
     }
-    if (!detail::FileExistsNative(fromEdt).Unjudged() && !detail::RemoveFile(toEdt))
+    if (!hasMemo && !detail::RemoveFile(toEdt))
       return StoreFail("复制表文件失败（" + detail::SystemErrorText() + "）：" + shownTo);
     return true;
   }
@@ -176,9 +191,15 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     steps.push_back({detail::ReplaceStep::Kind::Rename, temp.filename().string(), target.filename().string()});
   }
   // The memo file is renamed before the table.
-  if (steps.size() > 1 && detail::FileExistsNative(fromEdt).Unjudged()) std::swap(steps[0], steps[1]);
-  if (!detail::FileExistsNative(fromEdt).Unjudged() && detail::FileExistsNative(toEdt).Unjudged())
-    steps.push_back({detail::ReplaceStep::Kind::Delete, toEdt.filename().string(), {}});
+  if (steps.size() > 1 && hasMemo) std::swap(steps[0], steps[1]);
+  if (!hasMemo) {
+    const fs::Look targetMemo = detail::FileExistsNative(toEdt);
+    if (targetMemo.Failed()) {
+      for (const auto& pair : files) detail::RemoveFile(detail::TempPath(pair.second));
+      return StoreFail(targetMemo.Why());
+    }
+    if (targetMemo.There()) steps.push_back({detail::ReplaceStep::Kind::Delete, toEdt.filename().string(), {}});
+  }
   if (!detail::ReplaceFiles(to, steps, &why)) return StoreFail(why + "：" + shownTo);
   return true;
 }
@@ -237,9 +258,12 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
     // aside.
     stdfs::path table = file;
     table.replace_extension();  // "<name>.edb"
+    // A journal that cannot be looked at may need it: it stays.
+    const fs::Look change = detail::PathExistsNative(detail::ChangeJournalPath(work));
+    const fs::Look aside = detail::HasSetAsideJournal(work);
+    if (!change.NotThere() || !aside.NotThere()) continue;
     const std::vector<std::string> named = detail::JournalFileNames(table);
     if (std::find(named.begin(), named.end(), file.filename().native()) != named.end() ||
-        detail::PathExistsNative(detail::ChangeJournalPath(work)).Unjudged() || detail::HasSetAsideJournal(work) ||
         detail::TableState::FindOpen(table))
       continue;
     if (detail::RemoveFile(file)) removed.push_back(fs::ShownNativePath(file));

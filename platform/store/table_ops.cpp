@@ -128,11 +128,21 @@ bool PrepareTarget(const std::filesystem::path& native, const std::string& shown
     return false;
   }
   std::string why;
-  if (detail::HasJournal(native) && !detail::RecoverTable(native, nullptr, &why)) {
+  const fs::Look journal = detail::HasJournal(native);
+  if (journal.Failed()) {
+    if (error) *error = journal.Why();
+    return false;
+  }
+  if (journal.There() && !detail::RecoverTable(native, nullptr, &why)) {
     if (error) *error = why + "：" + shown;
     return false;
   }
-  if (detail::FileExistsNative(native).Unjudged()) {
+  const fs::Look table = detail::FileExistsNative(native);
+  if (table.Failed()) {
+    if (error) *error = table.Why();
+    return false;
+  }
+  if (table.There()) {
     detail::StoreFile f;
     if (f.Open(native, detail::StoreFile::Mode::Read, &why) && !f.Lock(true)) {
       if (error) *error = "表文件正被其他程序使用：" + shown;

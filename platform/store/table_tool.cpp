@@ -133,7 +133,7 @@ int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;
   }
   if (!table.Open(programPath.text, options)) {
-    if (!detail::HasJournal(native)) {
+    if (!detail::HasJournal(native).There()) {
       err << "yanji-table: " << U8(table.LastError()) << "\n";
       return 1;
     }

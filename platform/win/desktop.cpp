@@ -11,7 +11,7 @@
 namespace yj::win {
 
 bool OpenWithDesktopViewer(std::string_view path) {
-  if (!fs::FileExists(path).Unjudged()) return false;
+  if (!fs::FileExists(path).There()) return false;  // a failed look opens nothing
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return true;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fs::NativePathUtf8(path))));
 }

@@ -340,6 +340,46 @@ TEST_F(ChangeSetTest, AJournalTheDiskWillNotShowStaysForTheNextRecovery) {
   }
 }
 
+// Every look at a file's state, every open and every read the roll-back
+// makes, refused once: the roll-back either ends as a sound one does or
+// fails naming the disk with its journal kept, never set aside, and the
+// next start rolls the save back whole.
+TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNextStart) {
+  using fs::detail::FileOp;
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  std::uint64_t calls[3] = {};
+  const FileOp kinds[3] = {FileOp::Stat, FileOp::Open, FileOp::Read};
+  for (int k = 0; k < 3; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
+  ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok());
+  for (int k = 0; k < 3; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  ASSERT_GT(calls[0], 2u);
+  int failed = 0;
+  for (int k = 0; k < 3; ++k) {
+    for (std::uint64_t n = 1; n <= calls[k]; ++n) {
+      SCOPED_TRACE("call " + std::to_string(n) + " of kind " + std::to_string(k));
+      LeaveInterruptedChange();
+      fs::detail::FailOnceForTesting(kinds[k], static_cast<std::int64_t>(n));
+      const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+      fs::detail::FailOnceForTesting(kinds[k], 0);
+      EXPECT_FALSE(fs::FileExists(PathOf("change.ecs.refused")).There()) << (r.ok() ? "" : r.error());
+      if (r.ok()) {
+        EXPECT_FALSE(r->refused) << r->refusal;
+        EXPECT_EQ(Snapshot(), before);
+        continue;
+      }
+      ++failed;
+      EXPECT_NE(r.error().find("磁盘读写错误"), std::string::npos) << r.error();
+      EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
+      const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
+      ASSERT_TRUE(next.ok()) << next.error();
+      EXPECT_FALSE(next->refused) << next->refusal;
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+  EXPECT_GT(failed, 0);
+}
+
 // A journal acts only inside the folder that holds it. Each journal below
 // names a file outside it (absolute, "..", through a link) or was written
 // for another folder: it is set aside as change.ecs.refused and no file is
