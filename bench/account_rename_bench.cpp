@@ -4,8 +4,9 @@
 // over the same pz.edb rewriting the same lines, in the same run.
 //
 // The unit folder holds the sample books with a pz.edb of --records lines
-// (bench/voucher_rows), one line in twenty of them on 管理费用 with the
-// detail 水电费. Each iteration renames there and back, so every iteration
+// (bench/voucher_rows), one line in twenty of them on 其他应收款, a
+// three-column account of the sample chart, with the detail 水电费 (added to
+// the chart's three-column details). Each iteration renames there and back, so every iteration
 // rewrites the same lines.
 //
 // The ratio table reads: "store" is the cascade, "plain read" the one-pass
@@ -35,7 +36,9 @@
 namespace yj::bench {
 namespace {
 
-constexpr std::string_view Account = "管理费用";
+// A three-column account: its details are 三栏 details, and its rename
+// keeps its kind (the chart refuses another kind while it has them).
+constexpr std::string_view Account = "其他应收款";
 constexpr std::string_view RenamedAccount = "期间费用";
 constexpr std::string_view Detail = "水电费";
 constexpr std::string_view RenamedDetail = "水电燃气费";
@@ -89,7 +92,7 @@ void GeneralCascade(benchmark::State& state) {
   for (auto _ : state) {
     const std::string from(!renamed ? Account : RenamedAccount);
     const std::string to(!renamed ? RenamedAccount : Account);
-    const accounts::GeneralAccountInput input{to, "qjfy", "6602", "真", accounts::AccountKind::MultiColumn};
+    const accounts::GeneralAccountInput input{to, "qtysk", "1221", "真", accounts::AccountKind::ThreeColumn};
     if (const shell::Outcome o = accounts::ModifyGeneralAccount(g_context, from, input); !o.ok)
       return state.SkipWithError(("rename failed: " + text::GbkToUtf8(o.message)).c_str());
     renamed = !renamed;
@@ -164,7 +167,7 @@ int main(int argc, char** argv) {
     fs::DeleteFolder(folder);
     return 1;
   }
-  // The detail rename needs a detail account to find: 水电费 under 管理费用.
+  // The detail rename needs a detail account to find: 水电费 under 其他应收款.
   {
     shell::BookTable details = shell::OpenBookTable(g_context.books, "slkm.edb");
     if (!details || !details->AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"})) {

@@ -1,8 +1,9 @@
 // The manual backup against Debian's zip on the same folders in the same run.
 //
-// A program folder of about 100 MB is laid out once: tables with memo values
-// in hsk, incompressible pictures in spk, thousands of small text files in
-// the other data folders, cdk and cdk.ini. backup/yanji runs the manual
+// A program folder of about 100 MB is laid out once, as the program keeps
+// its data (bench/backup_folder.h): units' tables with memo values in hsk,
+// incompressible pictures in spk, thousands of small settings files in the
+// other data folders and cdk, and cdk.ini. backup/yanji runs the manual
 // backup (every table checked, the files deflated on worker threads, the
 // archive written once); backup/zip runs `zip -r -6 -q` over the same
 // top-level names. The ratios yanji / zip of time and of peak memory are
@@ -19,18 +20,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <random>
 #include <string>
 
+#include "bench/backup_folder.h"
 #include "bench/run_times.h"
 
 #include "maintenance/data_archives.h"
 #include "platform/fs/fs.h"
-#include "platform/store/table.h"
-#include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
 #include "platform/zip/zip.h"
-#include "shell/session/encrypted_ini.h"
 #include "shell/session/password_material.h"
 
 namespace {
@@ -44,50 +42,10 @@ bool Build() {
   g_out = yj::fs::MakeTempFolder("yjbackup-out");
   if (g_program.empty() || g_out.empty()) return false;
   yj::fs::SetProgramFolder(g_program);
-  std::mt19937 random(42);
-  auto text = [&](std::size_t n) {
-    static const char* Words[] = {"凭证", "科目", "摘要", "金额", "借方", "贷方", "余额", "单位", "工资", "部门"};
-    std::string s;
-    while (s.size() < n) s += Words[random() % 10];
-    return s;
-  };
-  // Tables with memos: about 30 MB.
-  const std::vector<yj::store::FieldSpec> fields = {{"编号", yj::store::FieldType::Int, 0},
-                                                    {"名称", yj::store::FieldType::Text, 40},
-                                                    {"金额", yj::store::FieldType::Double, 0},
-                                                    {"备注", yj::store::FieldType::Memo, 0}};
-  for (int t = 0; t < 20; ++t) {
-    const std::string path = g_program + "/hsk/100" + std::to_string(t % 5) + "/t" + std::to_string(t) + ".edb";
-    yj::fs::CreateFolder(yj::fs::ParentFolder(path));
-    if (!yj::store::CreateTable(path, fields)) return false;
-    yj::store::Table table;
-    if (!table.Open(path)) return false;
-    for (int r = 0; r < 5000; ++r) {
-      if (!table.AddRecord({r, text(30), r * 1.25, text(200)})) return false;
-    }
-    if (!table.Close()) return false;
-  }
-  // Pictures: 40 MB of incompressible bytes.
-  yj::fs::CreateFolder(g_program + "/spk");
-  for (int p = 0; p < 40; ++p) {
-    std::string bytes(1 << 20, '\0');
-    for (char& c : bytes) c = char(random());
-    if (!yj::fs::WriteFile(g_program + "/spk/pic" + std::to_string(p) + ".jpg", bytes)) return false;
-  }
-  // Thousands of small files: about 25 MB (settings files, a kind every
-  // data folder may hold in an archive: docs/archives.md).
-  const char* folders[] = {"dzk", "gzk", "rsk", "tck", "khk", "gyk", "xsk", "cgk", "cwk", "cdk"};
-  for (int i = 0; i < 6000; ++i) {
-    const std::string folder = folders[i % 10];
-    const std::string path = g_program + "/" + folder + "/sub" + std::to_string(i % 37) + "/f" + std::to_string(i) + ".ini";
-    yj::fs::CreateFolder(yj::fs::ParentFolder(path));
-    if (!yj::fs::WriteFile(path, text(4096))) return false;
-  }
-  // The settings file, enciphered as the program writes it (the backup
-  // records its time there).
-  return yj::shell::WriteEncryptedIniValue(g_program + "/cdk.ini",
-                                           yj::shell::DecipherPassword(g_passwords.SettingsPassword()), "是否开机备份",
-                                           "1", "1");
+  std::string error;
+  if (yj::bench::BuildBackupFolder(g_program, g_passwords, {}, error)) return true;
+  std::cerr << yj::text::GbkToUtf8(error) << "\n";
+  return false;
 }
 
 // A line "<key>: <n> kB" of /proc/self/status, in kB (0 when absent).

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_tables.h"
 #include "bench/bench_data.h"
 #include "bench/run_times.h"
 #include "bench/voucher_rows.h"
-#include "accounts/account_tables.h"
 #include "documents/document_save.h"
 #include "documents/document_tables.h"
 #include "platform/fs/fs.h"
@@ -39,14 +39,15 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "shell/books/book_tables.h"
 #include "shell/session/password_material.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
-#include "shell/books/book_tables.h"
 
 namespace yj::bench {
 namespace {
@@ -96,6 +97,15 @@ bool Build(Books& b) {
     }
   }
   if (!t.Close()) return false;
+  // The chart, as 科目设置 keeps it: every account the works post to, since
+  // a save refuses an account its chart lacks.
+  const std::string chart = fs::JoinPath(unit, accounts::GeneralAccountTableName);
+  store::Table c;
+  if (!store::CreateTable(chart, accounts::GeneralAccountFields(), Password()) || !c.Open(chart, Password()))
+    return false;
+  for (const char* a : {"管理费用", "销售费用", "财务费用", "银行存款", "现金", "应收账款"})
+    if (!c.AddRecord({a, "真", "", store::Value(), "", 1})) return false;
+  if (!c.Close()) return false;
   b.state.books.unit = {unit, g_material.DatabasePassword(), "", "张三"};
   b.state.scratchFolder = unit + "/ftk";
   b.state.year = &b.year;
@@ -138,7 +148,11 @@ vouchers::VoucherHeader Header(const Books& b) {
 void Save(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     auto r = vouchers::SaveNewVoucher(b->state, Header(*b), FourLines());
-    if (!r.ok) st.SkipWithError("save failed");
+    if (!r.ok) {
+      static std::string why;
+      why = "save failed: " + (r.messages.empty() ? std::string() : text::GbkToUtf8(r.messages.front().message));
+      return st.SkipWithError(why.c_str());
+    }
   }
 }
 
@@ -180,7 +194,11 @@ void AddVoucher(benchmark::State& st, Books* b) {
   }
   for (auto _ : st) {
     auto r = vouchers::AddVoucher(b->state.books.unit, v);
-    if (!r) st.SkipWithError("add failed");
+    if (!r) {
+      static std::string why;
+      why = "add failed: " + text::GbkToUtf8(r.error());
+      return st.SkipWithError(why.c_str());
+    }
   }
 }
 
@@ -190,13 +208,6 @@ void DocumentSave(benchmark::State& st, Books* b) {
   c.documentsFolder = fs::JoinPath(g_folder, "cwk");
   c.statementFolder = fs::JoinPath(g_folder, "dzk");
   fs::CreateFolder(shell::ScratchFolderPath());
-  const std::string chart = c.books.TablePath(accounts::GeneralAccountTableName);
-  if (!fs::FileExists(chart).There()) {
-    store::Table t;
-    bool made = store::CreateTable(chart, accounts::GeneralAccountFields(), Password()) && t.Open(chart, Password());
-    for (const char* a : {"现金", "应收账款"}) made = made && t.AddRecord({a, "真", "", store::Value(), "", 1});
-    if (!t.Close() || !made) return st.SkipWithError("the chart of accounts could not be made");
-  }
   documents::DocumentEntry e;
   e.typeText = "收货款";
   e.typeIndex = 0;

@@ -4,10 +4,11 @@
 //
 // Data, built once per size (100,000 and 1,000,000 lines by default) in a
 // temporary folder, enciphered with the database password as the program
-// keeps it: 210 general accounts (14 used x 15), every other line with a detail
-// account (2,400 pairs), every line with its account's 方向; bb.edb and
-// mxbb.edb hold the previous year's month-12 opening rows of every account
-// and pair.
+// keeps it (bench/year_end_books.h): 210 general accounts (14 used x 15),
+// every other line with a detail account (2,400 pairs), every line with its
+// account's 方向; bb.edb and mxbb.edb hold the previous year's month-12
+// opening rows of every account and pair, and the chart (zzkm.edb, slkm.edb)
+// every account and pair.
 //
 // Works, each "<work>/<lines>":
 //   Scan      Table::Scan on one thread reading 年, 月, 总账科目, 核算科目,
@@ -29,31 +30,25 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "accounts/year_end.h"
 #include "bench/bench_args.h"
 #include "bench/run_times.h"
-#include "accounts/account_tables.h"
-#include "accounts/year_end.h"
-#include "bench/voucher_rows.h"
+#include "bench/year_end_books.h"
 #include "platform/fs/fs.h"
 #include "platform/store/part_scan.h"
 #include "platform/store/table.h"
-#include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
 #include "shell/books/accounting_context.h"
-#include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
-#include "vouchers/voucher_table.h"
+#include "shell/session/password_material.h"
 
 namespace yj::bench {
 namespace {
 
-constexpr int Year = 2024;
-constexpr int Variants = 15;
-constexpr int DetailsPerAccount = 10;
+constexpr int Year = YearEndYear;
 
 struct SizeData {
   std::int64_t lines = 0;
@@ -63,51 +58,14 @@ struct SizeData {
 shell::PasswordMaterial g_material;
 std::vector<SizeData> g_sizes;
 
-std::string SideOf(const std::string& code) {
-  return code[0] == '2' || code.rfind("6001", 0) == 0 ? std::string(accounts::CreditSide)
-                                                       : std::string(accounts::DebitSide);
-}
-
 bool BuildSize(SizeData& data, const std::string& root) {
-  const std::string password = shell::DecipherPassword(g_material.DatabasePassword());
   data.folder = root + "/unit" + std::to_string(data.lines);
-  fs::CreateFolder(data.folder);
-  if (!store::CreateTable(data.folder + "/pz.edb", vouchers::VoucherLineFields(), password)) return false;
-  store::Table pz;
-  if (!pz.Open(data.folder + "/pz.edb", password)) return false;
-  VoucherRowMaker maker(data.lines);
-  std::map<std::string, std::string> generals;                      // account -> side
-  std::map<std::pair<std::string, std::string>, std::string> pairs;  // (account, detail) -> side
-  for (std::int64_t i = 0; i < data.lines; ++i) {
-    VoucherRow r = maker.Next();
-    SpreadAccounts(r, Variants, DetailsPerAccount, static_cast<std::uint64_t>(i) * 2654435761u);
-    const std::string side = SideOf(r.account);
-    const std::string detail = i % 2 == 0 ? r.detailAccount : std::string();
-    generals.try_emplace(r.account, side);
-    if (!detail.empty()) pairs.try_emplace({r.account, detail}, side);
-    const std::vector<store::Value> values = {
-        r.year,     r.month,    r.day,          r.number,     r.line,     r.color,    r.summary,
-        r.account,  r.account,  detail,         r.debit,      r.credit,   side,       r.spareOne,
-        r.spareTwo, r.attachments, r.supervisor, r.cashier,   r.reviewer, r.maker,    r.balance,
-        r.reconciliation, r.sourceNumber, r.payrollAccount, r.autoMade};
-    if (!pz.AddRecord(values)) return false;
-  }
-  if (!pz.Close()) return false;
-  if (!store::CreateTable(data.folder + "/bb.edb", accounts::GeneralBalanceFields(), password) ||
-      !store::CreateTable(data.folder + "/mxbb.edb", accounts::DetailBalanceFields(), password))
+  YearEndBooks built;
+  if (!BuildYearEndBooks(data.folder, shell::DecipherPassword(g_material.DatabasePassword()), data.lines, built))
     return false;
-  store::Table bb, mxbb;
-  if (!bb.Open(data.folder + "/bb.edb", password) || !mxbb.Open(data.folder + "/mxbb.edb", password)) return false;
-  for (const auto& [account, side] : generals)
-    if (!bb.AddRecord({Year - 1.0, 12.0, account, 1000.0, 250.0, accounts::BalanceOnSide(side, 1000.0, 250.0), side, 0.0}))
-      return false;
-  for (const auto& [pair, side] : pairs)
-    if (!mxbb.AddRecord({Year - 1.0, 12.0, pair.first, pair.second, 100.0, 25.0,
-                         accounts::BalanceOnSide(side, 100.0, 25.0), side, 0.0}))
-      return false;
   std::printf("# %lld lines: %zu general accounts, %zu detail pairs\n", static_cast<long long>(data.lines),
-              generals.size(), pairs.size());
-  return bb.Close() && mxbb.Close();
+              built.generalAccounts, built.detailPairs);
+  return true;
 }
 
 void Scan(benchmark::State& state, const SizeData* d) {

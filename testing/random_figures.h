@@ -11,7 +11,9 @@
 // stay as they were without these.
 //
 // What the events type or paste into a cell of a grid column that declares
-// text is noted as the cell holds it after (TypedCellTexts): the user's text
+// text is noted as the cell holds it when it is drawn cut and after the
+// event (TypedCellTexts), typed into a line box or a drop-down's box beside
+// what the box holds: the user's text
 // there is text, cut where the cell is narrow (its editor shows it whole), so
 // the drawn-figure check passes over it; a figure the program wrote into such
 // a cell is not among these and is held to the figure rule.
@@ -22,6 +24,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
@@ -81,8 +84,8 @@ class TypedCellTexts {
     }
     aim.rows = static_cast<int>(cells.size());
     // Into a cell's open editor the text goes where its cursor stands,
-    // beside what the editor holds.
-    if (auto* line = qobject_cast<QLineEdit*>(w); line != nullptr && !cells.empty()) {
+    // beside what the editor holds (the box of an editable drop-down too).
+    if (QLineEdit* line = EditorLine(w); line != nullptr && !cells.empty()) {
       QString held = line->text();
       int at = line->cursorPosition();
       if (line->hasSelectedText()) {
@@ -123,6 +126,13 @@ class TypedCellTexts {
           if (!shown.figure && !held.isEmpty() && aim.sent[at].startsWith(held)) m_texts.insert(held);
         }
     }
+  }
+
+  // The line a text sent to `w` goes into: `w` itself, or the box of an
+  // editable drop-down (a drop-down column's cell editor); none else.
+  static QLineEdit* EditorLine(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->isEditable()) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
   }
 
   // Whether `given` (a text laid to be drawn) is one the events typed so.

@@ -577,14 +577,20 @@ constexpr int WideFigureEvery = 8;
 // a text column). Only what the events themselves typed or pasted into a
 // cell of a column that declares text (`typed`: testing::TypedCellTexts) is
 // text, cut as text where the cell is narrow. Which text that is is asked
-// once the event is over: an edit it ended lands in its cell after the
-// window may have drawn it.
+// as the cut text is drawn and again once the event is over: an edit it
+// ended lands in its cell after the window may have drawn it, and a text
+// that landed may be drawn and then written over in the same event (an
+// edit left open, ended by a click on the cell that opens it again, or on
+// a command that empties the cell), so after the event the cell no longer
+// tells it was typed.
 class DrawnFigures {
  public:
   DrawnFigures(bool on, testing::TypedCellTexts& typed) : m_typed(typed) {
     if (on)
       draw::WatchDrawnCellTexts([this](const QString& given, const QString& drawn, bool marked) {
         if (!Cut(given, drawn, marked) || m_cut.size() >= 256) return;
+        m_typed.Settle();
+        if (m_typed.Holds(given)) return;
         const std::pair<QString, QString> cut{given, drawn};
         if (std::find(m_cut.begin(), m_cut.end(), cut) == m_cut.end()) m_cut.push_back(cut);
       });
@@ -1250,6 +1256,21 @@ TEST_F(RandomInputFound, TheVoucherDeletionsQuestionNamesTheVoucherShown) {
 // follows the write that flags the lines.
 TEST_F(RandomInputFound, ChoosingAYearOrAMonthLeavesTheVoucherTableAsItWas) {
   RunRandomInput("voucher-window", testing::SequenceRuns({6}, 400), nullptr, CatalogueExtras("voucher-window"));
+}
+
+// A figure typed into a text cell is the user's text there wherever it
+// lands: 会计凭证, seed 91 of 400 events, typed "999999999999.99" into 摘要
+// (narrowed to 23 pixels) at step 215 and left the edit open; the click of
+// step 216 on the same cell ended it (the text drawn cut, as text is) and
+// opened it again for a figure of 72 characters, so after the event the
+// cell no longer held what had been drawn. 计算公式, seed 93: "1,234,567,890.12"
+// typed at step 235 into a drop-down cell's box that held "500" landed at
+// 清空单元格 (step 237), which then emptied the cell. Neither is a figure
+// drawn cut; the check now notes a typed text as it is drawn, and what is
+// typed into a drop-down's box beside what the box holds.
+TEST_F(RandomInputFound, ATextTypedIntoATextCellIsTextWhereverItLands) {
+  RunRandomInput("voucher-window", testing::SequenceRuns({91}, 216), nullptr, CatalogueExtras("voucher-window"));
+  RunRandomInput("formula-editor", testing::SequenceRuns({93}, 237), nullptr, CatalogueExtras("formula-editor"));
 }
 
 }  // namespace
