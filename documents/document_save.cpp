@@ -303,11 +303,19 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   };
   // A table that cannot be made is a disk's failure, named with its reason.
   for (const Made& made : {Made{p.yearPath, FinancialDocumentFields()}, Made{p.statementPath, StatementLineFields()}}) {
-    if (made.path.empty() || fs::FileExists(made.path).Unjudged()) continue;
+    if (made.path.empty()) continue;
+    // A table whose look fails is not made afresh over its lines.
+    const fs::Look look = fs::FileExists(made.path);
+    if (look.Failed()) return failed(look.Why());
+    if (look.There()) continue;
     const std::string folder = fs::ParentFolder(made.path);
-    if (!fs::CreateFolder(folder))
-      return failed("无法创建文件夹：" + folder + "（" +
-                    (fs::FileExists(folder).Unjudged() ? "已有同名文件" : fs::LastFolderError()) + "）");
+    if (!fs::CreateFolder(folder)) {
+      // Which reason to give only: a file in the folder's place, else the
+      // system's (also when the look at it fails).
+      const std::string why = fs::LastFolderError();
+      return failed("无法创建文件夹：" + folder + "（" + (fs::FileExists(folder).There() ? "已有同名文件" : why) +
+                    "）");
+    }
     if (!change.EnlistNewFile(made.path)) return failed(change.LastError());
     if (!store::CreateTable(made.path, made.fields, password))
       return failed("无法建立" + made.path + "：" + store::LastStoreError());

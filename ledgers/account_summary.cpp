@@ -308,7 +308,10 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
 }
 
 Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
-  if (fs::FileExists(zzkPath).Unjudged()) return Status::Ok();
+  // A table whose look fails is not made afresh over the stored summaries.
+  const fs::Look look = fs::FileExists(zzkPath);
+  if (look.Failed()) return Status::Failed(look.Why());
+  if (look.There()) return Status::Ok();
   if (!store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password)))
     return Status::Failed("不能建立科目汇总表zzk.edb（" + store::LastStoreError() + "）");
   return Status::Ok();

@@ -105,7 +105,9 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
   for (const auto& share : shares) sum += share.percent;
   if (!text::SameNumber(sum, 100)) return shell::Outcome::Failure("分配比例相加要等于100");
   const std::string path = SchemePath(unitFolder);
-  if (!fs::FileExists(path).Unjudged()) return shell::Outcome::Failure("分配方案表fpfa.edb不存在，不能保存", shell::ErrorIcon);
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return shell::Outcome::Failure(look.Why() + "，不能保存", shell::ErrorIcon);
+  if (look.NotThere()) return shell::Outcome::Failure("分配方案表fpfa.edb不存在，不能保存", shell::ErrorIcon);
   std::vector<std::vector<store::Value>> added;
   for (const auto& share : shares) added.push_back({std::string(account), std::string(name), share.column, share.percent});
   const RowsReplaced replaced = ReplaceRows(

@@ -134,7 +134,14 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     return ledger;
   }
   const std::string& apportionedPath = *checkedPath;
-  if (!fs::FileExists(apportionedPath).Unjudged()) {
+  // No side table: nothing was apportioned, an empty ledger. One whose
+  // look fails is said, never shown as an account without postings.
+  const fs::Look look = fs::FileExists(apportionedPath);
+  if (look.Failed()) {
+    ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + look.Why(), shell::ErrorIcon);
+    return ledger;
+  }
+  if (look.NotThere()) {
     ledger.outcome = shell::Outcome::Failure("");
     return ledger;
   }

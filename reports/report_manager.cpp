@@ -60,7 +60,10 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
   const std::string path = ReportGridPath(request.name);
   grid::GridContent content;
   bool loaded = false;
-  if (!path.empty() && fs::FileExists(path).Unjudged()) {
+  const fs::Look look = path.empty() ? fs::Look::Nothing() : fs::FileExists(path);
+  if (look.Failed())
+    evaluation.diagnostics.push_back({0, 0, "报表格式文件" + fs::ShownPath(path) + "不能读取：" + look.Why()});
+  if (look.There()) {
     const grid::FileResult result = grid::LoadGridFile(path, content);
     loaded = result.ok;
     if (!loaded)
@@ -114,9 +117,10 @@ bool WriteAttachmentTemplates() {
 
 report::TemplateResult LoadAttachment(report::Report& report, std::string_view name) {
   const std::string path = fs::InProgramFolder("grf\\" + std::string(name) + ".grf");
-  if (!fs::FileExists(path).Unjudged()) {
+  const fs::Look look = fs::FileExists(path);
+  if (!look.There()) {
     report::TemplateResult missing;
-    missing.error = "找不到报表附件模板" + path;
+    missing.error = look.Failed() ? look.Why() : "找不到报表附件模板" + path;
     return missing;
   }
   report::TemplateResult result = report::LoadTemplateFile(report, path);

@@ -81,7 +81,10 @@ std::string ReportTablePath(std::string_view unitFolder) {
 
 Status EnsureReportTable(const shell::UnitBooks& books) {
   const std::string path = ReportTablePath(books.folder);
-  if (fs::FileExists(path).Unjudged()) return Status::Ok();
+  // A list whose look fails is not made afresh over the reports it holds.
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return Status::Failed(look.Why());
+  if (look.There()) return Status::Ok();
   const std::string password = shell::DecipherPassword(books.databasePassword);
   if (!store::CreateTable(path, ReportDefinitionFields(), password)) return Status::Failed(store::LastStoreError());
   store::Table table;
@@ -144,19 +147,27 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
 
 std::optional<std::string> UnreadableDesign(std::string_view name) {
   const std::string path = ReportGridPath(name);
-  if (path.empty() || !fs::FileExists(path).Unjudged()) return std::nullopt;
+  if (path.empty()) return std::nullopt;
+  // A file whose look fails is not known to read: written over, it might
+  // be the only copy of the design.
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return look.Why();
+  if (look.NotThere()) return std::nullopt;
   grid::GridContent content;
   const grid::FileResult loaded = grid::LoadGridFile(path, content);
   if (loaded.ok) return std::nullopt;
   return loaded.error.empty() ? std::string("表格文件已损坏") : loaded.error;
 }
 
-std::string DamagedDesignAsidePath(std::string_view name) {
+Result<std::string> DamagedDesignAsidePath(std::string_view name) {
   const std::string grid = ReportGridPath(name);
-  if (grid.empty()) return {};
+  if (grid.empty()) return Result<std::string>::Failed(CheckReportName(name).value_or(""));
   for (int n = 1;; ++n) {
     const std::string aside = grid + ".损坏" + (n == 1 ? std::string() : text::IntToText(n));
-    if (!fs::FileExists(aside).Unjudged()) return aside;
+    // A name whose look fails may be a design kept aside before.
+    const fs::Look look = fs::Exists(aside);
+    if (look.Failed()) return Result<std::string>::Failed(look.Why());
+    if (look.NotThere()) return Result<std::string>::Ok(aside);
   }
 }
 
@@ -216,11 +227,16 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
     if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return unwritten(StepError(change));
-    if (fs::FileExists(gridPath).Unjudged() && damaged == DamagedDesign::KeepAside) {
-      keptAside = DamagedDesignAsidePath(name);
+    // A grid whose look fails is neither written over nor set aside.
+    const fs::Look stored = fs::FileExists(gridPath);
+    if (stored.Failed()) return unwritten(stored.Why());
+    if (stored.There() && damaged == DamagedDesign::KeepAside) {
+      const Result<std::string> aside = DamagedDesignAsidePath(name);
+      if (!aside) return unwritten(aside.error());
+      keptAside = *aside;
       if (!change.EnlistRename(gridPath, keptAside) || !fs::RenameFile(gridPath, keptAside))
         return unwritten(StepError(change));
-    } else if (fs::FileExists(gridPath).Unjudged()) {
+    } else if (stored.There()) {
       if (!MoveGridAside(change, gridPath)) return unwritten(StepError(change));
     }
     if (!change.EnlistNewFile(gridPath)) return unwritten(change.LastError());
@@ -259,8 +275,10 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
   // leaves the report listed with its design, or neither (never a design
   // file that a new report of the same name would take up as its own).
   // The grid stays where another unit lists the report.
-  const bool gridGoes =
-      !grid.empty() && fs::FileExists(grid).Unjudged() && !ListedElsewhere(books.folder, books.databasePassword, name);
+  // A grid whose look fails is not known to be there or not: refused.
+  const fs::Look gridLook = grid.empty() ? fs::Look::Nothing() : fs::FileExists(grid);
+  if (gridLook.Failed()) return shell::Outcome::Failure(failed.message + "：" + gridLook.Why());
+  const bool gridGoes = gridLook.There() && !ListedElsewhere(books.folder, books.databasePassword, name);
   store::ChangeSet change;
   if (!change.Begin(gridGoes ? store::ChangeFolderFor({fs::ParentFolder(grid), books.folder}) : books.folder))
     return shell::Outcome::Failure("删除失败：" + change.LastError());

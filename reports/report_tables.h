@@ -89,8 +89,9 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
 // there is none.
 std::optional<std::string> UnreadableDesign(std::string_view name);
 // Where a damaged grid file of the name is kept aside: the first of
-// "<grid>.损坏", "<grid>.损坏2", ... where nothing is.
-std::string DamagedDesignAsidePath(std::string_view name);
+// "<grid>.损坏", "<grid>.损坏2", ... where nothing is; failed when a look
+// at one fails (the reason, the path named) or the name makes no file name.
+Result<std::string> DamagedDesignAsidePath(std::string_view name);
 
 // The cells that 保存报表 kept in 数据 of the name's first record (the
 // inverse of GridCellsToText with "&" and "!": rows from 1, each its cells

@@ -35,6 +35,12 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
   const auto opened = [&](store::Table& table, const std::string& path) {
     return table.Open(path, password) && change.Enlist(table);
   };
+  // A table whose look fails might hold the sample's dates: the shift
+  // stops with it named rather than leave it unshifted.
+  const auto unlooked = [&](const fs::Look& look) {
+    return shell::Outcome::Failure(store::RollBackAfterFailure(change, "示例数据日期调整失败：" + look.Why()),
+                                   shell::ErrorIcon);
+  };
   const auto reason = [&](const store::Table& table) {
     return change.LastError().empty() ? table.LastError() : change.LastError();
   };
@@ -49,7 +55,9 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
                              Shift{shell::VoucherTableName, false}, Shift{shell::SummaryTableName, false},
                              Shift{apportioned, false}}) {
     const std::string path = fs::JoinPath(books, shift.table);
-    if (!fs::FileExists(path).Unjudged()) continue;
+    const fs::Look look = fs::FileExists(path);
+    if (look.Failed()) return unlooked(look);
+    if (look.NotThere()) continue;
     store::Table table;
     const int year = shift.lastDecember ? today.year - 1 : today.year;
     const int month = shift.lastDecember ? 12 : today.month;
@@ -64,7 +72,9 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
     if (!table.Close() || !ok) return failed(path, ok ? table.LastError() : why);
   }
 
-  if (fs::FileExists(wages).Unjudged()) {
+  const fs::Look wagesLook = fs::FileExists(wages);
+  if (wagesLook.Failed()) return unlooked(wagesLook);
+  if (wagesLook.There()) {
     store::Table table;
     if (!opened(table, wages)) return failed(wages, reason(table));
     const bool ok = !table.GoFirst() ||

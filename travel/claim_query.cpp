@@ -44,7 +44,14 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     return search;
   }
   const std::string folder = FolderOf(queryPath);
-  if (!folder.empty() && !fs::FolderExists(folder).Unjudged()) fs::CreateFolder(folder);
+  if (!folder.empty()) {
+    const fs::Look look = fs::FolderExists(folder);
+    if (look.Failed()) {
+      search.outcome = shell::Outcome::Failure("查询表无法写入：" + look.Why(), shell::ErrorIcon);
+      return search;
+    }
+    if (look.NotThere()) fs::CreateFolder(folder);
+  }
   const store::Copied copied = claims.CopyTo(queryPath, {}, [year, month](const store::RecordView& r) {
     const text::DateParts d = text::DateFromSerial(r.Date("日期"));
     return d.year == year && d.month == month;

@@ -24,7 +24,10 @@ std::vector<store::FieldSpec> ClaimTableFields() {
 
 shell::Outcome EnsureClaimTable(const TravelContext& context) {
   const std::string path = context.ClaimTablePath();
-  if (fs::FileExists(path).Unjudged()) return shell::Outcome::Success();
+  // A table whose look fails is not made afresh over the claims it holds.
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return shell::Outcome::Failure("差旅费表无法打开：" + look.Why(), shell::ErrorIcon);
+  if (look.There()) return shell::Outcome::Success();
   if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.books.databasePassword))) {
     return shell::Outcome::Failure("差旅费表无法建立：" + store::LastStoreError(), shell::ErrorIcon);
   }

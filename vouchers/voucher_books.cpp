@@ -166,7 +166,11 @@ Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_v
 
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
                                    bool loaded, double year, int month, int number, std::string& leftOut) {
-  if (fs::FileExists(scratchPath).Unjudged()) return Status::Ok();
+  // A scratch there already holds the line's apportionment as last typed;
+  // one whose look fails is neither kept nor made afresh over it.
+  const fs::Look scratch = fs::FileExists(scratchPath);
+  if (scratch.Failed()) return Status::Failed(scratch.Why());
+  if (scratch.There()) return Status::Ok();
   store::Table side;
   if (loaded && side.Open(books.SideTablePath(account), books.Password())) {
     const int yearField = side.FieldPosition("年"), monthField = side.FieldPosition("月"),
@@ -210,7 +214,12 @@ Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, 
 }
 
 Status ClearLineApportionment(const VoucherBooks& books, const std::string& scratch, int row) {
-  if (scratch.empty() || !fs::FileExists(scratch).Unjudged()) return Status::Ok();
+  if (scratch.empty()) return Status::Ok();
+  // No scratch, no row to clear; a look that fails leaves the row, which a
+  // later save would take as the line's, and is said.
+  const fs::Look look = fs::FileExists(scratch);
+  if (look.Failed()) return Status::Failed(look.Why());
+  if (look.NotThere()) return Status::Ok();
   store::Table t;
   if (!t.Open(scratch, books.Password())) return Status::Failed(shell::UnreadTableText(scratch, t.LastError()));
   const int rowField = t.FieldPosition("行次");

@@ -96,13 +96,25 @@ bool FlagWhere(store::Table& t, const store::RecordTest& test, StepFailure& fail
 
 // Every existing table of the write joins the change set before the first
 // of them is written, so their journal entries reach the disk with one sync.
+// The side tables found there are listed in `sideTables`; the later steps
+// go by that list and look no more. A side table whose look fails stops the
+// write, the file and the disk's reason named: taken for one not there, a
+// deletion would leave the voucher's split rows behind for the next voucher
+// given its number, and a save would make the table afresh over the old one.
 bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const std::vector<std::string>& accounts,
-                  StepFailure& failure) {
+                  std::vector<std::string>& sideTables, StepFailure& failure) {
   std::vector<std::string> paths{s.books.VoucherTablePath(), s.books.MonthViewPath(), s.books.YearCopyPath()};
   for (const std::string& account : accounts) {
     const std::string path = s.books.SideTablePath(account);
-    if (!path.empty() && fs::FileExists(path).Unjudged()) paths.push_back(path);
+    if (path.empty()) continue;  // a name that is no file name never had a side table
+    const fs::Look look = fs::FileExists(path);
+    if (look.Failed()) {
+      if (failure.why.empty()) failure.why = look.Why();
+      return false;
+    }
+    if (look.There()) sideTables.push_back(path);
   }
+  paths.insert(paths.end(), sideTables.begin(), sideTables.end());
   for (const std::string& path : paths) {
     store::Table t;
     if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) return StepFailed(t, change, failure);
@@ -259,7 +271,11 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     if (l.color != MultiColumnLine) continue;
     const auto scratch = accounts::AccountTablePath(s.scratchFolder, l.account, accounts::ApportionmentScratchSuffix);
     if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
-    if (!fs::FileExists(*scratch).Unjudged()) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
+    // A look that fails is said with its reason, never as a line not
+    // apportioned (the operator would apportion it again for nothing).
+    const fs::Look look = fs::FileExists(*scratch);
+    if (look.Failed()) return Outcome::Failure(look.Why() + "，" + std::string(refused), shell::ErrorIcon);
+    if (look.NotThere()) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
     // A scratch table that is there but does not open is named, not taken
     // for one without the line's row.
     shell::BookTable opened = shell::OpenBookTable(*scratch, s.books.unit.databasePassword);
@@ -323,14 +339,17 @@ std::vector<std::string> MultiColumnAccounts(const std::vector<VoucherLine>& lin
 }
 
 // The side tables: the rows of the removed keys flagged, the new rows added.
+// `sideTables` are the ones EnlistTables found there; one made afresh is
+// made only where its look said nothing stands.
 bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<std::string>& accounts,
-                     const std::vector<SpreadRow>& rows, double year, double month,
-                     const std::vector<int>& removedNumbers, std::vector<std::string>& touched, StepFailure& failure) {
+                     const std::vector<std::string>& sideTables, const std::vector<SpreadRow>& rows, double year,
+                     double month, const std::vector<int>& removedNumbers, std::vector<std::string>& touched,
+                     StepFailure& failure) {
   for (const std::string& account : accounts) {
     const std::string path = s.books.SideTablePath(account);
     if (path.empty()) continue;  // a name that is no file name never had a side table
     const bool adds = std::any_of(rows.begin(), rows.end(), [&](const SpreadRow& r) { return r.account == account; });
-    if (!fs::FileExists(path).Unjudged()) {
+    if (std::find(sideTables.begin(), sideTables.end(), path) == sideTables.end()) {
       if (!adds) continue;
       const auto scratch = accounts::AccountTablePath(s.scratchFolder, account, accounts::ApportionmentScratchSuffix);
       store::Table model;
@@ -456,6 +475,19 @@ void IndexKeptWrite(YearIndex& index, int month, std::optional<int> oldNumber, s
   }
 }
 
+// After a kept write: a table's journal whose removal the disk refused at
+// its commit stays, overwritten so that it no longer counts, until the
+// table opens again. The side tables open again for their purge; the
+// working copies at no later step (pz.edb only when it is compacted). So
+// pz.edb and the copies are opened once more, which settles such a journal
+// while the disk lets it: a write said done leaves none behind.
+void SettleJournals(const VoucherWindowState& s) {
+  for (const std::string& path : {s.books.VoucherTablePath(), s.books.MonthViewPath(), s.books.YearCopyPath()}) {
+    store::Table t;
+    if (t.Open(path, s.books.Password())) (void)t.Close();
+  }
+}
+
 void EmptyScratchFolder(const std::string& folder) {
   fs::DeleteFolder(folder);
   fs::CreateFolder(folder);
@@ -514,15 +546,15 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
 
   const std::string storeErrorBefore = store::LastStoreError();
   store::ChangeSet change;
-  std::vector<std::string> touched;
+  std::vector<std::string> touched, sideTables;
   std::vector<std::int64_t> added;
   StepFailure failure;
-  const bool ok =
-      change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts, failure) &&
-      WriteSideTables(s, change, accounts, spread, (*s.year)->year, (*s.month)->month, removed, touched, failure) &&
-      WriteVoucherTable(s, change, lines, oldNumber, added, failure) &&
-      WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber, failure) &&
-      WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber, failure) && change.Commit();
+  const bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts, sideTables, failure) &&
+                  WriteSideTables(s, change, accounts, sideTables, spread, (*s.year)->year, (*s.month)->month, removed,
+                                  touched, failure) &&
+                  WriteVoucherTable(s, change, lines, oldNumber, added, failure) &&
+                  WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber, failure) &&
+                  WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
     const std::string failed = WriteFailedText(change, modifying ? "修改失败" : "保存失败", failure, storeErrorBefore);
@@ -537,6 +569,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
     return r;
   }
   store::PurgeFlaggedRecords(touched, s.books.Password());
+  SettleJournals(s);
   const int month = static_cast<int>(std::llround((*s.month)->month));
   IndexKeptWrite(**s.year, month, oldNumber, number, std::move(added));
   CompactAfterWrite(s.books, *s.year);
@@ -624,13 +657,16 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
 
   const std::string storeErrorBefore = store::LastStoreError();
   store::ChangeSet change;
-  std::vector<std::string> touched;
+  std::vector<std::string> touched, sideTables;
   StepFailure failure;
-  bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines), failure);
+  bool ok = change.Begin(s.books.unit.folder) &&
+            EnlistTables(change, s, MultiColumnAccounts(loaded.lines), sideTables, failure);
+  // The side tables found there; one whose look failed stopped the deletion
+  // above, its file named.
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
     if (!ok) break;
     const std::string path = s.books.SideTablePath(account);
-    if (path.empty() || !fs::FileExists(path).Unjudged()) continue;
+    if (std::find(sideTables.begin(), sideTables.end(), path) == sideTables.end()) continue;
     store::Table t;
     // A side table that exists but does not open fails the deletion.
     if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) {
@@ -669,6 +705,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     return r;
   }
   store::PurgeFlaggedRecords(touched, s.books.Password());
+  SettleJournals(s);
   IndexKeptWrite(**s.year, month, loaded.number, std::nullopt, {});
   CompactAfterWrite(s.books, *s.year);
   auto& numbers = (*s.month)->numbers;

@@ -390,9 +390,13 @@ void DocumentsWindow::OpenLiveForm() {
 // Warnings: the year's table and the unit's voucher table.
 void DocumentsWindow::WarnOfMissingTables() {
   const DocumentsContext& ctx = m_launch.context;
-  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, m_controls->year->Text())).Unjudged())
-    Tell(Handle(), shell::Outcome::Failure("数据库尚未建立1"));
-  if (!fs::FileExists(ctx.books.VoucherTablePath()).Unjudged()) Tell(Handle(), shell::Outcome::Failure("数据库尚未建立2"));
+  // A look that fails is said with its reason, not as a table not made.
+  const auto warn = [this](const fs::Look& look, const char* missing) {
+    if (look.Failed()) Tell(Handle(), shell::Outcome::Failure(look.Why(), shell::ErrorIcon));
+    if (look.NotThere()) Tell(Handle(), shell::Outcome::Failure(missing));
+  };
+  warn(fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, m_controls->year->Text())), "数据库尚未建立1");
+  warn(fs::FileExists(ctx.books.VoucherTablePath()), "数据库尚未建立2");
 }
 
 DocumentsWindow::~DocumentsWindow() {

@@ -71,7 +71,11 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   m_controls->viewer->mayOutput = [this] { return SheetOutput(); };
   ShowFirstPeriod();
   WireEvents();
-  if (!fs::FileExists(m_context.books.VoucherTablePath()).Unjudged()) {
+  const fs::Look vouchers = fs::FileExists(m_context.books.VoucherTablePath());
+  if (vouchers.Failed()) {
+    m_usable = false;
+    Say(vouchers.Why(), shell::ErrorIcon);
+  } else if (vouchers.NotThere()) {
     m_usable = false;
     forms::MessageBox(Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
   } else if (const Status created = EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword); !created) {

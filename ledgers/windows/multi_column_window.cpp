@@ -185,7 +185,12 @@ bool MultiColumnLedgerWindow::ShowChosenLedger() {
     Say("科目名称不能用作文件名，不能打开本科目：" + account);
     return false;
   }
-  if (!fs::FileExists(*templatePath).Unjudged()) {
+  const fs::Look columns = fs::FileExists(*templatePath);
+  if (columns.Failed()) {
+    Say(columns.Why(), shell::ErrorIcon);
+    return false;
+  }
+  if (columns.NotThere()) {
     Say("未创建本科目多栏结构，请从科目设置中创建");
     return false;
   }

@@ -3,11 +3,13 @@
 // tables with the store's own Sum and FindFirst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "accounts/account_tables.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/grid/grid_model.h"
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
@@ -76,6 +78,49 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   EXPECT_TRUE(DeleteReport(Books(other), "利润表"));
   EXPECT_FALSE(fs::FileExists(gridPath).There());
   EXPECT_EQ(List().value().size(), 3u);
+}
+
+// A look the disk refuses is no answer. The list is not made afresh over
+// the reports it holds; 删除 with any one look refused deletes the report
+// with its design or leaves both, never the row alone (a new report of the
+// name would take the old design up as its own), and says the disk's reason.
+TEST_F(ReportBooksTest, ARefusedLookMakesNoListAfreshAndLeavesNoDesignBehind) {
+  using fs::detail::FileOp;
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  ASSERT_TRUE(AddReport(Books(), "费用表"));
+  const ReportNames listed = List();
+  fs::detail::FailOnceForTesting(FileOp::Stat, 1);
+  const Status ensured = EnsureReportTable(Books());
+  fs::detail::FailOnceForTesting(FileOp::Stat, 0);
+  EXPECT_NE(ensured.error.find("不能查看（磁盘读写错误）"), std::string::npos) << ensured.error;
+  EXPECT_EQ(List().value(), listed.value());
+
+  ASSERT_TRUE(fs::CreateFolder(m_program / "grf"));
+  const std::string grid = ReportGridPath("费用表");
+  const auto listedNow = [&] {
+    const std::vector<std::string> names = List().value();
+    return std::find(names.begin(), names.end(), "费用表") != names.end();
+  };
+  const auto prepare = [&] {
+    if (!listedNow()) ASSERT_TRUE(AddReport(Books(), "费用表"));
+    ASSERT_TRUE(fs::WriteFile(grid, "x"));
+  };
+  prepare();
+  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(FileOp::Stat);
+  ASSERT_TRUE(DeleteReport(Books(), "费用表"));
+  const int looks = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Stat) - looksBefore);
+  std::string said;  // what the failed deletions said
+  for (int call = 1; call <= looks; ++call) {
+    prepare();
+    fs::detail::FailOnceForTesting(FileOp::Stat, call);
+    const shell::Outcome deleted = DeleteReport(Books(), "费用表");
+    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
+    EXPECT_EQ(listedNow(), !deleted.ok) << "look " << call << ": " << deleted.message;
+    EXPECT_EQ(fs::FileExists(grid).There(), !deleted.ok) << "look " << call << ": " << deleted.message;
+    if (!deleted.ok) said += deleted.message + "\n";
+  }
+  EXPECT_NE(said.find("不能查看（磁盘读写错误）"), std::string::npos) << said;
+  EXPECT_NE(said.find("费用表"), std::string::npos) << said;
 }
 
 // A report is deleted by its name, never by an empty one: a record without a

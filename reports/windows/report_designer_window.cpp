@@ -490,10 +490,15 @@ void ReportDesignerWindow::LoadChosenReport() {
   m_shownName = name;
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
-  if (path.empty() || !fs::FileExists(path).Unjudged()) {
+  const fs::Look look = path.empty() ? fs::Look::Nothing() : fs::FileExists(path);
+  if (look.NotThere()) {
     ShowEmptyDesign();
     return;
-  } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
+  }
+  // A design whose look fails is shown as one that does not read: the
+  // empty grid, saved, would replace it unasked.
+  const grid::FileResult loaded = look.Failed() ? grid::FileResult::Failed(look.Why()) : g.Load(path);
+  if (!loaded.ok) {
     // The grid must not keep another report's design under this name, where
     // 保存报表 would write it over this report's file. The cells bbzt.edb
     // keeps for the report are shown where it keeps them.
@@ -561,10 +566,13 @@ void ReportDesignerWindow::SaveClicked() {
   // about too: the design shown is not the one it holds.
   DamagedDesign damaged = DamagedDesign::Refuse;
   const std::optional<std::string> unreadable = UnreadableDesign(name);
-  if (unreadable || (m_designUnread && fs::FileExists(ReportGridPath(name)).Unjudged())) {
+  // A look that fails here only chooses to ask: the save looks again.
+  if (unreadable || (m_designUnread && !fs::FileExists(ReportGridPath(name)).NotThere())) {
+    const Result<std::string> aside = DamagedDesignAsidePath(name);
+    if (!aside) return Say(aside.error(), shell::ErrorIcon);
     const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" +
                                  unreadable.value_or("打开报表时未能读取") + "\n保存将以当前表格替换它，原文件另存为" +
-                                 DamagedDesignAsidePath(name) + "\n是否保存？";
+                                 *aside + "\n是否保存？";
     if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
       return;
     damaged = DamagedDesign::KeepAside;

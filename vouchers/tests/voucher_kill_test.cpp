@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "accounts/account_tables.h"
+#include "platform/fs/kill_point.h"
+#include "platform/text/delimited_text.h"
 #include "shell/books/save_recovery.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
@@ -58,10 +60,15 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   }
 
   bool Run() { return Perform().ok; }
-  WriteResult Perform() {
+  // Voucher 2 as the window loads it, its 管理费用 line apportioned.
+  LoadedVoucher Loaded() {
     LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
+    if (loaded.lines.size() == 2) loaded.lines[0].color = "真假";
+    return loaded;
+  }
+  WriteResult Perform() { return Perform(Loaded()); }
+  WriteResult Perform(const LoadedVoucher& loaded) {
     if (loaded.lines.size() != 2) return {};
-    loaded.lines[0].color = "真假";
     switch (GetParam()) {
       case Write::Save:
         return SaveNewVoucher(m_state, Header("3"), {Typed("管理费用", 30, 0, 1, true), Typed("银行存款", 0, 30, 2)});
@@ -144,6 +151,104 @@ TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
   check.lastSteps = 100;
   check.onceRuns = 1000;  // the disk refusing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
+// The disk refusing one look (a stat) at each call of the write, then
+// working, with the next opening of the unit after each run: said done,
+// every table as after it, the split rows with the voucher; said failed,
+// every table as before, the disk's reason given with the file it could not
+// look at. A side table whose look fails is neither passed over (a deleted
+// voucher's split rows would stay for the next voucher of its number) nor
+// made afresh over its rows, and a scratch table whose look fails is not
+// said to be an apportionment missing.
+TEST_P(VoucherKillTest, ALookRefusedAtEachCallLeavesTheUnitBeforeOrAfter) {
+  using fs::detail::FileOp;
+  store::CloseAllTables();
+  const std::string kept = fs::MakeTempFolder("voucher-looks");
+  ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_program.Path(), kept));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_program.Path()) && fs::CopyFolderTree(kept, m_program.Path()));
+    m_year = LoadYear(m_state.books, 2024);
+    m_month = LoadMonth(m_state.books, 2024, 3);
+  };
+  const std::string before = Snapshot();
+  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(FileOp::Stat);
+  ASSERT_TRUE(Perform().ok);
+  const int looks = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Stat) - looksBefore);
+  const std::string after = Snapshot();
+  ASSERT_NE(before, after);
+
+  std::string saidFailed;  // what the failed runs said, one line each
+  for (int call = 1; call <= looks; ++call) {
+    putBack();
+    const LoadedVoucher loaded = Loaded();
+    fs::detail::FailOnceForTesting(FileOp::Stat, call);
+    const WriteResult r = Perform(loaded);
+    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
+    std::string said;
+    for (const shell::Outcome& m : r.messages) said += m.message + " ";
+    store::CloseAllTables();
+    ASSERT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok);
+    const std::string now = Snapshot();
+    if (r.ok) {
+      EXPECT_EQ(now, after) << "look " << call << " of " << looks << " refused, said done: " << said;
+    } else {
+      EXPECT_EQ(now, before) << "look " << call << " of " << looks << " refused, said failed: " << said;
+      saidFailed += said + "\n";
+    }
+  }
+  fs::DeleteFolder(kept);
+  // The looks at the side table and at the scratch table were among the
+  // refused ones, each said with the disk's reason and its file.
+  const auto saidWithTheDisk = [&](const std::string& file) {
+    for (const std::string& line : text::SplitText(saidFailed, "\n"))
+      if (line.find("不能查看（磁盘读写错误）") != std::string::npos && line.find(file) != std::string::npos)
+        return true;
+    return false;
+  };
+  const bool newSide = GetParam() == Write::SaveNewSideTable;
+  EXPECT_TRUE(saidWithTheDisk(newSide ? "差旅费fzpz.edb" : "管理费用fzpz.edb")) << saidFailed;
+  if (GetParam() == Write::Save || newSide)
+    EXPECT_TRUE(saidWithTheDisk(newSide ? "差旅费lspz.edb" : "管理费用lspz.edb")) << saidFailed;
+  EXPECT_EQ(saidFailed.find("没有分摊"), std::string::npos) << saidFailed;
+}
+
+// A write said done with the disk refusing one call of any kind at each
+// call in turn leaves no table journal in the unit folder: the working
+// copies' too are settled before the write says so (a journal whose
+// removal the disk refused stays, overwritten, until its table is opened
+// again, and nothing else opens the copies: the next month shown makes
+// them again).
+TEST_P(VoucherKillTest, AWriteSaidDoneUnderOneRefusedCallLeavesNoJournal) {
+  using fs::detail::FileOp;
+  store::CloseAllTables();
+  const std::string kept = fs::MakeTempFolder("voucher-journals");
+  ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_program.Path(), kept));
+  const FileOp kinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
+  std::uint64_t calls[std::size(kinds)];
+  for (std::size_t k = 0; k < std::size(kinds); ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
+  ASSERT_TRUE(Perform().ok);
+  for (std::size_t k = 0; k < std::size(kinds); ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  int done = 0;
+  for (std::size_t k = 0; k < std::size(kinds); ++k) {
+    for (std::uint64_t call = 1; call <= calls[k]; ++call) {
+      store::CloseAllTables();
+      ASSERT_TRUE(fs::DeleteFolder(m_program.Path()) && fs::CopyFolderTree(kept, m_program.Path()));
+      m_year = LoadYear(m_state.books, 2024);
+      m_month = LoadMonth(m_state.books, 2024, 3);
+      const LoadedVoucher loaded = Loaded();
+      fs::detail::FailOnceForTesting(kinds[k], static_cast<std::int64_t>(call));
+      const bool ok = Perform(loaded).ok;
+      fs::detail::FailOnceForTesting(kinds[k], 0);
+      if (!ok) continue;
+      ++done;
+      EXPECT_EQ(fs::ListFiles(m_unit, "*.ejn"), std::vector<std::string>{})
+          << "kind " << static_cast<int>(kinds[k]) << " call " << call;
+    }
+  }
+  fs::DeleteFolder(kept);
+  EXPECT_GT(done, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, VoucherKillTest,

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "accounts/account_tables.h"
+#include "platform/fs/kill_point.h"
 #include "shell/books/save_recovery.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
@@ -189,6 +190,30 @@ TEST_P(VoucherTablesDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeave
   check.recover = [this] { ASSERT_TRUE(shell::RecoverInterruptedSaves({m_unit, m_ftk}).ok); };
   check.snapshot = [this] { return State(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// 分摊 and a line given another account, with the look at the line's
+// scratch refused: the apportionment typed so far is neither copied over
+// from the side table nor started empty, nor taken as cleared; each says
+// the disk's reason with the scratch named.
+TEST_F(VoucherTablesDiskFailureTest, ARefusedLookAtTheScratchKeepsItAndSaysTheDisk) {
+  using fs::detail::FileOp;
+  ScratchRows();
+  const std::string scratch = m_ftk + "\\管理费用lspz.edb";
+  const std::pair<const char*, std::function<Status()>> routines[] = {
+      {"分摊", [&] { return PrepareApportionmentScratch(Books(), "管理费用", scratch, true, 2024, 3, 2, m_leftOut); }},
+      {"另选科目", [&] { return ClearLineApportionment(Books(), scratch, 2); }},
+  };
+  for (const auto& [name, run] : routines) {
+    const std::string before = State();
+    fs::detail::FailOnceForTesting(FileOp::Stat, 1);  // its first call: the look at the scratch
+    const Status done = run();
+    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
+    EXPECT_FALSE(done.ok) << name;
+    EXPECT_NE(done.error.find("不能查看（磁盘读写错误）"), std::string::npos) << name << ": " << done.error;
+    EXPECT_NE(done.error.find("管理费用lspz.edb"), std::string::npos) << name << ": " << done.error;
+    EXPECT_EQ(State(), before) << name;
+  }
 }
 
 // 删行 killed at each of its file changes: the next start (the folders it

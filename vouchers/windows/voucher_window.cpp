@@ -1018,7 +1018,9 @@ const shell::AccountTable& VoucherWindow::ChartAccounts() {
   // never taken for an empty one.
   const std::string path = m_books.unit.TablePath(shell::GeneralAccountTableName);
   std::string unread;
-  if (fs::FileExists(path).Unjudged()) {
+  const fs::Look chart = fs::FileExists(path);
+  if (chart.Failed()) unread = chart.Why();  // a chart it could not look at lists none, said
+  if (chart.There()) {
     const shell::BookTable opened = shell::OpenBookTable(path, m_books.unit.databasePassword);
     if (!opened.ok()) unread = opened.error();
   }
@@ -1159,7 +1161,10 @@ void VoucherWindow::StartApportionment(int row) {
     return;
   }
   const std::string templatePath = m_books.SideTemplatePath(request.selectedAccountName);
-  if (templatePath.empty() || !fs::FileExists(templatePath).Unjudged()) return Say(shell::Outcome::Failure("尚未创建多栏科目"));
+  if (templatePath.empty()) return Say(shell::Outcome::Failure("尚未创建多栏科目"));
+  const fs::Look columns = fs::FileExists(templatePath);
+  if (columns.Failed()) return Say(shell::Outcome::Failure(columns.Why(), shell::ErrorIcon));
+  if (columns.NotThere()) return Say(shell::Outcome::Failure("尚未创建多栏科目"));
   // The day and number boxes by their fields' rules ("1.2" is refused, not
   // cut); the period is the one the window holds, which the save writes.
   const text::FieldReading day = text::ReadField(HeaderField(2), HeaderBox(3));

@@ -430,7 +430,7 @@ class DesignerSequence {
       Ask("请先选择报表", 0);
     } else if (m.damaged.count(m.shown)) {  // asked, answered 确认, 取消 or Esc
       if (AnswerOkCancel("是否保存", said) == 0) {
-        const std::string aside = DamagedDesignAsidePath(m.shown);
+        const std::string aside = DamagedDesignAsidePath(m.shown).value();
         Ask("保存成功，原格式文件已另存为" + aside, 0);
         m.keptAside[aside] = m.damaged[m.shown];
         m.damaged.erase(m.shown);
