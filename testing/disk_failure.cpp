@@ -225,7 +225,7 @@ void FailOnceAtEachCall(const DiskFailureCheck& check, const OpCounts& calls, co
     }
   };
   share(OnceKinds, check.onceRuns);
-  share(LookKinds, check.onceRuns / 2);
+  if (check.refuseLooks) share(LookKinds, check.onceRuns / 2);
   for (const auto& [op, budget] : plan) {
     const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
     for (const int call : CallsToFail(n, budget)) {

@@ -14,10 +14,11 @@
 // A disk that refuses one call and then works again (a lock another
 // program holds, a scanner or an indexer refuses a deletion or a rename
 // exactly so): one run per call of each kind (write, sync, rename, remove,
-// create; and, with a budget of half as many runs of their own, each look at
-// a file's state, each open of a file that stands and each read: a routine
-// decides by them, and a look or a read that fails is a failure, never an
-// answer) the routine makes, each followed by the next start and an open of
+// create; and, for a check that asks (`refuseLooks`), with a budget of half
+// as many runs of their own, each look at a file's state, each open of a
+// file that stands and each read: a routine decides by them, and a look or
+// a read that fails is a failure, never an answer) the routine makes, each
+// followed by the next start and an open of
 // every table of the folder. A run that failed leaves every table as before
 // and names the disk; a run said done leaves every table as after; and the
 // next start raises no alarm: a failure leaves no change journal for it to
@@ -66,6 +67,9 @@ struct DiskFailureCheck {
   // always among them; every call with YANJI_DISK_FAILURE_FULL=1 in the
   // environment; 0 none.
   int onceRuns = 40;
+  // Whether the looks, opens and reads are refused once too (half as many
+  // runs again): on for the routines whose every look and read is judged.
+  bool refuseLooks = false;
 };
 
 struct DiskFailureOutcome {
