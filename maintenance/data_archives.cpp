@@ -358,8 +358,11 @@ std::string StagedDataRefusal(const std::string& staging, const shell::PasswordE
   Collect(staging, "", files, folders);
   const std::string password = shell::DecipherPassword(databasePassword);
   for (const std::string& relative : files) {
-    if (std::string why = UnreadableTableText(relative, fs::JoinPath(staging, relative), password); !why.empty())
-      return why;
+    const std::string path = fs::JoinPath(staging, relative);
+    if (std::string why = UnreadableTableText(relative, path, password); !why.empty()) return why;
+    // Records no window shows are put in place by no restore. (A backup
+    // is not refused for them: the data it keeps are the user's only copy.)
+    if (std::string why = VoucherRecordsRefusal(relative, path, password); !why.empty()) return why;
   }
   return "";
 }

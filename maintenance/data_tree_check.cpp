@@ -4,7 +4,6 @@
 #include <set>
 
 #include "maintenance/archive_contents.h"
-#include "maintenance/archive_records.h"
 #include "maintenance/table_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -128,8 +127,7 @@ std::string UnreadableTableText(std::string_view relativePath, std::string_view 
   if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
   const store::TableCheck check = store::VerifyTable(path, password);
   if (!check.ok) return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
-  if (std::string why = ForeignLayoutText(relativePath, path, password); !why.empty()) return why;
-  return VoucherRecordsRefusal(relativePath, path, password);
+  return ForeignLayoutText(relativePath, path, password);
 }
 
 std::string FolderLayoutRefusal(const std::vector<std::string>& names, const DataPlace& place,

@@ -682,6 +682,20 @@ class CraftedExportTest : public DataArchivesTest {
     EXPECT_TRUE(login.outcome.ok) << login.outcome.message;
     EXPECT_TRUE(shell::CheckPermission(login.permissions, shell::Permission::Administrator));
   }
+  // An import of `request` with the `nth` file operation of kind `op`
+  // refused by the disk (0: none), and how many of that kind it made.
+  struct OneRefused {
+    shell::Outcome outcome;
+    std::int64_t calls = 0;
+  };
+  static OneRefused ImportRefusing(const RestoreRequest& request, fs::detail::FileOp op, std::int64_t nth) {
+    const std::uint64_t before = fs::detail::FileOpsForTesting(op);
+    fs::detail::FailOnceForTesting(op, nth);
+    OneRefused run{RestoreArchive(request)};
+    fs::detail::FailOnceForTesting(op, 0);
+    run.calls = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(op) - before);
+    return run;
+  }
   // The operator who may only move data (SetUp).
   static constexpr const char* Mover = "转移";
   // A crafted export imported by an operator of `group`: refused whole,
@@ -915,19 +929,13 @@ TEST_F(CraftedExportTest, AnImportWhoseLookAtAnIndexsTableIsRefusedTakesNoIndexU
   const std::string archive = Craft(Copies("khk\\dwmc.enx", "khk\\dwbh.enx"), false);
   const auto before = Data();
   RestoreRequest request = Request(archive, ExportNames());
-  const auto import = [&](std::int64_t refusedLook) {
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, refusedLook);
-    const shell::Outcome outcome = RestoreArchive(request);
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
-    return outcome;
-  };
-  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
-  ASSERT_FALSE(import(0).ok);
-  const auto looks = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - looksBefore);
+  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Stat, 0);
+  ASSERT_FALSE(whole.outcome.ok);
+  const std::int64_t looks = whole.calls;
   ASSERT_GT(looks, 0);
   for (std::int64_t look = 1; look <= looks; ++look) {
     SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
-    const shell::Outcome outcome = import(look);
+    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Stat, look).outcome;
     EXPECT_FALSE(outcome.ok);
     const bool named = outcome.message.find("磁盘读写错误") != std::string::npos ||
                        outcome.message.find(fs::ShownPath("khk\\dwbh.enx")) != std::string::npos;
@@ -1180,19 +1188,13 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
   request.failureText = "导入失败";
   request.operatorGroup = Mover;
   const auto before = Data();
-  const auto import = [&](std::int64_t refusedLook) {
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, refusedLook);
-    const shell::Outcome outcome = RestoreArchive(request);
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
-    return outcome;
-  };
-  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
-  ASSERT_TRUE(import(0).ok);
-  const auto looks = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - looksBefore);
+  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Stat, 0);
+  ASSERT_TRUE(whole.outcome.ok) << whole.outcome.message;
+  const std::int64_t looks = whole.calls;
   ASSERT_GT(looks, 0);
   for (std::int64_t look = 1; look <= looks; ++look) {
     SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
-    const shell::Outcome outcome = import(look);
+    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Stat, look).outcome;
     const auto after = Data();
     if (!outcome.ok) {
       EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
@@ -1215,21 +1217,14 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
   const std::string archive = Craft([](const std::string&) {}, false);
   const RestoreRequest request = Request(archive, ExportNames());
   const auto before = Data();
-  const auto import = [&](std::int64_t refusedRename) {
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, refusedRename);
-    const shell::Outcome outcome = RestoreArchive(request);
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
-    return outcome;
-  };
-  const std::uint64_t renamesBefore = fs::detail::FileOpsForTesting(fs::detail::FileOp::Rename);
-  ASSERT_TRUE(import(0).ok);
-  const auto renames =
-      static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Rename) - renamesBefore);
+  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Rename, 0);
+  ASSERT_TRUE(whole.outcome.ok) << whole.outcome.message;
+  const std::int64_t renames = whole.calls;
   ASSERT_GT(renames, 0);
   int refused = 0;
   for (std::int64_t rename = 1; rename <= renames; ++rename) {
     SCOPED_TRACE("rename " + std::to_string(rename) + " of " + std::to_string(renames) + " refused");
-    const shell::Outcome outcome = import(rename);
+    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Rename, rename).outcome;
     if (!outcome.ok) {
       ++refused;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
