@@ -5,6 +5,7 @@
 #include <set>
 
 #include "maintenance/archive_contents.h"
+#include "maintenance/archive_records.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/data_tree_check.h"
 #include "maintenance/folder_identity.h"
@@ -15,6 +16,7 @@
 #include "platform/fs/resolved_path.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/change_set.h"
+#include "platform/store/journal_steps.h"
 #include "platform/store/table.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
@@ -32,19 +34,6 @@ namespace yj::maintenance {
 namespace {
 
 constexpr std::string_view SettingsFileName = "cdk.ini";
-
-// The roots of an archive. A missing data folder becomes an empty folder
-// entry; a missing settings file (none written yet) is left out, since an
-// empty folder of its name would make the archive one the restore refuses.
-std::vector<zip::ArchiveRoot> RootsOf(const std::vector<std::string>& names) {
-  std::vector<zip::ArchiveRoot> roots;
-  for (const std::string& name : names) {
-    const std::string path = fs::InProgramFolder(name);
-    if (name == SettingsFileName && !fs::FileExists(path).Unjudged()) continue;
-    roots.push_back({name, path});
-  }
-  return roots;
-}
 
 zip::ZipProgress ZipProgressOf(const ArchiveProgress& progress) {
   if (!progress) return {};
@@ -85,6 +74,7 @@ struct ArchiveSurvey {
   std::uint64_t entries = 0;          // files and folders, the top-level names included
   std::uint64_t bytes = 0;            // the files' content
   std::vector<std::string> unjudged;  // why a file could not be judged, one each
+  bool settingsFile = false;          // cdk.ini is one of the names and stands
   // The archive's filter: the files of the list.
   zip::KeepFile Keeps() const {
     return [kept = std::set<std::string>(files.begin(), files.end())](std::string_view relativePath) {
@@ -93,12 +83,18 @@ struct ArchiveSurvey {
   }
 };
 
+// A name that cannot be looked at is unjudged, its reason said: never an
+// empty folder entry in place of what stands there.
 ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
   ArchiveSurvey survey;
   for (const std::string& name : names) {
     const std::string root = fs::InProgramFolder(name);
     std::vector<std::string> files, folders;
-    if (fs::FolderExists(root).Unjudged()) {
+    const fs::Look folder = fs::FolderExists(root);
+    const fs::Look file = folder.NotThere() ? fs::FileExists(root) : fs::Look::Nothing();
+    if (folder.Failed() || file.Failed()) {
+      survey.unjudged.push_back(folder.Failed() ? folder.Why() : file.Why());
+    } else if (folder.There()) {
       Collect(root, "", files, folders);
       ++survey.entries;
       survey.entries += folders.size();
@@ -110,15 +106,29 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
         survey.bytes += static_cast<std::uint64_t>(fs::FileSize(fs::InProgramFolder(relative)).value_or(0));
         survey.files.push_back(std::move(relative));
       }
-    } else if (fs::FileExists(root).Unjudged()) {
+    } else if (file.There()) {
       survey.bytes += static_cast<std::uint64_t>(fs::FileSize(root).value_or(0));
       survey.files.push_back(name);
+      survey.settingsFile = survey.settingsFile || name == SettingsFileName;
     } else {
       ++survey.entries;  // an empty folder entry
     }
   }
   survey.entries += survey.files.size();
   return survey;
+}
+
+// The roots of an archive of the surveyed names. A missing data folder
+// becomes an empty folder entry; a missing settings file (none written
+// yet) is left out, since an empty folder of its name would make the
+// archive one the restore refuses.
+std::vector<zip::ArchiveRoot> RootsOf(const std::vector<std::string>& names, const ArchiveSurvey& survey) {
+  std::vector<zip::ArchiveRoot> roots;
+  for (const std::string& name : names) {
+    if (name == SettingsFileName && !survey.settingsFile) continue;
+    roots.push_back({name, fs::InProgramFolder(name)});
+  }
+  return roots;
 }
 
 // Backups keep to the bounds a restore accepts, so no backup is written that
@@ -189,7 +199,12 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
   }
   for (const std::string& name : fs::ListFiles(live)) {
     const std::string target = fs::JoinPath(staged, name);
-    if (fs::Exists(target).Unjudged() || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
+    const fs::Look there = fs::Exists(target);
+    if (there.Failed()) {
+      error = there.Why();
+      return false;
+    }
+    if (there.There() || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
     const std::string table = CompanionOwnerTable(fs::JoinPath(relative, name));
     if (IsTableCompanion(name) && archived.contains(table)) continue;
     if (!fs::CopyFile(fs::JoinPath(live, name), target)) {
@@ -199,7 +214,12 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
   }
   for (const std::string& name : fs::ListFolders(live)) {
     const std::string target = fs::JoinPath(staged, name);
-    if (fs::FileExists(target).Unjudged()) continue;  // the archive's file wins
+    const fs::Look file = fs::FileExists(target);
+    if (file.Failed()) {
+      error = file.Why();
+      return false;
+    }
+    if (file.There()) continue;  // the archive's file wins
     if (!CompleteStagedFolder(fs::JoinPath(live, name), target, fs::JoinPath(relative, name), archived, error))
       return false;
   }
@@ -215,13 +235,21 @@ std::string ActionOf(const RestoreRequest& request) {
   return text;
 }
 
-// Whether the live operator table no longer reads through (damaged since
-// the login): the archive's data are judged then, not the live table.
-bool LiveOperatorTableDamaged(const RestoreRequest& request) {
+// The live operator table as a restore finds it: none yet, one that reads
+// through, or one that no longer does (damaged since the login: the
+// archive's data are judged then, not the live table). Failed when it
+// cannot be looked at: a table that may stand there is neither missing nor
+// damaged, and no right is granted on a look that failed.
+enum class LiveOperators { None, Reads, Damaged };
+Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
   const std::string live = shell::OperatorDbPath();
-  return fs::Exists(live).Unjudged() && !UnreadableTableText(shell::RelativeTablePath(shell::OperatorTable), live,
-                                                  shell::DecipherPassword(request.databasePassword))
-                                  .empty();
+  const fs::Look look = fs::Exists(live);
+  if (look.Failed()) return Result<LiveOperators>::Failed(look.Why());
+  if (look.NotThere()) return Result<LiveOperators>::Ok(LiveOperators::None);
+  const bool reads = UnreadableTableText(shell::RelativeTablePath(shell::OperatorTable), live,
+                                         shell::DecipherPassword(request.databasePassword))
+                         .empty();
+  return Result<LiveOperators>::Ok(reads ? LiveOperators::Reads : LiveOperators::Damaged);
 }
 
 // Whether the operator logged in may put an archive's operator table in
@@ -231,13 +259,12 @@ bool LiveOperatorTableDamaged(const RestoreRequest& request) {
 // operator table yet (no rights there to gain on). When the live table no
 // longer reads, the rights he logged in with decide (the login read them
 // from it while it still did): an administrator may replace it, nobody else.
-// `liveDamaged` is LiveOperatorTableDamaged's answer.
-bool MayReplaceOperators(const RestoreRequest& request, bool liveDamaged) {
-  const std::string live = shell::OperatorDbPath();
-  if (!fs::Exists(live).Unjudged()) return true;
-  if (liveDamaged) return request.administratorAtLogin;
-  return shell::CheckPermission(shell::LoadGroupPermissions(live, request.databasePassword, request.operatorGroup),
-                                shell::Permission::Administrator);
+bool MayReplaceOperators(const RestoreRequest& request, LiveOperators live) {
+  if (live == LiveOperators::None) return true;
+  if (live == LiveOperators::Damaged) return request.administratorAtLogin;
+  return shell::CheckPermission(
+      shell::LoadGroupPermissions(shell::OperatorDbPath(), request.databasePassword, request.operatorGroup),
+      shell::Permission::Administrator);
 }
 
 // The operator table's files below a folder: the table and its companions.
@@ -263,18 +290,33 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
   bool settled = false;
   for (const std::string& relative : files) {
     const std::string journal = fs::JoinPath(staging, relative);
-    if (text::LowerAscii(fs::Extension(relative)) != ".ejn" || !fs::Exists(journal).Unjudged()) continue;
+    if (text::LowerAscii(fs::Extension(relative)) != ".ejn") continue;
+    // (One completed before may have removed it.)
+    const fs::Look before = fs::Exists(journal);
+    if (before.Failed()) return before.Why();
+    if (before.NotThere()) continue;
+    const std::string owner = CompanionOwnerTable(relative);
+    const std::string journalOf = "表文件 " + fs::ShownPath(owner) + " 的日志 " + fs::ShownPath(relative);
+    // A journal whose steps lead out of its folder is none the program
+    // wrote: the open would drop it, and the archive is not the one taken.
+    if (store::JournalStepsLeaveTheFolder(fs::JoinPath(staging, owner)))
+      return journalOf + " 中有不在表所在目录之内的文件名，不能完成";
     store::Table table;
     store::OpenOptions options;
     options.password = password;
     options.readOnly = true;
-    const std::string owner = CompanionOwnerTable(relative);
-    if (!table.Open(fs::JoinPath(staging, owner), options) && fs::Exists(journal).Unjudged())
-      return "表文件 " + fs::ShownPath(owner) + " 的日志 " + fs::ShownPath(relative) + " 无法完成（" +
-             table.LastError() + "）";
+    const bool opened = table.Open(fs::JoinPath(staging, owner), options);
+    const std::string why = opened ? std::string() : table.LastError();
     (void)table.Close();  // opened read-only: nothing to write
-    if (fs::Exists(journal).Unjudged() && !fs::DeleteFile(journal))
-      return "不能删除 " + fs::ShownPath(journal) + "（" + fs::LastFileError() + "）";
+    const fs::Look after = fs::Exists(journal);
+    if (after.Failed()) return after.Why();
+    if (after.There() && !opened) return journalOf + " 无法完成（" + why + "）";
+    if (!fs::DeleteFile(journal)) return "不能删除 " + fs::ShownPath(journal) + "（" + fs::LastFileError() + "）";
+    // No save removes its own table: left so, the live one would stand in
+    // for it unsaid.
+    const fs::Look stands = fs::Exists(fs::JoinPath(staging, owner));
+    if (stands.Failed()) return stands.Why();
+    if (stands.NotThere()) return journalOf + " 删除了它的表，不能完成";
     settled = true;
   }
   if (!settled) return "";
@@ -302,18 +344,25 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
 // name stays as it is live. Every table staged is read through: the
 // archive's and the live ones kept.
 std::string StagedDataRefusal(const std::string& staging, const shell::PasswordEntry& databasePassword) {
+  // The staged names are the ones listed, so no look decides between the
+  // staged and the live place.
+  const std::vector<std::string> topFolders = fs::ListFolders(staging);
+  std::vector<std::string> topNames = fs::ListFiles(staging);
+  topNames.insert(topNames.end(), topFolders.begin(), topFolders.end());
   const auto place = [&](std::string_view name) {
-    const std::string staged = fs::JoinPath(staging, name);
-    return fs::Exists(staged).Unjudged() ? staged : fs::InProgramFolder(name);
+    const bool staged = std::find(topNames.begin(), topNames.end(), name) != topNames.end();
+    return staged ? fs::JoinPath(staging, name) : fs::InProgramFolder(name);
   };
-  if (std::string why = FolderLayoutRefusal(fs::ListFolders(staging), place, databasePassword); !why.empty())
-    return why;
+  if (std::string why = FolderLayoutRefusal(topFolders, place, databasePassword); !why.empty()) return why;
   std::vector<std::string> files, folders;
   Collect(staging, "", files, folders);
   const std::string password = shell::DecipherPassword(databasePassword);
   for (const std::string& relative : files) {
-    if (std::string why = UnreadableTableText(relative, fs::JoinPath(staging, relative), password); !why.empty())
-      return why;
+    const std::string path = fs::JoinPath(staging, relative);
+    if (std::string why = UnreadableTableText(relative, path, password); !why.empty()) return why;
+    // Records no window shows are put in place by no restore. (A backup
+    // is not refused for them: the data it keeps are the user's only copy.)
+    if (std::string why = VoucherRecordsRefusal(relative, path, password); !why.empty()) return why;
   }
   return "";
 }
@@ -327,13 +376,21 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    operator who could grant every right in 单位权限; for anyone else the
   //    live one stays, and the success says so.
   const std::vector<std::string> operatorFiles = OperatorTableFiles(staging);
-  const bool archiveOperators = fs::FileExists(operatorFiles.front()).Unjudged();
+  const fs::Look archived = fs::FileExists(operatorFiles.front());
+  if (archived.Failed()) return archived.Why();
+  const bool archiveOperators = archived.There();
   // The live table is read once: nothing between here and its judgement
   // below touches it.
-  const bool liveDamaged = archiveOperators && LiveOperatorTableDamaged(request);
-  keepOperators = archiveOperators && !MayReplaceOperators(request, liveDamaged);
+  LiveOperators live = LiveOperators::None;
+  if (archiveOperators) {
+    const Result<LiveOperators> looked = LookAtLiveOperators(request);
+    if (!looked) return looked.error();
+    live = *looked;
+  }
+  keepOperators = archiveOperators && !MayReplaceOperators(request, live);
   for (const std::string& file : operatorFiles) {
-    if (keepOperators && fs::Exists(file).Unjudged() && !fs::DeleteFile(file))
+    // (A file that never stood there is gone as well.)
+    if (keepOperators && !fs::DeleteFile(file))
       return "不能删除 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）";
   }
 
@@ -341,20 +398,23 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    it ties the clean-up store and the marks that live here and ride in
   //    no archive, so the archive's (another folder's, or this one's as it
   //    was) goes and step 4 copies the live one in.
-  if (const std::string identity = fs::JoinPath(staging, FolderIdentityFile);
-      fs::Exists(identity).Unjudged() && !fs::DeleteFile(identity))
+  if (const std::string identity = fs::JoinPath(staging, FolderIdentityFile); !fs::DeleteFile(identity))
     return "不能删除 " + fs::ShownPath(identity) + "（" + fs::LastFileError() + "）";
 
   // 4. Each staged folder is made whole: what the program folder holds and
   //    the archive does not is copied in, so the swap keeps it.
   std::vector<std::string> files, folders;
   Collect(staging, "", files, folders);
-  std::set<std::string> archived;
-  for (const std::string& file : files) archived.insert(fs::ToProgramSeparators(file));
+  std::set<std::string> archivedFiles;
+  for (const std::string& file : files) archivedFiles.insert(fs::ToProgramSeparators(file));
   for (const std::string& name : topFolders) {
-    const std::string live = fs::InProgramFolder(name);
+    // A live folder that cannot be looked at may hold files the archive
+    // lacks: the swap would drop them, so the restore stops here.
+    const std::string liveFolder = fs::InProgramFolder(name);
+    const fs::Look look = fs::FolderExists(liveFolder);
+    if (look.Failed()) return look.Why();
     std::string error;
-    if (fs::FolderExists(live).Unjudged() && !CompleteStagedFolder(live, fs::JoinPath(staging, name), name, archived, error))
+    if (look.There() && !CompleteStagedFolder(liveFolder, fs::JoinPath(staging, name), name, archivedFiles, error))
       return error;
   }
 
@@ -363,12 +423,26 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    table taken from the archive leaves someone able to log in with
   //    管理员权.
   if (std::string why = StagedDataRefusal(staging, request.databasePassword); !why.empty()) return why;
+  //    The live operator table kept beside the archive's unit table lists
+  //    the units by the names the restore keeps.
+  const std::string stagedUnits = fs::JoinPath(staging, shell::RelativeTablePath(shell::UnitTable));
+  if ((!archiveOperators || keepOperators) &&
+      std::find(topFolders.begin(), topFolders.end(), shell::SystemFolderName) != topFolders.end()) {
+    const fs::Look look = fs::FileExists(operatorFiles.front());
+    if (look.Failed()) return look.Why();
+    if (look.There()) {
+      if (std::string why = CarryUnitNamesIntoOperators(operatorFiles.front(), stagedUnits, request.databasePassword);
+          !why.empty())
+        return "不能在操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
+               " 中改用核算单位的新名称（" + why + "）";
+    }
+  }
   if (archiveOperators && !keepOperators) {
     // The units the login will find books for: the folders of hsk as it
     // will stand (their names checked against the unit table above).
-    const std::string staged = fs::JoinPath(staging, BooksFolderName);
+    const bool staged = std::find(topFolders.begin(), topFolders.end(), BooksFolderName) != topFolders.end();
     const std::vector<std::string> books =
-        fs::ListFolders(fs::FolderExists(staged).Unjudged() ? staged : fs::InProgramFolder(BooksFolderName));
+        fs::ListFolders(staged ? fs::JoinPath(staging, BooksFolderName) : fs::InProgramFolder(BooksFolderName));
     const auto unitHasBooks = [&](std::string_view code) {
       return std::find(books.begin(), books.end(), code) != books.end();
     };
@@ -376,10 +450,59 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     // is judged alone.
     const shell::Outcome judged = shell::JudgeOperatorTableInPlace(
         shell::OperatorDbPath(), operatorFiles.front(), request.databasePassword, ActionOf(request), unitHasBooks,
-        liveDamaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged);
+        live == LiveOperators::Damaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged);
     if (!judged) return judged.message;
   }
   return "";
+}
+
+// A refused restore leaves nothing behind: the staging folder goes, and so
+// does the folder of originals moved aside once every one of them is back
+// in its place. An original that could not be put back stays there, and
+// the message says where.
+shell::Outcome RefusedRestore(const RestoreRequest& request, const std::string& why) {
+  const std::string aside = RestoreAsidePath();
+  fs::DeleteFolder(RestoreStagingPath());
+  std::vector<std::string> parked, parkedFolders;
+  const fs::Look look = fs::FolderExists(aside);
+  if (look.There()) Collect(aside, "", parked, parkedFolders);
+  // Originals may lie in a folder that cannot be looked at: it stays.
+  if (look.Failed())
+    return shell::Outcome::Failure(request.failureText + "：" + why + "。原有文件如有没能放回原处的，保存在 " +
+                                       fs::ShownPath(aside) + " 中（" + look.Why() + "）。",
+                                   shell::ErrorIcon);
+  if (parked.empty()) {
+    fs::DeleteFolder(aside);
+    return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
+  }
+  return shell::Outcome::Failure(
+      request.failureText + "：" + why + "。有些原有文件没能放回原处，保存在 " + fs::ShownPath(aside) + " 中。",
+      shell::ErrorIcon);
+}
+
+// Step 6 of a restore: the safety archive zdbf\hfq.yj of the live folders
+// and files the staged ones will replace. "" when written (or when nothing
+// live will be replaced), else why not: a live name that cannot be looked
+// at is not left out of it.
+std::string WriteSafetyArchive(const std::vector<std::string>& topFolders, const std::vector<std::string>& topFiles) {
+  std::vector<zip::ArchiveRoot> current;
+  std::vector<std::string> replaced;
+  for (const std::string& name : topFolders) {
+    const fs::Look look = fs::FolderExists(fs::InProgramFolder(name));
+    if (look.Failed()) return look.Why();
+    if (look.There()) current.push_back({name, fs::InProgramFolder(name)});
+  }
+  for (const std::string& name : topFiles) {
+    const fs::Look look = fs::FileExists(fs::InProgramFolder(name));
+    if (look.Failed()) return look.Why();
+    if (look.There()) current.push_back({name, fs::InProgramFolder(name)});
+  }
+  for (const zip::ArchiveRoot& root : current) replaced.push_back(root.entryName);
+  if (current.empty()) return "";
+  const ArchiveSurvey kept = SurveyArchive(replaced);
+  if (!kept.unjudged.empty()) return kept.unjudged.front();
+  const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath(), {}, kept.Keeps());
+  return saved.ok ? "" : saved.error;
 }
 
 }  // namespace
@@ -446,7 +569,7 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
   if (error.empty()) error = DamagedTables(names, survey, databasePassword);
   if (!error.empty()) return false;
   const zip::ZipResult zipped =
-      zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), survey.Keeps());
+      zip::CompressRoots(RootsOf(names, survey), archivePath, ZipProgressOf(progress), survey.Keeps());
   if (!zipped.ok) error = zipped.error;
   return zipped.ok;
 }
@@ -505,23 +628,9 @@ shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEnt
 shell::Outcome RestoreArchive(const RestoreRequest& request) {
   const std::string staging = RestoreStagingPath();
   const std::string aside = RestoreAsidePath();
-  // A refused restore leaves nothing behind: the staging folder goes, and so
-  // does the folder of originals moved aside once every one of them is back
-  // in its place. An original that could not be put back stays there, and
-  // the message says where.
-  auto refuse = [&](const std::string& why) {
-    fs::DeleteFolder(staging);
-    std::vector<std::string> parked, parkedFolders;
-    if (fs::FolderExists(aside).Unjudged()) Collect(aside, "", parked, parkedFolders);
-    if (parked.empty()) {
-      fs::DeleteFolder(aside);
-      return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
-    }
-    return shell::Outcome::Failure(
-        request.failureText + "：" + why + "。有些原有文件没能放回原处，保存在 " + fs::ShownPath(aside) + " 中。",
-        shell::ErrorIcon);
-  };
-  if (!fs::FileExists(request.archivePath).Unjudged()) return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
+  auto refuse = [&](const std::string& why) { return RefusedRestore(request, why); };
+  if (const fs::Look archive = fs::FileExists(request.archivePath); !archive.There())
+    return refuse(archive.Failed() ? archive.Why() : "找不到备份文件 " + fs::ShownPath(request.archivePath));
   store::CloseAllTables();
   // A swap cut short by a kill is put back before its folders are cleared;
   // it is journalled in the program folder, which holds every folder it
@@ -548,7 +657,9 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   //    (archive_contents.h). Room is needed for the archive's files beside
   //    the data, and for the safety archive and the copies of the live files
   //    (at most the live data the archive may replace).
-  zip::ExtractLimits limits = ArchiveExtractLimits(SurveyArchive(request.allowedNames).bytes);
+  const ArchiveSurvey live = SurveyArchive(request.allowedNames);
+  if (!live.unjudged.empty()) return refuse("不能保存现有数据（" + live.unjudged.front() + "）");
+  zip::ExtractLimits limits = ArchiveExtractLimits(live.bytes);
   limits.refuseEntry = [&](std::string_view relativePath, bool isFolder) {
     return RefusedArchiveEntry(relativePath, isFolder, request.allowedNames);
   };
@@ -581,21 +692,8 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
     return refuse(why);
 
   // 6. The safety archive of what will be replaced.
-  std::vector<zip::ArchiveRoot> current;
-  std::vector<std::string> replaced;
-  for (const std::string& name : topFolders) {
-    if (fs::FolderExists(fs::InProgramFolder(name)).Unjudged()) current.push_back({name, fs::InProgramFolder(name)});
-  }
-  for (const std::string& name : topFiles) {
-    if (fs::FileExists(fs::InProgramFolder(name)).Unjudged()) current.push_back({name, fs::InProgramFolder(name)});
-  }
-  for (const zip::ArchiveRoot& root : current) replaced.push_back(root.entryName);
-  if (!current.empty()) {
-    const ArchiveSurvey kept = SurveyArchive(replaced);
-    if (!kept.unjudged.empty()) return refuse("不能保存现有数据（" + kept.unjudged.front() + "）");
-    const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath(), {}, kept.Keeps());
-    if (!saved.ok) return refuse("不能保存现有数据（" + saved.error + "）");
-  }
+  if (const std::string why = WriteSafetyArchive(topFolders, topFiles); !why.empty())
+    return refuse("不能保存现有数据（" + why + "）");
 
   // 7. The swap, one change set journalled in the program folder: each live folder (and
   //    cdk.ini) is renamed aside into hfjy, the staged one into its place.
@@ -621,7 +719,12 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
         failed = "不能移动（" + why + "） " + fs::ShownPath(from);
         return false;
       };
-      if (fs::Exists(live).Unjudged() && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked)))
+      const fs::Look look = fs::Exists(live);
+      if (look.Failed()) {
+        failed = look.Why();
+        return false;
+      }
+      if (look.There() && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked)))
         return cannotMove(live);
       if (request.beforeMove && !request.beforeMove(name)) {
         failed = "不能移动 " + fs::ShownPath(live);

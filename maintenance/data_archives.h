@@ -12,7 +12,8 @@
 // interrupted save, and nothing foreign to the data.
 //
 // A restore never leaves the data half replaced, also when the program is
-// killed. In order: a swap that a kill cut short is put back first; the
+// killed, and acts on no look it could not make: a look at a live or staged
+// file that fails refuses it, naming the path, with nothing changed. In order: a swap that a kill cut short is put back first; the
 // archive is extracted into the staging folder zdbf\hfzc of the program
 // folder, which is refused before anything is written when the archive
 // passes a bound (entries, size, compression ratio, free disk space:
@@ -21,13 +22,16 @@
 // table, or an entry outside the folder, a link or a bad checksum
 // (platform/zip); cdk.ini must decipher under the
 // settings password; an archive's operator table is left out (the live one
-// stays) unless the operator restoring may grant every right (管理员权);
+// stays, its unit lists naming the units as the unit table put in place
+// names them: archive_records.h) unless the operator restoring may grant
+// every right (管理员权);
 // each staged folder is completed with the files of the live folder that
 // the archive does not hold (they stay as they are); the data as they will
 // stand are judged (data_tree_check.h: every staged table is one the
 // program keeps and reads through with its own companions, every index
 // opens with its table and orders by the field the program opens it for,
-// the folders are the program's) and so is an
+// the folders are the program's, no voucher line or voucher is one the
+// voucher window cannot show: archive_records.h) and so is an
 // operator table taken from the archive (someone can log in with 管理员
 // 权); what the archive will replace is archived into the safety archive
 // zdbf\hfq.yj; then, as

@@ -213,12 +213,24 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
                                           shell::ErrorIcon);
     return run;
   }
+  // A table or index that cannot be looked at is neither copied nor left out
+  // of the copy unsaid: the repair does not go on without it.
+  const auto cannotLook = [&](const fs::Look& look) {
+    run.outcome = shell::Outcome::Failure("数据备份失败，修复没有进行：" + look.Why(), shell::ErrorIcon);
+    return run;
+  };
+  bool customersThere = false;
   for (const auto& [path, withIndexes] : {std::pair{goodsPath, false}, std::pair{customers, true}}) {
-    if (!fs::FileExists(path).Unjudged()) continue;
+    const fs::Look table = fs::FileExists(path);
+    if (table.Failed()) return cannotLook(table);
+    if (table.NotThere()) continue;
+    customersThere = customersThere || withIndexes;
     std::vector<std::string> named;
     if (withIndexes) {
       for (const shell::CustomerIndex& index : shell::CustomerIndexes) {
-        if (fs::FileExists(fs::JoinPath(khk, index.file)).Unjudged()) named.emplace_back(index.file);
+        const fs::Look indexLook = fs::FileExists(fs::JoinPath(khk, index.file));
+        if (indexLook.Failed()) return cannotLook(indexLook);
+        if (indexLook.There()) named.emplace_back(index.file);
       }
     }
     if (!store::CopyTableFiles(path, shell::ScratchTablePath(fs::FileName(path)), named)) {
@@ -228,7 +240,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   }
 
   // Customer indexes.
-  if (fs::FileExists(customers).Unjudged()) {
+  if (customersThere) {
     store::Table table;
     if (table.Open(customers, password)) {
       // Each index is rebuilt even when another fails; the first failure is said.
@@ -296,7 +308,8 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
     fs::AppendFile(log, "\r\n" + text::DateTimeText(text::Now()) + "\r\n" + errors + "\r\n");
     run.errors = errors;
   } else {
-    if (!fs::FileExists(log).Unjudged()) fs::WriteFile(log, "");
+    // Made when missing; a log standing there keeps what it holds.
+    fs::AppendFile(log, "");
     run.errors = "没有错误";
   }
   return run;

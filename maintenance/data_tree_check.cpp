@@ -9,6 +9,8 @@
 #include "platform/store/table.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
+#include "platform/text/number_text.h"
 #include "platform/text/result.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
@@ -34,7 +36,10 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
   const std::string shownTable = Shown(shell::RelativeTablePath(shell::UnitTable));
   // A table of another layout would read as no unit at all: the folders are
   // judged only by the program's own unit table.
-  if (fs::Exists(unitTable).Unjudged()) {
+  // A unit table that cannot be looked at judges nothing: refused, naming it.
+  const fs::Look table = fs::Exists(unitTable);
+  if (table.Failed()) return table.Why();
+  if (table.There()) {
     const std::string relative = shell::RelativeTablePath(shell::UnitTable);
     const std::string password = shell::DecipherPassword(databasePassword);
     if (std::string why = ForeignLayoutText(relative, unitTable, password); !why.empty()) return why;
@@ -46,9 +51,17 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
   const std::string books = place(BooksFolderName);
   // A folder with no unit table yet (before its first-run setup) has no
   // units to judge its books folders by.
-  const bool judged = fs::Exists(unitTable).Unjudged();
-  std::set<std::string> codes;
-  for (const shell::AccountingUnit& unit : *units) codes.insert(unit.CodeText());
+  const bool judged = table.There();
+  // Two units of one code or one name are refused as the unit window's
+  // 保存 refuses them: the login and the books folder could tell them apart
+  // by neither.
+  std::set<std::string> codes, names;
+  for (const shell::AccountingUnit& unit : *units) {
+    const bool newCode = codes.insert(unit.CodeText()).second;
+    if (!newCode || !names.insert(text::NormalizeKeyText(unit.name)).second)
+      return "核算单位表 " + shownTable + " 第 " + text::IntToText(unit.recordNumber) + " 行的单位“" + unit.name +
+             "”（代码 " + unit.CodeText() + "）与另一单位的代码或名称重复";
+  }
   for (const std::string& name : fs::ListFolders(books)) {
     const std::string relative = fs::JoinPath(BooksFolderName, name);
     if (judged && !codes.contains(name))
@@ -56,7 +69,9 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
     if (std::string inner = FirstInnerFolder(relative, fs::JoinPath(books, name)); !inner.empty()) return inner;
   }
   for (const shell::AccountingUnit& unit : *units) {
-    if (!fs::FolderExists(fs::JoinPath(books, unit.CodeText())).Unjudged())
+    const fs::Look folder = fs::FolderExists(fs::JoinPath(books, unit.CodeText()));
+    if (folder.Failed()) return folder.Why();
+    if (folder.NotThere())
       return "核算单位“" + unit.name + "”（代码 " + unit.CodeText() + "）没有它的目录 " +
              Shown(fs::JoinPath(BooksFolderName, unit.CodeText()));
   }

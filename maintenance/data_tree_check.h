@@ -22,8 +22,9 @@
 //     at is no table that is not there: refused, naming it;
 //   - folders: no data folder holds a folder, except hsk, which holds one
 //     folder per unit of the unit table cdk\hsdw.edb (as it will stand),
-//     named by its code exactly, with no folder inside it; and every unit
-//     of that table has its folder there (a folder with no unit table yet,
+//     named by its code exactly, with no folder inside it; no two units
+//     of the table share a code or a name (设置核算单位's 保存 refuses
+//     both); and every unit of that table has its folder there (a folder with no unit table yet,
 //     before its first-run setup, has only the folders below the units
 //     judged). So the units the windows list and
 //     the books folders agree, and a unit's code is never refused as "目录

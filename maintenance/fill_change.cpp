@@ -26,13 +26,16 @@ shell::Outcome FillChange::WriteIniValue(std::string_view path, std::string_view
                                          std::string_view value) {
   const std::string file(path), aside = file + ".old";
   // Each step's reason is taken where it failed, before any other call.
-  if (fs::FileExists(file).Unjudged()) {
+  // A file that cannot be looked at is neither kept nor written over.
+  const fs::Look look = fs::FileExists(file);
+  if (look.Failed()) return Failed(look.Why());
+  if (look.There()) {
     if (!m_change.EnlistRename(file, aside)) return Failed(m_change.LastError());
     if (!fs::RenameFile(file, aside)) return Failed("不能改名（" + fs::LastFileError() + "）：" + fs::ShownPath(file));
     if (!m_change.DiscardAfterCommit(aside)) return Failed(m_change.LastError());
   }
   if (!m_change.EnlistNewFile(file)) return Failed(m_change.LastError());
-  if (fs::FileExists(aside).Unjudged() && !fs::CopyFile(aside, file))
+  if (look.There() && !fs::CopyFile(aside, file))
     return Failed("无法写入" + fs::ShownPath(file) + "（" + fs::LastFileError() + "）");
   if (!ini::WriteIniString(file, section, key, value))
     return Failed("无法写入" + fs::ShownPath(file) + "（" + ini::LastIniWriteError() + "）");

@@ -228,8 +228,9 @@ shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view vers
     updater = fs::InProgramFolder("在线升级");
 #endif
   }
-  if (!fs::FileExists(updater).Unjudged())
-    return shell::Outcome::Failure("找不到升级程序 " + fs::ShownPath(updater), shell::WarningIcon);
+  const fs::Look look = fs::FileExists(updater);
+  if (look.Failed()) return shell::Outcome::Failure("升级程序不能启动：" + look.Why(), shell::ErrorIcon);
+  if (look.NotThere()) return shell::Outcome::Failure("找不到升级程序 " + fs::ShownPath(updater), shell::WarningIcon);
   if (!start(updater, {request}))
     return shell::Outcome::Failure("升级程序不能启动 " + fs::ShownPath(updater), shell::ErrorIcon);
   return shell::Outcome::Success();

@@ -26,6 +26,7 @@
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/number_text.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "platform/zip/zip.h"
 #include "reports/report_tables.h"
@@ -43,6 +44,7 @@
 #include "testing/linked_places.h"
 #include "travel/claim_table.h"
 #include "vouchers/voucher_books.h"
+#include "vouchers/voucher_line.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
@@ -123,7 +125,7 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
   };
   const std::vector<Case> cases = {
       {"the disk refusing the first look", [] { fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1); },
-       "所属的表不能查看（磁盘读写错误）"},
+       "不能查看（磁盘读写错误）"},
       {"the customers' table a link to itself",
        [this] {
          ASSERT_TRUE(fs::DeleteFile(Path("khk\\khsz.edb")));
@@ -680,6 +682,20 @@ class CraftedExportTest : public DataArchivesTest {
     EXPECT_TRUE(login.outcome.ok) << login.outcome.message;
     EXPECT_TRUE(shell::CheckPermission(login.permissions, shell::Permission::Administrator));
   }
+  // An import of `request` with the `nth` file operation of kind `op`
+  // refused by the disk (0: none), and how many of that kind it made.
+  struct OneRefused {
+    shell::Outcome outcome;
+    std::int64_t calls = 0;
+  };
+  static OneRefused ImportRefusing(const RestoreRequest& request, fs::detail::FileOp op, std::int64_t nth) {
+    const std::uint64_t before = fs::detail::FileOpsForTesting(op);
+    fs::detail::FailOnceForTesting(op, nth);
+    OneRefused run{RestoreArchive(request)};
+    fs::detail::FailOnceForTesting(op, 0);
+    run.calls = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(op) - before);
+    return run;
+  }
   // The operator who may only move data (SetUp).
   static constexpr const char* Mover = "转移";
   // A crafted export imported by an operator of `group`: refused whole,
@@ -913,19 +929,13 @@ TEST_F(CraftedExportTest, AnImportWhoseLookAtAnIndexsTableIsRefusedTakesNoIndexU
   const std::string archive = Craft(Copies("khk\\dwmc.enx", "khk\\dwbh.enx"), false);
   const auto before = Data();
   RestoreRequest request = Request(archive, ExportNames());
-  const auto import = [&](std::int64_t refusedLook) {
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, refusedLook);
-    const shell::Outcome outcome = RestoreArchive(request);
-    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
-    return outcome;
-  };
-  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
-  ASSERT_FALSE(import(0).ok);
-  const auto looks = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - looksBefore);
+  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Stat, 0);
+  ASSERT_FALSE(whole.outcome.ok);
+  const std::int64_t looks = whole.calls;
   ASSERT_GT(looks, 0);
   for (std::int64_t look = 1; look <= looks; ++look) {
     SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
-    const shell::Outcome outcome = import(look);
+    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Stat, look).outcome;
     EXPECT_FALSE(outcome.ok);
     const bool named = outcome.message.find("磁盘读写错误") != std::string::npos ||
                        outcome.message.find(fs::ShownPath("khk\\dwbh.enx")) != std::string::npos;
@@ -1021,6 +1031,17 @@ TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedBeforeTheDataAreJud
       {"the vouchers' journal naming itself the balances' journal",
        journal("hsk\\1001\\pz.ejn", {{"pz.ejn", "bb.ejn"}}), false, "管理员",
        "的日志 " + fs::ShownPath("hsk\\1001\\bb.ejn") + " 是另一个日志的步骤留下的，不能完成"},
+      // Steps leading out of the folder: the open drops such a journal
+      // unread, and the archive is not the one that was taken.
+      {"the vouchers' journal removing the operator table above its folder",
+       journal("hsk\\1001\\pz.ejn", {{"../../cdk/pswd.edb", ""}}), false, "管理员",
+       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+      {"the chart's journal renaming an absolute path over the chart",
+       journal("hsk\\1001\\zzkm.ejn", {{"/etc/hostname", "zzkm.edb"}}), false, "管理员",
+       "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+      // Left without its table, the live one would stand in for it unsaid.
+      {"the vouchers' journal removing the vouchers", journal("hsk\\1001\\pz.ejn", {{"pz.edb", ""}}), false, "管理员",
+       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 删除了它的表，不能完成"},
   };
   for (const Case& c : cases) ExpectImport(c);
 
@@ -1088,6 +1109,172 @@ TEST_F(CraftedExportTest, AnImportOrRestoreKeepsTheFolderIdentityItsCleanUpStore
     EXPECT_TRUE(putBack.ok) << putBack.message;
     EXPECT_EQ(putBack.message, "恢复成功！");
   }
+}
+
+// Records no window can show are refused naming the table and the record,
+// as a window's save refuses them: a voucher line of month 13 or 0 (it sat
+// under no month of 会计凭证), a voucher whose totals differ, a unit code
+// listed twice.
+TEST_F(CraftedExportTest, AnImportRefusesRecordsNoWindowCanShow) {
+  const auto addLines = [db = DbText()](std::vector<vouchers::VoucherLine> lines) {
+    return [=](const std::string& craft) {
+      store::Table table;
+      ASSERT_TRUE(table.Open(fs::JoinPath(craft, "hsk\\1001\\pz.edb"), db));
+      for (const vouchers::VoucherLine& line : lines) ASSERT_TRUE(table.AddRecord(vouchers::VoucherLineValues(line)));
+      ASSERT_TRUE(table.Close());
+    };
+  };
+  const auto line = [](double month, int number, double debit, double credit) {
+    vouchers::VoucherLine l;
+    l.year = 2024;
+    l.month = month;
+    l.day = 1;
+    l.number = number;
+    l.row = 1;
+    l.color = "假";
+    l.summary = "付款";
+    l.account = l.postingAccount = "现金";
+    l.debit = debit;
+    l.credit = credit;
+    l.maker = "管理员";
+    return l;
+  };
+  // The lines added are the records after the live ones.
+  store::Table live;
+  ASSERT_TRUE(live.Open(Path("hsk\\1001\\pz.edb"), DbText()));
+  const std::string added = text::IntToText(live.RecordCount() + 1);
+  ASSERT_TRUE(live.Close());
+  const std::string pz = "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb");
+  const std::vector<Case> cases = {
+      {"a balanced voucher of month 13", addLines({line(13, 901, 100, 0), line(13, 901, 0, 100)}), false, "管理员",
+       pz + " 第 " + added + " 行的月份 13 不在 1 到 12 月之间"},
+      {"a balanced voucher of month 0", addLines({line(0, 901, 100, 0), line(0, 901, 0, 100)}), false, "管理员",
+       pz + " 第 " + added + " 行的月份 0 不在 1 到 12 月之间"},
+      {"a voucher whose credit is short by a cent", addLines({line(3, 901, 100, 0), line(3, 901, 0, 99.99)}), false,
+       "管理员", pz + " 中 2024 年 3 月 901 号凭证（第 " + added + " 行起）借贷不相等（借贷相差0.01）"},
+      {"a unit code listed twice",
+       [db = DbText()](const std::string& craft) {
+         store::Table units;
+         ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
+         ASSERT_TRUE(units.GoFirst());
+         std::vector<store::Value> values;
+         for (int i = 1; i <= units.FieldCount(); ++i) values.push_back(units.Get(i));
+         ASSERT_TRUE(units.AddRecord(values));
+         ASSERT_TRUE(units.Write("单位名称", "另一个单位"));
+         ASSERT_TRUE(units.Close());
+       },
+       false, "管理员", "与另一单位的代码或名称重复"},
+      // Lines of one 号 in two months are two vouchers, each balanced.
+      {"two balanced vouchers of one number",
+       addLines({line(3, 901, 5, 0), line(3, 901, 0, 5), line(4, 901, 7, 0), line(4, 901, 0, 7)}), false, "管理员", ""},
+  };
+  for (const Case& c : cases) ExpectImport(c);
+}
+
+// Any one look of an import refused by the disk (a file's state asked),
+// by an operator who may only move data, of an archive granting every
+// right: never "导入成功" with the live operator table, its memo or the
+// folder's identity gone or replaced (a look at the live cdk folder or at
+// cdk\pswd.edb taken for "not there" did both). Refused, it changes
+// nothing; taken (a look whose failure changes nothing), it keeps the three
+// as they were and says the operator table stayed.
+TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdentity) {
+  const std::string archive = Craft(EveryGroup([](shell::OperatorGroupRecord& g) {
+                                      std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
+                                    }),
+                                    false);
+  RestoreRequest request = Request(archive, ExportNames());
+  request.successText = "导入成功";
+  request.failureText = "导入失败";
+  request.operatorGroup = Mover;
+  const auto before = Data();
+  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Stat, 0);
+  ASSERT_TRUE(whole.outcome.ok) << whole.outcome.message;
+  const std::int64_t looks = whole.calls;
+  ASSERT_GT(looks, 0);
+  for (std::int64_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
+    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Stat, look).outcome;
+    const auto after = Data();
+    if (!outcome.ok) {
+      EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
+      EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+      ASSERT_EQ(after, before) << outcome.message;
+      continue;
+    }
+    for (const char* kept : {"cdk\\pswd.edb", "cdk\\pswd.edt", "cdk\\folder.ini"}) {
+      ASSERT_TRUE(after.contains(kept)) << kept << ": " << outcome.message;
+      ASSERT_EQ(after.at(kept), before.at(kept)) << kept << ": " << outcome.message;
+    }
+    EXPECT_NE(outcome.message.find("仍是原来的"), std::string::npos) << outcome.message;
+  }
+}
+
+// Any one rename of an import refused by the disk (a file extracted put in
+// place, the safety archive, a folder of the swap): refused, the import
+// names the disk's failure, never "系统没有说明原因", and changes nothing.
+TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
+  const std::string archive = Craft([](const std::string&) {}, false);
+  const RestoreRequest request = Request(archive, ExportNames());
+  const auto before = Data();
+  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Rename, 0);
+  ASSERT_TRUE(whole.outcome.ok) << whole.outcome.message;
+  const std::int64_t renames = whole.calls;
+  ASSERT_GT(renames, 0);
+  int refused = 0;
+  for (std::int64_t rename = 1; rename <= renames; ++rename) {
+    SCOPED_TRACE("rename " + std::to_string(rename) + " of " + std::to_string(renames) + " refused");
+    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Rename, rename).outcome;
+    if (!outcome.ok) {
+      ++refused;
+      EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
+      EXPECT_EQ(outcome.message.find("系统没有说明原因"), std::string::npos) << outcome.message;
+      EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
+    }
+    ASSERT_EQ(Data(), before);
+  }
+  EXPECT_GT(refused, 0);
+}
+
+// An operator who may only move data keeps the live operator table; the
+// archive's unit table renames unit 1001, and the operators' unit lists
+// follow it, so the login lists the unit by the name the unit table holds.
+// Nothing else of the operator table changes.
+TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
+  const std::string archive = Craft(
+      [db = DbText()](const std::string& craft) {
+        store::Table units;
+        ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
+        ASSERT_TRUE(units.GoFirst());
+        ASSERT_EQ(units.Text("单位代码"), "1001");
+        ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
+        ASSERT_TRUE(units.Close());
+      },
+      false);
+  const std::vector<shell::OperatorGroupRecord> before = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+  RestoreRequest request = Request(archive, ExportNames());
+  request.operatorGroup = Mover;
+  const shell::Outcome outcome = RestoreArchive(request);
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_NE(outcome.message.find("仍是原来的"), std::string::npos) << outcome.message;
+  std::vector<shell::OperatorGroupRecord> after = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+  ASSERT_EQ(after.size(), before.size());
+  int listed = 0;
+  for (std::size_t g = 0; g < after.size(); ++g) {
+    for (std::string& entry : after[g].unitEntries) {
+      std::vector<shell::UnitRef> units = shell::ParseMemberUnits(entry);
+      for (shell::UnitRef& unit : units) {
+        if (unit.code != "1001") continue;
+        EXPECT_EQ(unit.name, "改名后的公司") << after[g].groupPath;
+        ++listed;
+      }
+    }
+    EXPECT_EQ(after[g].permissionFlags, before[g].permissionFlags) << after[g].groupPath;
+    EXPECT_EQ(after[g].members, before[g].members) << after[g].groupPath;
+    EXPECT_EQ(after[g].passwordHashes, before[g].passwordHashes) << after[g].groupPath;
+  }
+  EXPECT_GT(listed, 0);
+  ExpectEveryTableReadsAndTheAdministratorLogsIn();
 }
 
 }  // namespace

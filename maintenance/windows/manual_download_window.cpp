@@ -73,8 +73,14 @@ int ManualDownloadWindow::Progress() const { return m_controls->progress->Value(
 
 void ManualDownloadWindow::OpenClicked() {
   const std::string manual = shell::ManualPath();
-  if (fs::FileExists(manual).Unjudged()) {
+  const fs::Look look = fs::FileExists(manual);
+  if (look.There()) {
     if (!m_values.openViewer || !m_values.openViewer(manual)) forms::MessageBox(Handle(), "说明书无法打开", "");
+    return;
+  }
+  // A look that failed downloads nothing over a manual that may stand there.
+  if (look.Failed()) {
+    forms::MessageBox(Handle(), "说明书无法打开：" + look.Why(), "");
     return;
   }
   forms::MessageBox(Handle(), "初次使用，需要下载说明书", "");

@@ -182,8 +182,10 @@ void TransferWindow::ImportClicked() {
   }
   // A relative folder is read inside the program folder, where the export wrote it.
   const std::string archive = fs::JoinPath(fs::ResolvedPath(folder), "out.yj");
-  if (!fs::FileExists(archive).Unjudged()) {
-    Say("所选择的目录不正确，请更换");
+  // A look that failed is said with its reason, not as a folder without an export.
+  if (const fs::Look look = fs::FileExists(archive); !look.There()) {
+    Say(look.Failed() ? "不能读取所选择的目录：" + look.Why() : "所选择的目录不正确，请更换",
+        look.Failed() ? shell::ErrorIcon : shell::NoIcon);
     return;
   }
   if (OtherModuleWindowsOpen(m_context.mainWindow, Handle())) {

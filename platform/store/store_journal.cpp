@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/fs/native_path.h"
+#include "platform/store/journal_steps.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_file_io.h"
 #include "platform/store/store_format.h"
@@ -314,6 +316,20 @@ std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath
   }
   return names;
 }
+
+}  // namespace yj::store::detail
+
+namespace yj::store {
+
+bool JournalStepsLeaveTheFolder(std::string_view tablePath) {
+  using namespace detail;
+  const auto j = Read(JournalPath(fs::NativePath(tablePath)));
+  return j && j->kind == KindReplace && !DecodeSteps(j->body);
+}
+
+}  // namespace yj::store
+
+namespace yj::store::detail {
 
 bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error,
                   JournalSettling settling) {

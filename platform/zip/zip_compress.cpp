@@ -254,10 +254,16 @@ ZipResult WriteEntries(const Entries& entries, std::string_view archivePath,
       return Fail("无法读取文件：" + ShowPath(failedFile) + (failedWhy.empty() ? "" : "（" + failedWhy + "）"));
     return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + (reason.empty() ? "" : "（" + reason + "）"));
   }
-  stdfs::rename(part, target, ec);
+  // The rename is a change the disk may refuse once, as every other; its
+  // reason is taken before the part is removed.
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Rename))
+    ec = std::make_error_code(std::errc::io_error);
+  else
+    stdfs::rename(part, target, ec);
   if (ec) {
+    const std::string why = text::SystemErrorText(ec.value());
     stdfs::remove(part, ec);
-    return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + "（" + text::SystemErrorText(ec.value()) + "）");
+    return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + "（" + why + "）");
   }
   detail::FlushFolderToDisk(target.parent_path());
   meter.IgnoreCancel();  // the archive is complete: too late to cancel

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/link_guard.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
@@ -480,12 +481,18 @@ ZipResult Extraction::Write(ProgressMeter& meter) {
   // Everything is written: the parts go into their places.
   for (const PlannedEntry& e : m_entries) {
     if (e.path.isFolder) continue;
-    stdfs::rename(PartOf(e.native), e.native, ec);
+    // A rename the disk refuses says its own reason, taken before the parts
+    // are removed.
+    if (fs::detail::FileOpFails(fs::detail::FileOp::Rename))
+      ec = std::make_error_code(std::errc::io_error);
+    else
+      stdfs::rename(PartOf(e.native), e.native, ec);
     if (ec) {
+      const std::string why = text::SystemErrorText(ec.value());
       for (const PlannedEntry& rest : m_entries) {
         if (!rest.path.isFolder) stdfs::remove(PartOf(rest.native), ec);
       }
-      return Fail("无法写入文件：" + ShowPath(e.native) + "（" + text::SystemErrorText(ec.value()) + "）");
+      return Fail("无法写入文件：" + ShowPath(e.native) + "（" + why + "）");
     }
   }
   return Status::Ok();

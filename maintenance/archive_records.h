@@ -1,0 +1,37 @@
+// The records of data a restore or an import would put in place, judged by
+// the rules the windows keep when they save them: a record no window can
+// show is refused by name, as that window's save would refuse it, never
+// taken to sit where no window lists it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/session/password_material.h"
+
+namespace yj::maintenance {
+
+// Why the voucher table pz.edb of a unit (`relativePath` "hsk\1001\pz.edb",
+// at `path`, read under `password`) holds lines the voucher window cannot
+// show: a line whose 年 or 月 no year or month box takes (月 13 or 0), or a
+// voucher (its lines of one 年, 月 and 号) whose debit and credit totals
+// differ to the cent (vouchers::TotalVoucher, the window's own sums). The
+// merge lines of hand-kept books (号 0) are opening figures, not a voucher:
+// only their 年 and 月 are judged. "" when every line passes, or when
+// `relativePath` names no unit's voucher table. A table that does not read
+// is said by the table check before this one is asked.
+std::string VoucherRecordsRefusal(std::string_view relativePath, std::string_view path, std::string_view password);
+
+// Gives the units of the operators' unit lists in the operator table at
+// `operatorTable` the names the unit table at `unitTable` gives their codes,
+// as 设置核算单位's 修改 carries a renamed unit into them: the login lists a
+// unit by the name of its operator's list, so a restore that keeps the live
+// operator table beside the archive's unit table carries the archive's
+// names, in the staged folder that the swap puts in place whole. Written
+// through the one writer of the operator table (operator_table_write.h);
+// nothing is written when every name agrees already. "" when done, else
+// the reason.
+std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const std::string& unitTable,
+                                        const shell::PasswordEntry& databasePassword);
+
+}  // namespace yj::maintenance
