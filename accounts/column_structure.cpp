@@ -41,7 +41,10 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
                                        const std::vector<std::string>& kept) {
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
-  if (path.empty() || !fs::FileExists(path).Unjudged()) return AccountNames::Ok({});
+  if (path.empty()) return AccountNames::Ok({});
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return AccountNames::Failed(look.Why());
+  if (look.NotThere()) return AccountNames::Ok({});
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
   if (!opened) return AccountNames::Failed(opened.error());
   std::vector<std::string> found;
@@ -176,8 +179,14 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   const std::string newLines = named("fzpz#.edb");
   const std::string oldTemplate = named("fzpzmb#old.edb");
   const std::string oldLines = named("fzpz#old.edb");
-  const bool hadTemplate = fs::FileExists(templatePath).Unjudged();
-  const bool hadLines = fs::FileExists(linesPath).Unjudged();
+  // Whether the old pair is there decides what steps aside and what is
+  // carried over: a look that fails stops the save before anything changes.
+  const fs::Look templateLook = fs::FileExists(templatePath);
+  const fs::Look linesLook = fs::FileExists(linesPath);
+  for (const fs::Look* look : {&templateLook, &linesLook})
+    if (look->Failed()) return Outcome::Failure(failed + "：" + look->Why(), shell::ErrorIcon);
+  const bool hadTemplate = templateLook.There();
+  const bool hadLines = linesLook.There();
   const std::string password = shell::DecipherPassword(context.books.databasePassword);
 
   // One change set of the unit folder: the new pair is created under its
@@ -232,7 +241,12 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
   const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
-  if (!sameColumns && fs::FileExists(schemes).Unjudged()) {
+  const fs::Look schemesLook = sameColumns ? fs::Look::Nothing() : fs::FileExists(schemes);
+  if (schemesLook.Failed()) {
+    change.Failed(schemesLook.Why());
+    return fail();
+  }
+  if (schemesLook.There()) {
     if (!change.Join(shell::AllocationSchemeTableName)) return fail();
     shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
     if (!opened) {

@@ -23,6 +23,7 @@
 #include "testing/disk_failure.h"
 #include "testing/gbk_print.h"
 #include "testing/kill_harness.h"
+#include "testing/refused_looks.h"
 
 namespace yj::payroll {
 namespace {
@@ -146,6 +147,28 @@ TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTab
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// Each look a write makes at a file, refused in turn (testing/refused_looks.h):
+// said failed, every table and the operator's copies in lsk (jlbf, wjbf) as
+// before, the disk named; said done, as after a sound run. A month save
+// never goes on without the copy of the month it replaces on a look that
+// failed.
+TEST_P(WageDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
+  const Write& write = GetParam();
+  yj::testing::RefusedLooksCheck check;
+  check.folder = m_program.Path();
+  check.routine = [&] { return write.run(m_context); };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
+  check.snapshot = [this] {
+    std::string all = Tables();
+    for (const char* copy : {"jlbf.edb", "wjbf"}) {
+      const std::string path = m_context.ScratchPath(copy);
+      all += path + "\n" + fs::ReadFile(path).value_or("is not there") + "\n";
+    }
+    return all;
+  };
+  EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);
 }
 
 // A month save the disk fails says only what is true of the tables it

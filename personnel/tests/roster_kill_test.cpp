@@ -21,6 +21,7 @@
 #include "shell/books/save_recovery.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
+#include "testing/refused_looks.h"
 
 namespace yj::personnel {
 namespace {
@@ -207,6 +208,14 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
     check.onceRuns = 100000;  // and the disk failing once at every call
     check.success = c.success;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+    // Each look the save makes at a file refused in turn: nothing is left
+    // out, written over or made afresh on a look that failed.
+    yj::testing::RefusedLooksCheck looks;
+    looks.folder = m_folder.Path();
+    looks.routine = c.routine;
+    looks.recover = RecoverSaves;
+    looks.snapshot = c.snapshot;
+    EXPECT_GT(yj::testing::RunWithEachLookRefused(looks), 0u);
   }
 }
 
