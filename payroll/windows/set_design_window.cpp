@@ -75,11 +75,10 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   ReloadSets(0);
   DeclareShownSet();
   // Every close (the close box, 锁定 closing the login's windows) asks
-  // before it drops a set changed and not saved.
+  // before it drops a set changed and not saved. 工资管理 follows each save
+  // and deletion as it is made (FollowStoredSets): the close leaves it
+  // alone, so nothing is asked once the window is gone.
   f.OnMayClose = [this] { return MayDropEdits(); };
-  f.OnDestroying = [this] {
-    if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
-  };
 }
 
 std::string SetDesignWindow::FillAccountList() {
@@ -191,7 +190,7 @@ void SetDesignWindow::WireEvents() {
 
 SetDesignWindow::~SetDesignWindow() {
   Form().OnMayClose = nullptr;
-  // The window goes while the members its destroy handler reads still stand.
+  // The window goes while the members its handlers read still stand.
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
@@ -429,7 +428,6 @@ void SetDesignWindow::SaveSet() {
                                   ? SaveWageSetEdits(m_payroll.Context(), m_read, s, loaded, &record)
                                   : SaveWageSetAt(m_payroll.Context(), s, loaded, &record);
   if (done.ok) {
-    m_saved = true;
     m_payroll.FollowStoredSets();  // a new set is listed there at once
     // The list shows the set as stored, in the store's order.
     m_keeping = true;
