@@ -394,9 +394,11 @@ TEST_F(ChartTest, ALookRefusedAtAnyStepOfAChartChangeIsNoMissingFile) {
     return SaveMultiColumnStructure(m_context, "管理费用", columns, "真", [](const std::string&) { return true; });
   };
   const Change changes[] = {
-      {"一级科目 改名", {},
+      {"一级科目 改名",
+       {},
        [this] {
-         return ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn});
+         return ModifyGeneralAccount(m_context, "管理费用",
+                                     {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn});
        }},
       {"一级科目 删除",
        [this] {

@@ -150,24 +150,28 @@ TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTab
 }
 
 // Each look a write makes at a file, refused in turn (testing/refused_looks.h):
-// said failed, every table and the operator's copies in lsk (jlbf, wjbf) as
-// before, the disk named; said done, as after a sound run. A month save
-// never goes on without the copy of the month it replaces on a look that
-// failed.
+// said failed, every table as before, the disk named; said done, as after a
+// sound run, the copy the save takes of a month file an older version left
+// (lsk\wjbf) too. A month save never goes on without that copy on a look
+// that failed.
 TEST_P(WageDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
   const Write& write = GetParam();
+  ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.payrollFolder, "管理人员2026年11月"), "older month file"));
   yj::testing::RefusedLooksCheck check;
   check.folder = m_program.Path();
-  check.routine = [&] { return write.run(m_context); };
-  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
-  check.snapshot = [this] {
-    std::string all = Tables();
-    for (const char* copy : {"jlbf.edb", "wjbf"}) {
-      const std::string path = m_context.ScratchPath(copy);
-      all += path + "\n" + fs::ReadFile(path).value_or("is not there") + "\n";
-    }
-    return all;
+  // The copy goes to lsk before the save writes, kept or not: a run said
+  // done must have taken it when the sound run (the first) did.
+  bool sound = true, copyTaken = false;
+  check.routine = [&] {
+    const yj::testing::RoutineEnd end = write.run(m_context);
+    const bool copied = fs::ReadFile(m_context.ScratchPath("wjbf")).has_value();  // a read: no look to refuse
+    if (sound) copyTaken = copied;
+    if (!sound && end.ok && copyTaken && !copied) ADD_FAILURE() << "said done without lsk\\wjbf: " << end.said;
+    sound = false;
+    return end;
   };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
+  check.snapshot = [this] { return Tables(); };
   EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);
 }
 

@@ -75,10 +75,14 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   ReloadSets(0);
   DeclareShownSet();
   // Every close (the close box, 锁定 closing the login's windows) asks
-  // before it drops a set changed and not saved. 工资管理 follows each save
-  // and deletion as it is made (FollowStoredSets): the close leaves it
-  // alone, so nothing is asked once the window is gone.
+  // before it drops a set changed and not saved. After a save 工资管理 reads
+  // its sets again from the start, unless it holds wages typed and not
+  // saved: those stay, unasked (it followed each save as it was made,
+  // FollowStoredSets), since no question may come once this window is gone.
   f.OnMayClose = [this] { return MayDropEdits(); };
+  f.OnDestroying = [this] {
+    if (m_saved && OpenedPayrollWindow() == &m_payroll && !m_payroll.HasUnsavedEdits()) m_payroll.LoadWageAccountSets();
+  };
 }
 
 std::string SetDesignWindow::FillAccountList() {
@@ -190,7 +194,7 @@ void SetDesignWindow::WireEvents() {
 
 SetDesignWindow::~SetDesignWindow() {
   Form().OnMayClose = nullptr;
-  // The window goes while the members its handlers read still stand.
+  // The window goes while the members its destroy handler reads still stand.
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
@@ -428,6 +432,7 @@ void SetDesignWindow::SaveSet() {
                                   ? SaveWageSetEdits(m_payroll.Context(), m_read, s, loaded, &record)
                                   : SaveWageSetAt(m_payroll.Context(), s, loaded, &record);
   if (done.ok) {
+    m_saved = true;
     m_payroll.FollowStoredSets();  // a new set is listed there at once
     // The list shows the set as stored, in the store's order.
     m_keeping = true;

@@ -103,6 +103,7 @@ class SetDesignWindow : public shell::WindowFrame {
   std::vector<std::string> m_earningItems, m_deductionItems;
   EmployeeList m_chosen;
   std::vector<std::int64_t> m_records;  // per set-list item: its gzzt.edb record, 0 never saved
+  bool m_saved = false;
   WageAccountSet m_shown;  // see MarkShown
   // The set as ShowSet last read it from gzzt.edb record m_readRecord (0:
   // none read); 保存帐套 writes only what the window changed since.

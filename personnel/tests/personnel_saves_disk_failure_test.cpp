@@ -99,8 +99,7 @@ const Save Saves[] = {
      [](const Where& w) {
        shell::TreeNodes nodes = TreeOf({{"总部", 1}, {"会计", 2}, {"出纳", 3}, {"办公室", 2}});
        shell::NumberTreeNodes(nodes);
-       return SaveDepartmentTree(w.tree, w.roster, w.query, w.db, nodes, {{{"总部\\财务", "总部\\会计"}}, {}},
-                                 w.image);
+       return SaveDepartmentTree(w.tree, w.roster, w.query, w.db, nodes, {{{"总部\\财务", "总部\\会计"}}, {}}, w.image);
      }},
     {"DepartmentRenamedInRoster", "the roster's rename of a department path",
      [](const Where& w) {
@@ -146,6 +145,9 @@ TEST_P(PersonnelSaveDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeaves
 // failed.
 TEST_P(PersonnelSaveDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
   const Save& save = GetParam();
+  // The queries and 窗口尺寸 make no look of their own: the looks of the
+  // table copy a query writes are the store's (platform/store).
+  if (!std::string_view(save.id).starts_with("Department")) GTEST_SKIP() << "no look of its own";
   yj::testing::RefusedLooksCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] {

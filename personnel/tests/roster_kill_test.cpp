@@ -199,6 +199,18 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each look the save makes at a file refused in turn, on the folder as
+    // before the save: nothing is left out, written over or made afresh on
+    // a look that failed. (The rebuild places its tables by
+    // store::CopyTableFiles, whose look at a memo file is that layer's own.)
+    if (std::string_view(c.name) != "rebuild") {
+      yj::testing::RefusedLooksCheck looks;
+      looks.folder = m_folder.Path();
+      looks.routine = c.routine;
+      looks.recover = RecoverSaves;
+      looks.snapshot = c.snapshot;
+      EXPECT_GT(yj::testing::RunWithEachLookRefused(looks), 0u);
+    }
     yj::testing::DiskFailureCheck check;
     check.folder = m_folder.Path();
     check.routine = c.routine;
@@ -208,14 +220,6 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
     check.onceRuns = 100000;  // and the disk failing once at every call
     check.success = c.success;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
-    // Each look the save makes at a file refused in turn: nothing is left
-    // out, written over or made afresh on a look that failed.
-    yj::testing::RefusedLooksCheck looks;
-    looks.folder = m_folder.Path();
-    looks.routine = c.routine;
-    looks.recover = RecoverSaves;
-    looks.snapshot = c.snapshot;
-    EXPECT_GT(yj::testing::RunWithEachLookRefused(looks), 0u);
   }
 }
 
