@@ -125,6 +125,28 @@ static std::optional<std::string> CarryLinesOver(const shell::AccountingContext&
   return std::nullopt;
 }
 
+namespace {
+
+// Drops the allocation schemes of `account` as a part of `change`; a table
+// not made yet holds none, and one that could not be looked at fails.
+bool DropAccountSchemes(ChartChange& change, const shell::AccountingContext& context, const std::string& account) {
+  const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
+  const fs::Look look = fs::FileExists(schemes);
+  if (look.Failed()) return change.Failed(look.Why());
+  if (look.NotThere()) return true;
+  if (!change.Join(shell::AllocationSchemeTableName)) return false;
+  shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
+  if (!opened) return change.Failed(opened.error());
+  store::Table& table = opened.table();
+  const int a = table.FieldPosition("总账科目");
+  if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == account; }) || !table.Close())
+    return change.Failed(store::LastStoreError());
+  change.PurgeAfterFinish(shell::AllocationSchemeTableName);
+  return true;
+}
+
+}  // namespace
+
 Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::string_view account,
                                  const std::vector<std::string>& listed, std::string_view direction,
                                  const AskQuestion& ask, const FaultHook& faults) {
@@ -240,28 +262,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   }
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
-  const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
-  const fs::Look schemesLook = sameColumns ? fs::Look::Nothing() : fs::FileExists(schemes);
-  if (schemesLook.Failed()) {
-    change.Failed(schemesLook.Why());
+  if ((!sameColumns && !DropAccountSchemes(change, context, acc)) || !change.Step(shell::AllocationSchemeTableName))
     return fail();
-  }
-  if (schemesLook.There()) {
-    if (!change.Join(shell::AllocationSchemeTableName)) return fail();
-    shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
-    if (!opened) {
-      change.Failed(opened.error());
-      return fail();
-    }
-    store::Table& table = opened.table();
-    const int a = table.FieldPosition("总账科目");
-    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) || !table.Close()) {
-      change.Failed(store::LastStoreError());
-      return fail();
-    }
-    change.PurgeAfterFinish(shell::AllocationSchemeTableName);
-  }
-  if (!change.Step(shell::AllocationSchemeTableName)) return fail();
   if (!change.Join(GeneralAccountTableName)) return fail();
   if (Outcome kind = SetAccountKind(context, acc, AccountKind::MultiColumn); !kind) {
     change.Failed(kind.message);
