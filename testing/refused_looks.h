@@ -80,7 +80,9 @@ inline std::uint64_t RunWithEachLookRefused(const RefusedLooksCheck& check) {
     } else {
       EXPECT_EQ(check.snapshot(), before) << "said failed: " << end.said;
       EXPECT_FALSE(end.said.empty());
-      if (check.failureNamesTheDisk) EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos) << end.said;
+      if (check.failureNamesTheDisk) {
+        EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos) << end.said;
+      }
     }
   }
   (void)putBack();

@@ -312,11 +312,7 @@ TEST_F(WageSetChartTest, ARenameSaidFailedOnADiskRefusingOneCallLeavesTheWageSet
       const shell::Outcome said = rename.run();
       return yj::testing::RoutineEnd{said.ok, said.message};
     };
-    check.recover = [this] {
-      std::vector<std::string> folders = shell::SharedDataFolders();
-      folders.push_back(m_context.books.folder);
-      ASSERT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
-    };
+    check.recover = [this] { RecoverUnit(); };
     check.snapshot = [this] {
       std::string all;
       for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb"))
@@ -420,11 +416,7 @@ TEST_F(ChartTest, ALookRefusedAtAnyStepOfAChartChangeIsNoMissingFile) {
       const shell::Outcome said = change.run();
       return yj::testing::RoutineEnd{said.ok, said.message};
     };
-    check.recover = [this] {
-      std::vector<std::string> folders = shell::SharedDataFolders();
-      folders.push_back(m_context.books.folder);
-      ASSERT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
-    };
+    check.recover = [this] { RecoverUnit(); };
     // The unit's files by name, each table by the records it holds as the
     // program reads them (a purge the kept change left undone flags them).
     check.snapshot = [this] {

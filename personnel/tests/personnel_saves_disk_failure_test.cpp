@@ -121,18 +121,20 @@ const Save Saves[] = {
      }},
 };
 
-class PersonnelSaveDiskFailureTest : public PersonnelSavesDiskFailureTest,
-                                     public ::testing::WithParamInterface<Save> {};
+class PersonnelSaveDiskFailureTest : public PersonnelSavesDiskFailureTest, public ::testing::WithParamInterface<Save> {
+ protected:
+  // The save of the parameter, on the tables the windows give it.
+  yj::testing::RoutineEnd RunSave() {
+    const shell::Outcome said =
+        GetParam().run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), PersonnelIniPath(Folder()), Db()});
+    return {said.ok, said.message};
+  }
+};
 
 TEST_P(PersonnelSaveDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
-  const Save& save = GetParam();
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
-  check.routine = [&] {
-    const shell::Outcome said =
-        save.run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), PersonnelIniPath(Folder()), Db()});
-    return yj::testing::RoutineEnd{said.ok, said.message};
-  };
+  check.routine = [this] { return RunSave(); };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
@@ -144,17 +146,12 @@ TEST_P(PersonnelSaveDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeaves
 // the roster's or the query's employees under the old path on a look that
 // failed.
 TEST_P(PersonnelSaveDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
-  const Save& save = GetParam();
   // The queries and 窗口尺寸 make no look of their own: the looks of the
   // table copy a query writes are the store's (platform/store).
-  if (!std::string_view(save.id).starts_with("Department")) GTEST_SKIP() << "no look of its own";
+  if (!std::string_view(GetParam().id).starts_with("Department")) GTEST_SKIP() << "no look of its own";
   yj::testing::RefusedLooksCheck check;
   check.folder = m_folder.Path();
-  check.routine = [&] {
-    const shell::Outcome said =
-        save.run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), PersonnelIniPath(Folder()), Db()});
-    return yj::testing::RoutineEnd{said.ok, said.message};
-  };
+  check.routine = [this] { return RunSave(); };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);
