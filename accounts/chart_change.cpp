@@ -55,12 +55,22 @@ Status MoveTableFiles(std::string_view fromPath, std::string_view toPath) {
   for (std::string_view extension : {".edb", ".edt", ".enx"}) {
     const std::string from = Companion(fromPath, extension);
     const std::string to = Companion(toPath, extension);
-    if (!fs::FileExists(from).Unjudged()) {
+    const auto undo = [&moved]() {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::RenameFile(it->second, it->first);
+    };
+    // A companion that could not be looked at may be there: the move stops
+    // rather than leave it behind or delete one of the new name.
+    const fs::Look look = fs::FileExists(from);
+    if (look.Failed()) {
+      undo();
+      return Status::Failed(look.Why());
+    }
+    if (look.NotThere()) {
       if (extension != ".edb") fs::DeleteFile(to);  // a stale companion of the new name
       continue;
     }
     if (!fs::RenameFile(from, to)) {
-      for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::RenameFile(it->second, it->first);
+      undo();
       return Status::Failed("不能改名（" + fs::LastFileError() + "）：" + from);
     }
     moved.emplace_back(from, to);
@@ -76,7 +86,9 @@ ChartChange::ChartChange(const shell::AccountingContext& context, FaultHook faul
 bool ChartChange::Backup(std::string_view name) { return BackupPath(m_context.books.TablePath(name)); }
 
 bool ChartChange::BackupPath(std::string_view path) {
-  if (!fs::FileExists(path).Unjudged()) return true;
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return Failed(look.Why());
+  if (look.NotThere()) return true;
   if (!m_backup.Take(path)) return Failed(m_backup.Error());
   return !m_change.IsActive() || JoinPath(path);
 }
@@ -84,7 +96,9 @@ bool ChartChange::BackupPath(std::string_view path) {
 bool ChartChange::Join(std::string_view name) {
   assert(m_change.IsActive());
   const std::string path = m_context.books.TablePath(name);
-  return !fs::FileExists(path).Unjudged() || JoinPath(path);
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return Failed(look.Why());
+  return look.NotThere() || JoinPath(path);
 }
 
 bool ChartChange::JoinPath(std::string_view path) {
@@ -111,7 +125,9 @@ bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) 
   if (m_change.IsActive()) {
     for (std::string_view extension : {".edb", ".edt", ".enx"}) {
       const std::string from = Companion(fromPath, extension);
-      if (fs::FileExists(from).Unjudged() && !m_change.EnlistRename(from, Companion(toPath, extension)))
+      const fs::Look look = fs::FileExists(from);
+      if (look.Failed()) return Failed(look.Why());
+      if (look.There() && !m_change.EnlistRename(from, Companion(toPath, extension)))
         return Failed(m_change.LastError());
     }
   }
@@ -131,7 +147,9 @@ void ChartChange::PurgeAfterFinish(std::string_view name) { m_purges.emplace_bac
 
 bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.books.TablePath(name);
-  if (!fs::FileExists(path).Unjudged()) return true;
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return Failed(look.Why());
+  if (look.NotThere()) return true;
   {
     shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
     if (!opened) return Failed(opened.error());
@@ -146,7 +164,9 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 }
 
 bool ChartChange::BeginVouchers() {
-  if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath()).Unjudged()) {
+  const fs::Look look = m_change.IsActive() ? fs::FileExists(m_context.books.VoucherTablePath()) : fs::Look::Nothing();
+  if (look.Failed()) return Failed(look.Why());
+  if (look.There()) {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, shell::VoucherTableName);
     if (!opened) return Failed(opened.error());
     if (!m_change.Enlist(opened.table())) return Failed(m_change.LastError());

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "accounts/account_tables.h"
+#include "accounts/chart_data.h"
 #include "platform/store/table.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
@@ -160,6 +161,22 @@ Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std
     pairs.merge(read.names);
   }
   return Answer::Ok(std::move(pairs));
+}
+
+Result<std::set<std::string>> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused) {
+  using Answer = Result<std::set<std::string>>;
+  shell::BookTable t = shell::OpenBookTable(books, GeneralAccountTableName);
+  if (!t.ok()) return t.missing() ? Answer::Ok({}) : Answer::Failed(t.error() + "，" + std::string(refused));
+  const int account = t->FieldPosition("总账科目"), code = t->FieldPosition("编号");
+  std::set<std::string> partners;
+  const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
+    if (IsPartnerAccountRecord(r.Text(account), code > 0 ? r.Text(code) : std::string()))
+      partners.insert(r.Text(account));
+    return true;
+  });
+  if (!read) return Answer::Failed(shell::UnreadTableText(t.table()) + "，" + std::string(refused));
+  if (read.damagedRecords > 0) return Answer::Failed(shell::DamagedRecordsText(t.path(), read.damagedRecords, refused));
+  return Answer::Ok(std::move(partners));
 }
 
 }  // namespace yj::accounts

@@ -59,6 +59,13 @@ std::string MissingLineDetailRefusal(const shell::UnitBooks& books, const std::v
 using DetailPair = std::pair<std::string, std::string>;
 Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std::string_view refused);
 
+// The general accounts the chart marks as partner accounts
+// (IsPartnerAccountRecord: by code, whatever they are named now). Failed
+// with the table's reason, ending with `refused`, when zzkm.edb does not
+// read or holds damaged records (one may be a partner account). A chart not
+// made yet marks none.
+Result<std::set<std::string>> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused);
+
 // The text of a missing general account: "科目表中没有总账科目“<name>”，<refused>".
 std::string MissingGeneralAccountText(std::string_view account, std::string_view refused);
 // The text of a missing detail account: "科目表中总账科目“<account>”下没有明细科目“<detail>”，<refused>".

@@ -26,6 +26,13 @@ namespace yj::accounts {
 // keep: the chart window neither renames nor deletes their details.
 inline constexpr std::string_view PartnerAccounts[] = {"应收账款", "应付账款", "其他应收款"};
 bool IsPartnerAccount(std::string_view account);
+// Their codes (编号 of zzkm.edb), in the same order. The code is what the
+// chart says an account is: it stays when 科目设置 renames the account.
+inline constexpr std::string_view PartnerAccountCodes[] = {"1122", "2202", "1221"};
+// Whether a general account of the chart, by its record's name and 编号, is
+// a partner account: its code is a partner code; an account the chart gives
+// no code is known by its name.
+bool IsPartnerAccountRecord(std::string_view account, std::string_view code);
 inline constexpr std::string_view PartnerDetailRefusal =
     "往来单位名称不能在此添加，如果是客户，请从客户设置中添加，如果是供应商，请从供应设置中添加，"
     "系统会自动在此添加科目明细";

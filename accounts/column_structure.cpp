@@ -41,7 +41,10 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
                                        const std::vector<std::string>& kept) {
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
-  if (path.empty() || !fs::FileExists(path).Unjudged()) return AccountNames::Ok({});
+  if (path.empty()) return AccountNames::Ok({});
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return AccountNames::Failed(look.Why());
+  if (look.NotThere()) return AccountNames::Ok({});
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
   if (!opened) return AccountNames::Failed(opened.error());
   std::vector<std::string> found;
@@ -122,6 +125,28 @@ static std::optional<std::string> CarryLinesOver(const shell::AccountingContext&
   return std::nullopt;
 }
 
+namespace {
+
+// Drops the allocation schemes of `account` as a part of `change`; a table
+// not made yet holds none, and one that could not be looked at fails.
+bool DropAccountSchemes(ChartChange& change, const shell::AccountingContext& context, const std::string& account) {
+  const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
+  const fs::Look look = fs::FileExists(schemes);
+  if (look.Failed()) return change.Failed(look.Why());
+  if (look.NotThere()) return true;
+  if (!change.Join(shell::AllocationSchemeTableName)) return false;
+  shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
+  if (!opened) return change.Failed(opened.error());
+  store::Table& table = opened.table();
+  const int a = table.FieldPosition("总账科目");
+  if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == account; }) || !table.Close())
+    return change.Failed(store::LastStoreError());
+  change.PurgeAfterFinish(shell::AllocationSchemeTableName);
+  return true;
+}
+
+}  // namespace
+
 Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::string_view account,
                                  const std::vector<std::string>& listed, std::string_view direction,
                                  const AskQuestion& ask, const FaultHook& faults) {
@@ -176,8 +201,14 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   const std::string newLines = named("fzpz#.edb");
   const std::string oldTemplate = named("fzpzmb#old.edb");
   const std::string oldLines = named("fzpz#old.edb");
-  const bool hadTemplate = fs::FileExists(templatePath).Unjudged();
-  const bool hadLines = fs::FileExists(linesPath).Unjudged();
+  // Whether the old pair is there decides what steps aside and what is
+  // carried over: a look that fails stops the save before anything changes.
+  const fs::Look templateLook = fs::FileExists(templatePath);
+  const fs::Look linesLook = fs::FileExists(linesPath);
+  for (const fs::Look* look : {&templateLook, &linesLook})
+    if (look->Failed()) return Outcome::Failure(failed + "：" + look->Why(), shell::ErrorIcon);
+  const bool hadTemplate = templateLook.There();
+  const bool hadLines = linesLook.There();
   const std::string password = shell::DecipherPassword(context.books.databasePassword);
 
   // One change set of the unit folder: the new pair is created under its
@@ -231,23 +262,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   }
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
-  const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
-  if (!sameColumns && fs::FileExists(schemes).Unjudged()) {
-    if (!change.Join(shell::AllocationSchemeTableName)) return fail();
-    shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
-    if (!opened) {
-      change.Failed(opened.error());
-      return fail();
-    }
-    store::Table& table = opened.table();
-    const int a = table.FieldPosition("总账科目");
-    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) || !table.Close()) {
-      change.Failed(store::LastStoreError());
-      return fail();
-    }
-    change.PurgeAfterFinish(shell::AllocationSchemeTableName);
-  }
-  if (!change.Step(shell::AllocationSchemeTableName)) return fail();
+  if ((!sameColumns && !DropAccountSchemes(change, context, acc)) || !change.Step(shell::AllocationSchemeTableName))
+    return fail();
   if (!change.Join(GeneralAccountTableName)) return fail();
   if (Outcome kind = SetAccountKind(context, acc, AccountKind::MultiColumn); !kind) {
     change.Failed(kind.message);

@@ -76,7 +76,13 @@ bool HasFields(const store::Table& table, const std::vector<store::FieldSpec>& f
 // change is kept). False with the reason in `why`.
 bool RefillTable(store::ChangeSet& change, const std::string& path, const std::vector<store::FieldSpec>& fields,
                  const std::string& password, const std::vector<std::vector<store::Value>>& rows, std::string& why) {
-  const bool existed = fs::FileExists(path).Unjudged();
+  // A table that could not be looked at is never made afresh over one there.
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) {
+    why = look.Why();
+    return false;
+  }
+  const bool existed = look.There();
   if (!existed && (!change.EnlistNewFile(path) || !store::CreateTable(path, fields, password))) {
     why = change.LastError().empty() ? store::LastStoreError() : change.LastError();
     return false;

@@ -213,7 +213,12 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       !change.Backup(DetailBalanceTableName))
     return change.Fail("数据备份失败");
   // Its balance rows left are all zero (checked above): they go with it.
-  if (fs::FileExists(context.books.TablePath(DetailBalanceTableName)).Unjudged()) {
+  const fs::Look balancesLook = fs::FileExists(context.books.TablePath(DetailBalanceTableName));
+  if (balancesLook.Failed()) {
+    change.Failed(balancesLook.Why());
+    return change.Fail("删除失败");
+  }
+  if (balancesLook.There()) {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailBalanceTableName);
     if (!opened) {
       change.Failed(opened.error());

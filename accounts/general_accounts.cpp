@@ -185,8 +185,14 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   const std::string fromTemplate = named(from, ApportionedTemplateSuffix);
   const std::string toTable = named(input.name, ApportionedTableSuffix);
   const std::string toTemplate = named(input.name, ApportionedTemplateSuffix);
-  const bool hasTable = !fromTable.empty() && fs::FileExists(fromTable).Unjudged();
-  const bool hasTemplate = !fromTemplate.empty() && fs::FileExists(fromTemplate).Unjudged();
+  // Whether they are there decides what moves: a look that fails stops the
+  // rename before any write, or a file could stay behind under the old name.
+  const fs::Look tableLook = fromTable.empty() ? fs::Look::Nothing() : fs::FileExists(fromTable);
+  const fs::Look templateLook = fromTemplate.empty() ? fs::Look::Nothing() : fs::FileExists(fromTemplate);
+  for (const fs::Look* look : {&tableLook, &templateLook})
+    if (look->Failed()) return Outcome::Failure("修改失败：" + look->Why(), shell::ErrorIcon);
+  const bool hasTable = tableLook.There();
+  const bool hasTemplate = templateLook.There();
   if ((hasTable || hasTemplate) && (toTable.empty() || toTemplate.empty()))
     return Outcome::Failure(UnsafeAccountTableMessage(input.name));
 
@@ -249,9 +255,12 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (hasTable && !change.MoveFiles(fromTable, toTable)) return change.Fail("修改失败");
   if (hasTemplate && (!change.MoveFiles(fromTemplate, toTemplate) || !change.Step(ApportionedTemplateSuffix))) {
     // Putting them back is all that can be done here: the failure is told
-    // whether or not a file stays under the new name.
-    if (fs::FileExists(toTemplate).Unjudged() && !fs::FileExists(fromTemplate).Unjudged()) (void)MoveTableFiles(toTemplate, fromTemplate);
-    if (hasTable && fs::FileExists(toTable).Unjudged()) (void)MoveTableFiles(toTable, fromTable);
+    // whether or not a file stays under the new name. A file moves back only
+    // where the looks answered: none is moved over one that may be there.
+    if (fs::FileExists(toTemplate).There() && fs::FileExists(fromTemplate).NotThere())
+      (void)MoveTableFiles(toTemplate, fromTemplate);
+    if (hasTable && fs::FileExists(toTable).There() && fs::FileExists(fromTable).NotThere())
+      (void)MoveTableFiles(toTable, fromTable);
     if (change.Error().empty()) change.Failed(error);
     return change.Fail("修改失败");
   }
@@ -312,8 +321,12 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   }
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   for (std::string_view tableName : DeletedFrom) {
-    const std::string path = context.books.TablePath(tableName);
-    if (!fs::FileExists(path).Unjudged()) continue;
+    const fs::Look look = fs::FileExists(context.books.TablePath(tableName));
+    if (look.Failed()) {
+      change.Failed(look.Why());
+      return change.Fail("删除失败");
+    }
+    if (look.NotThere()) continue;
     shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
     if (!opened) {
       change.Failed(opened.error());

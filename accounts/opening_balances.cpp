@@ -129,7 +129,9 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
       !beyond.empty())
     return shell::Outcome::Failure(beyond + "，不能保存");
   const std::string path = BalanceTablePath(context, source, detailTab);
-  if (!fs::FileExists(path).Unjudged()) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return shell::Outcome::Failure(SaveFailed(look.Why()), shell::ErrorIcon);
+  if (look.NotThere()) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
   // The account is in the chart as it stands now: the sheet's lists were
   // read when it opened, and the chart may have changed since.
   std::string missing = MissingGeneralAccountRefusal(context.books, {std::string(general)}, "不能保存");

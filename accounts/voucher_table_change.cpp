@@ -25,7 +25,12 @@ VoucherTableChange::~VoucherTableChange() {
 
 bool VoucherTableChange::Begin() {
   State& s = *m_state;
-  s.present = fs::FileExists(m_path).Unjudged();
+  const fs::Look look = fs::FileExists(m_path);
+  if (look.Failed()) {
+    m_error = look.Why();
+    return false;
+  }
+  s.present = look.There();
   if (!s.present) return true;
   shell::BookTable opened = shell::OpenBookTable(m_path, m_password);
   if (!opened) {

@@ -168,9 +168,11 @@ bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shel
 // structure has since dropped. Such a row would open the next year on a
 // detail that 上年初始化 shows and cannot change, and that no ledger of the
 // chart lists, so the carry names them and writes nothing. A partner a
-// document posted on a partner account (应收账款, 应付账款, 其他应收款; its
-// line carries 来源单据号) is a detail of the books the chart need not hold
-// (vouchers::PostingLine::partnerDetail): it is carried. "" when every row may be carried, else the refusal.
+// document posted on a partner account (应收账款, 应付账款, 其他应收款 as the
+// chart marks them, by code, whatever they are named now; its line carries
+// 来源单据号) is a detail of the books the chart need not hold
+// (vouchers::PostingLine::partnerDetail): it is carried. "" when every row
+// may be carried, else the refusal.
 std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<AccountBalanceRow>& rows) {
   const Result<std::set<DetailPair>> chart = ChartDetailPairs(books, "不能结转");
   if (!chart) return chart.error();
@@ -180,6 +182,8 @@ std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<A
   if (unknown.empty()) return {};
   // The partners documents posted: one more pass over pz.edb, only when
   // the chart lacks a pair.
+  const Result<std::set<std::string>> partnerAccounts = ChartPartnerAccounts(books, "不能结转");
+  if (!partnerAccounts) return partnerAccounts.error();
   std::set<DetailPair> partners;
   shell::BookTable opened = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
   if (!opened) return opened.error() + "，不能结转";
@@ -189,7 +193,8 @@ std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<A
   const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
     // A document names itself on every line it posts, its bank's too: only
     // a partner account's detail is a partner.
-    if (!r.Text(source).empty() && IsPartnerAccount(r.Text(account))) partners.emplace(r.Text(account), r.Text(detail));
+    if (!r.Text(source).empty() && partnerAccounts->contains(r.Text(account)))
+      partners.emplace(r.Text(account), r.Text(detail));
     return true;
   });
   if (!read) return shell::UnreadTableText(opened.table()) + "，不能结转";

@@ -249,9 +249,11 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   // set below is the way back.
   shell::TableBackup backup;
   const std::string monthFile = fs::JoinPath(context.payrollFolder, wages.setName + wages.yearText + "年" + monthText + "月");
-  if (!backup.Take(context.WageTablePath(), "jlbf.edb") ||
-      (fs::FileExists(monthFile).Unjudged() && !backup.Take(monthFile, "wjbf"))) {
-    result.messages = {shell::Outcome::Failure("数据备份失败：" + backup.Error(), shell::Icon::Error),
+  const fs::Look monthLook = fs::FileExists(monthFile);
+  if (!backup.Take(context.WageTablePath(), "jlbf.edb") || monthLook.Failed() ||
+      (monthLook.There() && !backup.Take(monthFile, "wjbf"))) {
+    const std::string why = monthLook.Failed() && backup.Error().empty() ? monthLook.Why() : backup.Error();
+    result.messages = {shell::Outcome::Failure("数据备份失败：" + why, shell::Icon::Error),
                        shell::Outcome::Failure(std::string(FailedText), shell::Icon::Error)};
     return result;
   }

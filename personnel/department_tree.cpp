@@ -153,11 +153,17 @@ shell::Outcome SaveDepartmentTree(std::string_view treePath, std::string_view ro
   if (const std::string unsound = UnsoundDepartmentTitle(nodes); !unsound.empty())
     return shell::Outcome::Failure(unsound, shell::ErrorIcon);
   const bool renamed = std::any_of(renames.begin(), renames.end(), [](const auto& r) { return r.from != r.to; });
-  const bool rosterThere = (renamed || !edits.added.empty()) && fs::FileExists(rosterPath).Unjudged();
+  const fs::Look rosterLook = renamed || !edits.added.empty() ? fs::FileExists(rosterPath) : fs::Look::Nothing();
   // The query's table holds employees of the roster as they stood: their
   // paths follow the rename with the roster's, or a card over the query
   // would show, and store back, a department no longer in the tree.
-  const bool queryThere = renamed && !queryPath.empty() && fs::FileExists(queryPath).Unjudged();
+  const fs::Look queryLook = renamed && !queryPath.empty() ? fs::FileExists(queryPath) : fs::Look::Nothing();
+  // A table that could not be looked at may hold employees the edit would
+  // leave behind: the save stops before any write.
+  for (const fs::Look* look : {&rosterLook, &queryLook})
+    if (look->Failed()) return shell::Outcome::Failure(look->Why() + "\r\n保存失败！", shell::ErrorIcon);
+  const bool rosterThere = rosterLook.There();
+  const bool queryThere = queryLook.There();
   if (shell::Outcome whole = CheckWhole(treePath, databasePassword); !whole) return whole;
   if (rosterThere) {
     if (shell::Outcome whole = CheckWhole(rosterPath, databasePassword); !whole) return whole;

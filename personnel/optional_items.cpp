@@ -90,7 +90,9 @@ namespace {
 // entry set (a column name the INI cannot hold as a key).
 Result<std::string> OptionalItemsIniText(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
   std::string bytes;
-  if (fs::FileExists(iniPath).Unjudged()) {
+  const fs::Look look = fs::FileExists(iniPath);
+  if (look.Failed()) return Result<std::string>::Failed(look.Why());
+  if (look.There()) {
     auto read = fs::ReadFile(iniPath);
     if (!read) return Result<std::string>::Failed("文件读不出来：" + fs::ShownPath(iniPath));
     bytes = std::move(*read);
@@ -150,7 +152,9 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
   };
   if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return fileFailed();
   if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, *text)) return fileFailed();
-  if (fs::FileExists(ini).Unjudged() &&
+  const fs::Look iniLook = fs::FileExists(ini);
+  if (iniLook.Failed()) return given(iniLook.Why());
+  if (iniLook.There() &&
       (!change.EnlistRename(ini, aside) || !fs::RenameFile(ini, aside) || !change.DiscardAfterCommit(aside)))
     return fileFailed();
   if (!change.EnlistRename(fresh, ini) || !fs::RenameFile(fresh, ini)) return fileFailed();

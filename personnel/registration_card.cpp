@@ -121,7 +121,10 @@ grid::FileResult SaveCardLayers(std::string_view personnelFolder, const CardLaye
 }
 
 grid::FileResult EnsureDefaultCardFiles(std::string_view personnelFolder) {
-  if (fs::FileExists(fs::JoinPath(personnelFolder, CardDisplayFileName)).Unjudged()) return {true, {}};
+  // A card that could not be looked at may be the user's: never written over.
+  const fs::Look look = fs::FileExists(fs::JoinPath(personnelFolder, CardDisplayFileName));
+  if (look.Failed()) return {false, look.Why()};
+  if (look.There()) return {true, {}};
   return SaveCardLayers(personnelFolder, DefaultCardLayers());
 }
 

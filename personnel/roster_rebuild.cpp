@@ -258,7 +258,14 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   // save neither shows nor takes back a column the roster no longer has.
   const std::string queryPath = RosterQueryTablePath(programFolder);
   const std::string queryScratchPath = fs::JoinPath(scratchFolder, RebuildQueryScratchName);
-  const bool queryThere = fs::FileExists(queryPath).Unjudged();
+  // A query table that could not be looked at may be there: were it left
+  // out, it would keep the old design.
+  const fs::Look queryLook = fs::FileExists(queryPath);
+  if (queryLook.Failed()) {
+    result.outcome = Failed(queryLook.Why());
+    return result;
+  }
+  const bool queryThere = queryLook.There();
   fs::CreateFolder(scratchFolder);
 
   // The roster and the design change as one change set of the personnel
@@ -299,10 +306,13 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   for (const std::string& path : replaced) {
     // The file steps aside, and goes once the change is kept: by Commit, or
     // by the next recovery of the folder when the program stops first.
-    if (fs::FileExists(path).Unjudged() && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
-                                 !change.DiscardAfterCommit(aside(path)))) {
-      std::string error =
-          change.LastError().empty() ? "不能改名（" + fs::LastFileError() + "）：" + path : change.LastError();
+    const fs::Look look = fs::FileExists(path);
+    if (look.Failed() ||
+        (look.There() && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
+                          !change.DiscardAfterCommit(aside(path))))) {
+      std::string error = look.Failed()                ? look.Why()
+                          : change.LastError().empty() ? "不能改名（" + fs::LastFileError() + "）：" + path
+                                                       : change.LastError();
       result.outcome = Failed(store::RollBackAfterFailure(change, std::move(error)));
       return result;
     }
@@ -317,7 +327,12 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     }
   }
   result.columnListText = RosterColumnListText(design);
-  const bool hadIni = fs::FileExists(aside(iniPath)).Unjudged();
+  const fs::Look iniLook = fs::FileExists(aside(iniPath));
+  if (iniLook.Failed()) {
+    result.outcome = Failed(store::RollBackAfterFailure(change, iniLook.Why()));
+    return result;
+  }
+  const bool hadIni = iniLook.There();
   // Each step's reason is taken where it failed, before any other call.
   std::string why;
   const bool written = [&] {

@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "samplebooks/sample_books.h"
 #include "shell/books/accounting_context.h"
+#include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
 #include "shell/session/guarded_routines.h"
 #include "shell/session/login_context.h"
@@ -51,6 +52,14 @@ class ChartTest : public ::testing::Test {
   }
 
   // Every file of the unit folder by name.
+  // The program's next start over the unit: the change sets a run left are
+  // rolled back or finished.
+  void RecoverUnit() const {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(m_context.books.folder);
+    ASSERT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
+  }
+
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const std::string& name : fs::ListFiles(m_context.books.folder)) {

@@ -23,6 +23,7 @@
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
+#include "testing/refused_looks.h"
 
 namespace yj::accounts {
 namespace {
@@ -311,11 +312,7 @@ TEST_F(WageSetChartTest, ARenameSaidFailedOnADiskRefusingOneCallLeavesTheWageSet
       const shell::Outcome said = rename.run();
       return yj::testing::RoutineEnd{said.ok, said.message};
     };
-    check.recover = [this] {
-      std::vector<std::string> folders = shell::SharedDataFolders();
-      folders.push_back(m_context.books.folder);
-      ASSERT_TRUE(shell::RecoverInterruptedSaves(folders).ok);
-    };
+    check.recover = [this] { RecoverUnit(); };
     check.snapshot = [this] {
       std::string all;
       for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb"))
@@ -374,6 +371,65 @@ TEST_F(ChartTest, DeletingAFirstLevelAccount) {
   ASSERT_TRUE(StoreDetailFigures(m_context, BalanceSource::CarriedForward, opening, "现金", "备用金", 0, 0, "真").ok);
   ASSERT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "备用金"), 0);
+}
+
+// Each look a chart change makes at a file, refused in turn, followed by
+// the next start (testing/refused_looks.h): said failed, every file of the
+// unit as before and the disk named; said done, as after a sound run. A
+// rename never leaves 管理费用fzpz.edb under the old name, nor a change
+// makes a table afresh over one there, on a look that failed.
+TEST_F(ChartTest, ALookRefusedAtAnyStepOfAChartChangeIsNoMissingFile) {
+  struct Change {
+    const char* name;
+    std::function<void()> prepare;  // on a sound disk, before the runs
+    std::function<shell::Outcome()> run;
+  };
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").value();
+  columns.pop_back();
+  const auto dropLastColumn = [&] {
+    return SaveMultiColumnStructure(m_context, "管理费用", columns, "真", [](const std::string&) { return true; });
+  };
+  const Change changes[] = {
+      {"一级科目 改名",
+       {},
+       [this] {
+         return ModifyGeneralAccount(m_context, "管理费用",
+                                     {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn});
+       }},
+      {"一级科目 删除",
+       [this] {
+         ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", AccountKind::Plain}).ok);
+         ASSERT_TRUE(AddThreeColumnDetail(m_context, "研发支出", "真", "人员").ok);
+       },
+       [this] { return DeleteGeneralAccount(m_context, "研发支出"); }},
+      {"明细 改名", {}, [this] { return RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行"); }},
+      {"明细 删除", [this] { ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok); },
+       [this] { return DeleteThreeColumnDetail(m_context, "现金", "备用金"); }},
+      {"多栏 保存", {}, dropLastColumn},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    if (change.prepare) change.prepare();
+    yj::testing::RefusedLooksCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&] {
+      const shell::Outcome said = change.run();
+      return yj::testing::RoutineEnd{said.ok, said.message};
+    };
+    check.recover = [this] { RecoverUnit(); };
+    // The unit's files by name, each table by the records it holds as the
+    // program reads them (a purge the kept change left undone flags them).
+    check.snapshot = [this] {
+      std::string all;
+      for (const std::string& name : fs::ListFiles(m_context.books.folder)) {
+        all += name + "\n";
+        if (name.ends_with(".edb"))
+          all += yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());
+      }
+      return all;
+    };
+    EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);
+  }
 }
 
 // A damaged line cannot be carried into the new pair of tables: the save

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_tables.h"
+#include "accounts/general_accounts.h"
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
 #include "platform/fs/fs.h"
@@ -302,6 +303,36 @@ TEST_F(YearEndTest, DetailsTheChartLacksAreNamedAndNothingIsCarried) {
   const auto details = Balances("mxbb.edb");
   EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,应收账款,新客户,70,30,40,真"), details.end());
   EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,银行存款,工商银行,11017,0,11017,真"), details.end());
+}
+
+// A partner account is what the chart's code says it is, not its name:
+// after 科目设置 renames 应收账款 (the lines follow the name), a partner a
+// document posted on it is still carried; a partner-like line on an account
+// coded otherwise is still named.
+TEST_F(YearEndTest, APartnerOfARenamedPartnerAccountIsCarried) {
+  vouchers::VoucherLine partner =
+      yj::testing::ToVoucherLine({2009, 2, 1, 9, "应收账款", "应收账款", "丙公司", 70, 0, "真"});
+  partner.sourceNumber = "SK090201";
+  Postings().AddVoucherLines({partner, yj::testing::ToVoucherLine({2009, 2, 1, 9, "现金", "现金", "", 0, 70, "真"})});
+  store::CloseAllTables();
+  const shell::Outcome renamed =
+      ModifyGeneralAccount(m_context, "应收账款", {"应收帐款", "yszk", "1122", "真", AccountKind::ThreeColumn});
+  ASSERT_TRUE(renamed.ok) << renamed.message;
+  store::CloseAllTables();
+  const YearEndOutcome carried = RunYearEndCarryForward(m_context, 2009, 12);
+  ASSERT_EQ(carried.status, YearEndOutcome::Status::Done) << carried.error;
+  const auto details = Balances("mxbb.edb");
+  EXPECT_NE(std::find(details.begin(), details.end(), "2009,12,应收帐款,丙公司,70,0,70,真"), details.end());
+
+  // The same account given another code is no partner account any more.
+  store::CloseAllTables();
+  const shell::Outcome recoded =
+      ModifyGeneralAccount(m_context, "应收帐款", {"应收帐款", "yszk", "1199", "真", AccountKind::ThreeColumn});
+  ASSERT_TRUE(recoded.ok) << recoded.message;
+  store::CloseAllTables();
+  const YearEndOutcome refused = RunYearEndCarryForward(m_context, 2009, 12);
+  EXPECT_EQ(refused.status, YearEndOutcome::Status::Failed);
+  EXPECT_NE(YearEndMessage(refused).find("不能结转：应收帐款/丙公司"), std::string::npos) << YearEndMessage(refused);
 }
 
 // A damaged record of pz.edb, bb.edb or mxbb.edb cannot be counted: the

@@ -5,6 +5,7 @@
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/windows/account_editor_window.h"
+#include "accounts/windows/unsaved_edits.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/win/system.h"
@@ -89,7 +90,19 @@ ChartOfAccountsWindow::ChartOfAccountsWindow(shell::AccountingContext& context)
   m_editorWaitsForWindow = true;
   // The editor, owned by the chart, closes through its own close before the
   // chart goes, whatever closes the chart (platform/win closes an owner's
-  // windows first): it asks about its typed boxes itself.
+  // windows first): it asks about its typed boxes itself. The chart asks
+  // about its own at every close (its ×, 锁定, the desktop destroying it).
+  Form().OnMayClose = [this] { return MayDropUnsavedEdits(Handle(), HasUnsavedEdits()); };
+}
+
+bool ChartOfAccountsWindow::HasUnsavedEdits() const {
+  // A name typed and not yet added (or, over a chosen detail, not yet given
+  // by 修改); the name a choice in a list put there is no typing.
+  const auto typed = [](const forms::Edit& box, const std::string& chosen) {
+    const std::string text = box.Text();
+    return !text.empty() && text != chosen;
+  };
+  return typed(*m_detailBox, m_detailChosen) || typed(*m_columnBox, m_columnChosen);
 }
 
 ChartOfAccountsWindow::~ChartOfAccountsWindow() {
@@ -228,10 +241,10 @@ void ChartOfAccountsWindow::WireEvents() {
   // A detail chosen fills 编辑框8 with its name: the detail 修改 and 删除 act on.
   m_details->OnSelect = [this] {
     m_shownDetail = m_details->ListIndex();
-    if (m_shownDetail >= 0) m_detailBox->SetText(m_details->Item(m_shownDetail));
+    if (m_shownDetail >= 0) m_detailBox->SetText(m_detailChosen = m_details->Item(m_shownDetail));
   };
   m_columns->OnSelect = [this] {
-    if (m_columns->ListIndex() >= 0) m_columnBox->SetText(m_columns->Item(m_columns->ListIndex()));
+    if (m_columns->ListIndex() >= 0) m_columnBox->SetText(m_columnChosen = m_columns->Item(m_columns->ListIndex()));
   };
   m_findName->OnGotFocus = [this] { m_findShortcut->SetText(""); };
   m_findShortcut->OnGotFocus = [this] { m_findName->SetText(""); };

@@ -105,6 +105,10 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   // wait cursor.
   shell::Outcome RunLongChange(const std::function<shell::Outcome()>& work);
 
+  // A name typed into 三栏明细科目名称 or 多栏明细科目名称 and not yet
+  // added: every close asks before it drops it (uikit::DropEditsQuestion).
+  bool HasUnsavedEdits() const;
+
   // For tests: presses a push button by caption ("保存" means 按钮10,
   // "保存多栏" 按钮3).
   void Press(std::string_view caption);
@@ -136,6 +140,9 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   forms::ListBox* m_columns = nullptr;
   forms::Edit* m_detailBox = nullptr;
   forms::Edit* m_columnBox = nullptr;
+  // The names a choice in 三栏框 / 多栏列表框 last put into the boxes: no typing.
+  std::string m_detailChosen;
+  std::string m_columnChosen;
   forms::Edit* m_findName = nullptr;
   forms::Edit* m_findShortcut = nullptr;
   std::unique_ptr<AccountEditorWindow> m_editor;

@@ -87,7 +87,12 @@ void YearEndCarryForwardWindow::RunClicked() {
 
 void YearEndCarryForwardWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
-  if (!fs::FileExists(manual).Unjudged()) {
+  const fs::Look look = fs::FileExists(manual);
+  if (look.Failed()) {  // it may be there: no download is advised
+    Say("说明书无法打开：" + look.Why(), shell::ErrorIcon);
+    return;
+  }
+  if (look.NotThere()) {
     Say("说明书不存在，需要下载");
     return;
   }

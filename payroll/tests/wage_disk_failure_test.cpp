@@ -23,6 +23,7 @@
 #include "testing/disk_failure.h"
 #include "testing/gbk_print.h"
 #include "testing/kill_harness.h"
+#include "testing/refused_looks.h"
 
 namespace yj::payroll {
 namespace {
@@ -146,6 +147,32 @@ TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTab
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// Each look a write makes at a file, refused in turn (testing/refused_looks.h):
+// said failed, every table as before, the disk named; said done, as after a
+// sound run, the copy the save takes of a month file an older version left
+// (lsk\wjbf) too. A month save never goes on without that copy on a look
+// that failed.
+TEST_P(WageDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
+  const Write& write = GetParam();
+  ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.payrollFolder, "管理人员2026年11月"), "older month file"));
+  yj::testing::RefusedLooksCheck check;
+  check.folder = m_program.Path();
+  // The copy goes to lsk before the save writes, kept or not: a run said
+  // done must have taken it when the sound run (the first) did.
+  bool sound = true, copyTaken = false;
+  check.routine = [&] {
+    const yj::testing::RoutineEnd end = write.run(m_context);
+    const bool copied = fs::ReadFile(m_context.ScratchPath("wjbf")).has_value();  // a read: no look to refuse
+    if (sound) copyTaken = copied;
+    if (!sound && end.ok && copyTaken && !copied) ADD_FAILURE() << "said done without lsk\\wjbf: " << end.said;
+    sound = false;
+    return end;
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
+  check.snapshot = [this] { return Tables(); };
+  EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);
 }
 
 // A month save the disk fails says only what is true of the tables it

@@ -13,6 +13,7 @@
 #include "personnel/tests/personnel_fixture.h"
 #include "personnel/window_sizes.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/store/table.h"
@@ -131,6 +132,16 @@ TEST_F(PersonnelTest, DefaultCardFilesAreWrittenOnceAndLoad) {
   ASSERT_TRUE(fs::WriteFile(Folder() + "\\czy.grd", "changed"));
   ASSERT_TRUE(EnsureDefaultCardFiles(Folder()).ok);  // drk.grd exists: czy.grd stays
   EXPECT_EQ(fs::ReadFile(Folder() + "\\czy.grd"), std::optional<std::string>("changed"));
+  // A look at drk.grd that failed is no card missing: the user's cards stay
+  // and the failure is named.
+  const std::optional<std::string> display = fs::ReadFile(Folder() + "\\drk.grd");
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+  const grid::FileResult refused = EnsureDefaultCardFiles(Folder());
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("磁盘读写错误"), std::string::npos) << refused.error;
+  EXPECT_EQ(fs::ReadFile(Folder() + "\\czy.grd"), std::optional<std::string>("changed"));
+  EXPECT_EQ(fs::ReadFile(Folder() + "\\drk.grd"), display);
 }
 
 TEST(OptionalItemsTest, CatalogueKeysAndMissingColumns) {

@@ -22,6 +22,7 @@
 #include "shell/books/table_access.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
+#include "testing/refused_looks.h"
 
 namespace yj::personnel {
 namespace {
@@ -94,6 +95,12 @@ const Save Saves[] = {
        shell::NumberTreeNodes(nodes);
        return SaveDepartmentTree(w.tree, w.roster, "", w.db, nodes, {}, w.image);
      }},
+    {"DepartmentRenamed", "部门设置 修改 then 保存: the roster's and the query's employees follow",
+     [](const Where& w) {
+       shell::TreeNodes nodes = TreeOf({{"总部", 1}, {"会计", 2}, {"出纳", 3}, {"办公室", 2}});
+       shell::NumberTreeNodes(nodes);
+       return SaveDepartmentTree(w.tree, w.roster, w.query, w.db, nodes, {{{"总部\\财务", "总部\\会计"}}, {}}, w.image);
+     }},
     {"DepartmentRenamedInRoster", "the roster's rename of a department path",
      [](const Where& w) {
        const RenameResult renamed = RenameDepartmentInRoster(w.roster, w.db, "总部\\财务", "总部\\会计");
@@ -114,21 +121,40 @@ const Save Saves[] = {
      }},
 };
 
-class PersonnelSaveDiskFailureTest : public PersonnelSavesDiskFailureTest,
-                                     public ::testing::WithParamInterface<Save> {};
+class PersonnelSaveDiskFailureTest : public PersonnelSavesDiskFailureTest, public ::testing::WithParamInterface<Save> {
+ protected:
+  // The save of the parameter, on the tables the windows give it.
+  yj::testing::RoutineEnd RunSave() {
+    const shell::Outcome said =
+        GetParam().run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), PersonnelIniPath(Folder()), Db()});
+    return {said.ok, said.message};
+  }
+};
 
 TEST_P(PersonnelSaveDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
-  const Save& save = GetParam();
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
-  check.routine = [&] {
-    const shell::Outcome said =
-        save.run({Tree(), Roster(), Query(), Path("lsk\\cmfl.dat"), PersonnelIniPath(Folder()), Db()});
-    return yj::testing::RoutineEnd{said.ok, said.message};
-  };
+  check.routine = [this] { return RunSave(); };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+}
+
+// Each look a save makes at a file, refused in turn (testing/refused_looks.h):
+// said failed, the tree, the roster and the query table as before, the disk
+// named; said done, as after a sound run. A department rename never leaves
+// the roster's or the query's employees under the old path on a look that
+// failed.
+TEST_P(PersonnelSaveDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
+  // The queries and 窗口尺寸 make no look of their own: the looks of the
+  // table copy a query writes are the store's (platform/store).
+  if (!std::string_view(GetParam().id).starts_with("Department")) GTEST_SKIP() << "no look of its own";
+  yj::testing::RefusedLooksCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] { return RunSave(); };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::SharedDataFolders()).ok); };
+  check.snapshot = [this] { return Tables(); };
+  EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, PersonnelSaveDiskFailureTest, ::testing::ValuesIn(Saves),

@@ -21,6 +21,7 @@
 #include "shell/books/save_recovery.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
+#include "testing/refused_looks.h"
 
 namespace yj::personnel {
 namespace {
@@ -198,6 +199,18 @@ TEST_F(RosterKillTest, ADiskFailingPastTheCommitPointSaysTheSaveWasKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each look the save makes at a file refused in turn, on the folder as
+    // before the save: nothing is left out, written over or made afresh on
+    // a look that failed. (The rebuild places its tables by
+    // store::CopyTableFiles, whose look at a memo file is that layer's own.)
+    if (std::string_view(c.name) != "rebuild") {
+      yj::testing::RefusedLooksCheck looks;
+      looks.folder = m_folder.Path();
+      looks.routine = c.routine;
+      looks.recover = RecoverSaves;
+      looks.snapshot = c.snapshot;
+      EXPECT_GT(yj::testing::RunWithEachLookRefused(looks), 0u);
+    }
     yj::testing::DiskFailureCheck check;
     check.folder = m_folder.Path();
     check.routine = c.routine;

@@ -84,7 +84,12 @@ bool OptionalItemsWindow::HasUnsavedEdits() const { return m_items.nodes != m_ke
 // F1: the manual, opened as the main window's help opens it.
 void OptionalItemsWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
-  if (!fs::FileExists(manual).Unjudged()) {
+  const fs::Look look = fs::FileExists(manual);
+  if (look.Failed()) {  // it may be there: no download is advised
+    Say("说明书无法打开：" + look.Why(), shell::Icon::Error);
+    return;
+  }
+  if (look.NotThere()) {
     forms::MessageBox(Handle(), "说明书不存在，需要下载", "");
     return;
   }

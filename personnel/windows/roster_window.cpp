@@ -187,6 +187,14 @@ void RosterWindow::SayUnreadableRoster() {
   m_context.unreadableRoster.clear();
 }
 
+void RosterWindow::ShowUnitName() {
+  m_context.titleLabel = m_context.organizationName + "职工花名册";
+  m_controls->title.Text(m_context.titleLabel);
+  // The report's title box takes the label at its next fetch (a window
+  // already closed waits for the next launch to go).
+  if (IsOpen()) Refresh();
+}
+
 void RosterWindow::AttachReport() {
   m_reportColumns = m_context.columnTable;
   m_viewer->Attach(MakeRosterReport(m_context));

@@ -12,6 +12,7 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::report {
@@ -81,6 +82,12 @@ class RosterWindow : public shell::WindowFrame {
   // The row of the employee shown (ShownEmployee); -1 when no row holds one.
   int ShownRow() const;
   void DeclareShownEmployee();
+  // The title (the label and the report's, shown and printed): the unit as
+  // m_context.organizationName names it.
+  void ShowUnitName();
+  // 设置核算单位 renaming the unit logged in while the roster is open.
+  shell::FollowUnitRenames m_unitFollower{m_context.organizationName,
+                                          [this](const std::string&, const std::string&) { ShowUnitName(); }};
 };
 
 }  // namespace yj::personnel

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -29,6 +30,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/tests/win_test_support.h"
 #include "platform/win/window.h"
 #include "shell/books/save_recovery.h"
 #include "shell/windows/grid_print.h"
@@ -388,6 +390,52 @@ TEST_F(ChartWindowTest, TheEditorAsksBeforeARowClickOrACloseDropsItsTypedBoxes) 
     if (row.name == "银行存款") {
       EXPECT_EQ(row.shortcut, bankShortcut);
     }
+  }
+}
+
+// A name typed into 三栏明细科目名称 or 多栏明细科目名称 and not yet added
+// is asked about at every close: the window's close, the desktop's × and
+// another client destroying it. 否 keeps the window with the name; a name a
+// choice in the list put there is no typing; 是 drops it and the window goes.
+TEST_F(ChartWindowTest, ANameTypedAndNotAddedIsAskedAboutAtEveryClose) {
+  const std::string question = "尚未保存的修改将会丢失，是否放弃修改？";
+  ChartOfAccountsWindow& w = *m_window;
+  w.Form().Show();
+  win::PumpMessages();
+  Select("银行存款");
+  const std::vector<std::string> details = LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value();
+  const std::vector<std::pair<const char*, std::function<void()>>> closes = {
+      {"close", [&] { win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0); }},
+      {"desktop ×", [&] { win::WidgetOf(w.Handle())->close(); }},
+      {"destroyed", [&] { win::testing::DesktopDestroys(w.Handle()); }}};
+  for (const char* box : {"编辑框8", "编辑框2"}) {
+    for (const auto& [way, close] : closes) {
+      SCOPED_TRACE(std::string(box) + " " + way);
+      w.Get<forms::Edit>(box)->SetText("农业银行");
+      win::ModalScript script;
+      script.Reply(uikit::MsgBoxNo);
+      close();
+      EXPECT_EQ(Asked(script), std::vector<std::string>{question});
+      ASSERT_TRUE(w.IsOpen());
+      EXPECT_TRUE(win::IsWindowVisible(w.Handle()));
+      EXPECT_EQ(w.Get<forms::Edit>(box)->Text(), "农业银行");
+    }
+    w.Get<forms::Edit>(box)->SetText("");
+  }
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(), details);
+  {
+    // A detail chosen fills the box: nothing typed, nothing asked.
+    win::ModalScript script;
+    w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
+    ASSERT_EQ(w.Get<forms::Edit>("编辑框8")->Text(), details[0]);
+    EXPECT_FALSE(w.HasUnsavedEdits());
+    w.Get<forms::Edit>("编辑框8")->SetText(details[0] + "X");  // a rename typed, not given
+    EXPECT_TRUE(w.HasUnsavedEdits());
+    script.Reply(uikit::MsgBoxYes);
+    win::SendMessage(w.Handle(), win::WM_CLOSE, 0, 0);
+    win::PumpMessages();
+    EXPECT_EQ(Asked(script), std::vector<std::string>{question});
+    EXPECT_FALSE(w.IsOpen());
   }
 }
 

@@ -657,6 +657,50 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   EXPECT_EQ(w.WageGrid().Rows(), 2);
 }
 
+// After 保存帐套 "保存完成" nothing is pending: the desktop's × closes 帐套设计
+// unasked, and 工资管理 (which followed the save at once) keeps the wages
+// typed in it, asking nothing. A set changed and not saved is asked about
+// at the ×, and 否 keeps the window shown with its change; 是 lets it go.
+TEST_F(PayrollWindowTest, SetDesignClosesUnaskedAfterASaveAndKeepsItsWorkOnNo) {
+  PayrollWindow& w = Open();
+  w.Form().Show();
+  Type(w, 2, 1, "1200");
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "saved" : "not saved");
+    SetDesignWindow design(w);
+    design.Form().Show(w.Handle());
+    win::PumpMessages();
+    design.ShowSet(0);
+    design.EntryBox(true).SetText(save ? "补贴" : "津贴");
+    design.AddItem(true);
+    win::ModalScript script;
+    if (save) {
+      script.Reply(uikit::MsgBoxOk);
+      design.SaveSet();
+      win::PumpMessages();
+      ASSERT_EQ(AskedIn(script), std::vector<std::string>{"保存完成"});
+    } else {
+      script.Reply(uikit::MsgBoxNo);
+      EXPECT_FALSE(win::WidgetOf(design.Handle())->close());
+      win::PumpMessages();
+      EXPECT_EQ(AskedIn(script), std::vector<std::string>{std::string(uikit::DropEditsQuestion)});
+      ASSERT_TRUE(design.IsOpen());
+      EXPECT_TRUE(win::IsWindowVisible(design.Handle()));
+      EXPECT_EQ(design.Current().earnings.back(), "津贴");
+      script.Reply(uikit::MsgBoxYes);
+    }
+    win::WidgetOf(design.Handle())->close();
+    win::PumpMessages();
+    EXPECT_FALSE(design.IsOpen());
+    EXPECT_EQ(AskedIn(script).size(), save ? 1u : 2u);
+    EXPECT_EQ(script.Remaining(), 0u);
+  }
+  EXPECT_EQ(ReadWageSets(m_context)->sets[0].set.earnings.back(), "补贴");
+  EXPECT_TRUE(w.HasUnsavedEdits());
+  EXPECT_EQ(w.WageGrid().CellText(2, 1), "1200.00");
+}
+
 // Items added or removed, employees and accounts chosen, and not saved, go
 // only when the operator says so: at 新建帐套, at a click on another set and
 // at the close. 否 keeps the set shown with its changes; nothing is stored.

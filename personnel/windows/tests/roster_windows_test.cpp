@@ -54,6 +54,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/session/guarded_routines.h"
+#include "shell/session/operator_renames.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/tree_table.h"
@@ -239,6 +240,26 @@ TEST_F(RosterWindowTest, TheTitleLeavesTheWholeFaceOfTheToolbarToItsButtons) {
   win::PumpMessages();
   ASSERT_NE(m_roster->EditWindow(), nullptr);
   EXPECT_TRUE(m_roster->EditWindow()->IsOpen());
+}
+
+// 设置核算单位 renames the unit logged in while the roster stays open: its
+// title, shown and printed, names the unit as it is called now; a rename of
+// another unit leaves it alone.
+TEST_F(RosterWindowTest, TheTitleFollowsARenameOfTheUnitLoggedIn) {
+  auto shownTitle = [&] {
+    const report::Box* box = m_roster->Viewer().AttachedReport()->FindBox("主标题");
+    return box ? box->text : std::string("no 主标题");
+  };
+  ASSERT_EQ(shownTitle(), "测试公司职工花名册");
+  shell::AnnounceUnitRenamed("另一公司", "别的公司");
+  EXPECT_EQ(m_roster->Context().titleLabel, "测试公司职工花名册");
+  shell::AnnounceUnitRenamed("测试公司", "新名公司");
+  EXPECT_EQ(m_roster->Context().titleLabel, "新名公司职工花名册");
+  EXPECT_EQ(shownTitle(), "新名公司职工花名册");
+  EXPECT_EQ(m_roster->Viewer().RowCount(), 3);
+  m_roster->ToolbarAction(4);  // 打印: the preview is laid out from the report
+  ASSERT_TRUE(m_roster->Viewer().ShownDocument());
+  EXPECT_EQ(shownTitle(), "新名公司职工花名册");
 }
 
 TEST_F(RosterWindowTest, AnySavedChangeOfTheColumnsShowsAtOnce) {
