@@ -28,6 +28,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_table_write.h"
 #include "shell/session/permissions.h"
+#include "shell/session/table_saves.h"
 
 namespace yj::maintenance {
 
@@ -748,6 +749,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   }
   fs::DeleteFolder(staging);
   fs::DeleteFolder(aside);
+  shell::AnnounceSessionTablesReplaced();  // the session follows the operator and unit tables now in place
   std::string said = request.successText;
   if (keepOperators)
     said += "。操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) + " 没有" +

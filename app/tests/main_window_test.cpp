@@ -429,8 +429,7 @@ TEST_F(MainWindowTest, CloseAsksAndRunsTheShutdownBackupWhenSwitchedOn) {
 
 TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
   auto window = Started();
-  window->Context().permissions =
-      PermissionListsFromTexts("会计帐薄|会计凭证|数据修复|会计帐薄|科目设置", "0|1|1|1|0");
+  window->Context().permissions = PermissionListsFromTexts("会计帐薄|会计凭证|数据修复|科目设置", "0|1|1|0");
   struct Case {
     const char* name;
     std::function<void(MainWindow&)> run;
@@ -438,7 +437,7 @@ TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
   };
   const std::string denied = "你没有操作权限";
   const Case cases[] = {
-      {"ledger button, first entry counts", [](MainWindow& w) { w.RunFunctionButton(1); }, denied},
+      {"ledger button", [](MainWindow& w) { w.RunFunctionButton(1); }, denied},
       {"ledger menu item", [](MainWindow& w) { w.RunMenuItem(MenuItem::ThreeColumnLedger); }, denied},
       {"voucher picture button", [](MainWindow& w) { w.RunModuleButton(1); },
        ModuleNotAvailableText("砚霁软件电子凭证")},
@@ -449,8 +448,7 @@ TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
       {"permissions window", [](MainWindow& w) { w.RunFunctionButton(10); }, denied},
       {"cleanup denied though repair granted", [](MainWindow& w) { w.RunMenuItem(MenuItem::Cleanup); }, denied},
       {"repair granted", [](MainWindow& w) { w.RunMenuItem(MenuItem::Repair); }, ModuleNotAvailableText("数据修复")},
-      {"documents test 会计凭证", [](MainWindow& w) { w.RunModuleButton(6); },
-       ModuleNotAvailableText("财务单据")},
+      {"documents test 会计凭证", [](MainWindow& w) { w.RunModuleButton(6); }, ModuleNotAvailableText("财务单据")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,6 +39,16 @@ std::string FolderKey(std::string_view folder) {
 
 using NamePair = std::pair<std::string, std::string>;  // (总账科目, 明细科目)
 
+// Whether a table the import reads is there: nullopt when it is; success
+// when it is not (it holds no names); a failure when the look itself failed
+// (the table may hold names the import must judge).
+std::optional<Outcome> UnlessTableThere(const std::string& path) {
+  const fs::Look look = fs::FileExists(path);
+  if (look.Failed()) return Outcome::Failure(look.Why(), ErrorIcon);
+  if (look.NotThere()) return Outcome::Success();
+  return std::nullopt;
+}
+
 // The names a table holds: the non-empty texts of `accountFields` into
 // `accounts`, and with `detailField` the pairs (account, detail) with a
 // non-empty detail into `pairs`. A table file that is missing adds nothing;
@@ -48,7 +59,7 @@ using NamePair = std::pair<std::string, std::string>;  // (总账科目, 明细�
 Outcome CollectNames(const std::string& path, const PasswordEntry& password,
                      std::initializer_list<std::string_view> accountFields, std::string_view detailField,
                      std::set<std::string>& accounts, std::set<NamePair>* pairs) {
-  if (!fs::FileExists(path).Unjudged()) return Outcome::Success();
+  if (std::optional<Outcome> absent = UnlessTableThere(path)) return std::move(*absent);
   BookTable opened = OpenBookTable(path, password);
   if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   store::Table& table = *opened;
@@ -96,7 +107,7 @@ Outcome CollectWageSetPlaces(const PasswordEntry& password, std::vector<NamePair
   // gzk\gzzt.edb: the name accounts/wage_set_accounts.h gives it (the chart
   // and the payroll sit above the shell).
   const std::string path = fs::JoinPath(ProgramFolderPath("gzk"), "gzzt.edb");
-  if (!fs::FileExists(path).Unjudged()) return Outcome::Success();
+  if (std::optional<Outcome> absent = UnlessTableThere(path)) return std::move(*absent);
   BookTable opened = OpenBookTable(path, password);
   if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   const store::Table& table = *opened;
@@ -199,7 +210,7 @@ constexpr std::int64_t PlainKind = 1, ThreeColumnKind = 2, MultiColumnKind = 3;
 // table has no such field. A damaged record refuses the import: it may be
 // an account whose kind decides another's.
 Outcome ReadKinds(const std::string& path, const PasswordEntry& password, std::map<std::string, std::int64_t>& kinds) {
-  if (!fs::FileExists(path).Unjudged()) return Outcome::Success();
+  if (std::optional<Outcome> absent = UnlessTableThere(path)) return std::move(*absent);
   BookTable opened = OpenBookTable(path, password);
   if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   const store::Table& table = *opened;
@@ -286,7 +297,9 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBo
     return Outcome::Failure("不能从当前核算单位导入会计设置，请选择另一个单位", WarningIcon);
   }
   for (std::string_view table : ImportedAccountTables) {
-    if (!fs::FileExists(fs::JoinPath(sourceFolder, table)).Unjudged()) {
+    const fs::Look source = fs::FileExists(fs::JoinPath(sourceFolder, table));
+    if (source.Failed()) return Outcome::Failure(source.Why(), ErrorIcon);
+    if (source.NotThere()) {
       return Outcome::Failure("被导入单位的目录中没有会计科目表：" +
                                   fs::JoinPath(fs::JoinPath("hsk", sourceCodeText), table),
                               WarningIcon);
@@ -321,8 +334,15 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   store::ChangeSet change;
   if (!change.Begin(books.folder)) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));  // left by an import kept but not tidied up
+  // A file that could not be looked at is never copied over: the import
+  // stops, rolled back.
+  const auto lookFailed = [&](const fs::Look& look) {
+    return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + look.Why()), ErrorIcon);
+  };
   for (const std::string& path : replaced) {
-    if (fs::FileExists(path).Unjudged() && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
+    const fs::Look look = fs::FileExists(path);
+    if (look.Failed()) return lookFailed(look);
+    if (look.There() && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
       return Outcome::Failure(
           store::RollBackAfterFailure(change, store::FailureWithReason(change, "导入失败", fs::LastFileError())),
           ErrorIcon);
@@ -339,7 +359,9 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   // The old files go once the change is kept (by the commit, or by the
   // next recovery of the unit when the program stops past that point).
   for (const std::string& path : replaced) {
-    if (fs::FileExists(aside(path)).Unjudged() && !change.DiscardAfterCommit(aside(path)))
+    const fs::Look look = fs::FileExists(aside(path));
+    if (look.Failed()) return lookFailed(look);
+    if (look.There() && !change.DiscardAfterCommit(aside(path)))
       return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + change.LastError()), ErrorIcon);
   }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);

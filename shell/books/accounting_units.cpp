@@ -136,7 +136,11 @@ std::string UnitChangeFolder() { return fs::ProgramFolder(); }
 // stay mixed. nullopt when there was nothing to undo or it was undone
 // (`undone` set when something was); otherwise the failure to show.
 std::optional<Outcome> RecoverUnitFolder(const std::string& folder, bool& undone) {
-  if (!fs::FolderExists(folder).Unjudged()) return std::nullopt;
+  // A folder that could not be looked at is not moved on the guess that it
+  // holds no save to undo.
+  const fs::Look look = fs::FolderExists(folder);
+  if (look.Failed()) return Outcome::Failure(look.Why(), ErrorIcon);
+  if (look.NotThere()) return std::nullopt;
   const store::ChangeRecovery r = store::RecoverInterruptedChanges(folder);
   if (!r) return Outcome::Failure("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder, ErrorIcon);
   undone = r->rolledBack;
@@ -187,7 +191,12 @@ bool ClearTable(const std::string& path, const std::string& password, std::strin
 bool EmptyUnitTables(std::string_view folder, const std::string& password, std::string& why) {
   for (const auto& name : text::SplitText(EmptiedUnitTables, "|")) {
     const std::string path = fs::JoinPath(folder, name + ".edb");
-    if (fs::FileExists(path).Unjudged() && !ClearTable(path, password, why)) return false;
+    const fs::Look look = fs::FileExists(path);
+    if (look.Failed()) {
+      why = look.Why();
+      return false;
+    }
+    if (look.There() && !ClearTable(path, password, why)) return false;
   }
   for (const auto& name : fs::ListFiles(folder, "*.edb")) {
     const std::string path = fs::JoinPath(folder, name);
@@ -325,10 +334,15 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   }
   const std::string codeText = UnitCodeText(code);
   const std::string folder = UnitBooksFolder(codeText);
-  if (fs::Exists(folder).Unjudged())
-    return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + codeText, WarningIcon);
+  // A look that failed adds nothing: the books would take the place of a
+  // folder that may be there.
+  const fs::Look taken = fs::Exists(folder);
+  if (taken.Failed()) return Outcome::Failure("添加失败：" + taken.Why(), ErrorIcon);
+  if (taken.There()) return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + codeText, WarningIcon);
   const std::string templateFolder = fs::InProgramFolder(UnitTemplateFolder);
-  if (!fs::FolderExists(templateFolder).Unjudged()) return Outcome::Failure("核算单位模板不存在：" + templateFolder, ErrorIcon);
+  const fs::Look model = fs::FolderExists(templateFolder);
+  if (model.Failed()) return Outcome::Failure("添加失败：" + model.Why(), ErrorIcon);
+  if (model.NotThere()) return Outcome::Failure("核算单位模板不存在：" + templateFolder, ErrorIcon);
 
   // The new books are made under a work name in lsk, then take their place
   // in hsk in one change set with the unit's row: a kill at any moment
@@ -398,7 +412,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   if (recoded) {
     if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), original->code))
       return Outcome::Failure("不能修改当前登录核算单位的代码", WarningIcon);
-    if (fs::Exists(newFolder).Unjudged())
+    const fs::Look taken = fs::Exists(newFolder);
+    if (taken.Failed()) return Outcome::Failure(std::string(ModifyFailedMessage) + "：" + taken.Why(), ErrorIcon);
+    if (taken.There())
       return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
   }
   if (Outcome readable = CheckOperatorUnitsReadable(databasePassword, "不能修改"); !readable) return readable;
@@ -430,7 +446,13 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}, refused))
       return false;
     // The books move with one rename: never a copy half made or half gone.
-    if (recoded && fs::FolderExists(oldFolder).Unjudged() && !MoveFolder(change, oldFolder, newFolder, why)) return false;
+    if (recoded) {
+      // Books that could not be looked at are not left behind under the old
+      // code: the change is rolled back.
+      const fs::Look books = fs::FolderExists(oldFolder);
+      if (books.Failed()) why = books.Why();
+      if (books.Failed() || (books.There() && !MoveFolder(change, oldFolder, newFolder, why))) return false;
+    }
     return change.Commit();
   }();
   // A failed change is rolled back; should that fail, its journal stays
@@ -465,7 +487,11 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
     return Outcome::Failure("数据备份失败：" + copies.Error(), ErrorIcon);
   bool undone = false;
   if (std::optional<Outcome> failed = RecoverUnitFolder(folder, undone)) return std::move(*failed);
-  const bool hasFolder = fs::FolderExists(folder).Unjudged();
+  // Books that could not be looked at are not left under a code no unit
+  // names any more: nothing is deleted.
+  const fs::Look books = fs::FolderExists(folder);
+  if (books.Failed()) return Outcome::Failure("操作失败：" + books.Why(), ErrorIcon);
+  const bool hasFolder = books.There();
   // The books are not copied: the folder itself moves aside to lsk\dwbf and
   // stays there as the safety copy (an older one of that code goes first).
   if (hasFolder && (!fs::DeleteFolder(safety) || !fs::CreateFolder(fs::ParentFolder(safety))))

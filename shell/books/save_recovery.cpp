@@ -109,7 +109,8 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
        {std::string(fs::CleanupStoreNewFolderName), std::string(fs::CleanupStoreOldFolderName),
         fs::JoinPath(fs::ScratchFolderName, "dwxj")}) {
     const std::optional<std::string> path = fs::PathInsideProgramFolder(work);
-    if (path && fs::FolderExists(*path).Unjudged() && fs::DeleteFolder(*path)) removed.push_back(*path);
+    // Deleted only when seen: one whose look failed stays for a later start.
+    if (path && fs::FolderExists(*path).There() && fs::DeleteFolder(*path)) removed.push_back(*path);
   }
   return removed;
 }

@@ -12,10 +12,12 @@ namespace yj::shell {
 BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePassword) {
   store::Table table;
   if (table.Open(path, DecipherPassword(databasePassword))) return BookTable::Opened(std::string(path), std::move(table));
-  return BookTable::Failed(
-      std::string(path),
-      UnreadTableText(path, table.LastError().empty() ? std::string("文件不存在") : table.LastError()),
-      !fs::Exists(path).Unjudged());
+  // Missing only when the look says nothing stands there: a table whose look
+  // failed is no empty table to its caller, and the failure is said.
+  const fs::Look look = fs::Exists(path);
+  std::string reason = table.LastError();
+  if (reason.empty()) reason = look.Failed() ? look.Why() : std::string("文件不存在");
+  return BookTable::Failed(std::string(path), UnreadTableText(path, reason), look.NotThere());
 }
 
 std::string UnreadTableText(std::string_view path, std::string_view reason) {

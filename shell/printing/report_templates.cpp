@@ -81,7 +81,9 @@ std::string ReportFilesFolder() { return fs::InProgramFolder("grf"); }
 
 bool EnsureReportFilesFolder() {
   const std::string folder = ReportFilesFolder();
-  return fs::FolderExists(folder).Unjudged() || fs::CreateFolder(folder);
+  // A look that failed creates nothing: the folder may stand there.
+  const fs::Look look = fs::FolderExists(folder);
+  return look.There() || (look.NotThere() && fs::CreateFolder(folder));
 }
 
 }  // namespace yj::shell

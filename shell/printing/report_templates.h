@@ -47,7 +47,8 @@ std::string MakeTemplateBlock(std::string_view text);
 report::TemplateResult LoadReportTemplateBlock(report::Report& report, std::string_view block);
 
 // The folder grf of the program folder, where report files lie; created
-// when it is missing. False when it neither exists nor can be made.
+// when it is missing. False when it neither exists nor can be made, or when
+// the look at it failed (nothing is made over what may stand there).
 std::string ReportFilesFolder();
 bool EnsureReportFilesFolder();
 

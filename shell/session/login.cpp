@@ -41,7 +41,9 @@ std::string RecordedManualBackup() {
   const std::string folder = ReadEncryptedIniValue(BackupSettingsFileName, password, "备份目录", "路径");
   if (folder.empty()) return "";
   const std::string archive = fs::JoinPath(folder, ManualBackupArchiveName);
-  return fs::FileExists(archive).Unjudged() ? archive : "";
+  // Only a way back: an archive whose look failed is not named, and the
+  // text names where the backups are kept instead.
+  return fs::FileExists(archive).There() ? archive : "";
 }
 
 }  // namespace
@@ -117,7 +119,13 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   // The unit's books must be there: without them every window would open
   // over nothing.
   const std::string codeText = MemberUnitCodeText(unit);
-  if (codeText.empty() || !fs::FolderExists(UnitBooksFolder(codeText)).Unjudged()) {
+  const fs::Look books = codeText.empty() ? fs::Look::Nothing() : fs::FolderExists(UnitBooksFolder(codeText));
+  if (books.Failed()) {
+    result.outcome =
+        Outcome::Failure("核算单位“" + unit.name + "”的账套目录" + books.Why() + "，不能登录该单位", ErrorIcon);
+    return result;
+  }
+  if (books.NotThere()) {
     result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
     return result;
   }
@@ -126,6 +134,12 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   PermissionLists permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
   if (damaged > 0) {
     result.outcome = Outcome::Failure(OperatorTableDamageText(operatorDbPath, damaged, "不能登录"), WarningIcon);
+    return result;
+  }
+  if (!permissions.refusal.empty()) {
+    result.outcome = Outcome::Failure("分组“" + GroupDisplayText(group.groupPath) + "”的" + permissions.refusal +
+                                          "，不能登录。请拥有管理员权的操作员在单位权限中重新设置该分组的权限",
+                                      WarningIcon);
     return result;
   }
   result.groupName = group.groupPath;

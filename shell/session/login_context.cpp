@@ -66,6 +66,12 @@ void ReloadLoginUnit(LoginContext& context) {
   }
 }
 
+void FollowSessionTables(LoginContext& context) {
+  context.permissions = LoadOperatorPermissions(context.operatorDbPath, context.passwords.DatabasePassword(),
+                                                context.groupName, context.operatorName);
+  ReloadLoginUnit(context);
+}
+
 void ReloadAccountTable(LoginContext& context) {
   context.accountTable = LoadGeneralAccounts(context.GeneralAccountPath(), context.passwords.DatabasePassword(),
                                              context.accountTableLeftOut);

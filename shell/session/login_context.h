@@ -72,6 +72,13 @@ void ApplyLogin(LoginContext& context, const LoginResult& login);
 // (AnnounceUnitRenamed, operator_renames.h).
 void ReloadLoginUnit(LoginContext& context);
 
+// The session as the operator table and the unit table hold it now, once
+// they were put in place whole (an import, a restore): the rights the
+// operator table grants the operator logged in (LoadOperatorPermissions:
+// none once his group no longer lists him, or the table does not read), and
+// the unit's name as ReloadLoginUnit reads it.
+void FollowSessionTables(LoginContext& context);
+
 // Reloads LoginAccountTable from the unit's zzkm.edb (after the chart of
 // accounts changed), with what it passed over in accountTableLeftOut.
 void ReloadAccountTable(LoginContext& context);

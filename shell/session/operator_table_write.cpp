@@ -4,7 +4,9 @@
 
 #include "platform/fs/fs.h"
 #include "shell/books/table_access.h"
+#include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
+#include "shell/session/permissions.h"
 
 namespace yj::shell {
 
@@ -67,7 +69,9 @@ Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view ne
                                   const PasswordEntry& databasePassword, std::string_view verb,
                                   const UnitHasBooks& unitHasBooks, LiveOperatorTable live) {
   const std::string action(verb);
-  if (!fs::FileExists(newPath).Unjudged())
+  const fs::Look look = fs::FileExists(newPath);
+  if (look.Failed()) return Outcome::Failure("不能" + action + "：" + look.Why(), ErrorIcon);
+  if (look.NotThere())
     return Outcome::Failure("不能" + action + "：没有操作员表 " + fs::ShownPath(newPath), WarningIcon);
   const OperatorGroups before = live == LiveOperatorTable::Unreadable
                                     ? OperatorGroups::Ok({})
@@ -75,6 +79,15 @@ Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view ne
   if (!before) return Outcome::Failure("不能" + action + "：" + before.error(), ErrorIcon);
   const OperatorGroups after = ReadWholeOperatorTable(newPath, databasePassword);
   if (!after) return Outcome::Failure("不能" + action + "：" + after.error(), ErrorIcon);
+  // Rights are read by name; a list that cannot be (PermissionListsFromTexts)
+  // would put in place rights no window shows as the program grants them.
+  for (const OperatorGroupRecord& group : *after) {
+    const PermissionLists rights = PermissionListsFromTexts(group.permissionNames, group.permissionFlags);
+    if (!rights.refusal.empty())
+      return Outcome::Failure("不能" + action + "：操作员表 " + fs::ShownPath(newPath) + " 中分组“" +
+                                  GroupDisplayText(group.groupPath) + "”的" + rights.refusal,
+                              WarningIcon);
+  }
   if (Outcome kept = KeepsAnAdministrator(*before, *after, verb); !kept) return kept;
   if (PermissionsAdministrators(*after, unitHasBooks).empty())
     return Outcome::Failure(

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <optional>
+#include <set>
 
 #include "platform/text/delimited_text.h"
 #include "shell/session/operator_tables.h"
@@ -17,6 +18,27 @@ namespace {
 constexpr std::array<std::string_view, 13> PermissionNames = {
     "会计凭证", "会计帐薄", "会计报表", "科目设置", "差旅专管", "凭证汇总", "数据备份",
     "数据清理", "数据修复", "数据转移", "人事档案", "工资管理", "管理员权"};
+
+// The category titles of every edition's grid (BuildDefaultPermissionLists).
+constexpr std::array<std::string_view, 4> CategoryTitles = {"财务管理", "数据管理", "人事工资", "核心权限"};
+
+bool IsProgramRightName(std::string_view name) {
+  return std::find(PermissionNames.begin(), PermissionNames.end(), name) != PermissionNames.end() ||
+         std::find(CategoryTitles.begin(), CategoryTitles.end(), name) != CategoryTitles.end();
+}
+
+// Why stored lists cannot be read by name; "" when they can.
+std::string RightsListRefusal(const std::vector<std::string>& names, const std::vector<std::string>& flags) {
+  if (names.size() != flags.size())
+    return "权限列表有 " + std::to_string(names.size()) + " 个名称、" + std::to_string(flags.size()) +
+           " 个标志，不能对应";
+  std::set<std::string_view> seen;
+  for (const std::string& name : names) {
+    if (!IsProgramRightName(name)) return "权限列表中有程序没有的权限“" + name + "”";
+    if (!seen.insert(name).second) return "权限列表中“" + name + "”出现了两次";
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -66,8 +88,12 @@ bool CheckPermission(const PermissionLists& lists, Permission permission) {
 
 PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string_view flagsText) {
   PermissionLists lists;
-  lists.names = text::SplitText(namesText, "|");
-  for (const auto& flag : text::SplitText(flagsText, "|")) lists.flags.push_back(flag == "1");
+  std::vector<std::string> names = text::SplitText(namesText, "|");
+  const std::vector<std::string> flags = text::SplitText(flagsText, "|");
+  lists.refusal = RightsListRefusal(names, flags);
+  if (!lists.refusal.empty()) return lists;
+  lists.names = std::move(names);
+  for (const auto& flag : flags) lists.flags.push_back(flag == "1");
   return lists;
 }
 
@@ -133,11 +159,8 @@ std::vector<PermissionRow> BuildPermissionGrid(int editionCode) {
   return rows;
 }
 
-void ApplyStoredFlags(std::vector<PermissionRow>& rows, std::string_view flagsText) {
-  const auto flags = text::SplitText(flagsText, "|");
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i].granted = !rows[i].category && i < flags.size() && flags[i] == "1";
-  }
+void ApplyStoredRights(std::vector<PermissionRow>& rows, const PermissionLists& lists) {
+  for (auto& row : rows) row.granted = !row.category && CheckPermission(lists, row.name);
 }
 
 void SetAllPermissionFlags(std::vector<PermissionRow>& rows, bool granted) {

@@ -5,8 +5,13 @@
 // A group stores its permission list as two bar lists of equal length:
 // 名称, the rows of the grid (each category title followed by its
 // permissions), and 权限, one flag per row, "1" granted and "0" not (a
-// category title always "0"). The check finds a permission by its name; the
-// grid maps stored flags to rows by position only.
+// category title always "0"). The stored lists are read in one place,
+// PermissionListsFromTexts, and by name: a permission is granted by the flag
+// beside its own name wherever it stands in the list, for the check, the
+// login, the grid (ApplyStoredRights) and the judgement of an archive's
+// operator table alike. Lists the program cannot read so (names and flags
+// not one for one, a name the program does not have, a name listed twice)
+// are refused, saying why, and grant nothing.
 //
 // The permission kinds and what they guard (recorded here once):
 //   会计凭证 Vouchers        the voucher window
@@ -69,6 +74,9 @@ bool BuildDefaultPermissionLists(int editionCode, std::string& permissionText, s
 struct PermissionLists {
   std::vector<std::string> names;
   std::vector<bool> flags;  // true exactly where the stored flag is "1"
+  // Why the stored lists were refused ("权限列表中有程序没有的权限“…”"); ""
+  // when they were read. Refused lists hold no name: they grant nothing.
+  std::string refusal;
 };
 
 // The flag of the first entry named `name`; false when none is, or when the
@@ -95,7 +103,9 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
 // operator.
 PermissionLists LoadOperatorPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                         std::string_view groupName, std::string_view operatorName);
-// The lists of stored 名称 and 权限 texts.
+// The lists of stored 名称 and 权限 texts, read by name: every name a
+// permission or a category title of the program, none twice, and one flag
+// for each; else no name and the refusal said. Both texts empty: no right.
 PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string_view flagsText);
 
 // One row of the permission grid.
@@ -107,9 +117,9 @@ struct PermissionRow {
 
 // The rows of an edition's default list, nothing granted.
 std::vector<PermissionRow> BuildPermissionGrid(int editionCode);
-// Stored flags applied by position: row i granted when entry i is "1";
-// rows beyond the stored flags, and category rows, are not granted.
-void ApplyStoredFlags(std::vector<PermissionRow>& rows, std::string_view flagsText);
+// Stored rights applied by name: a permission row granted exactly when the
+// check grants its name (CheckPermission); category rows are not granted.
+void ApplyStoredRights(std::vector<PermissionRow>& rows, const PermissionLists& lists);
 // Every permission row set to `granted`; category rows keep theirs.
 void SetAllPermissionFlags(std::vector<PermissionRow>& rows, bool granted);
 

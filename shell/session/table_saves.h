@@ -35,6 +35,12 @@ using TableSaveAnnouncements = HookList<void(const std::vector<std::string>& pat
 // follower hears it.
 void AnnounceTablesSaved(const std::vector<std::string>& paths);
 
+// The operator table (cdk\pswd.edb) and the unit table (cdk\hsdw.edb) were
+// put in place whole (a restore, an import): announced by their paths, so
+// the session (the main window) holds the rights and the unit name they
+// hold now.
+void AnnounceSessionTablesReplaced();
+
 // The hooks of the followers.
 TableSaveAnnouncements& TableSaveFollowers();
 

@@ -2,6 +2,7 @@
 // with its companion files, the refusals made before anything is written,
 // the current tables put back when a copy fails or the program is killed
 // half way, and the window driven through its question.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/kill_point.h"
+#include "platform/fs/native_path.h"
 #include "shell/books/account_settings_import.h"
 #include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
@@ -413,6 +415,22 @@ TEST_F(AccountSettingsImportKillTest, ADiskFailingPastTheCommitPointSaysTheImpor
   check.lastSteps = 80;  // every step: the copies that fail before the commit too
   check.onceRuns = 1000;  // the disk failing once at every call
   yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+}
+
+// A voucher table that cannot be looked at (here a loop of links; a disk
+// error the same) is not taken for one that uses no account: the import is
+// refused naming it, and the unit keeps its own chart.
+TEST_F(AccountSettingsImportTest, ATableThatCannotBeLookedAtIsNotTakenForAnEmptyOne) {
+  const std::string vouchers = Books(m_current).VoucherTablePath();
+  std::error_code ec;
+  std::filesystem::create_symlink("pz.edb", fs::NativePath(vouchers), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const auto before = FilesOf("1001");
+  const Outcome imported = ImportAccountSettings("1002", Books(m_current));
+  EXPECT_FALSE(imported.ok);
+  EXPECT_EQ(imported.message.rfind("不能查看（", 0), 0u) << imported.message;
+  EXPECT_NE(imported.message.find(fs::ShownPath(vouchers)), std::string::npos) << imported.message;
+  EXPECT_EQ(FilesOf("1001"), before);
 }
 
 TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {

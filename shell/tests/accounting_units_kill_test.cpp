@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/native_path.h"
 #include "platform/store/change_set.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/save_recovery.h"
@@ -203,6 +205,45 @@ TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
     check.failureNamesTheDisk = true;
     check.onceRuns = 1000;  // the disk failing once at every call
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
+  }
+}
+
+// A folder that cannot be looked at (here a loop of links, which no look
+// sees through; a disk error the same) is no folder missing: the addition,
+// the recode and the deletion that would act on it are refused naming it,
+// and the units, the operators' entries and the books stay as they were.
+TEST_F(UnitKillTest, AFolderThatCannotBeLookedAtIsNeitherTakenForMissingNorReplaced) {
+  struct Case {
+    const char* what;
+    const char* loop;  // the folder that cannot be looked at
+    std::function<Outcome()> routine;
+  };
+  const Case cases[] = {
+      {"add 1007", "1007",
+       [this] {
+         return CreateAccountingUnit({"1007", "北部", "北址", "丙", "456"}, Db());
+       }},
+      {"recode 1002 to 1003", "1003",
+       [this] {
+         return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001");
+       }},
+      {"delete 1005", "1005", [this] { return DeleteAccountingUnit(3, Db(), "1001"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string loop = m_folder / ("hsk\\" + std::string(c.loop));
+    ASSERT_TRUE(fs::DeleteFolder(loop));
+    std::error_code ec;
+    std::filesystem::create_symlink(c.loop, fs::NativePath(loop), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const std::string before = Snapshot();
+    const Outcome said = c.routine();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find("不能查看（"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find(fs::ShownPath(loop)), std::string::npos) << said.message;
+    ASSERT_TRUE(RecoverInterruptedSaves(SharedDataFolders()).ok);
+    EXPECT_EQ(Snapshot(), before);
+    std::filesystem::remove(fs::NativePath(loop), ec);
   }
 }
 

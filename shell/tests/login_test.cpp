@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/store/table.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
@@ -146,6 +147,15 @@ TEST_F(LoginTest, AUnitWithoutItsBooksFolderIsRefusedByName) {
   EXPECT_EQ(result.outcome.message, "核算单位“分部”的账套目录不存在：hsk\\1002，不能登录该单位");
   EXPECT_EQ(result.outcome.icon, ErrorIcon);
   EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);  // the other unit still logs in
+
+  // A look at the books that fails is no missing folder: the disk is named.
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+  const LoginResult unlooked = Login(0, 0, 0, "907");
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+  EXPECT_FALSE(unlooked.outcome.ok);
+  EXPECT_EQ(unlooked.outcome.message.rfind("核算单位“总部”的账套目录不能查看（磁盘读写错误）", 0), 0u)
+      << unlooked.outcome.message;
+  EXPECT_TRUE(unlooked.outcome.message.ends_with("，不能登录该单位")) << unlooked.outcome.message;
 }
 
 TEST_F(LoginTest, SuccessLeavesTheActiveValuesAndPermissions) {

@@ -25,15 +25,15 @@ class GroupEditTest : public OperatorDataTest {
   }
 };
 
-TEST_F(GroupEditTest, LoadShowsMembersAndFlagsByPosition) {
+TEST_F(GroupEditTest, LoadShowsMembersAndRightsByName) {
   const OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
   ASSERT_EQ(edit.members.size(), 2u);  // the first record of the group
   EXPECT_EQ(edit.members[1].name, "乙");
   EXPECT_TRUE(cipher::VerifyPassword(edit.members[1].passwordHash, "p2"));
   EXPECT_EQ(edit.members[1].units, (std::vector<UnitRef>{{"分部", "1002"}}));
   ASSERT_EQ(edit.permissions.size(), 17u);
-  // Stored "1|0" applies to rows 1 and 2 whatever their names: row 1 is a title.
-  for (const auto& row : edit.permissions) EXPECT_FALSE(row.granted) << row.name;
+  // Stored "会计凭证|管理员权" "1|0" applies by name, not to rows 1 and 2.
+  for (const auto& row : edit.permissions) EXPECT_EQ(row.granted, row.name == "会计凭证") << row.name;
 
   const OperatorGroupEdit fresh = LoadOperatorGroup(OperatorDbPath(), Db(), "新组");
   EXPECT_TRUE(fresh.members.empty());

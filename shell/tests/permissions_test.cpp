@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "shell/tests/operator_fixture.h"
 #include "testing/damaged_records.h"
 
@@ -54,20 +56,31 @@ TEST(PermissionListsTest, DefaultGroupHasSeventeenRowsWithTitlesNotGranted) {
   }
 }
 
-TEST(PermissionListsTest, CheckFindsTheFirstEntryByName) {
-  const PermissionLists lists = PermissionListsFromTexts("会计凭证|数据备份|会计凭证|数据清理|管理员权", "0|1|1|1 |1");
+// The stored lists are read by name, wherever a name stands; lists that
+// cannot be read so grant nothing and say why.
+TEST(PermissionListsTest, ListsAreReadByNameOrRefused) {
   struct Case {
-    std::string_view name;
-    bool granted;
+    std::string_view names, flags;
+    std::set<std::string_view> granted;
+    std::string_view refusal;
   };
-  for (const Case& c : {Case{"会计凭证", false},                          // the first of two entries counts
-                        Case{"数据备份", true}, Case{"数据清理", false},  // "1 " is not "1"
-                        Case{"管理员权", true}, Case{"工资管理", false},  // not listed
-                        Case{"", false}}) {
-    EXPECT_EQ(CheckPermission(lists, c.name), c.granted) << c.name;
+  const Case cases[] = {
+      {"管理员权|数据备份|会计凭证|数据清理", "1|0|1 |1", {"管理员权", "数据清理"}, ""},  // "1 " is not "1"
+      {"数据转移|财务管理|管理员权", "0|1|1", {"管理员权"}, ""},                          // a title grants nothing
+      {"", "", {}, ""},
+      {"会计凭证|会计帐薄", "1", {}, "权限列表有 2 个名称、1 个标志，不能对应"},
+      {"会计凭证|超级权限", "1|1", {}, "权限列表中有程序没有的权限“超级权限”"},
+      {"会计凭证|数据备份|会计凭证", "0|1|1", {}, "权限列表中“会计凭证”出现了两次"},
+  };
+  for (const Case& c : cases) {
+    const PermissionLists lists = PermissionListsFromTexts(c.names, c.flags);
+    EXPECT_EQ(lists.refusal, c.refusal) << c.names;
+    if (!c.refusal.empty()) EXPECT_TRUE(lists.names.empty()) << c.names;
+    for (int p = 0; p <= static_cast<int>(Permission::Administrator); ++p) {
+      const std::string_view name = PermissionName(Permission(p));
+      EXPECT_EQ(CheckPermission(lists, Permission(p)), c.granted.contains(name)) << c.names << " " << name;
+    }
   }
-  // A name whose flag is missing is not granted.
-  EXPECT_FALSE(CheckPermission(PermissionListsFromTexts("会计凭证|会计帐薄", "1"), "会计帐薄"));
 }
 
 TEST(PermissionListsTest, KindsMapToTheirNames) {
@@ -83,15 +96,12 @@ TEST(PermissionListsTest, KindsMapToTheirNames) {
   EXPECT_FALSE(CheckPermission(lists, MaintenancePermission(3)));
 }
 
-TEST(PermissionGridTest, StoredFlagsApplyByPositionAndTitlesStayOff) {
+TEST(PermissionGridTest, StoredRightsApplyByNameAndTitlesStayOff) {
   std::vector<PermissionRow> rows = BuildPermissionGrid(EditionCode);
   ASSERT_EQ(rows.size(), 17u);
-  ApplyStoredFlags(rows, "1|1|0|1");  // fewer flags than rows; row 1 is a title
-  EXPECT_FALSE(rows[0].granted);
-  EXPECT_TRUE(rows[1].granted);
-  EXPECT_FALSE(rows[2].granted);
-  EXPECT_TRUE(rows[3].granted);
-  EXPECT_FALSE(rows[4].granted);
+  ApplyStoredRights(rows, PermissionListsFromTexts("管理员权|财务管理|会计帐薄|会计凭证", "1|1|1|0"));
+  for (const PermissionRow& row : rows)
+    EXPECT_EQ(row.granted, row.name == "管理员权" || row.name == "会计帐薄") << row.name;
 
   SetAllPermissionFlags(rows, true);
   const StoredPermissionTexts all = PermissionGridToLists(rows);

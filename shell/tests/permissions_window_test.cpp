@@ -75,7 +75,7 @@ class PermissionsWindowTest : public testing::OperatorDataTest {
   void SetUp() override {
     WriteUnits({{1001, "总部"}, {1002, "分部"}, {1003, "新厂"}});
     WriteOperators({{"管理员", {"yyy"}, {"907"}, {"砚霁!1001"}},
-                    {"总部\\财务", {"张三"}, {"abc"}, {"总部!1001&分部!1002"}, "名称", "0"}});
+                    {"总部\\财务", {"张三"}, {"abc"}, {"总部!1001&分部!1002"}, "会计凭证", "0"}});
     const std::string tree = m_folder / "cdk\\ztfl.edb";
     ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
     store::Table table;

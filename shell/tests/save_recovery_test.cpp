@@ -156,7 +156,8 @@ TEST(SaveRecoveryTest, TheStartUpRemovesWhatInterruptedWritesLeftAndNothingElse)
   EXPECT_EQ(said.message, "");
   for (const std::string& file : left) EXPECT_FALSE(fs::Exists(program / file).There()) << file;
   for (const std::string& file : kept) EXPECT_TRUE(fs::FileExists(program / file).There()) << file;
-  for (const char* folder : {"qlk.new", "qlk.old", "lsk\\dwxj"}) EXPECT_FALSE(fs::Exists(program / folder).There()) << folder;
+  for (const char* folder : {"qlk.new", "qlk.old", "lsk\\dwxj"})
+    EXPECT_FALSE(fs::Exists(program / folder).There()) << folder;
   EXPECT_TRUE(fs::FileExists(outside + "\\.vedi.ini.tmp1-1").There());
 
   // While the program folder holds a journal set aside, the work copies may

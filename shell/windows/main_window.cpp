@@ -61,7 +61,12 @@ int CheckSingleInstance(std::string_view title, win::EventHandle& event) {
 }
 
 MainWindow::MainWindow(MainWindowServices services)
-    : m_services(std::move(services)) {}
+    : m_services(std::move(services)),
+      m_sessionTables(
+          [] {
+            return std::vector<std::string>{OperatorDbPath(), UnitDbPath()};
+          },
+          [this] { FollowSessionTables(); }) {}
 
 MainWindow::~MainWindow() {
   if (win::IsWindow(m_hwnd)) {
@@ -189,6 +194,16 @@ void MainWindow::ApplyLoginResult(const LoginResult& login) {
   // records: said once, at the login.
   if (!m_context.accountTableLeftOut.empty())
     uikit::ShowSkinMessageBox(m_hwnd, m_context.accountTableLeftOut, 0, SystemTitle, uikit::IconWarning);
+  ShowLoginLabels();
+}
+
+// The rights a session holds are the operator table's as it stands: an
+// import or a restore that no longer lists the operator logged in (or gives
+// his group other rights) takes effect at once, never at his next save in
+// 单位权限. A locked window (no one logged in) has nothing to follow.
+void MainWindow::FollowSessionTables() {
+  if (m_context.operatorName.empty()) return;
+  shell::FollowSessionTables(m_context);
   ShowLoginLabels();
 }
 
@@ -385,7 +400,13 @@ void MainWindow::CheckMaintenancePermission(int kind) {
 
 void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services) {
   const std::string manual = ManualPath();
-  if (!fs::FileExists(manual).Unjudged()) {
+  const fs::Look look = fs::FileExists(manual);
+  // A manual whose look failed is not downloaded over: the failure is said.
+  if (look.Failed()) {
+    uikit::ShowSkinMessageBox(owner, "说明书无法打开：" + look.Why(), 0, SystemTitle, uikit::IconWarning);
+    return;
+  }
+  if (look.NotThere()) {
     // The platform's plain box, OK only, no title.
     forms::MessageBox(owner, "说明书不存在，需要下载", "");
     if (services.downloadManual) services.downloadManual(owner, page);

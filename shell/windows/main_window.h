@@ -23,12 +23,13 @@
 
 #include "platform/win/named_event.h"
 #include "platform/win/win_types.h"
-#include "shell/windows/dashboard.h"
 #include "shell/session/login.h"
 #include "shell/session/login_context.h"
 #include "shell/session/outcome.h"
 #include "shell/session/program_identity.h"
 #include "shell/session/table_key_ahead.h"
+#include "shell/windows/dashboard.h"
+#include "shell/windows/follow_table_saves.h"
 #include "uikit/skin_window.h"
 
 namespace yj::shell {
@@ -91,7 +92,8 @@ enum class StartupResult {
 
 // Help of `page` (a page name of the manual): a missing manual is said in
 // the platform's plain box and then handed to services.downloadManual; an
-// existing one opens with services.openWithViewer.
+// existing one opens with services.openWithViewer; one whose look failed is
+// said with the reason, and nothing is downloaded over it.
 void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services);
 
 class MainWindow {
@@ -137,6 +139,9 @@ class MainWindow {
  private:
   void ApplyLoginResult(const LoginResult& login);
   void ShowLoginLabels();
+  // The operator table or the unit table was put in place (an import, a
+  // restore): the session's rights and the unit's name follow it.
+  void FollowSessionTables();
   LoginWindowRequest MakeLoginRequest(bool atStartup) const;
   win::LRESULT OnMessage(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
@@ -148,6 +153,8 @@ class MainWindow {
   MainMenus m_menus;
   LoginContext m_context;
   bool m_closing = false;
+  // Follows the saves announced of pswd.edb and hsdw.edb (table_saves.h).
+  FollowTableSaves m_sessionTables;
 };
 
 }  // namespace yj::shell

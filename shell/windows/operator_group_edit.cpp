@@ -17,6 +17,7 @@
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/login.h"
 #include "shell/session/operator_table_write.h"
 #include "shell/session/operator_tables.h"
 
@@ -98,7 +99,11 @@ OperatorGroupEdit GroupOfRecords(const std::vector<OperatorGroupRecord>& groups,
   found = false;
   for (const auto& group : groups) {
     if (group.groupPath != groupPath) continue;
-    ApplyStoredFlags(edit.permissions, group.permissionFlags);
+    const PermissionLists rights = PermissionListsFromTexts(group.permissionNames, group.permissionFlags);
+    ApplyStoredRights(edit.permissions, rights);
+    if (!rights.refusal.empty())
+      edit.leftOut = "分组“" + GroupDisplayText(group.groupPath) + "”的" + rights.refusal +
+                     "，此分组没有任何权限；请重新勾选它的权限并保存";
     for (std::size_t i = 0; i < group.members.size(); ++i) {
       edit.members.push_back({group.members[i], group.passwordHashes[i], std::nullopt,
                               ParseMemberUnits(group.unitEntries[i]), group.members[i]});

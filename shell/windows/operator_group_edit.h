@@ -34,12 +34,15 @@ struct OperatorGroupEdit {
   std::vector<PermissionRow> permissions;  // the rows of 权限表
   // Said beside a group without record when pswd.edb holds damaged records
   // (one of them may be the group's): "pswd.edb 有 N 行已损坏，未列出（请用
-  // 数据修复）"; "" otherwise.
+  // 数据修复）"; beside a group whose rights list cannot be read by name
+  // (PermissionListsFromTexts): "分组“tr”的权限列表中有程序没有的权限“…”，此
+  // 分组没有任何权限；请重新勾选它的权限并保存"; "" otherwise.
   std::string leftOut;
 };
 
 // LoadOperatorGroup's data half: the permission grid of the edition with the
-// stored flags applied by position, and the members of the first record
+// stored rights applied by name (ApplyStoredRights; refused lists grant no
+// row), and the members of the first record
 // whose 分组 equals `groupPath`; a group without record has no members and
 // no permission granted.
 OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
