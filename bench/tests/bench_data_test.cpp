@@ -35,7 +35,7 @@ TEST(BenchData, TheBackupBenchmarksFolderIsBackedUp) {
   std::string time;
   const shell::Outcome backup =
       maintenance::RunManualBackup(passwords.SettingsPassword(), passwords.DatabasePassword(), out, time);
-  const bool archived = fs::FileExists(fs::JoinPath(out, "main.yj"));
+  const bool archived = fs::FileExists(fs::JoinPath(out, "main.yj")).There();
   fs::DeleteFolder(out);
   EXPECT_TRUE(backup.ok) << text::GbkToUtf8(backup.message);
   EXPECT_TRUE(archived);
