@@ -12,6 +12,7 @@
 #include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/other_entries.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
@@ -149,7 +150,17 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     ListTree(root, name, folders, files);
     for (const auto& [path, size] : files) folders.push_back(path);
     for (const std::string& path : folders) {
-      if (!ReachedAsSpelled(store + "\\" + path)) return "清理库中的 " + path + " 是指向别处的链接";
+      if (!ReachedAsSpelled(store + "\\" + path))
+        return "清理库中的 " + path + " 是指向别处的链接（请把它移出程序目录）";
+    }
+    // Neither listed as a file nor as a folder: a link that leads nowhere,
+    // which the put-back's copy could not take, refused by its name.
+    for (const std::string& folder : folders) {
+      const std::string full = fs::JoinPath(root, folder);
+      const std::vector<std::string> others = fs::ListOtherEntries(full);
+      if (!others.empty() && fs::FolderExists(full).There())
+        return "清理库中的 " + folder + "\\" + others.front() +
+               " 不是文件也不是目录（指向别处的链接？请把它移出程序目录）";
     }
   }
   return {};

@@ -193,6 +193,20 @@ struct PutBack {
   explicit operator bool() const { return end == Done; }
 };
 
+// Makes the work folder `work` afresh with its `subs`: "" when done, else
+// why not, naming the folder; the work folder holds no data, so one the
+// program cannot clear (a link, a file in its place) is said to be moved
+// out of the program folder.
+std::string MakeWorkFolder(const std::string& work, const std::vector<std::string>& subs) {
+  const std::string moveOut = "；它是程序的工作目录，其中没有数据：请把它移出程序目录，再试";
+  if (!fs::DeleteFolder(work)) return "不能删除目录（" + fs::LastFileError() + "） " + fs::ShownPath(work) + moveOut;
+  for (const std::string& folder : subs) {
+    if (!fs::CreateFolder(folder))
+      return "不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(folder) + moveOut;
+  }
+  return {};
+}
+
 // Puts the folders of the demo database back as the clean-up store of
 // `token` holds them (the data as they were before the load), and retires
 // the mark with them: each folder is copied from qlk into lsbf\new, then the
@@ -218,9 +232,11 @@ PutBack PutBackDemoFolders(std::string_view token) {
   store::ChangeSet change;
   // Begin first: it rolls back a swap cut short before its folders go.
   if (!change.Begin(fs::ProgramFolder())) return {PutBack::Failed, change.LastError()};
-  if (std::string failed; !fs::DeleteFolder(work) || !fs::CreateFolder(staged) || !fs::CreateFolder(aside) ||
-                          !BackupDataFolders(DemoDatabaseFolders(), storeFolder, staged, &failed))
-    return {PutBack::Failed, failed.empty() ? fileFailure() : failed};
+  if (const std::string failed = MakeWorkFolder(work, {staged, aside}); !failed.empty())
+    return {PutBack::Failed, failed};
+  if (std::string failed; !BackupDataFolders(DemoDatabaseFolders(), storeFolder, staged, &failed))
+    return {PutBack::Failed,
+            "不能复制清理库到 " + fs::ShownPath(staged) + "（" + (failed.empty() ? fileFailure() : failed) + "）"};
   std::string why;
   const auto move = [&](const std::string& from, const std::string& to) {
     if (!change.EnlistRename(from, to)) {
@@ -471,8 +487,9 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   }
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   // The data as they are, stamped: they become the store, the way back.
-  if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
-      !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed)) {
+  if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
+    return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
+  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed)) {
     const std::string why = lookFailed.empty() ? fs::LastFileError() : lookFailed;
     fs::DeleteFolder(scratch);
     return BackupFailedOutcome(why);
