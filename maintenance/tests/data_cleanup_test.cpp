@@ -672,12 +672,14 @@ TEST_F(BlankDatabaseKillTest, EveryKillOfABlankDatabaseLeavesTheTablesAndWorkFil
 }
 
 // A file's contents; the stamp of a store on one line and without its
-// token, drawn anew for every store made, so that two runs that made the
-// same store compare equal.
+// token and the time it was made, both new for every store made, so that
+// two runs that made the same store compare equal.
 std::string Contents(const std::string& path) {
   std::string text = fs::ReadFile(path).value_or("unreadable");
   if (fs::FileName(path) != CleanupStoreStampName || text.size() <= 41) return text;
   text.replace(7, 32, "<token>");
+  if (const std::size_t saved = text.find("保存于\t"); saved != std::string::npos)
+    text.replace(saved, text.find("\r\n", saved) - saved, "保存于\t<time>");
   for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " | ");
   return text;
 }
