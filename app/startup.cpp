@@ -74,14 +74,7 @@ struct RenderedMain {
 shell::MainWindowServices ProgramServices() {
   shell::MainWindowServices services;
   services.runLogin = RunLoginWindow;
-  services.recoverInterruptedWork = [] {
-    // A half-made first run goes before the start-up backup reads the folder;
-    // the setup then runs afresh. Should its mark stand still (refused, or
-    // not read now), the folder is not set up whole: the setup tries it once
-    // more and, failing, says why and ends the start before anyone works.
-    (void)maintenance::RemoveUnfinishedFirstRun();
-    return maintenance::RecoverInterruptedDemoDatabase();
-  };
+  services.recoverInterruptedWork = [] { return maintenance::RecoverInterruptedWork(); };
   services.needsFirstRun = [] { return maintenance::NeedsFirstRunSetup(); };
   services.runFirstRun = [](const shell::PasswordMaterial& passwords) {
     std::mt19937 random(std::random_device{}());

@@ -12,9 +12,11 @@
 #include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/other_entries.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/text/date_time.h"
 #include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {
@@ -24,6 +26,7 @@ namespace {
 constexpr std::string_view StoreLine = "清理库\t";
 constexpr std::string_view IdentityLine = "数据标识\t";
 constexpr std::string_view FolderLine = "程序目录\t";  // the older form's, in place of the identity
+constexpr std::string_view SavedLine = "保存于\t";
 constexpr std::string_view MarkFirstLine = "演示数据加载中：数据可从 qlk 恢复";
 // No mark is longer than its three lines; a stamp lists every file of a
 // store (some fifty bytes a file).
@@ -90,16 +93,22 @@ void ListTree(const std::string& root, const std::string& relative, std::vector<
 
 // The stamp's lines, read back; nullopt when a line is not as written.
 struct ParsedStamp {
-  std::string token, owner;
+  std::string token, owner, savedAt;
   std::vector<std::string> folders;
   std::map<std::string, std::int64_t> files;
 };
 std::optional<ParsedStamp> ParseStamp(std::string_view text) {
   const std::vector<std::string> lines = text::SplitText(text, "\r\n");
   if (lines.size() < 2 || !lines[0].starts_with(StoreLine) || !IsOwnerLine(lines[1])) return std::nullopt;
-  ParsedStamp stamp{lines[0].substr(StoreLine.size()), lines[1], {}, {}};
+  ParsedStamp stamp{lines[0].substr(StoreLine.size()), lines[1], {}, {}, {}};
   if (!IsToken(stamp.token)) return std::nullopt;
-  for (std::size_t i = 2; i < lines.size(); ++i) {
+  std::size_t first = 2;
+  if (lines.size() > 2 && lines[2].starts_with(SavedLine)) {
+    stamp.savedAt = lines[2].substr(SavedLine.size());
+    if (!text::ParseDate(stamp.savedAt)) return std::nullopt;
+    first = 3;
+  }
+  for (std::size_t i = first; i < lines.size(); ++i) {
     const std::vector<std::string> fields = text::SplitText(lines[i], "\t");
     if (fields.size() == 2 && fields[0] == "D" && fs::IsPlainFileName(fields[1])) {
       stamp.folders.push_back(fields[1]);
@@ -117,10 +126,15 @@ std::optional<ParsedStamp> ParseStamp(std::string_view text) {
 // What is wrong with the store (relative to the program folder) against its
 // stamp: "" when it holds every folder and file listed, as listed, and no
 // link leads anywhere from it.
-std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp) {
+// `unlooked` when a look failed (said with its reason): no judgement of the
+// store, which a later look may find whole.
+std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp, bool& unlooked) {
   const std::string root = fs::InProgramFolder(store);
   for (const std::string& name : stamp.folders) {
-    if (!fs::FolderExists(fs::JoinPath(root, name)).Unjudged()) return "清理库缺少 " + name;
+    const fs::Look folder = fs::FolderExists(fs::JoinPath(root, name));
+    unlooked = folder.Failed();
+    if (unlooked) return folder.Why();
+    if (folder.NotThere()) return "清理库缺少 " + name;
   }
   for (const auto& [path, size] : stamp.files) {
     const std::string top = text::SplitText(path, "\\").front();
@@ -136,7 +150,17 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     ListTree(root, name, folders, files);
     for (const auto& [path, size] : files) folders.push_back(path);
     for (const std::string& path : folders) {
-      if (!ReachedAsSpelled(store + "\\" + path)) return "清理库中的 " + path + " 是指向别处的链接";
+      if (!ReachedAsSpelled(store + "\\" + path))
+        return "清理库中的 " + path + " 是指向别处的链接（请把它移出程序目录）";
+    }
+    // Neither listed as a file nor as a folder: a link that leads nowhere,
+    // which the put-back's copy could not take, refused by its name.
+    for (const std::string& folder : folders) {
+      const std::string full = fs::JoinPath(root, folder);
+      const std::vector<std::string> others = fs::ListOtherEntries(full);
+      if (!others.empty() && fs::FolderExists(full).There())
+        return "清理库中的 " + folder + "\\" + others.front() +
+               " 不是文件也不是目录（指向别处的链接？请把它移出程序目录）";
     }
   }
   return {};
@@ -152,7 +176,8 @@ Result<std::string> StampCleanupStore(std::string_view folder) {
   std::vector<std::string> folders;
   std::map<std::string, std::int64_t> files;
   ListTree(std::string(folder), {}, folders, files);
-  std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(IdentityLine) + *identity + "\r\n";
+  std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(IdentityLine) + *identity + "\r\n" +
+                      std::string(SavedLine) + text::FormatDate(text::Now(), "yyyy-MM-dd HH:mm:ss") + "\r\n";
   // The files of the store itself (the stamp) are none of its folders'.
   for (const std::string& name : fs::ListFiles(folder)) files.erase(name);
   for (const std::string& name : fs::ListFolders(folder)) stamp += "D\t" + name + "\r\n";
@@ -164,10 +189,26 @@ Result<std::string> StampCleanupStore(std::string_view folder) {
   return Result<std::string>::Ok(token);
 }
 
-Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token) {
+std::string CleanupStoreShown(const CleanupStoreStamp& stamp) {
+  std::vector<std::string> units;
+  for (const std::string& file : stamp.files) {
+    const std::vector<std::string> steps = text::SplitText(file, "\\");
+    if (steps.size() > 2 && steps[0] == "hsk" && std::find(units.begin(), units.end(), steps[1]) == units.end())
+      units.push_back(steps[1]);
+  }
+  std::string shown = stamp.savedAt.empty() ? std::string("保存时间没有记下") : "保存于 " + stamp.savedAt;
+  if (!units.empty()) shown += "，其中有核算单位 " + text::JoinTextArray(units, "、") + " 的帐簿";
+  return shown + "，共 " + std::to_string(stamp.folders.size()) + " 个目录、" + std::to_string(stamp.files.size()) +
+         " 个文件";
+}
+
+Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token,
+                                             StoreOwner owner) {
   using Answer = Judged<CleanupStoreStamp>;
   const std::string store(fs::CleanupStoreFolderName);
-  if (!fs::FolderExists(fs::InProgramFolder(store)).Unjudged()) return Answer::Refused("清理库 qlk 不存在");
+  const fs::Look there = fs::FolderExists(fs::InProgramFolder(store));
+  if (there.Failed()) return Answer::Unreadable(there.Why());
+  if (there.NotThere()) return Answer::Refused("清理库 qlk 不存在");
   if (!ReachedAsSpelled(store)) return Answer::Refused("清理库 qlk 是指向别处的链接");
   const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
   const fs::RecordFile text = fs::ReadRecordFile(stampPath, StampBytesAtMost);
@@ -177,16 +218,21 @@ Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& nee
   const std::optional<ParsedStamp> stamp = ParseStamp(text.text);
   if (!stamp) return Answer::Refused("清理库的标记 qlk.stamp 已损坏");
   bool unreadable = false;
-  if (const std::string why = NotThisFolders(stamp->owner, "清理库", unreadable); !why.empty())
-    return unreadable ? Answer::Unreadable(why) : Answer::Refused(why);
+  const std::string whose =
+      owner == StoreOwner::AnyFolder ? std::string() : NotThisFolders(stamp->owner, "清理库", unreadable);
+  if (!whose.empty()) return unreadable ? Answer::Unreadable(whose) : Answer::Foreign(whose);
   if (!token.empty() && stamp->token != token)
     return Answer::Refused("清理库已不是这次加载所建的（之后又做过大清理或清理库恢复）");
   for (const std::string& name : needed) {
     if (std::find(stamp->folders.begin(), stamp->folders.end(), name) == stamp->folders.end())
       return Answer::Refused("清理库缺少 " + name);
   }
-  if (const std::string wrong = StoreAgainstStamp(store, *stamp); !wrong.empty()) return Answer::Refused(wrong);
-  return {CleanupStoreStamp{stamp->token, stamp->folders}, {}, false};
+  bool unlooked = false;
+  if (const std::string wrong = StoreAgainstStamp(store, *stamp, unlooked); !wrong.empty())
+    return unlooked ? Answer::Unreadable(wrong) : Answer::Refused(wrong);
+  CleanupStoreStamp found{stamp->token, stamp->folders, stamp->savedAt, {}};
+  for (const auto& [path, size] : stamp->files) found.files.push_back(path);
+  return {std::move(found), {}, false, false};
 }
 
 Status WriteDemoDatabaseMark(std::string_view token) {
@@ -212,8 +258,10 @@ Judged<std::string> ReadDemoDatabaseMark() {
   const std::string path = fs::InProgramFolder(fs::DemoDatabaseMarkName);
   const fs::RecordFile read = fs::ReadRecordFile(path, MarkBytesAtMost);
   if (read.state == fs::RecordFile::State::Unreadable) return Answer::Unreadable(read.why);
-  if (!read.Read() || !ReachedAsSpelled(fs::DemoDatabaseMarkName))
-    return Answer::Refused("标记 demo.unfinished 不是程序目录中的文件");
+  // The read itself refuses a link at the mark or on its way (NotAFile):
+  // no further look, which could fail and be taken for a link.
+  if (read.Absent()) return Answer::Refused("标记 demo.unfinished 已不在程序目录中");
+  if (!read.Read()) return Answer::Refused("标记 demo.unfinished 不是程序目录中的文件（" + read.why + "）");
   const std::string_view text = read.text;
   const std::vector<std::string> lines = text::SplitText(text, "\r\n");
   if (lines.size() != 3 || lines[0] != MarkFirstLine || !lines[1].starts_with(StoreLine) ||
@@ -222,8 +270,8 @@ Judged<std::string> ReadDemoDatabaseMark() {
     return Answer::Refused("标记 demo.unfinished 不是本程序写下的");
   bool unreadable = false;
   if (const std::string why = NotThisFolders(lines[2], "标记 demo.unfinished ", unreadable); !why.empty())
-    return unreadable ? Answer::Unreadable(why) : Answer::Refused(why);
-  return {lines[1].substr(StoreLine.size()), {}, false};
+    return unreadable ? Answer::Unreadable(why) : Answer::Foreign(why);
+  return {lines[1].substr(StoreLine.size()), {}, false, false};
 }
 
 }  // namespace yj::maintenance

@@ -7,6 +7,9 @@
 // moves it into qlk), GBK lines ending CR LF:
 //   清理库<TAB><token>              32 hex digits drawn for this store alone
 //   数据标识<TAB><identity>         the folder's data (folder_identity.h)
+//   保存于<TAB><date and time>      when the store was made (shown when
+//                                   it is asked whether to put it back;
+//                                   stamps written before it lack it)
 //   D<TAB><folder>                  each top folder the store holds
 //   F<TAB><bytes><TAB><file>        each file, relative to the store
 // The demo database's mark, demo.unfinished in the program folder, is
@@ -55,25 +58,43 @@ Result<std::string> StampCleanupStore(std::string_view folder);
 struct CleanupStoreStamp {
   std::string token;
   std::vector<std::string> folders;  // top folders, as listed
+  std::string savedAt;               // "2026-12-16 21:40:00", "" in an older stamp
+  std::vector<std::string> files;    // every file listed, relative to the store
 };
+// The store as a question shows it: when it was made and what it holds
+// ("保存于 2026-12-16 21:40:00，其中有核算单位 1001、1002 的帐簿，共 6 个目录、
+// 120 个文件").
+std::string CleanupStoreShown(const CleanupStoreStamp& stamp);
 // What a judgement found: the value when it may be acted upon, else why not,
 // and whether that is a file that could not be read (`unreadable`: a later
 // start may read it) rather than one refused (every start refuses it alike).
+// `foreign`: refused only for whose it is (it names another folder's data,
+// or this folder has no identity to tell, or a damaged one).
 template <class T>
 struct Judged {
   std::optional<T> value;
   std::string why;
   bool unreadable = false;
+  bool foreign = false;
   explicit operator bool() const { return value.has_value(); }
-  static Judged Refused(std::string why) { return {std::nullopt, std::move(why), false}; }
-  static Judged Unreadable(std::string why) { return {std::nullopt, std::move(why), true}; }
+  static Judged Refused(std::string why) { return {std::nullopt, std::move(why), false, false}; }
+  static Judged Unreadable(std::string why) { return {std::nullopt, std::move(why), true, false}; }
+  static Judged Foreign(std::string why) { return {std::nullopt, std::move(why), false, true}; }
 };
+
+// Whose a store must be to be used: this folder's data (every put-back the
+// program makes by itself), or any (清理库恢复, once the operator, shown the
+// store, has said to put it back).
+enum class StoreOwner { ThisFolder, AnyFolder };
 
 // The stamp of the clean-up store qlk when the store may be put back: it
 // holds every folder of `needed` and everything its stamp lists, and, when
 // `token` is given, it is the store of that token. Else why not
-// ("清理库没有标记 qlk.stamp", "清理库缺少 hsk\1001\pz.edb", …).
-Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token = {});
+// ("清理库没有标记 qlk.stamp", "清理库缺少 hsk\1001\pz.edb", …). A store
+// whose stamp names another folder's data is refused as `foreign` unless
+// `owner` is AnyFolder.
+Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token = {},
+                                             StoreOwner owner = StoreOwner::ThisFolder);
 
 // The demo database's mark naming the store of `token` and this folder's
 // identity, written in the program folder; failed with why (the write's
@@ -84,7 +105,8 @@ Status WriteDemoDatabaseMark(std::string_view token);
 fs::RecordFile DemoDatabaseMarkPresence();
 // The token of the store the demo database's mark names, when the mark is
 // a file of the program folder (no link), whole, and names this folder's
-// identity; else why not.
+// identity; else why not (unreadable when the mark, or a look on its way,
+// could not be read: never said as a mark that is no file of the folder).
 Judged<std::string> ReadDemoDatabaseMark();
 
 }  // namespace yj::maintenance

@@ -10,6 +10,8 @@
 #include "maintenance/cleanup_store.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/fill_change.h"
+#include "maintenance/first_run.h"
+#include "maintenance/folder_identity.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
@@ -61,10 +63,9 @@ Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders)
   if (!change.Begin(fs::ProgramFolder())) return Answer::Failed(change.LastError());
   if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh))
     return Answer::Failed(fileFailure());
-  if (!BackupDataFolders(folders, fs::ProgramFolder(), fresh)) {
-    const std::string why = fileFailure();
+  if (std::string failed; !BackupDataFolders(folders, fs::ProgramFolder(), fresh, &failed)) {
     fs::DeleteFolder(fresh);
-    return Answer::Failed(why);
+    return Answer::Failed(failed.empty() ? fileFailure() : failed);
   }
   const Result<std::string> token = StampCleanupStore(fresh);
   if (!token) {
@@ -76,8 +77,12 @@ Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders)
     if (!done && why.empty()) why = ofTheChange ? change.LastError() : fileFailure();
     return done;
   };
-  const bool swapped = (!fs::FolderExists(storeFolder).Unjudged() || (step(change.EnlistRename(storeFolder, old), true) &&
-                                                           step(fs::RenameFile(storeFolder, old), false))) &&
+  // A store that cannot be looked at is never replaced unseen.
+  const fs::Look standing = fs::FolderExists(storeFolder);
+  if (standing.Failed()) why = standing.Why();
+  const bool swapped = !standing.Failed() &&
+                       (standing.NotThere() || (step(change.EnlistRename(storeFolder, old), true) &&
+                                                step(fs::RenameFile(storeFolder, old), false))) &&
                        step(change.EnlistRename(fresh, storeFolder), true) &&
                        step(fs::RenameFile(fresh, storeFolder), false) && step(change.Commit(), true);
   if (!swapped) {
@@ -90,8 +95,12 @@ Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders)
   return token;
 }
 
-bool IsEmptyFolder(const std::string& folder) {
-  return !fs::FolderExists(folder).Unjudged() || (fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty());
+// Whether a folder is missing or holds nothing; a look that fails is said
+// as failed (neither).
+fs::Look EmptyFolder(const std::string& folder) {
+  const fs::Look look = fs::FolderExists(folder);
+  if (!look.There()) return look.Failed() ? look : fs::Look::Found();
+  return fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty() ? fs::Look::Found() : fs::Look::Nothing();
 }
 
 // Every folder below `folder` (full paths), each before its sub-folders.
@@ -112,10 +121,15 @@ std::vector<std::string> CleanupRestoreFolders() {
   return {"cgk", "cwk", "gyk", "gzk", "hsk", "khk", "rsk", "spk", "tck", "xsk"};
 }
 
-bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store) {
+bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store,
+                       std::string* why) {
   for (const std::string& name : folders) {
     const std::string source = fs::JoinPath(base, name), target = fs::JoinPath(store, name);
-    const bool copied = fs::FolderExists(source).Unjudged() ? fs::CopyFolderTree(source, target) : fs::CreateFolder(target);
+    // A folder that cannot be looked at is no folder to copy as empty.
+    const fs::Look there = fs::FolderExists(source);
+    if (there.Failed() && why) *why = there.Why();
+    const bool copied =
+        !there.Failed() && (there.There() ? fs::CopyFolderTree(source, target) : fs::CreateFolder(target));
     if (!copied) return false;
   }
   return true;
@@ -179,6 +193,20 @@ struct PutBack {
   explicit operator bool() const { return end == Done; }
 };
 
+// Makes the work folder `work` afresh with its `subs`: "" when done, else
+// why not, naming the folder; the work folder holds no data, so one the
+// program cannot clear (a link, a file in its place) is said to be moved
+// out of the program folder.
+std::string MakeWorkFolder(const std::string& work, const std::vector<std::string>& subs) {
+  const std::string moveOut = "；它是程序的工作目录，其中没有数据：请把它移出程序目录，再试";
+  if (!fs::DeleteFolder(work)) return "不能删除目录（" + fs::LastFileError() + "） " + fs::ShownPath(work) + moveOut;
+  for (const std::string& folder : subs) {
+    if (!fs::CreateFolder(folder))
+      return "不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(folder) + moveOut;
+  }
+  return {};
+}
+
 // Puts the folders of the demo database back as the clean-up store of
 // `token` holds them (the data as they were before the load), and retires
 // the mark with them: each folder is copied from qlk into lsbf\new, then the
@@ -204,9 +232,11 @@ PutBack PutBackDemoFolders(std::string_view token) {
   store::ChangeSet change;
   // Begin first: it rolls back a swap cut short before its folders go.
   if (!change.Begin(fs::ProgramFolder())) return {PutBack::Failed, change.LastError()};
-  if (!fs::DeleteFolder(work) || !fs::CreateFolder(staged) || !fs::CreateFolder(aside) ||
-      !BackupDataFolders(DemoDatabaseFolders(), storeFolder, staged))
-    return {PutBack::Failed, fileFailure()};
+  if (const std::string failed = MakeWorkFolder(work, {staged, aside}); !failed.empty())
+    return {PutBack::Failed, failed};
+  if (std::string failed; !BackupDataFolders(DemoDatabaseFolders(), storeFolder, staged, &failed))
+    return {PutBack::Failed,
+            "不能复制清理库到 " + fs::ShownPath(staged) + "（" + (failed.empty() ? fileFailure() : failed) + "）"};
   std::string why;
   const auto move = [&](const std::string& from, const std::string& to) {
     if (!change.EnlistRename(from, to)) {
@@ -220,7 +250,10 @@ PutBack PutBackDemoFolders(std::string_view token) {
   bool swapped = true;
   for (const std::string& name : DemoDatabaseFolders()) {
     const std::string live = fs::InProgramFolder(name);
-    swapped = (!fs::Exists(live).Unjudged() || move(live, fs::JoinPath(aside, name))) && move(fs::JoinPath(staged, name), live);
+    const fs::Look there = fs::Exists(live);
+    if (there.Failed()) why = there.Why();
+    swapped = !there.Failed() && (there.NotThere() || move(live, fs::JoinPath(aside, name))) &&
+              move(fs::JoinPath(staged, name), live);
     if (!swapped) break;
   }
   swapped = swapped && move(DemoDatabaseMark(), fs::JoinPath(aside, fs::DemoDatabaseMarkName));
@@ -241,13 +274,71 @@ PutBack PutBackDemoFolders(std::string_view token) {
 // they are, and the start ends there. The data may be half loaded, and the
 // mark tells nobody (the program included) which: the operator checks them
 // and removes the mark himself before anyone works.
+// The way back is the store the load made first (the mark only ever stands
+// beside it): 清理库恢复 puts it back, asking first when it cannot tell the
+// store for this folder's.
 shell::Outcome PutBackRefused(std::string_view why) {
-  return shell::Outcome::Failure("发现上次加载演示数据留下的标记 " + fs::ShownPath(DemoDatabaseMark()) + "，但" +
-                                     std::string(why) +
+  const std::string mark = fs::ShownPath(DemoDatabaseMark());
+  return shell::Outcome::Failure("发现上次加载演示数据留下的标记 " + mark + "，但" + std::string(why) +
                                      "，不能据此恢复：数据保持现状，标记保留。数据可能只加载了一半，标记还在时程序不能"
-                                     "使用，将关闭：请核对数据后删除 " +
-                                     fs::ShownPath(DemoDatabaseMark()) + "，再启动程序（数据不对时，启动后从备份恢复）",
+                                     "使用，将关闭。加载之前的数据保存在清理库 qlk 中：请删除 " +
+                                     mark + "，再启动程序，然后在数据清理中按 清理库恢复 取回加载之前的数据" +
+                                     std::string(StoreRestoreAdvice),
                                  shell::ErrorIcon);
+}
+
+// Before a new store takes the place of qlk (演示数据库, 空白数据库): the
+// store standing there goes only when it is empty, or whole and this
+// folder's own (the last clean-up's way back, which the new one replaces).
+// One the program cannot place (another folder's identity, or none here to
+// tell, a damaged stamp, files missing) or cannot look at is kept: the work
+// is refused, nothing changed, and said with the way to its data.
+shell::Outcome StoreMayBeReplaced(std::string_view work) {
+  const std::string failed = std::string(work) + "失败：";
+  const fs::Look empty = EmptyFolder(fs::InProgramFolder(fs::CleanupStoreFolderName));
+  if (empty.Failed()) return shell::Outcome::Failure(failed + empty.Why() + "；数据没有改变", shell::ErrorIcon);
+  if (empty.There()) return shell::Outcome::Success();
+  const Judged<CleanupStoreStamp> usable = UsableCleanupStore({});
+  if (usable) return shell::Outcome::Success();
+  if (usable.unreadable) return shell::Outcome::Failure(failed + usable.why + "；数据没有改变", shell::ErrorIcon);
+  const std::string kept = "清理库 qlk 中保存着以前的数据，但" + usable.why + "：为免覆盖这些数据，没有" +
+                           std::string(work) + "，数据没有改变。";
+  if (usable.foreign)
+    return shell::Outcome::Failure(kept + "要取回清理库中的数据，请按 清理库恢复" + std::string(StoreRestoreAdvice) +
+                                       "；不再需要它时，请先把 qlk 目录移出程序目录，再" + std::string(work),
+                                   shell::WarningIcon);
+  return shell::Outcome::Failure(kept + "请先把 qlk 目录移出程序目录另行保存，再" + std::string(work),
+                                 shell::WarningIcon);
+}
+
+// 清理库恢复's judgement of the store: usable when whole and this folder's,
+// or whole and of data the program cannot place once `ask`, shown what it
+// holds, answers yes. Else the outcome to say (nothing changed).
+Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_view)>& ask, shell::Outcome& said) {
+  const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
+  const fs::Look empty = EmptyFolder(storeFolder);
+  if (empty.Failed()) said = shell::Outcome::Failure("恢复失败：" + empty.Why() + "。数据没有改变。", shell::ErrorIcon);
+  if (empty.There()) said = shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
+  if (!empty.NotThere()) return Judged<CleanupStoreStamp>::Refused(said.message);
+  Judged<CleanupStoreStamp> usable = UsableCleanupStore({});
+  if (!usable && usable.foreign) {
+    const std::string whose = usable.why;
+    usable = UsableCleanupStore({}, {}, StoreOwner::AnyFolder);
+    if (usable && !ask) usable = Judged<CleanupStoreStamp>::Foreign(whose);
+    if (usable &&
+        !ask("清理库 qlk 中的数据（" + CleanupStoreShown(*usable.value) + "）不能确认属于这个程序目录（" + whose +
+             "）。恢复后，程序目录中现在的数据换到清理库中，可以再按 清理库恢复 换回。一定要用它恢复吗？")) {
+      said = shell::Outcome::Failure("没有恢复，数据没有改变", shell::InformationIcon);
+      return Judged<CleanupStoreStamp>::Refused(said.message);
+    }
+  }
+  if (usable.unreadable)
+    said = shell::Outcome::Failure("恢复失败：" + usable.why + "。数据没有改变。", shell::ErrorIcon);
+  else if (!usable)
+    said = shell::Outcome::Failure("清理库不能用于恢复（" + usable.why + "），数据没有改变" +
+                                       (usable.foreign ? "；确认后可以用它恢复，请在数据清理中按 清理库恢复" : ""),
+                                   shell::WarningIcon);
+  return usable;
 }
 
 // A demo database that failed once the data folders began to change: they
@@ -281,6 +372,7 @@ bool DemoDatabaseLeftUnfinished() {
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
+  if (shell::Outcome may = StoreMayBeReplaced("加载演示数据"); !may) return may;
   const Result<std::string> token = RefreshCleanupStore(DemoDatabaseFolders());
   if (!token) return BackupFailedOutcome(token.error());
   // The mark, naming the store just made, is written before the first data
@@ -329,8 +421,41 @@ shell::Outcome RecoverInterruptedDemoDatabase() {
   return {true, store::KeptText("上次加载演示数据被中断，数据已恢复到加载之前", put.why), shell::InformationIcon};
 }
 
+shell::Outcome CheckFolderIdentityAtStart() {
+  const FolderIdentityRead identity = ReadFolderIdentity();
+  if (identity.state == fs::RecordFile::State::Unreadable)
+    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + identity.why + "，下次启动时再试",
+                                   shell::ErrorIcon);
+  if (identity.state != fs::RecordFile::State::NotAFile) return shell::Outcome::Success();
+  // Only a plain file of the folder is one to delete: a link on the way (cdk
+  // led elsewhere) is said by the setup's look at the marker, and deleting
+  // there would delete another folder's file.
+  const fs::RecordFile plain = fs::RecordFilePresence(fs::InProgramFolder(FolderIdentityFile));
+  if (plain.state == fs::RecordFile::State::Unreadable)
+    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + plain.why + "，下次启动时再试", shell::ErrorIcon);
+  if (!plain.Read()) return shell::Outcome::Success();
+  const std::string file = fs::ShownPath(fs::InProgramFolder(FolderIdentityFile));
+  const std::string why = "程序目录的数据标识不能使用（" + identity.why + "）";
+  const std::string way = "请删除 " + file +
+                          "（数据都不在其中），再启动程序；清理库 qlk 中保存的数据，"
+                          "可以在数据清理中按 清理库恢复 取回" +
+                          std::string(StoreRestoreAdvice);
+  return shell::Outcome::Failure(why + "：清理库和演示数据的标记都要靠它认出这个程序目录，程序不能使用，将关闭。" + way,
+                                 shell::ErrorIcon);
+}
+
+shell::Outcome RecoverInterruptedWork() {
+  (void)RemoveUnfinishedFirstRun();
+  // Every use of the clean-up store and of the demo database's mark goes by
+  // the folder's identity: a damaged one ends the start here, said with the
+  // way forward, not at each use after the login.
+  if (shell::Outcome identity = CheckFolderIdentityAtStart(); !identity) return identity;
+  return RecoverInterruptedDemoDatabase();
+}
+
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
+  if (shell::Outcome may = StoreMayBeReplaced("清理"); !may) return may;
   if (const Result<std::string> made = RefreshCleanupStore(BlankDatabaseFolders()); !made)
     return BackupFailedOutcome(made.error());
   // The tables emptied and the payroll work files removed are one change: a
@@ -338,15 +463,14 @@ shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   return EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成", PayrollPatternFiles());
 }
 
-shell::Outcome RestoreCleanupStore() {
+shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask) {
   store::CloseAllTables();
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
-  if (IsEmptyFolder(storeFolder)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
   // A store that does not hold what its stamp lists would empty the live
   // folders it lacks.
-  const Judged<CleanupStoreStamp> usable = UsableCleanupStore({});
-  if (!usable)
-    return shell::Outcome::Failure("清理库不能用于恢复（" + usable.why + "），数据没有改变", shell::WarningIcon);
+  shell::Outcome refused;
+  const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, refused);
+  if (!usable) return refused;
   // The moves below are one change set journalled in the program folder
   // (it holds the data folders and the store), which the start-up recovers
   // first: a failure, or a kill at any moment, leaves the data and the
@@ -355,6 +479,7 @@ shell::Outcome RestoreCleanupStore() {
   store::ChangeSet change;
   if (!change.Begin(journalFolder))
     return shell::Outcome::Failure("恢复失败：" + change.LastError() + "。数据没有改变。", shell::ErrorIcon);
+  std::string lookFailed;  // a folder to save that could not be looked at
   // Old files left by a restore that was kept but not tidied up.
   for (const std::string& name : CleanupRestoreFolders()) {
     for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), std::string("*") + AsideSuffix, true))
@@ -362,9 +487,10 @@ shell::Outcome RestoreCleanupStore() {
   }
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   // The data as they are, stamped: they become the store, the way back.
-  if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
-      !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
-    const std::string why = fs::LastFileError();
+  if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
+    return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
+  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed)) {
+    const std::string why = lookFailed.empty() ? fs::LastFileError() : lookFailed;
     fs::DeleteFolder(scratch);
     return BackupFailedOutcome(why);
   }
@@ -414,7 +540,12 @@ shell::Outcome RestoreCleanupStore() {
     for (const std::string& path : ListFolderFiles(source, {}, true)) {
       if (fs::FileName(path) == CleanupStoreStampName && fs::ParentFolder(path) == source) continue;
       const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
-      if (fs::FileExists(to).Unjudged() && !setAside(to)) return false;
+      const fs::Look there = fs::FileExists(to);
+      if (there.Failed()) {
+        why = there.Why();
+        return false;
+      }
+      if (there.There() && !setAside(to)) return false;
       if (!move(path, to)) return false;
     }
     return true;
@@ -465,7 +596,8 @@ shell::Outcome RestoreCleanupStore() {
   for (const std::string& name : savedFolders) {
     const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name));
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-      if (!savedSubFolders.count(relativeTo(programFolder, *it)) && IsEmptyFolder(*it)) fs::DeleteFolder(*it);
+      // One that cannot be looked at stays: tidying only.
+      if (!savedSubFolders.count(relativeTo(programFolder, *it)) && EmptyFolder(*it).There()) fs::DeleteFolder(*it);
     }
   }
   fs::DeleteFolder(scratch);
@@ -533,8 +665,11 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     // A table that does not open is refused before the safety copy: a copy
     // of it would take the place of the copy of the last good table. A unit
     // without the table is said by the copy that cannot be made.
-    if (!table.Open(path, password) && fs::FileExists(path).Unjudged())
-      return shell::Outcome::Failure(failure + "：" + table.LastError(), shell::ErrorIcon);
+    if (!table.Open(path, password)) {
+      const fs::Look there = fs::FileExists(path);
+      if (there.Failed()) return shell::Outcome::Failure(failure + "：" + there.Why(), shell::ErrorIcon);
+      if (there.There()) return shell::Outcome::Failure(failure + "：" + table.LastError(), shell::ErrorIcon);
+    }
     if (table.IsOpen()) {
       // The deletion goes by condition, which no damaged line can be tested
       // by: refused before anything is copied or written, the table named.

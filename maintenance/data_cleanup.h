@@ -34,8 +34,11 @@ std::vector<std::string> BlankDatabaseFolders();  // gzk hsk rsk spk
 std::vector<std::string> CleanupRestoreFolders(); // cgk cwk gyk gzk hsk khk rsk spk tck xsk
 
 // Copies each named folder of `base` into the folder of that name under
-// `store`; stops at the first failed copy (false).
-bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store);
+// `store` (an empty one for a folder `base` lacks); stops at the first
+// failed copy (false), or at a folder that could not be looked at (false,
+// `why` set to the look's reason when given).
+bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store,
+                       std::string* why = nullptr);
 
 // The paths (full) of the files of `folder` that match one of the
 // "|"-separated patterns (all files when empty), with its sub-folders when
@@ -97,13 +100,45 @@ bool DemoDatabaseLeftUnfinished();
 // and the reason, with DemoDatabaseLeftUnfinishedText, nothing changed. Run
 // again after a kill, it ends the same.
 shell::Outcome RecoverInterruptedDemoDatabase();
+// Both refuse, changing nothing, while the clean-up store holds data the
+// program cannot place (its stamp names another folder's data, or this
+// folder has no identity, or the stamp is damaged or the store lacks what
+// it lists) or cannot look at: said with the way to those data
+// (清理库恢复, or moving qlk out of the program folder).
 // The blank database: "清理完成". The payroll work files of gzk
 // (PayrollPatternFiles) go with the emptied tables, in their change.
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
 // 清理库恢复: "恢复成功！". Only a store that holds what it is to put back
-// (UsableCleanupStore: its stamp whole, of this folder's data, every file
-// it lists there, no link) is used; the store it leaves is stamped anew.
-shell::Outcome RestoreCleanupStore();
+// (UsableCleanupStore: its stamp whole, every file it lists there, no link)
+// is used; the store it leaves is stamped anew. A store of this folder's
+// data goes back unasked; one whose stamp names other data (cdk\folder.ini
+// deleted, or brought in from another installation) only once `ask`, given
+// the question naming when the store was made and what it holds, answers
+// true (the window asks in a box; without `ask` it is refused, said).
+shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask = {});
+
+// What a refusal that leaves data in the clean-up store says of the way to
+// them.
+inline constexpr std::string_view StoreRestoreAdvice = "（恢复之前会说明清理库中的数据，由你确认）";
+
+// At the start, before anything uses the clean-up store or the marks: the
+// folder's identity cdk\folder.ini, when it stands, must be whole. A
+// damaged plain file fails the start, naming it and the way forward (delete
+// it; what the store holds stays, and 清理库恢复 puts it back once asked);
+// one that cannot be read fails it with the reason. No identity at all is
+// no failure (a folder set up before it existed; the next store draws one),
+// nor a link on its way (cdk led elsewhere: the setup's look at the marker
+// says it and ends the start).
+shell::Outcome CheckFolderIdentityAtStart();
+
+// What the start does once the interrupted saves are rolled back, before
+// the start-up backup reads the folder: a half-made first run goes (the
+// setup then runs afresh; should its mark stand still, refused or not read
+// now, the folder is not set up whole, and the setup tries it once more and,
+// failing, says why and ends the start); the folder's identity is checked
+// (CheckFolderIdentityAtStart); a demo database cut short is put back
+// (RecoverInterruptedDemoDatabase). Not ok ends the start.
+shell::Outcome RecoverInterruptedWork();
 
 // The voucher clean-up of pz.edb of unit `unitCode`: by date range (both
 // ends included; dates as serials) or everything. pz.edb (with .edt) is

@@ -69,14 +69,25 @@ shell::Outcome Stop(std::string why) {
 // A reason to put in brackets: never empty.
 std::string Reason(std::string why) { return why.empty() ? std::string("系统没有说明原因") : why; }
 
+// The way forward of a folder in use that lost only its marker cdk\cdk.edb
+// (a 0-byte file): its data are all there, and the marker put back sets it
+// up again. The program never writes it over data itself: only the operator
+// can tell a folder in use from one whose setup was cut short.
+std::string InUseAdvice() {
+  return "如果这是在用的程序目录，只是缺少了 cdk\\cdk.edb（数据都在）：请在 " +
+         fs::ShownPath(fs::InProgramFolder(shell::SystemFolderName)) + " 中建立一个空文件 cdk.edb，再启动程序";
+}
+
 // A mark refused (`why`): nothing was removed, the mark stays, and the
 // message says what the operator may do about it. Deleting the mark sets up
 // nothing: a folder without cdk\cdk.edb is never taken as set up.
 std::string UntrustedMarkText(std::string_view why) {
-  return "程序目录中的标记 " + fs::ShownPath(fs::InProgramFolder(fs::FirstRunMarkName)) +
-         " 不能作为上次中断的首次运行设置处理（" + std::string(why) +
-         "），没有删除任何文件，标记保留。程序目录设置完毕之前程序不能使用：请把不是首次运行设置建立的文件移出程序目录"
-         "，再启动程序";
+  const std::string mark = fs::ShownPath(fs::InProgramFolder(fs::FirstRunMarkName));
+  const std::string inUse = "如果这是在用的程序目录（数据都在）：请删除 " + mark +
+                            "，cdk 目录中没有 cdk.edb 时在其中建立一个空文件 cdk.edb，再启动程序";
+  return "程序目录中的标记 " + mark + " 不能作为上次中断的首次运行设置处理（" + std::string(why) +
+         "），没有删除任何文件，标记保留。程序目录设置完毕之前程序不能使用。" + inUse +
+         "；如果是刚安装、没有用过的程序目录：请把不是首次运行设置建立的文件移出程序目录，再启动程序";
 }
 
 std::string FirstRunMark() { return fs::InProgramFolder(fs::FirstRunMarkName); }
@@ -161,7 +172,9 @@ std::string MarkStage(RunMade& made, int stage) {
   made.stage = stage;
   made.prints.clear();
   for (const std::string& file : made.files) {
-    if (!fs::FileExists(fs::InProgramFolder(file)).Unjudged()) continue;
+    const fs::Look there = fs::FileExists(fs::InProgramFolder(file));
+    if (there.Failed()) return there.Why();
+    if (there.NotThere()) continue;
     std::string why;
     const std::optional<std::string> print = Fingerprint(file, why);
     if (!print) return why;
@@ -239,23 +252,28 @@ int StageWriting(const std::string& file, const TreeListing& pristine) {
   return ChartMade;
 }
 
-// Why a listed file that stands is not as the run left it (its fingerprint
-// at the mark's last stage differs, outside what the step under way
-// rewrites; or, of a mark naming the folder's identity, it has none while
-// the step that writes it has not begun): someone else's records stand
-// there. "" when every one is the run's own; `unreadable` when a file could
-// not be read to tell.
+// Why a listed file that stands is not shown to be the run's (its
+// fingerprint at the mark's last stage differs, outside what the step under
+// way rewrites; or it has none while the step that writes it has not
+// begun): someone else's records may stand there. One rule for every form
+// of the mark: only the mark proves a file the run's. The older forms (no
+// identity: the first, with no head line, and the second, naming the
+// program folder's path) say neither how far the run went nor what it
+// wrote, so every listed file that stands is unproven. "" when every one is
+// the run's own; `unreadable` when a file could not be read to tell.
 std::string ForeignRecords(const RunMade& made, const TreeListing& pristine, bool& unreadable) {
+  const bool staged = !made.identity.empty();
   for (const std::string& listed : made.files) {
     const std::string file = fs::ToProgramSeparators(listed);
-    if (made.identity.empty() || made.prints.contains(listed) || StageWriting(file, pristine) <= made.stage + 1)
-      continue;
+    if (made.prints.contains(listed) || (staged && StageWriting(file, pristine) <= made.stage + 1)) continue;
     const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));
     if (standing.state == fs::RecordFile::State::Unreadable) {
       unreadable = true;
       return standing.why;
     }
-    if (!standing.Absent()) return "其中的 " + file + " 不是首次运行设置写下的（设置还没有进行到写它的一步）";
+    if (standing.Absent()) continue;
+    if (!staged) return "其中的 " + file + " 不是首次运行设置写下的（旧式的标记没有记下设置写下的内容，不能确认）";
+    return "其中的 " + file + " 不是首次运行设置写下的（设置还没有进行到写它的一步）";
   }
   const std::vector<std::string> rewritten = RewrittenAfter(made.stage);
   for (const auto& [file, print] : made.prints) {
@@ -396,8 +414,9 @@ MarkVerdict ReadMark(std::string_view text) {
   }
   if (identityAbsent) {
     for (const std::string& file : made.files) {
-      if (fs::Exists(fs::InProgramFolder(fs::ToProgramSeparators(file))).Unjudged())
-        return Refused("程序目录中没有数据标识 " + std::string(FolderIdentityFile) + "，却有 " + file);
+      const fs::Look there = fs::Exists(fs::InProgramFolder(fs::ToProgramSeparators(file)));
+      if (there.Failed()) return Refused(there.Why(), true);
+      if (there.There()) return Refused("程序目录中没有数据标识 " + std::string(FolderIdentityFile) + "，却有 " + file);
     }
   }
   TreeListing pristine;
@@ -422,7 +441,9 @@ std::string RemoveRunMade(const RunMade& made) {
     const bool table = fs::Extension(*path) == ".edb";
     if (table ? store::DeleteTableFiles(*path) : fs::DeleteFile(*path)) continue;
     const std::string why = table ? store::LastStoreSystemError() : fs::LastFileError();
-    if (fs::Exists(*path).Unjudged() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
+    // The deletion failed either way: a look that fails says the table's
+    // own reason, as one that finds it standing does.
+    if (!fs::Exists(*path).NotThere() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
     // A companion of the table stays: the table is named with why.
     return "不能删除（" + Reason(why.empty() ? store::LastStoreError() : why) + "） " + fs::ShownPath(*path);
   }
@@ -509,21 +530,29 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error());
   if (*whole) return shell::Outcome::Success();  // a run that had finished
   const std::string ys = fs::InProgramFolder("ys");
-  if (!fs::FileExists(fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName)).Unjudged() ||
-      !fs::FileExists(shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))).Unjudged())
-    return Stop("程序目录中缺少原始数据目录 ys");
+  for (const std::string& needed : {fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName),
+                                    shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))}) {
+    const fs::Look there = fs::FileExists(needed);
+    if (there.Failed()) return Stop(there.Why());
+    if (there.NotThere()) return Stop("程序目录中缺少原始数据目录 ys");
+  }
 
-  // Never overwrite existing data.
+  // Never overwrite existing data, nor what could not be looked at.
   for (std::string_view name : {shell::OperatorTableName, shell::UnitTableName, shell::GroupTreeTableName}) {
-    if (fs::Exists(InSystemFolder(name)).Unjudged())
+    const fs::Look there = fs::Exists(InSystemFolder(name));
+    if (there.Failed()) return Stop(there.Why());
+    if (there.There())
       return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有操作员或核算单位数据（cdk\\" +
-                  std::string(name) + "），不能覆盖");
+                  std::string(name) + "），不能覆盖。" + InUseAdvice());
   }
   TreeListing pristine;
   ListTree(ys, "", pristine);
   for (const auto& file : pristine.files) {
-    if (fs::Exists(fs::InProgramFolder(file)).Unjudged())
-      return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有数据（" + file + "），不能覆盖");
+    const fs::Look there = fs::Exists(fs::InProgramFolder(file));
+    if (there.Failed()) return Stop(there.Why());
+    if (there.There())
+      return Stop("程序目录没有设置完毕（没有 cdk\\cdk.edb），其中却已有数据（" + file + "），不能覆盖。" +
+                  InUseAdvice());
   }
 
   // Before anything else, the mark names the folder's data identity (kept
@@ -533,8 +562,18 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   // again, and so does the next start after a kill before cdk\cdk.edb
   // (RemoveUnfinishedFirstRun), so the setup then runs afresh.
   RunMade made = PlannedRun(pristine);
-  std::erase_if(made.folders, [](const std::string& folder) { return fs::FolderExists(fs::InProgramFolder(folder)).Unjudged(); });
-  if (fs::Exists(InSystemFolder("cdk.ini")).Unjudged()) std::erase(made.files, fs::JoinPath(shell::SystemFolderName, "cdk.ini"));
+  // What stands already is none of the run's: a folder that cannot be
+  // looked at is no folder the run may list (and remove).
+  std::vector<std::string> absent;
+  for (const std::string& folder : made.folders) {
+    const fs::Look there = fs::FolderExists(fs::InProgramFolder(folder));
+    if (there.Failed()) return Stop(there.Why());
+    if (there.NotThere()) absent.push_back(folder);
+  }
+  made.folders = std::move(absent);
+  const fs::Look settings = fs::Exists(InSystemFolder("cdk.ini"));
+  if (settings.Failed()) return Stop(settings.Why());
+  if (settings.There()) std::erase(made.files, fs::JoinPath(shell::SystemFolderName, "cdk.ini"));
   const FolderIdentityRead identity = ReadFolderIdentity();
   const bool newIdentity = identity.state == fs::RecordFile::State::Absent;
   if (identity.state == fs::RecordFile::State::Read) {

@@ -143,5 +143,58 @@ TEST(StartupTest, ASystemFolderThatIsALinkIsSaidAsOneAndTheStartStops) {
   fs::SetProgramFolder(root.Path());
 }
 
+// A start through the real start-up services that records what it said
+// and whether the login came (the login then leaves with 退出).
+struct RecordedStart {
+  shell::StartupResult result = shell::StartupResult::Running;
+  std::vector<std::string> said;
+  bool loginCame = false;
+};
+RecordedStart StartRecording() {
+  RecordedStart start;
+  shell::MainWindowServices services = ProgramServices();
+  services.runLogin = [&start](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
+    start.loginCame = true;
+    return std::nullopt;
+  };
+  // the start-up backup runs as at a real start
+  services.quitOnDestroy = false;
+  services.instanceName += "-startup-test-" + std::to_string(::getpid());
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  {
+    shell::MainWindow window(std::move(services));
+    start.result = window.Start();
+  }
+  for (const auto& asked : script.Asked()) start.said.push_back(asked.question.text);
+  return start;
+}
+
+// A damaged cdk\folder.ini (every use of the clean-up store and of the
+// demo database's mark goes by it): the start ends before the login, saying
+// the file and the way forward; that followed (the file deleted), the next
+// start reaches the login.
+TEST(StartupTest, ADamagedFolderIdentityEndsTheStartWithTheWayForward) {
+  yj::testing::TempProgramFolder root;
+  const std::string program = InstalledProgramFolder(root);
+  std::mt19937 random(7);
+  const shell::Outcome setUp =
+      maintenance::RunFirstTimeSetup(shell::BuildPasswordMaterial().DatabasePassword(), random);
+  ASSERT_TRUE(setUp.ok) << setUp.message;
+  const std::string identity = fs::JoinPath(program, "cdk\\folder.ini");
+  ASSERT_TRUE(fs::WriteFile(identity, "数据标识\tnot a token\r\n"));
+  const RecordedStart refused = StartRecording();
+  EXPECT_FALSE(refused.loginCame);
+  EXPECT_EQ(refused.result, shell::StartupResult::RecoveryFailed);
+  ASSERT_EQ(refused.said.size(), 1u);
+  EXPECT_NE(refused.said[0].find("请删除 " + fs::ShownPath(identity)), std::string::npos) << refused.said[0];
+  EXPECT_NE(refused.said[0].find("清理库恢复"), std::string::npos) << refused.said[0];
+  ASSERT_TRUE(fs::DeleteFile(identity));
+  const RecordedStart started = StartRecording();
+  EXPECT_TRUE(started.loginCame);
+  EXPECT_TRUE(started.said.empty());
+  fs::SetProgramFolder(root.Path());
+}
+
 }  // namespace
 }  // namespace yj::app

@@ -14,6 +14,7 @@
 #include "accounts/account_tables.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/first_run.h"
+#include "maintenance/folder_identity.h"
 #include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
@@ -22,6 +23,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
+#include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
@@ -104,6 +106,129 @@ TEST_F(DataCleanupTest, BlankDatabaseEmptiesTablesOfSubFoldersAndKeepsOperators)
   EXPECT_TRUE(fs::FileExists(Path("qlk\\hsk\\1001\\pz.edb")).There());
   { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
   EXPECT_GT(Count("hsk\\1001\\pz.edb"), 0);
+}
+
+// cdk\folder.ini lost the three ways a user loses it: deleted, damaged, or
+// brought in from another installation with its operators.
+struct IdentityLoss {
+  const char* what;
+  std::function<void(const std::string& file)> plant;
+  bool damaged;  // the start refuses it, saying to delete it
+};
+const IdentityLoss IdentityLosses[] = {
+    {"deleted", [](const std::string& file) { ASSERT_TRUE(fs::DeleteFile(file)); }, false},
+    {"garbled", [](const std::string& file) { ASSERT_TRUE(fs::WriteFile(file, "数据标识\t12\r\n")); }, true},
+    {"another installation's",
+     [](const std::string& file) {
+       ASSERT_TRUE(fs::WriteFile(file, FolderIdentityText("0123456789abcdef0123456789abcdef")));
+     },
+     false},
+};
+
+// Follows the start's advice over a damaged identity: said at the start,
+// with the way forward (delete it), which is then taken.
+void ExpectDamagedIdentityRefusedAtTheStart(const std::string& file) {
+  const shell::Outcome start = RecoverInterruptedWork();
+  EXPECT_FALSE(start.ok);
+  ASSERT_NE(start.message.find("请删除 " + fs::ShownPath(file)), std::string::npos) << start.message;
+  ASSERT_TRUE(fs::DeleteFile(file));
+}
+
+// 大清理 (the books into qlk), then the folder's identity lost: neither a
+// second 大清理 nor 演示数据库 empties or overwrites the store; each says the
+// way to its data, 清理库恢复, which asks first, naming the store's date and
+// contents, and puts the books back. Followed literally, no voucher is lost,
+// and the clean-up works again after.
+TEST_F(DataCleanupTest, AStoreTheFolderCannotPlaceIsNeverOverwrittenAndComesBackOnceAsked) {
+  const std::int64_t vouchers = Count("hsk\\1001\\pz.edb");
+  ASSERT_GT(vouchers, 0);
+  const std::string identity = Path("cdk\\folder.ini");
+  for (const IdentityLoss& loss : IdentityLosses) {
+    SCOPED_TRACE(loss.what);
+    ASSERT_TRUE(MakeBlankDatabase(Db()).ok);
+    ASSERT_EQ(Count("hsk\\1001\\pz.edb"), 0);
+    loss.plant(identity);
+    if (loss.damaged) {
+      ASSERT_NO_FATAL_FAILURE(ExpectDamagedIdentityRefusedAtTheStart(identity));
+    }
+    ASSERT_TRUE(RecoverInterruptedWork().ok);
+    const auto store = zip::testing::Snapshot(Path("qlk"));
+    for (const shell::Outcome& again : {MakeBlankDatabase(Db()), LoadDemoDatabase(Db(), FullDemoMode, m_random)}) {
+      EXPECT_FALSE(again.ok);
+      EXPECT_NE(again.message.find("没有改变"), std::string::npos) << again.message;
+      EXPECT_NE(again.message.find("请按 清理库恢复"), std::string::npos) << again.message;
+      EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+    }
+    EXPECT_EQ(Count("gyk\\gysz.edb"), 0);  // no demo data loaded either
+    // Without the operator's word it is refused; asked and declined, too.
+    EXPECT_FALSE(RestoreCleanupStore().ok);
+    std::vector<std::string> asked;
+    const shell::Outcome declined = RestoreCleanupStore([&](std::string_view q) {
+      asked.emplace_back(q);
+      return false;
+    });
+    EXPECT_FALSE(declined.ok);
+    EXPECT_EQ(Count("hsk\\1001\\pz.edb"), 0);
+    EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("保存于 " + text::DateText(text::Today())), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("核算单位 1001 的帐簿"), std::string::npos) << asked[0];
+    const shell::Outcome restored = RestoreCleanupStore([](std::string_view) { return true; });
+    ASSERT_TRUE(restored.ok) << restored.message;
+    EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
+    // The store left is this folder's: the clean-up goes on as ever.
+    ASSERT_TRUE(MakeBlankDatabase(Db()).ok);
+    const shell::Outcome back = RestoreCleanupStore();
+    ASSERT_TRUE(back.ok) << back.message;
+    EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
+    store::CloseAllTables();
+  }
+}
+
+// A 演示数据库 load killed part way, then the folder's identity lost: the
+// start keeps the mark and the data as they are, and its advice followed
+// literally (delete the mark, start, 清理库恢复) brings the books back;
+// 大清理 and 演示数据库 in between overwrite nothing.
+TEST_F(DataCleanupTest, ADemoLoadKilledInAFolderThatLostItsIdentityLeadsTheStartBackToTheBooks) {
+  const std::int64_t vouchers = Count("hsk\\1001\\pz.edb");
+  const std::string identity = Path("cdk\\folder.ini"), mark = Path("demo.unfinished");
+  // Where a kill lands well inside the load: counted on a whole load, which
+  // 清理库恢复 then takes back.
+  const std::int64_t changes =
+      testing::FileChangesOf([this] { ASSERT_TRUE(LoadDemoDatabase(Db(), FullDemoMode, m_random).ok); });
+  ASSERT_TRUE(RestoreCleanupStore().ok);
+  ASSERT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
+  for (const IdentityLoss& loss : IdentityLosses) {
+    SCOPED_TRACE(loss.what);
+    store::CloseAllTables();
+    testing::InAChildThatDies([this, changes] {
+      yj::testing::KillAtFileChange(changes * 3 / 4, false);
+      (void)LoadDemoDatabase(Db(), FullDemoMode, m_random);
+    });
+    ASSERT_TRUE(fs::FileExists(mark).There());
+    loss.plant(identity);
+    if (loss.damaged) {
+      ASSERT_NO_FATAL_FAILURE(ExpectDamagedIdentityRefusedAtTheStart(identity));
+    }
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome start = RecoverInterruptedWork();
+    EXPECT_FALSE(start.ok);
+    ASSERT_NE(start.message.find("请删除 " + fs::ShownPath(mark) + "，再启动程序，然后在数据清理中按 清理库恢复"),
+              std::string::npos)
+        << start.message;
+    EXPECT_TRUE(fs::FileExists(mark).There());
+    ASSERT_TRUE(fs::DeleteFile(mark));
+    ASSERT_TRUE(RecoverInterruptedWork().ok);
+    const auto store = zip::testing::Snapshot(Path("qlk"));
+    for (const shell::Outcome& again : {MakeBlankDatabase(Db()), LoadDemoDatabase(Db(), FullDemoMode, m_random)}) {
+      EXPECT_FALSE(again.ok);
+      EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+    }
+    const shell::Outcome restored = RestoreCleanupStore([](std::string_view) { return true; });
+    ASSERT_TRUE(restored.ok) << restored.message;
+    EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
+    EXPECT_EQ(Count("gyk\\gysz.edb"), 0);
+  }
 }
 
 TEST_F(DataCleanupTest, AnEmptyOrMissingStoreIsRefused) {
@@ -547,12 +672,14 @@ TEST_F(BlankDatabaseKillTest, EveryKillOfABlankDatabaseLeavesTheTablesAndWorkFil
 }
 
 // A file's contents; the stamp of a store on one line and without its
-// token, drawn anew for every store made, so that two runs that made the
-// same store compare equal.
+// token and the time it was made, both new for every store made, so that
+// two runs that made the same store compare equal.
 std::string Contents(const std::string& path) {
   std::string text = fs::ReadFile(path).value_or("unreadable");
   if (fs::FileName(path) != CleanupStoreStampName || text.size() <= 41) return text;
   text.replace(7, 32, "<token>");
+  if (const std::size_t saved = text.find("保存于\t"); saved != std::string::npos)
+    text.replace(saved, text.find("\r\n", saved) - saved, "保存于\t<time>");
   for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " | ");
   return text;
 }

@@ -19,6 +19,7 @@
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "shell/books/save_recovery.h"
+#include "testing/linked_places.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::maintenance {
@@ -127,8 +128,8 @@ TEST_F(DemoPutBackTest, ATrustedMarkPutsTheStoreBackAndGoesWithIt) {
 
 // A mark the program folder cannot trust: the start says why, keeps the
 // mark and the data as they are, and ends there (the data beside it may be
-// half loaded): nobody works until the operator has checked them and
-// removed the mark.
+// half loaded): nobody works until the operator has removed the mark, and
+// the way back to the data as before the load is said.
 TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
   const std::string good = fs::ReadFile(Mark()).value_or("");
   const std::string line1 = "演示数据加载中：数据可从 qlk 恢复\r\n";
@@ -182,7 +183,11 @@ TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
     EXPECT_EQ(said.icon, shell::ErrorIcon);
     EXPECT_NE(said.message.find(c.why), std::string::npos) << said.message;
     EXPECT_NE(said.message.find("数据保持现状，标记保留"), std::string::npos) << said.message;
-    EXPECT_NE(said.message.find("请核对数据后删除 " + fs::ShownPath(Mark())), std::string::npos) << said.message;
+    // The way back: the mark deleted, 清理库恢复 puts back the store the load
+    // made first.
+    EXPECT_NE(said.message.find("请删除 " + fs::ShownPath(Mark()) + "，再启动程序，然后在数据清理中按 清理库恢复"),
+              std::string::npos)
+        << said.message;
     EXPECT_TRUE(DemoDatabaseLeftUnfinished());
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(fs::Exists(Mark()).There());
@@ -381,6 +386,33 @@ TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUnd
   std::printf("put-back: %d runs said done, %d said failed\n", done, failed);
   EXPECT_GT(failed, 0);
   fs::DeleteFolder(kept);
+}
+
+// A link in the store that leads nowhere, and lsbf (the put-back's work
+// folder) a link to a folder beside: every start used to fail without
+// naming the file. Each start now names it and says what to do (move it
+// out of the program folder), the mark and the data kept and nothing beside
+// touched; that done, the next start puts the data back.
+TEST_F(DemoPutBackTest, ALinkInTheStoreOrItsWorkFolderIsNamedWithTheWayForward) {
+  Link(fs::JoinPath(m_beside, "nowhere.edb"), "qlk\\hsk\\gone.edb", false);
+  ASSERT_TRUE(fs::CreateFolder(fs::JoinPath(m_beside, "lsbf")));
+  ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_beside, "lsbf\\keep.txt"), "keep"));
+  Link(fs::JoinPath(m_beside, "lsbf"), "lsbf", true);
+  const std::string before = Data();
+  for (const std::string& link : {std::string("hsk\\gone.edb"), fs::ShownPath(m_folder / "lsbf")}) {
+    SCOPED_TRACE(link);
+    const shell::Outcome said = Start();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find(link), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("移出程序目录"), std::string::npos) << said.message;
+    EXPECT_EQ(Data(), before);
+    EXPECT_EQ(fs::ReadFile(fs::JoinPath(m_beside, "lsbf\\keep.txt")), "keep");
+    yj::testing::RemovePlace(link == "hsk\\gone.edb" ? m_folder / "qlk\\hsk\\gone.edb" : m_folder / "lsbf");
+  }
+  const shell::Outcome put = Start();
+  EXPECT_TRUE(put.ok) << put.message;
+  EXPECT_EQ(put.message, PutBackSaid);
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <random>
 
 #include "maintenance/first_run.h"
+#include "maintenance/folder_identity.h"
 #include "maintenance/tests/first_run_fixture.h"
+#include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
@@ -31,6 +33,8 @@
 #include "shell/books/accounting_units.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
 
@@ -63,6 +67,14 @@ class FirstRunMarkTest : public testing::SeededFolderTest {
   std::string InProgram(std::string_view relative) const { return fs::JoinPath(m_program, relative); }
   std::string Mark() const { return InProgram(fs::FirstRunMarkName); }
   std::string Head(std::string_view folder) const { return "YJSETUP\t2\t" + fs::ResolvedPath(folder) + "\r\n"; }
+  // The head of the newest form, naming this folder's identity, which a run
+  // that drew it wrote in cdk\folder.ini and lists.
+  std::string OwnHead() const {
+    EXPECT_TRUE(fs::CreateFolder(InProgram("cdk")));
+    EXPECT_TRUE(fs::WriteFile(InProgram("cdk\\folder.ini"), FolderIdentityText(OwnIdentity)));
+    return "YJSETUP\t3\t" + std::string(OwnIdentity) + "\r\nF\tcdk\\folder.ini\r\n";
+  }
+  static constexpr std::string_view OwnIdentity = "00112233445566778899aabbccddeeff";
 
   // What the main window's start does: the roll-backs and the sweep, the
   // removal of a first run cut short, then the setup when the folder needs
@@ -204,7 +216,7 @@ TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes
   ASSERT_TRUE(fs::CreateFolder(InProgram("cdk")));
   ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "half made"));
   ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\notes.txt"), "not the setup's"));
-  const std::string mark = Head(m_program) + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n";
+  const std::string mark = OwnHead() + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n";
   ExpectRefused(mark, "a file the run does not make");
   ASSERT_TRUE(fs::DeleteFile(InProgram("cdk\\notes.txt")));
 
@@ -343,8 +355,8 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   ASSERT_TRUE(fs::WriteFile(InProgram(".vedi.ini.tmp5-6"), "half"));
   ASSERT_TRUE(fs::CreateFolder(InProgram("qlk.new\\hsk")));
   ASSERT_TRUE(fs::WriteFile(InProgram("qlk.new\\hsk\\pz.edb"), "left"));
-  ASSERT_TRUE(fs::WriteFile(
-      Mark(), Head(m_program) + "D\tlsk\r\nD\tbfk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"));
+  ASSERT_TRUE(
+      fs::WriteFile(Mark(), OwnHead() + "D\tlsk\r\nD\tbfk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"));
 
   yj::testing::StartFailureCheck check;
   check.folder = m_program;
@@ -418,6 +430,77 @@ TEST_F(FirstRunMarkTest, TablesCopiedInBeforeTheKilledRunReachedThemAreKept) {
       EXPECT_EQ(fs::ReadFile(fs::InProgramFolder(name)), std::optional<std::string>(bytes)) << name;
     store::CloseAllTables();
   }
+}
+
+// A folder in use (a second operator, the vouchers of unit 1001) that lost
+// only its 0-byte cdk\cdk.edb, beside a first-run mark of each form the
+// program has written (no head line; "YJSETUP<TAB>2<TAB><this folder>";
+// the newest, naming this folder's identity, at no stage and with the stage
+// and fingerprints of another run) listing its operator table and its
+// vouchers: the start deletes nothing, keeps the mark and says so; the way
+// forward it gives, followed literally (the mark deleted, the marker made
+// again), starts the folder with all its data.
+TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDeletesNothing) {
+  ASSERT_TRUE(Start().ok);
+  {
+    store::Table operators;
+    const shell::StoredPermissionTexts rights = shell::DefaultPermissionTexts(shell::EditionCode);
+    ASSERT_TRUE(operators.Open(shell::OperatorDbPath(), shell::DecipherPassword(Db())));
+    ASSERT_TRUE(operators.AddRecord(
+        {"管理员", "第二操作员", cipher::HashPassword("123"), rights.names, rights.flags, store::Value::Bytes({}),
+         shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}})}));
+    ASSERT_TRUE(operators.Close());
+  }
+  const std::string vouchers = "hsk\\1001\\pz.edb";
+  std::int64_t voucherCount = 0;
+  {
+    store::Table table;
+    ASSERT_TRUE(table.Open(InProgram(vouchers), shell::DecipherPassword(Db())));
+    voucherCount = table.RecordCount();
+  }
+  ASSERT_GT(voucherCount, 0);
+  store::CloseAllTables();
+  const std::string identity = fs::ReadFile(InProgram("cdk\\folder.ini")).value_or("");
+  const std::string id = identity.substr(identity.find('\t') + 1, 32);
+  ASSERT_TRUE(fs::DeleteFile(InProgram("cdk\\cdk.edb")));
+  const std::string listed = "D\tlsk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\nF\t" + vouchers + "\r\n";
+  const std::string print = "H\t5\t" + std::string(64, 'a') + "\tcdk\\pswd.edb\r\n";
+  const std::pair<const char*, std::string> marks[] = {
+      {"the first form, no head line", listed},
+      {"the first form, the operators only", "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
+      {"the second form", Head(m_program) + listed},
+      {"the second form, the operators only", Head(m_program) + "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
+      {"the newest form", "YJSETUP\t3\t" + id + "\r\n" + listed},
+      {"the newest form, another run's fingerprints", "YJSETUP\t3\t" + id + "\r\n" + listed + "S\t1\r\n" + print},
+  };
+  const auto program = Program();
+  for (const auto& [what, mark] : marks) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(fs::WriteFile(Mark(), mark));
+    const shell::Outcome said = Start();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find("没有删除任何文件"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("建立一个空文件 cdk.edb"), std::string::npos) << said.message;
+    EXPECT_EQ(fs::ReadFile(Mark()), std::optional<std::string>(mark));
+    ASSERT_TRUE(fs::DeleteFile(Mark()));
+    EXPECT_EQ(Program(), program);
+  }
+  // Without a mark the setup refuses to write over the data, saying the way.
+  const shell::Outcome refused = Start();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("请在 " + fs::ShownPath(InProgram("cdk")) + " 中建立一个空文件 cdk.edb"),
+            std::string::npos)
+      << refused.message;
+  EXPECT_EQ(Program(), program);
+  // Followed literally: the folder starts as it was.
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\cdk.edb"), ""));
+  ASSERT_TRUE(Start().ok);
+  std::size_t members = 0;
+  for (const auto& group : shell::ReadOperatorGroups(shell::OperatorDbPath(), Db())) members += group.members.size();
+  EXPECT_EQ(members, 2u);
+  store::Table table;
+  ASSERT_TRUE(table.Open(InProgram(vouchers), shell::DecipherPassword(Db())));
+  EXPECT_EQ(table.RecordCount(), voucherCount);
 }
 
 }  // namespace

@@ -163,7 +163,11 @@ void CleanupWindow::RestoreCleanupStoreClicked() {
   if (uikit::ShowSkinMessageBox(Handle(), "本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", 1) != uikit::MsgBoxOk)
     return;
   if (!Guarded()) return;
-  shell::Outcome outcome = RestoreCleanupStore();
+  // A store the program cannot place goes back only when the operator,
+  // shown what it holds, says so.
+  shell::Outcome outcome = RestoreCleanupStore([this](std::string_view question) {
+    return uikit::ShowSkinMessageBox(Handle(), question, 4) == uikit::MsgBoxYes;
+  });
   if (outcome.ok) outcome.icon = shell::InformationIcon;
   Say(outcome);
 }

@@ -22,6 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
+#include "platform/fs/other_entries.h"
 #include "platform/text/gbk.h"
 #include "platform/text/system_errors.h"
 
@@ -264,6 +265,14 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
 
 std::vector<std::string> ListFolders(std::string_view folder) {
   return List(folder, [](const stdfs::directory_entry& e, std::error_code& ec) { return e.is_directory(ec); });
+}
+
+std::vector<std::string> ListOtherEntries(std::string_view folder) {
+  return List(folder, [](const stdfs::directory_entry& e, std::error_code& ec) {
+    const bool file = e.is_regular_file(ec);
+    const bool sub = e.is_directory(ec);
+    return !file && !sub;
+  });
 }
 
 bool CopyFolderTree(std::string_view from, std::string_view to) {

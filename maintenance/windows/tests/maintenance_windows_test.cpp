@@ -298,6 +298,30 @@ TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes
   EXPECT_EQ(texts.back(), "清理成功");
 }
 
+// 清理库恢复 over a store whose stamp names other data (cdk\folder.ini
+// deleted after 大清理): the window asks, naming the store's date and
+// contents; 否 changes nothing, 是 puts the books back.
+TEST_F(MaintenanceWindowsTest, CleanupStoreOfOtherDataGoesBackOnlyOnYesToAQuestionNamingIt) {
+  CleanupWindow window(Context());
+  const std::int64_t vouchers = Open("hsk\\1001\\pz.edb").RecordCount();
+  ASSERT_GT(vouchers, 0);
+  ASSERT_TRUE(MakeBlankDatabase(Db()).ok);
+  ASSERT_TRUE(fs::DeleteFile(Path("cdk\\folder.ini")));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxNo).Reply(uikit::MsgBoxOk);
+  window.RestoreCleanupStoreClicked();
+  EXPECT_EQ(Open("hsk\\1001\\pz.edb").RecordCount(), 0);
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxOk);
+  window.RestoreCleanupStoreClicked();
+  EXPECT_EQ(Open("hsk\\1001\\pz.edb").RecordCount(), vouchers);
+  const std::vector<std::string> texts = Texts(script);
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_NE(texts[1].find("不能确认属于这个程序目录"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("核算单位 1001 的帐簿"), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[2], "没有恢复，数据没有改变");
+  EXPECT_EQ(texts[5], "恢复成功！");
+}
+
 TEST_F(MaintenanceWindowsTest, TransferWindowPagesAndImportChecks) {
   TransferWindow window(Context());
   EXPECT_TRUE(window.ExportEnabled());
