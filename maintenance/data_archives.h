@@ -13,10 +13,11 @@
 //
 // A restore never leaves the data half replaced, also when the program is
 // killed, and acts on no look it could not make: a look at a live or staged
-// file that fails refuses it, naming the path, with nothing changed. In order: a swap that a kill cut short is put back first; the
-// archive is extracted into the staging folder zdbf\hfzc of the program
-// folder, which is refused before anything is written when the archive
-// passes a bound (entries, size, compression ratio, free disk space:
+// file that fails refuses it, naming the path, with nothing changed. In
+// order: a swap that a kill cut short is put back first; the archive is
+// extracted into the staging folder zdbf\hfzc of the program folder,
+// which is refused before anything is written when the archive passes a
+// bound (entries, size, compression ratio, free disk space:
 // archive_contents.h), holds a top-level name the kind of archive does not
 // hold, a file that is no data file or a memo, index or journal without its
 // table, or an entry outside the folder, a link or a bad checksum

@@ -419,7 +419,8 @@ TEST_F(MainWindowTest, CloseAsksAndRunsTheShutdownBackupWhenSwitchedOn) {
     EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"是否关闭程序?"});
     EXPECT_EQ(script.Asked()[0].question.buttons, 4);
     EXPECT_EQ(!win::IsWindow(window->Hwnd()), c.closes);
-    EXPECT_EQ(fs::FileExists(maintenance::AutoBackupArchivePath(maintenance::AutoBackupKind::Shutdown)).There(), c.backup);
+    EXPECT_EQ(fs::FileExists(maintenance::AutoBackupArchivePath(maintenance::AutoBackupKind::Shutdown)).There(),
+              c.backup);
     if (c.closes) {
       EXPECT_FALSE(InstanceEventHeld());  // the event went with the window
     }

@@ -302,7 +302,8 @@ TEST_F(FirstRunMarkTest, TheStartUpSweepNeverReachesThroughALink) {
     ASSERT_TRUE(fs::WriteFile(fs::JoinPath(InProgram(work), "pz.edb"), "left"));
   }
   ASSERT_TRUE(Start().ok);
-  for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"}) EXPECT_FALSE(fs::Exists(InProgram(work)).There()) << work;
+  for (const char* work : {"lsk\\dwxj", "qlk.new", "qlk.old"})
+    EXPECT_FALSE(fs::Exists(InProgram(work)).There()) << work;
   EXPECT_EQ(Beside(), beside);
 }
 

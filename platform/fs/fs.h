@@ -59,9 +59,6 @@ class [[nodiscard]] Look {
   bool There() const { return m_answer == Answer::There; }
   bool NotThere() const { return m_answer == Answer::NotThere; }
   bool Failed() const { return m_answer == Answer::Failed; }
-  // Transitional: a look whose caller has not yet said what it does when
-  // the look fails. Goes once every caller judges the three answers.
-  bool Unjudged() const { return m_answer == Answer::There; }
   // Why the look failed, the path named; "" for the two answers.
   const std::string& Why() const { return m_why; }
 

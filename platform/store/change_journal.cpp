@@ -29,8 +29,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <set>
 #include <random>
+#include <set>
 #include <variant>
 
 #include "platform/fs/native_path.h"
@@ -485,8 +485,7 @@ bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t
     std::string error;
     unsigned char head[PreludeBytes + 2 * SlotBytes];
     static_assert(SlotsOffset == PreludeBytes, "the slots follow the prelude");
-    if (!file.Open(where, StoreFile::Mode::Read, &error))
-      return cannotSay("无法读取表文件（" + error + "）：" + shown);
+    if (!file.Open(where, StoreFile::Mode::Read, &error)) return cannotSay("无法读取表文件（" + error + "）：" + shown);
     // A file shorter than a header is no table of the journal's; a read
     // the system refuses says nothing of the file.
     const std::optional<std::size_t> got = file.ReadSomeAt(0, head, sizeof head);

@@ -113,7 +113,7 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
         return Said(ok, LastStoreError());
       };
       check.recover = [] {};
-    check.refuseLooks = true;
+      check.refuseLooks = true;
       check.snapshot = [this] { return Snapshot(); };
       check.success = "保存成功";
       yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
