@@ -1055,9 +1055,9 @@ JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
   };
   const auto folder = JournalFolder(where);
   const auto path = ChangeJournalPath(folder);
-  const std::optional<bool> stands = FilePresenceNative(path);
-  if (!stands) return fail("无法查看修改日志（" + SystemErrorText() + "）");
-  if (!*stands) return out;
+  const fs::Look stands = FileExistsNative(path);
+  if (stands.Failed()) return fail("无法查看修改日志（" + SystemErrorText() + "）");
+  if (stands.NotThere()) return out;
   StoreFile journal;
   std::string why;
   if (!journal.Open(path, StoreFile::Mode::ReadWrite, &why)) return fail("无法读取修改日志（" + why + "）");

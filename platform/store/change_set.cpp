@@ -346,7 +346,7 @@ ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
 bool HasInterruptedChange(std::string_view folder) {
   // A journal whose presence cannot be looked at may stand: the roll-back
   // looks again, and fails naming the disk when it still cannot.
-  return detail::FilePresenceNative(detail::ChangeJournalPath(Absolute(folder))).value_or(true);
+  return !detail::FileExistsNative(detail::ChangeJournalPath(Absolute(folder))).NotThere();
 }
 
 bool HasSetAsideChange(std::string_view folder) {

@@ -292,20 +292,6 @@ bool RemoveFile(const std::filesystem::path& path) {
   return errno == ENOENT || FailedNow();
 }
 
-std::optional<bool> FilePresenceNative(const std::filesystem::path& path) {
-  // A refusal made for a test fails as the disk would (EIO), never with
-  // whatever errno an earlier call left, which could read as "not there".
-  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) {
-    Failed(EIO);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  FailedNow();
-  return std::nullopt;
-}
-
 namespace {
 
 // The answer of a look the system refused: the reason noted and said with

@@ -104,10 +104,6 @@ bool RemoveFile(const std::filesystem::path& path);
 // the system refuses is Failed, its reason noted for SystemErrorText too,
 // never taken for a file that is not there (fs::Look).
 fs::Look FileExistsNative(const std::filesystem::path& path);
-// Whether a plain file stands at `path` (the link there followed): nullopt,
-// the reason noted, when the system cannot say (a refused look is never
-// taken for a file that is not there).
-std::optional<bool> FilePresenceNative(const std::filesystem::path& path);
 // A file, a folder or a link of that name (a link not followed); Failed as
 // FileExistsNative.
 fs::Look PathExistsNative(const std::filesystem::path& path);
