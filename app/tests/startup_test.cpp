@@ -40,6 +40,17 @@ std::string InstalledProgramFolder(const yj::testing::TempProgramFolder& root) {
   return program;
 }
 
+// A program folder laid out and set up by its first run, as after the
+// first start.
+std::string SetUpProgramFolder(const yj::testing::TempProgramFolder& root) {
+  const std::string program = InstalledProgramFolder(root);
+  std::mt19937 random(7);
+  const shell::Outcome setUp =
+      maintenance::RunFirstTimeSetup(shell::BuildPasswordMaterial().DatabasePassword(), random);
+  EXPECT_TRUE(setUp.ok) << setUp.message;
+  return program;
+}
+
 // The start through the real start-up services, which must stop before the
 // login (`whyNot` fails the test when the login comes); each box answered
 // 确认. The start's result and what its boxes said.
@@ -122,11 +133,8 @@ TEST(StartupTest, AFirstRunMarkNamingPathsOutsideTheProgramFolderIsRefusedAndSai
 // send the operator to set it up again), and writes nothing through it.
 TEST(StartupTest, ASystemFolderThatIsALinkIsSaidAsOneAndTheStartStops) {
   yj::testing::TempProgramFolder root;
-  const std::string program = InstalledProgramFolder(root);
-  std::mt19937 random(7);
-  const shell::Outcome setUp =
-      maintenance::RunFirstTimeSetup(shell::BuildPasswordMaterial().DatabasePassword(), random);
-  ASSERT_TRUE(setUp.ok) << setUp.message;
+  const std::string program = SetUpProgramFolder(root);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const std::string elsewhere = root / "elsewhere\\cdk";
   ASSERT_TRUE(fs::CreateFolder(root / "elsewhere"));
   ASSERT_TRUE(yj::testing::LinkFolderElsewhere(fs::JoinPath(program, "cdk"), elsewhere));
@@ -176,11 +184,8 @@ RecordedStart StartRecording() {
 // start reaches the login.
 TEST(StartupTest, ADamagedFolderIdentityEndsTheStartWithTheWayForward) {
   yj::testing::TempProgramFolder root;
-  const std::string program = InstalledProgramFolder(root);
-  std::mt19937 random(7);
-  const shell::Outcome setUp =
-      maintenance::RunFirstTimeSetup(shell::BuildPasswordMaterial().DatabasePassword(), random);
-  ASSERT_TRUE(setUp.ok) << setUp.message;
+  const std::string program = SetUpProgramFolder(root);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const std::string identity = fs::JoinPath(program, "cdk\\folder.ini");
   ASSERT_TRUE(fs::WriteFile(identity, "数据标识\tnot a token\r\n"));
   const RecordedStart refused = StartRecording();
