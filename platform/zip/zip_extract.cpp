@@ -458,21 +458,43 @@ ZipResult Extraction::Write(ProgressMeter& meter) {
     for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) stdfs::remove(*it, ec);  // only if empty
     return r;
   };
+  // Makes the folder and its missing parents; the system's reason in `why`
+  // when it cannot. A look at a parent that fails is that failure, never a
+  // parent taken for missing.
+  int why = 0;
   auto makeFolder = [&](const stdfs::path& folder) {
     std::vector<stdfs::path> missing;
-    for (stdfs::path p = folder; !p.empty() && !stdfs::exists(p, ec); p = p.parent_path()) {
+    for (stdfs::path p = folder; !p.empty(); p = p.parent_path()) {
+      std::error_code look;
+      stdfs::file_status state;
+      if (fs::detail::FileOpFails(fs::detail::FileOp::Stat))
+        look = std::make_error_code(std::errc::io_error);
+      else
+        state = stdfs::status(p, look);
+      if (stdfs::exists(state)) break;
+      if (look && look != std::errc::no_such_file_or_directory) {
+        why = look.value();
+        return false;
+      }
       missing.push_back(p);
       if (p == p.parent_path()) break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      if (!stdfs::create_directory(*it, ec) && !stdfs::is_directory(*it, ec)) return false;
+      std::error_code made;
+      if (!stdfs::create_directory(*it, made) && !stdfs::is_directory(*it, ec)) {
+        why = made ? made.value() : (ec ? ec.value() : EEXIST);
+        return false;
+      }
       madeFolders.push_back(*it);
     }
-    return stdfs::is_directory(folder, ec);
+    if (stdfs::is_directory(folder, ec)) return true;
+    why = ec ? ec.value() : ENOTDIR;
+    return false;
   };
   for (const PlannedEntry& e : m_entries) {
     const stdfs::path folder = e.path.isFolder ? e.native : e.native.parent_path();
-    if (!makeFolder(folder)) return undo(Fail("无法创建文件夹：" + ShowPath(folder)));
+    if (!makeFolder(folder))
+      return undo(Fail("无法创建文件夹：" + ShowPath(folder) + "（" + text::SystemErrorText(why) + "）"));
     if (e.path.isFolder) continue;
     ZipResult r = WriteFile(e, meter);
     if (!r.ok) return undo(r);
@@ -530,7 +552,8 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
   meter.IgnoreCancel();  // from here on files are replaced: the extraction runs to its end
   stdfs::create_directories(target, ec);
   if (!stdfs::is_directory(target, ec))
-    return Fail("无法创建文件夹：" + fs::ShownPath(targetFolder) + "（" + text::SystemErrorText(ec.value()) + "）");
+    return Fail("无法创建文件夹：" + fs::ShownPath(targetFolder) + "（" +
+                text::SystemErrorText(ec ? ec.value() : ENOTDIR) + "）");
   r = extraction.Write(meter);
   if (!r.ok) return r;
   meter.Finish();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/text/gbk.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "platform/zip/zip.h"
@@ -301,6 +302,42 @@ TEST_F(ZipSafety, ASplitBombIsRefusedWhateverTheSizesOfItsFiles) {
     EXPECT_NE(r.error.find(c.refusal), std::string::npos) << c.what << ": " << r.error;
     EXPECT_EQ(Snapshot(m_target), TargetBefore()) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace yj::zip
+
+namespace yj::zip {
+namespace {
+
+// A look at a folder on the way down that the disk refuses is that failure,
+// said with its reason; never a folder taken for missing and a bare
+// "无法创建文件夹" with the target half written.
+TEST_F(ZipSafety, ALookRefusedOnTheWayDownFailsWithTheDisksReasonAndWritesNothing) {
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容"), File("新/下/a.txt", "一"), File("b.txt", "二")}));
+  int refused = 0;
+  for (std::int64_t nth = 1; nth < 40; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_TRUE(fs::DeleteFolder(m_target));
+    ASSERT_TRUE(fs::CreateFolder(m_target));
+    ASSERT_TRUE(fs::WriteFile(m_target + "\\原有.txt", "原有内容"));
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, nth);
+    const ZipResult r = ExtractArchive(m_archive, m_target);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    if (r.ok) {
+      EXPECT_EQ(Snapshot(m_target), (std::map<std::string, std::string>{{"原有.txt", "新内容"},
+                                                                        {"新\\", "<folder>"},
+                                                                        {"新\\下\\", "<folder>"},
+                                                                        {"新\\下\\a.txt", "一"},
+                                                                        {"b.txt", "二"}}));
+      break;
+    }
+    ++refused;
+    EXPECT_NE(r.error.find("（磁盘读写错误）"), std::string::npos) << r.error;
+    EXPECT_EQ(Snapshot(m_target), TargetBefore());
+    EXPECT_FALSE(fs::FolderExists(m_target + "\\新").There());
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
