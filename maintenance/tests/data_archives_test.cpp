@@ -1039,6 +1039,13 @@ TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedBeforeTheDataAreJud
       {"the chart's journal renaming an absolute path over the chart",
        journal("hsk\\1001\\zzkm.ejn", {{"/etc/hostname", "zzkm.edb"}}), false, "管理员",
        "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+      // A NUL ends the name the system reads: "..\0" is "..".
+      {"the chart's journal renaming its table to the parent folder behind a NUL",
+       journal("hsk\\1001\\zzkm.ejn", {{"zzkm.edb", std::string("..\0x", 4)}}), false, "管理员",
+       "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+      {"the vouchers' journal removing the vouchers behind a NUL",
+       journal("hsk\\1001\\pz.ejn", {{std::string("pz.edb\0", 7), ""}}), false, "管理员",
+       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
       // Left without its table, the live one would stand in for it unsaid.
       {"the vouchers' journal removing the vouchers", journal("hsk\\1001\\pz.ejn", {{"pz.edb", ""}}), false, "管理员",
        "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 删除了它的表，不能完成"},

@@ -138,7 +138,10 @@ std::optional<std::vector<ReplaceStep>> DecodeSteps(const std::vector<unsigned c
     if (n == 0 || at + n > body.size()) return false;
     out.assign(reinterpret_cast<const char*>(body.data() + at), n);
     at += n;
-    return out.find('/') == std::string::npos && out != "." && out != "..";
+    // A name is one file of the table's folder: no separator, no NUL (the
+    // system would read the name only up to it, "..\0x" as ".."), never the
+    // folder itself or its parent.
+    return out.find('/') == std::string::npos && out.find('\0') == std::string::npos && out != "." && out != "..";
   };
   while (at < body.size()) {
     ReplaceStep s;
