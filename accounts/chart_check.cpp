@@ -163,15 +163,27 @@ Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std
   return Answer::Ok(std::move(pairs));
 }
 
-Result<std::set<std::string>> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused) {
-  using Answer = Result<std::set<std::string>>;
+std::string ChartPartners::NameOf(std::string_view code) const {
+  if (const auto found = nameByCode.find(code); found != nameByCode.end()) return found->second;
+  for (std::size_t i = 0; i < std::size(PartnerAccountCodes); ++i)
+    if (PartnerAccountCodes[i] == code) return std::string(PartnerAccounts[i]);
+  return {};
+}
+
+Result<ChartPartners> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused) {
+  using Answer = Result<ChartPartners>;
   shell::BookTable t = shell::OpenBookTable(books, GeneralAccountTableName);
   if (!t.ok()) return t.missing() ? Answer::Ok({}) : Answer::Failed(t.error() + "，" + std::string(refused));
   const int account = t->FieldPosition("总账科目"), code = t->FieldPosition("编号");
-  std::set<std::string> partners;
+  ChartPartners partners;
   const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
-    if (IsPartnerAccountRecord(r.Text(account), code > 0 ? r.Text(code) : std::string()))
-      partners.insert(r.Text(account));
+    const std::string name = r.Text(account), coded = code > 0 ? r.Text(code) : std::string();
+    if (!IsPartnerAccountRecord(name, coded)) return true;
+    partners.names.insert(name);
+    for (std::size_t i = 0; i < std::size(PartnerAccountCodes); ++i) {
+      if (coded == PartnerAccountCodes[i] || (coded.empty() && name == PartnerAccounts[i]))
+        partners.nameByCode.emplace(PartnerAccountCodes[i], name);
+    }
     return true;
   });
   if (!read) return Answer::Failed(shell::UnreadTableText(t.table()) + "，" + std::string(refused));

@@ -14,6 +14,8 @@
 // holds damaged records (one of which may be it) refuses naming them.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,11 +62,24 @@ using DetailPair = std::pair<std::string, std::string>;
 Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std::string_view refused);
 
 // The general accounts the chart marks as partner accounts
-// (IsPartnerAccountRecord: by code, whatever they are named now). Failed
-// with the table's reason, ending with `refused`, when zzkm.edb does not
-// read or holds damaged records (one may be a partner account). A chart not
-// made yet marks none.
-Result<std::set<std::string>> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused);
+// (IsPartnerAccountRecord: by code, whatever they are named now), each
+// under its code (an account the chart gives no code is known by its name,
+// and stands under the code PartnerAccountCodes gives that name). The one
+// answer to "which accounts keep partners, and what are they called now"
+// for the posting service's partner check, the accounts a document posts
+// to and the year-end's carry. Failed with the table's reason, ending with
+// `refused`, when zzkm.edb does not read or holds damaged records (one may
+// be a partner account). A chart not made yet marks none.
+struct ChartPartners {
+  std::set<std::string, std::less<>> names;                    // every partner account by its name now
+  std::map<std::string, std::string, std::less<>> nameByCode;  // a code's first account
+  bool Holds(std::string_view account) const { return names.contains(account); }
+  // The name the chart gives the partner account of `code` now; where the
+  // chart marks none, the name PartnerAccounts gives the code (which the
+  // chart then lacks, and a save refuses naming it).
+  std::string NameOf(std::string_view code) const;
+};
+Result<ChartPartners> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused);
 
 // The text of a missing general account: "科目表中没有总账科目“<name>”，<refused>".
 std::string MissingGeneralAccountText(std::string_view account, std::string_view refused);

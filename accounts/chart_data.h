@@ -28,7 +28,11 @@ inline constexpr std::string_view PartnerAccounts[] = {"应收账款", "应付�
 bool IsPartnerAccount(std::string_view account);
 // Their codes (编号 of zzkm.edb), in the same order. The code is what the
 // chart says an account is: it stays when 科目设置 renames the account.
-inline constexpr std::string_view PartnerAccountCodes[] = {"1122", "2202", "1221"};
+inline constexpr std::string_view ReceivableAccountCode = "1122";       // 应收账款
+inline constexpr std::string_view PayableAccountCode = "2202";          // 应付账款
+inline constexpr std::string_view OtherReceivableAccountCode = "1221";  // 其他应收款
+inline constexpr std::string_view PartnerAccountCodes[] = {ReceivableAccountCode, PayableAccountCode,
+                                                           OtherReceivableAccountCode};
 // Whether a general account of the chart, by its record's name and 编号, is
 // a partner account: its code is a partner code; an account the chart gives
 // no code is known by its name.

@@ -182,7 +182,7 @@ std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<A
   if (unknown.empty()) return {};
   // The partners documents posted: one more pass over pz.edb, only when
   // the chart lacks a pair.
-  const Result<std::set<std::string>> partnerAccounts = ChartPartnerAccounts(books, "不能结转");
+  const Result<ChartPartners> partnerAccounts = ChartPartnerAccounts(books, "不能结转");
   if (!partnerAccounts) return partnerAccounts.error();
   std::set<DetailPair> partners;
   shell::BookTable opened = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
@@ -193,7 +193,7 @@ std::string DetailsNotInChart(const shell::UnitBooks& books, const std::vector<A
   const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
     // A document names itself on every line it posts, its bank's too: only
     // a partner account's detail is a partner.
-    if (!r.Text(source).empty() && partnerAccounts->contains(r.Text(account)))
+    if (!r.Text(source).empty() && partnerAccounts->Holds(r.Text(account)))
       partners.emplace(r.Text(account), r.Text(detail));
     return true;
   });

@@ -1,5 +1,6 @@
 #include "documents/document_posting.h"
 
+#include "accounts/chart_data.h"
 #include "documents/document_tables.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -33,7 +34,11 @@ vouchers::PostingLine PartnerLine(const DocumentEntry& e, std::string summary, s
 
 }  // namespace
 
-std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) {
+std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e,
+                                                        const accounts::ChartPartners& partners) {
+  const std::string receivable = partners.NameOf(accounts::ReceivableAccountCode);
+  const std::string payable = partners.NameOf(accounts::PayableAccountCode);
+  const std::string lent = partners.NameOf(accounts::OtherReceivableAccountCode);
   const double a = text::TextToNumber(e.amount);
   const double x = text::TextToNumber(e.expenseAmount);
   const std::string& p = e.purpose;
@@ -42,15 +47,15 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) 
   const std::string moneyDetail = cash ? "" : e.bank;
   switch (TypeOfName(e.typeText)) {
     case DocumentType::GoodsReceipt:
-      return {Line(e, p, money, moneyDetail, a, 0, "真"), PartnerLine(e, p, "应收账款", 0, a, "真")};
+      return {Line(e, p, money, moneyDetail, a, 0, "真"), PartnerLine(e, p, receivable, 0, a, "真")};
     case DocumentType::OtherIncome:
       return {Line(e, p, "现金", "", a, 0, "真"), Line(e, "收到其他款项。" + p, "营业外收入", "", 0, a, "假")};
     case DocumentType::Withdrawal:
       return {Line(e, "提现。" + p, "银行存款", e.partner, 0, a, "真"), Line(e, p, "现金", "", a, 0, "真")};
     case DocumentType::GoodsPayment:
-      return {PartnerLine(e, p, "应付账款", a, 0, "假"), Line(e, p, money, moneyDetail, 0, a, "真")};
+      return {PartnerLine(e, p, payable, a, 0, "假"), Line(e, p, money, moneyDetail, 0, a, "真")};
     case DocumentType::StaffLoan:
-      return {PartnerLine(e, "借款报销，" + p, "其他应收款", a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
+      return {PartnerLine(e, "借款报销，" + p, lent, a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
     case DocumentType::Expense:
       return {Line(e, "个人借款。" + p, "管理费用", e.partner, a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
     case DocumentType::Deposit:
@@ -59,13 +64,12 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) 
       const bool noCash = text::MoneyEqual(a, 0);
       auto expense = Line(e, "个人借款。" + p, "管理费用", e.expenseDetail, x, 0, "真");
       if (e.balanceChoice == ReturnsCash) {
-        if (noCash) return {expense, PartnerLine(e, "借款报销，" + p, "其他应收款", 0, x, "真")};
-        return {expense, Line(e, p, "现金", "", a, 0, "真"),
-                PartnerLine(e, "借款报销，" + p, "其他应收款", 0, x + a, "真")};
+        if (noCash) return {expense, PartnerLine(e, "借款报销，" + p, lent, 0, x, "真")};
+        return {expense, Line(e, p, "现金", "", a, 0, "真"), PartnerLine(e, "借款报销，" + p, lent, 0, x + a, "真")};
       }
       if (e.balanceChoice == PaysOut) {
-        if (noCash) return {expense, PartnerLine(e, p, "其他应收款", 0, x, "真")};
-        return {expense, Line(e, p, "现金", "", 0, a, "真"), PartnerLine(e, p, "其他应收款", 0, x - a, "真")};
+        if (noCash) return {expense, PartnerLine(e, p, lent, 0, x, "真")};
+        return {expense, Line(e, p, "现金", "", 0, a, "真"), PartnerLine(e, p, lent, 0, x - a, "真")};
       }
       return {};
     }

@@ -174,6 +174,16 @@ std::string DetailSeparatorRefusal(const DocumentEntry& e) {
   return {};
 }
 
+// The voucher lines of the entry, the partner lines on the chart's partner
+// accounts as they are named now; failed, ending "不能保存", when the chart
+// cannot be read.
+Result<std::vector<vouchers::PostingLine>> PostedLines(const DocumentsContext& c, const DocumentEntry& e) {
+  using Answer = Result<std::vector<vouchers::PostingLine>>;
+  const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(c.books, "不能保存");
+  if (!partners) return Answer::Failed(partners.error());
+  return Answer::Ok(DocumentPostingLines(e, *partners));
+}
+
 }  // namespace
 
 std::string PartnerTablePath(const DocumentsContext& c, const DocumentEntry& e) {
@@ -218,13 +228,13 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   }
   if (type == DocumentType::LoanSettlement && !LoanSettlementBalances(e)) return refused("资金平衡选择错误", shell::NoIcon);
 
-  if (std::string missing = MissingAccount(c, DocumentPostingLines(e)); !missing.empty())
-    return refused(std::move(missing), ErrorIcon);
+  const Result<std::vector<vouchers::PostingLine>> lines = PostedLines(c, e);
+  if (!lines) return refused(lines.error(), ErrorIcon);
+  if (std::string missing = MissingAccount(c, *lines); !missing.empty()) return refused(std::move(missing), ErrorIcon);
   // In the vouchers mode the document posts its voucher: one whose lines
   // carry no amount would be no voucher, as the voucher window says.
   if (c.makeVouchers == 1) {
-    const std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e);
-    if (std::all_of(lines.begin(), lines.end(), [](const vouchers::PostingLine& l) {
+    if (std::all_of(lines->begin(), lines->end(), [](const vouchers::PostingLine& l) {
           return text::MoneyEqual(l.debit, 0) && text::MoneyEqual(l.credit, 0);
         }))
       return refused(std::string(vouchers::NoAmountVoucherText), QuestionIcon);
@@ -255,13 +265,15 @@ DocumentSavePlan PlanDocumentSave(const DocumentsContext& c, const DocumentEntry
     const double a = text::RoundMoney(text::TextToNumber(e.amount));
     p.statementLine = {store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a};
   }
-  if (std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e); !lines.empty()) {
+  Result<std::vector<vouchers::PostingLine>> lines = PostedLines(c, e);
+  if (!lines) p.unread = lines.error();
+  if (lines && !lines->empty()) {
     vouchers::NewVoucher v;
     v.year = static_cast<int>(text::TextToNumber(e.year));
     v.month = static_cast<int>(text::TextToNumber(e.month));
     v.day = static_cast<int>(text::TextToNumber(e.day));
     v.maker = c.books.operatorName;
-    v.lines = std::move(lines);
+    v.lines = std::move(*lines);
     p.voucher = std::move(v);
   }
   std::vector<std::string> folders{c.documentsFolder, c.books.folder, fs::ParentFolder(p.yearPath)};
@@ -291,6 +303,7 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     return result;
   };
+  if (!p.unread.empty()) return failed(p.unread);
   if (!change.Begin(p.changeFolder)) return failed(change.LastError());
 
   // The year table comes into being with the first save of its year, and

@@ -66,6 +66,9 @@ struct DocumentSavePlan {
   std::string statementPath;  // the statement table of the new line; empty for none
   std::vector<store::Value> statementLine;
   std::optional<vouchers::NewVoucher> voucher;  // none for a document without lines
+  // Why the chart's partner accounts, which the voucher's lines name, could
+  // not be read: WriteDocument then writes nothing and says it.
+  std::string unread;
   bool statementsMode = false;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/record_view.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/delimited_text.h"
@@ -33,6 +34,7 @@
 #include "shell/session/encrypted_ini.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
+#include "shell/session/password_material.h"
 #include "shell/session/permissions.h"
 
 namespace yj::maintenance {
@@ -125,18 +127,8 @@ struct RunMade {
   std::map<std::string, std::string> prints;  // file -> "<bytes>\t<SHA-256>"
 };
 
-// The stages after which the mark is written again, and the folders whose
-// tables the step after a stage rewrites in place (its fingerprints there
-// may be those of the stage before, or already the next's).
+// The stages after which the mark is written again.
 enum Stage { MarkWritten, OperatorsMade, TreeCopied, DatesShifted, ChartMade, PersonnelMade };
-std::vector<std::string> RewrittenAfter(int stage) {
-  switch (stage) {
-    case TreeCopied: return {"hsk", "gzk"};  // the sample dates shifted
-    case DatesShifted: return {"hsk"};       // the default chart
-    case ChartMade: return {"rsk"};          // the personnel demo data
-    default: return {};
-  }
-}
 
 // The first line of a mark: its form and whose it is. The third form names
 // the folder's data identity (folder_identity.h), which travels with the
@@ -212,6 +204,12 @@ bool Holds(const std::vector<std::string>& list, const std::string& path) {
   return std::find(list.begin(), list.end(), path) != list.end();
 }
 
+// A memo or index file of a listed table: it goes with its table.
+bool IsTableCompanion(const std::vector<std::string>& files, const std::string& path) {
+  const std::string extension = fs::Extension(path);
+  return (extension == ".edt" || extension == ".enx") && Holds(files, fs::ReplaceExtension(path, ".edb"));
+}
+
 // A file a listed table brings beside it (memo, index and journal of the
 // same name), or a work file of its rewrite or of a whole-file write.
 bool IsCompanionOfListed(const std::vector<std::string>& files, const std::string& path) {
@@ -252,11 +250,201 @@ int StageWriting(const std::string& file, const TreeListing& pristine) {
   return ChartMade;
 }
 
-// Why a listed file that stands is not shown to be the run's (its
-// fingerprint at the mark's last stage differs, outside what the step under
-// way rewrites; or it has none while the step that writes it has not
-// begun): someone else's records may stand there. One rule for every form
-// of the mark: only the mark proves a file the run's. The older forms (no
+// The group tree's empty table that the pristine tree carries.
+std::string TreeTemplate() { return fs::JoinPath(fs::InProgramFolder("ys\\spk"), shell::TreeTemplateTableName); }
+
+// The records the setup writes in the operator tables: the group tree's
+// one node 管理员, the default operator in the default group (his password
+// hashed as `hash`), the sample unit.
+std::vector<store::Value> GroupNodeRow() { return {"管理员", 0, 0, 1, 3, 1}; }
+std::vector<store::Value> DefaultOperatorRow(const std::string& hash, int editionCode) {
+  const shell::StoredPermissionTexts permissions = shell::DefaultPermissionTexts(editionCode);
+  // The one member's units: the sample unit that hsdw.edb holds.
+  const std::string units = shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}});
+  return {"管理员",          shell::DefaultOperatorName(), hash, permissions.names,
+          permissions.flags, store::Value::Bytes({}),      units};
+}
+std::vector<store::Value> SampleUnitRow() {
+  return {1001.0, SampleUnitName, SampleUnitAddress, SampleUnitLegalRepresentative, SampleUnitPhone};
+}
+
+// A table's records as the texts of their fields in field order, the fields
+// named in `aside` left out; a record flagged deleted begins with "*". What
+// a table holds, to set beside what the setup writes there. Without rows
+// when it cannot be read whole, with why, and whether the disk refused (a
+// look or read the system failed: the start fails, a later one may tell)
+// rather than found no table of the program there (a file cut short or
+// damaged, a table without its memo file: no table the setup wrote).
+using RowTexts = std::vector<std::vector<std::string>>;
+struct TableRead {
+  std::optional<RowTexts> rows;
+  std::string why;
+  bool diskRefused = false;
+};
+TableRead ReadRowTexts(const std::string& path, const std::vector<std::string>& aside) {
+  store::OpenOptions options;
+  options.password = shell::DecipherPassword(shell::BuildPasswordMaterial().DatabasePassword());
+  options.readOnly = true;
+  store::Table table;
+  TableRead read;
+  const auto refused = [&](std::string why) {
+    // The store names the system's reason in its text when the disk refused.
+    const std::string& system = store::LastStoreSystemError();
+    read.diskRefused = !system.empty() && why.find(system) != std::string::npos;
+    read.why = "不能读取（" + Reason(std::move(why)) + "） " + fs::ShownPath(path);
+    return read;
+  };
+  if (!table.Open(path, options)) return refused(table.LastError());
+  RowTexts rows;
+  bool damaged = false;
+  const bool scanned = table.Scan([&](const store::RecordView& record) {
+    damaged = record.IsDamaged();
+    if (damaged) return false;
+    std::vector<std::string> row{record.IsDeleted() ? "*" : ""};
+    for (int field = 1; field <= table.FieldCount(); ++field) {
+      if (!Holds(aside, table.FieldName(field))) row.push_back(record.Get(field).AsText());
+    }
+    rows.push_back(std::move(row));
+    return true;
+  });
+  if (!scanned) return refused(table.LastError());
+  if (damaged) return refused("其中有损坏的记录");
+  read.rows = std::move(rows);
+  return read;
+}
+
+// Why `file` is no table the setup wrote, or why the disk did not let it
+// be told (`unreadable`), from a read of a table that failed.
+std::string UnreadTable(const std::string& file, const TableRead& read, bool& unreadable) {
+  unreadable = read.diskRefused;
+  if (unreadable) return read.why;
+  return "其中的 " + file + " 不是首次运行设置写下的（" + read.why + "）";
+}
+
+RowTexts AsRowTexts(const std::vector<std::vector<store::Value>>& rows) {
+  RowTexts texts;
+  for (const auto& row : rows) {
+    texts.push_back({""});
+    for (const store::Value& value : row) texts.back().push_back(value.AsText());
+  }
+  return texts;
+}
+
+// Whether each record of `rows` is one of `written` (the records the setup
+// writes there), every one at most once.
+bool OnlyRecordsOf(RowTexts rows, RowTexts written) {
+  for (const auto& row : rows) {
+    const auto found = std::find(written.begin(), written.end(), row);
+    if (found == written.end()) return false;
+    written.erase(found);
+  }
+  return true;
+}
+
+// The operator tables as the setup writes them: at most the group tree's
+// node (or the records of the empty tree it copies first), the default
+// operator with the default password (his hash is salted, so it is
+// checked, not compared) and the sample unit. "" when `table` (one of the
+// three) holds no more, else what it holds beyond.
+std::string OperatorTableBeyondSetup(const std::string& table, bool& unreadable) {
+  const std::string name = fs::FileName(table);
+  const TableRead read = ReadRowTexts(fs::InProgramFolder(table), {});
+  if (!read.rows) return UnreadTable(table, read, unreadable);
+  RowTexts written;
+  if (name == shell::OperatorTableName) {
+    for (const auto& row : *read.rows) {
+      // The hash of the default password, as it stands, or the record is none of the setup's.
+      if (row.size() > 3 && cipher::VerifyPassword(row[3], shell::DefaultOperatorPassword()))
+        written = AsRowTexts({DefaultOperatorRow(row[3], shell::EditionCode)});
+    }
+  } else if (name == shell::UnitTableName) {
+    written = AsRowTexts({SampleUnitRow()});
+  } else {
+    const TableRead copied = ReadRowTexts(TreeTemplate(), {});
+    if (!copied.rows) return UnreadTable(table, copied, unreadable);
+    written = AsRowTexts({GroupNodeRow()});
+    written.insert(written.end(), copied.rows->begin(), copied.rows->end());
+  }
+  if (OnlyRecordsOf(*read.rows, written)) return {};
+  return "其中的 " + table + " 不是首次运行设置写下的（有设置没有写下的记录：" +
+         (name == shell::OperatorTableName ? std::string("另有操作员，或密码、权限改过") : std::string("另有数据")) +
+         "）";
+}
+
+// The fields the sample-date shift changes in the tables of hsk and gzk it
+// rewrites in place (samplebooks/sample_dates.h).
+const std::vector<std::string> ShiftedFields = {"年", "月", "日"};
+
+// Why a listed file that stands, and that no fingerprint of the mark shows
+// to be the run's (the step under way writes or rewrites it), holds what
+// the setup did not write; "" when it holds nothing else. What each step
+// writes: the folder's identity named by the mark and the operator tables
+// (OperatorTableBeyondSetup); a copy of ys, byte for byte; the records of
+// ys's table with their dates shifted. The default chart (from the
+// folder's cspz.ini), the personnel demo data (drawn at random) and the
+// start marker cdk\cdk.ini are taken while their step is under way.
+// `unreadable` when a file could not be read to tell.
+std::string BeyondSetup(const RunMade& made, const std::string& file, bool& unreadable) {
+  const std::string path = fs::InProgramFolder(file);
+  const std::string table = fs::ReplaceExtension(file, ".edb");
+  const std::string top = text::SplitText(file, "\\").front();
+  if (file == FolderIdentityFile) {
+    const fs::RecordFile standing = fs::ReadRecordFile(path, MarkBytesAtMost);
+    unreadable = standing.state == fs::RecordFile::State::Unreadable;
+    if (unreadable) return standing.why;
+    if (standing.Read() && standing.text == FolderIdentityText(made.identity)) return {};
+    return "其中的 " + file + " 不是首次运行设置写下的（数据标识不同）";
+  }
+  std::string why;
+  const auto failed = [&](std::string reason) {
+    unreadable = true;
+    return reason;
+  };
+  // A memo or index file whose listed table is gone (a removal cut short
+  // takes the table first) holds no record.
+  if (IsTableCompanion(made.files, file)) {
+    const fs::Look standing = fs::FileExists(fs::InProgramFolder(table));
+    if (standing.Failed()) return failed(standing.Why());
+    if (standing.NotThere()) return {};
+  }
+  for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
+    if (table == fs::JoinPath(shell::SystemFolderName, name)) return OperatorTableBeyondSetup(table, unreadable);
+  }
+  // What the copy of ys wrote, byte for byte.
+  const fs::Look copied = fs::FileExists(fs::InProgramFolder(fs::JoinPath("ys", file)));
+  if (copied.Failed()) return failed(copied.Why());
+  if (copied.There()) {
+    const std::optional<std::string> now = Fingerprint(file, why);
+    const std::optional<std::string> before = now ? Fingerprint(fs::JoinPath("ys", file), why) : std::nullopt;
+    if (!before) return failed(why);
+    if (*now == *before) return {};
+  }
+  // The records of ys's table with their dates shifted, while the shift is under way.
+  const std::string original = fs::InProgramFolder(fs::JoinPath("ys", table));
+  const fs::Look shiftedTable =
+      made.stage == TreeCopied && (top == "hsk" || top == "gzk") ? fs::FileExists(original) : fs::Look::Nothing();
+  if (shiftedTable.Failed()) return failed(shiftedTable.Why());
+  if (shiftedTable.There()) {
+    const TableRead rows = ReadRowTexts(fs::InProgramFolder(table), ShiftedFields);
+    if (!rows.rows) return UnreadTable(file, rows, unreadable);
+    const TableRead shifted = ReadRowTexts(original, ShiftedFields);
+    if (!shifted.rows) return UnreadTable(file, shifted, unreadable);
+    if (*rows.rows == *shifted.rows) return {};
+  }
+  const bool chart = table == fs::JoinPath("hsk", shell::GeneralAccountTableName) ||
+                     table == fs::JoinPath("hsk", shell::DetailAccountTableName);
+  if ((made.stage == DatesShifted && chart) ||
+      (made.stage == ChartMade && (top == "rsk" || file == fs::JoinPath(shell::SystemFolderName, "cdk.ini"))))
+    return {};
+  return "其中的 " + file + " 不是首次运行设置写下的（其中有设置没有写下的内容）";
+}
+
+// Why a listed file that stands is not shown to be the run's: someone
+// else's records may stand there. One rule for every form of the mark: a
+// listed file is the run's only as the mark proves it (its fingerprint at
+// the mark's last stage), or, where the step under way writes or rewrites
+// it, as it holds nothing but what that step writes (BeyondSetup); one the
+// step that writes it has not begun is never the run's. The older forms (no
 // identity: the first, with no head line, and the second, naming the
 // program folder's path) say neither how far the run went nor what it
 // wrote, so every listed file that stands is unproven. "" when every one is
@@ -265,17 +453,20 @@ std::string ForeignRecords(const RunMade& made, const TreeListing& pristine, boo
   const bool staged = !made.identity.empty();
   for (const std::string& listed : made.files) {
     const std::string file = fs::ToProgramSeparators(listed);
-    if (made.prints.contains(listed) || (staged && StageWriting(file, pristine) <= made.stage + 1)) continue;
+    if (made.prints.contains(listed)) continue;
     const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));
     if (standing.state == fs::RecordFile::State::Unreadable) {
       unreadable = true;
       return standing.why;
     }
     if (standing.Absent()) continue;
+    if (staged && StageWriting(file, pristine) <= made.stage + 1) {
+      if (const std::string why = BeyondSetup(made, file, unreadable); !why.empty()) return why;
+      continue;
+    }
     if (!staged) return "其中的 " + file + " 不是首次运行设置写下的（旧式的标记没有记下设置写下的内容，不能确认）";
     return "其中的 " + file + " 不是首次运行设置写下的（设置还没有进行到写它的一步）";
   }
-  const std::vector<std::string> rewritten = RewrittenAfter(made.stage);
   for (const auto& [file, print] : made.prints) {
     const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));
     if (standing.state == fs::RecordFile::State::Unreadable) {
@@ -283,15 +474,17 @@ std::string ForeignRecords(const RunMade& made, const TreeListing& pristine, boo
       return standing.why;
     }
     if (standing.Absent()) continue;
-    const std::string top = text::SplitText(file, "\\").front();
-    if (std::find(rewritten.begin(), rewritten.end(), top) != rewritten.end()) continue;
     std::string why;
     const std::optional<std::string> now = Fingerprint(file, why);
     if (!now) {
       unreadable = true;
       return why;
     }
-    if (*now != print) return "其中的 " + file + " 已不是首次运行设置写下的（内容不同）";
+    if (*now == print) continue;
+    // Rewritten since (by the step under way) or by someone else: judged by what it holds.
+    if (why = BeyondSetup(made, fs::ToProgramSeparators(file), unreadable); why.empty()) continue;
+    if (unreadable) return why;
+    return "其中的 " + file + " 已不是首次运行设置写下的（内容不同）";
   }
   return {};
 }
@@ -436,11 +629,17 @@ MarkVerdict ReadMark(std::string_view text) {
 std::string RemoveRunMade(const RunMade& made) {
   store::CloseAllTables();
   for (auto it = made.files.rbegin(); it != made.files.rend(); ++it) {
+    // Deleted with its table, after it: a table never stands without its memo file.
+    if (IsTableCompanion(made.files, fs::ToProgramSeparators(*it))) continue;
     const std::optional<std::string> path = fs::PathInsideProgramFolder(*it);
     if (!path) return "不在程序目录之内或经过链接，没有删除 " + *it;
     const bool table = fs::Extension(*path) == ".edb";
-    if (table ? store::DeleteTableFiles(*path) : fs::DeleteFile(*path)) continue;
-    const std::string why = table ? store::LastStoreSystemError() : fs::LastFileError();
+    // A table goes before its memo, index and journal files: a removal
+    // refused or cut short never leaves a table without its memo file,
+    // which no judgement of a mark could tell from one copied in alone.
+    if (!fs::DeleteFile(*path)) return "不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(*path);
+    if (!table || store::DeleteTableFiles(*path)) continue;
+    const std::string why = store::LastStoreSystemError();
     // The deletion failed either way: a look that fails says the table's
     // own reason, as one that finds it standing does.
     if (!fs::Exists(*path).NotThere() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
@@ -497,30 +696,24 @@ shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, 
 
   // The group tree: the pristine tree's empty tree table with one node.
   const std::string tree = InSystemFolder(shell::GroupTreeTableName);
-  const std::string treeTemplate = fs::JoinPath(fs::InProgramFolder("ys\\spk"), shell::TreeTemplateTableName);
-  if (!store::CopyTableFiles(treeTemplate, tree))
+  if (!store::CopyTableFiles(TreeTemplate(), tree))
     return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
   {
     store::Table table;
-    if (!table.Open(tree, password) || !table.Clear() || !table.AddRecord({"管理员", 0, 0, 1, 3, 1}) || !table.Close())
+    if (!table.Open(tree, password) || !table.Clear() || !table.AddRecord(GroupNodeRow()) || !table.Close())
       return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
   }
 
   // The operator table with the default group.
   const std::string hash = cipher::HashPassword(shell::DefaultOperatorPassword());
   if (hash.empty()) return shell::Outcome::Failure("不能生成默认密码", shell::ErrorIcon);
-  const shell::StoredPermissionTexts permissions = shell::DefaultPermissionTexts(editionCode);
-  // The one member's units: the sample unit that hsdw.edb holds.
-  const std::string units = shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}});
   if (shell::Outcome done = WriteTable(InSystemFolder(shell::OperatorTableName), shell::OperatorGroupFields(), password,
-                                       {{"管理员", shell::DefaultOperatorName(), hash, permissions.names,
-                                         permissions.flags, store::Value::Bytes({}), units}});
+                                       {DefaultOperatorRow(hash, editionCode)});
       !done)
     return done;
 
   // The unit table with the sample unit.
-  return WriteTable(InSystemFolder(shell::UnitTableName), shell::AccountingUnitFields(), password,
-                    {{1001.0, SampleUnitName, SampleUnitAddress, SampleUnitLegalRepresentative, SampleUnitPhone}});
+  return WriteTable(InSystemFolder(shell::UnitTableName), shell::AccountingUnitFields(), password, {SampleUnitRow()});
 }
 
 shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random) {

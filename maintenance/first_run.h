@@ -29,9 +29,11 @@
 // program folder, or nothing, and is judged by the rest), every path it
 // lists is one the setup makes, lies inside the program folder and is
 // reached without a link, each folder it would remove holds only what the
-// setup makes, and each file with a fingerprint is as the run left it
-// (outside what the step under way rewrites). Any other mark is refused
-// whole: nothing is removed, the mark stays, and the message says so
+// setup makes, and each file it lists holds nothing the setup did not
+// write: as the run left it by its fingerprint, or, where the step under
+// way writes it, no record beyond that step's (the default operator with
+// the default password, the sample unit, a copy of ys). Any other mark is
+// refused whole: nothing is removed, the mark stays, and the message says so
 // (docs/data-layout.md, "The mark setup.unfinished"). A mark, a marker or
 // a file that cannot be read is no mark refused: the start fails there,
 // naming the file and the reason.

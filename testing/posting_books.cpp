@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "accounts/account_tables.h"
+#include "accounts/chart_data.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -124,9 +125,14 @@ void PostingBooks::WriteChart(const std::vector<ChartAccount>& accounts) const {
   ASSERT_TRUE(fs::CreateFolder(m_unit));
   ASSERT_TRUE(store::CreateTable(path, accounts::GeneralAccountFields(), m_password));
   std::vector<std::vector<store::Value>> rows;
-  // 编号 is unique in the chart (an empty one counts): 1001, 1002, ...
-  for (const ChartAccount& a : accounts)
-    rows.push_back({a.name, a.side, a.shortcut, store::Value(), std::to_string(1001 + rows.size()), a.kind});
+  // 编号 is unique in the chart (an empty one counts): 1001, 1002, ...; the
+  // partner accounts bear their codes, as in the default chart.
+  for (const ChartAccount& a : accounts) {
+    std::string code = std::to_string(1001 + rows.size());
+    for (std::size_t i = 0; i < std::size(accounts::PartnerAccounts); ++i)
+      if (a.name == accounts::PartnerAccounts[i]) code = accounts::PartnerAccountCodes[i];
+    rows.push_back({a.name, a.side, a.shortcut, store::Value(), code, a.kind});
+  }
   Append(path, m_password, rows);
 }
 

@@ -28,23 +28,25 @@ namespace {
 constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
 
 // A line whose 明细科目 is a partner a document picked: only on the accounts
-// the chart keeps partners under (accounts::IsPartnerAccount). The flag on
-// any other account exempts nothing: its detail is checked as any other.
-bool IsPartnerLine(const PostingLine& p) { return p.partnerDetail && accounts::IsPartnerAccount(p.account); }
+// the chart keeps partners under, by their codes whatever they are named
+// now (accounts::ChartPartnerAccounts). The flag on any other account
+// exempts nothing: its detail is checked as any other.
+bool IsPartnerLine(const PostingLine& p, const accounts::ChartPartners& partners) {
+  return p.partnerDetail && partners.Holds(p.account);
+}
 
 // The partner as a key text: outer blanks, full-width ones too, go, as the
 // partner tables keep their names.
 std::string PartnerName(const PostingLine& p) { return text::NormalizeKeyText(p.detail); }
 
-}  // namespace
-
-std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
-                                   std::string_view refused) {
+// VoucherAccountsRefusal with the chart's partner accounts read.
+std::string AccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
+                            const accounts::ChartPartners& partners, std::string_view refused) {
   std::vector<std::string> named;
   std::vector<accounts::DetailReference> places;
   for (const PostingLine& p : lines) {
     named.push_back(p.account);
-    if (!IsPartnerLine(p)) places.push_back({p.account, p.detail});
+    if (!IsPartnerLine(p, partners)) places.push_back({p.account, p.detail});
   }
   std::string missing = accounts::MissingGeneralAccountRefusal(books, named, refused);
   if (!missing.empty()) return missing;
@@ -52,9 +54,18 @@ std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vec
   // left empty or blank (full-width blanks too) would stand in the current
   // account's ledger under no partner.
   for (const PostingLine& p : lines)
-    if (IsPartnerLine(p) && PartnerName(p).empty())
+    if (IsPartnerLine(p, partners) && PartnerName(p).empty())
       return "总账科目“" + p.account + "”没有指明往来单位，" + std::string(refused);
   return accounts::MissingLineDetailRefusal(books, places, refused);
+}
+
+}  // namespace
+
+std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
+                                   std::string_view refused) {
+  const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(books, refused);
+  if (!partners) return partners.error();
+  return AccountsRefusal(books, lines, *partners, refused);
 }
 
 Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
@@ -63,6 +74,8 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   result.year = v.year;
   result.month = v.month;
   if (v.lines.empty()) return Answer::Failed(std::string(EmptyVoucherText));
+  const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(books, MissingAccountRefused);
+  if (!partners) return Answer::Failed(partners.error());
 
   std::vector<VoucherLine> lines;
   lines.reserve(v.lines.size());
@@ -77,7 +90,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     l.summary = p.summary;
     l.account = p.account;
     l.postingAccount = p.account;
-    l.detail = IsPartnerLine(p) ? PartnerName(p) : p.detail;
+    l.detail = IsPartnerLine(p, *partners) ? PartnerName(p) : p.detail;
     l.debit = CentAmount(p.debit);
     l.credit = CentAmount(p.credit);
     l.direction = p.direction;
@@ -104,7 +117,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));
   // Every account and detail named is in the chart as it stands now: the
   // caller's copy of a set or a list may predate a rename or a deletion.
-  if (std::string missing = VoucherAccountsRefusal(books, v.lines, MissingAccountRefused); !missing.empty())
+  if (std::string missing = AccountsRefusal(books, v.lines, *partners, MissingAccountRefused); !missing.empty())
     return Answer::Failed(std::move(missing));
 
   shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);

@@ -20,7 +20,8 @@
 //   has some: the caller's accounts came from a copy (a wage set, a list)
 //   that may predate a rename, a deletion or a new chart. A partner a
 //   document picked (PostingLine::partnerDetail) on a partner account
-//   (accounts::IsPartnerAccount: 应收账款, 应付账款, 其他应收款) is the one
+//   (accounts::ChartPartnerAccounts: 应收账款, 应付账款, 其他应收款 as the
+//   chart marks them by code, whatever they are named now) is the one
 //   明细科目 the chart need not hold: partners come with their first
 //   document. It is stored as its name without outer blanks (full-width
 //   ones too, text::NormalizeKeyText), and a partner left blank is refused
@@ -65,7 +66,7 @@ struct PostingLine {
   // 明细科目 is the partner (customer, supplier, borrower) a document picked
   // from its partner table: a current account's detail that comes into the
   // books with its first document, so the chart's detail tables are not
-  // asked for it. Only on a partner account (accounts::IsPartnerAccount);
+  // asked for it. Only on a partner account (accounts::ChartPartnerAccounts);
   // every other 明细科目 is checked against them.
   bool partnerDetail = false;
 };

@@ -65,7 +65,7 @@ TEST(DocumentPosting, EachTypePostsItsLines) {
     e.purpose = "货款";
     e.number = "X1";
     e.reconciliation = "对账";
-    const auto lines = DocumentPostingLines(e);
+    const auto lines = DocumentPostingLines(e, {});
     ASSERT_EQ(lines.size(), c.lines.size());
     double debit = 0, credit = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -91,7 +91,7 @@ TEST(DocumentPosting, AmountsAreKeptToTheCent) {
   DocumentEntry e;
   e.typeText = "日常报销";
   e.amount = text::NumberToText(0.1 + 0.2);
-  const auto lines = DocumentPostingLines(e);
+  const auto lines = DocumentPostingLines(e, {});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(text::MoneyEqual(lines[0].debit, 0.3));
   EXPECT_TRUE(text::MoneyEqual(lines[1].credit, 0.3));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "accounts/general_accounts.h"
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/fs/kill_point.h"
@@ -90,6 +91,48 @@ TEST_F(DocumentSaveTest, KeepsTheDocumentAndPostsItsVoucher) {
   const auto before = Snapshot();
   EXPECT_EQ(Texts(SaveDocument(m_context, e)), std::vector<std::string>{"编号重复，不能保存"});
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The partner accounts are what the chart's codes say: after 科目设置 gives
+// 应收账款, 应付账款 and 其他应收款 other names (the chart keeps their codes),
+// a document posts its partner line on the account of the code under its
+// new name, with the partner as its detail, and passes the posting
+// service's partner check.
+TEST_F(DocumentSaveTest, ADocumentPostsOnThePartnerAccountOfItsCodeWhateverItIsNamedNow) {
+  const shell::AccountingContext chart{m_context.books};
+  const struct {
+    const char *type, *partner, *code, *account, *renamed, *accountCode, *shortcut;
+  } cases[] = {{"收货款", "东方商行", "K01", "应收账款", "应收帐款", "1122", "yszk"},
+               {"付货款", "华北纸业", "G01", "应付账款", "应付帐款", "2202", "yfzk"},
+               {"职工借款", "王五", "Y01", "其他应收款", "其它应收款", "1221", "qtysk"}};
+  for (const auto& c : cases) {
+    Add(Unit("zzkm.edb"), [&](store::Table& t) {
+      EXPECT_TRUE(t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == c.account; }, "编号",
+                                 c.accountCode));
+    });
+    store::CloseAllTables();
+    const shell::Outcome renamed = accounts::ModifyGeneralAccount(
+        chart, c.account, {c.renamed, c.shortcut, c.accountCode, "真", accounts::AccountKind::Plain});
+    ASSERT_TRUE(renamed.ok) << renamed.message;
+    store::CloseAllTables();
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    DocumentEntry e = Receipt();
+    e.typeText = c.type;
+    e.partner = c.partner;
+    e.partnerCode = c.code;
+    e.number = std::string("DZ") + c.code;
+    const SaveResult r = SaveDocument(m_context, e);
+    EXPECT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages.front().message);
+    const auto lines = Lines();
+    const auto partner = std::find_if(lines.begin(), lines.end(), [&](const vouchers::VoucherLine& l) {
+      return l.sourceNumber == e.number && l.account == c.renamed;
+    });
+    ASSERT_NE(partner, lines.end());
+    EXPECT_EQ(partner->detail, c.partner);
+    EXPECT_TRUE(text::MoneyEqual(partner->debit + partner->credit, 500));
+  }
 }
 
 TEST_F(DocumentSaveTest, RefusalsWriteNothing) {

@@ -27,6 +27,7 @@
 #include "platform/fs/resolved_path.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/pristine_tree.h"
 #include "samplebooks/tests/seeded_folder.h"
@@ -214,9 +215,13 @@ TEST_F(FirstRunMarkTest, AMarkOfAnotherFolderOrOfAFolderSetUpWholeRemovesNothing
 TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes) {
   ASSERT_TRUE(fs::CreateFolder(InProgram("lsk")));
   ASSERT_TRUE(fs::CreateFolder(InProgram("cdk")));
-  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "half made"));
-  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\notes.txt"), "not the setup's"));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "no table"));
   const std::string mark = OwnHead() + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n";
+  ExpectRefused(mark, "a file in place of the operator table that is no table");
+  // The operator table as the run left it before its first record.
+  ASSERT_TRUE(store::DeleteTableFiles(InProgram("cdk\\pswd.edb")));
+  ASSERT_TRUE(store::CreateTable(InProgram("cdk\\pswd.edb"), shell::OperatorGroupFields(), DbText()));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\notes.txt"), "not the setup's"));
   ExpectRefused(mark, "a file the run does not make");
   ASSERT_TRUE(fs::DeleteFile(InProgram("cdk\\notes.txt")));
 
@@ -351,7 +356,7 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   // with a temporary file beside it), and the leftovers of the sweep.
   ASSERT_TRUE(fs::CreateFolder(InProgram("lsk")));
   ASSERT_TRUE(fs::CreateFolder(InProgram("cdk")));
-  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "half made"));
+  ASSERT_TRUE(store::CreateTable(InProgram("cdk\\pswd.edb"), shell::OperatorGroupFields(), DbText()));
   ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\.pswd.edb.tmp12-34"), "half"));
   ASSERT_TRUE(fs::WriteFile(InProgram(".vedi.ini.tmp5-6"), "half"));
   ASSERT_TRUE(fs::CreateFolder(InProgram("qlk.new\\hsk")));
@@ -455,9 +460,15 @@ TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDele
   const std::string vouchers = "hsk\\1001\\pz.edb";
   std::int64_t voucherCount = 0;
   {
+    // A voucher line typed since: the sample's first one again.
     store::Table table;
     ASSERT_TRUE(table.Open(InProgram(vouchers), shell::DecipherPassword(Db())));
+    ASSERT_TRUE(table.GoFirst());
+    std::vector<store::Value> line;
+    for (int field = 1; field <= table.FieldCount(); ++field) line.push_back(table.Get(field));
+    ASSERT_TRUE(table.AddRecord(line));
     voucherCount = table.RecordCount();
+    ASSERT_TRUE(table.Close());
   }
   ASSERT_GT(voucherCount, 0);
   store::CloseAllTables();
@@ -466,6 +477,8 @@ TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDele
   ASSERT_TRUE(fs::DeleteFile(InProgram("cdk\\cdk.edb")));
   const std::string listed = "D\tlsk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\nF\t" + vouchers + "\r\n";
   const std::string print = "H\t5\t" + std::string(64, 'a') + "\tcdk\\pswd.edb\r\n";
+  const std::string operators = "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n";
+  const std::string newest = "YJSETUP\t3\t" + id + "\r\n";
   const std::pair<const char*, std::string> marks[] = {
       {"the first form, no head line", listed},
       {"the first form, the operators only", "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
@@ -473,6 +486,12 @@ TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDele
       {"the second form, the operators only", Head(m_program) + "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
       {"the newest form", "YJSETUP\t3\t" + id + "\r\n" + listed},
       {"the newest form, another run's fingerprints", "YJSETUP\t3\t" + id + "\r\n" + listed + "S\t1\r\n" + print},
+      // The step under way, which writes the tables listed: what they hold tells.
+      {"the newest form, the operators only", newest + operators},
+      {"the newest form, the operators only, after the identity", newest + "F\tcdk\\folder.ini\r\n" + operators},
+      {"the newest form, the vouchers while ys is copied", newest + "F\t" + vouchers + "\r\nS\t1\r\n"},
+      {"the newest form, the vouchers while the dates shift",
+       newest + "F\t" + vouchers + "\r\nS\t2\r\nH\t5\t" + std::string(64, 'a') + "\t" + vouchers + "\r\n"},
   };
   const auto program = Program();
   for (const auto& [what, mark] : marks) {
