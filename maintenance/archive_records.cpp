@@ -76,7 +76,7 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
   if (members.empty()) return "";
   const fs::Look look = fs::FileExists(groupTree);
   if (look.Failed()) return look.Why();
-  if (look.NotThere()) return "没有分组表 " + tree + "，单位权限中看不到操作员表 " + operators + " 中的任何分组";
+  if (look.NotThere()) return "";  // judged as the login judges: no tree, no judgement
   const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(groupTree, databasePassword);
   if (!nodes) return "分组表 " + tree + " 已损坏";
   const std::set<std::string> shown = shell::ShownGroupPaths(*nodes);

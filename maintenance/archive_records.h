@@ -37,8 +37,9 @@ std::string VoucherRecordsRefusal(std::string_view relativePath, std::string_vie
 // below it, of the same path), or the window shows none of its rights and
 // no one can see or take them. Named by the tables' places in the program
 // folder (cdk\pswd.edb, cdk\ztfl.edb), the member and the group. "" when
-// every member's group is shown; a tree that is not there or does not read
-// shows none, and is said.
+// every member's group is shown, or when no tree stands there at all (a
+// folder of no first run: the login does not judge by one either); a tree
+// that does not read shows none, and is said.
 std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std::string& groupTree,
                                      const shell::PasswordEntry& databasePassword);
 
