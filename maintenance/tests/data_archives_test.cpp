@@ -738,6 +738,8 @@ class CraftedExportTest : public DataArchivesTest {
       EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
       EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
       EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+      // The archive's own names, never the work copy the user never sees.
+      EXPECT_EQ(outcome.message.find(fs::ShownPath(RestoreStagingPath())), std::string::npos) << outcome.message;
       EXPECT_EQ(Data(), before);
       return;
     }
