@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_table_write.h"
@@ -57,6 +60,33 @@ bool RenameUnitsInEntry(std::string& entry, const std::map<std::string, std::str
 }
 
 }  // namespace
+
+std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std::string& groupTree,
+                                     const shell::PasswordEntry& databasePassword) {
+  const std::string operators = fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable));
+  const std::string tree = fs::ShownPath(shell::RelativeTablePath(shell::GroupTreeTable));
+  std::int64_t damaged = 0;
+  const shell::OperatorGroups groups = shell::ReadOperatorGroupTable(operatorTable, databasePassword, damaged);
+  if (!groups) return "操作员表 " + operators + " 不能读取（" + groups.error() + "）";
+  std::vector<std::pair<std::string, std::string>> members;  // group, member
+  for (const shell::OperatorGroupRecord& group : *groups) {
+    for (const std::string& member : group.members)
+      if (!member.empty()) members.emplace_back(group.groupPath, member);
+  }
+  if (members.empty()) return "";
+  const fs::Look look = fs::FileExists(groupTree);
+  if (look.Failed()) return look.Why();
+  if (look.NotThere()) return "";  // judged as the login judges: no tree, no judgement
+  const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(groupTree, databasePassword);
+  if (!nodes) return "分组表 " + tree + " 已损坏";
+  const std::set<std::string> shown = shell::ShownGroupPaths(*nodes);
+  for (const auto& [group, member] : members) {
+    if (shown.count(group) == 0)
+      return "操作员表 " + operators + " 中操作员“" + member + "”的分组“" + group + "”不在分组表 " + tree +
+             " 中，单位权限中看不到它的权限";
+  }
+  return "";
+}
 
 std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const std::string& unitTable,
                                         const shell::PasswordEntry& databasePassword) {

@@ -31,6 +31,18 @@ std::string VoucherRecordsRefusal(std::string_view relativePath, std::string_vie
 // through the one writer of the operator table (operator_table_write.h);
 // nothing is written when every name agrees already. "" when done, else
 // the reason.
+// Why the operator table at `operatorTable` would leave an operator in a
+// group that 单位权限 does not show: every group of pswd.edb with a member
+// must be a group of the group tree at `groupTree` (a node without nodes
+// below it, of the same path), or the window shows none of its rights and
+// no one can see or take them. Named by the tables' places in the program
+// folder (cdk\pswd.edb, cdk\ztfl.edb), the member and the group. "" when
+// every member's group is shown, or when no tree stands there at all (a
+// folder of no first run: the login does not judge by one either); a tree
+// that does not read shows none, and is said.
+std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std::string& groupTree,
+                                     const shell::PasswordEntry& databasePassword);
+
 std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const std::string& unitTable,
                                         const shell::PasswordEntry& databasePassword);
 

@@ -123,6 +123,12 @@ std::optional<ParsedStamp> ParseStamp(std::string_view text) {
   return stamp;
 }
 
+// What a link in the clean-up store (at `path` below qlk) is said as: the
+// put-back copies no link, and the user moves it away.
+std::string LinkInStoreText(const std::string& path) {
+  return "清理库中的 " + path + " 是一个链接，程序不经链接读写（请把它移出程序目录）";
+}
+
 // What is wrong with the store (relative to the program folder) against its
 // stamp: "" when it holds every folder and file listed, as listed, and no
 // link leads anywhere from it.
@@ -130,17 +136,26 @@ std::optional<ParsedStamp> ParseStamp(std::string_view text) {
 // store, which a later look may find whole.
 std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp, bool& unlooked) {
   const std::string root = fs::InProgramFolder(store);
+  // What stands at `path` of the store in place of what the stamp lists:
+  // a link (one that leads nowhere reads as nothing) named as one, or
+  // `missing`.
+  const auto inPlaceOf = [&](const std::string& path, const std::string& missing) {
+    const fs::Look link = fs::LinkStandsAt(fs::JoinPath(root, path));
+    unlooked = link.Failed();
+    if (unlooked) return link.Why();
+    return link.There() ? LinkInStoreText(path) : missing;
+  };
   for (const std::string& name : stamp.folders) {
     const fs::Look folder = fs::FolderExists(fs::JoinPath(root, name));
     unlooked = folder.Failed();
     if (unlooked) return folder.Why();
-    if (folder.NotThere()) return "清理库缺少 " + name;
+    if (folder.NotThere()) return inPlaceOf(name, "清理库缺少 " + name);
   }
   for (const auto& [path, size] : stamp.files) {
     const std::string top = text::SplitText(path, "\\").front();
     if (std::find(stamp.folders.begin(), stamp.folders.end(), top) == stamp.folders.end())
       return "清理库的标记列有不属于其目录的文件 " + path;
-    if (fs::FileSize(fs::JoinPath(root, path)) != size) return "清理库缺少 " + path + "（或大小不符）";
+    if (fs::FileSize(fs::JoinPath(root, path)) != size) return inPlaceOf(path, "清理库缺少 " + path + "（或大小不符）");
   }
   // What the put-back copies is each listed folder whole: nothing in it may
   // lead elsewhere.
@@ -150,17 +165,17 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     ListTree(root, name, folders, files);
     for (const auto& [path, size] : files) folders.push_back(path);
     for (const std::string& path : folders) {
-      if (!ReachedAsSpelled(store + "\\" + path))
-        return "清理库中的 " + path + " 是指向别处的链接（请把它移出程序目录）";
+      if (!ReachedAsSpelled(store + "\\" + path)) return LinkInStoreText(path);
     }
-    // Neither listed as a file nor as a folder: a link that leads nowhere,
-    // which the put-back's copy could not take, refused by its name.
+    // Neither listed as a file nor as a folder: a link that leads nowhere
+    // (or a device, a pipe), which the put-back's copy could not take,
+    // refused by its name.
     for (const std::string& folder : folders) {
       const std::string full = fs::JoinPath(root, folder);
       const std::vector<std::string> others = fs::ListOtherEntries(full);
-      if (!others.empty() && fs::FolderExists(full).There())
-        return "清理库中的 " + folder + "\\" + others.front() +
-               " 不是文件也不是目录（指向别处的链接？请把它移出程序目录）";
+      if (others.empty() || !fs::FolderExists(full).There()) continue;
+      const std::string other = folder + "\\" + others.front();
+      return inPlaceOf(other, "清理库中的 " + other + " 不是文件也不是目录（请把它移出程序目录）");
     }
   }
   return {};
@@ -208,8 +223,14 @@ Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& nee
   const std::string store(fs::CleanupStoreFolderName);
   const fs::Look there = fs::FolderExists(fs::InProgramFolder(store));
   if (there.Failed()) return Answer::Unreadable(there.Why());
-  if (there.NotThere()) return Answer::Refused("清理库 qlk 不存在");
-  if (!ReachedAsSpelled(store)) return Answer::Refused("清理库 qlk 是指向别处的链接");
+  if (there.NotThere()) {
+    // A link that leads nowhere is no store, nor is it nothing.
+    const fs::Look link = fs::LinkStandsAt(fs::InProgramFolder(store));
+    if (link.Failed()) return Answer::Unreadable(link.Why());
+    if (link.There()) return Answer::Refused("清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）");
+    return Answer::Refused("清理库 qlk 不存在");
+  }
+  if (!ReachedAsSpelled(store)) return Answer::Refused("清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）");
   const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
   const fs::RecordFile text = fs::ReadRecordFile(stampPath, StampBytesAtMost);
   if (text.state == fs::RecordFile::State::Unreadable) return Answer::Unreadable(text.why);

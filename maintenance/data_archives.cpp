@@ -451,8 +451,23 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     // is judged alone.
     const shell::Outcome judged = shell::JudgeOperatorTableInPlace(
         shell::OperatorDbPath(), operatorFiles.front(), request.databasePassword, ActionOf(request), unitHasBooks,
-        live == LiveOperators::Damaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged);
+        live == LiveOperators::Damaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged,
+        shell::RelativeTablePath(shell::OperatorTable));
     if (!judged) return judged.message;
+  }
+  //    Every operator of the table as it will stand sits in a group that
+  //    单位权限 shows by the group tree as it will stand (each the archive's,
+  //    or the live one kept): rights no one can see are granted by no
+  //    restore.
+  if (std::find(topFolders.begin(), topFolders.end(), shell::SystemFolderName) != topFolders.end()) {
+    const fs::Look look = fs::FileExists(operatorFiles.front());
+    if (look.Failed()) return look.Why();
+    const std::string tree = fs::JoinPath(staging, shell::RelativeTablePath(shell::GroupTreeTable));
+    if (look.There()) {
+      if (std::string why = GroupsOutsideTreeRefusal(operatorFiles.front(), tree, request.databasePassword);
+          !why.empty())
+        return why;
+    }
   }
   return "";
 }

@@ -14,6 +14,7 @@
 #include "maintenance/folder_identity.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/other_entries.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/record_file.h"
 #include "platform/store/change_set.h"
@@ -199,6 +200,11 @@ struct PutBack {
 // out of the program folder.
 std::string MakeWorkFolder(const std::string& work, const std::vector<std::string>& subs) {
   const std::string moveOut = "；它是程序的工作目录，其中没有数据：请把它移出程序目录，再试";
+  // A link is said as one: nothing is removed or written through it, and
+  // what it leads to is none of the program's.
+  const fs::Look link = fs::LinkStandsAt(work);
+  if (link.Failed()) return link.Why();
+  if (link.There()) return fs::ShownPath(work) + " 是一个链接，程序不经链接读写" + moveOut;
   if (!fs::DeleteFolder(work)) return "不能删除目录（" + fs::LastFileError() + "） " + fs::ShownPath(work) + moveOut;
   for (const std::string& folder : subs) {
     if (!fs::CreateFolder(folder))

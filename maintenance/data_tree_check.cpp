@@ -122,12 +122,23 @@ bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
 }
 
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
-  if (IsIndexFileName(relativePath)) return UnreadableIndexText(relativePath, path, password);
-  if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
-  if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
-  const store::TableCheck check = store::VerifyTable(path, password);
-  if (!check.ok) return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
-  return ForeignLayoutText(relativePath, path, password);
+  const auto judged = [&]() -> std::string {
+    if (IsIndexFileName(relativePath)) return UnreadableIndexText(relativePath, path, password);
+    if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
+    if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
+    const store::TableCheck check = store::VerifyTable(path, password);
+    if (!check.ok) return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
+    return ForeignLayoutText(relativePath, path, password);
+  };
+  // The store's reasons name the file by the path it read, which may be a
+  // work copy the user never sees (a restore's staging folder): the file is
+  // named by its place in the data throughout.
+  std::string text = judged();
+  const std::string read = fs::ShownPath(path), place = Shown(relativePath);
+  for (std::size_t at = text.find(read); !read.empty() && at != std::string::npos;
+       at = text.find(read, at + place.size()))
+    text.replace(at, read.size(), place);
+  return text;
 }
 
 std::string FolderLayoutRefusal(const std::vector<std::string>& names, const DataPlace& place,

@@ -34,6 +34,7 @@
 #include "shell/books/accounting_context.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/sibling_tables.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/books/year_code.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
@@ -639,6 +640,11 @@ class CraftedExportTest : public DataArchivesTest {
     mover.unitEntries.resize(1);
     groups.push_back(mover);
     WriteOperatorGroups(shell::OperatorDbPath(), groups, DbText());
+    // 单位权限 shows the group: a node of the group tree.
+    std::optional<shell::TreeNodes> tree = shell::ReadTreeTable(Path("cdk\\ztfl.edb"), Db());
+    ASSERT_TRUE(tree);
+    tree->push_back({"转移", 0, 0, 0, 0, 1});
+    ASSERT_TRUE(shell::SaveTreeToTable(Path("cdk\\ztfl.edb"), Db(), *tree).ok);
     ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
   }
   // `capitalBooks`: the books folder under the name "HSK".
@@ -732,6 +738,8 @@ class CraftedExportTest : public DataArchivesTest {
       EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
       EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
       EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+      // The archive's own names, never the work copy the user never sees.
+      EXPECT_EQ(outcome.message.find(fs::ShownPath(RestoreStagingPath())), std::string::npos) << outcome.message;
       EXPECT_EQ(Data(), before);
       return;
     }
@@ -747,6 +755,36 @@ class CraftedExportTest : public DataArchivesTest {
     } else {
       EXPECT_EQ(outcome.message, "导入成功");
     }
+  }
+  // The archive's operator table with a group `path` of one member, 小李,
+  // holding every right.
+  std::function<void(const std::string&)> AddsGroup(std::string path) const {
+    return [path, db = Db(), password = DbText()](const std::string& craft) {
+      const std::string table = fs::JoinPath(craft, "cdk\\pswd.edb");
+      std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(table, db);
+      ASSERT_FALSE(groups.empty());
+      shell::OperatorGroupRecord added = groups.front();
+      added.groupPath = path;
+      added.members = {"小李"};
+      added.passwordHashes.resize(1);
+      added.unitEntries.resize(1);
+      groups.push_back(added);
+      WriteOperatorGroups(table, groups, password);
+    };
+  }
+  // The archive's group tree holding the nodes `titles` (each a group at the
+  // top), or none (`titles` empty: no cdk\ztfl.edb in the archive).
+  std::function<void(const std::string&)> GroupTree(std::vector<std::string> titles) const {
+    return [titles, db = Db()](const std::string& craft) {
+      const std::string tree = fs::JoinPath(craft, "cdk\\ztfl.edb");
+      if (titles.empty()) {
+        ASSERT_TRUE(store::DeleteTableFiles(tree));
+        return;
+      }
+      shell::TreeNodes nodes;
+      for (const std::string& title : titles) nodes.push_back({title, 0, 0, 0, 0, 1});
+      ASSERT_TRUE(shell::SaveTreeToTable(tree, db, nodes, fs::JoinPath(craft, "ggfl.dat")).ok);
+    };
   }
   // The archive's operator table with every group changed by `change`.
   std::function<void(const std::string&)> EveryGroup(std::function<void(shell::OperatorGroupRecord&)> change) const {
@@ -843,6 +881,25 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "cdk\\ztfl.edb"), fs::JoinPath(craft, "cdk\\hsdw.edb")));
        },
        false, mover, "表文件 " + fs::ShownPath("cdk\\hsdw.edb") + " 不是程序在此处使用的表（缺少字段“"},
+      {"a right the program does not have, named by the archive's own table",
+       EveryGroup([](shell::OperatorGroupRecord& g) {
+         const std::size_t at = g.permissionNames.find("数据转移");
+         ASSERT_NE(at, std::string::npos);
+         g.permissionNames.replace(at, std::string("数据转移").size(), "数据迁移");
+       }),
+       false, "管理员",
+       "操作员表 " + fs::ShownPath("cdk\\pswd.edb") + " 中分组“管理员”的权限列表中有程序没有的权限“数据迁移”"},
+      {"an operator in a group the archive's group tree lacks", AddsGroup("影子"), false, "管理员",
+       "操作员表 " + fs::ShownPath("cdk\\pswd.edb") + " 中操作员“小李”的分组“影子”不在分组表 " +
+           fs::ShownPath("cdk\\ztfl.edb") + " 中"},
+      {"an operator in a group the live group tree, kept, lacks",
+       [&](const std::string& craft) {
+         AddsGroup("影子")(craft);
+         GroupTree({})(craft);
+       },
+       false, "管理员", "操作员“小李”的分组“影子”不在分组表 " + fs::ShownPath("cdk\\ztfl.edb") + " 中"},
+      {"a group tree without the live operators' group, imported by an operator who may only move data",
+       GroupTree({"管理员"}), false, mover, "操作员“小王”的分组“转移”不在分组表"},
       {"a unit's chart left out: the live one stays with its memo",
        [](const std::string& craft) {
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.edb")));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -850,6 +851,34 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\rsk\\added.edb"), "made after the clean-up");
   EXPECT_FALSE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb#old").There());
   EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
+}
+
+// lsbf, the restore's work folder, standing as a link (to a folder beside
+// the program folder, or to nothing): 清理库恢复 says it is a link, names it
+// and says to move it out; nothing is deleted or written through it, and
+// once it is gone the restore goes through.
+TEST_F(CleanupStoreRestoreTest, AWorkFolderThatIsALinkIsNamedAsOneAndNothingGoesThroughIt) {
+  const std::string beside = fs::MakeTempFolder("lsbf-beside");
+  ASSERT_TRUE(fs::WriteFile(fs::JoinPath(beside, "keep.txt"), "keep"));
+  for (const std::string& target : {beside, fs::JoinPath(beside, "nowhere")}) {
+    SCOPED_TRACE(target);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(fs::NativePath(target), fs::NativePath(m_folder / "lsbf"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const std::string before = State();
+    const shell::Outcome said = RestoreCleanupStore();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find(fs::ShownPath(m_folder / "lsbf") + " 是一个链接"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("请把它移出程序目录"), std::string::npos) << said.message;
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(fs::ReadFile(fs::JoinPath(beside, "keep.txt")), "keep");
+    EXPECT_EQ(fs::ListFiles(beside), std::vector<std::string>{"keep.txt"});
+    std::filesystem::remove(fs::NativePath(m_folder / "lsbf"), ec);
+  }
+  const shell::Outcome restored = RestoreCleanupStore();
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+  fs::DeleteFolder(beside);
 }
 
 // Each saved folder comes back exactly as saved: files and folders made

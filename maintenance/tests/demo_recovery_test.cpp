@@ -257,20 +257,38 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
          Write("qlk\\qlk.stamp", good);
          replaced("F\t8\tgzk\\t.edb", "F\t6\tgzk\\t.edb");
        },
-       "是指向别处的链接"},
+       "是一个链接"},
       {"a store file linked beside",
        [&] {
          ASSERT_TRUE(fs::DeleteFile(m_folder / "qlk\\gzk\\t.edb"));
          Link(fs::JoinPath(m_beside, "gzk\\t.edb"), "qlk\\gzk\\t.edb", false);
          replaced("F\t8\tgzk\\t.edb", "F\t6\tgzk\\t.edb");
        },
-       "是指向别处的链接"},
+       "是一个链接"},
       {"the store linked beside",
        [&] {
          ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
          Link(m_beside, "qlk", true);
        },
-       "是指向别处的链接"},
+       "清理库 qlk 是一个链接"},
+      {"the store a link that leads nowhere",
+       [&] {
+         ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
+         Link(fs::JoinPath(m_beside, "nowhere"), "qlk", true);
+       },
+       "清理库 qlk 是一个链接"},
+      {"a store folder a link that leads nowhere",
+       [&] {
+         ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk\\gyk"));
+         Link(fs::JoinPath(m_beside, "nowhere"), "qlk\\gyk", true);
+       },
+       "清理库中的 gyk 是一个链接"},
+      {"a store file a link that leads nowhere",
+       [&] {
+         ASSERT_TRUE(fs::DeleteFile(m_folder / "qlk\\hsk\\1001\\pz.edb"));
+         Link(fs::JoinPath(m_beside, "nowhere.edb"), "qlk\\hsk\\1001\\pz.edb", false);
+       },
+       "清理库中的 hsk\\1001\\pz.edb 是一个链接"},
   };
   const std::string kept = fs::MakeTempFolder("store-before");
   ASSERT_TRUE(fs::CopyFolderTree(m_folder / "qlk", kept));

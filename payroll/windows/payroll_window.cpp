@@ -376,7 +376,19 @@ void PayrollWindow::FollowStoredSets(std::string_view deleted) {
   // The set shown is no longer stored: its month is no longer shown, and
   // nothing acts on it.
   EmptyWageGrid();
+  m_goneSetName = m_shownSetName;
   m_shownSetName.clear();
+}
+
+void PayrollWindow::FollowSetDesign() {
+  if (!m_open || HasUnsavedEdits()) return;
+  FollowStoredSets();
+  if (!m_shownSetName.empty()) (void)LoadWageTable(m_shownYear, text::IntToText(m_shownMonth));
+}
+
+std::string PayrollWindow::NoSetText() const {
+  if (m_goneSetName.empty()) return "请在帐套表中选择一个帐套";
+  return "帐套“" + m_goneSetName + "”已不在帐套表中（已在帐套设计中删除或改名），请在帐套表中选择一个帐套";
 }
 
 std::string PayrollWindow::UnsavedMonthOfSet(std::string_view setName) const {
@@ -386,7 +398,7 @@ std::string PayrollWindow::UnsavedMonthOfSet(std::string_view setName) const {
 
 bool PayrollWindow::RefusedWithoutShownSet() {
   if (!m_shownSetName.empty()) return false;
-  Say("请在帐套表中选择一个帐套");
+  Say(NoSetText());
   return true;
 }
 
@@ -478,7 +490,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   if (SelectedSet() == 0) {
     // Nothing loads: the month list goes back to the month shown.
     c.months.SelectedRow(m_shownMonth);
-    Say("请在帐套表中选择一个帐套");
+    Say(NoSetText());
     return false;
   }
   // The month is found, shown, titled and saved under the key's one form:
@@ -506,6 +518,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   m_shownMonth = int(monthKey.value);
   c.months.SelectedRow(m_shownMonth);
   m_shownSetName = setName;
+  m_goneSetName.clear();
   c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   ShowTotals();
   MarkUnchanged();

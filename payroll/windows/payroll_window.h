@@ -85,6 +85,13 @@ class PayrollWindow : public shell::WindowFrame {
   // 帐套设计 refuses to delete a set whose typed month is held here
   // (UnsavedMonthOfSet).
   void FollowStoredSets(std::string_view deleted = {});
+  // 帐套设计 closed after it saved gzzt.edb: while the window holds nothing
+  // typed, the set list is read again (FollowStoredSets) and the month of
+  // the set shown is shown again as stored, under the set's items as they
+  // now stand; the set stays chosen while a stored set has its name. One
+  // no longer stored is said ("帐套“车间”已不在帐套表中…") by every command
+  // that asks for a set, until another is chosen.
+  void FollowSetDesign();
   // The month of set `setName` whose typed work (wages typed, filled or
   // imported, or a bound window's typed amount) is not saved, as a refusal
   // names it ("2026年12月"); "" when the window holds none of that set.
@@ -166,6 +173,9 @@ class PayrollWindow : public shell::WindowFrame {
   // The commands on the table shown: true, having said so, while no set's
   // table is shown.
   bool RefusedWithoutShownSet();
+  // What a command that needs a set says while none is shown: the set the
+  // set table lost named, when it was the one shown.
+  std::string NoSetText() const;
   void ShowUnitName();  // the banner: the unit as books.organizationName names it
   // A load by a click: true, having said so and put the lists back on the
   // table shown, when the year box holds no year its rule reads.
@@ -194,6 +204,7 @@ class PayrollWindow : public shell::WindowFrame {
   std::string m_shownYear;
   int m_shownMonth = 0;
   std::string m_shownSetName;  // the set the table shown is of; "" none
+  std::string m_goneSetName;   // the set shown until the set table lost it; "" none
   std::string m_unchanged;     // ShownWages() when last loaded or saved
   // The operator, 制单 of the wage voucher, follows a rename of the operator
   // logged in while the window is open.

@@ -75,13 +75,14 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   ReloadSets(0);
   DeclareShownSet();
   // Every close (the close box, 锁定 closing the login's windows) asks
-  // before it drops a set changed and not saved. After a save 工资管理 reads
-  // its sets again from the start, unless it holds wages typed and not
-  // saved: those stay, unasked (it followed each save as it was made,
-  // FollowStoredSets), since no question may come once this window is gone.
+  // before it drops a set changed and not saved. After a save 工资管理 shows
+  // the month of its set again under the set's items as saved, the set
+  // still chosen, unless it holds wages typed and not saved: those stay,
+  // unasked (it followed each save as it was made, FollowStoredSets), since
+  // no question may come once this window is gone.
   f.OnMayClose = [this] { return MayDropEdits(); };
   f.OnDestroying = [this] {
-    if (m_saved && OpenedPayrollWindow() == &m_payroll && !m_payroll.HasUnsavedEdits()) m_payroll.LoadWageAccountSets();
+    if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.FollowSetDesign();
   };
 }
 

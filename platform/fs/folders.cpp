@@ -6,6 +6,7 @@
 // GBK form is copied all the same; it reports true only when every file was
 // copied, so a caller never deletes an original after a partial copy.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -273,6 +274,18 @@ std::vector<std::string> ListOtherEntries(std::string_view folder) {
     const bool sub = e.is_directory(ec);
     return !file && !sub;
   });
+}
+
+Look LinkStandsAt(std::string_view path) {
+  struct stat st {};
+  const stdfs::path native = NativePath(path);
+  const int result = detail::FileOpFails(detail::FileOp::Stat) ? -1 : ::lstat(native.c_str(), &st);
+  if (result != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return Look::Nothing();
+    return Look::Refused("不能查看（" + text::SystemErrorText(error ? error : EIO) + "） " + ShownPath(path));
+  }
+  return S_ISLNK(st.st_mode) ? Look::Found() : Look::Nothing();
 }
 
 bool CopyFolderTree(std::string_view from, std::string_view to) {

@@ -1,6 +1,8 @@
 // Login and password-change checks.
 #include "shell/session/login.h"
 
+#include <optional>
+
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -12,6 +14,7 @@
 #include "shell/books/unread_table_text.h"
 #include "shell/session/encrypted_ini.h"
 #include "shell/session/operator_table_write.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::shell {
 
@@ -85,6 +88,37 @@ std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view 
          "，不能登录该单位";
 }
 
+std::set<std::string> ShownGroupPaths(const TreeNodes& nodes) {
+  std::set<std::string> shown;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].title.empty() && !TreeNodeHasChildren(nodes, int(i))) shown.insert(GetTreeNodePath(nodes, int(i)));
+  }
+  return shown;
+}
+
+namespace {
+
+// Why group `groupPath` of the operator table at `operatorDbPath` grants no
+// login by the group tree beside it (CheckLogin); "" when 单位权限 shows it,
+// or when no tree stands there.
+std::string GroupOutsideTreeText(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                 const std::string& groupPath) {
+  const std::string tree = fs::JoinPath(fs::ParentFolder(operatorDbPath), GroupTreeTableName);
+  const fs::Look look = fs::FileExists(tree);
+  if (look.Failed()) return "分组表" + look.Why() + "，不能登录";
+  if (look.NotThere()) return "";
+  std::string leftOut;
+  const std::optional<TreeNodes> nodes = ReadTreeTable(tree, databasePassword, leftOut);
+  if (!nodes) return "分组表 " + fs::ShownPath(tree) + " 不能读取，不能登录";
+  if (ShownGroupPaths(*nodes).count(groupPath) > 0) return "";
+  // The group's node may be a damaged record.
+  if (!leftOut.empty()) return leftOut + "；分组“" + GroupDisplayText(groupPath) + "”不在其余的分组中，不能登录";
+  return "分组“" + GroupDisplayText(groupPath) + "”不在分组表 " + fs::FileName(tree) +
+         " 中（单位权限中看不到它和它的权限），不能登录。请拥有管理员权的操作员在单位权限中把它加入分组，或恢复备份";
+}
+
+}  // namespace
+
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
   LoginResult result;
@@ -127,6 +161,10 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
   }
   if (books.NotThere()) {
     result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
+    return result;
+  }
+  if (std::string why = GroupOutsideTreeText(operatorDbPath, databasePassword, group.groupPath); !why.empty()) {
+    result.outcome = Outcome::Failure(why, WarningIcon);
     return result;
   }
   // No login on rights that could not be read for certain.

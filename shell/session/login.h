@@ -7,10 +7,12 @@
 // a new salted hash.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/books/tree_nodes.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
@@ -71,8 +73,20 @@ std::string OperatorTableDamageText(std::string_view operatorDbPath, std::int64_
 // does not open at all (then nobody can log in, and no routine of the
 // program can reach it).
 std::string OperatorTableWayBackText(std::string_view operatorDbPath);
+//
+// Last, the group must be one 单位权限 shows: when the group tree ztfl.edb
+// stands beside `operatorDbPath`, a group no group of it has the path of
+// (ShownGroupPaths; a table edited by hand, an archive of older days) grants
+// rights nobody can see or take back there, and nobody logs in by it
+// ("分组“x”不在分组表 ztfl.edb 中…，不能登录", warning icon). A tree that
+// cannot be looked at or does not open is said and refuses the login too.
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword);
+
+// The groups 单位权限 shows by the group tree `nodes`: the path
+// (GetTreeNodePath) of each node with a text and no node below it; a node
+// with nodes below it is a category, which holds no right.
+std::set<std::string> ShownGroupPaths(const TreeNodes& nodes);
 
 // The checks of 修改密码 before the new password is asked for: "请选择一个分组",
 // "请选择一个姓名", "请填写现有密码", "用户不存在" and "现有密码错误" (error

@@ -55,11 +55,13 @@ namespace {
 // The groups of the table at `path`, or the refusal naming it: a table that
 // does not open, or one with a damaged record (which may be the group that
 // grants 管理员权), is no table to judge by.
-OperatorGroups ReadWholeOperatorTable(std::string_view path, const PasswordEntry& databasePassword) {
+OperatorGroups ReadWholeOperatorTable(std::string_view path, const PasswordEntry& databasePassword,
+                                      std::string_view shown = {}) {
   std::int64_t damaged = 0;
   OperatorGroups groups = ReadOperatorGroupTable(path, databasePassword, damaged);
   if (groups && damaged > 0)
-    return OperatorGroups::Failed("操作员表 " + fs::ShownPath(path) + " 有 " + std::to_string(damaged) + " 行已损坏");
+    return OperatorGroups::Failed("操作员表 " + fs::ShownPath(shown.empty() ? path : shown) + " 有 " +
+                                  std::to_string(damaged) + " 行已损坏");
   return groups;
 }
 
@@ -67,24 +69,24 @@ OperatorGroups ReadWholeOperatorTable(std::string_view path, const PasswordEntry
 
 Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
                                   const PasswordEntry& databasePassword, std::string_view verb,
-                                  const UnitHasBooks& unitHasBooks, LiveOperatorTable live) {
+                                  const UnitHasBooks& unitHasBooks, LiveOperatorTable live, std::string_view newShown) {
   const std::string action(verb);
+  const std::string shownNew = fs::ShownPath(newShown.empty() ? newPath : newShown);
   const fs::Look look = fs::FileExists(newPath);
   if (look.Failed()) return Outcome::Failure("不能" + action + "：" + look.Why(), ErrorIcon);
-  if (look.NotThere())
-    return Outcome::Failure("不能" + action + "：没有操作员表 " + fs::ShownPath(newPath), WarningIcon);
+  if (look.NotThere()) return Outcome::Failure("不能" + action + "：没有操作员表 " + shownNew, WarningIcon);
   const OperatorGroups before = live == LiveOperatorTable::Unreadable
                                     ? OperatorGroups::Ok({})
                                     : ReadWholeOperatorTable(livePath, databasePassword);
   if (!before) return Outcome::Failure("不能" + action + "：" + before.error(), ErrorIcon);
-  const OperatorGroups after = ReadWholeOperatorTable(newPath, databasePassword);
+  const OperatorGroups after = ReadWholeOperatorTable(newPath, databasePassword, newShown);
   if (!after) return Outcome::Failure("不能" + action + "：" + after.error(), ErrorIcon);
   // Rights are read by name; a list that cannot be (PermissionListsFromTexts)
   // would put in place rights no window shows as the program grants them.
   for (const OperatorGroupRecord& group : *after) {
     const PermissionLists rights = PermissionListsFromTexts(group.permissionNames, group.permissionFlags);
     if (!rights.refusal.empty())
-      return Outcome::Failure("不能" + action + "：操作员表 " + fs::ShownPath(newPath) + " 中分组“" +
+      return Outcome::Failure("不能" + action + "：操作员表 " + shownNew + " 中分组“" +
                                   GroupDisplayText(group.groupPath) + "”的" + rights.refusal,
                               WarningIcon);
   }

@@ -63,10 +63,13 @@ OperatorTableWrite WriteOperatorTable(store::ChangeSet& change, std::string_view
 // A live table that no longer reads (damaged) is left out of the judgement
 // only when the caller says so (`live` Unreadable: a restore by an operator
 // whose login granted 管理员权); the new one is then judged alone, by the
-// stricter rule.
+// stricter rule. A refusal names the new table `newShown` (its place in an
+// archive, cdk\pswd.edb, where `newPath` is a work copy the user never
+// sees), or by its path when that is empty.
 enum class LiveOperatorTable { Judged, Unreadable };
 Outcome JudgeOperatorTableInPlace(std::string_view livePath, std::string_view newPath,
                                   const PasswordEntry& databasePassword, std::string_view verb,
-                                  const UnitHasBooks& unitHasBooks, LiveOperatorTable live = LiveOperatorTable::Judged);
+                                  const UnitHasBooks& unitHasBooks, LiveOperatorTable live = LiveOperatorTable::Judged,
+                                  std::string_view newShown = {});
 
 }  // namespace yj::shell

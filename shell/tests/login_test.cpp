@@ -5,12 +5,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "shell/books/tree_nodes.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
 #include "shell/tests/operator_fixture.h"
@@ -55,6 +58,39 @@ TEST_F(LoginTest, ChecksInOrderWithTheirMessages) {
     EXPECT_FALSE(result.outcome.ok) << c.message;
     EXPECT_EQ(result.outcome.message, c.message);
     EXPECT_EQ(result.outcome.icon, c.icon) << c.message;
+  }
+}
+
+// A group 单位权限 does not show (no group of the tree ztfl.edb has its path,
+// or its node is a category) logs nobody in: its rights could be neither
+// seen nor taken back there. The groups the tree shows log in.
+TEST_F(LoginTest, AGroupTheGroupTreeDoesNotShowLogsNobodyIn) {
+  const std::string tree = m_folder / "cdk\\ztfl.edb";
+  struct Case {
+    const char* what;
+    TreeNodes nodes;
+    bool administrators, accountants;
+  };
+  const Case cases[] = {
+      {"every group a node", {{"管理员", 0, 0, 0, 0, 1}, {"总部", 0, 0, 0, 0, 1}, {"财务", 0, 0, 0, 0, 2}}, true, true},
+      {"财务 left out", {{"管理员", 0, 0, 0, 0, 1}, {"总部", 0, 0, 0, 0, 1}}, true, false},
+      {"管理员 a category",
+       {{"管理员", 0, 0, 0, 0, 1}, {"别的", 0, 0, 0, 0, 2}, {"总部", 0, 0, 0, 0, 1}, {"财务", 0, 0, 0, 0, 2}},
+       false,
+       true},
+  };
+  ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText())) << store::LastStoreError();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveTreeToTable(tree, Db(), c.nodes, m_folder / "ggfl.dat").ok);
+    for (const auto& [group, password, allowed] :
+         {std::tuple{0, "907", c.administrators}, std::tuple{1, "abc", c.accountants}}) {
+      const LoginResult result = Login(group, 0, 0, password);
+      EXPECT_EQ(result.outcome.ok, allowed) << result.outcome.message;
+      if (allowed) continue;
+      EXPECT_NE(result.outcome.message.find("不在分组表 ztfl.edb 中"), std::string::npos) << result.outcome.message;
+      EXPECT_TRUE(result.permissions.names.empty());
+    }
   }
 }
 

@@ -638,6 +638,7 @@ TEST_F(PayrollWindowTest, ThePrintoutNamesTheMonthShownNotTheYearBox) {
 
 TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfterASave) {
   PayrollWindow& w = Open();
+  const int rows = w.WageGrid().Rows();
   {
     SetDesignWindow design(w);
     m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
@@ -654,7 +655,9 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
     win::PumpMessages();
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
-  EXPECT_EQ(w.WageGrid().Rows(), 2);
+  // The set shown stays shown.
+  EXPECT_EQ(w.ShownSetName(), "管理人员");
+  EXPECT_EQ(w.WageGrid().Rows(), rows);
 }
 
 // After 保存帐套 "保存完成" nothing is pending: the desktop's × closes 帐套设计
@@ -699,6 +702,51 @@ TEST_F(PayrollWindowTest, SetDesignClosesUnaskedAfterASaveAndKeepsItsWorkOnNo) {
   EXPECT_EQ(ReadWageSets(m_context)->sets[0].set.earnings.back(), "补贴");
   EXPECT_TRUE(w.HasUnsavedEdits());
   EXPECT_EQ(w.WageGrid().CellText(2, 1), "1200.00");
+}
+
+// 帐套设计 保存帐套 and ×: 工资管理 keeps the set it showed, its stored month
+// shown again, and 保存 acts on it. A set deleted there leaves no set shown,
+// and 保存 names it.
+TEST_F(PayrollWindowTest, SetDesignsSaveAndCloseKeepThePayrollWindowsSetOrNameItGone) {
+  AddThisMonth("管理人员");
+  PayrollWindow& w = Open();
+  ASSERT_EQ(w.ShownSetName(), "管理人员");
+  const int rows = w.WageGrid().Rows();
+  const std::string wage = w.WageGrid().CellText(2, 1);
+  ASSERT_FALSE(wage.empty());
+  {
+    SetDesignWindow design(w);
+    design.Form().Show(w.Handle());
+    win::PumpMessages();
+    design.ShowSet(0);
+    design.EntryBox(true).SetText("补贴");
+    design.AddItem(true);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    design.SaveSet();
+    win::WidgetOf(design.Handle())->close();
+    win::PumpMessages();
+    ASSERT_EQ(AskedIn(script), std::vector<std::string>{"保存完成"});
+  }
+  EXPECT_EQ(w.ShownSetName(), "管理人员");
+  EXPECT_EQ(w.SelectedSetName(), "管理人员");
+  EXPECT_EQ(w.WageGrid().Rows(), rows);
+  EXPECT_EQ(w.WageGrid().CellText(2, 1), wage);
+  Type(w, 2, 1, "3000");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  EXPECT_EQ(Asked().back(), "保持成功");
+  {
+    SetDesignWindow design(w);
+    design.ShowSet(0);
+    m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
+    design.DeleteSet();
+    ASSERT_TRUE(ReadWageSets(m_context)->sets.empty());
+  }
+  EXPECT_EQ(w.ShownSetName(), "");
+  m_script.Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  EXPECT_EQ(Asked().back(), "帐套“管理人员”已不在帐套表中（已在帐套设计中删除或改名），请在帐套表中选择一个帐套");
 }
 
 // Items added or removed, employees and accounts chosen, and not saved, go

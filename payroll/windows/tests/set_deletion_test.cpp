@@ -159,7 +159,9 @@ TEST_F(SetDeletionTest, ThePayrollWindowFollowsADeletionAndKeptWageRecordsAreNot
         ADD_FAILURE() << "a command on no set said nothing";
         continue;
       }
-      EXPECT_EQ(AskedIn(script).front(), "请在帐套表中选择一个帐套");
+      // The set shown is named as gone, not as never chosen.
+      EXPECT_EQ(AskedIn(script).front(),
+                "帐套“管理人员”已不在帐套表中（已在帐套设计中删除或改名），请在帐套表中选择一个帐套");
       EXPECT_EQ(AskedIn(script).size(), 1u);
     }
     EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == stored);
