@@ -451,7 +451,11 @@ std::string BeyondSetup(const RunMade& made, const std::string& file, bool& unre
 // the run's own; `unreadable` when a file could not be read to tell.
 std::string ForeignRecords(const RunMade& made, const TreeListing& pristine, bool& unreadable) {
   const bool staged = !made.identity.empty();
-  for (const std::string& listed : made.files) {
+  // A table, where the user's records stand, is named before a settings
+  // file: the reason points at the data that are kept.
+  std::vector<std::string> files = made.files;
+  std::stable_partition(files.begin(), files.end(), [](const std::string& f) { return fs::Extension(f) == ".edb"; });
+  for (const std::string& listed : files) {
     const std::string file = fs::ToProgramSeparators(listed);
     if (made.prints.contains(listed)) continue;
     const fs::RecordFile standing = fs::RecordFilePresence(fs::InProgramFolder(file));

@@ -482,6 +482,9 @@ TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDele
   const std::pair<const char*, std::string> marks[] = {
       {"the first form, no head line", listed},
       {"the first form, the operators only", "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
+      // The reason names the table where the user's records stand, not a
+      // settings file listed before it.
+      {"the first form, a settings file first", "F\tcdk\\cdk.ini\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
       {"the second form", Head(m_program) + listed},
       {"the second form, the operators only", Head(m_program) + "F\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"},
       {"the newest form", "YJSETUP\t3\t" + id + "\r\n" + listed},
@@ -501,6 +504,7 @@ TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDele
     EXPECT_FALSE(said.ok);
     EXPECT_NE(said.message.find("没有删除任何文件"), std::string::npos) << said.message;
     EXPECT_NE(said.message.find("建立一个空文件 cdk.edb"), std::string::npos) << said.message;
+    EXPECT_EQ(said.message.find("cdk.ini"), std::string::npos) << said.message;
     EXPECT_EQ(fs::ReadFile(Mark()), std::optional<std::string>(mark));
     ASSERT_TRUE(fs::DeleteFile(Mark()));
     EXPECT_EQ(Program(), program);
