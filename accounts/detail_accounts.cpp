@@ -5,13 +5,14 @@
 
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
+#include "accounts/chart_check.h"
 #include "accounts/chart_data.h"
 #include "accounts/unit_table.h"
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
-#include "shell/books/unread_table_text.h"
 #include "platform/text/number_text.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -52,6 +53,17 @@ RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view
 std::optional<Outcome> Refusal(const RecordSearch& search, std::string_view refusal) {
   if (!search) return Outcome::Failure(search.error(), shell::ErrorIcon);
   if (*search) return Outcome::Failure(std::string(refusal));
+  return std::nullopt;
+}
+
+// The partner accounts' details are the customer and supplier settings'
+// own: known by the chart's code, whatever the account is named now. The
+// chart's reason when it cannot tell.
+std::optional<Outcome> PartnerRefusal(const shell::AccountingContext& context, std::string_view account,
+                                      std::string_view refused) {
+  const Result<ChartPartners> partners = ChartPartnerAccounts(context.books, refused);
+  if (!partners) return Outcome::Failure(partners.error(), shell::ErrorIcon);
+  if (partners->Holds(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
   return std::nullopt;
 }
 
@@ -100,7 +112,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (oldName.empty()) return Outcome::Failure(std::string(NoDetail));
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(newName); !ok) return ok;
-  if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
+  if (auto refused = PartnerRefusal(context, account, "不能修改")) return *refused;
   if (auto refused = Refusal(NameTaken(context, account, newName, "不能修改"), Duplicate)) return *refused;
 
   const std::string acc(account);
@@ -170,7 +182,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (kindBecamePlain) *kindBecamePlain = false;
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
   if (name.empty()) return Outcome::Failure(std::string(NoDetail));
-  if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
+  if (auto refused = PartnerRefusal(context, account, "不能删除")) return *refused;
   const std::string acc(account);
   const std::string detail(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, acc, detail, "科目", "删除"); !free) return free;

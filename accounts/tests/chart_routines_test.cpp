@@ -112,6 +112,22 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The partner accounts are known by their code: renamed in the chart, their
+// details stay the customer and supplier settings' own.
+TEST_F(ChartTest, APartnerAccountRenamedStillKeepsItsDetailsFromTheChart) {
+  std::string code;
+  for (const std::string& row : Rows(GeneralAccountTableName, {"总账科目", "编号"}))
+    if (row.rfind("应收账款,", 0) == 0) code = row.substr(row.find(',') + 1);
+  ASSERT_EQ(code, ReceivableAccountCode);
+  ASSERT_TRUE(
+      ModifyGeneralAccount(m_context, "应收账款", {"应收帐款", "ysk", code, "真", AccountKind::ThreeColumn}).ok);
+  const auto before = Snapshot();
+  EXPECT_EQ(RenameThreeColumnDetail(m_context, "应收帐款", "真", "华东商贸公司", "华东公司").message,
+            PartnerDetailRefusal);
+  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "应收帐款", "华东商贸公司").message, PartnerDetailRefusal);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A rename or delete names the record it changes: an empty name is refused
 // before anything is read or written (an empty detail of 现金 would match
 // its plain voucher lines, an empty account every record left without one).
