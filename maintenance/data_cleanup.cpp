@@ -301,6 +301,16 @@ shell::Outcome PutBackRefused(std::string_view why) {
 // is refused, nothing changed, and said with the way to its data.
 shell::Outcome StoreMayBeReplaced(std::string_view work) {
   const std::string failed = std::string(work) + "失败：";
+  // The store is read and written through no link: a link standing at qlk
+  // (to a folder elsewhere, or to nothing) is the user's and stays as it is,
+  // never moved aside unsaid for a new store.
+  const fs::Look link = fs::LinkStandsAt(fs::InProgramFolder(fs::CleanupStoreFolderName));
+  if (link.Failed()) return shell::Outcome::Failure(failed + link.Why() + "；数据没有改变", shell::ErrorIcon);
+  if (link.There())
+    return shell::Outcome::Failure("清理库 " + fs::ShownPath(fs::InProgramFolder(fs::CleanupStoreFolderName)) +
+                                       " 是一个链接，程序不经链接读写：没有" + std::string(work) +
+                                       "，数据没有改变。请把它移出程序目录，再" + std::string(work),
+                                   shell::WarningIcon);
   const fs::Look empty = EmptyFolder(fs::InProgramFolder(fs::CleanupStoreFolderName));
   if (empty.Failed()) return shell::Outcome::Failure(failed + empty.Why() + "；数据没有改变", shell::ErrorIcon);
   if (empty.There()) return shell::Outcome::Success();

@@ -109,6 +109,31 @@ TEST_F(DataCleanupTest, BlankDatabaseEmptiesTablesOfSubFoldersAndKeepsOperators)
   EXPECT_GT(Count("hsk\\1001\\pz.edb"), 0);
 }
 
+// qlk standing as a link (to an empty folder elsewhere, or to nothing):
+// 大清理 and 演示数据库 say it is a link and change nothing; the link stays
+// where the user put it, never moved aside unsaid for a new store.
+TEST_F(DataCleanupTest, AStoreThatIsALinkIsNamedAsOneAndStaysWhereItIs) {
+  const std::string beside = fs::MakeTempFolder("qlk-beside");
+  for (const std::string& target : {beside, fs::JoinPath(beside, "nowhere")}) {
+    SCOPED_TRACE(target);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(fs::NativePath(target), fs::NativePath(Path("qlk")), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const std::int64_t vouchers = Count("hsk\\1001\\pz.edb");
+    for (const shell::Outcome& refused : {MakeBlankDatabase(Db()), LoadDemoDatabase(Db(), FullDemoMode, m_random)}) {
+      EXPECT_FALSE(refused.ok);
+      EXPECT_NE(refused.message.find(fs::ShownPath(Path("qlk")) + " 是一个链接"), std::string::npos) << refused.message;
+      EXPECT_NE(refused.message.find("数据没有改变"), std::string::npos) << refused.message;
+    }
+    EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
+    EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(Path("qlk"))));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(fs::NativePath(Path("qlk.old")))));
+    EXPECT_TRUE(fs::ListFiles(beside).empty());
+    std::filesystem::remove(fs::NativePath(Path("qlk")), ec);
+  }
+  fs::DeleteFolder(beside);
+}
+
 // cdk\folder.ini lost the three ways a user loses it: deleted, damaged, or
 // brought in from another installation with its operators.
 struct IdentityLoss {
