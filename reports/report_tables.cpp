@@ -22,7 +22,10 @@ bool SameName(const store::RecordView& r, std::string_view name) { return r.Text
 // True when another unit folder of the program folder lists the name.
 bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view name) {
   const std::string units = fs::InProgramFolder("hsk");
-  for (const std::string& code : fs::ListFolders(units)) {
+  // A listing that fails may leave out a unit that lists it: kept.
+  const fs::Listing codes = fs::ListFolders(units);
+  if (codes.Failed()) return true;
+  for (const std::string& code : codes.Names()) {
     const std::string folder = fs::JoinPath(units, code);
     if (text::EqualsIgnoreAsciiCase(folder, unitFolder)) continue;
     shell::BookTable opened = shell::OpenBookTable(ReportTablePath(folder), password);

@@ -445,6 +445,7 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
     ASSERT_TRUE(fs::DeleteFolder(unitFolder) && fs::CopyFolderTree(unitNow, unitFolder));
     std::vector<std::string> notes;  // what each run kept with a note said
     yj::testing::DiskFailureCheck check;
+    check.refuseLooks = true;  // every look, open and read of the routine is judged
     check.folder = unitFolder;
     check.routine = [&] {
       store::DeleteTableFiles(Path("lsk\\pzbf.edb"));  // every run makes the same file changes
@@ -543,7 +544,7 @@ TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesE
   const auto tables = [this] {
     std::string all;
     for (const std::string& folder : DemoDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -551,6 +552,7 @@ TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesE
     return all;
   };
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [this] {
     std::mt19937 random(5);  // every run draws the same values
@@ -588,7 +590,7 @@ TEST_F(DataCleanupKillTest, EveryKillOfADemoDatabaseLeavesEveryTableBeforeOrAfte
   check.snapshot = [this] {
     std::string all = fs::FileExists(Path("demo.unfinished")).There() ? "marked\n" : "";
     for (const std::string& folder : DemoDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -625,7 +627,7 @@ TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneC
   const auto tables = [this] {
     std::string all;
     for (const std::string& folder : BlankDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -633,6 +635,7 @@ TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneC
     return all;
   };
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [this] {
     const shell::Outcome done = MakeBlankDatabase(Db());
@@ -658,9 +661,9 @@ TEST_F(BlankDatabaseKillTest, EveryKillOfABlankDatabaseLeavesTheTablesAndWorkFil
   check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
   check.snapshot = [this] {
     std::string all;
-    for (const std::string& path : PayrollPatternFiles()) all += path + "\n";
+    for (const std::string& path : PayrollPatternFiles().Names()) all += path + "\n";
     for (const std::string& folder : BlankDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -716,7 +719,7 @@ class CleanupStoreRestoreTest : public ::testing::Test {
     std::vector<std::string> tops = CleanupRestoreFolders();
     tops.push_back("qlk");
     for (const std::string& top : tops) {
-      for (const std::string& path : ListFolderFiles(m_folder / top, {}, true)) {
+      for (const std::string& path : ListFolderFiles(m_folder / top, {}, true).Names()) {
         if (!withAside && path.find('#') != std::string::npos) continue;
         all += path.substr(m_folder.Path().size()) + "=" + Contents(path) + "\n";
       }
@@ -751,6 +754,7 @@ using CleanupStoreRestoreKillTest = CleanupStoreRestoreTest;
 
 TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [] {
     const shell::Outcome done = RestoreCleanupStore();
@@ -775,7 +779,7 @@ TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestore
 TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheNewCopy) {
   const auto storeState = [this] {
     std::string all;
-    for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true))
+    for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true).Names())
       all += path.substr(m_folder.Path().size()) + "=" + Contents(path) + "\n";
     return all;
   };
@@ -852,6 +856,45 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
 }
 
+// 清理库恢复 with the disk refusing one look or listing, each in turn: the
+// listings of the store and of the data folders decide what moves and what
+// steps aside, so one refused is never taken for an empty folder. Said
+// failed: the data and the store as before, the disk's reason said; said
+// done: the data and the store as a restore on a sound disk leaves them.
+TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
+  const std::string pristine = fs::MakeTempFolder("yj-store-pristine");
+  ASSERT_TRUE(!pristine.empty() && fs::CopyFolderTree(m_folder.Path(), pristine));
+  const auto putBack = [&] {
+    for (const std::string& top : CleanupRestoreFolders()) ASSERT_TRUE(fs::DeleteFolder(m_folder / top));
+    ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
+    ASSERT_TRUE(fs::CopyFolderTree(pristine, m_folder.Path()));
+  };
+  const std::string before = State(true);
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+  ASSERT_TRUE(RestoreCleanupStore().ok);
+  const std::int64_t looks = std::int64_t(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - first);
+  const std::string after = State(true);
+  ASSERT_GT(looks, 0);
+  int refused = 0;
+  for (std::int64_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
+    putBack();
+    ASSERT_EQ(State(true), before);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, look);
+    const shell::Outcome said = RestoreCleanupStore();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    if (said.ok) {
+      EXPECT_EQ(State(true), after) << said.message;
+      continue;
+    }
+    ++refused;
+    EXPECT_NE(said.message.find("磁盘读写错误"), std::string::npos) << said.message;
+    EXPECT_EQ(State(true), before) << said.message;
+  }
+  EXPECT_GT(refused, 0);
+  ASSERT_TRUE(fs::DeleteFolder(pristine));
+}
+
 // Each saved folder comes back exactly as saved: files and folders made
 // since (a unit, a table of the demo database) leave it for the store, and a
 // second restore brings them back. Folders the store does not hold, and a
@@ -884,7 +927,7 @@ TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwit
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\change.ecs"), "a journal");
   // The saved folders hold exactly what the store held.
   std::vector<std::string> hsk;
-  for (const std::string& path : ListFolderFiles(m_folder / "hsk", {}, true))
+  for (const std::string& path : ListFolderFiles(m_folder / "hsk", {}, true).Names())
     hsk.push_back(path.substr(m_folder.Path().size() + 1));
   EXPECT_EQ(hsk, (std::vector<std::string>{"hsk\\1001\\change.ecs", "hsk\\1001\\pz.edb", "hsk\\1001\\zzkm.edb"}));
 

@@ -76,7 +76,7 @@ class DemoPutBackTest : public ::testing::Test {
   std::string State() const {
     std::string all;
     for (const std::string& top : {m_folder.Path(), m_beside}) {
-      for (const std::string& path : ListFolderFiles(top, {}, true)) {
+      for (const std::string& path : ListFolderFiles(top, {}, true).Names()) {
         if (path.find("\\lsbf\\") != std::string::npos) continue;
         all += path + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
       }
@@ -90,7 +90,7 @@ class DemoPutBackTest : public ::testing::Test {
     std::vector<std::string> folders = DemoDatabaseFolders();
     folders.push_back("qlk");
     for (const std::string& name : folders) {
-      for (const std::string& path : ListFolderFiles(m_folder / name, {}, true))
+      for (const std::string& path : ListFolderFiles(m_folder / name, {}, true).Names())
         all += path + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
     }
     return all;

@@ -5,11 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
+
 namespace yj::fs {
 
 // Names of what a folder holds that is neither a file nor a folder, links
 // followed: a link that leads nowhere, a device, a pipe (none of which a
-// folder copy can take). ListFiles and ListFolders leave them out.
-std::vector<std::string> ListOtherEntries(std::string_view folder);
+// folder copy can take). ListFiles and ListFolders leave them out. Fails,
+// and lists nothing, as they do.
+Listing ListOtherEntries(std::string_view folder);
 
 }  // namespace yj::fs
