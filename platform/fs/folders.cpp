@@ -69,11 +69,13 @@ bool Matches(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-// Whether an error of a look says that nothing stands there (or, for an
-// entry's kind, that its link leads nowhere): an answer, not a failure.
-bool NothingThere(const std::error_code& ec) {
-  return ec.value() == ENOENT || ec.value() == ENOTDIR || ec.value() == ELOOP;
-}
+// Whether an error of a look says that nothing stands there, as a look
+// reads it: an answer, not a failure.
+bool NothingThere(const std::error_code& ec) { return ec.value() == ENOENT || ec.value() == ENOTDIR; }
+// Whether an error of an entry's kind says that the entry is a link that
+// leads nowhere (or round in a loop): an entry of its own kind, listed by
+// ListOtherEntries.
+bool LeadsNowhere(const std::error_code& ec) { return NothingThere(ec) || ec.value() == ELOOP; }
 
 // One listing, counted as one look the disk may refuse. A folder that is
 // not there lists nothing; a folder the system does not open, a read of it
@@ -89,7 +91,7 @@ Listing List(std::string_view folder, Keep keep) {
   for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
     std::error_code typeEc;
     const bool kept = keep(*it, typeEc);
-    if (typeEc && !NothingThere(typeEc)) return Listing::Refused(LookFailureText(typeEc.value(), folder));
+    if (typeEc && !LeadsNowhere(typeEc)) return Listing::Refused(LookFailureText(typeEc.value(), folder));
     // A name GBK cannot hold has no program text to address it by: it is
     // not listed (no program routine could open it).
     const text::GbkConversion name = ProgramPath(it->path().filename());

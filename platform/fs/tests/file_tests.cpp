@@ -305,6 +305,10 @@ TEST_F(FileTest, AListingTheDiskRefusesFailsNamingTheFolder) {
     EXPECT_FALSE(nothing.Failed()) << none;
     EXPECT_TRUE(nothing.Names().empty()) << none;
   }
+  // A folder behind a loop of links cannot be looked into, as a look says.
+  std::filesystem::create_symlink(NativePath(m_prog / "loop"), NativePath(m_prog / "loop"));
+  EXPECT_TRUE(ListFolders(m_prog / "loop").Failed());
+  EXPECT_TRUE(Exists(m_prog / "loop").Failed());
 }
 
 // A tree copy and its verification list every folder of the tree: a
