@@ -390,9 +390,11 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   yj::testing::StartFailureCheck check;
   check.folder = m_program;
   check.steps = [] {
-    // As the main window: the removal's failure is said by the setup,
-    // which removes the run cut short first.
+    // As the main window: a roll-back that fails ends the start; the
+    // removal's failure is said by the setup, which removes the run cut
+    // short first.
     const shell::Outcome recovered = shell::RecoverAtStartup();
+    if (!recovered.ok) return yj::testing::RoutineEnd{false, recovered.message};
     (void)RemoveUnfinishedFirstRun();
     return yj::testing::RoutineEnd{recovered.ok, recovered.message};
   };
