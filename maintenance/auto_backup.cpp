@@ -50,8 +50,11 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
     return fail("不能清空目录 " + fs::ShownPath(staging) + "（" + fs::LastFileError() + "）");
   // A folder whose unfinished save could not be undone may hold half of
   // it: archived, it would replace the last good backup.
-  if (const std::vector<std::string> halfMade = shell::FoldersWithSetAsideSaves(shell::StartupRecoveryFolders());
-      !halfMade.empty()) {
+  // A unit folder a failed listing left out could hold one unseen.
+  const fs::Listing folders = shell::StartupRecoveryFolders();
+  if (folders.Failed())
+    return shell::Outcome::Failure("自动备份没有进行，上次的备份保持不变：" + folders.Why(), shell::WarningIcon);
+  if (const std::vector<std::string> halfMade = shell::FoldersWithSetAsideSaves(folders.Names()); !halfMade.empty()) {
     std::string named;
     for (const std::string& folder : halfMade) named += (named.empty() ? "" : "、") + fs::ShownPath(folder);
     return shell::Outcome::Failure(

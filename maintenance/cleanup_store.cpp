@@ -76,19 +76,25 @@ bool IsPlainRelativePath(std::string_view path) {
 bool ReachedAsSpelled(std::string_view relative) { return fs::PathInsideProgramFolder(relative).has_value(); }
 
 // Every folder and file below `root` (relative to it, "\"-joined), folders
-// before what they hold.
-void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& folders,
-              std::map<std::string, std::int64_t>& files) {
+// before what they hold. "" when every folder was listed, else why one was
+// not: part of the tree is never taken for the whole.
+[[nodiscard]] std::string ListTree(const std::string& root, const std::string& relative,
+                                   std::vector<std::string>& folders, std::map<std::string, std::int64_t>& files) {
   const std::string folder = relative.empty() ? root : fs::JoinPath(root, relative);
-  for (const std::string& name : fs::ListFiles(folder)) {
+  const fs::Listing fileNames = fs::ListFiles(folder);
+  const fs::Listing folderNames = fs::ListFolders(folder);
+  if (fileNames.Failed()) return fileNames.Why();
+  if (folderNames.Failed()) return folderNames.Why();
+  for (const std::string& name : fileNames.Names()) {
     const std::string path = relative.empty() ? name : relative + "\\" + name;
     files[path] = fs::FileSize(fs::JoinPath(root, path)).value_or(-1);
   }
-  for (const std::string& name : fs::ListFolders(folder)) {
+  for (const std::string& name : folderNames.Names()) {
     const std::string path = relative.empty() ? name : relative + "\\" + name;
     folders.push_back(path);
-    ListTree(root, path, folders, files);
+    if (std::string why = ListTree(root, path, folders, files); !why.empty()) return why;
   }
+  return "";
 }
 
 // The stamp's lines, read back; nullopt when a line is not as written.
@@ -162,7 +168,10 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
   for (const std::string& name : stamp.folders) {
     std::vector<std::string> folders{name};
     std::map<std::string, std::int64_t> files;
-    ListTree(root, name, folders, files);
+    if (std::string why = ListTree(root, name, folders, files); !why.empty()) {
+      unlooked = true;
+      return why;
+    }
     for (const auto& [path, size] : files) folders.push_back(path);
     for (const std::string& path : folders) {
       if (!ReachedAsSpelled(store + "\\" + path)) return LinkInStoreText(path);
@@ -172,9 +181,15 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     // refused by its name.
     for (const std::string& folder : folders) {
       const std::string full = fs::JoinPath(root, folder);
-      const std::vector<std::string> others = fs::ListOtherEntries(full);
-      if (others.empty() || !fs::FolderExists(full).There()) continue;
-      const std::string other = folder + "\\" + others.front();
+      const fs::Listing others = fs::ListOtherEntries(full);
+      unlooked = others.Failed();
+      if (unlooked) return others.Why();
+      if (others.Names().empty()) continue;
+      const fs::Look isFolder = fs::FolderExists(full);
+      unlooked = isFolder.Failed();
+      if (unlooked) return isFolder.Why();
+      if (isFolder.NotThere()) continue;
+      const std::string other = folder + "\\" + others.Names().front();
       return inPlaceOf(other, "清理库中的 " + other + " 不是文件也不是目录（请把它移出程序目录）");
     }
   }
@@ -190,12 +205,17 @@ Result<std::string> StampCleanupStore(std::string_view folder) {
   if (!identity) return identity;
   std::vector<std::string> folders;
   std::map<std::string, std::int64_t> files;
-  ListTree(std::string(folder), {}, folders, files);
+  if (std::string why = ListTree(std::string(folder), {}, folders, files); !why.empty())
+    return Result<std::string>::Failed(why);
   std::string stamp = std::string(StoreLine) + token + "\r\n" + std::string(IdentityLine) + *identity + "\r\n" +
                       std::string(SavedLine) + text::FormatDate(text::Now(), "yyyy-MM-dd HH:mm:ss") + "\r\n";
   // The files of the store itself (the stamp) are none of its folders'.
-  for (const std::string& name : fs::ListFiles(folder)) files.erase(name);
-  for (const std::string& name : fs::ListFolders(folder)) stamp += "D\t" + name + "\r\n";
+  const fs::Listing topFiles = fs::ListFiles(folder);
+  const fs::Listing topFolders = fs::ListFolders(folder);
+  if (topFiles.Failed()) return Result<std::string>::Failed(topFiles.Why());
+  if (topFolders.Failed()) return Result<std::string>::Failed(topFolders.Why());
+  for (const std::string& name : topFiles.Names()) files.erase(name);
+  for (const std::string& name : topFolders.Names()) stamp += "D\t" + name + "\r\n";
   for (const auto& [path, size] : files) stamp += "F\t" + std::to_string(size) + "\t" + path + "\r\n";
   if (!fs::WriteFile(fs::JoinPath(folder, CleanupStoreStampName), stamp)) {
     const std::string why = fs::LastFileError();

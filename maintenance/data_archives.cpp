@@ -42,17 +42,24 @@ zip::ZipProgress ZipProgressOf(const ArchiveProgress& progress) {
 }
 
 // Relative paths ("hsk\1001\pz.edb") of every file under `root`, and of
-// every folder (so empty ones come back too).
-void Collect(const std::string& root, const std::string& relative, std::vector<std::string>& files,
-             std::vector<std::string>& folders) {
+// every folder (so empty ones come back too). "" when every folder was
+// listed, else why one was not (the lists then hold part of the tree, which
+// no caller takes for the whole).
+[[nodiscard]] std::string Collect(const std::string& root, const std::string& relative, std::vector<std::string>& files,
+                                  std::vector<std::string>& folders) {
   const std::string here = relative.empty() ? root : fs::JoinPath(root, relative);
-  for (const std::string& name : fs::ListFiles(here))
+  const fs::Listing fileNames = fs::ListFiles(here);
+  const fs::Listing folderNames = fs::ListFolders(here);
+  if (fileNames.Failed()) return fileNames.Why();
+  if (folderNames.Failed()) return folderNames.Why();
+  for (const std::string& name : fileNames.Names())
     files.push_back(relative.empty() ? name : fs::JoinPath(relative, name));
-  for (const std::string& name : fs::ListFolders(here)) {
+  for (const std::string& name : folderNames.Names()) {
     const std::string sub = relative.empty() ? name : fs::JoinPath(relative, name);
     folders.push_back(sub);
-    Collect(root, sub, files, folders);
+    if (std::string why = Collect(root, sub, files, folders); !why.empty()) return why;
   }
+  return "";
 }
 
 // Whether an archive holds the file at `relativePath` of the program
@@ -96,7 +103,10 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
     if (folder.Failed() || file.Failed()) {
       survey.unjudged.push_back(folder.Failed() ? folder.Why() : file.Why());
     } else if (folder.There()) {
-      Collect(root, "", files, folders);
+      if (std::string why = Collect(root, "", files, folders); !why.empty()) {
+        survey.unjudged.push_back(std::move(why));
+        continue;
+      }
       ++survey.entries;
       survey.entries += folders.size();
       for (const std::string& file : files) {
@@ -198,7 +208,15 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
     error = "不能建立目录 " + fs::ShownPath(staged) + "（" + fs::LastFolderError() + "）";
     return false;
   }
-  for (const std::string& name : fs::ListFiles(live)) {
+  // The live folder's listing decides what the swap keeps: one that failed
+  // would drop every live file it did not list.
+  const fs::Listing liveFiles = fs::ListFiles(live);
+  const fs::Listing liveFolders = fs::ListFolders(live);
+  if (liveFiles.Failed() || liveFolders.Failed()) {
+    error = liveFiles.Failed() ? liveFiles.Why() : liveFolders.Why();
+    return false;
+  }
+  for (const std::string& name : liveFiles.Names()) {
     const std::string target = fs::JoinPath(staged, name);
     const fs::Look there = fs::Exists(target);
     if (there.Failed()) {
@@ -213,7 +231,7 @@ bool CompleteStagedFolder(const std::string& live, const std::string& staged, co
       return false;
     }
   }
-  for (const std::string& name : fs::ListFolders(live)) {
+  for (const std::string& name : liveFolders.Names()) {
     const std::string target = fs::JoinPath(staged, name);
     const fs::Look file = fs::FileExists(target);
     if (file.Failed()) {
@@ -286,7 +304,7 @@ std::vector<std::string> OperatorTableFiles(const std::string& folder) {
 std::string SettleStagedJournals(const std::string& staging, const std::vector<std::string>& allowedNames,
                                  const shell::PasswordEntry& databasePassword) {
   std::vector<std::string> files, folders;
-  Collect(staging, "", files, folders);
+  if (std::string why = Collect(staging, "", files, folders); !why.empty()) return why;
   const std::string password = shell::DecipherPassword(databasePassword);
   bool settled = false;
   for (const std::string& relative : files) {
@@ -323,7 +341,7 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
   if (!settled) return "";
   files.clear();
   folders.clear();
-  Collect(staging, "", files, folders);
+  if (std::string why = Collect(staging, "", files, folders); !why.empty()) return why;
   for (const std::string& folder : folders) {
     if (std::string why = RefusedArchiveEntry(folder, true, allowedNames); !why.empty()) return why;
   }
@@ -347,8 +365,12 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
 std::string StagedDataRefusal(const std::string& staging, const shell::PasswordEntry& databasePassword) {
   // The staged names are the ones listed, so no look decides between the
   // staged and the live place.
-  const std::vector<std::string> topFolders = fs::ListFolders(staging);
-  std::vector<std::string> topNames = fs::ListFiles(staging);
+  const fs::Listing folderListing = fs::ListFolders(staging);
+  const fs::Listing fileListing = fs::ListFiles(staging);
+  if (folderListing.Failed()) return folderListing.Why();
+  if (fileListing.Failed()) return fileListing.Why();
+  const std::vector<std::string>& topFolders = folderListing.Names();
+  std::vector<std::string> topNames = fileListing.Names();
   topNames.insert(topNames.end(), topFolders.begin(), topFolders.end());
   const auto place = [&](std::string_view name) {
     const bool staged = std::find(topNames.begin(), topNames.end(), name) != topNames.end();
@@ -356,7 +378,7 @@ std::string StagedDataRefusal(const std::string& staging, const shell::PasswordE
   };
   if (std::string why = FolderLayoutRefusal(topFolders, place, databasePassword); !why.empty()) return why;
   std::vector<std::string> files, folders;
-  Collect(staging, "", files, folders);
+  if (std::string why = Collect(staging, "", files, folders); !why.empty()) return why;
   const std::string password = shell::DecipherPassword(databasePassword);
   for (const std::string& relative : files) {
     const std::string path = fs::JoinPath(staging, relative);
@@ -405,7 +427,7 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   // 4. Each staged folder is made whole: what the program folder holds and
   //    the archive does not is copied in, so the swap keeps it.
   std::vector<std::string> files, folders;
-  Collect(staging, "", files, folders);
+  if (std::string why = Collect(staging, "", files, folders); !why.empty()) return why;
   std::set<std::string> archivedFiles;
   for (const std::string& file : files) archivedFiles.insert(fs::ToProgramSeparators(file));
   for (const std::string& name : topFolders) {
@@ -442,8 +464,10 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     // The units the login will find books for: the folders of hsk as it
     // will stand (their names checked against the unit table above).
     const bool staged = std::find(topFolders.begin(), topFolders.end(), BooksFolderName) != topFolders.end();
-    const std::vector<std::string> books =
+    const fs::Listing listed =
         fs::ListFolders(staged ? fs::JoinPath(staging, BooksFolderName) : fs::InProgramFolder(BooksFolderName));
+    if (listed.Failed()) return listed.Why();
+    const std::vector<std::string>& books = listed.Names();
     const auto unitHasBooks = [&](std::string_view code) {
       return std::find(books.begin(), books.end(), code) != books.end();
     };
@@ -481,11 +505,13 @@ shell::Outcome RefusedRestore(const RestoreRequest& request, const std::string& 
   fs::DeleteFolder(RestoreStagingPath());
   std::vector<std::string> parked, parkedFolders;
   const fs::Look look = fs::FolderExists(aside);
-  if (look.There()) Collect(aside, "", parked, parkedFolders);
-  // Originals may lie in a folder that cannot be looked at: it stays.
-  if (look.Failed())
+  const std::string unlisted = look.There() ? Collect(aside, "", parked, parkedFolders) : std::string();
+  // Originals may lie in a folder that cannot be looked at or listed: it
+  // stays.
+  if (look.Failed() || !unlisted.empty())
     return shell::Outcome::Failure(request.failureText + "：" + why + "。原有文件如有没能放回原处的，保存在 " +
-                                       fs::ShownPath(aside) + " 中（" + look.Why() + "）。",
+                                       fs::ShownPath(aside) + " 中（" + (look.Failed() ? look.Why() : unlisted) +
+                                       "）。",
                                    shell::ErrorIcon);
   if (parked.empty()) {
     fs::DeleteFolder(aside);
@@ -688,8 +714,12 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   if (const std::string why = SettleStagedJournals(staging, request.allowedNames, request.databasePassword);
       !why.empty())
     return refuse(why);
-  const std::vector<std::string> topFiles = fs::ListFiles(staging);
-  const std::vector<std::string> topFolders = fs::ListFolders(staging);
+  const fs::Listing fileListing = fs::ListFiles(staging);
+  const fs::Listing folderListing = fs::ListFolders(staging);
+  if (fileListing.Failed()) return refuse(fileListing.Why());
+  if (folderListing.Failed()) return refuse(folderListing.Why());
+  const std::vector<std::string>& topFiles = fileListing.Names();
+  const std::vector<std::string>& topFolders = folderListing.Names();
 
   // 2. Every memo, index and journal came with its table (judged above,
   //    from the archive's names); the settings file deciphers.

@@ -96,22 +96,30 @@ Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders)
   return token;
 }
 
-// Whether a folder is missing or holds nothing; a look that fails is said
-// as failed (neither).
+// Whether a folder is missing or holds nothing; a look or a listing that
+// fails is said as failed (neither).
 fs::Look EmptyFolder(const std::string& folder) {
   const fs::Look look = fs::FolderExists(folder);
   if (!look.There()) return look.Failed() ? look : fs::Look::Found();
-  return fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty() ? fs::Look::Found() : fs::Look::Nothing();
+  const fs::Listing files = fs::ListFiles(folder);
+  const fs::Listing folders = fs::ListFolders(folder);
+  if (files.Failed() || folders.Failed()) return fs::Look::Refused(files.Failed() ? files.Why() : folders.Why());
+  return files.Names().empty() && folders.Names().empty() ? fs::Look::Found() : fs::Look::Nothing();
 }
 
-// Every folder below `folder` (full paths), each before its sub-folders.
-std::vector<std::string> ListSubFolders(const std::string& folder) {
+// Every folder below `folder` (full paths), each before its sub-folders;
+// failed when one could not be listed.
+fs::Listing ListSubFolders(const std::string& folder) {
   std::vector<std::string> result;
-  for (const std::string& name : fs::ListFolders(folder)) {
+  const fs::Listing names = fs::ListFolders(folder);
+  if (names.Failed()) return names;
+  for (const std::string& name : names.Names()) {
     result.push_back(fs::JoinPath(folder, name));
-    for (std::string& sub : ListSubFolders(result.back())) result.push_back(std::move(sub));
+    fs::Listing subs = ListSubFolders(result.back());
+    if (subs.Failed()) return subs;
+    for (std::string& sub : std::move(subs).Names()) result.push_back(std::move(sub));
   }
-  return result;
+  return fs::Listing::Of(std::move(result));
 }
 
 }  // namespace
@@ -136,18 +144,24 @@ bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view
   return true;
 }
 
-std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders) {
+fs::Listing ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders) {
   std::vector<std::string> result;
   const std::vector<std::string> list = patterns.empty() ? std::vector<std::string>{"*"} : text::SplitText(patterns, "|");
   for (const std::string& pattern : list) {
-    for (const std::string& name : fs::ListFiles(folder, pattern)) result.push_back(fs::JoinPath(folder, name));
+    const fs::Listing names = fs::ListFiles(folder, pattern);
+    if (names.Failed()) return names;
+    for (const std::string& name : names.Names()) result.push_back(fs::JoinPath(folder, name));
   }
   if (subFolders) {
-    for (const std::string& sub : fs::ListFolders(folder)) {
-      for (std::string& path : ListFolderFiles(fs::JoinPath(folder, sub), patterns, true)) result.push_back(std::move(path));
+    const fs::Listing subs = fs::ListFolders(folder);
+    if (subs.Failed()) return subs;
+    for (const std::string& sub : subs.Names()) {
+      fs::Listing paths = ListFolderFiles(fs::JoinPath(folder, sub), patterns, true);
+      if (paths.Failed()) return paths;
+      for (std::string& path : std::move(paths).Names()) result.push_back(std::move(path));
     }
   }
-  return result;
+  return fs::Listing::Of(std::move(result));
 }
 
 shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
@@ -161,7 +175,11 @@ shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const 
   FillChange change("清理失败");
   if (shell::Outcome begun = change.Begin(programFolders); !begun) return begun;
   for (const std::string& folder : programFolders) {
-    for (const std::string& path : ListFolderFiles(folder, "*.edb", true)) {
+    // A table a failed listing did not show would keep its records while
+    // the clean-up said done.
+    const fs::Listing tables = ListFolderFiles(folder, "*.edb", true);
+    if (tables.Failed()) return change.Failed(tables.Why());
+    for (const std::string& path : tables.Names()) {
       store::Table table;
       if (shell::Outcome emptied = change.Open(table, path, options, true); !emptied) return emptied;
       if (!table.Close()) return change.Failed("不能清空表 " + fs::ShownPath(path) + "（" + table.LastError() + "）");
@@ -173,13 +191,15 @@ shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const 
   return change.Commit(success);
 }
 
-std::vector<std::string> PayrollPatternFiles() {
+fs::Listing PayrollPatternFiles() {
   const std::string gzk = fs::InProgramFolder("gzk");
+  const fs::Listing names = fs::ListFiles(gzk);
+  if (names.Failed()) return names;
   std::vector<std::string> files;
-  for (const std::string& name : fs::ListFiles(gzk)) {
+  for (const std::string& name : names.Names()) {
     if (fs::Extension(name).size() <= 2) files.push_back(fs::JoinPath(gzk, name));  // with its dot, "" when none
   }
-  return files;
+  return fs::Listing::Of(std::move(files));
 }
 
 namespace {
@@ -472,12 +492,55 @@ shell::Outcome RecoverInterruptedWork() {
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   if (shell::Outcome may = StoreMayBeReplaced("清理"); !may) return may;
+  const fs::Listing payrollWork = PayrollPatternFiles();
+  if (payrollWork.Failed())
+    return shell::Outcome::Failure("清理失败：" + payrollWork.Why() + "；数据没有改变", shell::ErrorIcon);
   if (const Result<std::string> made = RefreshCleanupStore(BlankDatabaseFolders()); !made)
     return BackupFailedOutcome(made.error());
   // The tables emptied and the payroll work files removed are one change: a
   // file the commit could not remove is said beside the success.
-  return EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成", PayrollPatternFiles());
+  return EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成", payrollWork.Names());
 }
+
+namespace {
+
+// What the store holds of the folders its stamp lists, relative to the
+// program folder: the folders taken from it, and the files and sub-folders
+// each saved state has. "" when listed whole, else why not: a file the
+// listing missed would be set aside from the data as one the saved state
+// lacks.
+struct SavedState {
+  std::vector<std::string> folders;
+  std::set<std::string> files, subFolders;
+};
+std::string ListSavedState(const std::string& storeFolder, const CleanupStoreStamp& stamp, SavedState& saved) {
+  const std::vector<std::string> restorable = CleanupRestoreFolders();
+  for (const std::string& name : stamp.folders) {
+    if (std::find(restorable.begin(), restorable.end(), name) != restorable.end()) saved.folders.push_back(name);
+  }
+  const auto relative = [&](const std::string& path) { return path.substr(storeFolder.size() + 1); };
+  const fs::Listing files = ListFolderFiles(storeFolder, {}, true);
+  if (files.Failed()) return files.Why();
+  for (const std::string& path : files.Names()) saved.files.insert(relative(path));
+  for (const std::string& name : saved.folders) {
+    const fs::Listing subs = ListSubFolders(fs::JoinPath(storeFolder, name));
+    if (subs.Failed()) return subs.Why();
+    for (const std::string& path : subs.Names()) saved.subFolders.insert(relative(path));
+  }
+  return "";
+}
+
+// Removes the old files a restore kept but did not tidy up. Tidying only:
+// a folder that cannot be listed keeps them for a later restore.
+void RemoveFilesSetAside() {
+  for (const std::string& name : CleanupRestoreFolders()) {
+    for (const std::string& path :
+         ListFolderFiles(fs::InProgramFolder(name), std::string("*") + AsideSuffix, true).Names())
+      fs::DeleteFile(path);
+  }
+}
+
+}  // namespace
 
 shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask) {
   store::CloseAllTables();
@@ -487,6 +550,9 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   shell::Outcome refused;
   const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, refused);
   if (!usable) return refused;
+  SavedState saved;
+  if (const std::string why = ListSavedState(storeFolder, *usable.value, saved); !why.empty())
+    return shell::Outcome::Failure("恢复失败：" + why + "。数据没有改变。", shell::ErrorIcon);
   // The moves below are one change set journalled in the program folder
   // (it holds the data folders and the store), which the start-up recovers
   // first: a failure, or a kill at any moment, leaves the data and the
@@ -496,11 +562,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   if (!change.Begin(journalFolder))
     return shell::Outcome::Failure("恢复失败：" + change.LastError() + "。数据没有改变。", shell::ErrorIcon);
   std::string lookFailed;  // a folder to save that could not be looked at
-  // Old files left by a restore that was kept but not tidied up.
-  for (const std::string& name : CleanupRestoreFolders()) {
-    for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), std::string("*") + AsideSuffix, true))
-      fs::DeleteFile(path);
-  }
+  RemoveFilesSetAside();
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   // The data as they are, stamped: they become the store, the way back.
   if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
@@ -524,18 +586,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   const auto relativeTo = [](const std::string& base, const std::string& path) {
     return path.substr(base.size() + 1);
   };
-  // The folders the stamp lists, the only ones taken from the store.
-  std::vector<std::string> savedFolders;
-  for (const std::string& name : usable.value->folders) {
-    const std::vector<std::string> restorable = CleanupRestoreFolders();
-    if (std::find(restorable.begin(), restorable.end(), name) != restorable.end()) savedFolders.push_back(name);
-  }
-  std::set<std::string> savedFiles, savedSubFolders;
-  for (const std::string& path : ListFolderFiles(storeFolder, {}, true)) savedFiles.insert(relativeTo(storeFolder, path));
-  for (const std::string& name : savedFolders) {
-    for (const std::string& path : ListSubFolders(fs::JoinPath(storeFolder, name)))
-      savedSubFolders.insert(relativeTo(storeFolder, path));
-  }
+  const std::vector<std::string>& savedFolders = saved.folders;  // the only ones taken from the store
   std::string why;  // a failed move's own reason (a journal's is the change's)
   const auto move = [&](const std::string& from, const std::string& to) {
     if (!fs::CreateFolder(fs::ParentFolder(to))) {
@@ -552,8 +603,17 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   const auto setAside = [&](const std::string& path) {
     return move(path, path + AsideSuffix) && change.DiscardAfterCommit(path + AsideSuffix);
   };
+  // A listing that fails stops the restore: a file it missed would stay
+  // behind, neither moved nor set aside.
+  const auto listed = [&](std::string_view folder, fs::Listing& paths) {
+    paths = ListFolderFiles(folder, {}, true);
+    if (paths.Failed()) why = paths.Why();
+    return !paths.Failed();
+  };
   const auto moveTree = [&](const std::string& source, const std::string& target) {
-    for (const std::string& path : ListFolderFiles(source, {}, true)) {
+    fs::Listing paths = fs::Listing::Of({});
+    if (!listed(source, paths)) return false;
+    for (const std::string& path : paths.Names()) {
       if (fs::FileName(path) == CleanupStoreStampName && fs::ParentFolder(path) == source) continue;
       const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
       const fs::Look there = fs::FileExists(to);
@@ -571,9 +631,11 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   // aside, named with AsideSuffix).
   const auto setAsideUnsaved = [&] {
     for (const std::string& name : savedFolders) {
-      for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), {}, true)) {
+      fs::Listing paths = fs::Listing::Of({});
+      if (!listed(fs::InProgramFolder(name), paths)) return false;
+      for (const std::string& path : paths.Names()) {
         const std::string relative = relativeTo(programFolder, path);
-        if (savedFiles.count(relative) || ClassifyArchivedFile(relative) == ArchivedFile::Transient) continue;
+        if (saved.files.count(relative) || ClassifyArchivedFile(relative) == ArchivedFile::Transient) continue;
         if (!setAside(path)) return false;
       }
     }
@@ -590,7 +652,12 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   const auto swapStamps = [&] {
     // The files moved; a folder the stamp lists stands in the store even
     // when it holds none.
-    for (const std::string& name : fs::ListFolders(scratch)) {
+    const fs::Listing scratchFolders = fs::ListFolders(scratch);
+    if (scratchFolders.Failed()) {
+      why = scratchFolders.Why();
+      return false;
+    }
+    for (const std::string& name : scratchFolders.Names()) {
       const std::string folder = fs::JoinPath(storeFolder, name);
       if (fs::CreateFolder(folder)) continue;
       why = "不能建立目录（" + fs::LastFolderError() + "） " + fs::ShownPath(folder);
@@ -610,10 +677,10 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   }
   // Folders the saved state lacked, empty now, go too (innermost first).
   for (const std::string& name : savedFolders) {
-    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name));
+    // One that cannot be listed or looked at stays: tidying only.
+    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name)).Names();
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-      // One that cannot be looked at stays: tidying only.
-      if (!savedSubFolders.count(relativeTo(programFolder, *it)) && EmptyFolder(*it).There()) fs::DeleteFolder(*it);
+      if (!saved.subFolders.count(relativeTo(programFolder, *it)) && EmptyFolder(*it).There()) fs::DeleteFolder(*it);
     }
   }
   fs::DeleteFolder(scratch);

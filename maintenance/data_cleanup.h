@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -42,8 +43,8 @@ bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view
 
 // The paths (full) of the files of `folder` that match one of the
 // "|"-separated patterns (all files when empty), with its sub-folders when
-// asked.
-std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders);
+// asked; failed, with the reason, when a folder could not be listed.
+fs::Listing ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders);
 
 // Removes every record of every table (*.edb) of the folders and their
 // sub-folders as one change set journalled in the program folder; index
@@ -56,8 +57,8 @@ shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const 
                                  std::string_view success = {}, const std::vector<std::string>& discarded = {});
 
 // The files of gzk whose extension has one character or none (payroll work
-// files), full paths.
-std::vector<std::string> PayrollPatternFiles();
+// files), full paths; failed when gzk could not be listed.
+fs::Listing PayrollPatternFiles();
 
 // The demo database: store, ys copied over, sample dates, the default chart
 // rebuilt from cspz.ini, then the generator in mode `mode` (21 in full).

@@ -24,10 +24,12 @@ std::string Shown(std::string_view relative) { return fs::ShownPath(fs::ToProgra
 // A folder below a data folder, which the program never makes.
 std::string StrayFolderText(const std::string& relative) { return "数据目录中有不属于数据的目录 " + Shown(relative); }
 
-// Why a folder (`relative`, at `path`) holds a folder; "" when it holds none.
+// Why a folder (`relative`, at `path`) holds a folder, or could not be
+// listed; "" when it holds none.
 std::string FirstInnerFolder(const std::string& relative, const std::string& path) {
-  const std::vector<std::string> inner = fs::ListFolders(path);
-  return inner.empty() ? std::string() : StrayFolderText(fs::JoinPath(relative, inner.front()));
+  const fs::Listing inner = fs::ListFolders(path);
+  if (inner.Failed()) return inner.Why();
+  return inner.Names().empty() ? std::string() : StrayFolderText(fs::JoinPath(relative, inner.Names().front()));
 }
 
 // The books folders of hsk against the units of the unit table.
@@ -62,7 +64,9 @@ std::string UnitFolderRefusal(const DataPlace& place, const shell::PasswordEntry
       return "核算单位表 " + shownTable + " 第 " + text::IntToText(unit.recordNumber) + " 行的单位“" + unit.name +
              "”（代码 " + unit.CodeText() + "）与另一单位的代码或名称重复";
   }
-  for (const std::string& name : fs::ListFolders(books)) {
+  const fs::Listing bookFolders = fs::ListFolders(books);
+  if (bookFolders.Failed()) return bookFolders.Why();
+  for (const std::string& name : bookFolders.Names()) {
     const std::string relative = fs::JoinPath(BooksFolderName, name);
     if (judged && !codes.contains(name))
       return "核算单位目录 " + Shown(relative) + " 不属于核算单位表 " + shownTable + " 中的任何单位";

@@ -123,7 +123,13 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
       return shell::DamagedRecordsRefusal(DepartmentTablePath(), all.damagedRecords, "不能加载演示数据");
   }
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
-  if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);
+  if (!departments) {
+    // The store's reason, the disk's failure when it was one.
+    const std::string why = store::LastStoreError();
+    return shell::Outcome::Failure(
+        "不能打开部门表：" + fs::ShownPath(DepartmentTablePath()) + (why.empty() ? std::string() : "（" + why + "）"),
+        shell::ErrorIcon);
+  }
 
   FillChange change;
   if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;

@@ -52,16 +52,23 @@ struct TreeListing {
   std::vector<std::string> folders;
 };
 
-void ListTree(const std::string& root, const std::string& relative, TreeListing& listing) {
+// "" when every folder was listed, else why one was not: part of the tree
+// is never taken for the whole.
+[[nodiscard]] std::string ListTree(const std::string& root, const std::string& relative, TreeListing& listing) {
   const std::string folder = relative.empty() ? root : fs::JoinPath(root, relative);
-  for (const auto& name : fs::ListFiles(folder))
+  const fs::Listing files = fs::ListFiles(folder);
+  const fs::Listing folders = fs::ListFolders(folder);
+  if (files.Failed()) return files.Why();
+  if (folders.Failed()) return folders.Why();
+  for (const auto& name : files.Names())
     listing.files.push_back(relative.empty() ? name : fs::JoinPath(relative, name));
-  for (const auto& name : fs::ListFolders(folder)) {
+  for (const auto& name : folders.Names()) {
     if (name.empty() || name[0] == '.') continue;
     const std::string sub = relative.empty() ? name : fs::JoinPath(relative, name);
     listing.folders.push_back(sub);
-    ListTree(root, sub, listing);
+    if (std::string why = ListTree(root, sub, listing); !why.empty()) return why;
   }
+  return "";
 }
 
 shell::Outcome Stop(std::string why) {
@@ -222,14 +229,19 @@ bool IsCompanionOfListed(const std::vector<std::string>& files, const std::strin
 
 // Why a folder the run created holds what no run makes (a unit added, a
 // file a user put there), so it is not the folder of a run cut short; ""
-// when it holds only what the mark lists. Read without following links.
-std::string ForeignContent(const RunMade& made, const std::string& folder) {
+// when it holds only what the mark lists. Read without following links. A
+// listing that fails judges nothing: `unlisted` then says why.
+std::string ForeignContent(const RunMade& made, const std::string& folder, std::string& unlisted) {
   const std::string path = fs::InProgramFolder(folder);
-  for (const std::string& name : fs::ListFiles(path)) {
+  const fs::Listing files = fs::ListFiles(path);
+  const fs::Listing folders = fs::ListFolders(path);
+  unlisted = files.Failed() ? files.Why() : folders.Why();
+  if (!unlisted.empty()) return {};
+  for (const std::string& name : files.Names()) {
     const std::string file = fs::JoinPath(folder, name);
     if (!Holds(made.files, file) && !IsCompanionOfListed(made.files, file)) return file;
   }
-  for (const std::string& name : fs::ListFolders(path)) {
+  for (const std::string& name : folders.Names()) {
     const std::string sub = fs::JoinPath(folder, name);
     if (!Holds(made.folders, sub)) return sub;
   }
@@ -496,8 +508,9 @@ std::string ForeignRecords(const RunMade& made, const TreeListing& pristine, boo
 // The mark's paths judged before any is acted upon: each one the setup
 // makes (PlannedRun), lying inside the program folder with no link on its
 // way (fs::PathInsideProgramFolder), every folder to remove holding only
-// what the mark lists. "" when the mark may be acted upon, else why not.
-std::string UntrustedPaths(const RunMade& made, const TreeListing& pristine) {
+// what the mark lists. "" when the mark may be acted upon, else why not;
+// `unreadable` when a folder could not be listed to tell.
+std::string UntrustedPaths(const RunMade& made, const TreeListing& pristine, bool& unreadable) {
   const RunMade planned = PlannedRun(pristine);
   std::vector<std::string> printed;
   for (const auto& [file, print] : made.prints) printed.push_back(file);
@@ -509,8 +522,11 @@ std::string UntrustedPaths(const RunMade& made, const TreeListing& pristine) {
     }
   }
   for (const std::string& folder : made.folders) {
-    if (const std::string foreign = ForeignContent(made, fs::ToProgramSeparators(folder)); !foreign.empty())
-      return "目录中有设置之外的文件 " + foreign;
+    std::string unlisted;
+    const std::string foreign = ForeignContent(made, fs::ToProgramSeparators(folder), unlisted);
+    unreadable = !unlisted.empty();
+    if (unreadable) return unlisted;
+    if (!foreign.empty()) return "目录中有设置之外的文件 " + foreign;
   }
   return {};
 }
@@ -617,8 +633,9 @@ MarkVerdict ReadMark(std::string_view text) {
     }
   }
   TreeListing pristine;
-  ListTree(fs::InProgramFolder("ys"), "", pristine);
-  if (const std::string why = UntrustedPaths(made, pristine); !why.empty()) return Refused(why);
+  if (const std::string why = ListTree(fs::InProgramFolder("ys"), "", pristine); !why.empty())
+    return Refused(why, true);
+  if (const std::string why = UntrustedPaths(made, pristine, unreadable); !why.empty()) return Refused(why, unreadable);
   if (const std::string why = ForeignRecords(made, pristine, unreadable); !why.empty()) return Refused(why, unreadable);
   return verdict;
 }
@@ -743,7 +760,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
                   std::string(name) + "），不能覆盖。" + InUseAdvice());
   }
   TreeListing pristine;
-  ListTree(ys, "", pristine);
+  if (const std::string why = ListTree(ys, "", pristine); !why.empty()) return Stop(why);
   for (const auto& file : pristine.files) {
     const fs::Look there = fs::Exists(fs::InProgramFolder(file));
     if (there.Failed()) return Stop(there.Why());

@@ -98,8 +98,12 @@ shell::Outcome InstallManualArchive(std::string_view archivePath) {
   };
   const zip::ZipResult extracted = zip::ExtractArchive(archivePath, staging, {}, limits);
   if (!extracted.ok) return fail(extracted.error);
-  const auto folders = fs::ListFolders(staging);
-  if (!fs::ListFiles(staging).empty() || folders.size() != 1 || folders[0] != ManualFolder)
+  const fs::Listing folderListing = fs::ListFolders(staging);
+  const fs::Listing fileListing = fs::ListFiles(staging);
+  if (folderListing.Failed()) return fail(folderListing.Why());
+  if (fileListing.Failed()) return fail(fileListing.Why());
+  const std::vector<std::string>& folders = folderListing.Names();
+  if (!fileListing.Names().empty() || folders.size() != 1 || folders[0] != ManualFolder)
     return fail("压缩文件中有说明书以外的内容");
   if (!fs::CopyFolderTree(fs::JoinPath(staging, ManualFolder), fs::InProgramFolder(ManualFolder)))
     return fail("不能写入目录 " + fs::ShownPath(fs::InProgramFolder(ManualFolder)));

@@ -19,10 +19,15 @@ namespace {
 
 bool SameName(const store::RecordView& r, std::string_view name) { return r.Text("名称") == name; }
 
-// True when another unit folder of the program folder lists the name.
-bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view name) {
+// True when another unit folder of the program folder lists the name. A
+// listing of the units that fails judges nothing: `unlisted` says why.
+bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view name,
+                     std::string& unlisted) {
   const std::string units = fs::InProgramFolder("hsk");
-  for (const std::string& code : fs::ListFolders(units)) {
+  const fs::Listing codes = fs::ListFolders(units);
+  unlisted = codes.Why();
+  if (codes.Failed()) return true;
+  for (const std::string& code : codes.Names()) {
     const std::string folder = fs::JoinPath(units, code);
     if (text::EqualsIgnoreAsciiCase(folder, unitFolder)) continue;
     shell::BookTable opened = shell::OpenBookTable(ReportTablePath(folder), password);
@@ -278,7 +283,10 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
   // A grid whose look fails is not known to be there or not: refused.
   const fs::Look gridLook = grid.empty() ? fs::Look::Nothing() : fs::FileExists(grid);
   if (gridLook.Failed()) return shell::Outcome::Failure(failed.message + "：" + gridLook.Why());
-  const bool gridGoes = gridLook.There() && !ListedElsewhere(books.folder, books.databasePassword, name);
+  std::string unlisted;
+  const bool gridGoes = gridLook.There() && !ListedElsewhere(books.folder, books.databasePassword, name, unlisted);
+  // Neither the row alone nor the design another unit may list: refused.
+  if (!unlisted.empty()) return shell::Outcome::Failure(failed.message + "：" + unlisted);
   store::ChangeSet change;
   if (!change.Begin(gridGoes ? store::ChangeFolderFor({fs::ParentFolder(grid), books.folder}) : books.folder))
     return shell::Outcome::Failure("删除失败：" + change.LastError());

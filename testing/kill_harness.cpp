@@ -27,9 +27,12 @@ namespace {
 // stays (in a worker it is a mount point): its contents are replaced.
 bool PutBack(const std::string& pristine, const std::string& folder) {
   store::CloseAllTables();
-  for (const std::string& name : fs::ListFiles(folder))
+  const fs::Listing files = fs::ListFiles(folder);
+  const fs::Listing folders = fs::ListFolders(folder);
+  if (files.Failed() || folders.Failed()) return false;
+  for (const std::string& name : files.Names())
     if (!fs::DeleteFile(fs::JoinPath(folder, name))) return false;
-  for (const std::string& name : fs::ListFolders(folder))
+  for (const std::string& name : folders.Names())
     if (!fs::DeleteFolder(fs::JoinPath(folder, name))) return false;
   return fs::CopyFolderTree(pristine, folder);
 }
@@ -218,7 +221,9 @@ class KillLoop {
   // The folders under the check's folder that still hold a journal.
   void FindJournals(const std::string& folder, std::string& found) const {
     if (fs::FileExists(fs::JoinPath(folder, store::detail::ChangeJournalName)).There()) found += " " + folder;
-    for (const std::string& name : fs::ListFolders(folder)) FindJournals(fs::JoinPath(folder, name), found);
+    const fs::Listing folders = fs::ListFolders(folder);
+    if (folders.Failed()) found += " " + folders.Why();  // unlisted: said, never taken for none
+    for (const std::string& name : folders.Names()) FindJournals(fs::JoinPath(folder, name), found);
   }
   // Recovers the folder as the program does and judges what it reads: all
   // before or all after, and no journal left. Answers the recovery's steps.

@@ -718,8 +718,11 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
 }
 
 Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password) {
+  // A table the listing missed would keep its old row numbers.
+  const fs::Listing scratchTables = fs::ListFiles(scratchFolder, "*lspz.edb");
+  if (scratchTables.Failed()) return Status::Failed(scratchTables.Why());
   std::vector<std::string> paths;
-  for (const std::string& name : fs::ListFiles(scratchFolder, "*lspz.edb"))
+  for (const std::string& name : scratchTables.Names())
     paths.push_back(fs::JoinPath(scratchFolder, fs::FileName(name)));
   // Every table is checked before any changes: one that does not open, or
   // holds a damaged row (whose 行次 no test can read, and which the store

@@ -35,7 +35,7 @@ TEST_F(ChartTest, AStructureUnderANameThatIsNoFileNameIsRefused) {
     EXPECT_EQ(ReadStructureColumns(m_context, account).value(), std::vector<std::string>{}) << account;
   }
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_TRUE(fs::ListFiles(m_folder / "hsk", "*.edb").empty());
+  EXPECT_TRUE(fs::ListFiles(m_folder / "hsk", "*.edb").Names().empty());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class ChartTest : public ::testing::Test {
 
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const std::string& name : fs::ListFiles(m_context.books.folder)) {
+    for (const std::string& name : fs::ListFiles(m_context.books.folder).Names()) {
       files[name] = fs::ReadFile(fs::JoinPath(m_context.books.folder, name)).value_or("");
     }
     return files;

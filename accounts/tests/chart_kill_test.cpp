@@ -38,7 +38,7 @@ class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInte
   // has: the next save of a structure clears them.)
   std::string UnitState() const {
     std::string all;
-    for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb")) {
+    for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb").Names()) {
       if (name.find('#') != std::string::npos) continue;
       all += name + "\n" +
              yj::testing::LiveRecords(

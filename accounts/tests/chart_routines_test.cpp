@@ -331,7 +331,7 @@ TEST_F(WageSetChartTest, ARenameSaidFailedOnADiskRefusingOneCallLeavesTheWageSet
     check.recover = [this] { RecoverUnit(); };
     check.snapshot = [this] {
       std::string all;
-      for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb"))
+      for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb").Names())
         all += name + "\n" + yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());
       for (const std::string& set : Sets()) all += set + "\n";
       return all;
@@ -437,7 +437,7 @@ TEST_F(ChartTest, ALookRefusedAtAnyStepOfAChartChangeIsNoMissingFile) {
     // program reads them (a purge the kept change left undone flags them).
     check.snapshot = [this] {
       std::string all;
-      for (const std::string& name : fs::ListFiles(m_context.books.folder)) {
+      for (const std::string& name : fs::ListFiles(m_context.books.folder).Names()) {
         all += name + "\n";
         if (name.ends_with(".edb"))
           all += yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());

@@ -95,7 +95,7 @@ class SingleTableDiskFailureTest : public testing::ChartTest, public ::testing::
   // Every table of the unit with its live records.
   std::string UnitState() const {
     std::string all;
-    for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb"))
+    for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb").Names())
       all += name + "\n" + yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());
     return all;
   }

@@ -51,7 +51,7 @@ class UnreadTableTest : public ChartTest {
   }
   // Puts every file of the unit folder back as `files` had it.
   void Restore(const std::map<std::string, std::string>& files) {
-    for (const std::string& name : fs::ListFiles(m_context.books.folder)) {
+    for (const std::string& name : fs::ListFiles(m_context.books.folder).Names()) {
       if (!files.count(name)) fs::DeleteFile(fs::JoinPath(m_context.books.folder, name));
     }
     for (const auto& [name, bytes] : files) ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.books.folder, name), bytes));

@@ -83,7 +83,7 @@ class AllocationDiskFailureTest : public ::testing::TestWithParam<Save>, protect
   std::string State() const {
     std::string all;
     for (const std::string& folder : {unit, m_program / "ftk"})
-      for (const std::string& name : fs::ListFiles(folder, "*.edb")) {
+      for (const std::string& name : fs::ListFiles(folder, "*.edb").Names()) {
         store::Table t;
         all += name + "\n" +
                (t.Open(fs::JoinPath(folder, name), Password()) ? yj::testing::LiveRecords(t)

@@ -160,7 +160,7 @@ TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {
   // Every data folder is there, missing ones as empty folders.
   for (std::string_view folder : AutoBackupFolders)
     EXPECT_TRUE(fs::FolderExists(fs::JoinPath(extracted, folder)).There()) << folder;
-  EXPECT_TRUE(fs::ListFiles(fs::JoinPath(extracted, "xsk")).empty());
+  EXPECT_TRUE(fs::ListFiles(fs::JoinPath(extracted, "xsk")).Names().empty());
 }
 
 TEST_F(AutoBackupTest, ShutdownBackupRunsAtEveryCloseWhileSwitchedOn) {

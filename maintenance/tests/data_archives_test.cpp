@@ -1263,6 +1263,7 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
     if (!outcome.ok) {
       EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
       EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
+      EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
       ASSERT_EQ(after, before) << outcome.message;
       continue;
     }

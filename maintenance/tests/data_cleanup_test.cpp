@@ -128,7 +128,7 @@ TEST_F(DataCleanupTest, AStoreThatIsALinkIsNamedAsOneAndStaysWhereItIs) {
     EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
     EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(Path("qlk"))));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(fs::NativePath(Path("qlk.old")))));
-    EXPECT_TRUE(fs::ListFiles(beside).empty());
+    EXPECT_TRUE(fs::ListFiles(beside).Names().empty());
     std::filesystem::remove(fs::NativePath(Path("qlk")), ec);
   }
   fs::DeleteFolder(beside);
@@ -471,6 +471,7 @@ TEST_F(DataCleanupKillTest, ADiskFailingPastTheCommitPointSaysTheLinesWereDelete
     ASSERT_TRUE(fs::DeleteFolder(unitFolder) && fs::CopyFolderTree(unitNow, unitFolder));
     std::vector<std::string> notes;  // what each run kept with a note said
     yj::testing::DiskFailureCheck check;
+    check.refuseLooks = true;  // every look, open and read of the routine is judged
     check.folder = unitFolder;
     check.routine = [&] {
       store::DeleteTableFiles(Path("lsk\\pzbf.edb"));  // every run makes the same file changes
@@ -569,7 +570,7 @@ TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesE
   const auto tables = [this] {
     std::string all;
     for (const std::string& folder : DemoDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -577,6 +578,7 @@ TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesE
     return all;
   };
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [this] {
     std::mt19937 random(5);  // every run draws the same values
@@ -614,7 +616,7 @@ TEST_F(DataCleanupKillTest, EveryKillOfADemoDatabaseLeavesEveryTableBeforeOrAfte
   check.snapshot = [this] {
     std::string all = fs::FileExists(Path("demo.unfinished")).There() ? "marked\n" : "";
     for (const std::string& folder : DemoDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -651,7 +653,7 @@ TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneC
   const auto tables = [this] {
     std::string all;
     for (const std::string& folder : BlankDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -659,6 +661,7 @@ TEST_F(BlankDatabaseDiskFailureTest, ABlankDatabaseSaidFailedOnADiskRefusingOneC
     return all;
   };
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [this] {
     const shell::Outcome done = MakeBlankDatabase(Db());
@@ -684,9 +687,9 @@ TEST_F(BlankDatabaseKillTest, EveryKillOfABlankDatabaseLeavesTheTablesAndWorkFil
   check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
   check.snapshot = [this] {
     std::string all;
-    for (const std::string& path : PayrollPatternFiles()) all += path + "\n";
+    for (const std::string& path : PayrollPatternFiles().Names()) all += path + "\n";
     for (const std::string& folder : BlankDatabaseFolders()) {
-      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true)) {
+      for (const std::string& path : ListFolderFiles(Path(folder), "*.edb", true).Names()) {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
       }
@@ -742,7 +745,7 @@ class CleanupStoreRestoreTest : public ::testing::Test {
     std::vector<std::string> tops = CleanupRestoreFolders();
     tops.push_back("qlk");
     for (const std::string& top : tops) {
-      for (const std::string& path : ListFolderFiles(m_folder / top, {}, true)) {
+      for (const std::string& path : ListFolderFiles(m_folder / top, {}, true).Names()) {
         if (!withAside && path.find('#') != std::string::npos) continue;
         all += path.substr(m_folder.Path().size()) + "=" + Contents(path) + "\n";
       }
@@ -777,6 +780,7 @@ using CleanupStoreRestoreKillTest = CleanupStoreRestoreTest;
 
 TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [] {
     const shell::Outcome done = RestoreCleanupStore();
@@ -801,7 +805,7 @@ TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestore
 TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheNewCopy) {
   const auto storeState = [this] {
     std::string all;
-    for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true))
+    for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true).Names())
       all += path.substr(m_folder.Path().size()) + "=" + Contents(path) + "\n";
     return all;
   };
@@ -897,13 +901,52 @@ TEST_F(CleanupStoreRestoreTest, AWorkFolderThatIsALinkIsNamedAsOneAndNothingGoes
     EXPECT_NE(said.message.find("请把它移出程序目录"), std::string::npos) << said.message;
     EXPECT_EQ(State(), before);
     EXPECT_EQ(fs::ReadFile(fs::JoinPath(beside, "keep.txt")), "keep");
-    EXPECT_EQ(fs::ListFiles(beside), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(fs::ListFiles(beside).Names(), std::vector<std::string>{"keep.txt"});
     std::filesystem::remove(fs::NativePath(m_folder / "lsbf"), ec);
   }
   const shell::Outcome restored = RestoreCleanupStore();
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   fs::DeleteFolder(beside);
+}
+
+// 清理库恢复 with the disk refusing one look or listing, each in turn: the
+// listings of the store and of the data folders decide what moves and what
+// steps aside, so one refused is never taken for an empty folder. Said
+// failed: the data and the store as before, the disk's reason said; said
+// done: the data and the store as a restore on a sound disk leaves them.
+TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
+  const std::string pristine = fs::MakeTempFolder("yj-store-pristine");
+  ASSERT_TRUE(!pristine.empty() && fs::CopyFolderTree(m_folder.Path(), pristine));
+  const auto putBack = [&] {
+    for (const std::string& top : CleanupRestoreFolders()) ASSERT_TRUE(fs::DeleteFolder(m_folder / top));
+    ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
+    ASSERT_TRUE(fs::CopyFolderTree(pristine, m_folder.Path()));
+  };
+  const std::string before = State(true);
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+  ASSERT_TRUE(RestoreCleanupStore().ok);
+  const std::int64_t looks = std::int64_t(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - first);
+  const std::string after = State(true);
+  ASSERT_GT(looks, 0);
+  int refused = 0;
+  for (std::int64_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
+    putBack();
+    ASSERT_EQ(State(true), before);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, look);
+    const shell::Outcome said = RestoreCleanupStore();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    if (said.ok) {
+      EXPECT_EQ(State(true), after) << said.message;
+      continue;
+    }
+    ++refused;
+    EXPECT_NE(said.message.find("磁盘读写错误"), std::string::npos) << said.message;
+    EXPECT_EQ(State(true), before) << said.message;
+  }
+  EXPECT_GT(refused, 0);
+  ASSERT_TRUE(fs::DeleteFolder(pristine));
 }
 
 // Each saved folder comes back exactly as saved: files and folders made
@@ -938,7 +981,7 @@ TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwit
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\change.ecs"), "a journal");
   // The saved folders hold exactly what the store held.
   std::vector<std::string> hsk;
-  for (const std::string& path : ListFolderFiles(m_folder / "hsk", {}, true))
+  for (const std::string& path : ListFolderFiles(m_folder / "hsk", {}, true).Names())
     hsk.push_back(path.substr(m_folder.Path().size() + 1));
   EXPECT_EQ(hsk, (std::vector<std::string>{"hsk\\1001\\change.ecs", "hsk\\1001\\pz.edb", "hsk\\1001\\zzkm.edb"}));
 

@@ -69,8 +69,8 @@ class DemoDataDiskFailureTest : public testing::SetUpFolderTest, public ::testin
   }
   static std::vector<std::string> TablesUnder(const std::string& folder) {
     std::vector<std::string> tables;
-    for (const std::string& name : fs::ListFiles(folder, "*.edb")) tables.push_back(fs::JoinPath(folder, name));
-    for (const std::string& sub : fs::ListFolders(folder))
+    for (const std::string& name : fs::ListFiles(folder, "*.edb").Names()) tables.push_back(fs::JoinPath(folder, name));
+    for (const std::string& sub : fs::ListFolders(folder).Names())
       for (std::string& path : TablesUnder(fs::JoinPath(folder, sub))) tables.push_back(std::move(path));
     return tables;
   }
@@ -79,6 +79,7 @@ class DemoDataDiskFailureTest : public testing::SetUpFolderTest, public ::testin
 TEST_P(DemoDataDiskFailureTest, AStepSaidFailedOnADiskRefusingOneCallLeavesEveryTableAsBefore) {
   const Step& step = GetParam();
   yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;  // every look, open and read of the routine is judged
   check.folder = m_folder.Path();
   check.routine = [&] {
     std::mt19937 random(5);  // every run draws the same values

@@ -76,7 +76,7 @@ class DemoPutBackTest : public ::testing::Test {
   std::string State() const {
     std::string all;
     for (const std::string& top : {m_folder.Path(), m_beside}) {
-      for (const std::string& path : ListFolderFiles(top, {}, true)) {
+      for (const std::string& path : ListFolderFiles(top, {}, true).Names()) {
         if (path.find("\\lsbf\\") != std::string::npos) continue;
         all += path + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
       }
@@ -90,7 +90,7 @@ class DemoPutBackTest : public ::testing::Test {
     std::vector<std::string> folders = DemoDatabaseFolders();
     folders.push_back("qlk");
     for (const std::string& name : folders) {
-      for (const std::string& path : ListFolderFiles(m_folder / name, {}, true))
+      for (const std::string& path : ListFolderFiles(m_folder / name, {}, true).Names())
         all += path + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
     }
     return all;
@@ -105,7 +105,7 @@ class DemoPutBackTest : public ::testing::Test {
 // then the put-back of a demo database cut short.
 shell::Outcome Start() {
   const shell::Outcome recovered = shell::RecoverAtStartup();
-  EXPECT_TRUE(recovered.ok) << recovered.message;
+  if (!recovered.ok) return recovered;  // the start ends there
   return RecoverInterruptedDemoDatabase();
 }
 
@@ -391,7 +391,11 @@ TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUnd
       } else {
         ++failed;
         EXPECT_NE(first.message.find("磁盘读写错误"), std::string::npos) << at << first.message;
-        EXPECT_NE(first.message.find(DemoDatabaseLeftUnfinishedText), std::string::npos) << at << first.message;
+        // Ended by the roll-backs before the put-back (the units' folders
+        // unlisted), or by the put-back, which says so.
+        const bool beforePutBack = first.message.rfind("不能确认上次保存是否都已完成", 0) == 0;
+        EXPECT_TRUE(beforePutBack || first.message.find(DemoDatabaseLeftUnfinishedText) != std::string::npos)
+            << at << first.message;
         EXPECT_EQ(Data(), before) << at << "said failed: " << first.message;
         const shell::Outcome second = Start();
         EXPECT_TRUE(second.ok) << at << second.message;

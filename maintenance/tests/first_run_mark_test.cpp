@@ -112,7 +112,7 @@ class FirstRunMarkTest : public testing::SeededFolderTest {
   }
   std::map<std::string, std::string> Program() const {
     std::map<std::string, std::string> all;
-    for (const std::string& name : fs::ListFiles(m_program))
+    for (const std::string& name : fs::ListFiles(m_program).Names())
       all[name] = zip::testing::ShownContent(fs::ReadFile(InProgram(name)));
     for (const std::string& name : fs::OwnedFolderNames()) {
       for (auto& [k, v] : zip::testing::Snapshot(InProgram(name))) all[name + "\\" + k] = v;
@@ -232,6 +232,34 @@ TEST_F(FirstRunMarkTest, AMarkOfThisFoldersRunCutShortRemovesOnlyWhatTheRunMakes
   EXPECT_TRUE(fs::FileExists(InProgram("cdk\\cdk.edb")).There());
   EXPECT_EQ(shell::ReadOperatorGroups(shell::OperatorDbPath(), Db()).size(), 1u);
   EXPECT_EQ(fs::ReadFile(m_folder / "victimdir\\sub\\keep.txt"), std::optional<std::string>("keep"));
+}
+
+// A folder the run made is removed only when its listing shows nothing but
+// what the mark lists: with the disk refusing any one look or listing of the
+// judgement, the mark is refused or unread, kept, and nothing is deleted
+// (the file the mark does not list above all).
+TEST_F(FirstRunMarkTest, ARefusedLookOrListingOfAMarkedFolderDeletesNothing) {
+  ASSERT_TRUE(fs::CreateFolder(InProgram("lsk")));
+  ASSERT_TRUE(fs::CreateFolder(InProgram("cdk")));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\pswd.edb"), "half made"));
+  ASSERT_TRUE(fs::WriteFile(InProgram("cdk\\notes.txt"), "not the setup's"));
+  ASSERT_TRUE(fs::WriteFile(Mark(), OwnHead() + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"));
+  const auto program = Program();
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+  ASSERT_FALSE(RemoveUnfinishedFirstRun().ok);  // the notes are none of the run's
+  const std::int64_t looks = std::int64_t(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - first);
+  ASSERT_GT(looks, 0);
+  int unread = 0;
+  for (std::int64_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, look);
+    const shell::Outcome said = RemoveUnfinishedFirstRun();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    EXPECT_FALSE(said.ok);
+    EXPECT_EQ(Program(), program) << said.message;
+    if (said.message.find("不能查看（磁盘读写错误）") != std::string::npos) ++unread;
+  }
+  EXPECT_GT(unread, 0);
 }
 
 // A first run killed near its end, and tables the run did not write copied
@@ -367,9 +395,11 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   yj::testing::StartFailureCheck check;
   check.folder = m_program;
   check.steps = [] {
-    // As the main window: the removal's failure is said by the setup,
-    // which removes the run cut short first.
+    // As the main window: a roll-back that fails ends the start; the
+    // removal's failure is said by the setup, which removes the run cut
+    // short first.
     const shell::Outcome recovered = shell::RecoverAtStartup();
+    if (!recovered.ok) return yj::testing::RoutineEnd{false, recovered.message};
     (void)RemoveUnfinishedFirstRun();
     return yj::testing::RoutineEnd{recovered.ok, recovered.message};
   };

@@ -33,7 +33,7 @@ class FirstRunTest : public SeededFolderTest {
   std::string Listing(bool startMarker) {
     std::string all;
     const std::function<void(const std::string&)> list = [&](const std::string& folder) {
-      for (const std::string& name : fs::ListFiles(folder)) {
+      for (const std::string& name : fs::ListFiles(folder).Names()) {
         const std::string path = fs::JoinPath(folder, name);
         if (!startMarker && path == Path("cdk\\cdk.ini")) continue;
         all += path + "\n";
@@ -41,7 +41,7 @@ class FirstRunTest : public SeededFolderTest {
         shell::BookTable opened = shell::OpenBookTable(path, Db());
         all += opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error();
       }
-      for (const std::string& sub : fs::ListFolders(folder))
+      for (const std::string& sub : fs::ListFolders(folder).Names())
         if (fs::JoinPath(folder, sub) != Path("ys")) list(fs::JoinPath(folder, sub));
     };
     list(m_folder.Path());
@@ -202,7 +202,7 @@ TEST_F(FirstRunTest, ANewUnitStartsWithEmptyBooks) {
   ASSERT_TRUE(Run().ok);
   const shell::Outcome created = shell::CreateAccountingUnit({"1002", "新单位", "", "", ""}, Db());
   ASSERT_TRUE(created.ok) << created.message;
-  const std::vector<std::string> tables = fs::ListFiles(Path("hsk\\1002"), "*.edb");
+  const std::vector<std::string> tables = fs::ListFiles(Path("hsk\\1002"), "*.edb").Names();
   EXPECT_GE(tables.size(), 10u);
   for (const auto& name : tables) {
     store::Table table = Open("hsk\\1002\\" + name);

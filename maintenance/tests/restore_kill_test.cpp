@@ -95,12 +95,12 @@ class RestoreKillTest : public testing::SeededFolderTest {
   // it is written).
   std::string Snapshot() const {
     std::map<std::string, std::string> all;
-    for (const std::string& name : fs::ListFolders(m_folder.Path())) {
+    for (const std::string& name : fs::ListFolders(m_folder.Path()).Names()) {
       if (name == "zdbf" || name == "lsk" || name == "out") continue;
       all[name + "\\"] = "<folder>";
       for (auto& [k, v] : zip::testing::Snapshot(Path(name))) all[name + "\\" + k] = v;
     }
-    for (const std::string& name : fs::ListFiles(m_folder.Path())) all[name] = "<file>";
+    for (const std::string& name : fs::ListFiles(m_folder.Path()).Names()) all[name] = "<file>";
     const auto settings = ini::OpenEncipheredFile(Path("cdk.ini"), shell::DecipherPassword(Settings()));
     all["cdk.ini"] = settings.bytes;
     std::string s;

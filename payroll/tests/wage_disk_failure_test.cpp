@@ -185,7 +185,7 @@ TEST_F(WageFolderTest, AFailedMonthSaveSaysWhatItLeftAsTheBytesShow) {
   const auto bytes = [this] {
     std::string all;
     for (const std::string& folder : {m_context.payrollFolder, m_context.books.folder})
-      for (const std::string& name : fs::ListFiles(folder))
+      for (const std::string& name : fs::ListFiles(folder).Names())
         all += name + "\n" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("(unread)") + "\n";
     return all;
   };

@@ -379,7 +379,7 @@ TEST_F(WageSaveTest, TotalsBeyondTheAmountRangeRefuseTheSaveWithNothingWritten) 
     EXPECT_EQ(r.messages[0].icon, shell::Icon::Error);
     EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
     EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == vouchersBefore) << "pz.edb written";
-    EXPECT_TRUE(fs::ListFiles(m_program / "lsk").empty()) << "a copy was taken";
+    EXPECT_TRUE(fs::ListFiles(m_program / "lsk").Names().empty()) << "a copy was taken";
   }
 }
 

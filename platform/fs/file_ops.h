@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/fs/link_guard.h"
 
@@ -10,6 +12,9 @@ namespace yj::fs {
 
 // Copies a regular file over `to` through a flushed temporary file.
 bool CopyNativeFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Why a look or a listing at `path` failed with the system error `error`
+// (EIO when it gave none): "不能查看（磁盘读写错误） <path as shown>".
+std::string LookFailureText(int error, std::string_view path);
 // Keeps the system error `error` (errno) as the reason LastFileError gives;
 // returns false, for the failing routine to return.
 bool NoteFileError(int error);

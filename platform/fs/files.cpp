@@ -121,6 +121,10 @@ bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
   return ok;
 }
 
+std::string LookFailureText(int error, std::string_view path) {
+  return "不能查看（" + text::SystemErrorText(error ? error : EIO) + "） " + ShownPath(path);
+}
+
 namespace {
 
 enum class Wanted { Anything, File, Folder };
@@ -136,7 +140,7 @@ Look LookAt(std::string_view path, Wanted wanted) {
   if (result != 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return Look::Nothing();
-    return Look::Refused("不能查看（" + text::SystemErrorText(error ? error : EIO) + "） " + ShownPath(path));
+    return Look::Refused(LookFailureText(error, path));
   }
   switch (wanted) {
     case Wanted::Anything: return Look::Found();
@@ -265,11 +269,16 @@ bool IsWriteTemporaryName(std::string_view name) {
 std::vector<std::string> RemoveWriteTemporaries(std::string_view folder) {
   std::vector<std::string> removed;
   std::error_code ec;
-  // Links are not followed: nothing outside the folder is looked at.
-  stdfs::recursive_directory_iterator it(NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
+  // Links are not followed: nothing outside the folder is looked at. A
+  // listing that fails (a sub-folder the system does not open or read
+  // included) stops the walk, as an entry whose kind it does not tell: what
+  // it did not see stays for a later start, never taken for nothing there.
+  if (detail::FileOpFails(detail::FileOp::Stat)) return removed;
+  stdfs::recursive_directory_iterator it(NativePath(folder), ec);
   for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
     const stdfs::file_status status = it->symlink_status(ec);
-    if (ec || !stdfs::is_regular_file(status)) continue;
+    if (ec) break;
+    if (!stdfs::is_regular_file(status)) continue;
     // Work files are named by the program: a name GBK cannot hold is none.
     if (!IsWriteTemporaryName(ProgramPath(it->path().filename()).text)) continue;
     detail::FileChangeStep();

@@ -70,21 +70,39 @@ bool Matches(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
+// Whether an error of a look says that nothing stands there, as a look
+// reads it: an answer, not a failure.
+bool NothingThere(const std::error_code& ec) { return ec.value() == ENOENT || ec.value() == ENOTDIR; }
+// Whether an error of an entry's kind says that the entry is a link that
+// leads nowhere (or round in a loop): an entry of its own kind, listed by
+// ListOtherEntries.
+bool LeadsNowhere(const std::error_code& ec) { return NothingThere(ec) || ec.value() == ELOOP; }
+
+// One listing, counted as one look the disk may refuse. A folder that is
+// not there lists nothing; a folder the system does not open, a read of it
+// that fails midway, or an entry whose kind it does not tell fails the
+// listing whole: a shorter list would read as files that are not there.
 template <typename Keep>
-std::vector<std::string> List(std::string_view folder, Keep keep) {
+Listing List(std::string_view folder, Keep keep) {
+  if (detail::FileOpFails(detail::FileOp::Stat)) return Listing::Refused(LookFailureText(EIO, folder));
   std::vector<std::string> names;
   std::error_code ec;
-  for (stdfs::directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+  stdfs::directory_iterator it(NativePath(folder), ec);
+  if (ec) return NothingThere(ec) ? Listing::Of({}) : Listing::Refused(LookFailureText(ec.value(), folder));
+  for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
     std::error_code typeEc;
+    const bool kept = keep(*it, typeEc);
+    if (typeEc && !LeadsNowhere(typeEc)) return Listing::Refused(LookFailureText(typeEc.value(), folder));
     // A name GBK cannot hold has no program text to address it by: it is
     // not listed (no program routine could open it).
     const text::GbkConversion name = ProgramPath(it->path().filename());
-    if (name.Converted() && keep(*it, typeEc)) names.push_back(name.text);
+    if (name.Converted() && kept) names.push_back(name.text);
   }
+  if (ec) return Listing::Refused(LookFailureText(ec.value(), folder));
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return text::CompareBytes(a, b) < 0;
   });
-  return names;
+  return Listing::Of(std::move(names));
 }
 
 // Makes a folder of a tree copy; false, with the reason noted, when it
@@ -101,7 +119,10 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
   if (!MakeCopyFolder(to)) return false;
   // Read the whole listing first: files copied into `to` never join it, even
   // when `to` lies inside `from`.
+  // A listing that fails fails the copy, as the listings of ListFiles do:
+  // a folder copied without the files it did not list is no copy.
   std::vector<stdfs::directory_entry> entries;
+  if (detail::FileOpFails(detail::FileOp::Stat)) return NoteFileError(EIO);
   for (stdfs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
   if (ec) return NoteFileError(ec.value());
   bool all = true;
@@ -258,17 +279,17 @@ bool DeleteFolder(std::string_view path) {
   return left.type() == stdfs::file_type::not_found || NoteFileError(ec && ec.value() != ENOENT ? ec.value() : EIO);
 }
 
-std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
+Listing ListFiles(std::string_view folder, std::string_view pattern) {
   return List(folder, [pattern](const stdfs::directory_entry& e, std::error_code& ec) {
     return e.is_regular_file(ec) && Matches(ProgramPath(e.path().filename()).text, pattern);
   });
 }
 
-std::vector<std::string> ListFolders(std::string_view folder) {
+Listing ListFolders(std::string_view folder) {
   return List(folder, [](const stdfs::directory_entry& e, std::error_code& ec) { return e.is_directory(ec); });
 }
 
-std::vector<std::string> ListOtherEntries(std::string_view folder) {
+Listing ListOtherEntries(std::string_view folder) {
   return List(folder, [](const stdfs::directory_entry& e, std::error_code& ec) {
     const bool file = e.is_regular_file(ec);
     const bool sub = e.is_directory(ec);
@@ -299,12 +320,15 @@ bool CopyFolderTree(std::string_view from, std::string_view to) {
 bool FolderCopyVerified(std::string_view source, std::string_view copy) {
   // A look that fails verifies nothing, as a folder that is not there.
   if (!FolderExists(source).There() || !FolderExists(copy).There()) return false;
-  for (const std::string& name : ListFiles(source)) {
+  const Listing files = ListFiles(source);
+  const Listing folders = ListFolders(source);
+  if (files.Failed() || folders.Failed()) return false;
+  for (const std::string& name : files.Names()) {
     const std::optional<std::string> original = ReadFile(JoinPath(source, name));
     const std::optional<std::string> copied = ReadFile(JoinPath(copy, name));
     if (!original || !copied || *original != *copied) return false;
   }
-  for (const std::string& name : ListFolders(source)) {
+  for (const std::string& name : folders.Names()) {
     if (name.empty() || name[0] == '.') continue;
     if (!FolderCopyVerified(JoinPath(source, name), JoinPath(copy, name))) return false;
   }

@@ -99,7 +99,8 @@ bool AppendFile(std::string_view path, std::string_view bytes);
 bool IsWriteTemporaryName(std::string_view name);
 // Removes every such temporary file in `folder` and its sub-folders (links
 // are not followed); gives the paths removed. For the start-up, before
-// anything writes.
+// anything writes. A listing that fails stops it: the rest stay for a later
+// start.
 std::vector<std::string> RemoveWriteTemporaries(std::string_view folder);
 
 // Copies one file, replacing the target; the copy is flushed before true.
@@ -127,21 +128,54 @@ bool CreateFolder(std::string_view path);
 // Deletes a folder with everything in it; true when it is gone afterwards.
 // A link standing at `path` is refused: it is no folder.
 bool DeleteFolder(std::string_view path);
+// What a listing of a folder found: its names, or a listing that failed
+// (the system refused to open or read the folder, or to tell the kind of an
+// entry: a disk error, no right to look). A failed listing is no empty
+// folder: nothing is deleted, replaced, created, copied or said done on it,
+// and its reason names the failure and the folder in the words of a failed
+// look ("不能查看（磁盘读写错误） …"). The names are reached only through
+// Names(), so no caller takes a failed listing for a folder with nothing in
+// it; each says what it does on Failed().
+class [[nodiscard]] Listing {
+ public:
+  static Listing Of(std::vector<std::string> names) { return Listing(std::move(names), {}); }
+  static Listing Refused(std::string why) { return Listing({}, std::move(why)); }
+
+  bool Failed() const { return !m_why.empty(); }
+  // Why the listing failed, the folder named; "" for a listing read whole.
+  const std::string& Why() const { return m_why; }
+  // The names; none for a failed listing. A listing that is a temporary
+  // gives its names by value, so a loop over ListFiles(...).Names() never
+  // walks the names of a listing already gone.
+  const std::vector<std::string>& Names() const& { return m_names; }
+  std::vector<std::string> Names() && { return std::move(m_names); }
+
+ private:
+  Listing(std::vector<std::string> names, std::string why) : m_names(std::move(names)), m_why(std::move(why)) {}
+  std::vector<std::string> m_names;
+  std::string m_why;
+};
+
 // Names (not paths) of the files / sub-folders of a folder, sorted by bytes.
 // `pattern` is a wildcard over the name with * and ? ("*.edb"), ASCII letters
-// without regard to case.
-std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern = "*");
-std::vector<std::string> ListFolders(std::string_view folder);
+// without regard to case. A folder that is not there (or a file standing
+// where the folder was meant) lists no names, as a look says NotThere; a
+// caller to whom a missing folder matters looks first (FolderExists). Every
+// other refusal fails the listing. The listing counts as one stat the disk
+// failure tests may refuse.
+Listing ListFiles(std::string_view folder, std::string_view pattern = "*");
+Listing ListFolders(std::string_view folder);
 
 // Copies every file of `from` into `to` (created when missing), replacing
 // files of the same name, and every sub-folder whose name does not begin with
-// "." recursively. True only when every file was copied.
+// "." recursively. True only when every file was copied: a folder of the
+// tree whose listing fails fails the copy (its reason for LastFileError).
 bool CopyFolderTree(std::string_view from, std::string_view to);
 // True when every file of `source` lies in `copy` under the same relative
 // path with the same bytes, recursively through the sub-folders that
 // CopyFolderTree copies (names not beginning with "."): the check of a copy
-// before its original is deleted or replaced. A missing source or copy
-// verifies nothing (false).
+// before its original is deleted or replaced. A missing source or copy, or
+// a look or listing that fails, verifies nothing (false).
 bool FolderCopyVerified(std::string_view source, std::string_view copy);
 
 // A fresh private folder under the system's temporary folder.

@@ -11,8 +11,9 @@ namespace yj::fs {
 
 // Names of what a folder holds that is neither a file nor a folder, links
 // followed: a link that leads nowhere, a device, a pipe (none of which a
-// folder copy can take). ListFiles and ListFolders leave them out.
-std::vector<std::string> ListOtherEntries(std::string_view folder);
+// folder copy can take). ListFiles and ListFolders leave them out. Fails,
+// and lists nothing, as they do.
+Listing ListOtherEntries(std::string_view folder);
 
 // Whether `path` itself stands on disk as a symbolic link (or a junction),
 // not followed, whether or not it leads anywhere: There when it does,

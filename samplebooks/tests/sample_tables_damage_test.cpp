@@ -21,8 +21,8 @@ class SampleTablesDamageTest : public SeededFolderTest {};
 
 // The tables under `folder`, program paths, the scratch folder left out.
 void CollectTables(const std::string& folder, std::vector<std::string>& tables) {
-  for (const std::string& name : fs::ListFiles(folder, "*.edb")) tables.push_back(fs::JoinPath(folder, name));
-  for (const std::string& name : fs::ListFolders(folder)) {
+  for (const std::string& name : fs::ListFiles(folder, "*.edb").Names()) tables.push_back(fs::JoinPath(folder, name));
+  for (const std::string& name : fs::ListFolders(folder).Names()) {
     if (name != "damage") CollectTables(fs::JoinPath(folder, name), tables);
   }
 }

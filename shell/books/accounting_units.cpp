@@ -198,7 +198,13 @@ bool EmptyUnitTables(std::string_view folder, const std::string& password, std::
     }
     if (look.There() && !ClearTable(path, password, why)) return false;
   }
-  for (const auto& name : fs::ListFiles(folder, "*.edb")) {
+  // A table a failed listing did not show would keep the sample figures.
+  const fs::Listing tables = fs::ListFiles(folder, "*.edb");
+  if (tables.Failed()) {
+    why = tables.Why();
+    return false;
+  }
+  for (const auto& name : tables.Names()) {
     const std::string path = fs::JoinPath(folder, name);
     store::Table table;
     if (!table.Open(path, password)) {

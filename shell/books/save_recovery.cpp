@@ -21,11 +21,13 @@ std::vector<std::string> SharedDataFolders() {
   return folders;
 }
 
-std::vector<std::string> StartupRecoveryFolders() {
+fs::Listing StartupRecoveryFolders() {
   std::vector<std::string> folders = SharedDataFolders();
   const std::string units = fs::InProgramFolder("hsk");
-  for (const std::string& name : fs::ListFolders(units)) folders.push_back(fs::JoinPath(units, name));
-  return folders;
+  const fs::Listing unitFolders = fs::ListFolders(units);
+  if (unitFolders.Failed()) return unitFolders;
+  for (const std::string& name : unitFolders.Names()) folders.push_back(fs::JoinPath(units, name));
+  return fs::Listing::Of(std::move(folders));
 }
 
 std::vector<std::string> ContextFolders(const LoginContext& context) {
@@ -82,13 +84,20 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
   return {true, message, refused.empty() ? InformationIcon : WarningIcon};
 }
 
+Outcome RecoverInterruptedSaves(const fs::Listing& folders) {
+  if (folders.Failed()) return Outcome::Failure("不能确认上次保存是否都已完成（" + folders.Why() + "）", ErrorIcon);
+  return RecoverInterruptedSaves(folders.Names());
+}
+
 std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   const std::string program = fs::ProgramFolder();
   // The program folder's own files (its settings files are written whole
   // there), then only the folders the program owns, each through: a folder
   // a user keeps under the program folder is never walked.
   std::vector<std::string> removed;
-  for (const std::string& name : fs::ListFiles(program)) {
+  // Tidying only: a listing that fails leaves its leftovers for a later
+  // start.
+  for (const std::string& name : fs::ListFiles(program).Names()) {
     const std::string path = fs::JoinPath(program, name);
     if (fs::IsWriteTemporaryName(name) && fs::DeleteFile(path)) removed.push_back(path);
   }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "shell/session/login_context.h"
 #include "shell/session/outcome.h"
 
@@ -27,8 +28,10 @@ namespace yj::shell {
 // partner, goods, commission, documents and statement folders, lsk.
 std::vector<std::string> SharedDataFolders();
 // What start-up recovers: the shared folders, then every unit folder under
-// hsk, so no backup or check reads a unit's half-made save.
-std::vector<std::string> StartupRecoveryFolders();
+// hsk, so no backup or check reads a unit's half-made save. Failed, with
+// the reason, when hsk could not be listed: a unit left out would keep its
+// save half made.
+fs::Listing StartupRecoveryFolders();
 // The unit folder and the shared folders of a logged-in context.
 std::vector<std::string> ContextFolders(const LoginContext& context);
 
@@ -39,6 +42,9 @@ std::vector<std::string> ContextFolders(const LoginContext& context);
 // could not be rolled back now (a failure, error icon; it stays, and the
 // next opening tries again).
 Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders);
+// The same for a listing of folders; one that failed is a failure that
+// names why (nothing rolled back, nothing said done).
+Outcome RecoverInterruptedSaves(const fs::Listing& folders);
 
 // What the start-up does before anything reads the data: it rolls back the
 // interrupted saves of StartupRecoveryFolders (RecoverInterruptedSaves, whose

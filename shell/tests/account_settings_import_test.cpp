@@ -94,7 +94,7 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
   // Every file of the current unit, and every table with its live records.
   std::string UnitSnapshot() const {
     std::string all;
-    for (const std::string& name : fs::ListFiles(m_current)) {
+    for (const std::string& name : fs::ListFiles(m_current).Names()) {
       all += name + "\n";
       if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
       // A table that does not open shows as its error, never as no records.
@@ -119,8 +119,8 @@ TEST_F(AccountSettingsImportTest, CopiesBothTablesWithCompanionsAndLeavesTheRest
   EXPECT_EQ(after.at("dlkm.edb"), before.at("dlkm.edb"));
   EXPECT_EQ(FilesOf("1002"), source);
   // Nothing of the change is left behind: no journal, no old or work files.
-  EXPECT_EQ(fs::ListFiles(m_current), (std::vector<std::string>{"dlkm.edb", "dlkm.edt", "slkm.edb", "slkm.edt",
-                                                                "zzkm.edb", "zzkm.edt"}));
+  EXPECT_EQ(fs::ListFiles(m_current).Names(),
+            (std::vector<std::string>{"dlkm.edb", "dlkm.edt", "slkm.edb", "slkm.edt", "zzkm.edb", "zzkm.edt"}));
 }
 
 TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {

@@ -57,11 +57,11 @@ class UnitKillTest : public testing::OperatorDataTest {
     for (const auto& u : ReadAccountingUnits(Db()))
       s += u.CodeText() + ":" + u.name + ":" + u.address + ":" + u.legalRepresentative + ":" + u.phone + "\n";
     for (const auto& e : StoredUnitEntries()) s += "entry " + e + "\n";
-    for (const auto& code : fs::ListFolders(m_folder / "hsk")) {
+    for (const auto& code : fs::ListFolders(m_folder / "hsk").Names()) {
       const std::string folder = m_folder / ("hsk\\" + code);
       s += "hsk\\" + code + ":";
-      for (const auto& f : fs::ListFiles(folder)) s += " " + f;
-      for (const auto& f : fs::ListFiles(folder + "\\sub"))
+      for (const auto& f : fs::ListFiles(folder).Names()) s += " " + f;
+      for (const auto& f : fs::ListFiles(folder + "\\sub").Names())
         s += " sub\\" + f + "=" + fs::ReadFile(folder + "\\sub\\" + f).value_or("?");
       store::Table pz;
       if (pz.Open(folder + "\\pz.edb", DbText())) {

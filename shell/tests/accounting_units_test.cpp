@@ -148,7 +148,7 @@ TEST_F(UnitTest, InputChecks) {
     EXPECT_EQ(outcome.message, c.message) << c.input.code << " " << c.input.name;
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
-  EXPECT_EQ(fs::ListFolders(m_folder / "hsk"), (std::vector<std::string>{"1001", "1002"}));
+  EXPECT_EQ(fs::ListFolders(m_folder / "hsk").Names(), (std::vector<std::string>{"1001", "1002"}));
 }
 
 TEST_F(UnitTest, CreateCopiesTheTemplateAndEmptiesTheBooks) {
@@ -158,7 +158,7 @@ TEST_F(UnitTest, CreateCopiesTheTemplateAndEmptiesTheBooks) {
   // The folder is named by the stored number.
   EXPECT_EQ(Records(m_folder / "hsk\\1003\\pz.edb"), 0);
   // No table of the new books keeps a record of the template.
-  for (const auto& name : fs::ListFiles(m_folder / "hsk\\1003", "*.edb"))
+  for (const auto& name : fs::ListFiles(m_folder / "hsk\\1003", "*.edb").Names())
     EXPECT_EQ(Records(m_folder / ("hsk\\1003\\" + name)), 0) << name;
   EXPECT_EQ(Records(m_folder / "hsk\\1003\\other.edb"), 0);
   EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini").There());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
@@ -68,6 +69,31 @@ TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
 // A journal whose table is no longer the one it found (the table made anew
 // since) is set aside untouched; the operator hears that a save was left
 // unfinished, which tables may hold half of it, and what puts them right.
+// The start rolls back the saves of every unit folder under hsk: a listing
+// of hsk the disk refuses is no hsk without units. The start stops there,
+// naming the reason, the unit's save is left for a later start, which
+// undoes it.
+TEST(SaveRecoveryTest, AStartThatCannotListTheUnitsStopsAndALaterStartUndoesTheirSaves) {
+  const yj::testing::TempProgramFolder program;
+  const std::string unit = program / "hsk\\1001";
+  ASSERT_TRUE(fs::CreateFolder(unit));
+  StopBeforeCommit([&](store::ChangeSet& change) {
+    return change.Begin(unit) && change.EnlistNewFile(unit + "\\c.edb") && fs::WriteFile(unit + "\\c.edb", "c");
+  });
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);  // the start's first look: the listing of hsk
+  const Outcome stopped = RecoverAtStartup();
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_NE(stopped.message.find("不能查看（磁盘读写错误） " + fs::ShownPath(program / "hsk")), std::string::npos)
+      << stopped.message;
+  EXPECT_TRUE(store::HasInterruptedChange(unit));
+
+  const Outcome later = RecoverAtStartup();
+  EXPECT_TRUE(later.ok) << later.message;
+  EXPECT_FALSE(store::HasInterruptedChange(unit));
+  EXPECT_FALSE(fs::FileExists(unit + "\\c.edb").There());
+}
+
 TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
   const yj::testing::TempProgramFolder program;
   const std::string folder = program / "unit";

@@ -64,7 +64,7 @@ class ShellSavesDiskFailureTest : public testing::OperatorDataTest, public ::tes
   // verifies (a new hash is salted afresh each run), and the settings file.
   std::string Snapshot() const {
     std::string all;
-    for (const std::string& name : fs::ListFiles(m_folder / "cdk", "*.edb")) {
+    for (const std::string& name : fs::ListFiles(m_folder / "cdk", "*.edb").Names()) {
       all += name + "\n";
       if (name == "pswd.edb") continue;
       store::Table table;

@@ -235,7 +235,7 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
     store::CloseAllTables();
     const auto units = fs::ReadFile(m_folder / "cdk\\hsdw.edb");
     const auto operators = fs::ReadFile(m_folder / "cdk\\pswd.edb");
-    const auto scratch = fs::ListFiles(m_folder / "lsk");
+    const auto scratch = fs::ListFiles(m_folder / "lsk").Names();
     win::ModalScript asked;  // this case's questions (scripts nest)
     asked.Drive([](win::Hwnd) {
       UnitsWindow& w = *UnitsWindow::Current();
@@ -270,7 +270,7 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
     store::CloseAllTables();
     EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\hsdw.edb") == units) << "hsdw.edb changed";
     EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\pswd.edb") == operators) << "pswd.edb changed";
-    EXPECT_EQ(fs::ListFiles(m_folder / "lsk"), scratch);  // no copy taken either
+    EXPECT_EQ(fs::ListFiles(m_folder / "lsk").Names(), scratch);  // no copy taken either
     EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1002\\vedi.ini").There());
     EXPECT_EQ(asked.Unexpected(), 0u);
   }

@@ -85,7 +85,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   // key (year, month, number, line) of pz.edb is doubled.
   std::string Snapshot() const {
     std::string all;
-    for (const std::string& file : fs::ListFiles(m_unit, "*.edb")) {
+    for (const std::string& file : fs::ListFiles(m_unit, "*.edb").Names()) {
       const std::string name = fs::FileName(file);
       all += name + ":\n";
       store::Table t;
@@ -243,7 +243,7 @@ TEST_P(VoucherKillTest, AWriteSaidDoneUnderOneRefusedCallLeavesNoJournal) {
       fs::detail::FailOnceForTesting(kinds[k], 0);
       if (!ok) continue;
       ++done;
-      EXPECT_EQ(fs::ListFiles(m_unit, "*.ejn"), std::vector<std::string>{})
+      EXPECT_EQ(fs::ListFiles(m_unit, "*.ejn").Names(), std::vector<std::string>{})
           << "kind " << static_cast<int>(kinds[k]) << " call " << call;
     }
   }

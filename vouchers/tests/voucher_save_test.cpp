@@ -258,7 +258,7 @@ TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
   ASSERT_TRUE(r.ok) << Texts(r)[0];
   EXPECT_EQ(SideRows(), (std::vector<std::vector<double>>{{2, 1, 5, 15}, {3, 1, 10.1, 19.9}}));
   EXPECT_TRUE(fs::FolderExists(m_ftk).There());
-  EXPECT_TRUE(fs::ListFiles(m_ftk).empty());
+  EXPECT_TRUE(fs::ListFiles(m_ftk).Names().empty());
 }
 
 // A line apportioned while the header still showed another month and number

@@ -94,7 +94,7 @@ class VoucherTablesDiskFailureTest : public VoucherFixture, public ::testing::Wi
   std::string State() const {
     std::string all;
     for (const std::string& folder : {m_unit, m_ftk, m_program / "lsk"})
-      for (const std::string& name : fs::ListFiles(folder, "*.edb")) {
+      for (const std::string& name : fs::ListFiles(folder, "*.edb").Names()) {
         store::Table t;
         if (!t.Open(fs::JoinPath(folder, name), Password())) {
           all += name + ": cannot open: " + t.LastError() + "\n";

@@ -117,7 +117,7 @@ class SetDesignChartTest : public PayrollWindowFixture {
   std::string Snapshot() const {
     std::string all;
     for (const std::string folder : {m_program / "gzk", m_program / "lsk", m_program / "hsk\\1001"})
-      for (const std::string& name : fs::ListFiles(folder))
+      for (const std::string& name : fs::ListFiles(folder).Names())
         all += folder + "\\" + name + "=" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("?") + "\n";
     return all;
   }

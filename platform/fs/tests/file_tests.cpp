@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
+#include "platform/fs/other_entries.h"
 #include "platform/text/gbk.h"
 #include "testing/temp_program_folder.h"
 
@@ -259,14 +261,83 @@ TEST_F(FileTest, ListWithWildcards) {
   }
   ASSERT_TRUE(CreateFolder(m_prog / "sub.edb"));
   ASSERT_TRUE(CreateFolder(m_prog / "凭证"));
-  EXPECT_EQ(ListFiles(m_prog.Path(), "*.edb"), (Names{"A.EDB", "b.edb", "凭证.Edb", "誠.edb"}));
-  EXPECT_EQ(ListFiles(m_prog.Path(), "?.edb"), (Names{"A.EDB", "b.edb", "誠.edb"}));  // ? is one character
-  EXPECT_EQ(ListFiles(m_prog.Path(), "??.EDB"), (Names{"凭证.Edb"}));
-  EXPECT_EQ(ListFiles(m_prog.Path(), "a*"), (Names{"A.EDB", "ab.edb.bak"}));
-  EXPECT_EQ(ListFiles(m_prog.Path(), "*"), (Names{"A.EDB", "ab.edb.bak", "b.edb", "c.txt", "凭证.Edb", "誠.edb"}));
-  EXPECT_EQ(ListFiles(m_prog.Path(), "*.e*b*"), (Names{"A.EDB", "ab.edb.bak", "b.edb", "凭证.Edb", "誠.edb"}));
-  EXPECT_EQ(ListFolders(m_prog.Path()), (Names{"sub.edb", "凭证"}));
-  EXPECT_TRUE(ListFiles(m_prog / "missing").empty());
+  EXPECT_EQ(ListFiles(m_prog.Path(), "*.edb").Names(), (Names{"A.EDB", "b.edb", "凭证.Edb", "誠.edb"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "?.edb").Names(), (Names{"A.EDB", "b.edb", "誠.edb"}));  // ? is one character
+  EXPECT_EQ(ListFiles(m_prog.Path(), "??.EDB").Names(), (Names{"凭证.Edb"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "a*").Names(), (Names{"A.EDB", "ab.edb.bak"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "*").Names(),
+            (Names{"A.EDB", "ab.edb.bak", "b.edb", "c.txt", "凭证.Edb", "誠.edb"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "*.e*b*").Names(), (Names{"A.EDB", "ab.edb.bak", "b.edb", "凭证.Edb", "誠.edb"}));
+  EXPECT_EQ(ListFolders(m_prog.Path()).Names(), (Names{"sub.edb", "凭证"}));
+  EXPECT_TRUE(ListFiles(m_prog / "missing").Names().empty());
+}
+
+// A listing the disk refuses is no empty folder: it fails with the reason a
+// failed look gives, and lists nothing; a folder that is not there (or a
+// file where it was meant) lists nothing and is no failure.
+TEST_F(FileTest, AListingTheDiskRefusesFailsNamingTheFolder) {
+  ASSERT_TRUE(Put(m_prog / "d\\a.edb", "a") && CreateFolder(m_prog / "d\\sub"));
+  std::filesystem::create_symlink(NativePath(m_prog / "d\\gone"), NativePath(m_prog / "d\\dangling"));
+  const std::string folder = m_prog / "d";
+  struct Case {
+    const char* what;
+    std::function<Listing()> list;
+    Names names;
+  };
+  const Case cases[] = {
+      {"files", [&] { return ListFiles(folder, "*.edb"); }, Names{"a.edb"}},
+      {"folders", [&] { return ListFolders(folder); }, Names{"sub"}},
+      {"other entries", [&] { return ListOtherEntries(folder); }, Names{"dangling"}},
+  };
+  for (const Case& c : cases) {
+    const Listing whole = c.list();
+    EXPECT_FALSE(whole.Failed()) << c.what << ": " << whole.Why();
+    EXPECT_EQ(whole.Names(), c.names) << c.what;
+    detail::FailOnceForTesting(detail::FileOp::Stat, 1);
+    const Listing refused = c.list();
+    detail::FailOnceForTesting(detail::FileOp::Stat, 0);
+    EXPECT_TRUE(refused.Failed()) << c.what;
+    EXPECT_EQ(refused.Why(), "不能查看（磁盘读写错误） " + ShownPath(folder)) << c.what;
+    EXPECT_TRUE(refused.Names().empty()) << c.what;
+  }
+  for (const std::string& none : {m_prog / "missing", m_prog / "d\\a.edb"}) {
+    const Listing nothing = ListFiles(none);
+    EXPECT_FALSE(nothing.Failed()) << none;
+    EXPECT_TRUE(nothing.Names().empty()) << none;
+  }
+  // A folder behind a loop of links cannot be looked into, as a look says.
+  std::filesystem::create_symlink(NativePath(m_prog / "loop"), NativePath(m_prog / "loop"));
+  EXPECT_TRUE(ListFolders(m_prog / "loop").Failed());
+  EXPECT_TRUE(Exists(m_prog / "loop").Failed());
+}
+
+// A tree copy and its verification list every folder of the tree: a
+// listing refused at any of them fails the whole, never a copy or a check
+// that passed over the files it did not see.
+TEST_F(FileTest, TreeCopiesAndTheirChecksFailOnARefusedListing) {
+  const std::string source = m_prog / "ys", copy = m_prog / "copy";
+  ASSERT_TRUE(Put(source + "\\a.edb", "a") && Put(source + "\\誠\\b.edb", "b") && Put(source + "\\誠\\c\\d.edb", "d"));
+  const std::uint64_t before = detail::FileOpsForTesting(detail::FileOp::Stat);
+  ASSERT_TRUE(CopyFolderTree(source, copy));
+  const std::uint64_t copyLooks = detail::FileOpsForTesting(detail::FileOp::Stat) - before;
+  ASSERT_TRUE(FolderCopyVerified(source, copy));
+  const std::uint64_t checkLooks = detail::FileOpsForTesting(detail::FileOp::Stat) - before - copyLooks;
+  EXPECT_GE(copyLooks, 3u);  // one listing a folder
+  EXPECT_GE(checkLooks, 3u);
+  for (std::uint64_t n = 1; n <= copyLooks; ++n) {
+    ASSERT_TRUE(DeleteFolder(copy));
+    detail::FailOnceForTesting(detail::FileOp::Stat, static_cast<std::int64_t>(n));
+    EXPECT_FALSE(CopyFolderTree(source, copy)) << "look " << n;
+    detail::FailOnceForTesting(detail::FileOp::Stat, 0);
+    EXPECT_EQ(LastFileError(), "磁盘读写错误") << "look " << n;
+  }
+  ASSERT_TRUE(CopyFolderTree(source, copy));
+  for (std::uint64_t n = 1; n <= checkLooks; ++n) {
+    detail::FailOnceForTesting(detail::FileOp::Stat, static_cast<std::int64_t>(n));
+    EXPECT_FALSE(FolderCopyVerified(source, copy)) << "look " << n;
+    detail::FailOnceForTesting(detail::FileOp::Stat, 0);
+  }
+  EXPECT_TRUE(FolderCopyVerified(source, copy));
 }
 
 TEST_F(FileTest, CopyFolderTreeCopiesEverythingAndReplaces) {

@@ -144,7 +144,7 @@ TEST(NativePaths, ANameGbkCannotHoldHasNoProgramText) {
     std::ofstream out(NativePath(folder) / std::filesystem::path(std::u8string(u8"a\uD55Cb.txt")));
     out << "2";
   }
-  EXPECT_EQ(ListFiles(folder), (std::vector<std::string>{"kept.txt"}));
+  EXPECT_EQ(ListFiles(folder).Names(), (std::vector<std::string>{"kept.txt"}));
   EXPECT_TRUE(DeleteFolder(folder));
 }
 

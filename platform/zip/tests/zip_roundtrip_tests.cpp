@@ -122,7 +122,7 @@ TEST_F(ZipRoundTrip, ExtractionReplacesFilesOfTheArchiveAndKeepsTheOthers) {
   ASSERT_TRUE(ExtractArchive(m_archive, m_target).ok);
   EXPECT_EQ(fs::ReadFile(m_target + "\\hsk\\a.edb"), "新");
   EXPECT_EQ(fs::ReadFile(m_target + "\\hsk\\b.edb"), "不在压缩文件中");
-  EXPECT_EQ(fs::ListFiles(m_target + "\\hsk"), (std::vector<std::string>{"a.edb", "b.edb"}));
+  EXPECT_EQ(fs::ListFiles(m_target + "\\hsk").Names(), (std::vector<std::string>{"a.edb", "b.edb"}));
 }
 
 TEST_F(ZipRoundTrip, NativeNamesInGbkBytesAreStoredAsUtf8) {
@@ -186,7 +186,7 @@ TEST_F(ZipRoundTrip, CancelledCompressionLeavesTheOlderArchiveAlone) {
   EXPECT_EQ(r.error, "操作已取消");
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(fs::ReadFile(m_archive), "上次的备份");
-  EXPECT_EQ(fs::ListFiles(m_program.Path()), (std::vector<std::string>{"main.yj"}));
+  EXPECT_EQ(fs::ListFiles(m_program.Path()).Names(), (std::vector<std::string>{"main.yj"}));
 }
 
 TEST_F(ZipRoundTrip, MissingFolderOrUnwritableArchiveIsAnError) {

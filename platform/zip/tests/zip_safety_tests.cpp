@@ -109,7 +109,7 @@ TEST_F(ZipSafety, DamagedArchivesAreErrorsAndWriteNothing) {
     EXPECT_NE(r.error.find("损坏"), std::string::npos) << r.error;
     // The good first entry would replace 原有.txt: the check comes before any write.
     EXPECT_EQ(Snapshot(m_target), TargetBefore());
-    EXPECT_EQ(fs::ListFiles(m_program.Path()), std::vector<std::string>{"out.yj"});
+    EXPECT_EQ(fs::ListFiles(m_program.Path()).Names(), std::vector<std::string>{"out.yj"});
   }
 }
 

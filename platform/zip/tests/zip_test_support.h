@@ -227,10 +227,10 @@ inline std::string ShownContent(const std::optional<std::string>& bytes) {
 inline void SnapshotInto(const std::string& root, const std::string& relative,
                          std::map<std::string, std::string>& out) {
   const std::string here = relative.empty() ? root : fs::JoinPath(root, relative);
-  for (const std::string& f : fs::ListFiles(here)) {
+  for (const std::string& f : fs::ListFiles(here).Names()) {
     out[relative + f] = ShownContent(fs::ReadFile(fs::JoinPath(here, f)));
   }
-  for (const std::string& d : fs::ListFolders(here)) {
+  for (const std::string& d : fs::ListFolders(here).Names()) {
     out[relative + d + "\\"] = "<folder>";
     SnapshotInto(root, relative + d + "\\", out);
   }

@@ -64,9 +64,10 @@ class DesignerFixture : protected ledgers::testing_support::LedgerFixture {
 
   // bbzt.edb and the grid files as the fixture first made them.
   void StoreReports() {
-    for (const std::string& file : fs::ListFiles(unit, "bbzt.*")) EXPECT_TRUE(fs::DeleteFile(fs::JoinPath(unit, file)));
+    for (const std::string& file : fs::ListFiles(unit, "bbzt.*").Names())
+      EXPECT_TRUE(fs::DeleteFile(fs::JoinPath(unit, file)));
     const std::string grf = m_program / "grf";
-    for (const std::string& file : fs::ListFiles(grf)) EXPECT_TRUE(fs::DeleteFile(fs::JoinPath(grf, file)));
+    for (const std::string& file : fs::ListFiles(grf).Names()) EXPECT_TRUE(fs::DeleteFile(fs::JoinPath(grf, file)));
     EXPECT_TRUE(EnsureReportTable(Books()));
     fs::CreateFolder(grf);
     // 利润表: four rows by three columns; 资产负债表: two rows by two.
