@@ -123,7 +123,9 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
       return shell::DamagedRecordsRefusal(DepartmentTablePath(), all.damagedRecords, "不能加载演示数据");
   }
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
-  if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);
+  if (!departments)
+    return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()) + "（" + store::LastStoreError() + "）",
+                                   shell::ErrorIcon);
 
   FillChange change;
   if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;
