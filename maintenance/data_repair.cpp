@@ -245,7 +245,8 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   if (customersThere) {
     shell::BookTable opened = shell::OpenBookTable(customers, databasePassword);
     if (!opened && !opened.missing()) {
-      run.outcome = shell::Outcome::Failure("客户索引修复失败：" + opened.error() + "，商品修复没有进行", shell::ErrorIcon);
+      run.outcome =
+          shell::Outcome::Failure("客户索引修复失败：" + opened.error() + "，商品修复没有进行", shell::ErrorIcon);
       return run;
     }
     if (opened) {

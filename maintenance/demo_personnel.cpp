@@ -124,8 +124,9 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
   }
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
   if (!departments)
-    return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()) + "（" + store::LastStoreError() + "）",
-                                   shell::ErrorIcon);
+    return shell::Outcome::Failure(
+        "不能打开部门表：" + fs::ShownPath(DepartmentTablePath()) + "（" + store::LastStoreError() + "）",
+        shell::ErrorIcon);
 
   FillChange change;
   if (shell::Outcome begun = change.Begin({PersonnelFolder()}); !begun) return begun;

@@ -94,7 +94,8 @@ Result<std::string> OptionalItemsIniText(std::string_view iniPath, const std::ve
   if (look.Failed()) return Result<std::string>::Failed(look.Why());
   if (look.There()) {
     auto read = fs::ReadFile(iniPath);
-    if (!read) return Result<std::string>::Failed("文件读不出来（" + fs::LastFileError() + "）：" + fs::ShownPath(iniPath));
+    if (!read)
+      return Result<std::string>::Failed("文件读不出来（" + fs::LastFileError() + "）：" + fs::ShownPath(iniPath));
     bytes = std::move(*read);
   }
   ini::IniDocument document(bytes);

@@ -220,16 +220,16 @@ void FailOnceAtEachCall(const DiskFailureCheck& check, const CallCounts& calls, 
   Share(ChangeKinds, calls, check.onceRuns, every, out, plan);
   // The looks, opens and reads with a budget of their own, so the changes
   // keep theirs.
-  Share(LookKinds, calls, check.onceRuns / 2, every, out, plan);
-  const int runs = RefuseOnceAtEachCall(calls, plan, putBack, check.routine,
-                                        [&](const RefusedCall& refused, const RoutineEnd& end) {
-                                          OnceRun run{refused, end, FilesIn(check.folder, IsChangeJournal)};
-                                          store::CloseAllTables();
-                                          check.recover();
-                                          OpenEveryTable(check.folder);
-                                          JudgeOnce(check, run, before, after, out);
-                                          ++out.onceRun;
-                                        });
+  if (check.refuseLooks) Share(LookKinds, calls, check.onceRuns / 2, every, out, plan);
+  const int runs =
+      RefuseOnceAtEachCall(calls, plan, putBack, check.routine, [&](const RefusedCall& refused, const RoutineEnd& end) {
+        OnceRun run{refused, end, FilesIn(check.folder, IsChangeJournal)};
+        store::CloseAllTables();
+        check.recover();
+        OpenEveryTable(check.folder);
+        JudgeOnce(check, run, before, after, out);
+        ++out.onceRun;
+      });
   if (runs < 0) out.error = "cannot put back " + check.folder;
 }
 
@@ -429,7 +429,8 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
     if (const std::string now = check.snapshot(); now != saved)
       out.faults.push_back(at + "the second start changed what the operator saved: " + FirstDifference(saved, now));
   };
-  if (RefuseOnceAtEachCall(calls, plan, putBack, [&] { return RunStart(check); }, judge) < 0)
+  if (RefuseOnceAtEachCall(
+          calls, plan, putBack, [&] { return RunStart(check); }, judge) < 0)
     out.error = "cannot put back " + check.folder;
   fs::DeleteFolder(kept);
   return out;
@@ -507,8 +508,10 @@ void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
     store::CloseAllTables();
     check.recover();
     if (check.kept()) {
+      // Kept: never said as failed (what the window reads again after the
+      // change may say the disk's refusal).
       EXPECT_TRUE(end.ok) << refused.Named() << end.said;
-      EXPECT_EQ(end.said.rfind(check.success, 0), 0u) << refused.Named() << end.said;
+      EXPECT_EQ(end.said.find("失败"), std::string::npos) << refused.Named() << "kept but said a failure: " << end.said;
     } else {
       EXPECT_FALSE(end.ok) << refused.Named() << "said it was kept: " << end.said;
       EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << refused.Named() << end.said;

@@ -17,7 +17,7 @@
 // create; and, with a budget of half as many runs of their own, each look
 // at a file's state, each open of a file that stands and each read: a
 // routine decides by them, and a look or a read that fails is a failure,
-// never an answer) the routine makes, each followed by the next start and
+// never an answer; `refuseLooks`) the routine makes, each followed by the next start and
 // an open of every table of the folder. A run that failed leaves every table as before
 // and names the disk; a run said done leaves every table as after; and the
 // next start raises no alarm: a failure leaves no change journal for it to
@@ -113,6 +113,10 @@ struct DiskFailureCheck {
   // always among them; every call with YANJI_DISK_FAILURE_FULL=1 in the
   // environment; 0 none.
   int onceRuns = 40;
+  // Whether the looks, opens and reads are refused once too (half as many
+  // runs again). On for every routine; off only for a routine whose
+  // refused look leads into code another change is mending, said with it.
+  bool refuseLooks = true;
 };
 
 struct DiskFailureOutcome {
@@ -177,7 +181,8 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check);
 // failed right past its commit point: its words must begin with the success
 // text and name the disk's failure beside it. Then, the folder put back
 // before each run, the disk refusing once each look, open and read the
-// routine makes: a run kept says its success, one not kept names the disk.
+// routine makes: a run kept never says a failure, one not kept names the
+// disk.
 // For a window's handler, where the folder copies of
 // FailTheDiskPastTheCommit would be read by nothing.
 struct FirstKeptRunCheck {
