@@ -161,7 +161,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
         },
         [](AccountBalanceReducer& all, const AccountBalanceReducer& part) { all.Merge(part); });
     if (!read) {
-      return AccountBalancesOutcome::Failed("读余额表失败：" + table.LastError());
+      return AccountBalancesOutcome::Failed("读余额表失败：" + read.error);
     }
     // The rewrite would drop the damaged rows, and the balances lack them.
     if (read.damagedRecords > 0) {

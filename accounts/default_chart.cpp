@@ -1,10 +1,13 @@
 // The default chart of accounts and its tables.
 #include "accounts/default_chart.h"
 
+#include <optional>
+
 #include "accounts/account_tables.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/ini/ini_text.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -123,10 +126,22 @@ shell::Outcome CreateDefaultAccountTables(const shell::PasswordEntry& databasePa
     return shell::Outcome::Failure("不能建立目录：" + fs::ShownPath(books) + "（" + fs::LastFileError() + "）",
                                    shell::ErrorIcon);
 
+  // The chart file is read once; one that is there and does not read (a
+  // look or a read the disk refused) builds no chart, never an empty one.
+  const fs::Look look = fs::FileExists(iniPath);
+  if (look.Failed()) return shell::Outcome::Failure(look.Why(), shell::ErrorIcon);
+  std::string content;
+  if (look.There()) {
+    std::optional<std::string> read = fs::ReadFile(iniPath);
+    if (!read)
+      return shell::Outcome::Failure("不能读取" + fs::ShownPath(iniPath) + "（" + fs::LastFileError() + "）",
+                                     shell::ErrorIcon);
+    content = std::move(*read);
+  }
   std::vector<std::vector<store::Value>> generals, details;
-  for (const auto& a : ParseGeneralAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "一级")))
+  for (const auto& a : ParseGeneralAccountEntries(ini::FindIniItemValue(content, DefaultChartSection, "一级", "")))
     generals.push_back({a.name, a.direction, a.shortcut, store::Value(), a.number, AccountKindValue(a.kind)});
-  for (const auto& d : ParseDetailAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "明细")))
+  for (const auto& d : ParseDetailAccountEntries(ini::FindIniItemValue(content, DefaultChartSection, "明细", "")))
     details.push_back({store::Value(), store::Value(), d.account, d.detail, store::Value(), d.direction});
   const std::string generalPath = fs::JoinPath(books, GeneralAccountTableName);
   const std::string detailPath = fs::JoinPath(books, DetailAccountTableName);

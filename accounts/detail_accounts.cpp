@@ -125,7 +125,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   // Wage sets posting to the detail account follow the rename.
   const std::string wageSets = ProgramWageSetPath();
   const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, acc, from);
-  if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
+  if (!posting)
+    return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb（" + posting.error() + "）", shell::ErrorIcon);
   const bool wagesFollow = from != to && !posting->empty();
   ChartChange change(context, faults);
   if (!change.JournalTables(wagesFollow ? std::vector<std::string>{wageSets} : std::vector<std::string>{}) ||

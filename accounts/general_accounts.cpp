@@ -202,7 +202,8 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   bool wagesFollow = false;
   if (renamed) {
     const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, from);
-    if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
+    if (!posting)
+      return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb（" + posting.error() + "）", shell::ErrorIcon);
     wagesFollow = !posting->empty();
   }
 

@@ -10,7 +10,9 @@ namespace yj::accounts {
 shell::Outcome CheckNoWageSetPostsTo(const shell::AccountingContext& context, std::string_view account,
                                      std::string_view detail, std::string_view what, std::string_view verb) {
   const auto sets = WageSetsPostingTo(ProgramWageSetPath(), context.books.databasePassword, account, detail);
-  if (!sets) return shell::Outcome::Failure("不能读取工资套表gzzt.edb，不能" + std::string(verb), shell::ErrorIcon);
+  if (!sets)
+    return shell::Outcome::Failure("不能读取工资套表gzzt.edb（" + sets.error() + "），不能" + std::string(verb),
+                                   shell::ErrorIcon);
   if (sets->empty()) return shell::Outcome::Success();
   std::string names;
   for (const std::string& name : *sets) names += (names.empty() ? "" : "、") + name;

@@ -265,7 +265,7 @@ Result<int> HighestVoucherNumber(const shell::UnitBooks& books, double year, dou
       [](Highest& all, const Highest& part) {
         if (part.any) all.Take(part.number);
       });
-  if (!read) return Result<int>::Failed(UnreadableTable(path).message);
+  if (!read) return Result<int>::Failed(UnreadableTable(path, read.error).message);
   return Result<int>::Ok(highest.number);
 }
 
@@ -299,7 +299,7 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
     SummaryComputation result;
     result.year = range.year;
     result.month = range.month;
-    result.outcome = UnreadableTable(voucherPath);
+    result.outcome = UnreadableTable(voucherPath, read.error);
     return result;
   }
   SummaryComputation result = Summarize(request, boxes, totals, today);
@@ -336,7 +336,7 @@ Outcome SummaryNumberFree(std::string_view zzkPath, const shell::PasswordEntry& 
   const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
   if (!opened.ok()) return Outcome::Failure(std::string(command) + "失败：" + opened.error(), shell::ErrorIcon);
   const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
-  if (!same) return UnreadableTable(zzkPath);
+  if (!same) return UnreadableTable(zzkPath, same.error);
   if (same.record != 0) return Outcome::Failure(SummaryNumberTakenText(number, command));
   // A damaged record may hold rows of the number: "汇总号不存在" would
   // have it saved a second time (or printed under it), "汇总号重复" not said.
@@ -389,9 +389,9 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   {
     // A missing zzk.edb holds no summary to modify.
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
+    if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath, opened.error());
     const store::Found stored = opened.ok() ? opened->FindFirst(SummaryTest(year, month, number)) : store::Found{};
-    if (opened.ok() && !stored) return UnreadableTable(zzkPath);
+    if (opened.ok() && !stored) return UnreadableTable(zzkPath, stored.error);
     if (!stored.Certain()) return shell::DamagedRecordsRefusal(zzkPath, stored.damagedRecords, "不能修改汇总");
     if (stored.record == 0) return Outcome::Failure("汇总号不存在，请先保存");
   }
@@ -474,12 +474,12 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
                              double month, double number) {
   // A missing zzk.edb holds no summary to delete.
   shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-  if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
+  if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath, opened.error());
   // Every row is counted: a damaged one may be of the summary (and would
   // stay), and the purge, which never drops one, would refuse after the
   // rows were flagged, so a table holding one is refused before.
   const store::Counted stored = opened.ok() ? opened->Count(SummaryTest(year, month, number)) : store::Counted{};
-  if (opened.ok() && !stored) return UnreadableTable(zzkPath);
+  if (opened.ok() && !stored) return UnreadableTable(zzkPath, stored.error);
   if (stored.damagedRecords > 0) return shell::DamagedRecordsRefusal(zzkPath, stored.damagedRecords, "不能删除汇总");
   if (stored.count == 0) return Outcome::Failure("汇总号不存在");
   store::Table& table = opened.table();

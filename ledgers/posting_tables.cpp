@@ -17,8 +17,10 @@ store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntr
   return store::Table();
 }
 
-shell::Outcome UnreadableTable(std::string_view path) {
-  return shell::Outcome::Failure("不能读取数据表：" + fs::ShownPath(path), shell::ErrorIcon);
+shell::Outcome UnreadableTable(std::string_view path, std::string_view why) {
+  if (why.empty()) return shell::Outcome::Failure("不能读取数据表：" + fs::ShownPath(path), shell::ErrorIcon);
+  return shell::Outcome::Failure("不能读取数据表：" + fs::ShownPath(path) + "（" + std::string(why) + "）",
+                                 shell::ErrorIcon);
 }
 
 std::vector<shell::Outcome> LeftOutOutcomes(const accounts::LeftOut& leftOut) {
@@ -34,7 +36,7 @@ Status ScanBookTable(const std::string& path, const shell::PasswordEntry& passwo
   const shell::BookTable opened = shell::OpenBookTable(path, password);
   if (!opened.ok()) return opened.missing() ? Status::Ok() : Status::Failed(opened.error());
   const store::LiveScanned read = opened->ScanLiveCounted(visit);
-  if (!read) return Status::Failed(UnreadableTable(path).message);
+  if (!read) return Status::Failed(UnreadableTable(path, read.error).message);
   leftOut.AddDamaged(path, read.damagedRecords);
   return Status::Ok();
 }

@@ -33,8 +33,9 @@ store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntr
                               accounts::LeftOut& leftOut);
 
 // What the operator is told of a table that exists and could not be read:
-// "不能读取数据表：<path>", as an error.
-shell::Outcome UnreadableTable(std::string_view path);
+// "不能读取数据表：<path>（<why>）", as an error (the store's or the disk's
+// reason, when the caller has one).
+shell::Outcome UnreadableTable(std::string_view path, std::string_view why = {});
 
 // What the operator is told beside figures that lack what `leftOut` names:
 // each unread table as above, then each table's damaged records

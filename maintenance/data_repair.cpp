@@ -14,6 +14,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/sibling_tables.h"
+#include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 
 namespace yj::maintenance {
@@ -203,7 +204,6 @@ FlagRepair RepairExtensionFlags(std::string_view flagsText, std::string_view num
 RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   RepairRun run;
   store::CloseAllTables();
-  const std::string password = shell::DecipherPassword(databasePassword);
   const std::string khk = shell::ProgramFolderPath(shell::CustomerFolderName);
   const std::string customers = fs::JoinPath(khk, shell::CustomerTableName);
   const std::string goodsPath = fs::JoinPath(fs::InProgramFolder("spk"), shell::GoodsTableName);
@@ -240,9 +240,17 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   }
 
   // Customer indexes.
+  // A table that is there and does not open (a refused look, open or read)
+  // is said, never passed over as one without records.
   if (customersThere) {
-    store::Table table;
-    if (table.Open(customers, password)) {
+    shell::BookTable opened = shell::OpenBookTable(customers, databasePassword);
+    if (!opened && !opened.missing()) {
+      run.outcome =
+          shell::Outcome::Failure("客户索引修复失败：" + opened.error() + "，商品修复没有进行", shell::ErrorIcon);
+      return run;
+    }
+    if (opened) {
+      store::Table& table = *opened;
       // Each index is rebuilt even when another fails; the first failure is said.
       bool indexed = true;
       std::string why;
@@ -268,8 +276,14 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   std::vector<shell::Warehouse> warehouses;
   bool warehousesRead = true;
   {
-    store::Table table;
-    if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password)) {
+    shell::BookTable opened =
+        shell::OpenBookTable(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), databasePassword);
+    if (!opened && !opened.missing()) {
+      warehousesRead = false;
+      run.outcome = shell::Outcome::Failure("商品修复没有进行：" + opened.error(), shell::ErrorIcon);
+    }
+    if (opened) {
+      store::Table& table = *opened;
       const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
         warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
         return true;
@@ -286,8 +300,11 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   }
   std::string errors;
   if (warehousesRead) {
-    store::Table goods;
-    if (goods.Open(goodsPath, password)) {
+    shell::BookTable opened = shell::OpenBookTable(goodsPath, databasePassword);
+    if (!opened && !opened.missing())
+      run.outcome = shell::Outcome::Failure("修复失败：" + opened.error(), shell::ErrorIcon);
+    if (opened) {
+      store::Table& goods = *opened;
       WarehouseFields warehouseFields;
       for (const auto& w : warehouses) {
         const std::string q = shell::WarehouseQuantityField(w.code), a = shell::WarehouseAmountField(w.code);

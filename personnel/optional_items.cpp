@@ -94,7 +94,8 @@ Result<std::string> OptionalItemsIniText(std::string_view iniPath, const std::ve
   if (look.Failed()) return Result<std::string>::Failed(look.Why());
   if (look.There()) {
     auto read = fs::ReadFile(iniPath);
-    if (!read) return Result<std::string>::Failed("文件读不出来：" + fs::ShownPath(iniPath));
+    if (!read)
+      return Result<std::string>::Failed("文件读不出来（" + fs::LastFileError() + "）：" + fs::ShownPath(iniPath));
     bytes = std::move(*read);
   }
   ini::IniDocument document(bytes);
@@ -136,7 +137,8 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
   const std::string fresh = ini + ".new";
   const std::string aside = ini + ".old";
   store::ChangeSet change;
-  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(treePath), fs::ParentFolder(iniPath)}))) return failed;
+  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(treePath), fs::ParentFolder(iniPath)})))
+    return shell::Outcome::Failure(store::FailureWithReason(change, "保存失败！"), shell::ErrorIcon);
   const auto given = [&](std::string why) {
     return shell::Outcome::Failure(
         store::RollBackAfterFailure(change, why.empty() ? failed.message : why + "\r\n" + failed.message),

@@ -63,8 +63,10 @@ QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view quer
   int position = 0;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-    // A roster that does not open is said by the copy below.
-    const int found = rosterOpened ? rosterOpened->FieldPosition(column) : 0;
+    // A roster that does not open is said now: a later open that works
+    // would otherwise copy it with no column to match, an empty answer.
+    if (!rosterOpened) return QueryResult::Failed(rosterOpened.error());
+    const int found = rosterOpened->FieldPosition(column);
     if (found && rosterOpened->FieldTypeAt(found) == store::FieldType::Text && rosterOpened->FieldName(found) == column)
       position = found;
   }
@@ -81,8 +83,10 @@ QueryResult QueryRosterByDate(std::string_view rosterPath, std::string_view quer
   int position = 0;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-    // A roster that does not open is said by the copy below.
-    const int found = rosterOpened ? rosterOpened->FieldPosition(column) : 0;
+    // A roster that does not open is said now: a later open that works
+    // would otherwise copy it with no column to match, an empty answer.
+    if (!rosterOpened) return QueryResult::Failed(rosterOpened.error());
+    const int found = rosterOpened->FieldPosition(column);
     if (found && rosterOpened->FieldTypeAt(found) == store::FieldType::DateTime && rosterOpened->FieldName(found) == column)
       position = found;
   }

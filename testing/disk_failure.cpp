@@ -34,6 +34,11 @@ std::string_view EmptyReasonIn(const std::string& said) {
   return {};
 }
 
+void JudgeTheReasonOf(const std::string& at, const RoutineEnd& end) {
+  if (const std::string_view empty = EmptyReasonIn(end.said); !empty.empty())
+    ADD_FAILURE() << at << "named no reason (" << empty << "): " << end.said;
+}
+
 void JudgeTheReason(const std::string& at, const RoutineEnd& end, DiskFailureOutcome& out) {
   if (const std::string_view empty = EmptyReasonIn(end.said); !empty.empty())
     out.faults.push_back(at + "named no reason (" + std::string(empty) + "): " + end.said);
@@ -78,15 +83,6 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
 
 using fs::detail::FileOp;
 
-constexpr FileOp OnceKinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
-// A routine decides by what it looks at and reads as well: each look at a
-// file's state, each open of a file that stands and each read is refused
-// once too, with a budget of its own so the changes keep theirs.
-constexpr FileOp LookKinds[] = {FileOp::Stat, FileOp::Open, FileOp::Read};
-// The start's steps decide by what they read, so a start is also run with
-// each look at a file, each open and each read refused once.
-constexpr FileOp StartKinds[] = {FileOp::Write,  FileOp::Sync, FileOp::Rename, FileOp::Remove,
-                                 FileOp::Create, FileOp::Stat, FileOp::Open,   FileOp::Read};
 constexpr int KindCount = static_cast<int>(FileOp::Count);
 
 const char* KindName(FileOp op) {
@@ -104,14 +100,11 @@ const char* KindName(FileOp op) {
   return "?";
 }
 
-struct OpCounts {
-  std::uint64_t of[KindCount] = {};
-  static OpCounts Now() {
-    OpCounts c;
-    for (int k = 0; k < KindCount; ++k) c.of[k] = fs::detail::FileOpsForTesting(static_cast<FileOp>(k));
-    return c;
-  }
-};
+CallCounts CallsNow() {
+  CallCounts c;
+  for (int k = 0; k < KindCount; ++k) c.of[k] = fs::detail::FileOpsForTesting(static_cast<FileOp>(k));
+  return c;
+}
 
 // The calls of one kind the disk fails at, one run each: every one, or
 // `budget` of them, the last third of it on the last calls (the commit and
@@ -171,17 +164,14 @@ void OpenEveryTable(const std::string& folder) {
 }
 
 struct OnceRun {
-  FileOp op;
-  int call = 0;
-  int calls = 0;
+  RefusedCall refused;
   RoutineEnd end;
   std::vector<std::string> journalsLeft;  // change journals right after the routine
 };
 
 void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::string& before, const std::string& after,
                DiskFailureOutcome& out) {
-  const std::string at = std::string("one failed ") + KindName(run.op) + " at call " + std::to_string(run.call) +
-                         " of " + std::to_string(run.calls) + ": ";
+  const std::string at = run.refused.Named();
   const std::string now = check.snapshot();
   const RoutineEnd& end = run.end;
   JudgeTheReason(at, end, out);
@@ -206,45 +196,41 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
     out.faults.push_back(at + "a journal outlived the next start and the open of every table: " + Joined(left));
 }
 
+// The runs each kind gets: every call, or the budget shared over the kinds
+// by the calls each made, at least a few each.
+void Share(std::span<const FileOp> kinds, const CallCounts& calls, int runs, bool every, DiskFailureOutcome& out,
+           std::vector<Refusals>& plan) {
+  int total = 0;
+  for (FileOp op : kinds) total += calls[op];
+  out.onceCalls += total;
+  if ((runs <= 0 && !every) || total == 0) return;
+  for (FileOp op : kinds) {
+    const int n = calls[op];
+    plan.push_back({op, every ? n : std::max(std::min(n, 4), runs * n / total)});
+  }
+}
+
 // The disk failing once at each call of each kind (or a spread of them),
 // then working again; see disk_failure.h.
-void FailOnceAtEachCall(const DiskFailureCheck& check, const OpCounts& calls, const std::function<bool()>& putBack,
+void FailOnceAtEachCall(const DiskFailureCheck& check, const CallCounts& calls, const std::function<bool()>& putBack,
                         const std::string& before, const std::string& after, bool everyCall, DiskFailureOutcome& out) {
   const char* full = std::getenv("YANJI_DISK_FAILURE_FULL");
   const bool every = everyCall || (full != nullptr && std::string_view(full) == "1");
-  std::vector<std::pair<FileOp, int>> plan;  // each kind with the runs it gets
-  auto share = [&](std::span<const FileOp> kinds, int runs) {
-    int total = 0;
-    for (FileOp op : kinds) total += static_cast<int>(calls.of[static_cast<int>(op)]);
-    out.onceCalls += total;
-    if ((runs <= 0 && !every) || total == 0) return;
-    for (FileOp op : kinds) {
-      const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
-      // Each kind gets its share of the runs, and at least a few.
-      plan.emplace_back(op, every ? n : std::max(std::min(n, 4), runs * n / total));
-    }
-  };
-  share(OnceKinds, check.onceRuns);
-  if (check.refuseLooks) share(LookKinds, check.onceRuns / 2);
-  for (const auto& [op, budget] : plan) {
-    const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
-    for (const int call : CallsToFail(n, budget)) {
-      if (!putBack()) {
-        out.error = "cannot put back " + check.folder;
-        return;
-      }
-      OnceRun run{op, call, n, {}, {}};
-      fs::detail::FailOnceForTesting(op, call);
-      run.end = check.routine();
-      fs::detail::FailOnceForTesting(op, 0);
-      run.journalsLeft = FilesIn(check.folder, IsChangeJournal);
-      store::CloseAllTables();
-      check.recover();
-      OpenEveryTable(check.folder);
-      JudgeOnce(check, run, before, after, out);
-      ++out.onceRun;
-    }
-  }
+  std::vector<Refusals> plan;
+  Share(ChangeKinds, calls, check.onceRuns, every, out, plan);
+  // The looks, opens and reads with a budget of their own, so the changes
+  // keep theirs.
+  if (check.refuseLooks) Share(LookKinds, calls, check.onceRuns / 2, every, out, plan);
+  const int runs =
+      RefuseOnceAtEachCall(calls, plan, putBack, check.routine, [&](const RefusedCall& refused, const RoutineEnd& end) {
+        OnceRun run{refused, end, FilesIn(check.folder, IsChangeJournal)};
+        store::CloseAllTables();
+        check.recover();
+        OpenEveryTable(check.folder);
+        JudgeOnce(check, run, before, after, out);
+        ++out.onceRun;
+      });
+  if (runs < 0) out.error = "cannot put back " + check.folder;
 }
 
 // The folder kept aside, the routine run once on a sound disk (its file
@@ -260,11 +246,8 @@ class DiskFailureRuns {
     }
     before = check.snapshot();
     const std::uint64_t start = fs::detail::FileChangesForTesting();
-    const OpCounts opsBefore = OpCounts::Now();
-    const RoutineEnd whole = check.routine();
+    const RoutineEnd whole = CountCalls(check.routine, calls);
     out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
-    calls = OpCounts::Now();
-    for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
     after = check.snapshot();
     if (!whole.ok) out.error = "the routine failed on a sound disk: " + whole.said;
     if (before == after && out.error.empty()) out.error = "the routine changed nothing the snapshot shows";
@@ -287,7 +270,7 @@ class DiskFailureRuns {
 
   std::string before;
   std::string after;
-  OpCounts calls;
+  CallCounts calls;
 
  private:
   FastSyncs m_syncs;
@@ -296,6 +279,43 @@ class DiskFailureRuns {
 };
 
 }  // namespace
+
+RoutineEnd CountCalls(const std::function<RoutineEnd()>& routine, CallCounts& calls) {
+  const CallCounts before = CallsNow();
+  const RoutineEnd end = routine();
+  calls = CallsNow();
+  for (int k = 0; k < KindCount; ++k) calls.of[k] -= before.of[k];
+  return end;
+}
+
+std::vector<Refusals> EveryCallOf(std::span<const FileOp> kinds) {
+  std::vector<Refusals> plan;
+  for (FileOp op : kinds) plan.push_back({op});
+  return plan;
+}
+
+std::string RefusedCall::Named() const {
+  return std::string("one failed ") + KindName(op) + " at call " + std::to_string(call) + " of " +
+         std::to_string(calls) + ": ";
+}
+
+int RefuseOnceAtEachCall(const CallCounts& counted, const std::vector<Refusals>& plan,
+                         const std::function<bool()>& putBack, const std::function<RoutineEnd()>& routine,
+                         const std::function<void(const RefusedCall&, const RoutineEnd&)>& judge) {
+  int runs = 0;
+  for (const Refusals& kind : plan) {
+    const int n = counted[kind.op];
+    for (const int call : CallsToFail(n, kind.runs)) {
+      if (!putBack()) return -1;
+      fs::detail::FailOnceForTesting(kind.op, call);
+      const RoutineEnd end = routine();
+      fs::detail::FailOnceForTesting(kind.op, 0);
+      judge(RefusedCall{kind.op, call, n}, end);
+      ++runs;
+    }
+  }
+  return runs;
+}
 
 DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
   DiskFailureOutcome out;
@@ -379,47 +399,39 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
   };
   const std::string before = check.snapshot();
   // The calls the first steps make on a sound disk.
-  const OpCounts opsBefore = OpCounts::Now();
   const std::uint64_t start = fs::detail::FileChangesForTesting();
-  (void)check.steps();
+  CallCounts calls;
+  (void)CountCalls(check.steps, calls);
   store::CloseAllTables();
   out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
-  OpCounts calls = OpCounts::Now();
-  for (int k = 0; k < KindCount; ++k) calls.of[k] -= opsBefore.of[k];
-  for (FileOp op : StartKinds) {
-    const int n = static_cast<int>(calls.of[static_cast<int>(op)]);
-    out.onceCalls += n;
-    for (int call = 1; call <= n && out.error.empty(); ++call) {
-      if (!putBack()) {
-        out.error = "cannot put back " + check.folder;
-        break;
-      }
-      const std::string at = std::string("one failed ") + KindName(op) + " at call " + std::to_string(call) + " of " +
-                             std::to_string(n) + ": ";
-      fs::detail::FailOnceForTesting(op, call);
-      const RoutineEnd first = RunStart(check);
-      fs::detail::FailOnceForTesting(op, 0);
-      ++out.onceRun;
-      JudgeTheReason(at, first, out);
-      if (!first.ok) {
-        ++out.failed;
-        if (const std::string now = check.snapshot(); now != before)
-          out.faults.push_back(at + "failed (" + first.said +
-                               ") but the data are not as before: " + FirstDifference(before, now));
-        if (first.said.find(DiskFailureText) == std::string::npos)
-          out.faults.push_back(at + "failed without naming the disk's failure: " + first.said);
-        continue;
-      }
-      ++out.kept;
-      check.userSave();
-      store::CloseAllTables();
-      const std::string saved = check.snapshot();
-      const RoutineEnd second = RunStart(check);
-      if (!second.ok) out.faults.push_back(at + "the second start failed: " + second.said);
-      if (const std::string now = check.snapshot(); now != saved)
-        out.faults.push_back(at + "the second start changed what the operator saved: " + FirstDifference(saved, now));
+  std::vector<Refusals> plan = EveryCallOf(ChangeKinds);
+  for (const Refusals& r : EveryCallOf(LookKinds)) plan.push_back(r);
+  for (const Refusals& r : plan) out.onceCalls += calls[r.op];
+  const auto judge = [&](const RefusedCall& refused, const RoutineEnd& first) {
+    const std::string at = refused.Named();
+    ++out.onceRun;
+    JudgeTheReason(at, first, out);
+    if (!first.ok) {
+      ++out.failed;
+      if (const std::string now = check.snapshot(); now != before)
+        out.faults.push_back(at + "failed (" + first.said +
+                             ") but the data are not as before: " + FirstDifference(before, now));
+      if (first.said.find(DiskFailureText) == std::string::npos)
+        out.faults.push_back(at + "failed without naming the disk's failure: " + first.said);
+      return;
     }
-  }
+    ++out.kept;
+    check.userSave();
+    store::CloseAllTables();
+    const std::string saved = check.snapshot();
+    const RoutineEnd second = RunStart(check);
+    if (!second.ok) out.faults.push_back(at + "the second start failed: " + second.said);
+    if (const std::string now = check.snapshot(); now != saved)
+      out.faults.push_back(at + "the second start changed what the operator saved: " + FirstDifference(saved, now));
+  };
+  if (RefuseOnceAtEachCall(
+          calls, plan, putBack, [&] { return RunStart(check); }, judge) < 0)
+    out.error = "cannot put back " + check.folder;
   fs::DeleteFolder(kept);
   return out;
 }
@@ -448,8 +460,11 @@ void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out) {
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
 }
 
-void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
-  FastSyncs syncs;
+namespace {
+
+// The first kept run of the disk failing from a file change on (see
+// disk_failure.h); whether one was found.
+bool FirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
   for (int k = 1; k <= 1000; ++k) {
     if (check.prepare) check.prepare();
     fs::detail::SetFailPointForTesting(k);
@@ -465,9 +480,48 @@ void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
     EXPECT_TRUE(end.ok) << "step " << k << ": " << end.said;
     EXPECT_EQ(end.said.rfind(check.success + "；", 0), 0u) << "step " << k << ": " << end.said;
     EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << "step " << k << ": " << end.said;
-    return;
+    return true;
   }
-  ADD_FAILURE() << "no run was kept";
+  return false;
+}
+
+}  // namespace
+
+void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
+  FastSyncs syncs;
+  const std::string kept = fs::MakeTempFolder("first-kept-before");
+  ASSERT_TRUE(!check.folder.empty() && !kept.empty() && fs::CopyFolderTree(check.folder, kept)) << check.folder;
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    if (!fs::DeleteFolder(check.folder) || !fs::CopyFolderTree(kept, check.folder)) return false;
+    if (check.prepare) check.prepare();
+    return true;
+  };
+  if (!FirstKeptRunSaidAsKept(check)) ADD_FAILURE() << "no run was kept";
+  CallCounts calls;
+  ASSERT_TRUE(putBack()) << "cannot put back " << check.folder;
+  const RoutineEnd sound = CountCalls(check.routine, calls);
+  store::CloseAllTables();
+  check.recover();
+  ASSERT_TRUE(sound.ok && check.kept()) << "the routine failed on a sound disk: " << sound.said;
+  const auto judge = [&](const RefusedCall& refused, const RoutineEnd& end) {
+    store::CloseAllTables();
+    check.recover();
+    if (check.kept()) {
+      // Kept: never said as failed (what the window reads again after the
+      // change may say the disk's refusal).
+      EXPECT_TRUE(end.ok) << refused.Named() << end.said;
+      EXPECT_EQ(end.said.find("失败"), std::string::npos) << refused.Named() << "kept but said a failure: " << end.said;
+    } else {
+      EXPECT_FALSE(end.ok) << refused.Named() << "said it was kept: " << end.said;
+      EXPECT_NE(end.said.find(DiskFailureText), std::string::npos) << refused.Named() << end.said;
+    }
+    JudgeTheReasonOf(refused.Named(), end);
+  };
+  EXPECT_GE(RefuseOnceAtEachCall(calls, EveryCallOf(LookKinds), putBack, check.routine, judge), 0)
+      << "cannot put back " << check.folder;
+  (void)putBack();
+  fs::DeleteFolder(kept);
 }
 
 }  // namespace yj::testing

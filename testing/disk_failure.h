@@ -14,12 +14,11 @@
 // A disk that refuses one call and then works again (a lock another
 // program holds, a scanner or an indexer refuses a deletion or a rename
 // exactly so): one run per call of each kind (write, sync, rename, remove,
-// create; and, for a check that asks (`refuseLooks`), with a budget of half
-// as many runs of their own, each look at a file's state, each open of a
-// file that stands and each read: a routine decides by them, and a look or
-// a read that fails is a failure, never an answer) the routine makes, each
-// followed by the next start and an open of
-// every table of the folder. A run that failed leaves every table as before
+// create; and, with a budget of half as many runs of their own, each look
+// at a file's state, each open of a file that stands and each read: a
+// routine decides by them, and a look or a read that fails is a failure,
+// never an answer; `refuseLooks`) the routine makes, each followed by the next start and
+// an open of every table of the folder. A run that failed leaves every table as before
 // and names the disk; a run said done leaves every table as after; and the
 // next start raises no alarm: a failure leaves no change journal for it to
 // undo, and no journal is set aside.
@@ -29,9 +28,14 @@
 // empty "（）" where a reason goes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/fs/kill_point.h"
 
 namespace yj::testing {
 
@@ -39,6 +43,48 @@ struct RoutineEnd {
   bool ok = false;
   std::string said;  // every message the routine gave, one per line
 };
+
+// The disk refusing one call and then working again, the one loop every
+// check of it goes through (the harness's checks below and the tests' own
+// named cases alike).
+//
+// The kinds of call: the changes, and what a routine decides by (each look
+// at a file's state, each open of a file that stands, each read: a look or
+// a read that fails is a failure, never an answer).
+inline constexpr fs::detail::FileOp ChangeKinds[] = {fs::detail::FileOp::Write, fs::detail::FileOp::Sync,
+                                                     fs::detail::FileOp::Rename, fs::detail::FileOp::Remove,
+                                                     fs::detail::FileOp::Create};
+inline constexpr fs::detail::FileOp LookKinds[] = {fs::detail::FileOp::Stat, fs::detail::FileOp::Open,
+                                                   fs::detail::FileOp::Read};
+// The calls of each kind a run made.
+struct CallCounts {
+  std::uint64_t of[static_cast<int>(fs::detail::FileOp::Count)] = {};
+  int operator[](fs::detail::FileOp op) const { return static_cast<int>(of[static_cast<int>(op)]); }
+};
+// The routine run once (on a sound disk), and the calls it made.
+RoutineEnd CountCalls(const std::function<RoutineEnd()>& routine, CallCounts& calls);
+// A kind of call and how many runs it gets: every call when it made no
+// more, else that many spread over them, the last calls (the commit and
+// what follows it) always among them.
+struct Refusals {
+  fs::detail::FileOp op;
+  int runs = std::numeric_limits<int>::max();
+};
+std::vector<Refusals> EveryCallOf(std::span<const fs::detail::FileOp> kinds);
+// One run's refused call: the `call`th of the `calls` of kind `op`.
+struct RefusedCall {
+  fs::detail::FileOp op;
+  int call = 0;
+  int calls = 0;
+  std::string Named() const;  // "one failed stat at call 3 of 9: "
+};
+// For each kind of `plan`, the calls `counted` holds of it, one run each:
+// `putBack` (the folder as before the routine; false ends the loop), the
+// call refused once, `routine`, the refusal lifted, and `judge` of what the
+// run said. Answers the runs made, -1 when a put-back failed.
+int RefuseOnceAtEachCall(const CallCounts& counted, const std::vector<Refusals>& plan,
+                         const std::function<bool()>& putBack, const std::function<RoutineEnd()>& routine,
+                         const std::function<void(const RefusedCall&, const RoutineEnd&)>& judge);
 
 struct DiskFailureCheck {
   // The folder tree the routine changes (a program text path).
@@ -68,8 +114,9 @@ struct DiskFailureCheck {
   // environment; 0 none.
   int onceRuns = 40;
   // Whether the looks, opens and reads are refused once too (half as many
-  // runs again): on for the routines whose every look and read is judged.
-  bool refuseLooks = false;
+  // runs again). On for every routine; off only for a routine whose
+  // refused look leads into code another change is mending, said with it.
+  bool refuseLooks = true;
 };
 
 struct DiskFailureOutcome {
@@ -132,10 +179,18 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check);
 // failed run leaves the folder as before, so the next run starts from it;
 // each must name the disk's failure. The first kept run is the one the disk
 // failed right past its commit point: its words must begin with the success
-// text and name the disk's failure beside it. For a window's handler, where
-// the folder copies of FailTheDiskPastTheCommit would be read by nothing.
+// text and name the disk's failure beside it. Then, the folder put back
+// before each run, the disk refusing once each look, open and read the
+// routine makes: a run kept never says a failure, one not kept names the
+// disk.
+// For a window's handler, where the folder copies of
+// FailTheDiskPastTheCommit would be read by nothing.
 struct FirstKeptRunCheck {
-  // Before each run, on a sound disk (a window opened, a row chosen); may be empty.
+  // The folder tree the routine changes (a program text path), put back
+  // before each run of a refused look, open or read.
+  std::string folder;
+  // Before each run, on a sound disk (a window opened, a row chosen; after a
+  // put-back it reads the folder again); may be empty.
   std::function<void()> prepare;
   std::function<RoutineEnd()> routine;
   // What the program does when it opens the folder again.

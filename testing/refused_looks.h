@@ -1,6 +1,7 @@
 // A routine run once for each look it makes at a file (fs::Exists and its
-// kin, the store's looks: each a stat), that look refused and every other
-// call working, the folder put back before each run and the next start run
+// kin, the store's looks: each a stat), each open of a file that stands and
+// each read, that call refused and every other call working (the harness's
+// RefuseOnceAtEachCall), the folder put back before each run and the next start run
 // after it. A run said failed must leave every file as before and name the
 // system's reason (the disk's "磁盘读写错误"); a run said done must leave them
 // as a sound run does. A look that failed is never an answer: nothing is
@@ -35,10 +36,10 @@ struct RefusedLooksCheck {
   bool failureNamesTheDisk = false;
 };
 
-// Runs the check; answers how many looks the routine made (each refused in
-// one run), 0 when the sound run failed (a failure of the test itself).
+// Runs the check; answers how many looks, opens and reads the routine made
+// (each refused in one run), 0 when the sound run failed (a failure of the
+// test itself).
 inline std::uint64_t RunWithEachLookRefused(const RefusedLooksCheck& check) {
-  using fs::detail::FileOp;
   const std::string kept = check.folder + ".looks";
   const auto settle = [&] {
     store::CloseAllTables();
@@ -56,38 +57,32 @@ inline std::uint64_t RunWithEachLookRefused(const RefusedLooksCheck& check) {
     return 0;
   }
   const std::string before = check.snapshot();
-  const std::uint64_t first = fs::detail::FileOpsForTesting(FileOp::Stat);
-  const RoutineEnd sound = check.routine();
-  const std::uint64_t looks = fs::detail::FileOpsForTesting(FileOp::Stat) - first;
+  CallCounts calls;
+  const RoutineEnd sound = CountCalls(check.routine, calls);
   settle();
   const std::string after = check.snapshot();
   if (!sound.ok) {
     ADD_FAILURE() << "the sound run failed: " << sound.said;
     return 0;
   }
-  for (std::uint64_t n = 1; n <= looks; ++n) {
-    SCOPED_TRACE("look " + std::to_string(n) + " of " + std::to_string(looks) + " refused");
-    if (!putBack()) {
-      ADD_FAILURE() << "cannot put back " << check.folder;
-      break;
-    }
-    fs::detail::FailOnceForTesting(FileOp::Stat, static_cast<std::int64_t>(n));
-    const RoutineEnd end = check.routine();
-    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
-    settle();
-    if (end.ok) {
-      EXPECT_EQ(check.snapshot(), after) << "said done: " << end.said;
-    } else {
-      EXPECT_EQ(check.snapshot(), before) << "said failed: " << end.said;
-      EXPECT_FALSE(end.said.empty());
-      if (check.failureNamesTheDisk) {
-        EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos) << end.said;
-      }
-    }
-  }
+  const int runs = RefuseOnceAtEachCall(calls, EveryCallOf(LookKinds), putBack, check.routine,
+                                        [&](const RefusedCall& refused, const RoutineEnd& end) {
+                                          SCOPED_TRACE(refused.Named());
+                                          settle();
+                                          if (end.ok) {
+                                            EXPECT_EQ(check.snapshot(), after) << "said done: " << end.said;
+                                            return;
+                                          }
+                                          EXPECT_EQ(check.snapshot(), before) << "said failed: " << end.said;
+                                          EXPECT_FALSE(end.said.empty());
+                                          if (check.failureNamesTheDisk) {
+                                            EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos) << end.said;
+                                          }
+                                        });
+  if (runs < 0) ADD_FAILURE() << "cannot put back " << check.folder;
   (void)putBack();
   (void)fs::DeleteFolder(kept);
-  return looks;
+  return runs < 0 ? 0 : static_cast<std::uint64_t>(runs);
 }
 
 }  // namespace yj::testing

@@ -52,37 +52,24 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     }
     if (look.NotThere()) fs::CreateFolder(folder);
   }
-  const store::Copied copied = claims.CopyTo(queryPath, {}, [year, month](const store::RecordView& r) {
+  // The numbers are taken as the claims are copied: the query table is not
+  // read back, so no read after the copy can fail a search that is made.
+  std::set<std::string> seen;
+  const store::Copied copied = claims.CopyTo(queryPath, {}, [&](const store::RecordView& r) {
     const text::DateParts d = text::DateFromSerial(r.Date("日期"));
-    return d.year == year && d.month == month;
+    if (d.year != year || d.month != month) return false;
+    if (std::string number = text::IntToText(r.Int("编号")); seen.insert(number).second)
+      search.numbers.push_back(std::move(number));
+    return true;
   });
   if (!copied) {
+    search.numbers.clear();
     search.outcome = shell::Outcome::Failure("查询表无法写入：" + claims.LastError(), shell::ErrorIcon);
     return search;
   }
   // A damaged claim cannot be read, nor its date: it may be of the month.
   shell::NoteDamagedRecords(search.leftOut, claims.Path(), copied.damagedRecords, "未列出");
   (void)claims.Close();  // only read; the copy is written and closed
-
-  shell::BookTable openedQuery = shell::OpenBookTable(queryPath, context.books.databasePassword);
-  if (!openedQuery) {
-    search.outcome = shell::Outcome::Failure("查询表打不开：" + openedQuery.error(), shell::ErrorIcon);
-    return search;
-  }
-  store::Table& query = openedQuery.table();
-  std::set<std::string> seen;
-  const store::LiveScanned read = query.ScanLiveCounted([&](const store::RecordView& r) {
-    std::string number = text::IntToText(r.Int("编号"));
-    if (seen.insert(number).second) search.numbers.push_back(std::move(number));
-    return true;
-  });
-  if (!read) {
-    search.numbers.clear();
-    search.leftOut.clear();
-    search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
-    return search;
-  }
-  shell::NoteDamagedRecords(search.leftOut, query.Path(), read.damagedRecords, "未列出");
   // No claim listed while some were left out: what was left out is said.
   if (search.numbers.empty() && search.leftOut.empty())
     search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));

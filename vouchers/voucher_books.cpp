@@ -171,23 +171,33 @@ Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view a
   const fs::Look scratch = fs::FileExists(scratchPath);
   if (scratch.Failed()) return Status::Failed(scratch.Why());
   if (scratch.There()) return Status::Ok();
-  store::Table side;
-  if (loaded && side.Open(books.SideTablePath(account), books.Password())) {
-    const int yearField = side.FieldPosition("年"), monthField = side.FieldPosition("月"),
-              numberField = side.FieldPosition("号");
-    const store::Copied copied = side.CopyTo(scratchPath, {}, [=](const store::RecordView& r) {
-      return text::SameNumber(r.Number(yearField), year) && r.Int(monthField) == month && r.Int(numberField) == number;
-    });
-    if (!copied) return Status::Failed(side.LastError());
-    shell::NoteDamagedRecords(leftOut, side.Path(), copied.damagedRecords, "未列出");
-    return Status::Ok();
+  // A side table or a template is started from only when it opened; one
+  // that is there but does not open (a refused look, open or read) is said,
+  // never taken for a line with no rows.
+  const std::string sidePath = books.SideTablePath(account);
+  if (loaded && !sidePath.empty()) {
+    shell::BookTable side = shell::OpenBookTable(sidePath, books.unit.databasePassword);
+    if (!side && !side.missing()) return Status::Failed(side.error());
+    if (side) {
+      const int yearField = side->FieldPosition("年"), monthField = side->FieldPosition("月"),
+                numberField = side->FieldPosition("号");
+      const store::Copied copied = side->CopyTo(scratchPath, {}, [=](const store::RecordView& r) {
+        return text::SameNumber(r.Number(yearField), year) && r.Int(monthField) == month &&
+               r.Int(numberField) == number;
+      });
+      if (!copied) return Status::Failed(side->LastError());
+      shell::NoteDamagedRecords(leftOut, side->Path(), copied.damagedRecords, "未列出");
+      return Status::Ok();
+    }
   }
   // No side rows to start from: an empty scratch shaped like the account's
   // template. No template means the account has no columns yet, which the
   // apportionment window says itself.
-  store::Table model;
-  if (!model.Open(books.SideTemplatePath(account), books.Password())) return Status::Ok();
-  if (!store::CreateTableLike(scratchPath, model)) return Status::Failed(store::LastStoreError());
+  const std::string templatePath = books.SideTemplatePath(account);
+  if (templatePath.empty()) return Status::Ok();
+  shell::BookTable model = shell::OpenBookTable(templatePath, books.unit.databasePassword);
+  if (!model) return model.missing() ? Status::Ok() : Status::Failed(model.error());
+  if (!store::CreateTableLike(scratchPath, *model)) return Status::Failed(store::LastStoreError());
   return Status::Ok();
 }
 

@@ -103,29 +103,21 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
   }
   const double year = period[0], month = period[1];
   std::int64_t damaged = 0;
+  // The numbers are taken as the lines are copied: the print table is not
+  // read back, so no read after the copy can fail a query that is made.
+  std::set<std::string> met;
+  std::vector<std::string> numbers;
   result.outcome = CopyPrintLines(
       books, QueryPrintTablePath(),
       [&](const store::RecordView& r) {
-        return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
+        if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return false;
+        if (std::string n = r.Text("号"); met.insert(n).second) numbers.push_back(std::move(n));
+        return true;
       },
       damaged);
   if (!result.outcome) return result;
+  result.numbers = std::move(numbers);
   shell::NoteDamagedRecords(result.leftOut, books.VoucherTablePath(), damaged, "未列出");
-  shell::BookTable query = shell::OpenBookTable(QueryPrintTablePath(), books.databasePassword);
-  if (!query.ok()) {
-    result.outcome = Outcome::Failure(query.error(), shell::ErrorIcon);
-    return result;
-  }
-  std::set<std::string> met;
-  const store::LiveScanned read = query->ScanLiveCounted([&](const store::RecordView& r) {
-    std::string n = r.Text("号");
-    if (met.insert(n).second) result.numbers.push_back(std::move(n));
-    return true;
-  });
-  if (!read)
-    result.outcome = Outcome::Failure(shell::UnreadTableText(QueryPrintTablePath(), query->LastError()),
-                                      shell::ErrorIcon);
-  shell::NoteDamagedRecords(result.leftOut, QueryPrintTablePath(), read.damagedRecords, "未列出");
   return result;
 }
 
@@ -160,27 +152,21 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
     return result;
   }
   if (result.outcome = WholePrint(pz->Path(), stored.damagedRecords); !result.outcome) return result;
+  // The lines are counted as they are copied: the print table is not read
+  // back, so no read after the copy can fail a print that is made.
+  std::int64_t taken = 0;
   const store::Copied copied = query->CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
     const double n = r.Number("号");
-    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
+    const bool chosen = std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
+    if (chosen) ++taken;
+    return chosen;
   });
   if (!copied) {
     result.outcome = Outcome::Failure(query->LastError(), shell::ErrorIcon);
     return result;
   }
   if (result.outcome = WholePrint(QueryPrintTablePath(), copied.damagedRecords); !result.outcome) return result;
-  shell::BookTable printed = shell::OpenBookTable(PrintTablePath(), books.databasePassword);
-  if (!printed.ok()) {
-    result.outcome = Outcome::Failure(printed.error(), shell::ErrorIcon);
-    return result;
-  }
-  const store::Counted lines = printed->Count();
-  if (!lines) {
-    result.outcome = Outcome::Failure(shell::UnreadTableText(printed.table()), shell::ErrorIcon);
-    return result;
-  }
-  if (result.outcome = WholePrint(PrintTablePath(), lines.damagedRecords); !result.outcome) return result;
-  result.printable = lines.count > 0;
+  result.printable = taken > 0;
   return result;
 }
 

@@ -230,7 +230,8 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     EXPECT_FALSE(k.outcome);
-    EXPECT_EQ(k.outcome.message, "不能读取数据表：" + fs::ShownPath(k.table));
+    // The table named (then the store's reason, when it gave one).
+    EXPECT_TRUE(k.outcome.message.starts_with("不能读取数据表：" + fs::ShownPath(k.table))) << k.outcome.message;
     EXPECT_EQ(k.outcome.icon, shell::ErrorIcon);
   }
   // The readers behind the window's list, its stored summary and its count

@@ -42,6 +42,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
+#include "testing/disk_failure.h"
 #include "testing/linked_places.h"
 #include "travel/claim_table.h"
 #include "vouchers/voucher_books.h"
@@ -688,19 +689,27 @@ class CraftedExportTest : public DataArchivesTest {
     EXPECT_TRUE(login.outcome.ok) << login.outcome.message;
     EXPECT_TRUE(shell::CheckPermission(login.permissions, shell::Permission::Administrator));
   }
-  // An import of `request` with the `nth` file operation of kind `op`
-  // refused by the disk (0: none), and how many of that kind it made.
-  struct OneRefused {
-    shell::Outcome outcome;
-    std::int64_t calls = 0;
-  };
-  static OneRefused ImportRefusing(const RestoreRequest& request, fs::detail::FileOp op, std::int64_t nth) {
-    const std::uint64_t before = fs::detail::FileOpsForTesting(op);
-    fs::detail::FailOnceForTesting(op, nth);
-    OneRefused run{RestoreArchive(request)};
-    fs::detail::FailOnceForTesting(op, 0);
-    run.calls = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(op) - before);
-    return run;
+  // The import of `request` on a sound disk (said done or not as
+  // `soundOk`), then once with each call of kind `op` it makes refused by
+  // the disk in turn (the harness's one loop), `judge` of what each said;
+  // the runs made.
+  static int ImportRefusingEach(const RestoreRequest& request, fs::detail::FileOp op, bool soundOk,
+                                const std::function<void(const shell::Outcome&)>& judge) {
+    shell::Outcome said;
+    const auto import = [&] {
+      said = RestoreArchive(request);
+      return yj::testing::RoutineEnd{said.ok, said.message};
+    };
+    yj::testing::CallCounts calls;
+    const yj::testing::RoutineEnd sound = yj::testing::CountCalls(import, calls);
+    EXPECT_EQ(sound.ok, soundOk) << sound.said;
+    if (sound.ok != soundOk) return 0;
+    return yj::testing::RefuseOnceAtEachCall(
+        calls, {{op}}, [] { return true; }, import,
+        [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd&) {
+          SCOPED_TRACE(refused.Named());
+          judge(said);
+        });
   }
   // The operator who may only move data (SetUp).
   static constexpr const char* Mover = "转移";
@@ -986,20 +995,15 @@ TEST_F(CraftedExportTest, AnImportWhoseLookAtAnIndexsTableIsRefusedTakesNoIndexU
   const std::string archive = Craft(Copies("khk\\dwmc.enx", "khk\\dwbh.enx"), false);
   const auto before = Data();
   RestoreRequest request = Request(archive, ExportNames());
-  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Stat, 0);
-  ASSERT_FALSE(whole.outcome.ok);
-  const std::int64_t looks = whole.calls;
-  ASSERT_GT(looks, 0);
-  for (std::int64_t look = 1; look <= looks; ++look) {
-    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
-    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Stat, look).outcome;
+  const int runs = ImportRefusingEach(request, fs::detail::FileOp::Stat, false, [&](const shell::Outcome& outcome) {
     EXPECT_FALSE(outcome.ok);
     const bool named = outcome.message.find("磁盘读写错误") != std::string::npos ||
                        outcome.message.find(fs::ShownPath("khk\\dwbh.enx")) != std::string::npos;
     EXPECT_TRUE(named) << outcome.message;
     EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
     ASSERT_EQ(Data(), before);
-  }
+  });
+  EXPECT_GT(runs, 0);
 }
 
 // The program's own export of a folder holding every table its modules
@@ -1252,27 +1256,22 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
   request.failureText = "导入失败";
   request.operatorGroup = Mover;
   const auto before = Data();
-  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Stat, 0);
-  ASSERT_TRUE(whole.outcome.ok) << whole.outcome.message;
-  const std::int64_t looks = whole.calls;
-  ASSERT_GT(looks, 0);
-  for (std::int64_t look = 1; look <= looks; ++look) {
-    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
-    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Stat, look).outcome;
+  const int runs = ImportRefusingEach(request, fs::detail::FileOp::Stat, true, [&](const shell::Outcome& outcome) {
     const auto after = Data();
     if (!outcome.ok) {
       EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
       EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
       ASSERT_EQ(after, before) << outcome.message;
-      continue;
+      return;
     }
     for (const char* kept : {"cdk\\pswd.edb", "cdk\\pswd.edt", "cdk\\folder.ini"}) {
       ASSERT_TRUE(after.contains(kept)) << kept << ": " << outcome.message;
       ASSERT_EQ(after.at(kept), before.at(kept)) << kept << ": " << outcome.message;
     }
     EXPECT_NE(outcome.message.find("仍是原来的"), std::string::npos) << outcome.message;
-  }
+  });
+  EXPECT_GT(runs, 0);
 }
 
 // Any one rename of an import refused by the disk (a file extracted put in
@@ -1282,14 +1281,8 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
   const std::string archive = Craft([](const std::string&) {}, false);
   const RestoreRequest request = Request(archive, ExportNames());
   const auto before = Data();
-  const OneRefused whole = ImportRefusing(request, fs::detail::FileOp::Rename, 0);
-  ASSERT_TRUE(whole.outcome.ok) << whole.outcome.message;
-  const std::int64_t renames = whole.calls;
-  ASSERT_GT(renames, 0);
   int refused = 0;
-  for (std::int64_t rename = 1; rename <= renames; ++rename) {
-    SCOPED_TRACE("rename " + std::to_string(rename) + " of " + std::to_string(renames) + " refused");
-    const shell::Outcome outcome = ImportRefusing(request, fs::detail::FileOp::Rename, rename).outcome;
+  const int runs = ImportRefusingEach(request, fs::detail::FileOp::Rename, true, [&](const shell::Outcome& outcome) {
     if (!outcome.ok) {
       ++refused;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
@@ -1297,7 +1290,8 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
       EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
     }
     ASSERT_EQ(Data(), before);
-  }
+  });
+  EXPECT_GT(runs, 0);
   EXPECT_GT(refused, 0);
 }
 

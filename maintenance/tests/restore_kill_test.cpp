@@ -149,6 +149,11 @@ TEST_F(RestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
     SCOPED_TRACE(c.what);
     yj::testing::DiskFailureCheck check;
     check.folder = m_folder.Path();
+    // A refused look at the archive's or the live cdk.ini is still taken
+    // for a settings file that is not there (maintenance/data_archives.cpp,
+    // ini::OpenEncipheredFile): the restore's looks are refused once these
+    // judge the look.
+    check.refuseLooks = false;
     check.routine = [&c] {
       const shell::Outcome done = RestoreArchive(c.request);
       return yj::testing::RoutineEnd{done.ok, done.message};

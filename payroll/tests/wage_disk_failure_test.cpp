@@ -7,8 +7,10 @@
 // names the disk; said done, as after.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "payroll/tests/payroll_fixture.h"
@@ -17,6 +19,7 @@
 #include "payroll/wage_sets.h"
 #include "payroll/wage_statistics.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
 #include "platform/grid/grid_model.h"
 #include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
@@ -164,7 +167,10 @@ TEST_P(WageDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
   bool sound = true, copyTaken = false;
   check.routine = [&] {
     const yj::testing::RoutineEnd end = write.run(m_context);
-    const bool copied = fs::ReadFile(m_context.ScratchPath("wjbf")).has_value();  // a read: no look to refuse
+    // Asked of the system itself: no look, open or read of the program's
+    // to refuse.
+    std::error_code ec;
+    const bool copied = std::filesystem::is_regular_file(fs::NativePath(m_context.ScratchPath("wjbf")), ec);
     if (sound) copyTaken = copied;
     if (!sound && end.ok && copyTaken && !copied) ADD_FAILURE() << "said done without lsk\\wjbf: " << end.said;
     sound = false;

@@ -167,13 +167,20 @@ std::optional<std::int64_t> FileSize(std::string_view path) {
 
 std::optional<std::string> ReadFile(std::string_view path) {
   using detail::FileOp;
+  // A read that fails notes the system's reason for LastFileError: its
+  // caller says it, never an empty reason.
+  const auto failed = [](int error) -> std::optional<std::string> {
+    NoteFileError(error);
+    return std::nullopt;
+  };
   const stdfs::path p = NativePath(path);
   const int fd = detail::FileOpFails(FileOp::Open) ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return failed(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = ::fstat(fd, &st) != 0 ? errno : EISDIR;
     ::close(fd);
-    return std::nullopt;
+    return failed(error);
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -182,8 +189,9 @@ std::optional<std::string> ReadFile(std::string_view path) {
     const ssize_t n = detail::FileOpFails(FileOp::Read) ? -1 : ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
       ::close(fd);
-      return std::nullopt;
+      return failed(error);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));

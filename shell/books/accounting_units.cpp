@@ -222,8 +222,11 @@ bool EmptyUnitTables(std::string_view folder, const std::string& password, std::
 }
 
 // Copies a books folder and checks the copy; a failed copy is removed.
-bool CopyVerified(std::string_view from, std::string_view to) {
+// The copy's failure is the reason said: the removal of what it left may
+// clear it.
+bool CopyVerified(std::string_view from, std::string_view to, std::string& why) {
   if (fs::CopyFolderTree(from, to) && fs::FolderCopyVerified(from, to)) return true;
+  why = fs::LastFileError();
   fs::DeleteFolder(to);
   return false;
 }
@@ -357,8 +360,8 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   // books. A work folder left by an add cut short goes first.
   const std::string password = DecipherPassword(databasePassword);
   const std::string staging = fs::JoinPath(fs::JoinPath(ScratchFolderPath(), "dwxj"), codeText);
-  if (!fs::DeleteFolder(staging) || !CopyVerified(templateFolder, staging)) {
-    const std::string why = fs::LastFileError();
+  if (std::string why; !fs::DeleteFolder(staging) || !CopyVerified(templateFolder, staging, why)) {
+    if (why.empty()) why = fs::LastFileError();
     fs::DeleteFolder(staging);
     return Outcome::Failure(why.empty() ? std::string("添加失败") : "添加失败：" + why, ErrorIcon);
   }

@@ -13,10 +13,11 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
   store::Table table;
   if (table.Open(path, DecipherPassword(databasePassword))) return BookTable::Opened(std::string(path), std::move(table));
   // Missing only when the look says nothing stands there: a table whose look
-  // failed is no empty table to its caller, and the failure is said.
+  // failed is no empty table to its caller, and that failure is the reason
+  // said (the open's own words may be of a file it found missing).
   const fs::Look look = fs::Exists(path);
-  std::string reason = table.LastError();
-  if (reason.empty()) reason = look.Failed() ? look.Why() : std::string("文件不存在");
+  std::string reason = look.Failed() ? look.Why() : table.LastError();
+  if (reason.empty()) reason = "文件不存在";
   return BookTable::Failed(std::string(path), UnreadTableText(path, reason), look.NotThere());
 }
 

@@ -229,12 +229,12 @@ TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
   const Outcome damaged = RenameOperatorGroups(OperatorDbPath(), Db(), {{"销售", "市场"}});
   EXPECT_FALSE(damaged.ok);
-  EXPECT_EQ(damaged.message.rfind("无法打开", 0), 0u) << damaged.message;
   EXPECT_EQ(damaged.icon, ErrorIcon);
+  // What failed, then why: the reader's own words.
   std::int64_t damagedRecords = 0;
   const OperatorGroups read = ReadOperatorGroupTable(OperatorDbPath(), Db(), damagedRecords);
   EXPECT_FALSE(read.ok());
-  EXPECT_EQ(read.error(), damaged.message);
+  EXPECT_EQ(damaged.message, "保存失败：" + read.error());
 
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), kept));
   const Outcome wrongPassword = RenameOperatorGroups(OperatorDbPath(), m_material.SettingsPassword(), {{"销售", "市场"}});

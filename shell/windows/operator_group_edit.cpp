@@ -387,7 +387,7 @@ GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEnt
   std::int64_t damaged = 0;
   const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
   if (!read) {
-    plan.outcome = Outcome::Failure(read.error(), ErrorIcon);
+    plan.outcome = Outcome::Failure("保存失败：" + read.error(), ErrorIcon);
     return plan;
   }
   if (damaged > 0) {

@@ -81,6 +81,24 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
     return {};
   }
 
+  // The folder put back from `kept` and voucher 2 loaded again on a sound
+  // disk, as the window holds it before the write.
+  bool PutBack(const std::string& kept) {
+    store::CloseAllTables();
+    if (!fs::DeleteFolder(m_program.Path()) || !fs::CopyFolderTree(kept, m_program.Path())) return false;
+    m_year = LoadYear(m_state.books, 2024);
+    m_month = LoadMonth(m_state.books, 2024, 3);
+    m_loaded = Loaded();
+    return true;
+  }
+  // The write of the voucher loaded last, and what it said.
+  yj::testing::RoutineEnd WriteLoaded() {
+    const WriteResult r = Perform(*m_loaded);
+    yj::testing::RoutineEnd end{r.ok, ""};
+    for (const shell::Outcome& m : r.messages) end.said += m.message + "\n";
+    return end;
+  }
+
   // Every table of the unit: its live records, and a mark where a voucher
   // key (year, month, number, line) of pz.edb is doubled.
   std::string Snapshot() const {
@@ -110,6 +128,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   Result<MonthList> m_month = Result<MonthList>::Failed("not read yet");
   VoucherWindowState m_state;
   std::string m_leftOut;  // what LoadVoucherLines read the view without
+  std::optional<LoadedVoucher> m_loaded;  // PutBack's
 };
 
 TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {
@@ -134,15 +153,14 @@ TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {
 TEST_P(VoucherKillTest, ADiskFailingPastTheCommitPointSaysTheWriteWasKept) {
   yj::testing::DiskFailureCheck check;
   check.folder = m_program.Path();
-  check.routine = [this] {
-    const WriteResult r = Perform();
-    yj::testing::RoutineEnd end{r.ok, ""};
-    for (const shell::Outcome& m : r.messages) end.said += m.message + "\n";
-    return end;
-  };
+  // The voucher is loaded on a sound disk, as the window holds it before
+  // the write; the write's own calls are the ones refused.
+  m_loaded = Loaded();
+  check.routine = [this] { return WriteLoaded(); };
   check.reload = [this] {
     m_year = LoadYear(m_state.books, 2024);
     m_month = LoadMonth(m_state.books, 2024, 3);
+    m_loaded = Loaded();
   };
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok); };
   check.snapshot = [this] { return Snapshot(); };
@@ -166,38 +184,28 @@ TEST_P(VoucherKillTest, ALookRefusedAtEachCallLeavesTheUnitBeforeOrAfter) {
   store::CloseAllTables();
   const std::string kept = fs::MakeTempFolder("voucher-looks");
   ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_program.Path(), kept));
-  const auto putBack = [&] {
-    store::CloseAllTables();
-    ASSERT_TRUE(fs::DeleteFolder(m_program.Path()) && fs::CopyFolderTree(kept, m_program.Path()));
-    m_year = LoadYear(m_state.books, 2024);
-    m_month = LoadMonth(m_state.books, 2024, 3);
-  };
+  const auto putBack = [&] { return PutBack(kept); };
+  const auto write = [this] { return WriteLoaded(); };
   const std::string before = Snapshot();
-  const std::uint64_t looksBefore = fs::detail::FileOpsForTesting(FileOp::Stat);
-  ASSERT_TRUE(Perform().ok);
-  const int looks = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Stat) - looksBefore);
+  m_loaded = Loaded();
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(write, calls).ok);
   const std::string after = Snapshot();
   ASSERT_NE(before, after);
 
   std::string saidFailed;  // what the failed runs said, one line each
-  for (int call = 1; call <= looks; ++call) {
-    putBack();
-    const LoadedVoucher loaded = Loaded();
-    fs::detail::FailOnceForTesting(FileOp::Stat, call);
-    const WriteResult r = Perform(loaded);
-    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
-    std::string said;
-    for (const shell::Outcome& m : r.messages) said += m.message + " ";
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
     store::CloseAllTables();
     ASSERT_TRUE(shell::RecoverInterruptedSaves({m_unit}).ok);
     const std::string now = Snapshot();
-    if (r.ok) {
-      EXPECT_EQ(now, after) << "look " << call << " of " << looks << " refused, said done: " << said;
+    if (end.ok) {
+      EXPECT_EQ(now, after) << refused.Named() << "said done: " << end.said;
     } else {
-      EXPECT_EQ(now, before) << "look " << call << " of " << looks << " refused, said failed: " << said;
-      saidFailed += said + "\n";
+      EXPECT_EQ(now, before) << refused.Named() << "said failed: " << end.said;
+      saidFailed += end.said + "\n";
     }
-  }
+  };
+  EXPECT_GT(yj::testing::RefuseOnceAtEachCall(calls, {{FileOp::Stat}}, putBack, write, judge), 0);
   fs::DeleteFolder(kept);
   // The looks at the side table and at the scratch table were among the
   // refused ones, each said with the disk's reason and its file.
@@ -225,28 +233,19 @@ TEST_P(VoucherKillTest, AWriteSaidDoneUnderOneRefusedCallLeavesNoJournal) {
   store::CloseAllTables();
   const std::string kept = fs::MakeTempFolder("voucher-journals");
   ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_program.Path(), kept));
-  const FileOp kinds[] = {FileOp::Write, FileOp::Sync, FileOp::Rename, FileOp::Remove, FileOp::Create};
-  std::uint64_t calls[std::size(kinds)];
-  for (std::size_t k = 0; k < std::size(kinds); ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
-  ASSERT_TRUE(Perform().ok);
-  for (std::size_t k = 0; k < std::size(kinds); ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  const auto putBack = [&] { return PutBack(kept); };
+  const auto write = [this] { return WriteLoaded(); };
+  m_loaded = Loaded();
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(write, calls).ok);
   int done = 0;
-  for (std::size_t k = 0; k < std::size(kinds); ++k) {
-    for (std::uint64_t call = 1; call <= calls[k]; ++call) {
-      store::CloseAllTables();
-      ASSERT_TRUE(fs::DeleteFolder(m_program.Path()) && fs::CopyFolderTree(kept, m_program.Path()));
-      m_year = LoadYear(m_state.books, 2024);
-      m_month = LoadMonth(m_state.books, 2024, 3);
-      const LoadedVoucher loaded = Loaded();
-      fs::detail::FailOnceForTesting(kinds[k], static_cast<std::int64_t>(call));
-      const bool ok = Perform(loaded).ok;
-      fs::detail::FailOnceForTesting(kinds[k], 0);
-      if (!ok) continue;
-      ++done;
-      EXPECT_EQ(fs::ListFiles(m_unit, "*.ejn").Names(), std::vector<std::string>{})
-          << "kind " << static_cast<int>(kinds[k]) << " call " << call;
-    }
-  }
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+    if (!end.ok) return;
+    ++done;
+    EXPECT_EQ(fs::ListFiles(m_unit, "*.ejn").Names(), std::vector<std::string>{}) << refused.Named();
+  };
+  const auto plan = yj::testing::EveryCallOf(yj::testing::ChangeKinds);
+  EXPECT_GT(yj::testing::RefuseOnceAtEachCall(calls, plan, putBack, write, judge), 0);
   fs::DeleteFolder(kept);
   EXPECT_GT(done, 0);
 }

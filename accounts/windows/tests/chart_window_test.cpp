@@ -206,13 +206,15 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
 // failed right past its commit point, is said as kept with the disk's
 // failure (never passed over in silence) and stands in the list.
 TEST_F(ChartWindowTest, AnAddTheDiskFailedPastItsCommitPointIsSaidAsKept) {
-  ChartOfAccountsWindow& w = *m_window;
   yj::testing::FirstKeptRunCheck check;
+  check.folder = m_folder.Path();
   check.prepare = [&] {
+    m_window = std::make_unique<ChartOfAccountsWindow>(m_context);  // the chart as the folder holds it
     Select("现金");
-    w.Get<forms::Edit>("编辑框8")->SetText("备用金");
+    m_window->Get<forms::Edit>("编辑框8")->SetText("备用金");
   };
   check.routine = [&] {
+    ChartOfAccountsWindow& w = *m_window;
     win::ModalScript script;
     w.Press("保存");
     const std::vector<std::string> asked = Asked(script);
@@ -230,19 +232,21 @@ TEST_F(ChartWindowTest, AnAddTheDiskFailedPastItsCommitPointIsSaidAsKept) {
 // The editor's deletion of a first-level account likewise: the first kept
 // as the disk fails past its commit point is said as kept.
 TEST_F(ChartWindowTest, TheEditorSaysADeletionTheDiskFailedPastItsCommitPointAsKept) {
-  ChartOfAccountsWindow& w = *m_window;
-  AccountEditorWindow& e = *w.Editor();
-  e.SetInput({"研发支出", "yfzc", "5301", "真", AccountKind::Plain});
-  e.SaveClicked();
-  const int rows = w.ChartGrid().Rows();
+  m_window->Editor()->SetInput({"研发支出", "yfzc", "5301", "真", AccountKind::Plain});
+  m_window->Editor()->SaveClicked();
+  const int rows = m_window->ChartGrid().Rows();
   yj::testing::FirstKeptRunCheck check;
-  check.prepare = [&] { Select("研发支出"); };
+  check.folder = m_folder.Path();
+  check.prepare = [&] {
+    m_window = std::make_unique<ChartOfAccountsWindow>(m_context);  // the chart as the folder holds it
+    Select("研发支出");
+  };
   check.routine = [&] {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
-    e.DeleteClicked();
+    m_window->Editor()->DeleteClicked();
     const std::vector<std::string> asked = Asked(script);
-    return yj::testing::RoutineEnd{w.ChartGrid().Rows() == rows - 1, asked.size() > 1 ? asked[1] : ""};
+    return yj::testing::RoutineEnd{m_window->ChartGrid().Rows() == rows - 1, asked.size() > 1 ? asked[1] : ""};
   };
   check.recover = [this] {
     std::vector<std::string> folders = shell::SharedDataFolders();

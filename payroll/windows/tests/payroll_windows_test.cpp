@@ -883,6 +883,7 @@ TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
   PayrollWindow& w = Open();
   std::unique_ptr<SetDesignWindow> design;
   yj::testing::FirstKeptRunCheck check;
+  check.folder = m_program.Path();
   check.prepare = [&] {
     design = std::make_unique<SetDesignWindow>(w);
     design->ShowSet(0);

@@ -764,7 +764,6 @@ TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
     check.snapshot = [this] { return Snapshot(); };
     check.lastSteps = 0;      // the disk failing from a step on is the test above
     check.onceRuns = 100000;  // every call
-    check.refuseLooks = true;  // every look, open and read refused once as well
     check.success = "保存成功";
     // The whole change's own renames go through platform/fs, which gives
     // no reason; the store's failures name the disk.

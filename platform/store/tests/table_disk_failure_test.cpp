@@ -113,7 +113,6 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
         return Said(ok, LastStoreError());
       };
       check.recover = [] {};
-      check.refuseLooks = true;
       check.snapshot = [this] { return Snapshot(); };
       check.success = "保存成功";
       yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
@@ -134,7 +133,6 @@ TEST_F(TableDiskFailureTest, AFailedFlushLeavesNothingForTheCloseToStore) {
       return Said(w.work(held) && held.Flush(), LastStoreError());
     };
     check.recover = [&held] { (void)held.Close(); };
-    check.refuseLooks = true;
     check.snapshot = [this] { return Snapshot(); };
     check.success = "保存成功";
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
@@ -178,7 +176,6 @@ TEST_F(TableDiskFailureTest, AMarkedOrEnlistedSaveIsKeptOnlyWhenSaidDone) {
     check.folder = m_folder.Path();
     check.routine = routine;
     check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
-    check.refuseLooks = true;
     check.snapshot = [this] { return Snapshot(); };
     check.success = "保存成功";
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
@@ -297,7 +294,6 @@ TEST_F(CommitOnTheWayTest, ASaveWithCommitsOnTheWayIsKeptOnlyWhenSaidDone) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
     yj::testing::DiskFailureCheck check;
-    check.refuseLooks = true;
     check.folder = m_folder.Path();
     check.routine = [&] {
       Table t;

@@ -912,6 +912,7 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
 TEST_F(ReportManagerWindowTest, ADeletionTheDiskFailedPastItsCommitPointIsSaidAsKept) {
   std::unique_ptr<ReportDesignerWindow> d;
   yj::testing::FirstKeptRunCheck check;
+  check.folder = m_program.Path();
   check.prepare = [&] {
     d.reset();
     d = std::make_unique<ReportDesignerWindow>(context);
