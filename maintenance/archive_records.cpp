@@ -18,6 +18,7 @@
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/tree_nodes.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_table_write.h"
@@ -77,8 +78,12 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
   const fs::Look look = fs::FileExists(groupTree);
   if (look.Failed()) return look.Why();
   if (look.NotThere()) return "";  // judged as the login judges: no tree, no judgement
-  const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(groupTree, databasePassword);
-  if (!nodes) return "分组表 " + tree + " 已损坏";
+  std::string leftOut;
+  const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(groupTree, databasePassword, leftOut);
+  // The open's own reason (the disk's failure when it was one), never
+  // taken for damage; a damaged record may be the group's node.
+  if (!nodes) return "分组表 " + tree + " 不能读取（" + store::LastStoreError() + "）";
+  if (!leftOut.empty()) return "分组表 " + tree + " 已损坏（" + leftOut + "）";
   const std::set<std::string> shown = shell::ShownGroupPaths(*nodes);
   for (const auto& [group, member] : members) {
     if (shown.count(group) == 0)
@@ -93,10 +98,18 @@ std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const 
   std::int64_t damaged = 0;
   const shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
   if (!units) return units.error();
+  // A record passed over would leave its unit under the old name unsaid.
+  if (damaged > 0) return shell::DamagedRecordsText(unitTable, damaged, "不能确认核算单位的名称");
   std::map<std::string, std::string> names;
   for (const shell::AccountingUnit& unit : *units) names[unit.CodeText()] = unit.name;
-  bool differ = false;
-  for (shell::OperatorGroupRecord& group : shell::ReadOperatorGroups(operatorTable, databasePassword)) {
+  // An operator table that does not read is no table whose names agree:
+  // its reason stops the restore. A damaged record may name a unit too, so
+  // the table is rewritten (the write judges every record).
+  std::int64_t damagedGroups = 0;
+  shell::OperatorGroups groups = shell::ReadOperatorGroupTable(operatorTable, databasePassword, damagedGroups);
+  if (!groups) return groups.error();
+  bool differ = damagedGroups > 0;
+  for (shell::OperatorGroupRecord& group : *groups) {
     for (std::string& entry : group.unitEntries) differ = RenameUnitsInEntry(entry, names) || differ;
   }
   if (!differ) return "";

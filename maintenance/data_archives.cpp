@@ -15,6 +15,7 @@
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/ini/enciphered_file.h"
+#include "platform/ini/ini_text.h"
 #include "platform/store/change_set.h"
 #include "platform/store/journal_steps.h"
 #include "platform/store/table.h"
@@ -182,15 +183,28 @@ constexpr RecordKey BackupRecordKeys[] = {
     {"备份目录", "路径"}, {"备份目录", "备份时间"}, {"自动备份", "备份时间1"}, {"自动备份", "备份时间2"}};
 
 // Writes the current backup record into the restored settings file `staged`
-// (a key the current file does not hold keeps the restored value).
-bool KeepBackupRecord(const std::string& staged, const shell::PasswordEntry& settingsPassword) {
+// (a key the current file does not hold keeps the restored value; so does
+// every key when no current file stands, or one that does not decipher).
+// "" when done, else why not: a current file that cannot be read is no file
+// without a record.
+std::string KeepBackupRecord(const std::string& staged, std::string stagedContent,
+                             const shell::PasswordEntry& settingsPassword) {
   const std::string password = shell::DecipherPassword(settingsPassword);
+  const ini::EncipheredFileContent current = ini::OpenEncipheredFile(SettingsFilePath(), password);
+  if (current.state == ini::EncipheredFileState::NotReadable) return "不能读取设置文件 cdk.ini（" + current.why + "）";
+  if (current.state != ini::EncipheredFileState::Read) return {};
+  bool changed = false;
   for (const RecordKey& k : BackupRecordKeys) {
-    const std::string current = shell::ReadEncryptedIniValue(SettingsFilePath(), password, k.section, k.key);
-    if (current.empty()) continue;
-    if (!shell::WriteEncryptedIniValue(staged, password, k.section, k.key, current)) return false;
+    const std::string value = ini::FindIniItemValue(current.bytes, k.section, k.key, "");
+    if (value.empty()) continue;
+    stagedContent = ini::SetIniItemValue(stagedContent, k.section, k.key, value);
+    changed = true;
   }
-  return true;
+  if (changed && !ini::WriteEncipheredFile(staged, stagedContent, password)) {
+    const std::string why = fs::LastFileError();
+    return "不能写入设置文件 cdk.ini（" + (why.empty() ? std::string("系统没有说明原因") : why) + "）";
+  }
+  return {};
 }
 
 // Copies into the staged folder `staged` (`relative` below the program
@@ -726,9 +740,18 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   if (std::find(topFiles.begin(), topFiles.end(), SettingsFileName) != topFiles.end()) {
     const auto state = ini::OpenEncipheredFile(fs::JoinPath(staging, SettingsFileName),
                                                shell::DecipherPassword(request.settingsPassword));
+    if (state.state == ini::EncipheredFileState::NotReadable) {
+      // Named by its place in the archive, never by the staging copy.
+      std::string why = state.why;
+      const std::string read = fs::ShownPath(fs::JoinPath(staging, SettingsFileName));
+      if (const std::size_t at = why.find(read); at != std::string::npos) why.replace(at, read.size(), "cdk.ini");
+      return refuse("设置文件 cdk.ini 无法读取（" + why + "）");
+    }
     if (state.state != ini::EncipheredFileState::Read) return refuse("设置文件 cdk.ini 无法读取");
-    if (!KeepBackupRecord(fs::JoinPath(staging, SettingsFileName), request.settingsPassword))
-      return refuse("不能写入设置文件 cdk.ini（" + fs::LastFileError() + "）");
+    if (const std::string why =
+            KeepBackupRecord(fs::JoinPath(staging, SettingsFileName), state.bytes, request.settingsPassword);
+        !why.empty())
+      return refuse(why);
   }
 
   // 3. to 5. The operator table, the staged folders made whole, and the data

@@ -131,7 +131,8 @@ std::string UnreadableTableText(std::string_view relativePath, std::string_view 
     if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
     if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
     const store::TableCheck check = store::VerifyTable(path, password);
-    if (!check.ok) return "表文件 " + Shown(relativePath) + " 已损坏（" + check.error + "）";
+    if (!check.ok)
+      return "表文件 " + Shown(relativePath) + (check.readRefused ? " 不能读取（" : " 已损坏（") + check.error + "）";
     return ForeignLayoutText(relativePath, path, password);
   };
   // The store's reasons name the file by the path it read, which may be a

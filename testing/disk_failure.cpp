@@ -21,6 +21,18 @@ namespace yj::testing {
 
 namespace {
 
+// The first line where two snapshots part, as "was" -> "now".
+std::string FirstDifference(const std::string& was, const std::string& now) {
+  std::size_t at = 0;
+  while (at < was.size() && at < now.size() && was[at] == now[at]) ++at;
+  const auto line = [&](const std::string& s) {
+    const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t start = from == std::string::npos || at == 0 ? 0 : from + 1;
+    return s.substr(start, s.find('\n', start) - start);
+  };
+  return "\"" + line(was) + "\" -> \"" + line(now) + "\"";
+}
+
 // What the store says of a disk that stops taking writes (EIO).
 constexpr std::string_view DiskFailureText = "磁盘读写错误";
 
@@ -64,7 +76,9 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
   JudgeTheReason(at, end, out);
   if (!end.ok) {
     ++out.failed;
-    if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but the folder is not as before");
+    if (now != before)
+      out.faults.push_back(at + "failed (" + end.said +
+                           ") but the folder is not as before: " + FirstDifference(before, now));
     if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     return;
@@ -78,7 +92,9 @@ void Judge(const DiskFailureCheck& check, int step, const RoutineEnd& end, const
     if (end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "named something left without the disk's failure: " + end.said);
   }
-  if (now != after) out.faults.push_back(at + "kept (" + end.said + ") but the folder is not as after it");
+  if (now != after)
+    out.faults.push_back(at + "kept (" + end.said +
+                         ") but the folder is not as after it: " + FirstDifference(after, now));
 }
 
 using fs::detail::FileOp;
@@ -176,7 +192,9 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
   const RoutineEnd& end = run.end;
   JudgeTheReason(at, end, out);
   if (!end.ok) {
-    if (now != before) out.faults.push_back(at + "failed (" + end.said + ") but a table is not as before");
+    if (now != before)
+      out.faults.push_back(at + "failed (" + end.said +
+                           ") but a table is not as before: " + FirstDifference(before, now));
     if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
     if (!run.journalsLeft.empty())
@@ -188,7 +206,9 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
       out.faults.push_back(at + "kept but did not begin with \"" + check.success + "\": " + end.said);
     if (end.said.find("；") != std::string::npos && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "named something left without the disk's failure: " + end.said);
-    if (now != after) out.faults.push_back(at + "said done (" + end.said + ") but a table is not as after it");
+    if (now != after)
+      out.faults.push_back(at + "said done (" + end.said +
+                           ") but a table is not as after it: " + FirstDifference(after, now));
   }
   if (const auto aside = FilesIn(check.folder, IsSetAside); !aside.empty())
     out.faults.push_back(at + "the next start set a journal aside: " + Joined(aside));
@@ -356,18 +376,6 @@ void PrintOnceRuns(const DiskFailureOutcome& out) {
 }  // namespace
 
 namespace {
-
-// The first line where two snapshots part, as "was" -> "now".
-std::string FirstDifference(const std::string& was, const std::string& now) {
-  std::size_t at = 0;
-  while (at < was.size() && at < now.size() && was[at] == now[at]) ++at;
-  const auto line = [&](const std::string& s) {
-    const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
-    const std::size_t start = from == std::string::npos || at == 0 ? 0 : from + 1;
-    return s.substr(start, s.find('\n', start) - start);
-  };
-  return "\"" + line(was) + "\" -> \"" + line(now) + "\"";
-}
 
 // One start: its first steps, then, when they did not fail, the rest of it
 // (the main window goes on to the setup and the login, or ends where the

@@ -9,6 +9,7 @@
 
 #include "platform/cipher/cipher.h"
 #include "platform/cipher/key_derivation.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 
@@ -128,11 +129,15 @@ EncipheredFileContent OpenEncipheredFile(std::string_view path, std::string_view
   if (!file.There()) {
     const fs::Look other = file.Failed() ? file : fs::Exists(path);
     result.state = other.NotThere() ? EncipheredFileState::Missing : EncipheredFileState::NotReadable;
+    if (other.Failed()) result.why = other.Why();
+    if (other.There()) result.why = "不是文件：" + fs::ShownPath(path);
     return result;
   }
   const auto stored = fs::ReadFile(path);
   if (!stored) {
     result.state = EncipheredFileState::NotReadable;
+    const std::string why = fs::LastFileError();
+    result.why = (why.empty() ? std::string("不能读取") : why) + "：" + fs::ShownPath(path);
     return result;
   }
   auto content = DecipherFileBytes(*stored, password);

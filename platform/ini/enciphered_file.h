@@ -52,6 +52,7 @@ enum class EncipheredFileState {
 struct EncipheredFileContent {
   EncipheredFileState state = EncipheredFileState::Missing;
   std::string bytes;  // the content when state is Read, else empty
+  std::string why;    // NotReadable: the system's reason, the path named
 };
 
 // The bytes as stored on disk / back. DecipherFileBytes gives nullopt for

@@ -109,7 +109,7 @@ std::optional<std::string> MemoFile::ReadMemo(std::uint64_t offset, std::uint32_
       return std::nullopt;
     }
     if (!m_file.ReadAt(offset, b, total)) {
-      m_lastError = "读取备注文件失败（" + SystemErrorText() + "）";
+      m_lastError = std::string(MemoReadFailedText) + "（" + SystemErrorText() + "）";
       return std::nullopt;
     }
     if (m_key) ApplyKeystream(*m_key, m_nonce, offset, b, total);

@@ -24,6 +24,10 @@
 
 namespace yj::store::detail {
 
+// How a memo read the system refused begins its reason (the system's
+// reason follows in brackets): a refusal, never damage of the file.
+inline constexpr std::string_view MemoReadFailedText = "读取备注文件失败";
+
 class MemoFile : public MemoSource, public MemoSink {
  public:
   // Opens the memo file of an open table; its stamp and cipher must match.

@@ -3,6 +3,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/field.h"
+#include "platform/store/store_memo.h"
 #include "platform/store/store_state.h"
 #include "platform/store/table.h"
 
@@ -14,7 +15,7 @@ TableCheck VerifyTable(std::string_view path, std::string_view password) {
   OpenOptions options;
   options.password = std::string(password);
   options.readOnly = true;
-  if (!table.Open(path, options)) return TableCheck{false, table.LastError()};
+  if (!table.Open(path, options)) return Status::Failed(table.LastError());
   std::vector<int> memoFields;
   for (int i = 1; i <= table.FieldCount(); ++i) {
     if (IsMemoType(table.FieldTypeAt(i))) memoFields.push_back(i);
@@ -24,19 +25,30 @@ TableCheck VerifyTable(std::string_view path, std::string_view password) {
   const std::string shown = fs::ShownPath(path);
   const bool scanned = table.Scan([&](const RecordView& record) {
     if (record.IsDamaged()) {
-      check = {false, "表文件第 " + std::to_string(record.RecordNumber()) + " 条记录已损坏：" + shown};
+      check = Status::Failed("表文件第 " + std::to_string(record.RecordNumber()) + " 条记录已损坏：" + shown);
       return false;
     }
     for (int position : memoFields) {
       record.Get(position);
       if (state->MemoFailures() != failuresBefore) {
-        check = {false, "表文件第 " + std::to_string(record.RecordNumber()) + " 条记录的备注已损坏：" + shown};
+        // A read the system refused (the memo file's reason says so) is
+        // said as that, never as damage.
+        const std::string why = state->LastReadError();
+        const std::string number = std::to_string(record.RecordNumber());
+        if (why.rfind(detail::MemoReadFailedText, 0) == 0)
+          check = TableCheck(Status::Failed("读取表文件第 " + number + " 条记录的备注" +
+                                            why.substr(detail::MemoReadFailedText.size()) + "：" + shown),
+                             true);
+        else
+          check = Status::Failed("表文件第 " + number + " 条记录的备注已损坏：" + shown);
         return false;
       }
     }
     return true;
   });
-  if (!scanned && check.ok) check = {false, table.LastError().empty() ? "读取表文件失败：" + shown : table.LastError()};
+  if (!scanned && check.ok)
+    check =
+        TableCheck(Status::Failed(table.LastError().empty() ? "读取表文件失败：" + shown : table.LastError()), true);
   (void)table.Close();  // opened read-only: nothing to write
   return check;
 }

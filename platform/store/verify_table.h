@@ -6,14 +6,19 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/text/status.h"
 
 namespace yj::store {
 
 // The result of a check; error (GBK) names the first damage found and the
-// file.
-using TableCheck = Status;
+// file, or the read the system refused (`readRefused`: the disk's failure
+// says nothing of the file, which is never called damaged for it).
+struct TableCheck : Status {
+  TableCheck(Status status, bool refused = false) : Status(std::move(status)), readRefused(refused) {}
+  bool readRefused = false;
+};
 
 // Opens the table read-only under `password` (ignored by a table that has
 // none), reads every record and every memo value, and closes it. The table

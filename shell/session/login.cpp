@@ -6,6 +6,7 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
+#include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -109,7 +110,11 @@ std::string GroupOutsideTreeText(std::string_view operatorDbPath, const Password
   if (look.NotThere()) return "";
   std::string leftOut;
   const std::optional<TreeNodes> nodes = ReadTreeTable(tree, databasePassword, leftOut);
-  if (!nodes) return "分组表 " + fs::ShownPath(tree) + " 不能读取，不能登录";
+  if (!nodes) {
+    const std::string why = store::LastStoreError();
+    return "分组表 " + fs::ShownPath(tree) + " 不能读取" + (why.empty() ? std::string() : "（" + why + "）") +
+           "，不能登录";
+  }
   if (ShownGroupPaths(*nodes).count(groupPath) > 0) return "";
   // The group's node may be a damaged record.
   if (!leftOut.empty()) return leftOut + "；分组“" + GroupDisplayText(groupPath) + "”不在其余的分组中，不能登录";
