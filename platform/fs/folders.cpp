@@ -318,15 +318,27 @@ bool CopyFolderTree(std::string_view from, std::string_view to) {
 }
 
 bool FolderCopyVerified(std::string_view source, std::string_view copy) {
-  // A look that fails verifies nothing, as a folder that is not there.
-  if (!FolderExists(source).There() || !FolderExists(copy).There()) return false;
+  const auto NotVerified = [](std::string why) {
+    Refused(std::move(why));
+    return false;
+  };
+  // A look that fails verifies nothing, as a folder that is not there; each
+  // says why (LastFileError) for the message of the work it stops.
+  for (const std::string_view folder : {source, copy}) {
+    const Look there = FolderExists(folder);
+    if (there.Failed()) return NotVerified(there.Why());
+    if (!there.There()) return NotVerified("目录不存在：" + ShownPath(folder));
+  }
   const Listing files = ListFiles(source);
+  if (files.Failed()) return NotVerified(files.Why());
   const Listing folders = ListFolders(source);
-  if (files.Failed() || folders.Failed()) return false;
+  if (folders.Failed()) return NotVerified(folders.Why());
   for (const std::string& name : files.Names()) {
     const std::optional<std::string> original = ReadFile(JoinPath(source, name));
+    if (!original) return false;  // ReadFile noted why
     const std::optional<std::string> copied = ReadFile(JoinPath(copy, name));
-    if (!original || !copied || *original != *copied) return false;
+    if (!copied) return false;
+    if (*original != *copied) return NotVerified("复制的文件与原文件不同：" + ShownPath(JoinPath(copy, name)));
   }
   for (const std::string& name : folders.Names()) {
     if (name.empty() || name[0] == '.') continue;

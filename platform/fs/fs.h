@@ -175,7 +175,8 @@ bool CopyFolderTree(std::string_view from, std::string_view to);
 // path with the same bytes, recursively through the sub-folders that
 // CopyFolderTree copies (names not beginning with "."): the check of a copy
 // before its original is deleted or replaced. A missing source or copy, or
-// a look or listing that fails, verifies nothing (false).
+// a look, listing or read that fails, verifies nothing (false, and
+// LastFileError says why).
 bool FolderCopyVerified(std::string_view source, std::string_view copy);
 
 // A fresh private folder under the system's temporary folder.

@@ -237,6 +237,8 @@ bool Table::IsDeleted() const {
 
 bool Table::IsDamaged() const { return !AtEnd() && m_impl->state->Image(m_impl->position) == nullptr; }
 
+std::uint64_t Table::FailedValueReads() const { return m_impl->state ? m_impl->state->MemoFailures() : 0; }
+
 // ---- reading -----------------------------------------------------------------------------
 
 #define YJ_TABLE_READERS(Result, Name, Reader, Empty)                                  \

@@ -215,6 +215,10 @@ class Table {
   // value reads empty and the read fails, so a reader by record number says
   // it instead of showing the empty values.
   bool IsDamaged() const;
+  // How many values of this open table could not be read so far (a memo
+  // value damaged or refused by the disk reads empty): a reader that must
+  // not take an empty value for a stored one compares it before and after.
+  std::uint64_t FailedValueReads() const;
 
   // ---- Reading the current record -------------------------------------
   Value Get(int position) const;

@@ -65,17 +65,24 @@ bool ReplaceUnitInEntry(std::string& entry, double oldCode, const std::optional<
 // Rewrites 单位 of every group whose members list the unit of `oldCode`:
 // each such entry becomes `replacement`, or is dropped when there is none.
 // The operator table is written through the one writer of pswd.edb, inside
-// `change`: false when the write failed (the store's last error says why,
-// as for the unit table) or would leave nobody who can reach the
+// `change`: false when the write failed (`why` says why: a record or a
+// unit list that did not read, the store's reason) or would leave nobody who can reach the
 // permissions (`refused` says so; the caller rolls the change back).
 bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
-                         const std::optional<UnitRef>& replacement, Outcome& refused) {
+                         const std::optional<UnitRef>& replacement, Outcome& refused, std::string& why) {
   const std::string_view verb = replacement ? "修改" : "删除";
   const OperatorTableWrite written =
       WriteOperatorTable(change, OperatorDbPath(), databasePassword, verb, [&](store::Table& table) {
+        const std::uint64_t failedReads = table.FailedValueReads();
         for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+          // A record or list that does not read (a read the disk refused;
+          // damage was refused before) may list the unit: it is no record
+          // without it.
+          if (table.IsDamaged()) return false;
           if (table.IsDeleted()) continue;
-          std::vector<std::string> entries = text::SplitText(table.Text("单位"), "|");
+          const std::string listed = table.Text("单位");
+          if (table.FailedValueReads() != failedReads) return false;
+          std::vector<std::string> entries = text::SplitText(listed, "|");
           bool changed = false;
           for (auto& entry : entries) changed = ReplaceUnitInEntry(entry, oldCode, replacement) || changed;
           if (changed && !table.Write("单位", text::JoinTextArray(entries, "|"))) return false;
@@ -83,6 +90,7 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
         return true;
       });
   refused = written.refusal;
+  if (!written.written) why = written.why;
   return bool(written);
 }
 
@@ -452,7 +460,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (!change.Enlist(table) || !table.GoTo(recordNumber) ||
         !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) || !table.Close())
       return false;
-    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}, refused))
+    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}, refused, why))
       return false;
     // The books move with one rename: never a copy half made or half gone.
     if (recoded) {
@@ -521,7 +529,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
       return text::SameNumber(r.Number("单位代码"), code);
     });
     if (!table.Close() || !flagged) return false;
-    if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt, refused)) return false;
+    if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt, refused, why)) return false;
     if (hasFolder && !MoveFolder(change, folder, safety, why)) return false;
     return change.Commit();
   }();

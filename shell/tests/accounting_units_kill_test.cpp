@@ -204,13 +204,58 @@ TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
     check.success = c.success;
     check.failureNamesTheDisk = true;
     check.onceRuns = 1000;  // the disk failing once at every call
-    // A refused look in the copy of the unit template is said without its
-    // reason (fs::FolderCopyVerified notes none), and a recode said done
-    // under one refused read is not yet as after it: the units' looks are
-    // refused once those are mended.
+    // Left off for now: a recode or a deletion that one refused read
+    // stops leaves every table as before, but says a stale reason of the
+    // store ("表文件有密码，需要提供密码：…pz.edb") in place of the disk's.
     check.refuseLooks = false;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
+}
+
+// A recode, a rename or a deletion with one look, open or read refused at
+// each call in turn: said done, the units, the operators' entries and the
+// books as after it (an operator's unit list that did not read is never
+// taken for one without the unit); said failed, all as before.
+TEST_F(UnitKillTest, ARefusedReadNeverLeavesAnOperatorsEntryUnderTheOldUnitUnsaid) {
+  const std::pair<const char*, std::function<Outcome()>> cases[] = {
+      {"recode",
+       [this] {
+         return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001");
+       }},
+      {"rename",
+       [this] {
+         return ModifyAccountingUnit(2, {"1002", "西部新", "新址", "甲", "123"}, Db(), "1001");
+       }},
+      {"delete", [this] { return DeleteAccountingUnit(2, Db(), "1001"); }},
+  };
+  store::CloseAllTables();
+  const std::string kept = fs::MakeTempFolder("unit-reads");
+  ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path());
+  };
+  const std::string before = Snapshot();
+  for (const auto& [what, routine] : cases) {
+    SCOPED_TRACE(what);
+    const auto run = [&] {
+      const Outcome done = routine();
+      store::CloseAllTables();
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    ASSERT_TRUE(putBack());
+    yj::testing::CallCounts calls;
+    ASSERT_TRUE(yj::testing::CountCalls(run, calls).ok);
+    const std::string after = Snapshot();
+    const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+      EXPECT_EQ(Snapshot(), end.ok ? after : before) << refused.Named() << end.said;
+    };
+    ASSERT_TRUE(putBack());
+    EXPECT_GT(
+        yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds), putBack, run, judge),
+        0);
+  }
+  fs::DeleteFolder(kept);
 }
 
 // A folder that cannot be looked at (here a loop of links, which no look
