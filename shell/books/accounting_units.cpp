@@ -65,9 +65,10 @@ bool ReplaceUnitInEntry(std::string& entry, double oldCode, const std::optional<
 // Rewrites 单位 of every group whose members list the unit of `oldCode`:
 // each such entry becomes `replacement`, or is dropped when there is none.
 // The operator table is written through the one writer of pswd.edb, inside
-// `change`: false when the write failed (`why` says why: a record or a
-// unit list that did not read, the store's reason) or would leave nobody who can reach the
-// permissions (`refused` says so; the caller rolls the change back).
+// `change`: false when the write failed (the store's last error says why,
+// as for the unit table; `why` when a record or a unit list did not read)
+// or would leave nobody who can reach the permissions (`refused` says so;
+// the caller rolls the change back).
 bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
                          const std::optional<UnitRef>& replacement, Outcome& refused, std::string& why) {
   const std::string_view verb = replacement ? "修改" : "删除";
@@ -78,10 +79,15 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
           // A record or list that does not read (a read the disk refused;
           // damage was refused before) may list the unit: it is no record
           // without it.
-          if (table.IsDamaged()) return false;
+          const auto unread = [&] {
+            const std::string reason = table.LastError();
+            why = reason.empty() ? "读取表文件失败：" + fs::ShownPath(OperatorDbPath()) : reason;
+            return false;
+          };
+          if (table.IsDamaged()) return unread();
           if (table.IsDeleted()) continue;
           const std::string listed = table.Text("单位");
-          if (table.FailedValueReads() != failedReads) return false;
+          if (table.FailedValueReads() != failedReads) return unread();
           std::vector<std::string> entries = text::SplitText(listed, "|");
           bool changed = false;
           for (auto& entry : entries) changed = ReplaceUnitInEntry(entry, oldCode, replacement) || changed;
@@ -90,7 +96,6 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
         return true;
       });
   refused = written.refusal;
-  if (!written.written) why = written.why;
   return bool(written);
 }
 
