@@ -742,10 +742,8 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
                                                shell::DecipherPassword(request.settingsPassword));
     if (state.state == ini::EncipheredFileState::NotReadable) {
       // Named by its place in the archive, never by the staging copy.
-      std::string why = state.why;
-      const std::string read = fs::ShownPath(fs::JoinPath(staging, SettingsFileName));
-      if (const std::size_t at = why.find(read); at != std::string::npos) why.replace(at, read.size(), "cdk.ini");
-      return refuse("设置文件 cdk.ini 无法读取（" + why + "）");
+      return refuse("设置文件 cdk.ini 无法读取（" +
+                    NamedByPlace(state.why, fs::JoinPath(staging, SettingsFileName), SettingsFileName) + "）");
     }
     if (state.state != ini::EncipheredFileState::Read) return refuse("设置文件 cdk.ini 无法读取");
     if (const std::string why =

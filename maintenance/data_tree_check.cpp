@@ -136,9 +136,11 @@ std::string UnreadableTableText(std::string_view relativePath, std::string_view 
     return ForeignLayoutText(relativePath, path, password);
   };
   // The store's reasons name the file by the path it read, which may be a
-  // work copy the user never sees (a restore's staging folder): the file is
-  // named by its place in the data throughout.
-  std::string text = judged();
+  // work copy the user never sees (a restore's staging folder).
+  return NamedByPlace(judged(), path, relativePath);
+}
+
+std::string NamedByPlace(std::string text, std::string_view path, std::string_view relativePath) {
   const std::string read = fs::ShownPath(path), place = Shown(relativePath);
   for (std::size_t at = text.find(read); !read.empty() && at != std::string::npos;
        at = text.find(read, at + place.size()))

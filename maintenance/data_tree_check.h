@@ -58,6 +58,10 @@ bool IsEmptyMarker(std::string_view relativePath, std::string_view path);
 // reads through with the fields of its place, is the empty marker, or is
 // no table or index file.
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password);
+// `text` with every mention of the file read at `path` (a work copy the
+// user never sees, such as a restore's staging folder) named by its place
+// in the data, `relativePath`, instead.
+std::string NamedByPlace(std::string text, std::string_view path, std::string_view relativePath);
 
 // Why the folders of the named top-level folders (`names`, each where
 // `place` puts it) together with hsk and the unit table are not laid out as
