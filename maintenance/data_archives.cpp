@@ -279,10 +279,12 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
   const fs::Look look = fs::Exists(live);
   if (look.Failed()) return Result<LiveOperators>::Failed(look.Why());
   if (look.NotThere()) return Result<LiveOperators>::Ok(LiveOperators::None);
-  const bool reads = UnreadableTableText(shell::RelativeTablePath(shell::OperatorTable), live,
-                                         shell::DecipherPassword(request.databasePassword))
-                         .empty();
-  return Result<LiveOperators>::Ok(reads ? LiveOperators::Reads : LiveOperators::Damaged);
+  // A read the disk refused is no damage: it tells nothing of the table.
+  const store::TableCheck check = store::VerifyTable(live, shell::DecipherPassword(request.databasePassword));
+  if (!check.ok && check.readRefused)
+    return Result<LiveOperators>::Failed("表文件 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
+                                         " 不能读取（" + check.error + "）");
+  return Result<LiveOperators>::Ok(check.ok ? LiveOperators::Reads : LiveOperators::Damaged);
 }
 
 // Whether the operator logged in may put an archive's operator table in
@@ -292,12 +294,14 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
 // operator table yet (no rights there to gain on). When the live table no
 // longer reads, the rights he logged in with decide (the login read them
 // from it while it still did): an administrator may replace it, nobody else.
-bool MayReplaceOperators(const RestoreRequest& request, LiveOperators live) {
-  if (live == LiveOperators::None) return true;
-  if (live == LiveOperators::Damaged) return request.administratorAtLogin;
-  return shell::CheckPermission(
-      shell::LoadGroupPermissions(shell::OperatorDbPath(), request.databasePassword, request.operatorGroup),
-      shell::Permission::Administrator);
+// Failed when his group's rights do not read: no answer to decide by.
+Result<bool> MayReplaceOperators(const RestoreRequest& request, LiveOperators live) {
+  if (live == LiveOperators::None) return Result<bool>::Ok(true);
+  if (live == LiveOperators::Damaged) return Result<bool>::Ok(request.administratorAtLogin);
+  const Result<shell::PermissionLists> rights =
+      shell::ReadGroupPermissions(shell::OperatorDbPath(), request.databasePassword, request.operatorGroup);
+  if (!rights) return Result<bool>::Failed(rights.error());
+  return Result<bool>::Ok(shell::CheckPermission(*rights, shell::Permission::Administrator));
 }
 
 // The operator table's files below a folder: the table and its companions.
@@ -424,7 +428,12 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     if (!looked) return looked.error();
     live = *looked;
   }
-  keepOperators = archiveOperators && !MayReplaceOperators(request, live);
+  keepOperators = false;
+  if (archiveOperators) {
+    const Result<bool> mayReplace = MayReplaceOperators(request, live);
+    if (!mayReplace) return mayReplace.error();
+    keepOperators = !*mayReplace;
+  }
   for (const std::string& file : operatorFiles) {
     // (A file that never stood there is gone as well.)
     if (keepOperators && !fs::DeleteFile(file))

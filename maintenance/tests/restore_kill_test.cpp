@@ -149,13 +149,6 @@ TEST_F(RestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestoreWasKept) {
     SCOPED_TRACE(c.what);
     yj::testing::DiskFailureCheck check;
     check.folder = m_folder.Path();
-    // Left off for now: with one look refused while a non-administrator's
-    // restore keeps the live operator table and carries the unit names
-    // into it, the restore says done and pswd.edb holds other bytes than
-    // after a run on a sound disk (the same operators; a record written
-    // twice?). The settings file's looks and the unit table's reads are
-    // judged.
-    check.refuseLooks = false;
     check.routine = [&c] {
       const shell::Outcome done = RestoreArchive(c.request);
       return yj::testing::RoutineEnd{done.ok, done.message};

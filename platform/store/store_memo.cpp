@@ -21,6 +21,7 @@ std::uint32_t ValueChecksum(const unsigned char* data, std::size_t size, std::ui
 bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedStamp,
                     const std::optional<TableKey>& key, bool readOnly, std::string* error) {
   Close();
+  m_openDamage = false;
   std::string why;
   if (!m_file.Open(path, readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why)) {
     // Missing only when a look says so; otherwise the open's own reason. The
@@ -42,11 +43,13 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   const auto header = *got == sizeof h ? DecodeMemoHeader(h, sizeof h) : std::nullopt;
   if (!header) {
     if (error) *error = "备注文件(.edt)已损坏或不是砚霁备注文件";
+    m_openDamage = true;
     Close();
     return false;
   }
   if (header->stamp != expectedStamp || ((header->flags & FlagEnciphered) != 0) != key.has_value()) {
     if (error) *error = "备注文件(.edt)与表文件不配套";
+    m_openDamage = true;
     Close();
     return false;
   }

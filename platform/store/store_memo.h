@@ -33,6 +33,9 @@ class MemoFile : public MemoSource, public MemoSink {
   // Opens the memo file of an open table; its stamp and cipher must match.
   bool Open(const std::filesystem::path& path, std::uint64_t expectedStamp, const std::optional<TableKey>& key,
             bool readOnly, std::string* error);
+  // Whether the last Open failed on what the file holds (a header that does
+  // not decode or match the table), not on the disk, a lock or a missing file.
+  bool OpenFoundDamage() const { return m_openDamage; }
   // Creates (or truncates) a memo file with a fresh nonce.
   bool Create(const std::filesystem::path& path, std::uint64_t stamp, const std::optional<TableKey>& key,
               std::string* error);
@@ -69,6 +72,7 @@ class MemoFile : public MemoSource, public MemoSink {
   std::uint64_t m_nonce = 0;
   std::optional<TableKey> m_key;
   bool m_readOnly = false;
+  bool m_openDamage = false;
   std::uint64_t m_fileEnd = 0;  // bytes on disk; pending values follow
   std::vector<unsigned char> m_pending;
   bool m_unsynced = false;  // values written since the last sync

@@ -168,7 +168,8 @@ void ForRunsIn(const std::vector<std::uint64_t>& numbers, const CommitSpan& s, V
 // ---- opening ---------------------------------------------------------------
 
 std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, const OpenOptions& options,
-                                                std::string* error) {
+                                                std::string* error, bool* damage) {
+  if (damage) *damage = false;
   const std::string shown = fs::ShownPath(programPath);
   const auto native = Normal(fs::NativePath(programPath));
   Registry& r = TheRegistry();
@@ -199,7 +200,7 @@ std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, co
   }
   auto state = std::make_shared<TableState>();
   state->m_programPath = shown;
-  if (!state->OpenFiles(native, options, std::nullopt, error)) return nullptr;
+  if (!state->OpenFiles(native, options, std::nullopt, error, damage)) return nullptr;
   for (const auto& name : options.indexFiles) {
     if (!state->AttachIndex(name)) {
       if (error) *error = state->m_error;
@@ -217,13 +218,17 @@ std::shared_ptr<TableState> TableState::FindOpen(const std::filesystem::path& na
 }
 
 bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
-                           const std::optional<TableKey>& knownKey, std::string* error) {
+                           const std::optional<TableKey>& knownKey, std::string* error, bool* damage) {
   const std::string& shown = m_programPath;
   auto fail = [&](std::string text) {
     if (error) *error = text + "：" + shown;
     m_edb.Close();
     m_memo.reset();
     return false;
+  };
+  auto failDamaged = [&](std::string text) {
+    if (damage) *damage = true;
+    return fail(std::move(text));
   };
   m_native = native;
   m_readOnly = options.readOnly;
@@ -270,17 +275,21 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   if (problem != HeaderProblem::None) {
     std::string text = HeaderProblemText(problem);
     if (!detail.empty()) text += "（" + detail + "）";
-    return fail(text);
+    const bool content = problem == HeaderProblem::Foreign || problem == HeaderProblem::Version ||
+                         problem == HeaderProblem::Damaged || problem == HeaderProblem::Truncated;
+    return content ? failDamaged(text) : fail(text);
   }
   m_header = std::move(decoded.header);
   m_key = decoded.key;
   m_slot = decoded.slot;
   m_activeSlot = decoded.activeSlot;
   m_committed = m_slot.recordCount;
-  if (!SettleSlots(decoded, *size, &why)) return fail(why);
+  if (bool slotsDamaged = false; !SettleSlots(decoded, *size, &why, &slotsDamaged))
+    return slotsDamaged ? failDamaged(why) : fail(why);
   if (m_header.schema.hasMemo) {
     m_memo = std::make_unique<MemoFile>();
-    if (!m_memo->Open(CompanionPath(native, ".edt"), m_header.memoStamp, m_key, m_readOnly, &why)) return fail(why);
+    if (!m_memo->Open(CompanionPath(native, ".edt"), m_header.memoStamp, m_key, m_readOnly, &why))
+      return m_memo->OpenFoundDamage() ? failDamaged(why) : fail(why);
   }
   m_identity = m_edb.Identity().value_or(std::make_pair(0ULL, 0ULL));
   m_broken = false;
@@ -322,7 +331,7 @@ bool TableState::ZeroBytes(std::uint64_t from, std::uint64_t to) const {
   return true;
 }
 
-bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error) {
+bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error, bool* damaged) {
   const std::uint32_t disk = RecordCoder(m_header.schema, m_key ? &*m_key : nullptr).DiskBytes();
   const std::uint64_t onDisk = (fileSize - m_header.schema.headerBytes) / disk;
   auto endOf = [&](std::uint64_t count) { return m_header.schema.headerBytes + count * disk; };
@@ -363,6 +372,7 @@ bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSiz
       m_committed = repaired.recordCount;
     } else if (!noRecordFrom(endOf(m_committed))) {
       if (error) *error = "表文件头已损坏，无法确定已保存的记录数（请用备份恢复）";
+      if (damaged) *damaged = true;
       return false;
     }
   }

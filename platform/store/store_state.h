@@ -94,9 +94,11 @@ void SetHeldChangesLimitForTesting(std::uint64_t bytes);
 
 class TableState : public MemoSource {
  public:
-  // Opens a table file or joins the state already open on it.
+  // Opens a table file or joins the state already open on it. `damage`
+  // (when given) says whether a failure was found in what the files hold
+  // (their headers), not in the disk refusing a call, a lock or a password.
   static std::shared_ptr<TableState> Acquire(std::string_view programPath, const OpenOptions& options,
-                                             std::string* error);
+                                             std::string* error, bool* damage = nullptr);
   // The state open on a native path, if any.
   static std::shared_ptr<TableState> FindOpen(const std::filesystem::path& native);
 
@@ -332,11 +334,11 @@ class TableState : public MemoSource {
   bool FailCommitWrite(bool journaled);
 
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
-                 const std::optional<TableKey>& knownKey, std::string* error);
+                 const std::optional<TableKey>& knownKey, std::string* error, bool* damage = nullptr);
   bool Reopen(const std::optional<TableKey>& key);
   // After the header is read: recovers a commit counted only by a damaged
   // header slot, or refuses the file, and drops bytes past the count.
-  bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error);
+  bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error, bool* damaged);
   // How many records from `first` on (up to `last`) are whole on disk.
   std::uint64_t WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const;
   // True when the file's bytes from `from` up to `to` are all zero (and

@@ -121,7 +121,7 @@ bool Table::Open(std::string_view path, const OpenOptions& options) {
   // file that did not open.
   m_impl->path = std::string(path);
   std::string error;
-  auto state = detail::TableState::Acquire(path, options, &error);
+  auto state = detail::TableState::Acquire(path, options, &error, &m_impl->openFoundDamage);
   if (!state) return m_impl->Fail(error);
   m_impl->state = std::move(state);
   m_impl->position = 1;
@@ -129,6 +129,8 @@ bool Table::Open(std::string_view path, const OpenOptions& options) {
   Register(this);
   return true;
 }
+
+bool Table::OpenFoundDamage() const { return !m_impl->state && m_impl->openFoundDamage; }
 
 bool Table::Close() {
   if (!m_impl->state) {
@@ -235,7 +237,13 @@ bool Table::IsDeleted() const {
   return image && (image[0] & detail::RecordFlagDeleted) != 0;
 }
 
-bool Table::IsDamaged() const { return !AtEnd() && m_impl->state->Image(m_impl->position) == nullptr; }
+// A record that does not read says why in LastError, as a value that does
+// not read does: damage, or the disk's own reason.
+bool Table::IsDamaged() const {
+  if (AtEnd() || m_impl->state->Image(m_impl->position) != nullptr) return false;
+  m_impl->FailFromState();
+  return true;
+}
 
 std::uint64_t Table::FailedValueReads() const { return m_impl->state ? m_impl->state->MemoFailures() : 0; }
 

@@ -164,6 +164,11 @@ class Table {
   // password, or a file another program holds open.
   [[nodiscard]] bool Open(std::string_view path, std::string_view password = {});
   [[nodiscard]] bool Open(std::string_view path, const OpenOptions& options);
+  // Whether the last Open failed on what the files hold (a header or a memo
+  // header that does not decode, or a count it cannot settle): damage. A
+  // failure of the disk, a lock, a password or a missing file is none: the
+  // table may be whole.
+  bool OpenFoundDamage() const;
   // Writes what is held in memory to the disk and closes; false when the
   // writing failed (the table is closed all the same). A commit that fails
   // (here, in Flush, or when held changes grow large) leaves the files as

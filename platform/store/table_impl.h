@@ -17,6 +17,7 @@ struct Table::Impl {
   std::string path;
   std::uint64_t position = 1;
   bool readOnly = false;
+  bool openFoundDamage = false;
   mutable std::string error;
 
   bool Fail(std::string text) const;

@@ -15,7 +15,9 @@ TableCheck VerifyTable(std::string_view path, std::string_view password) {
   OpenOptions options;
   options.password = std::string(password);
   options.readOnly = true;
-  if (!table.Open(path, options)) return Status::Failed(table.LastError());
+  // A table that did not open for a reason other than damage (the disk
+  // refused a call, a lock) is no damaged table.
+  if (!table.Open(path, options)) return TableCheck(Status::Failed(table.LastError()), !table.OpenFoundDamage());
   std::vector<int> memoFields;
   for (int i = 1; i <= table.FieldCount(); ++i) {
     if (IsMemoType(table.FieldTypeAt(i))) memoFields.push_back(i);

@@ -14,7 +14,8 @@ namespace yj::store {
 
 // The result of a check; error (GBK) names the first damage found and the
 // file, or the read the system refused (`readRefused`: the disk's failure
-// says nothing of the file, which is never called damaged for it).
+// says nothing of the file, which is never called damaged for it; so does
+// an open that failed on anything but damage, such as a lock or a password).
 struct TableCheck : Status {
   TableCheck(Status status, bool refused = false) : Status(std::move(status)), readRefused(refused) {}
   bool readRefused = false;

@@ -106,18 +106,28 @@ namespace {
 struct GroupRights {
   std::string names, flags, members;
 };
-std::optional<GroupRights> FindGroupRights(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                                           std::string_view groupName, std::int64_t& damagedRecords) {
+// The rights of the first record whose 分组 is `groupName`: none (nullopt)
+// when no record is the group's, or when a damaged record passed over may
+// be its first; failed, with the store's reason, when the table does not
+// open or a record or value of it does not read (the disk refused it): an
+// unread table has no answer, neither rights nor their absence.
+Result<std::optional<GroupRights>> FindGroupRights(std::string_view operatorDbPath,
+                                                   const PasswordEntry& databasePassword, std::string_view groupName,
+                                                   std::int64_t& damagedRecords) {
+  using Answer = Result<std::optional<GroupRights>>;
   damagedRecords = 0;
-  // A table that does not open or read grants nothing.
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return std::nullopt;
+  if (!opened) return Answer::Failed(opened.error());
   store::Table& table = opened.table();
+  const std::uint64_t failedReads = table.FailedValueReads();
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
-  if (!found) return std::nullopt;
+  if (!found.ok) return Answer::Failed(found.error);
   damagedRecords = found.damagedRecords;
-  if (found.damagedRecords > 0 || found.record == 0 || !table.GoTo(found.record)) return std::nullopt;
-  return GroupRights{table.Text("名称"), table.Text("权限"), table.Text("姓名")};
+  if (found.damagedRecords > 0 || found.record == 0) return Answer::Ok(std::nullopt);
+  if (!table.GoTo(found.record) || table.IsDamaged()) return Answer::Failed(table.LastError());
+  GroupRights rights{table.Text("名称"), table.Text("权限"), table.Text("姓名")};
+  if (table.FailedValueReads() != failedReads) return Answer::Failed(table.LastError());
+  return Answer::Ok(std::move(rights));
 }
 
 }  // namespace
@@ -125,7 +135,7 @@ std::optional<GroupRights> FindGroupRights(std::string_view operatorDbPath, cons
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName, std::int64_t& damagedRecords) {
   const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damagedRecords);
-  return rights ? PermissionListsFromTexts(rights->names, rights->flags) : PermissionLists{};
+  return rights && *rights ? PermissionListsFromTexts((*rights)->names, (*rights)->flags) : PermissionLists{};
 }
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
@@ -134,14 +144,23 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
   return LoadGroupPermissions(operatorDbPath, databasePassword, groupName, damaged);
 }
 
+Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                             std::string_view groupName) {
+  std::int64_t damaged = 0;
+  const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damaged);
+  if (!rights) return Result<PermissionLists>::Failed(rights.error());
+  return Result<PermissionLists>::Ok(*rights ? PermissionListsFromTexts((*rights)->names, (*rights)->flags)
+                                             : PermissionLists{});
+}
+
 PermissionLists LoadOperatorPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                         std::string_view groupName, std::string_view operatorName) {
   std::int64_t damaged = 0;
   const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damaged);
-  if (!rights) return {};
-  const std::vector<std::string> members = text::SplitText(rights->members, "|");
+  if (!rights || !*rights) return {};
+  const std::vector<std::string> members = text::SplitText((*rights)->members, "|");
   if (std::find(members.begin(), members.end(), operatorName) == members.end()) return {};
-  return PermissionListsFromTexts(rights->names, rights->flags);
+  return PermissionListsFromTexts((*rights)->names, (*rights)->flags);
 }
 
 std::vector<PermissionRow> BuildPermissionGrid(int editionCode) {

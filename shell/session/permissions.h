@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "shell/session/password_material.h"
 
 namespace yj::shell {
@@ -96,6 +97,11 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
 // read.
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName);
+// The same, with a table that did not open or read (the disk refused it)
+// told apart from a group without rights: failed with the store's reason,
+// so a caller that decides on the rights decides nothing on a failed read.
+Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                             std::string_view groupName);
 // The rights of a session: the lists of `groupName` (as LoadGroupPermissions
 // reads them) while that first record still lists `operatorName` among its
 // members; none once it does not (his row removed, or renamed by another

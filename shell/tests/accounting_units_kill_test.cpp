@@ -204,10 +204,6 @@ TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
     check.success = c.success;
     check.failureNamesTheDisk = true;
     check.onceRuns = 1000;  // the disk failing once at every call
-    // Left off for now: a recode or a deletion that one refused read
-    // stops leaves every table as before, but says a stale reason of the
-    // store ("表文件有密码，需要提供密码：…pz.edb") in place of the disk's.
-    check.refuseLooks = false;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
 }

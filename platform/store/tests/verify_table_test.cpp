@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/kill_point.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/store/tests/store_test_support.h"
@@ -48,6 +49,42 @@ TEST_F(VerifyTableTest, SoundTablesPassAndDamageIsNamed) {
   EXPECT_NE(check.error.find("v.edb"), std::string::npos) << check.error;
 
   EXPECT_FALSE(VerifyTable(PathOf("none.edb"), "").ok);
+}
+
+// Damage and a call the disk refused are told apart: damaged headers,
+// records and memo headers are damage; a look, an open or a read refused at
+// any call of the check is said as refused, never as damage (a caller
+// would take a sound table for a damaged one and act on it).
+TEST_F(VerifyTableTest, ARefusedCallIsNeverSaidAsDamage) {
+  Make("口令");
+  const std::string edb = ReadRaw("v.edb"), edt = ReadRaw("v.edt");
+  const auto damaged = [&](const char* file, std::size_t at) {
+    std::string bytes = ReadRaw(file);
+    bytes[at] ^= 0x5a;
+    WriteRaw(file, bytes);
+    const TableCheck check = VerifyTable(PathOf("v.edb"), "口令");
+    WriteRaw("v.edb", edb);
+    WriteRaw("v.edt", edt);
+    return !check.ok && !check.readRefused;
+  };
+  EXPECT_TRUE(damaged("v.edb", 0));               // the header
+  EXPECT_TRUE(damaged("v.edb", edb.size() - 3));  // a record
+  EXPECT_TRUE(damaged("v.edt", 0));               // the memo header
+
+  using fs::detail::FileOp;
+  for (const FileOp op : {FileOp::Stat, FileOp::Open, FileOp::Read}) {
+    const std::uint64_t before = fs::detail::FileOpsForTesting(op);
+    ASSERT_TRUE(VerifyTable(PathOf("v.edb"), "口令").ok);
+    const std::uint64_t calls = fs::detail::FileOpsForTesting(op) - before;
+    for (std::uint64_t n = 1; n <= calls; ++n) {
+      fs::detail::FailOnceForTesting(op, static_cast<std::int64_t>(n));
+      const TableCheck check = VerifyTable(PathOf("v.edb"), "口令");
+      fs::detail::FailOnceForTesting(op, 0);
+      if (!check.ok) {
+        EXPECT_TRUE(check.readRefused) << static_cast<int>(op) << " " << n << ": " << check.error;
+      }
+    }
+  }
 }
 
 }  // namespace
