@@ -172,9 +172,16 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
     result.outcome = Outcome::Failure(why, WarningIcon);
     return result;
   }
-  // No login on rights that could not be read for certain.
+  // No login on rights that could not be read for certain, nor on a read
+  // the disk refused (it would log in with no rights at all).
   std::int64_t damaged = 0;
-  PermissionLists permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
+  Result<PermissionLists> read = ReadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
+  if (!read) {
+    result.outcome = Outcome::Failure(
+        "不能读取分组“" + GroupDisplayText(group.groupPath) + "”的权限（" + read.error() + "），不能登录", ErrorIcon);
+    return result;
+  }
+  PermissionLists permissions = std::move(*read);
   if (damaged > 0) {
     result.outcome = Outcome::Failure(OperatorTableDamageText(operatorDbPath, damaged, "不能登录"), WarningIcon);
     return result;

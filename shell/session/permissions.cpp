@@ -147,6 +147,11 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
 Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                              std::string_view groupName) {
   std::int64_t damaged = 0;
+  return ReadGroupPermissions(operatorDbPath, databasePassword, groupName, damaged);
+}
+
+Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                             std::string_view groupName, std::int64_t& damaged) {
   const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damaged);
   if (!rights) return Result<PermissionLists>::Failed(rights.error());
   return Result<PermissionLists>::Ok(*rights ? PermissionListsFromTexts((*rights)->names, (*rights)->flags)

@@ -102,6 +102,10 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
 // so a caller that decides on the rights decides nothing on a failed read.
 Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                              std::string_view groupName);
+// The same, saying how many damaged records were passed over (as
+// LoadGroupPermissions does; the lists are empty then).
+Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                             std::string_view groupName, std::int64_t& damagedRecords);
 // The rights of a session: the lists of `groupName` (as LoadGroupPermissions
 // reads them) while that first record still lists `operatorName` among its
 // members; none once it does not (his row removed, or renamed by another

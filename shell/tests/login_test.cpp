@@ -194,6 +194,35 @@ TEST_F(LoginTest, AUnitWithoutItsBooksFolderIsRefusedByName) {
   EXPECT_TRUE(unlooked.outcome.message.ends_with("，不能登录该单位")) << unlooked.outcome.message;
 }
 
+// A login with one look, open or read refused at each call in turn logs in
+// with the group's rights as stored, or is refused naming the disk; never
+// logged in with rights read short (none, or some).
+TEST_F(LoginTest, ALoginOnARefusedReadIsRefusedNamingTheDisk) {
+  using fs::detail::FileOp;
+  for (const FileOp op : {FileOp::Stat, FileOp::Open, FileOp::Read}) {
+    store::CloseAllTables();
+    const std::uint64_t before = fs::detail::FileOpsForTesting(op);
+    ASSERT_TRUE(Login(0, 0, 0, "907").outcome.ok);
+    store::CloseAllTables();
+    const std::uint64_t calls = fs::detail::FileOpsForTesting(op) - before;
+    ASSERT_GT(calls, 0u);
+    for (std::uint64_t n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(op)) + " at " + std::to_string(n));
+      fs::detail::FailOnceForTesting(op, static_cast<std::int64_t>(n));
+      const LoginResult result = Login(0, 0, 0, "907");
+      fs::detail::FailOnceForTesting(op, 0);
+      store::CloseAllTables();
+      if (result.outcome.ok) {
+        EXPECT_EQ(result.permissions.names.size(), 17u);
+        EXPECT_TRUE(CheckPermission(result.permissions, Permission::Administrator));
+      } else {
+        EXPECT_NE(result.outcome.message.find("磁盘读写错误"), std::string::npos) << result.outcome.message;
+        EXPECT_TRUE(result.groupName.empty());
+      }
+    }
+  }
+}
+
 TEST_F(LoginTest, SuccessLeavesTheActiveValuesAndPermissions) {
   const LoginResult result = Login(0, 0, 1, "907");
   ASSERT_TRUE(result.outcome.ok) << result.outcome.message;
