@@ -284,7 +284,11 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
   if (!check.ok && check.readRefused)
     return Result<LiveOperators>::Failed("表文件 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
                                          " 不能读取（" + check.error + "）");
-  return Result<LiveOperators>::Ok(check.ok ? LiveOperators::Reads : LiveOperators::Damaged);
+  // A table of another layout is no table the rights can be read from.
+  const bool reads = check.ok && ForeignLayoutText(shell::RelativeTablePath(shell::OperatorTable), live,
+                                                   shell::DecipherPassword(request.databasePassword))
+                                     .empty();
+  return Result<LiveOperators>::Ok(reads ? LiveOperators::Reads : LiveOperators::Damaged);
 }
 
 // Whether the operator logged in may put an archive's operator table in
