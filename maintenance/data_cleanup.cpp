@@ -567,15 +567,15 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   // The data as they are, stamped: they become the store, the way back.
   if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
     return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
-  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed)) {
-    const std::string why = lookFailed.empty() ? fs::LastFileError() : lookFailed;
+  // Said as a restore that could not save the data as they are, never as a
+  // backup the user did not ask for.
+  const auto unsaved = [&](const std::string& why) {
     fs::DeleteFolder(scratch);
-    return BackupFailedOutcome(why);
-  }
-  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) {
-    fs::DeleteFolder(scratch);
-    return BackupFailedOutcome(stamped.error());
-  }
+    return shell::Outcome::Failure("恢复失败：不能保存现有数据（" + why + "）。数据没有改变。", shell::ErrorIcon);
+  };
+  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed))
+    return unsaved(lookFailed.empty() ? fs::LastFileError() : lookFailed);
+  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) return unsaved(stamped.error());
   // Each file of the store moves over its namesake in the data folders,
   // which steps aside; so do the files of the saved folders that the saved
   // state lacks (made since, by the demo database for one), so each saved
@@ -672,6 +672,9 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     // the data are.
     const std::string failed = store::FailureWithReason(change, "恢复失败", why);
     const bool back = change.RollBack() && !store::HasInterruptedChange(journalFolder);
+    // Put back whole, the copy of the data in lsbf is the data themselves
+    // again: it goes (one that stays is taken away by the next restore).
+    if (back) fs::DeleteFolder(scratch);
     return shell::Outcome::Failure(failed + (back ? "。数据没有改变。" : "。备份数据保存在 lsbf 中。"),
                                    shell::ErrorIcon);
   }

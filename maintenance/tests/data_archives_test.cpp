@@ -924,6 +924,17 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
 // (names exact), a per-account or per-year table without the fields it
 // always has, an index its table does not open; and a memo without its
 // table is said as such, also beside a name differing only in case.
+// An operator without 管理员权 keeps the live operators; an archive whose
+// group tree lacks his group is refused, saying which table is whose and
+// the way on (an administrator takes the archive's operators and groups
+// together).
+TEST_F(CraftedExportTest, AGroupTreeWithoutTheKeptOperatorsGroupSaysTheWayOn) {
+  ExpectImport({"a group tree without the mover's group, imported by the mover", GroupTree({"管理员"}), false, Mover,
+                "操作员“小王”的分组“转移”不在分组表 " + fs::ShownPath("cdk\\ztfl.edb") +
+                    " 中，单位权限中看不到它的权限（操作员表是现有的，分组表是存档中的）。"
+                    "请拥有管理员权的操作员导入，存档中的操作员和权限将一同导入"});
+}
+
 TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps) {
   const std::vector<Case> cases = {
       {"a well-formed table under a name no module uses", Copies("hsk\\1001\\pz.edb", "hsk\\1001\\evil.edb"), false,

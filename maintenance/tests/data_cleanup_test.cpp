@@ -869,6 +869,9 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   // It says why: the place is taken.
   EXPECT_EQ(failed.message, "恢复失败：文件已存在：" + fs::ShownPath(m_folder / "rsk\\档案") + "。数据没有改变。");
   EXPECT_EQ(State(), before);
+  // Its copy of the data as they were goes with the failure: nothing stays
+  // behind in lsbf to be taken for something to keep.
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "rsk\\档案"));
   const shell::Outcome restored = RestoreCleanupStore();
   ASSERT_TRUE(restored.ok) << restored.message;
