@@ -977,6 +977,12 @@ TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
     const shell::Outcome said = RestoreCleanupStore();
     fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
     if (said.ok) {
+      // What a refused look kept from removal past the commit is said, and
+      // the next start clears it.
+      if (said.message.find("下次启动时清理") != std::string::npos) {
+        const shell::Outcome start = shell::RecoverAtStartup();
+        EXPECT_TRUE(start.ok) << start.message;
+      }
       EXPECT_EQ(State(true), after) << said.message;
       continue;
     }
