@@ -71,20 +71,16 @@ bool IsPlainRelativePath(std::string_view path) {
          std::all_of(names.begin(), names.end(), [](const std::string& name) { return fs::IsPlainFileName(name); });
 }
 
-// Whether `path` (under the program folder) is reached on disk by its own
-// spelling: plain names, no step of it a link.
-bool ReachedAsSpelled(std::string_view relative) { return fs::PathInsideProgramFolder(relative).has_value(); }
-
 // Why `relative` (below the program folder, its folders on the way judged
-// before it) is not reached as spelled: the link standing there, said by
-// `linkText`, or a look that failed (`unlooked`, with its reason): a disk
-// that refused the look is never said as a link.
+// before it) is not reached on disk by its own spelling, or "" when it is:
+// a link on its way, said by `linkText`, or a look that failed
+// (`unlooked`, with the disk's reason): a disk that refused the look is
+// never said as a link.
 std::string NotReachedText(const std::string& relative, const std::string& linkText, bool& unlooked) {
-  const fs::Look link = fs::LinkStandsAt(fs::InProgramFolder(relative));
-  unlooked = !link.There();
-  if (link.There()) return linkText;
-  if (link.Failed()) return link.Why();
-  return "不能查看 " + fs::ShownPath(fs::InProgramFolder(relative)) + "（查看它是否是链接时出错）";
+  const fs::Contained reached = fs::PathInsideProgramFolder(relative);
+  unlooked = reached.Failed();
+  if (unlooked) return reached.Why();
+  return reached.Inside() ? std::string() : linkText;
 }
 
 // Every folder and file below `root` (relative to it, "\"-joined), folders
@@ -186,8 +182,8 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     }
     for (const auto& [path, size] : files) folders.push_back(path);
     for (const std::string& path : folders) {
-      if (!ReachedAsSpelled(store + "\\" + path))
-        return NotReachedText(store + "\\" + path, LinkInStoreText(path), unlooked);
+      if (std::string why = NotReachedText(store + "\\" + path, LinkInStoreText(path), unlooked); !why.empty())
+        return why;
     }
     // Neither listed as a file nor as a folder: a link that leads nowhere
     // (or a device, a pipe), which the put-back's copy could not take,
@@ -263,12 +259,11 @@ Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& nee
     if (link.There()) return Answer::Refused("清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）");
     return Answer::Refused("清理库 qlk 不存在");
   }
-  if (!ReachedAsSpelled(store)) {
-    bool unlooked = false;
-    const std::string why =
-        NotReachedText(store, "清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）", unlooked);
-    return unlooked ? Answer::Unreadable(why) : Answer::Refused(why);
-  }
+  bool unreached = false;
+  if (const std::string why =
+          NotReachedText(store, "清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）", unreached);
+      !why.empty())
+    return unreached ? Answer::Unreadable(why) : Answer::Refused(why);
   const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
   const fs::RecordFile text = fs::ReadRecordFile(stampPath, StampBytesAtMost);
   if (text.state == fs::RecordFile::State::Unreadable) return Answer::Unreadable(text.why);

@@ -518,7 +518,10 @@ std::string UntrustedPaths(const RunMade& made, const TreeListing& pristine, boo
        {std::pair{&made.folders, &planned.folders}, {&made.files, &planned.files}, {&printed, &made.files}}) {
     for (const std::string& path : *list) {
       if (!Holds(*plannedList, fs::ToProgramSeparators(path))) return "其中的 " + path + " 不是首次运行设置建立的";
-      if (!fs::PathInsideProgramFolder(path)) return "其中的 " + path + " 不在程序目录之内或经过链接";
+      const fs::Contained inside = fs::PathInsideProgramFolder(path);
+      unreadable = inside.Failed();
+      if (unreadable) return inside.Why();
+      if (!inside.Inside()) return "其中的 " + path + " 不在程序目录之内或经过链接";
     }
   }
   for (const std::string& folder : made.folders) {
@@ -652,25 +655,29 @@ std::string RemoveRunMade(const RunMade& made) {
   for (auto it = made.files.rbegin(); it != made.files.rend(); ++it) {
     // Deleted with its table, after it: a table never stands without its memo file.
     if (IsTableCompanion(made.files, fs::ToProgramSeparators(*it))) continue;
-    const std::optional<std::string> path = fs::PathInsideProgramFolder(*it);
-    if (!path) return "不在程序目录之内或经过链接，没有删除 " + *it;
-    const bool table = fs::Extension(*path) == ".edb";
+    const fs::Contained inside = fs::PathInsideProgramFolder(*it);
+    if (inside.Failed()) return inside.Why() + "，没有删除";
+    if (!inside.Inside()) return "不在程序目录之内或经过链接，没有删除 " + *it;
+    const std::string& path = inside.Path();
+    const bool table = fs::Extension(path) == ".edb";
     // A table goes before its memo, index and journal files: a removal
     // refused or cut short never leaves a table without its memo file,
     // which no judgement of a mark could tell from one copied in alone.
-    if (!fs::DeleteFile(*path)) return "不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(*path);
-    if (!table || store::DeleteTableFiles(*path)) continue;
+    if (!fs::DeleteFile(path)) return "不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(path);
+    if (!table || store::DeleteTableFiles(path)) continue;
     const std::string why = store::LastStoreSystemError();
     // The deletion failed either way: a look that fails says the table's
     // own reason, as one that finds it standing does.
-    if (!fs::Exists(*path).NotThere() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(*path);
+    if (!fs::Exists(path).NotThere() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(path);
     // A companion of the table stays: the table is named with why.
-    return "不能删除（" + Reason(why.empty() ? store::LastStoreError() : why) + "） " + fs::ShownPath(*path);
+    return "不能删除（" + Reason(why.empty() ? store::LastStoreError() : why) + "） " + fs::ShownPath(path);
   }
   for (auto it = made.folders.rbegin(); it != made.folders.rend(); ++it) {
-    const std::optional<std::string> path = fs::PathInsideProgramFolder(*it);
-    if (!path) return "不在程序目录之内或经过链接，没有删除 " + *it;
-    if (!fs::DeleteFolder(*path)) return "不能删除目录（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(*path);
+    const fs::Contained inside = fs::PathInsideProgramFolder(*it);
+    if (inside.Failed()) return inside.Why() + "，没有删除";
+    if (!inside.Inside()) return "不在程序目录之内或经过链接，没有删除 " + *it;
+    const std::string& path = inside.Path();
+    if (!fs::DeleteFolder(path)) return "不能删除目录（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(path);
   }
   if (!fs::DeleteFile(FirstRunMark()))
     return "不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark());

@@ -155,7 +155,12 @@ bool ManualDownload::Start(std::string_view server, Events events) {
   }
   // The download is written, unpacked and removed there: a link standing
   // for the folder would lead all that outside the program folder.
-  if (!fs::PathInsideProgramFolder(fs::DownloadFolderName)) {
+  const fs::Contained reached = fs::PathInsideProgramFolder(fs::DownloadFolderName);
+  if (reached.Failed()) {
+    Fail(reached.Why());
+    return true;
+  }
+  if (!reached.Inside()) {
     Fail("目录 " + fs::ShownPath(UpdateFolder()) + " 是一个链接，程序不经链接写入或删除");
     return true;
   }

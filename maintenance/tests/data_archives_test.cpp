@@ -126,7 +126,15 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
     std::string says;
   };
   const std::vector<Case> cases = {
-      {"the disk refusing the first look", [] { fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1); },
+      {"the disk refusing the first look past the removal of an old part",
+       [this] {
+         // The removal of a part a kill left only tidies: its looks are
+         // passed, the first look at a table refused.
+         const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+         ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
+         const std::uint64_t tidying = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - before;
+         fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, static_cast<std::int64_t>(tidying) + 1);
+       },
        "不能查看（磁盘读写错误）"},
       {"the customers' table a link to itself",
        [this] {

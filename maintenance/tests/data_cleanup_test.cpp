@@ -211,6 +211,45 @@ TEST_F(DataCleanupTest, AStoreTheFolderCannotPlaceIsNeverOverwrittenAndComesBack
   }
 }
 
+// 大清理 over a store of another installation's identity, with each look at
+// the disk refused once in turn (the walk that judges qlk for links among
+// them): every run is refused naming the disk's failure, none says the store
+// is a link, and the store and the books stay as they were.
+TEST_F(DataCleanupTest, ARefusedLookAtAStoreOfAnotherIdentityIsSaidAsOneNeverAsALink) {
+  ASSERT_TRUE(MakeBlankDatabase(Db()).ok);
+  IdentityLosses[2].plant(Path("cdk\\folder.ini"));
+  ASSERT_TRUE(RecoverInterruptedWork().ok);
+  const auto store = zip::testing::Snapshot(Path("qlk"));
+  const auto books = zip::testing::Snapshot(Path("hsk"));
+  const auto run = [this] {
+    const shell::Outcome done = MakeBlankDatabase(Db());
+    store::CloseAllTables();
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  yj::testing::CallCounts calls;
+  const yj::testing::RoutineEnd sound = yj::testing::CountCalls(run, calls);
+  ASSERT_FALSE(sound.ok);
+  ASSERT_NE(sound.said.find("请按 清理库恢复"), std::string::npos) << sound.said;
+  const std::string unlookedStore = "不能查看（磁盘读写错误） " + fs::ShownPath(Path("qlk")) + "；数据没有改变";
+  int saidOfTheStore = 0;
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+    EXPECT_FALSE(end.ok) << refused.Named() << end.said;
+    EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos) << refused.Named() << end.said;
+    EXPECT_EQ(end.said.find("链接"), std::string::npos) << refused.Named() << end.said;
+    EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store) << refused.Named();
+    EXPECT_EQ(zip::testing::Snapshot(Path("hsk")), books) << refused.Named();
+    if (end.said.ends_with(unlookedStore)) ++saidOfTheStore;
+  };
+  const fs::detail::FileOp looks[] = {fs::detail::FileOp::Stat};
+  EXPECT_GT(yj::testing::RefuseOnceAtEachCall(
+                calls, yj::testing::EveryCallOf(looks), [] { return true; }, run, judge),
+            0);
+  // Each look at qlk itself was refused once: whether a link stands there,
+  // whether it is an empty folder (a look and two listings), whether the
+  // store is a folder, and the walk that judges it for links.
+  EXPECT_GE(saidOfTheStore, 6);
+}
+
 // A 演示数据库 load killed part way, then the folder's identity lost: the
 // start keeps the mark and the data as they are, and its advice followed
 // literally (delete the mark, start, 清理库恢复) brings the books back;
@@ -941,6 +980,12 @@ TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
     const shell::Outcome said = RestoreCleanupStore();
     fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
     if (said.ok) {
+      // What a refused look kept from removal past the commit is said, and
+      // the next start clears it.
+      if (said.message.find("下次启动时清理") != std::string::npos) {
+        const shell::Outcome start = shell::RecoverAtStartup();
+        EXPECT_TRUE(start.ok) << start.message;
+      }
       EXPECT_EQ(State(true), after) << said.message;
       continue;
     }

@@ -1,11 +1,14 @@
 // Plain file names and paths that stay in their folder.
 #include "platform/fs/contained_path.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/file_ops.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
 
@@ -35,8 +38,8 @@ std::optional<std::string> PathInFolder(std::string_view folder, std::string_vie
   return JoinPath(folder, name);
 }
 
-std::optional<std::string> PathInsideFolder(std::string_view folder, std::string_view relative) {
-  if (folder.empty() || relative.empty()) return std::nullopt;
+Contained PathInsideFolder(std::string_view folder, std::string_view relative) {
+  if (folder.empty() || relative.empty()) return Contained::Outside();
   // The steps of the path, each a plain file name (no separator, no drive
   // colon, no "..", no control byte): nothing can climb out or start over.
   std::vector<std::string_view> steps;
@@ -48,28 +51,32 @@ std::optional<std::string> PathInsideFolder(std::string_view folder, std::string
     }
     if (i < relative.size() && relative[i] != '\\' && relative[i] != '/') continue;
     const std::string_view step = relative.substr(start, i - start);
-    if (step == "." || !IsPlainFileName(step)) return std::nullopt;
+    if (step == "." || !IsPlainFileName(step)) return Contained::Outside();
     steps.push_back(step);
     start = i + 1;
   }
   // No link on the way: each step that stands on disk is looked at itself,
-  // never through what it points to.
+  // never through what it points to. The walk is one look: the disk may
+  // refuse it, and a step it does not show is no step without a link.
+  if (detail::FileOpFails(detail::FileOp::Stat))
+    return Contained::Unlooked(LookFailureText(EIO, JoinPath(folder, relative)));
   std::filesystem::path native = NativePath(folder);
+  std::string reached(folder);
   bool onDisk = true;
   for (std::string_view step : steps) {
     native /= NativePath(step);
+    reached = JoinPath(reached, step);
     if (!onDisk) continue;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(native, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) return std::nullopt;
-    if (LeadsElsewhere(status)) return std::nullopt;
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      return Contained::Unlooked(LookFailureText(ec.value(), reached));
+    if (LeadsElsewhere(status)) return Contained::Outside();
     onDisk = std::filesystem::exists(status);
   }
-  return JoinPath(folder, relative);
+  return Contained::At(JoinPath(folder, relative));
 }
 
-std::optional<std::string> PathInsideProgramFolder(std::string_view relative) {
-  return PathInsideFolder(ProgramFolder(), relative);
-}
+Contained PathInsideProgramFolder(std::string_view relative) { return PathInsideFolder(ProgramFolder(), relative); }
 
 }  // namespace yj::fs

@@ -201,7 +201,8 @@ bool CreateFolder(std::string_view path) {
   // No folder is made through a link: the folders on the way down are
   // judged (one at the last step that leads to a folder is that folder).
   if (WriteThroughLinkInProgramFolder(p, LinkSteps::OnTheWay)) {
-    ThreadReasons().folder = std::string(LinkWriteRefusal);
+    // The rule's own reason: a link, or the disk's failure at its look.
+    ThreadReasons().folder = ThreadReasons().file;
     return false;
   }
   if (stdfs::is_directory(p, ec)) return true;

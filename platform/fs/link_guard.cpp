@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/system_errors.h"
 
@@ -24,6 +25,9 @@ std::string LinkRefusal(const stdfs::path& p, LinkSteps steps, std::string_view 
   if (!parts.empty() && parts.back().empty()) parts.pop_back();  // a trailing separator
   if (parts.empty() || parts.front() == ".." || parts.front() == ".") return {};
   const std::size_t judged = steps == LinkSteps::EveryStep ? parts.size() : parts.size() - 1;
+  // The walk down is one look the disk may refuse: a step it does not show
+  // is no step without a link.
+  if (judged > 0 && detail::FileOpFails(detail::FileOp::Stat)) return text::SystemErrorText(EIO);
   stdfs::path step = root;
   for (std::size_t i = 0; i < judged; ++i) {
     step /= parts[i];

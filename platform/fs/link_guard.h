@@ -39,7 +39,8 @@ enum class LinkSteps {
 // link. The program folder itself may be reached through links; a path
 // outside it is not judged. Each step is looked at once (lstat), from the
 // top down to the first that is not there; nothing is cached, so a link put
-// in place a moment ago is seen.
+// in place a moment ago is seen. The walk counts as one look the disk
+// failure tests may refuse (the reason is then the disk's failure).
 std::string LinkRefusal(const std::filesystem::path& p, LinkSteps steps, std::string_view linkReason);
 
 // What a refusal by the rule says (LastFileError, the store's reason).

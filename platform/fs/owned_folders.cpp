@@ -1,10 +1,13 @@
 // What the program owns inside its program folder. See owned_folders.h.
 #include "platform/fs/owned_folders.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/file_ops.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/text/field_kind.h"
@@ -67,15 +70,21 @@ std::string OwnedNativeTargetRefusal(const std::filesystem::path& native) {
   return OwnedTargetRefusal(std::string_view(path.text));
 }
 
-std::vector<std::string> OwnedFoldersOnDisk() {
+Listing OwnedFoldersOnDisk() {
+  // One look over the program folder's owned names, as a listing is one:
+  // the disk may refuse it, and a folder it did not see is never a folder
+  // that is not there.
+  if (detail::FileOpFails(detail::FileOp::Stat)) return Listing::Refused(LookFailureText(EIO, ProgramFolder()));
   std::vector<std::string> folders;
   for (const std::string& name : OwnedFolderNames()) {
     const std::string path = InProgramFolder(name);
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(NativePath(path), ec);
-    if (!ec && std::filesystem::is_directory(status)) folders.push_back(path);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      return Listing::Refused(LookFailureText(ec.value(), path));
+    if (std::filesystem::is_directory(status)) folders.push_back(path);
   }
-  return folders;
+  return Listing::Of(std::move(folders));
 }
 
 }  // namespace yj::fs

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
+
 namespace yj::fs {
 
 // Work folders the program empties, replaces or removes (their names, for
@@ -97,7 +99,10 @@ std::string OwnedTargetRefusal(std::string_view path);
 std::string OwnedNativeTargetRefusal(const std::filesystem::path& native);
 
 // The owned folders that stand in the program folder as real folders (a
-// link is left alone, as a folder the program does not own), as paths.
-std::vector<std::string> OwnedFoldersOnDisk();
+// link is left alone, as a folder the program does not own), as paths. The
+// looks count as one the disk failure tests may refuse; one the system
+// refuses fails the whole (Failed(), Why() naming the folder), never a
+// folder left out as if it were not there.
+Listing OwnedFoldersOnDisk();
 
 }  // namespace yj::fs

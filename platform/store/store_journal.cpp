@@ -289,7 +289,10 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
 }
 
 bool DisposeJournal(const std::filesystem::path& journal) {
-  if (RemoveFile(journal)) return true;
+  // A disk that refused one call (the removal, or the look at the path's
+  // links before it) takes the next: the journal goes rather than stay
+  // overwritten beside the table.
+  if (RemoveFile(journal) || RemoveFile(journal)) return true;
   const KeptFailure removal;  // what the caller says is why the removal failed
   StoreFile f;
   std::string ignored;

@@ -60,6 +60,9 @@ std::filesystem::path Normal(const std::filesystem::path& p) {
 }
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::filesystem::path& p) {
+  // Only a comparison: a file that is not there (or not opened) keeps the
+  // reason of the last call that failed for its message.
+  const KeptFailure kept;
   StoreFile f;
   std::string ignored;
   if (!f.Open(p, StoreFile::Mode::Read, &ignored)) return std::nullopt;

@@ -64,6 +64,7 @@ ZipResult Fail(std::string error) { return ZipResult{false, std::move(error)}; }
 // before the first one is read.
 struct Node {
   enum Kind { Missing, Folder, File, Other, Unreadable } kind = Unreadable;
+  int error = EIO;  // why an Unreadable one could not be looked at
   std::uint64_t size = 0;
   std::time_t mtime = 0;
   std::string identity;  // a folder's identity on the disk, to stop a link that leads back up
@@ -78,7 +79,10 @@ Node Inspect(const stdfs::path& p) {
     node.kind = Node::Missing;
     return node;
   }
-  if (ec) return node;
+  if (ec) {
+    node.error = ec.value();
+    return node;
+  }
   const auto ft = stdfs::last_write_time(p, ec);
   node.mtime = ec ? std::time(nullptr)
                   : std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
@@ -102,6 +106,7 @@ Node Inspect(const stdfs::path& p) {
   Node node;
   struct stat st;
   if (::stat(p.c_str(), &st) != 0) {
+    node.error = errno;
     if (errno == ENOENT || errno == ENOTDIR) node.kind = Node::Missing;
     return node;
   }
@@ -119,6 +124,18 @@ Node Inspect(const stdfs::path& p) {
 }
 #endif
 
+// The look at a root of the archive, one the disk failure tests may
+// refuse: a root that could not be looked at is Unreadable, never Missing.
+Node LookAt(const stdfs::path& p) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) return Node{};
+  return Inspect(p);
+}
+
+// Why a path could not be looked at, as the walk says it.
+std::string UnreadableText(const stdfs::path& p, const Node& node) {
+  return "无法读取文件：" + ShowPath(p) + "（" + text::SystemErrorText(node.error ? node.error : EIO) + "）";
+}
+
 // The entry name of a file as the caller's filter is asked it: GBK, '\'
 // separating.
 std::string ProgramTextOf(const std::string& utf8Name) {
@@ -134,13 +151,18 @@ std::string ProgramTextOf(const std::string& utf8Name) {
 // stop a link that leads back up.
 bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<std::string>& ancestors,
           const KeepFile& keep, Entries& out, std::string& error) {
+  // The listing and the looks at what it holds count as one look, as every
+  // listing of the program does: the disk may refuse it, and a folder not
+  // read whole is never zipped as part of itself.
   std::error_code ec;
   std::vector<stdfs::path> children;
-  for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    children.push_back(it->path());
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) {
+    ec = std::make_error_code(std::errc::io_error);
+  } else {
+    for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
   }
   if (ec) {
-    error = "无法读取文件夹：" + ShowPath(dir);
+    error = "无法读取文件夹：" + ShowPath(dir) + "（" + text::SystemErrorText(ec.value()) + "）";
     return false;
   }
   std::sort(children.begin(), children.end(),
@@ -150,7 +172,7 @@ bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<std::strin
     const Node node = Inspect(child);
     if (node.kind == Node::Missing) continue;  // a dangling link, or gone meanwhile
     if (node.kind == Node::Unreadable) {
-      error = "无法读取文件：" + ShowPath(child);
+      error = UnreadableText(child, node);
       return false;
     }
     const std::string name = prefix + detail::ComponentToUtf8(child.filename());
@@ -275,7 +297,8 @@ ZipResult WriteEntries(const Entries& entries, std::string_view archivePath,
 
 ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, const ZipProgress& progress) {
   const stdfs::path root = fs::NativePath(folder);
-  const Node node = Inspect(root);
+  const Node node = LookAt(root);
+  if (node.kind == Node::Unreadable) return Fail(UnreadableText(root, node));
   if (node.kind != Node::Folder) return Fail("找不到要压缩的文件夹：" + fs::ShownPath(folder));
 
   Entries entries;
@@ -292,12 +315,13 @@ ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view 
   for (const ArchiveRoot& root : roots) {
     const stdfs::path native = fs::NativePath(root.path);
     const std::string name = detail::ComponentToUtf8(fs::NativePath(root.entryName).filename());
-    const Node node = Inspect(native);
+    const Node node = LookAt(native);
     if (node.kind == Node::File) {
       entries.push_back({name, native.native(), false, node.size, node.mtime});
       continue;
     }
     if (node.kind != Node::Folder) {
+      if (node.kind == Node::Unreadable) return Fail(UnreadableText(native, node));
       if (node.kind != Node::Missing) return Fail("无法读取文件：" + root.path);
       entries.push_back({name + "/", native.native(), true, 0, std::time(nullptr)});  // a missing folder: empty entry
       continue;

@@ -349,15 +349,29 @@ ZipResult Extraction::Plan() {
   }
 
   // A name cannot be a file and a folder at once, in the archive or on disk.
-  std::error_code ec;
+  // The looks at the places on disk count as one the disk may refuse; a
+  // place that could not be looked at is a failure, never a place where
+  // nothing stands.
+  const bool refused = fs::detail::FileOpFails(fs::detail::FileOp::Stat);
+  const auto lookAt = [refused](const stdfs::path& native, int& error) {
+    std::error_code ec;
+    const stdfs::file_status st = refused ? stdfs::file_status() : stdfs::status(native, ec);
+    error = refused ? EIO : st.type() == stdfs::file_type::not_found ? 0 : ec.value();
+    return st;
+  };
+  int error = 0;
   for (const PlannedEntry& e : m_entries) {
     if (e.path.isFolder) continue;
     if (folders.count(e.path.joined)) return Damaged(e.shownName);
-    if (stdfs::is_directory(e.native, ec)) return Fail("无法写入文件：" + ShowPath(e.native) + "（已有同名文件夹）");
+    const stdfs::file_status st = lookAt(e.native, error);
+    if (error != 0) return Fail("无法查看：" + ShowPath(e.native) + "（" + text::SystemErrorText(error) + "）");
+    if (stdfs::is_directory(st)) return Fail("无法写入文件：" + ShowPath(e.native) + "（已有同名文件夹）");
   }
   for (const std::string& folder : folders) {
     const stdfs::path native = detail::Utf8ToNative(m_target, folder);
-    if (stdfs::exists(native, ec) && !stdfs::is_directory(native, ec)) {
+    const stdfs::file_status st = lookAt(native, error);
+    if (error != 0) return Fail("无法查看：" + ShowPath(native) + "（" + text::SystemErrorText(error) + "）");
+    if (stdfs::exists(st) && !stdfs::is_directory(st)) {
       return Fail("无法创建文件夹：" + ShowPath(native) + "（已有同名文件）");
     }
   }
@@ -527,11 +541,20 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
   const stdfs::path archive = fs::NativePath(archivePath);
   const stdfs::path target = fs::NativePath(targetFolder);
   const std::string archiveText = fs::ShownPath(archivePath);
+  // The look at the archive is one the disk may refuse: a look that failed
+  // is said with its reason, never as an archive missing or damaged.
   std::error_code ec;
-  if (!stdfs::is_regular_file(archive, ec)) return Fail("压缩文件不存在：" + archiveText);
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) ec = std::make_error_code(std::errc::io_error);
+  const stdfs::file_status st = ec ? stdfs::file_status() : stdfs::status(archive, ec);
+  const auto unlooked = [&](int error) {
+    return Fail("无法查看压缩文件：" + archiveText + "（" + text::SystemErrorText(error ? error : EIO) + "）");
+  };
+  if (st.type() != stdfs::file_type::not_found && ec) return unlooked(ec.value());
+  if (!stdfs::is_regular_file(st)) return Fail("压缩文件不存在：" + archiveText);
   // libzip reads an empty file as an empty archive; a real one is never empty.
   const std::uint64_t archiveBytes = stdfs::file_size(archive, ec);
-  if (archiveBytes == 0 || ec) return Fail("压缩文件已损坏：" + archiveText);
+  if (ec) return unlooked(ec.value());
+  if (archiveBytes == 0) return Fail("压缩文件已损坏：" + archiveText);
 
   int openError = 0;
   ArchiveHandle handle{zip_open(Utf8Bytes(archive).c_str(), ZIP_RDONLY, &openError)};

@@ -101,7 +101,9 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
     const std::string path = fs::JoinPath(program, name);
     if (fs::IsWriteTemporaryName(name) && fs::DeleteFile(path)) removed.push_back(path);
   }
-  for (const std::string& folder : fs::OwnedFoldersOnDisk()) {
+  // A look at the owned folders that fails sweeps none of them: what they
+  // hold stays for a later start, never a folder skipped as not there.
+  for (const std::string& folder : fs::OwnedFoldersOnDisk().Names()) {
     for (std::string& path : fs::RemoveWriteTemporaries(folder)) removed.push_back(std::move(path));
     for (std::string& path : store::RemoveUnneededWorkFiles(folder)) removed.push_back(std::move(path));
   }
@@ -117,9 +119,10 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   for (const std::string& work :
        {std::string(fs::CleanupStoreNewFolderName), std::string(fs::CleanupStoreOldFolderName),
         fs::JoinPath(fs::ScratchFolderName, "dwxj")}) {
-    const std::optional<std::string> path = fs::PathInsideProgramFolder(work);
+    const fs::Contained path = fs::PathInsideProgramFolder(work);
     // Deleted only when seen: one whose look failed stays for a later start.
-    if (path && fs::FolderExists(*path).There() && fs::DeleteFolder(*path)) removed.push_back(*path);
+    if (path.Inside() && fs::FolderExists(path.Path()).There() && fs::DeleteFolder(path.Path()))
+      removed.push_back(path.Path());
   }
   return removed;
 }

@@ -241,6 +241,31 @@ TEST_F(FileTest, NothingIsWrittenThroughALinkInTheProgramFolder) {
   EXPECT_TRUE(DeleteFolder(outside));
 }
 
+// The look the link rule takes on the way down is one the disk may refuse:
+// a change below the program folder whose look was refused fails naming
+// the disk, never goes on as if no link stood there, and changes nothing.
+TEST_F(FileTest, AChangeWhoseLinkLookTheDiskRefusesFailsAndChangesNothing) {
+  ASSERT_TRUE(Put(m_prog / "hsk\\1001\\a.txt", "a"));
+  struct Case {
+    std::string_view what;
+    std::function<bool()> act;
+  };
+  for (const Case& c :
+       {Case{"a write", [&] { return WriteFile(m_prog / "hsk\\1001\\a.txt", "new"); }},
+        Case{"an append", [&] { return AppendFile(m_prog / "hsk\\1001\\a.txt", "+"); }},
+        Case{"a new file", [&] { return WriteFile(m_prog / "hsk\\1001\\n.txt", "new"); }},
+        Case{"a rename", [&] { return RenameFile(m_prog / "hsk\\1001\\a.txt", m_prog / "hsk\\b.txt"); }},
+        Case{"a deletion", [&] { return DeleteFile(m_prog / "hsk\\1001\\a.txt"); }}}) {
+    detail::FailOnceForTesting(detail::FileOp::Stat, 1);
+    const bool done = c.act();
+    detail::FailOnceForTesting(detail::FileOp::Stat, 0);
+    EXPECT_FALSE(done) << c.what;
+    EXPECT_EQ(LastFileError(), "磁盘读写错误") << c.what;
+    EXPECT_EQ(OnDisk(m_prog / "hsk\\1001"), (Names{"a.txt"})) << c.what;
+    EXPECT_EQ(ReadFile(m_prog / "hsk\\1001\\a.txt"), "a") << c.what;
+  }
+}
+
 // A part a backup left in a folder the program does not own is removed only
 // when it is a plain file: a link or a folder of that name stays.
 TEST_F(FileTest, DeletePlainFileLeavesALinkAndAFolder) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
@@ -78,7 +79,17 @@ TEST(OwnedFolders, TheSweptFoldersAreTheOwnedOnesStandingAsFolders) {
   std::error_code ec;
   std::filesystem::create_directory_symlink(NativePath(prog / "mine"), NativePath(prog / "lsk"), ec);
   ASSERT_FALSE(ec);
-  EXPECT_EQ(OwnedFoldersOnDisk(), (std::vector<std::string>{prog / "hsk", prog / "ftk", prog / "qlk.old"}));
+  const Listing owned = OwnedFoldersOnDisk();
+  EXPECT_FALSE(owned.Failed()) << owned.Why();
+  EXPECT_EQ(owned.Names(), (std::vector<std::string>{prog / "hsk", prog / "ftk", prog / "qlk.old"}));
+  // A look the disk refuses fails the whole, never a folder left out as if
+  // it were not there.
+  detail::FailOnceForTesting(detail::FileOp::Stat, 1);
+  const Listing refused = OwnedFoldersOnDisk();
+  detail::FailOnceForTesting(detail::FileOp::Stat, 0);
+  EXPECT_TRUE(refused.Failed());
+  EXPECT_NE(refused.Why().find("不能查看（磁盘读写错误）"), std::string::npos) << refused.Why();
+  EXPECT_TRUE(refused.Names().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/fs/contained_path.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/text/gbk.h"
@@ -103,13 +104,21 @@ TEST(ProgramPaths, APathInsideAFolderTakesNoStepOutAndNoLink) {
   ASSERT_FALSE(ec) << ec.message();
   for (const std::string& inside : {std::string("hsk"), std::string("hsk\\1001\\pz.edb"), std::string("hsk/1001"),
                                     std::string("new\\sub\\x.edb"), "hsk\\" + Cheng + ".edb"})
-    EXPECT_EQ(PathInsideFolder(folder, inside), JoinPath(folder, inside)) << inside;
+    EXPECT_EQ(PathInsideFolder(folder, inside).Path(), JoinPath(folder, inside)) << inside;
   for (const std::string& outside :
        {std::string(), std::string(".."), std::string("..\\beside"), std::string("hsk\\..\\..\\beside"),
         std::string("."), std::string("hsk\\.\\pz.edb"), std::string("\\etc\\passwd"), std::string("/etc/passwd"),
         std::string("C:\\x"), std::string("hsk\\\\pz.edb"), std::string("hsk\\"), std::string("lnk"),
         std::string("lnk\\f.txt"), std::string("lnk\\new\\x"), std::string("hsk\\f.edb"), root + "\\beside"})
-    EXPECT_FALSE(PathInsideFolder(folder, outside)) << outside;
+    EXPECT_TRUE(PathInsideFolder(folder, outside).Refused()) << outside;
+  // A walk the disk refuses is a failed look naming the path: never a path
+  // said outside or through a link.
+  detail::FailOnceForTesting(detail::FileOp::Stat, 1);
+  const Contained refused = PathInsideFolder(folder, "lnk");
+  detail::FailOnceForTesting(detail::FileOp::Stat, 0);
+  EXPECT_TRUE(refused.Failed());
+  EXPECT_EQ(refused.Why(), "不能查看（磁盘读写错误） " + ShownPath(JoinPath(folder, "lnk")));
+  EXPECT_EQ(refused.Path(), "");
   EXPECT_TRUE(DeleteFolder(root));
 }
 

@@ -145,3 +145,40 @@ TEST_F(ZipRoots, NoArchiveIsWrittenThroughALinkBelowTheProgramFolder) {
 
 }  // namespace
 }  // namespace yj::zip
+
+namespace yj::zip {
+namespace {
+
+// A look the disk refuses at any root or folder the archive takes in (the
+// backup's walk of the data folders) fails the archive with the disk's
+// reason, never a folder zipped empty as if it were not there: the older
+// archive stays, and no part is left beside it.
+TEST_F(ZipRoots, ARefusedLookAtAnyFolderTakenInFailsTheArchiveWithTheDisksReason) {
+  Put("数据\\hsk\\1001\\pz.edb", "books");
+  Put("数据\\hsk\\zzkm.edb", "chart");
+  Put("数据\\cdk.ini", "settings");
+  Put("out\\main.yj", "older");
+  const std::string archive = m_program / "out\\main.yj";
+  const auto compress = [&] {
+    return CompressRoots({{"hsk", m_program / "数据\\hsk"}, {"cdk.ini", m_program / "数据\\cdk.ini"}}, archive);
+  };
+  const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+  ASSERT_TRUE(compress().ok);
+  const std::uint64_t looks = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - before;
+  // hsk, hsk\1001 and cdk.ini at least.
+  EXPECT_GE(looks, 3u);
+  for (std::uint64_t n = 1; n <= looks; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(fs::WriteFile(archive, "older"));
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, static_cast<std::int64_t>(n));
+    const ZipResult r = compress();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("（磁盘读写错误）"), std::string::npos) << r.error;
+    EXPECT_EQ(fs::ReadFile(archive), "older");
+    EXPECT_TRUE(fs::FileExists(archive + ".part").NotThere());
+  }
+}
+
+}  // namespace
+}  // namespace yj::zip

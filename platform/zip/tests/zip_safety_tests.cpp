@@ -113,10 +113,19 @@ TEST_F(ZipSafety, DamagedArchivesAreErrorsAndWriteNothing) {
   }
 }
 
+// A missing archive is said as missing; one the disk refused to look at
+// is said with the disk's reason, never as missing or damaged.
 TEST_F(ZipSafety, MissingArchiveIsAnError) {
   const ZipResult r = ExtractArchive(m_program / "main.zip", m_target);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "压缩文件不存在：" + fs::ShownPath(m_program / "main.zip"));  // one separator
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容")}));
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);
+  const ZipResult unlooked = ExtractArchive(m_archive, m_target);
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+  EXPECT_FALSE(unlooked.ok);
+  EXPECT_EQ(unlooked.error, "无法查看压缩文件：" + fs::ShownPath(m_archive) + "（磁盘读写错误）");
+  EXPECT_EQ(Snapshot(m_target), TargetBefore());
 }
 
 TEST_F(ZipSafety, CancelWhileCheckingWritesNothing) {
