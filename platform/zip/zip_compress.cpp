@@ -133,7 +133,7 @@ Node LookAt(const stdfs::path& p) {
 
 // Why a path could not be looked at, as the walk says it.
 std::string UnreadableText(const stdfs::path& p, const Node& node) {
-  return "无法读取文件：" + ShowPath(p) + "（" + text::SystemErrorText(node.error ? node.error : EIO) + "）";
+  return "不能查看 " + ShowPath(p) + "（" + text::SystemErrorText(node.error ? node.error : EIO) + "）";
 }
 
 // The entry name of a file as the caller's filter is asked it: GBK, '\'
@@ -322,7 +322,7 @@ ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view 
     }
     if (node.kind != Node::Folder) {
       if (node.kind == Node::Unreadable) return Fail(UnreadableText(native, node));
-      if (node.kind != Node::Missing) return Fail("无法读取文件：" + root.path);
+      if (node.kind != Node::Missing) return Fail("无法读取文件：" + fs::ShownPath(root.path) + "（不是文件或文件夹）");
       entries.push_back({name + "/", native.native(), true, 0, std::time(nullptr)});  // a missing folder: empty entry
       continue;
     }
