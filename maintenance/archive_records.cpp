@@ -63,7 +63,7 @@ bool RenameUnitsInEntry(std::string& entry, const std::map<std::string, std::str
 }  // namespace
 
 std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std::string& groupTree,
-                                     const shell::PasswordEntry& databasePassword) {
+                                     const shell::PasswordEntry& databasePassword, std::string_view wayOn) {
   const std::string operators = fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable));
   const std::string tree = fs::ShownPath(shell::RelativeTablePath(shell::GroupTreeTable));
   std::int64_t damaged = 0;
@@ -88,7 +88,7 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
   for (const auto& [group, member] : members) {
     if (shown.count(group) == 0)
       return "操作员表 " + operators + " 中操作员“" + member + "”的分组“" + group + "”不在分组表 " + tree +
-             " 中，单位权限中看不到它的权限";
+             " 中，单位权限中看不到它的权限" + std::string(wayOn);
   }
   return "";
 }

@@ -40,8 +40,9 @@ std::string VoucherRecordsRefusal(std::string_view relativePath, std::string_vie
 // every member's group is shown, or when no tree stands there at all (a
 // folder of no first run: the login does not judge by one either); a tree
 // that does not read shows none, and is said.
+// `wayOn` follows that refusal only (never a read that failed).
 std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std::string& groupTree,
-                                     const shell::PasswordEntry& databasePassword);
+                                     const shell::PasswordEntry& databasePassword, std::string_view wayOn = {});
 
 std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const std::string& unitTable,
                                         const shell::PasswordEntry& databasePassword);

@@ -515,19 +515,19 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
     if (look.Failed()) return look.Why();
     const std::string tree = fs::JoinPath(staging, shell::RelativeTablePath(shell::GroupTreeTable));
     if (look.There()) {
-      if (std::string why = GroupsOutsideTreeRefusal(operatorFiles.front(), tree, request.databasePassword);
-          !why.empty()) {
-        // The live operators beside the archive's groups are said as such;
-        // when the archive's operators were left out for want of 管理员权,
-        // the way on is both together, which only an administrator takes.
-        const std::string action = ActionOf(request);
-        const bool archiveTree =
-            archivedFiles.count(fs::ToProgramSeparators(shell::RelativeTablePath(shell::GroupTreeTable))) > 0;
-        if ((!archiveOperators || keepOperators) && archiveTree) why += "（操作员表是现有的，分组表是存档中的）";
-        if (keepOperators && archiveTree)
-          why += "。请拥有管理员权的操作员" + action + "，存档中的操作员和权限将一同" + action;
+      // The live operators beside the archive's groups are said as such;
+      // when the archive's operators were left out for want of 管理员权,
+      // the way on is both together, which only an administrator takes.
+      const std::string action = ActionOf(request);
+      const bool archiveTree =
+          archivedFiles.count(fs::ToProgramSeparators(shell::RelativeTablePath(shell::GroupTreeTable))) > 0;
+      std::string wayOn;
+      if ((!archiveOperators || keepOperators) && archiveTree) wayOn = "（操作员表是现有的，分组表是存档中的）";
+      if (keepOperators && archiveTree)
+        wayOn += "。请拥有管理员权的操作员" + action + "，存档中的操作员和权限将一同" + action;
+      if (std::string why = GroupsOutsideTreeRefusal(operatorFiles.front(), tree, request.databasePassword, wayOn);
+          !why.empty())
         return why;
-      }
     }
   }
   return "";

@@ -941,6 +941,21 @@ TEST_F(CraftedExportTest, AGroupTreeWithoutTheKeptOperatorsGroupSaysTheWayOn) {
                 "操作员“小王”的分组“转移”不在分组表 " + fs::ShownPath("cdk\\ztfl.edb") +
                     " 中，单位权限中看不到它的权限（操作员表是现有的，分组表是存档中的）。"
                     "请拥有管理员权的操作员导入，存档中的操作员和权限将一同导入"});
+  // A read the disk refused on the way is no group left out: it names the
+  // disk, and the way on of a group left out never follows it.
+  RestoreRequest request = Request(Craft(GroupTree({"管理员"}), false), ExportNames());
+  request.failureText = "导入失败";
+  request.successText = "导入成功";
+  request.operatorGroup = Mover;
+  for (const fs::detail::FileOp op : {fs::detail::FileOp::Open, fs::detail::FileOp::Read}) {
+    const int runs = ImportRefusingEach(request, op, false, [](const shell::Outcome& outcome) {
+      EXPECT_FALSE(outcome.ok);
+      if (outcome.message.find("磁盘读写错误") != std::string::npos) {
+        EXPECT_EQ(outcome.message.find("请拥有管理员权的操作员"), std::string::npos) << outcome.message;
+      }
+    });
+    EXPECT_GT(runs, 0);
+  }
 }
 
 TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps) {
