@@ -246,6 +246,9 @@ std::string CleanupStoreShown(const CleanupStoreStamp& stamp) {
          " 个文件";
 }
 
+// Said of a store that stands as a link, whether it leads anywhere or not.
+constexpr std::string_view StoreIsALinkText = "清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）";
+
 Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& needed, std::string_view token,
                                              StoreOwner owner) {
   using Answer = Judged<CleanupStoreStamp>;
@@ -256,13 +259,11 @@ Judged<CleanupStoreStamp> UsableCleanupStore(const std::vector<std::string>& nee
     // A link that leads nowhere is no store, nor is it nothing.
     const fs::Look link = fs::LinkStandsAt(fs::InProgramFolder(store));
     if (link.Failed()) return Answer::Unreadable(link.Why());
-    if (link.There()) return Answer::Refused("清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）");
+    if (link.There()) return Answer::Refused(std::string(StoreIsALinkText));
     return Answer::Refused("清理库 qlk 不存在");
   }
   bool unreached = false;
-  if (const std::string why =
-          NotReachedText(store, "清理库 qlk 是一个链接，程序不经链接读写（请把它移出程序目录）", unreached);
-      !why.empty())
+  if (const std::string why = NotReachedText(store, std::string(StoreIsALinkText), unreached); !why.empty())
     return unreached ? Answer::Unreadable(why) : Answer::Refused(why);
   const std::string stampPath = fs::InProgramFolder(store + "\\" + std::string(CleanupStoreStampName));
   const fs::RecordFile text = fs::ReadRecordFile(stampPath, StampBytesAtMost);

@@ -279,15 +279,14 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
   const fs::Look look = fs::Exists(live);
   if (look.Failed()) return Result<LiveOperators>::Failed(look.Why());
   if (look.NotThere()) return Result<LiveOperators>::Ok(LiveOperators::None);
+  const std::string relative = shell::RelativeTablePath(shell::OperatorTable);
+  const std::string password = shell::DecipherPassword(request.databasePassword);
   // A read the disk refused is no damage: it tells nothing of the table.
-  const store::TableCheck check = store::VerifyTable(live, shell::DecipherPassword(request.databasePassword));
+  const store::TableCheck check = store::VerifyTable(live, password);
   if (!check.ok && check.readRefused)
-    return Result<LiveOperators>::Failed("表文件 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
-                                         " 不能读取（" + check.error + "）");
+    return Result<LiveOperators>::Failed("表文件 " + fs::ShownPath(relative) + " 不能读取（" + check.error + "）");
   // A table of another layout is no table the rights can be read from.
-  const bool reads = check.ok && ForeignLayoutText(shell::RelativeTablePath(shell::OperatorTable), live,
-                                                   shell::DecipherPassword(request.databasePassword))
-                                     .empty();
+  const bool reads = check.ok && ForeignLayoutText(relative, live, password).empty();
   return Result<LiveOperators>::Ok(reads ? LiveOperators::Reads : LiveOperators::Damaged);
 }
 

@@ -65,8 +65,8 @@ Contained PathInsideFolder(std::string_view folder, std::string_view relative) {
   bool onDisk = true;
   for (std::string_view step : steps) {
     native /= NativePath(step);
-    reached = JoinPath(reached, step);
     if (!onDisk) continue;
+    reached = JoinPath(reached, step);
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(native, ec);
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)

@@ -134,8 +134,8 @@ Result<std::optional<GroupRights>> FindGroupRights(std::string_view operatorDbPa
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName, std::int64_t& damagedRecords) {
-  const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damagedRecords);
-  return rights && *rights ? PermissionListsFromTexts((*rights)->names, (*rights)->flags) : PermissionLists{};
+  Result<PermissionLists> read = ReadGroupPermissions(operatorDbPath, databasePassword, groupName, damagedRecords);
+  return read ? std::move(*read) : PermissionLists{};
 }
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
