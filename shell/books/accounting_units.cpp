@@ -484,20 +484,50 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   return Outcome::Success(AfterUndone(undone, store::KeptText("修改成功", change)));
 }
 
-Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
-                             std::string_view loginUnitCode) {
+namespace {
+
+// The refusals of a deletion, from the tables as they stand: the unit it
+// would delete, or none with the refusal.
+std::optional<AccountingUnit> DeletableUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                                            std::string_view loginUnitCode, Outcome& refusal) {
   std::int64_t damaged = 0;
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword, damaged);
-  if (!read) return Outcome::Failure(read.error(), ErrorIcon);
-  if (Outcome whole = RefuseDamagedUnits(damaged, "不能删除"); !whole) return whole;
-  const std::vector<AccountingUnit>& units = *read;
-  const AccountingUnit* unit = FindUnit(units, recordNumber);
-  if (unit == nullptr) return Outcome::Failure({});
-  if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
-  if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), unit->code))
-    return Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
-  if (Outcome readable = CheckOperatorUnitsReadable(databasePassword, "不能删除"); !readable) return readable;
-  if (Outcome kept = CheckDeletionKeepsAnAdministrator(databasePassword, unit->code); !kept) return kept;
+  if (!read) {
+    refusal = Outcome::Failure(read.error(), ErrorIcon);
+    return std::nullopt;
+  }
+  if (Outcome whole = RefuseDamagedUnits(damaged, "不能删除"); !whole)
+    refusal = std::move(whole);
+  else if (const AccountingUnit* unit = FindUnit(*read, recordNumber); unit == nullptr)
+    refusal = Outcome::Failure({});
+  else if (read->size() <= 1)
+    refusal = Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
+  else if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), unit->code))
+    refusal = Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
+  else if (Outcome readable = CheckOperatorUnitsReadable(databasePassword, "不能删除"); !readable)
+    refusal = std::move(readable);
+  else if (Outcome kept = CheckDeletionKeepsAnAdministrator(databasePassword, unit->code); !kept)
+    refusal = std::move(kept);
+  else
+    return *unit;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Outcome CheckUnitDeletion(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                          std::string_view loginUnitCode) {
+  Outcome refusal = Outcome::Success();
+  (void)DeletableUnit(recordNumber, databasePassword, loginUnitCode, refusal);
+  return refusal;
+}
+
+Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode) {
+  Outcome refusal = Outcome::Success();
+  const std::optional<AccountingUnit> deletable = DeletableUnit(recordNumber, databasePassword, loginUnitCode, refusal);
+  if (!deletable) return refusal;
+  const AccountingUnit* unit = &*deletable;
 
   const double code = unit->code;
   const std::string folder = UnitBooksFolder(unit->CodeText());

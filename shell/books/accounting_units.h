@@ -148,7 +148,16 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, 
 // the folder are as they were (the lsk copies go back only when the change
 // set cannot be rolled back).
 // A record number that names no unit does nothing (failure, no message).
+// The refusals that need no change are made again when the deletion runs,
+// from the tables as they stand then.
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode);
+// The refusals of DeleteAccountingUnit that need no change (the last unit,
+// the unit logged in, a unit table with damaged records, operators' unit
+// lists that do not read, the last administrator's unit), asked before
+// the operator is asked to confirm: a deletion that will be refused is
+// never first announced as final. Success when none applies.
+Outcome CheckUnitDeletion(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                          std::string_view loginUnitCode);
 
 }  // namespace yj::shell

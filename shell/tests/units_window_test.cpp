@@ -201,9 +201,10 @@ TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
 // 删除 never takes away the last unit an operator who can reach the
 // permissions (管理员权, a unit to log in to) logs in to: with his only unit
 // gone nobody could reach them again. The logged-in administrator took his
-// own login unit from his list in this session; the deletion of 分部, asked
-// and confirmed, is refused naming who would lose it, with nothing written;
-// when another administrator keeps a unit it goes through.
+// own login unit from his list in this session; the deletion of 分部 is
+// refused naming who would lose it, before any question and with nothing
+// written; when another administrator keeps a unit it is asked and goes
+// through.
 TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
   const std::string refusedFor = "不能删除：删除之后将没有操作员拥有管理员权（可登录核算单位），再也无法进入单位权限。";
   const std::string advice = "请先让另一个操作员拥有管理员权";
@@ -246,7 +247,8 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
       Click(w, "删除");  // 确认
       w.Form().Close();
     });
-    asked.Reply(Answer(0)).Reply(Answer(0));
+    asked.Reply(Answer(0));
+    if (c.refusal.empty()) asked.Reply(Answer(0));
     OpenUnitsWindow({}, m_context);
     std::vector<std::string> messages;
     int refusalIcon = 0;
@@ -256,16 +258,17 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
       refusalIcon = q.question.icon;
     }
     ASSERT_GE(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("本操作将删除指定单位（1002 分部）", 0), 0u) << text::GbkToUtf8(messages[0]);
     if (c.refusal.empty()) {
+      EXPECT_EQ(messages[0].rfind("本操作将删除指定单位（1002 分部）", 0), 0u) << text::GbkToUtf8(messages[0]);
       EXPECT_EQ(messages.size(), 1u);
       EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
       EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"", "总部!1001"}));
       EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002").There());
       continue;
     }
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], c.refusal);
+    // Refused before the question that calls the deletion final.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.refusal);
     EXPECT_EQ(refusalIcon, 48);
     store::CloseAllTables();
     EXPECT_TRUE(fs::ReadFile(m_folder / "cdk\\hsdw.edb") == units) << "hsdw.edb changed";
@@ -274,6 +277,24 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
     EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1002\\vedi.ini").There());
     EXPECT_EQ(asked.Unexpected(), 0u);
   }
+}
+
+// 删除 of the unit logged in is refused at once: the question that calls
+// the deletion final ("…不可恢复…") is never put for a deletion that will
+// not run.
+TEST_F(UnitsWindowTest, ARefusedDeletionIsSaidBeforeTheQuestion) {
+  Run(
+      [](UnitsWindow& w) {
+        Grid(w).SetCurrent(2, 1);
+        EXPECT_EQ(w.Input().name, "总部");
+        Click(w, "删除");
+      },
+      {Answer(0)});
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "不能删除当前登录的核算单位");
+  EXPECT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(script.Unexpected(), 0u);
 }
 
 // A unit whose record went away meanwhile: both messages, nothing written.

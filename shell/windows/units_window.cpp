@@ -298,6 +298,14 @@ void UnitsWindow::ModifyClicked() {
 void UnitsWindow::DeleteClicked() {
   const int index = ShownUnit();
   if (index < 0) return;
+  // A deletion that will be refused is said before the question that
+  // calls it final.
+  if (const Outcome refusal = CheckUnitDeletion(m_units[std::size_t(index)].recordNumber,
+                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
+      !refusal) {
+    Say(refusal);
+    return;
+  }
   const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteQuestion(m_units[std::size_t(index)]), 1,
                                                uikit::DefaultMessageBoxTitle, uikit::IconWarning);
   if (answer != uikit::MsgBoxOk) return;
