@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "accounts/account_balances.h"
 #include "accounts/account_table_path.h"
@@ -105,8 +106,16 @@ MultiColumnLedger ComputeMultiColumnLedger(const MultiColumnQuery& query, std::v
     if (amount && column != columnIndex.end()) entry.columnCents[column->second] = *amount;
     period.push_back(std::move(entry));
   }
+  // In date order, then by voucher number: the running balance follows the
+  // rows as listed, so a day's line never stands after a later day's. The
+  // sort is stable, so one voucher's lines keep their table order (its
+  // apportioned line ahead of its lines on a column).
   std::stable_sort(period.begin(), period.end(), [](const MultiColumnEntry& a, const MultiColumnEntry& b) {
-    return a.month - b.month < -text::AmountTolerance;
+    for (const auto& [x, y] : {std::pair(a.month, b.month), std::pair(a.day, b.day), std::pair(a.number, b.number)}) {
+      if (x - y < -text::AmountTolerance) return true;
+      if (y - x < -text::AmountTolerance) return false;
+    }
+    return false;
   });
   ledger.entries = std::move(period);
   ledger.carriedDebitCents = carriedDebit;

@@ -50,7 +50,9 @@ class MultiColumnTest : public ::testing::Test, protected LedgerFixture {
   std::string fzpz = unit + "\\管理费用fzpz.edb";
 };
 
-TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
+// The lines of a month in date order, then by voucher number, whichever
+// table holds them: the running balance follows the rows as listed.
+TEST_F(MultiColumnTest, LinesStandInDateAndNumberOrderWithinAMonth) {
   const auto query = Query("2", "3");
   const auto ledger = BuildMultiColumnLedger(query);
   ASSERT_EQ(ledger.columns, (std::vector<std::string>{"工资", "房租"}));
@@ -58,11 +60,12 @@ TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
   EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(ledger.carriedBalanceCents), 11));
   EXPECT_TRUE(Same(ledger.carriedColumnCents, {6, 5}));
   ASSERT_EQ(ledger.entries.size(), 5u);
-  const char* order[] = {"二月分摊", "二月工资", "二月退租", "无此栏", "三月分摊"};
+  // 二月分摊 (the 5th, 2号) after the voucher lines of the 1st to the 4th.
+  const char* order[] = {"二月工资", "二月退租", "无此栏", "二月分摊", "三月分摊"};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(ledger.entries[i].summary, order[i]);
-  EXPECT_TRUE(Same(ledger.entries[1].columnCents, {2, 0}));
-  EXPECT_TRUE(Same(ledger.entries[2].columnCents, {0, -0.5}));  // a credit on a debit-side account
-  EXPECT_TRUE(Same(ledger.entries[3].columnCents, {0, 0}));
+  EXPECT_TRUE(Same(ledger.entries[0].columnCents, {2, 0}));
+  EXPECT_TRUE(Same(ledger.entries[1].columnCents, {0, -0.5}));  // a credit on a debit-side account
+  EXPECT_TRUE(Same(ledger.entries[2].columnCents, {0, 0}));
   ASSERT_EQ(ledger.unmatched.size(), 1u);
   EXPECT_NE(ledger.outcome.message.find("差旅"), std::string::npos);
 
