@@ -148,13 +148,18 @@ void PaintTitle(QPainter& p, const PrintSettings& s, const PageBox& b, double ta
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.titleFontSizePt / 72.0 * b.dpi))));
   p.setFont(f);
   p.setPen(Qt::black);
-  const double width = std::min(b.width, tableWidthDev);
+  // Over the table, and never narrower than the title itself (a table
+  // narrower than its title would push a centred title's first characters
+  // off the page's left edge).
+  const QString title = draw::ToQString(s.title);
+  const double titleWidth = QFontMetricsF(f, p.device()).horizontalAdvance(title);
+  const double width = std::min(b.width, std::max(tableWidthDev, titleWidth));
   const double top = b.top + TenthMmToInch(s.pageSetup[6]) * b.dpi;
   const double line = s.titleFontSizePt / 72.0 * b.dpi * 1.6;
   QRectF box(b.left, top, width, line);
   int flags = Qt::AlignVCenter | Qt::TextSingleLine;
   flags |= s.titleAlign == 1 ? Qt::AlignLeft : s.titleAlign == 3 ? Qt::AlignRight : Qt::AlignHCenter;
-  p.drawText(box, flags, draw::ToQString(s.title));
+  p.drawText(box, flags, title);
 }
 
 void PaintFooter(QPainter& p, const PageBox& b, double heightDev, int number, int count) {

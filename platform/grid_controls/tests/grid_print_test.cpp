@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPrintPreviewDialog>
 
+#include <array>
+#include <cstdlib>
+#include <regex>
 #include <set>
 
 #include "platform/draw/qt_bridge.h"
@@ -16,6 +19,7 @@
 #include "platform/grid_controls/grid_print.h"
 #include "platform/grid_controls/grid_qt.h"
 #include "platform/grid_controls/tests/render_dir.h"
+#include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -112,6 +116,33 @@ TEST(GridPrint, WritesAPdfOfThePages) {
   }
   EXPECT_EQ(static_cast<int>(pages), big.PrintPageCount());
   EXPECT_GT(pages, 1u);
+}
+
+// A title wider than its table (a report's blank sheet, a narrow table)
+// stands whole on the page, from the left margin on, never pushed off the
+// page's left edge by its centring over the table.
+TEST(GridPrint, ATitleWiderThanItsTableStandsWholeOnThePage) {
+  Grid g;
+  g.SetColumns(2);
+  g.SetRows(1);
+  g.SetFixedRows(0);
+  g.SetFixedColumns(0);
+  g.SetColumnWidth(0, 0);
+  g.SetColumnWidth(1, 8);
+  for (int i = 1; i <= 7; ++i) g.SetPageSetupValue(i, std::array{50, 100, 50, 100, 60, 60, 30}[i - 1]);
+  g.SetPrintTitle("利润表", "黑体", 20, true, 2);
+  const std::string pdf = gridtest::RenderPath("grid-narrow-title.pdf");
+  ASSERT_TRUE(g.PrintToPdf(pdf).ok);
+  const std::string html = fs::ReplaceExtension(pdf, ".html");
+  const std::string command = "pdftotext -f 1 -l 1 -bbox '" + fs::ShownPath(pdf) + "' '" + fs::ShownPath(html) + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string words = fs::ReadFile(html).value_or("");
+  const std::regex word(R"re(<word xMin="([-0-9.]+)"[^>]*>([^<]*)</word>)re");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(words, m, word)) << words;
+  EXPECT_EQ(m[2].str(), text::GbkToUtf8("利润表"));
+  constexpr double LeftMarginPt = 5 / 25.4 * 72;  // 50 tenths of a millimetre
+  EXPECT_GE(std::stod(m[1].str()), LeftMarginPt - 0.5) << words;
 }
 
 TEST(GridPrint, PreviewShowsItsPagesThroughTheModalSeam) {
