@@ -63,6 +63,12 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
   const fs::Look look = path.empty() ? fs::Look::Nothing() : fs::FileExists(path);
   if (look.Failed())
     evaluation.diagnostics.push_back({0, 0, "报表格式文件" + fs::ShownPath(path) + "不能读取：" + look.Why()});
+  // A report listed but never designed (the four default names are only
+  // names) shows the blank sheet, and says why it is blank.
+  if (look.NotThere() && !path.empty())
+    evaluation.diagnostics.push_back({0, 0,
+                                      "报表“" + request.name + "”尚未设计（没有报表格式文件" + fs::ShownPath(path) +
+                                          "），请在报表编辑中设计并保存"});
   if (look.There()) {
     const grid::FileResult result = grid::LoadGridFile(path, content);
     loaded = result.ok;

@@ -132,11 +132,15 @@ TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSou
   EXPECT_EQ(sheet.RawText(3, 2), "2,400.00");
   EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
 
-  // A report without a design: an empty sheet, no message.
+  // A report without a design: an empty sheet, and the reason it is empty.
+  script.Reply(0);
   ClickRow(w, "报表标题", 1);
   EXPECT_EQ(sheet.Rows(), 1);
   EXPECT_EQ(sheet.Columns(), 2);
-  EXPECT_EQ(script.Asked().size(), 2u);
+  ASSERT_EQ(script.Asked().size(), 3u);
+  EXPECT_EQ(script.Asked()[2].question.text, "报表“资产负债表”尚未设计（没有报表格式文件" +
+                                                 fs::ShownPath(ReportGridPath("资产负债表")) +
+                                                 "），请在报表编辑中设计并保存");
 }
 
 TEST_F(ReportManagerWindowTest, TheWheelStopsAtTwelveOnTheMonthAndThirtyOneOnTheDay) {
