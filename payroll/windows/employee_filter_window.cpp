@@ -127,7 +127,18 @@ std::vector<int> EmployeeFilterWindow::TickedRows() {
 void EmployeeFilterWindow::TakeMarked() {
   for (const int i : TickedRows()) {
     const auto& e = m_showing[static_cast<std::size_t>(i)];
-    if (std::find(m_chosen.numbers.begin(), m_chosen.numbers.end(), e.number) != m_chosen.numbers.end()) continue;
+    // A set lists its employees by number: one already chosen stays once,
+    // and another employee under a number already chosen is said, never
+    // dropped unsaid.
+    const auto same = std::find(m_chosen.numbers.begin(), m_chosen.numbers.end(), e.number);
+    if (same != m_chosen.numbers.end()) {
+      const auto at = static_cast<std::size_t>(same - m_chosen.numbers.begin());
+      const std::string holder = at < m_chosen.names.size() ? m_chosen.names[at] : std::string();
+      if (holder != e.name)
+        Say("职工“" + e.name + "”的编号“" + e.number + "”与已选的职工“" + holder +
+            "”相同，不能选用；请先在花名册中改正编号");
+      continue;
+    }
     if (!IsStorableListText(e.name) || !IsStorableListText(e.number)) {
       Say("职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
       continue;

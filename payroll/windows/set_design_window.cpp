@@ -263,10 +263,7 @@ void SetDesignWindow::ShowSet(int index) {
     m_keeping = true;
     ReloadSets(0);
     m_keeping = false;
-    m_earningItems.clear();
-    m_deductionItems.clear();
-    m_chosen = {};
-    ShowLists();
+    EmptyShownSet();
     MarkShown();
     return;
   }
@@ -287,6 +284,21 @@ void SetDesignWindow::ShowSet(int index) {
   MarkShown();
 }
 
+// No set's items, employees or accounts: a new set starts from nothing, and
+// a set gone (deleted, or no longer in the table) leaves nothing behind that
+// the next set would take as its own.
+void SetDesignWindow::EmptyShownSet() {
+  m_earningItems.clear();
+  m_deductionItems.clear();
+  m_chosen = {};
+  m_account->SetText("");
+  m_detail->SetText("");
+  ListDetails();
+  m_earningEntry->SetText("");
+  m_deductionEntry->SetText("");
+  ShowLists();
+}
+
 bool SetDesignWindow::NewSet(const std::string& typed) {
   const std::string name = text::NormalizeKeyText(typed);  // listed as it will be stored
   std::vector<std::string> names;
@@ -303,12 +315,7 @@ bool SetDesignWindow::NewSet(const std::string& typed) {
   m_sets->AddItem(name);
   m_records.push_back(0);
   m_sets->SetListIndex(m_sets->ItemCount() - 1);
-  m_earningItems.clear();
-  m_deductionItems.clear();
-  m_chosen = {};
-  m_earningEntry->SetText("");
-  m_deductionEntry->SetText("");
-  ShowLists();
+  EmptyShownSet();
   m_keeping = false;
   MarkShown();
   return true;
@@ -489,10 +496,7 @@ void SetDesignWindow::DeleteSet() {
   // for the set the list would highlight next, which 保存帐套 would overwrite.
   m_sets->SetListIndex(-1);
   m_keeping = false;
-  m_earningItems.clear();
-  m_deductionItems.clear();
-  m_chosen = {};
-  ShowLists();
+  EmptyShownSet();
   MarkShown();
 }
 

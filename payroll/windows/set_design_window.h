@@ -67,6 +67,7 @@ class SetDesignWindow : public shell::WindowFrame {
   // the account shown, keeping the box's text: a choice, never a default
   // (保存帐套 stores the box as it shows and refuses a detail the chart lacks).
   void ListDetails();
+  void EmptyShownSet();
   // The window activated: the chart and the set shown read again (above).
   void FollowChart();
   // The labels over the two boxes say whether the chart holds the account

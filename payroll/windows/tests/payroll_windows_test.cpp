@@ -351,6 +351,36 @@ TEST_F(PayrollWindowTest, TheAdderAddsTheTickedEmployeesAndSaysWhenNoneIsTicked)
   m_script.Reply(uikit::MsgBoxYes);  // the close drops the rows added
 }
 
+// 帐套设计's 编辑 chooser lists a set's employees by number: an employee
+// whose number another chosen one holds is said by name, never dropped
+// unsaid; one ticked again stays once, silently.
+TEST_F(PayrollWindowTest, TheChooserSaysAnEmployeeWhoseNumberAnotherHolds) {
+  const std::string roster = m_context.personnelFolder + "\\hmc.edb";
+  ASSERT_TRUE(store::CreateTable(roster,
+                                 {{"档案编号", store::FieldType::Text, 20},
+                                  {"姓名", store::FieldType::Text, 20},
+                                  {"部门", store::FieldType::Text, 40}},
+                                 Password()));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(roster, Password()));
+    const char* const employees[][2] = {{"7", "赵六"}, {"7", "钱七"}, {"9", "孙八"}};
+    for (const auto& e : employees) ASSERT_TRUE(t.AddRecord({e[0], e[1], "总部"}));
+    ASSERT_TRUE(t.Close());
+  }
+  EmployeeFilterWindow chooser(m_context, {{"孙八"}, {"9"}});
+  auto& shown = *chooser.Form().Get<forms::ListBox>("所有名框");
+  ASSERT_EQ(shown.ItemCount(), 3);
+  for (int i = 0; i < 3; ++i) shown.SetChecked(i, true);
+  const std::size_t asked = Asked().size();
+  m_script.Reply(uikit::MsgBoxOk);
+  QTest::mouseClick(win::WidgetOf(chooser.Form().Find("按钮2")->Handle()), Qt::LeftButton);
+  ASSERT_EQ(Asked().size(), asked + 1);
+  EXPECT_EQ(Asked().back(), "职工“钱七”的编号“7”与已选的职工“赵六”相同，不能选用；请先在花名册中改正编号");
+  EXPECT_EQ(chooser.Chosen().names, (std::vector<std::string>{"孙八", "赵六"}));
+  EXPECT_EQ(chooser.Chosen().numbers, (std::vector<std::string>{"9", "7"}));
+}
+
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
   PayrollWindow& w = Open();
   grid::Grid& g = w.WageGrid();
@@ -658,6 +688,37 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   // The set shown stays shown.
   EXPECT_EQ(w.ShownSetName(), "管理人员");
   EXPECT_EQ(w.WageGrid().Rows(), rows);
+}
+
+// A set deleted takes its accounts with it: the boxes are empty after the
+// deletion, and a new set saved then stores no account of the set gone.
+TEST_F(PayrollWindowTest, ANewSetTakesNoAccountOfASetDeletedBeforeIt) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"车间", "王芳", "计件工资", "", "3", "应付职工薪酬", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  auto& account = *design.Form().Get<forms::ComboBox>("组合框1");
+  auto& detail = *design.Form().Get<forms::ComboBox>("组合框2");
+  design.ShowSet(1);
+  ASSERT_EQ(account.Text(), "应付职工薪酬");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
+  design.DeleteSet();
+  EXPECT_EQ(account.Text(), "");
+  EXPECT_EQ(detail.Text(), "");
+  ASSERT_TRUE(design.NewSet("新组"));
+  EXPECT_EQ(account.Text(), "");
+  EXPECT_EQ(detail.Text(), "");
+  design.EntryBox(true).SetText("计件工资");
+  design.AddItem(true);
+  m_script.Reply(uikit::MsgBoxOk);
+  design.SaveSet();
+  EXPECT_EQ(Asked().back(), "保存完成");
+  for (const StoredWageSet& stored : ReadWageSets(m_context)->sets)
+    if (stored.set.name == "新组") EXPECT_NE(stored.set.account, "应付职工薪酬");
 }
 
 // After 保存帐套 "保存完成" nothing is pending: the desktop's × closes 帐套设计
