@@ -622,7 +622,7 @@ WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, s
 }
 
 Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& loaded) {
-  if (loaded.lines.empty()) return Outcome::Failure("");
+  if (loaded.lines.empty()) return Outcome::Failure(std::string(NoVoucherLoadedText));
   if (IsSystemMade(loaded.lines)) return Outcome::Failure("该凭证为系统自动生成，不能删除");
   if (!MayChangeVoucher(loaded.lines.front().maker, s.books.unit.operatorName))
     return Outcome::Failure("凭证删除权属于填制人");
@@ -635,6 +635,10 @@ Outcome CheckHeaderNamesLoaded(const VoucherWindowState& s, const VoucherHeader&
   if (!MonthMatches(s, h)) return Outcome::Failure(std::string(MonthMismatchText));
   if (!NumberMatches(h, loaded.number)) return Outcome::Failure(std::string(NumberMismatchText));
   return Outcome::Success();
+}
+
+std::string VoucherNotInMonthText(int month, std::string_view number) {
+  return (month > 0 ? text::IntToText(month) + "月" : std::string("本月")) + "没有" + std::string(number) + "号凭证";
 }
 
 std::string VoucherName(int number) { return text::IntToText(number) + "号凭证"; }

@@ -73,8 +73,13 @@ WriteResult SaveNewVoucher(const VoucherWindowState& state, const VoucherHeader&
                            std::vector<VoucherLine> lines);
 WriteResult ModifyVoucher(const VoucherWindowState& state, const VoucherHeader& header,
                           std::vector<VoucherLine> lines, const LoadedVoucher& loaded);
-// Deletion after the window asked for confirmation. Checks (system-made,
-// preparer) come first: CheckVoucherDeletion.
+// Deletion after the window asked for confirmation. Checks (a voucher
+// loaded, system-made, preparer) come first: CheckVoucherDeletion. With no
+// voucher loaded from the voucher list it says NoVoucherLoadedText.
+inline constexpr std::string_view NoVoucherLoadedText = "没有调出凭证，不能删除：请先在凭证列表中选择要删除的凭证";
+// What 凭证号查询 says of a number the month's voucher list lacks (month 0:
+// no month chosen).
+std::string VoucherNotInMonthText(int month, std::string_view number);
 shell::Outcome CheckVoucherDeletion(const VoucherWindowState& state, const LoadedVoucher& loaded);
 // The header boxes still name the loaded voucher: the year and month of the
 // month list and the loaded voucher's number. 删除 asks about and removes the

@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
+#include "uikit/unsaved_edits_question.h"
 #include "vouchers/voucher_print_settings.h"
 #include "vouchers/voucher_table.h"
 
@@ -96,6 +97,10 @@ VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std:
     f.Get<forms::ComboBox>("审核")->SetText(s.reviewer);
   }
   FixedClicked();
+  // What the boxes show as opened: 退出 or the close box over typed
+  // settings not saved asks before it drops them.
+  m_stored = Shown();
+  f.OnMayClose = [this] { return !HasUnsavedEdits() || uikit::MayDropEdits(Handle()); };
 }
 
 // The page refers to the form's controls: it goes before the frame's form.
@@ -142,14 +147,26 @@ std::vector<std::string> VoucherPrintSettingsWindow::Items() const {
   return items;
 }
 
-void VoucherPrintSettingsWindow::SaveClicked() {
+VoucherPrintSettings VoucherPrintSettingsWindow::Shown() const {
   VoucherPrintSettings s;
   s.items = Items();
   s.fixed = Form().Get<forms::CheckBox>("选择框1")->Checked();
   s.supervisor = Form().Get<forms::ComboBox>("主管")->Text();
   s.cashier = Form().Get<forms::ComboBox>("出纳")->Text();
   s.reviewer = Form().Get<forms::ComboBox>("审核")->Text();
+  return s;
+}
+
+bool VoucherPrintSettingsWindow::HasUnsavedEdits() const {
+  const VoucherPrintSettings now = Shown();
+  return now.items != m_stored.items || now.fixed != m_stored.fixed || now.supervisor != m_stored.supervisor ||
+         now.cashier != m_stored.cashier || now.reviewer != m_stored.reviewer;
+}
+
+void VoucherPrintSettingsWindow::SaveClicked() {
+  const VoucherPrintSettings s = Shown();
   const shell::Outcome saved = SaveVoucherPrintSettings(m_iniPath, m_section, s);
+  if (saved) m_stored = s;
   Say(saved);
 }
 

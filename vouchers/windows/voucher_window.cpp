@@ -745,13 +745,15 @@ void VoucherWindow::ShowSavedNumber(int number) {
 
 void VoucherWindow::FindVoucherByNumber() {
   const std::string wanted = m_controls->search->Text();
-  if (wanted.empty() || m_controls->vouchers.RowCount() == 0) return;
+  if (wanted.empty()) return;
   for (int r = 1; r <= m_controls->vouchers.RowCount(); ++r) {
     if (m_controls->vouchers.CellText(r, 1) == wanted) {
       SelectVoucherRow(r);
       return;
     }
   }
+  // A number the month's list lacks is said, never passed over unsaid.
+  Say(shell::Outcome::Failure(VoucherNotInMonthText(m_selectedMonth, wanted), shell::InformationIcon));
 }
 
 // ---- Writes -----------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/key_number.h"
 #include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -426,6 +427,28 @@ TEST_F(VoucherWindowTest, TypedWorkIsDroppedOnlyWhenTheOperatorSaysSo) {
   EXPECT_FALSE(m_window->HasUnsavedEdits());
   m_window->SelectVoucherRow(1);
   EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功"}));
+}
+
+// 删除 with no voucher loaded from the list, and 凭证号查询 of a number
+// the month lacks, say so; a number the month holds loads it unsaid.
+TEST_F(VoucherWindowTest, DeletionWithNothingLoadedAndASearchForNoVoucherAreSaid) {
+  m_window->StartNewVoucher();
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->DeleteVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(NoVoucherLoadedText)}));
+  }
+  EXPECT_EQ(Lines().size(), 4u);
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->Get<forms::Edit>("查询编辑框")->SetText("9");
+  m_window->FindVoucherByNumber();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"3月没有9号凭证"}));
+  m_window->Get<forms::Edit>("查询编辑框")->SetText("2");
+  m_window->FindVoucherByNumber();
+  EXPECT_EQ(Said(script).size(), 1u);
+  EXPECT_EQ(m_window->HeaderBox(4), "2");
 }
 
 TEST_F(VoucherWindowTest, DeletionAsksAndShowsTheNextVoucher) {
@@ -1163,6 +1186,41 @@ TEST_F(VoucherWindowTest, PrintSettingsSaveStoresTheFifteenItems) {
   // A new voucher takes the fixed names.
   m_window->StartNewVoucher();
   EXPECT_EQ(m_window->Signature(1), "王主管");
+}
+
+// 打印设置 over a typed 每页行数 not saved: 退出 and the close box each ask
+// before the typing goes, and 否 keeps the dialog with it; saved, 退出
+// closes unasked.
+TEST_F(VoucherWindowTest, PrintSettingsAskBeforeTypedSettingsGo) {
+  const std::string ini = m_unit + "\\vedi.ini";
+  VoucherPrintSettingsWindow w(ini, "记帐凭证");
+  QWidget* form = win::WidgetOf(w.Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  QWidget* rows = win::WidgetOf(w.Form().Find("每页行")->Handle());
+  rows->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(rows, Qt::Key_End);
+  QTest::keyClick(rows, Qt::Key_Backspace);
+  QTest::keyClicks(rows, "8");
+  ASSERT_TRUE(w.HasUnsavedEdits());
+  const std::vector<std::function<void()>> closes = {[&] { w.ExitClicked(); }, [&] { form->close(); }};
+  for (const auto& close : closes) {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxNo);
+    close();
+    win::PumpMessages();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(uikit::DropEditsQuestion)}));
+    EXPECT_TRUE(form->isVisible());
+  }
+  win::ModalScript script;
+  script.Reply(0);
+  w.SaveClicked();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"完成"}));
+  EXPECT_FALSE(w.HasUnsavedEdits());
+  w.ExitClicked();
+  win::PumpMessages();
+  EXPECT_EQ(Said(script).size(), 1u);
+  EXPECT_FALSE(form->isVisible());
 }
 
 // A point typed into the 日 box stays with the digit after it, and 修改
