@@ -1171,6 +1171,29 @@ TEST_F(OlderStoreTest, ADemoDatabaseSaidFailedKeepsTheOlderStore) {
   EXPECT_FALSE(fs::Exists(Path("qlk.old")).There());
 }
 
+// Killed at every file change and at random moments, a demo database over
+// that folder leaves, once the program starts again (its recovery, then the
+// put-back of a load cut short), the tables with the older store, or the
+// load whole with the store of the books as they were: never the older
+// store gone while the tables are as before.
+TEST_F(OlderStoreTest, EveryKillOfADemoDatabaseLeavesTheTablesWithTheirStore) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    std::mt19937 random(5);
+    return LoadDemoDatabase(Db(), FullDemoMode, random, [] { return shell::Outcome::Success(); }).ok;
+  };
+  check.recover = [] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome put = RecoverInterruptedDemoDatabase();
+    ASSERT_TRUE(put.ok) << put.message;
+  };
+  check.snapshot = [this] { return State(); };
+  check.randomKills = 5;
+  check.rollBackLevels = 1;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
 // A demo database cut short after its store took the place of the older
 // one (the mark standing, the older store aside in qlk.old): its put-back,
 // killed at every file change and at random moments, with the start's own
