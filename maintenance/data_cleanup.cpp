@@ -42,58 +42,76 @@ shell::Outcome BackupFailedOutcome(std::string_view why) {
 // restore is kept ("#" stands in no table name).
 constexpr char AsideSuffix[] = "#old";
 
-// Copies the folders into a fresh qlk.new and puts it in the place of qlk.
-// The copy is the way back from what follows (the demo or blank database),
-// so the swap is one change set journalled in the program folder: a kill at
-// any moment leaves the store as it was, or the new one, never no store.
-// Makes the clean-up store anew from `folders`, stamped (cleanup_store.h)
-// before it takes its place: the token of its stamp when done, else why not
-// (the failing call's own reason: a file change's, or the change set's).
-Result<std::string> RefreshCleanupStore(const std::vector<std::string>& folders) {
+// The clean-up store is the way back from a blank or demo database, and the
+// store standing before it (the way back from the last one) is part of what
+// the routine changes: a new store is made whole in qlk.new, then takes the
+// place of qlk inside the routine's change, the older store renamed aside to
+// qlk.old, which stays until the routine's commit point and goes back with
+// the rest when the routine fails (by its roll-back, or by the put-back of a
+// demo database). Only once the routine is kept does qlk.old go; one left
+// then is a leftover the next start sweeps (never while a demo database's
+// mark stands, which may have it put back).
+
+std::string FileFailure() {
+  const std::string why = fs::LastFileError();
+  return why.empty() ? std::string("系统没有说明原因") : why;
+}
+
+// Makes qlk.new afresh as a copy of `folders`, stamped (cleanup_store.h):
+// the token of its stamp, else why not (the failing call's own reason).
+// Run inside a change begun in the program folder, whose Begin rolled back
+// a swap cut short: what is left then of qlk.new or qlk.old is a leftover.
+Result<std::string> MakeNewCleanupStore(const std::vector<std::string>& folders) {
+  const std::string fresh = fs::InProgramFolder(fs::CleanupStoreNewFolderName);
+  using Answer = Result<std::string>;
+  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(fs::InProgramFolder(fs::CleanupStoreOldFolderName)) ||
+      !fs::CreateFolder(fresh))
+    return Answer::Failed(FileFailure());
+  if (std::string failed; !BackupDataFolders(folders, fs::ProgramFolder(), fresh, &failed)) {
+    fs::DeleteFolder(fresh);
+    return Answer::Failed(failed.empty() ? FileFailure() : failed);
+  }
+  const Result<std::string> token = StampCleanupStore(fresh);
+  if (!token) fs::DeleteFolder(fresh);
+  return token;
+}
+
+// Puts qlk.new in the place of qlk inside `change` (journalled in the
+// program folder), the older store, when one stands, renamed aside to
+// qlk.old: "" when done, else why not (a store that cannot be looked at is
+// never replaced unseen).
+std::string SwapInNewCleanupStore(store::ChangeSet& change) {
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const std::string fresh = fs::InProgramFolder(fs::CleanupStoreNewFolderName);
   const std::string old = fs::InProgramFolder(fs::CleanupStoreOldFolderName);
-  const auto fileFailure = [] {
-    const std::string why = fs::LastFileError();
-    return why.empty() ? std::string("系统没有说明原因") : why;
-  };
-  using Answer = Result<std::string>;
-  store::ChangeSet change;
-  // Begin first: it rolls back a swap cut short before anything here is
-  // removed; what is left then of qlk.new or qlk.old is a leftover.
-  if (!change.Begin(fs::ProgramFolder())) return Answer::Failed(change.LastError());
-  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh))
-    return Answer::Failed(fileFailure());
-  if (std::string failed; !BackupDataFolders(folders, fs::ProgramFolder(), fresh, &failed)) {
-    fs::DeleteFolder(fresh);
-    return Answer::Failed(failed.empty() ? fileFailure() : failed);
-  }
-  const Result<std::string> token = StampCleanupStore(fresh);
-  if (!token) {
-    fs::DeleteFolder(fresh);
-    return token;
-  }
+  const fs::Look standing = fs::FolderExists(storeFolder);
+  if (standing.Failed()) return standing.Why();
   std::string why;
   const auto step = [&](bool done, bool ofTheChange) {
-    if (!done && why.empty()) why = ofTheChange ? change.LastError() : fileFailure();
+    if (!done && why.empty()) why = ofTheChange ? change.LastError() : FileFailure();
     return done;
   };
-  // A store that cannot be looked at is never replaced unseen.
-  const fs::Look standing = fs::FolderExists(storeFolder);
-  if (standing.Failed()) why = standing.Why();
-  const bool swapped = !standing.Failed() &&
-                       (standing.NotThere() || (step(change.EnlistRename(storeFolder, old), true) &&
+  const bool swapped = (standing.NotThere() || (step(change.EnlistRename(storeFolder, old), true) &&
                                                 step(fs::RenameFile(storeFolder, old), false))) &&
                        step(change.EnlistRename(fresh, storeFolder), true) &&
-                       step(fs::RenameFile(fresh, storeFolder), false) && step(change.Commit(), true);
-  if (!swapped) {
-    // A roll-back that fails keeps its journal: the next start finishes it,
-    // and until then qlk.new is the way to the new copy.
-    if (change.RollBack()) fs::DeleteFolder(fresh);
-    return Answer::Failed(why.empty() ? std::string("系统没有说明原因") : why);
+                       step(fs::RenameFile(fresh, storeFolder), false);
+  if (swapped) return {};
+  return why.empty() ? std::string("系统没有说明原因") : why;
+}
+
+// After a routine that swapped in a new store ended: kept, the older store
+// goes ("" when it did, else what is left for the next start); failed and
+// put back whole, the new copy in qlk.new goes (one left is swept by the
+// next start, as is one while a roll-back is left to it).
+std::string RetireStoreAside(bool kept) {
+  const std::string folder =
+      fs::InProgramFolder(kept ? fs::CleanupStoreOldFolderName : fs::CleanupStoreNewFolderName);
+  if (!kept) {
+    if (!store::HasInterruptedChange(fs::ProgramFolder())) fs::DeleteFolder(folder);
+    return {};
   }
-  fs::DeleteFolder(old);
-  return token;
+  if (fs::DeleteFolder(folder)) return {};
+  return fs::ShownPath(folder) + " 未能删除（" + FileFailure() + "），下次启动时清理";
 }
 
 // Whether a folder is missing or holds nothing; a look or a listing that
@@ -164,17 +182,19 @@ fs::Listing ListFolderFiles(std::string_view folder, std::string_view patterns, 
   return fs::Listing::Of(std::move(result));
 }
 
-shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
-                                 std::string_view success, const std::vector<std::string>& discarded) {
+namespace {
+
+// Flags every record of every table (*.edb) of `folders` (names in the
+// program folder) and their sub-folders deleted inside `change`, notes the
+// files `discarded` to go once it is kept, and commits it: `success`, or the
+// failure, the change rolled back.
+shell::Outcome EmptyTablesIn(FillChange& change, const std::vector<std::string>& folders,
+                             const shell::PasswordEntry& databasePassword, const std::vector<std::string>& discarded,
+                             std::string_view success) {
   store::OpenOptions options;
   options.password = shell::DecipherPassword(databasePassword);
-  std::vector<std::string> programFolders;
-  for (const std::string& name : folders) programFolders.push_back(fs::InProgramFolder(name));
-  // One change set over every table: a table that cannot be emptied leaves
-  // all of them as they were.
-  FillChange change("清理失败");
-  if (shell::Outcome begun = change.Begin(programFolders); !begun) return begun;
-  for (const std::string& folder : programFolders) {
+  for (const std::string& name : folders) {
+    const std::string folder = fs::InProgramFolder(name);
     // A table a failed listing did not show would keep its records while
     // the clean-up said done.
     const fs::Listing tables = ListFolderFiles(folder, "*.edb", true);
@@ -189,6 +209,19 @@ shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const 
     if (shell::Outcome noted = change.DiscardAfterCommit(path); !noted) return noted;
   }
   return change.Commit(success);
+}
+
+}  // namespace
+
+shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword,
+                                 std::string_view success, const std::vector<std::string>& discarded) {
+  std::vector<std::string> programFolders;
+  for (const std::string& name : folders) programFolders.push_back(fs::InProgramFolder(name));
+  // One change set over every table: a table that cannot be emptied leaves
+  // all of them as they were.
+  FillChange change("清理失败");
+  if (shell::Outcome begun = change.Begin(programFolders); !begun) return begun;
+  return EmptyTablesIn(change, folders, databasePassword, discarded, success);
 }
 
 fs::Listing PayrollPatternFiles() {
@@ -245,14 +278,17 @@ std::string MakeWorkFolder(const std::string& work, const std::vector<std::strin
 // changes.
 PutBack PutBackDemoFolders(std::string_view token) {
   store::CloseAllTables();
-  const auto fileFailure = [] {
-    const std::string why = fs::LastFileError();
-    return why.empty() ? std::string("系统没有说明原因") : why;
-  };
+  const auto fileFailure = FileFailure;
   // A stamp that could not be read is no refusal: the next start reads it.
   if (const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token); !usable)
     return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
+  // The store the load set aside goes back with the folders; a link there is
+  // none of the program's, and is never moved into qlk.
+  const std::string older = fs::InProgramFolder(fs::CleanupStoreOldFolderName);
+  if (const fs::Look link = fs::LinkStandsAt(older); !link.NotThere())
+    return {link.Failed() ? PutBack::Failed : PutBack::Refused,
+            link.Failed() ? link.Why() : fs::ShownPath(older) + " 是一个链接，程序不经链接读写（请把它移出程序目录）"};
   const std::string work = fs::InProgramFolder(fs::CleanupRestoreFolderName);
   const std::string staged = fs::JoinPath(work, "new"), aside = fs::JoinPath(work, "old");
   store::ChangeSet change;
@@ -281,6 +317,16 @@ PutBack PutBackDemoFolders(std::string_view token) {
     swapped = !there.Failed() && (there.NotThere() || move(live, fs::JoinPath(aside, name))) &&
               move(fs::JoinPath(staged, name), live);
     if (!swapped) break;
+  }
+  // The older store, kept aside by the load until its commit point, takes
+  // its place again; the load's own store (the data as now put back) goes
+  // with the live folders. With none aside (a load before the older store
+  // was kept, or one over no store), the load's store stays.
+  if (swapped) {
+    const fs::Look kept = fs::FolderExists(older);
+    if (kept.Failed()) why = kept.Why();
+    swapped = !kept.Failed() && (kept.NotThere() || (move(storeFolder, fs::JoinPath(aside, fs::CleanupStoreFolderName)) &&
+                                                     move(older, storeFolder)));
   }
   swapped = swapped && move(DemoDatabaseMark(), fs::JoinPath(aside, fs::DemoDatabaseMarkName));
   if (!swapped || !change.Commit()) {
@@ -313,6 +359,53 @@ shell::Outcome PutBackRefused(std::string_view why) {
                                  shell::ErrorIcon);
 }
 
+// What a routine refused for a link standing at `path` says: nothing is
+// done through it, nor is it replaced, and the user moves it away.
+shell::Outcome LinkRefused(std::string_view what, const std::string& path, std::string_view work) {
+  return shell::Outcome::Failure(std::string(what) + fs::ShownPath(path) + " 是一个链接，程序不经链接读写：没有" +
+                                     std::string(work) + "，数据没有改变。请把它移出程序目录，再" + std::string(work),
+                                 shell::WarningIcon);
+}
+
+// Before a routine that swaps whole data folders (the demo database, whose
+// put-back takes the folders back whole from the store): a link standing in
+// one of `folders` (a unit folder led elsewhere, a table file, one that
+// leads nowhere) would come back as a real folder or file, or not at all.
+// Refused before anything changes, the link named as the link rule names
+// it; a look that fails is said with the disk's reason, never as a link.
+shell::Outcome NoLinkInFolders(const std::vector<std::string>& folders, std::string_view work) {
+  const auto unlooked = [&](const std::string& why) {
+    return shell::Outcome::Failure(std::string(work) + "失败：" + why + "；数据没有改变", shell::ErrorIcon);
+  };
+  for (const std::string& name : folders) {
+    const std::string top = fs::InProgramFolder(name);
+    std::vector<std::string> paths{top};
+    const fs::Look there = fs::FolderExists(top);
+    if (there.Failed()) return unlooked(there.Why());
+    if (there.There()) {
+      const fs::Listing subs = ListSubFolders(top);
+      const fs::Listing files = ListFolderFiles(top, {}, true);
+      if (subs.Failed() || files.Failed()) return unlooked(subs.Failed() ? subs.Why() : files.Why());
+      paths.insert(paths.end(), subs.Names().begin(), subs.Names().end());
+      paths.insert(paths.end(), files.Names().begin(), files.Names().end());
+      // A link that leads nowhere is listed as neither.
+      std::vector<std::string> folderPaths{top};
+      folderPaths.insert(folderPaths.end(), subs.Names().begin(), subs.Names().end());
+      for (const std::string& folder : folderPaths) {
+        const fs::Listing others = fs::ListOtherEntries(folder);
+        if (others.Failed()) return unlooked(others.Why());
+        for (const std::string& other : others.Names()) paths.push_back(fs::JoinPath(folder, other));
+      }
+    }
+    for (const std::string& path : paths) {
+      const fs::Look link = fs::LinkStandsAt(path);
+      if (link.Failed()) return unlooked(link.Why());
+      if (link.There()) return LinkRefused("", path, work);
+    }
+  }
+  return shell::Outcome::Success();
+}
+
 // Before a new store takes the place of qlk (演示数据库, 空白数据库): the
 // store standing there goes only when it is empty, or whole and this
 // folder's own (the last clean-up's way back, which the new one replaces).
@@ -326,11 +419,7 @@ shell::Outcome StoreMayBeReplaced(std::string_view work) {
   // never moved aside unsaid for a new store.
   const fs::Look link = fs::LinkStandsAt(fs::InProgramFolder(fs::CleanupStoreFolderName));
   if (link.Failed()) return shell::Outcome::Failure(failed + link.Why() + "；数据没有改变", shell::ErrorIcon);
-  if (link.There())
-    return shell::Outcome::Failure("清理库 " + fs::ShownPath(fs::InProgramFolder(fs::CleanupStoreFolderName)) +
-                                       " 是一个链接，程序不经链接读写：没有" + std::string(work) +
-                                       "，数据没有改变。请把它移出程序目录，再" + std::string(work),
-                                   shell::WarningIcon);
+  if (link.There()) return LinkRefused("清理库 ", fs::InProgramFolder(fs::CleanupStoreFolderName), work);
   const fs::Look empty = EmptyFolder(fs::InProgramFolder(fs::CleanupStoreFolderName));
   if (empty.Failed()) return shell::Outcome::Failure(failed + empty.Why() + "；数据没有改变", shell::ErrorIcon);
   if (empty.There()) return shell::Outcome::Success();
@@ -345,6 +434,25 @@ shell::Outcome StoreMayBeReplaced(std::string_view work) {
                                    shell::WarningIcon);
   return shell::Outcome::Failure(kept + "请先把 qlk 目录移出程序目录另行保存，再" + std::string(work),
                                  shell::WarningIcon);
+}
+
+// What 清理库恢复 takes from a store: the folders its stamp lists that the
+// restore changes, and exactly the files the stamp lists in them. The
+// question counts this, and this is what moves: a file the stamp does not
+// list (put into qlk since) is none of the store's, and stays where it is.
+CleanupStoreStamp RestorablePart(const CleanupStoreStamp& stamp) {
+  const std::vector<std::string> restorable = CleanupRestoreFolders();
+  const auto taken = [&](const std::vector<std::string>& folders, const std::string& name) {
+    return std::find(folders.begin(), folders.end(), name) != folders.end();
+  };
+  CleanupStoreStamp part{stamp.token, {}, stamp.savedAt, {}};
+  for (const std::string& name : stamp.folders) {
+    if (taken(restorable, name)) part.folders.push_back(name);
+  }
+  for (const std::string& file : stamp.files) {
+    if (taken(part.folders, text::SplitText(file, "\\").front())) part.files.push_back(file);
+  }
+  return part;
 }
 
 // 清理库恢复's judgement of the store: usable when whole and this folder's,
@@ -362,7 +470,7 @@ Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_vi
     usable = UsableCleanupStore({}, {}, StoreOwner::AnyFolder);
     if (usable && !ask) usable = Judged<CleanupStoreStamp>::Foreign(whose);
     if (usable &&
-        !ask("清理库 qlk 中的数据（" + CleanupStoreShown(*usable.value) + "）不能确认属于这个程序目录（" + whose +
+        !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) + "）不能确认属于这个程序目录（" + whose +
              "）。恢复后，程序目录中现在的数据换到清理库中，可以再按 清理库恢复 换回。一定要用它恢复吗？")) {
       said = shell::Outcome::Failure("没有恢复，数据没有改变", shell::InformationIcon);
       return Judged<CleanupStoreStamp>::Refused(said.message);
@@ -409,14 +517,25 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (shell::Outcome may = StoreMayBeReplaced("加载演示数据"); !may) return may;
-  const Result<std::string> token = RefreshCleanupStore(DemoDatabaseFolders());
+  if (shell::Outcome plain = NoLinkInFolders(DemoDatabaseFolders(), "加载演示数据"); !plain) return plain;
+  // The store of the data as they are takes the place of qlk (the older one
+  // aside in qlk.old) and the mark naming it appears in one change: a kill
+  // before its commit leaves neither, and the next start sweeps the copy.
+  // The mark's removal is then the load's commit point: a kill before it
+  // leaves it, and the next start puts the data and the older store back.
+  store::ChangeSet change;
+  if (!change.Begin(fs::ProgramFolder())) return BackupFailedOutcome(change.LastError());
+  const Result<std::string> token = MakeNewCleanupStore(DemoDatabaseFolders());
   if (!token) return BackupFailedOutcome(token.error());
-  // The mark, naming the store just made, is written before the first data
-  // file changes and removed once the last step is kept: its removal is the
-  // load's commit point. A kill in between leaves it, and the next start
-  // puts the data back from that store.
-  if (const Status marked = WriteDemoDatabaseMark(*token); !marked)
-    return shell::Outcome::Failure("演示数据加载失败：" + marked.error + "；数据没有改变", shell::ErrorIcon);
+  std::string why = SwapInNewCleanupStore(change);
+  if (why.empty() && !change.EnlistNewFile(DemoDatabaseMark())) why = change.LastError();
+  if (const Status marked = why.empty() ? WriteDemoDatabaseMark(*token) : Status::Ok(); !marked) why = marked.error;
+  if (!why.empty() || !change.Commit()) {
+    const std::string failure = "演示数据加载失败：" + (why.empty() ? change.LastError() : why);
+    const std::string failed = store::RollBackAfterFailure(change, failure);
+    (void)RetireStoreAside(false);
+    return shell::Outcome::Failure(failed == failure ? failed + "；数据没有改变" : failed, shell::ErrorIcon);
+  }
   const auto failed = [&](std::string message) { return DemoDatabaseFailed(std::move(message), *token); };
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return failed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
@@ -428,7 +547,10 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
   if (!fs::DeleteFile(DemoDatabaseMark()))
     return failed("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(DemoDatabaseMark()));
   // What the kept steps left for the next start is said beside the success.
-  return shell::Outcome::Success(store::KeptText("加载完成", done.message));
+  std::string left = done.message;
+  if (const std::string older = RetireStoreAside(true); !older.empty())
+    left += (left.empty() ? "" : "；") + older;
+  return shell::Outcome::Success(store::KeptText("加载完成", left));
 }
 
 shell::Outcome RecoverInterruptedDemoDatabase() {
@@ -495,33 +617,42 @@ shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   const fs::Listing payrollWork = PayrollPatternFiles();
   if (payrollWork.Failed())
     return shell::Outcome::Failure("清理失败：" + payrollWork.Why() + "；数据没有改变", shell::ErrorIcon);
-  if (const Result<std::string> made = RefreshCleanupStore(BlankDatabaseFolders()); !made)
-    return BackupFailedOutcome(made.error());
-  // The tables emptied and the payroll work files removed are one change: a
-  // file the commit could not remove is said beside the success.
-  return EmptyFolderTables(BlankDatabaseFolders(), databasePassword, "清理完成", payrollWork.Names());
+  // The new store taking the place of qlk (the older one aside), the tables
+  // emptied and the payroll work files removed are one change: a failure or
+  // a kill before its commit leaves the older store with the tables; a file
+  // the commit could not remove is said beside the success.
+  shell::Outcome done;
+  {
+    std::vector<std::string> folders{fs::InProgramFolder(fs::CleanupStoreFolderName)};
+    for (const std::string& name : BlankDatabaseFolders()) folders.push_back(fs::InProgramFolder(name));
+    FillChange change("清理失败");
+    if (shell::Outcome begun = change.Begin(folders); !begun) return begun;
+    if (const Result<std::string> made = MakeNewCleanupStore(BlankDatabaseFolders()); !made)
+      return BackupFailedOutcome(made.error());
+    if (const std::string why = SwapInNewCleanupStore(change.Change()); !why.empty())
+      done = change.Failed(why);
+    else
+      done = EmptyTablesIn(change, BlankDatabaseFolders(), databasePassword, payrollWork.Names(), "清理完成");
+  }
+  const std::string older = RetireStoreAside(done.ok);
+  if (!done.ok || older.empty()) return done;
+  return shell::Outcome::Success(store::KeptText(done.message, older));
 }
 
 namespace {
 
-// What the store holds of the folders its stamp lists, relative to the
-// program folder: the folders taken from it, and the files and sub-folders
-// each saved state has. "" when listed whole, else why not: a file the
-// listing missed would be set aside from the data as one the saved state
-// lacks.
+// What the store holds of the folders it gives back (RestorablePart),
+// relative to the program folder: the folders taken from it, the files each
+// saved state has (as its stamp lists them), and its sub-folders. "" when
+// listed whole, else why not.
 struct SavedState {
   std::vector<std::string> folders;
   std::set<std::string> files, subFolders;
 };
-std::string ListSavedState(const std::string& storeFolder, const CleanupStoreStamp& stamp, SavedState& saved) {
-  const std::vector<std::string> restorable = CleanupRestoreFolders();
-  for (const std::string& name : stamp.folders) {
-    if (std::find(restorable.begin(), restorable.end(), name) != restorable.end()) saved.folders.push_back(name);
-  }
+std::string ListSavedState(const std::string& storeFolder, const CleanupStoreStamp& taken, SavedState& saved) {
+  saved.folders = taken.folders;
+  saved.files.insert(taken.files.begin(), taken.files.end());
   const auto relative = [&](const std::string& path) { return path.substr(storeFolder.size() + 1); };
-  const fs::Listing files = ListFolderFiles(storeFolder, {}, true);
-  if (files.Failed()) return files.Why();
-  for (const std::string& path : files.Names()) saved.files.insert(relative(path));
   for (const std::string& name : saved.folders) {
     const fs::Listing subs = ListSubFolders(fs::JoinPath(storeFolder, name));
     if (subs.Failed()) return subs.Why();
@@ -550,8 +681,9 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   shell::Outcome refused;
   const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, refused);
   if (!usable) return refused;
+  const CleanupStoreStamp taken = RestorablePart(*usable.value);
   SavedState saved;
-  if (const std::string why = ListSavedState(storeFolder, *usable.value, saved); !why.empty())
+  if (const std::string why = ListSavedState(storeFolder, taken, saved); !why.empty())
     return shell::Outcome::Failure("恢复失败：" + why + "。数据没有改变。", shell::ErrorIcon);
   // The moves below are one change set journalled in the program folder
   // (it holds the data folders and the store), which the start-up recovers
@@ -610,18 +742,35 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     if (paths.Failed()) why = paths.Why();
     return !paths.Failed();
   };
-  const auto moveTree = [&](const std::string& source, const std::string& target) {
+  // A file moves over its namesake, which steps aside.
+  const auto moveOver = [&](const std::string& from, const std::string& to) {
+    const fs::Look there = fs::FileExists(to);
+    if (there.Failed()) {
+      why = there.Why();
+      return false;
+    }
+    return (!there.There() || setAside(to)) && move(from, to);
+  };
+  // The data as they were go into the store. A file standing there still is
+  // none its stamp lists (those have moved out): neither the store's to
+  // replace nor the restore's to discard, it is named and the restore
+  // refused.
+  const auto moveIntoStore = [&] {
     fs::Listing paths = fs::Listing::Of({});
-    if (!listed(source, paths)) return false;
+    if (!listed(scratch, paths)) return false;
     for (const std::string& path : paths.Names()) {
-      if (fs::FileName(path) == CleanupStoreStampName && fs::ParentFolder(path) == source) continue;
-      const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
-      const fs::Look there = fs::FileExists(to);
+      if (fs::FileName(path) == CleanupStoreStampName && fs::ParentFolder(path) == scratch) continue;
+      const std::string relative = relativeTo(scratch, path);
+      const std::string to = fs::JoinPath(storeFolder, relative);
+      const fs::Look there = fs::Exists(to);
       if (there.Failed()) {
         why = there.Why();
         return false;
       }
-      if (there.There() && !setAside(to)) return false;
+      if (there.There()) {
+        why = "清理库中的 " + relative + " 不是其标记 qlk.stamp 列出的文件，恢复会占用它的位置（请把它移出程序目录）";
+        return false;
+      }
       if (!move(path, to)) return false;
     }
     return true;
@@ -641,9 +790,11 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     }
     return true;
   };
+  // Exactly the files the stamp lists (and the question counted) move out
+  // of the store.
   const auto moveSavedFolders = [&] {
-    for (const std::string& name : savedFolders) {
-      if (!moveTree(fs::JoinPath(storeFolder, name), fs::InProgramFolder(name))) return false;
+    for (const std::string& file : taken.files) {
+      if (!moveOver(fs::JoinPath(storeFolder, file), fs::InProgramFolder(file))) return false;
     }
     return true;
   };
@@ -666,7 +817,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     const std::string stamp = fs::JoinPath(storeFolder, CleanupStoreStampName);
     return setAside(stamp) && move(fs::JoinPath(scratch, CleanupStoreStampName), stamp);
   };
-  if (!moveSavedFolders() || !setAsideUnsaved() || !moveTree(scratch, storeFolder) || !swapStamps() ||
+  if (!moveSavedFolders() || !setAsideUnsaved() || !moveIntoStore() || !swapStamps() ||
       !change.Commit()) {
     // Said as the restore of an archive says it: what failed, then where
     // the data are.

@@ -5,13 +5,17 @@
 // database changed. Each of them first copies every folder it will change
 // into a fresh store qlk.new and replaces qlk with it only when the copy is
 // complete, so a failed copy leaves the previous generation and the data as
-// they were ("备份失败，请重新操作").
+// they were ("备份失败，请重新操作"). The previous generation is part of what
+// the routine changes: set aside as qlk.old inside its change, it stays until
+// the routine's commit point and comes back with the rest when the routine
+// fails (or is killed: the next start puts it back); kept, it goes.
 //   demo database:  gzk, hsk, rsk, spk (the folders of ys) and gyk, khk, tck
 //   blank database: gzk, hsk, rsk, spk
 // 清理库恢复 saves the folders it may change (cgk cwk gyk gzk hsk khk rsk
-// spk tck xsk) in lsbf, then moves each file of qlk over its namesake in the
-// data folders and each file of lsbf into qlk, so a second restore switches
-// back; the moves are one change set journalled in lsk, so a failure or a
+// spk tck xsk) in lsbf, then moves each file its stamp lists (the files its
+// question counts; one put into qlk since stays there) over its namesake in
+// the data folders and each file of lsbf into qlk, so a second restore
+// switches back; the moves are one change set journalled in the program folder, so a failure or a
 // kill leaves the data and the store as they were. A missing store, or one
 // that does not hold what its stamp lists (cleanup_store.h), is refused.
 //
@@ -73,7 +77,12 @@ fs::Listing PayrollPatternFiles();
 // the window then ends the program, so that nobody works over data the next
 // start replaces. A kill leaves the mark, and the next start puts the data
 // back (RecoverInterruptedDemoDatabase). So the data are never left half
-// loaded for anyone to work on.
+// loaded for anyone to work on. The store that stood before the load is set
+// aside as qlk.old in the change that writes the mark, and every put-back
+// brings it back into qlk. A link standing in one of the folders the load
+// changes (hsk\1001 led elsewhere) refuses the load before anything
+// changes, named: the put-back takes the folders back whole, and the link
+// would come back a real folder.
 // `generate` runs the generator (the window passes its generator window);
 // empty: GenerateDemoData directly.
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
@@ -107,7 +116,8 @@ shell::Outcome RecoverInterruptedDemoDatabase();
 // it lists) or cannot look at: said with the way to those data
 // (清理库恢复, or moving qlk out of the program folder).
 // The blank database: "清理完成". The payroll work files of gzk
-// (PayrollPatternFiles) go with the emptied tables, in their change.
+// (PayrollPatternFiles) go with the emptied tables, and the new store takes
+// the place of qlk (the older one aside until the commit), in their change.
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
 // 清理库恢复: "恢复成功！". Only a store that holds what it is to put back
 // (UsableCleanupStore: its stamp whole, every file it lists there, no link)

@@ -42,6 +42,10 @@ class FillChange {
   // point the routine is done); for an empty `success`, what is left alone
   // ("" when nothing is), for the caller to say beside its own success.
   shell::Outcome Commit(std::string_view success = {});
+  // The change itself, for a step of the routine's own that joins it (the
+  // clean-up store swapped in by the blank database); its failure is said
+  // through Failed.
+  store::ChangeSet& Change() { return m_change; }
   // A failed step's answer: the failure word and why ("演示数据加载失败：…"),
   // the change rolled back.
   shell::Outcome Failed(std::string why);

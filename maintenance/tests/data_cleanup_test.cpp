@@ -837,11 +837,14 @@ TEST_F(CleanupStoreRestoreKillTest, ADiskFailingPastTheCommitPointSaysTheRestore
 }
 
 // The store is the way back from a blank or demo database: the copy taken
-// first replaces the store in one change set, so a kill at any moment of a
-// blank database leaves, after the next start, the store as it was or the
-// new copy whole, never no store (or half of one). The data files here are
-// no tables, so the emptying after the copy fails; the copy is what counts.
+// first replaces the store in the change that empties the tables, so a kill
+// at any moment of a blank database leaves, after the next start, the store
+// as it was or the new copy whole, never no store (or half of one).
 TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheNewCopy) {
+  // The data files here are no tables: named as none, the blank database has
+  // nothing to empty and goes through (a failed one keeps the old store).
+  for (const char* path : {"hsk\\1001\\pz.edb", "hsk\\1001\\zzkm.edb", "gzk\\gzjl.edb", "rsk\\added.edb"})
+    ASSERT_TRUE(fs::RenameFile(m_folder / path, m_folder / (std::string(path) + ".txt")));
   const auto storeState = [this] {
     std::string all;
     for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true).Names())
@@ -1050,5 +1053,228 @@ TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwit
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\spk\\spzl.edb"), "goods then");
 }
 
+
+// A store's files with their contents (its stamp without its token and the
+// time it was made), and whatever stands at qlk.old.
+std::string StoreDump(const std::string& program) {
+  std::string all;
+  for (const char* store : {"qlk", "qlk.old"}) {
+    for (const std::string& path : ListFolderFiles(fs::JoinPath(program, store), {}, true).Names())
+      all += path.substr(program.size()) + "=" + Contents(path) + "\n";
+  }
+  return all;
+}
+
+// Every table of the folders a demo or blank database changes, with its live
+// records, then the clean-up store.
+std::string BooksAndStore(const std::string& program, const shell::PasswordEntry& db) {
+  std::string all;
+  for (const std::string& folder : DemoDatabaseFolders()) {
+    for (const std::string& path : ListFolderFiles(fs::JoinPath(program, folder), "*.edb", true).Names()) {
+      shell::BookTable opened = shell::OpenBookTable(path, db);
+      all += path + "\n" + (opened ? yj::testing::LiveRecords(opened.table()) : "does not open: " + opened.error());
+    }
+  }
+  return all + StoreDump(program);
+}
+
+// A folder whose store qlk holds the books an earlier 大清理 kept (the
+// vouchers of unit 1001), while the live books have moved on since (a line
+// added after it). Every routine that replaces the store keeps that one
+// until its commit point: said failed, qlk holds those vouchers still.
+class OlderStoreTest : public BlankDatabaseDiskFailureTest {
+ protected:
+  void SetUp() override {
+    BlankDatabaseDiskFailureTest::SetUp();
+    ASSERT_GT(Open("hsk\\1001\\pz.edb").RecordCount(), 0);
+    const shell::Outcome kept = MakeBlankDatabase(Db());
+    ASSERT_TRUE(kept.ok) << kept.message;
+    {
+      store::Table pz = Open("hsk\\1001\\pz.edb");
+      ASSERT_TRUE(pz.AddBlankRecord() && pz.Close()) << pz.LastError();
+    }
+    store::CloseAllTables();
+    m_kept = fs::ReadFile(Path("qlk\\hsk\\1001\\pz.edb")).value_or("");
+    ASSERT_NE(m_kept, "");
+  }
+  std::string State() const { return BooksAndStore(m_folder.Path(), Db()); }
+  std::string m_kept;  // the older store's voucher table, as it stands
+};
+
+// The disk refusing one call at each call of a 大清理 (the blank database)
+// over that folder, then working: said failed, the tables and the older
+// store are as before at the next start; said done, the store is the copy
+// of the books as they were, the older one gone.
+TEST_F(OlderStoreTest, ABlankDatabaseSaidFailedKeepsTheOlderStore) {
+  yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    const shell::Outcome done = MakeBlankDatabase(Db());
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = [this] { return State(); };
+  yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  // Done on a sound disk: the older store goes, the copy takes its place.
+  ASSERT_TRUE(MakeBlankDatabase(Db()).ok);
+  EXPECT_NE(fs::ReadFile(Path("qlk\\hsk\\1001\\pz.edb")).value_or(""), m_kept);
+  EXPECT_FALSE(fs::Exists(Path("qlk.old")).There());
+}
+
+// Killed at every file change and at random moments, a 大清理 over that
+// folder leaves, once the program starts again, the tables with the older
+// store, or the tables emptied with the new one: never the tables as before
+// with the older store gone.
+TEST_F(OlderStoreTest, EveryKillOfABlankDatabaseLeavesTheTablesWithTheirStore) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] { return MakeBlankDatabase(Db()).ok; };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = [this] { return State(); };
+  check.randomKills = 10;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
+// The disk refusing one call of a demo database (演示数据库) over that
+// folder, at calls spread over all of them, then working: said failed
+// ("…数据没有改变" or "…数据已恢复原样"), the tables and the older store are
+// as before at the next start; said done, the store is the books as they
+// were before the load. The generator is left out: the store is made and
+// put back around it alike.
+TEST_F(OlderStoreTest, ADemoDatabaseSaidFailedKeepsTheOlderStore) {
+  const auto load = [this] {
+    std::mt19937 random(5);
+    return LoadDemoDatabase(Db(), FullDemoMode, random, [] { return shell::Outcome::Success(); });
+  };
+  yj::testing::DiskFailureCheck check;
+  check.refuseLooks = true;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    const shell::Outcome done = load();
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  check.recover = [] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome put = RecoverInterruptedDemoDatabase();
+    ASSERT_TRUE(put.ok) << put.message;
+  };
+  check.snapshot = [this] { return State(); };
+  check.lastSteps = 0;  // the disk failing once only
+  const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
+  ASSERT_EQ(out.error, "");
+  EXPECT_GT(out.onceRun, 0);
+  for (const std::string& fault : out.faults) ADD_FAILURE() << fault;
+  const shell::Outcome loaded = load();
+  ASSERT_TRUE(loaded.ok) << loaded.message;
+  EXPECT_NE(fs::ReadFile(Path("qlk\\hsk\\1001\\pz.edb")).value_or(""), m_kept);
+  EXPECT_FALSE(fs::Exists(Path("qlk.old")).There());
+}
+
+// Killed at every file change and at random moments, a demo database over
+// that folder leaves, once the program starts again (its recovery, then the
+// put-back of a load cut short), the tables with the older store, or the
+// load whole with the store of the books as they were: never the older
+// store gone while the tables are as before.
+TEST_F(OlderStoreTest, EveryKillOfADemoDatabaseLeavesTheTablesWithTheirStore) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    std::mt19937 random(5);
+    return LoadDemoDatabase(Db(), FullDemoMode, random, [] { return shell::Outcome::Success(); }).ok;
+  };
+  check.recover = [] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome put = RecoverInterruptedDemoDatabase();
+    ASSERT_TRUE(put.ok) << put.message;
+  };
+  check.snapshot = [this] { return State(); };
+  check.randomKills = 5;
+  check.rollBackLevels = 1;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
+// A demo database cut short after its store took the place of the older
+// one (the mark standing, the older store aside in qlk.old): its put-back,
+// killed at every file change and at random moments, with the start's own
+// recovery after each kill, leaves the folders as the load left them with
+// both stores, or as the store held them with the older store back in qlk.
+TEST_F(CleanupStoreRestoreTest, EveryKillOfAPutBackLeavesTheOlderStoreAsideOrBack) {
+  const std::pair<const char*, const char*> older[] = {
+      {"qlk.old\\hsk\\1001\\pz.edb", "the vouchers an earlier clean-up kept"},
+      {"qlk.old\\gzk\\gzjl.edb", "wages kept"},
+  };
+  for (const auto& [path, content] : older) {
+    ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / path)));
+    ASSERT_TRUE(fs::WriteFile(m_folder / path, content));
+  }
+  for (const std::string& name : DemoDatabaseFolders()) ASSERT_TRUE(fs::CreateFolder(m_folder / ("qlk\\" + name)));
+  ASSERT_TRUE(WriteDemoDatabaseMark(Stamp()));
+  // A start before the put-back sweeps no store a mark may take back.
+  ASSERT_TRUE(shell::RecoverAtStartup().ok);
+  ASSERT_EQ(fs::ReadFile(m_folder / "qlk.old\\gzk\\gzjl.edb"), "wages kept");
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [] { return RecoverInterruptedDemoDatabase().ok; };
+  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  check.snapshot = [this] {
+    return State(true) + StoreDump(m_folder.Path()) + (fs::Exists(m_folder / "demo.unfinished").There() ? "marked" : "");
+  };
+  check.randomKills = 10;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  const shell::Outcome put = RecoverInterruptedDemoDatabase();
+  ASSERT_TRUE(put.ok) << put.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+  EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\pz.edb"), "the vouchers an earlier clean-up kept");
+  EXPECT_FALSE(fs::Exists(m_folder / "qlk.old").There());
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf").There());
+}
+
+// 清理库恢复 takes exactly the files the store's stamp lists, the ones its
+// question counts: a file put into qlk since stays in the store, never
+// moved over the data; one standing where the data as they were would go
+// into the store refuses the restore, named, nothing changed (it is
+// neither replaced nor discarded).
+TEST_F(CleanupStoreRestoreTest, TheRestoreMovesExactlyWhatTheStampLists) {
+  ASSERT_TRUE(fs::WriteFile(m_folder / "qlk\\hsk\\1001\\stray.edb", "put in since"));
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "qlk\\rsk"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "qlk\\rsk\\added.edb", "in the way"));
+  const std::string before = State();
+  const shell::Outcome refused = RestoreCleanupStore();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "恢复失败：清理库中的 rsk\\added.edb 不是其标记 qlk.stamp 列出的文件，恢复会占用它的位置"
+                             "（请把它移出程序目录）。数据没有改变。");
+  EXPECT_EQ(State(), before);
+  ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk\\rsk"));
+  const shell::Outcome restored = RestoreCleanupStore();
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1001\\stray.edb").There());
+  EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\stray.edb"), "put in since");
+}
+
+// A unit folder standing as a link (hsk\1001 led to a folder elsewhere): a
+// demo database, whose put-back takes the folders back whole, is refused
+// before anything changes, the link named as the link rule names it; the
+// link stays a link.
+TEST_F(DataCleanupTest, ADemoDatabaseOverALinkedUnitFolderIsRefusedNamingIt) {
+  const std::string beside = fs::MakeTempFolder("unit-beside");
+  const std::string unit = Path("hsk\\1001");
+  ASSERT_TRUE(fs::CopyFolderTree(unit, fs::JoinPath(beside, "1001")));
+  ASSERT_TRUE(fs::DeleteFolder(unit));
+  std::error_code ec;
+  std::filesystem::create_directory_symlink(fs::NativePath(fs::JoinPath(beside, "1001")), fs::NativePath(unit), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const auto store = zip::testing::Snapshot(Path("qlk"));
+  const shell::Outcome refused = LoadDemoDatabase(Db(), FullDemoMode, m_random);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, fs::ShownPath(unit) +
+                                 " 是一个链接，程序不经链接读写：没有加载演示数据，数据没有改变。请把它移出程序目录，再加载演示数据");
+  EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(unit)));
+  EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+  EXPECT_FALSE(fs::Exists(Path("demo.unfinished")).There());
+  std::filesystem::remove(fs::NativePath(unit), ec);
+  fs::DeleteFolder(beside);
+}
 }  // namespace
 }  // namespace yj::maintenance

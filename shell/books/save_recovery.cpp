@@ -4,6 +4,7 @@
 #include "platform/fs/contained_path.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
+#include "platform/fs/record_file.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "shell/books/book_tables.h"
@@ -116,9 +117,13 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
   // work folder of an addition that never took them in.
   // Each is reached without a link (a link at lsk or at the work folder
   // itself leads out of the program folder, and is left alone).
+  // The older store a demo database set aside stays while its mark stands
+  // (or cannot be told): the put-back of that load takes it back into qlk.
+  const bool demoUnfinished = !fs::RecordFilePresence(fs::InProgramFolder(fs::DemoDatabaseMarkName)).Absent();
   for (const std::string& work :
        {std::string(fs::CleanupStoreNewFolderName), std::string(fs::CleanupStoreOldFolderName),
         fs::JoinPath(fs::ScratchFolderName, "dwxj")}) {
+    if (demoUnfinished && work == fs::CleanupStoreOldFolderName) continue;
     const fs::Contained path = fs::PathInsideProgramFolder(work);
     // Deleted only when seen: one whose look failed stays for a later start.
     if (path.Inside() && fs::FolderExists(path.Path()).There() && fs::DeleteFolder(path.Path()))
