@@ -335,6 +335,47 @@ TEST_F(YearEndTest, APartnerOfARenamedPartnerAccountIsCarried) {
   EXPECT_NE(YearEndMessage(refused).find("不能结转：应收帐款/丙公司"), std::string::npos) << YearEndMessage(refused);
 }
 
+// The account that carries a partner code decides which partners are
+// carried. While another account answers for the same code by its name
+// (科目设置 renamed 应付账款 to 应付帐款, then 短期借款 to 应付账款 with its
+// code emptied) the carry is refused, naming both; once the loan account
+// has its own code, a partner posted on it is no partner of the code.
+TEST_F(YearEndTest, APartnerCodeTwoAccountsAnswerForIsSaidAndTheCodesAccountDecides) {
+  const auto document = [](const char* account, const char* partner, const char* number) {
+    vouchers::VoucherLine l = yj::testing::ToVoucherLine({2009, 3, 1, 9, account, account, partner, 400, 0, "假"});
+    l.sourceNumber = number;
+    return l;
+  };
+  const auto cash = yj::testing::ToVoucherLine({2009, 3, 1, 9, "现金", "现金", "", 0, 400, "真"});
+  Postings().AddVoucherLines({document("应付账款", "戊公司", "FK1"), cash});
+  store::CloseAllTables();
+  const auto modify = [&](const char* from, const char* to, const char* shortcut, const char* code,
+                          AccountKind kind = AccountKind::Plain) {
+    const shell::Outcome done = ModifyGeneralAccount(m_context, from, {to, shortcut, code, "假", kind});
+    ASSERT_TRUE(done.ok) << done.message;
+    store::CloseAllTables();
+  };
+  modify("应付账款", "应付帐款", "yfzk", "2202", AccountKind::ThreeColumn);
+  modify("短期借款", "应付账款", "dqjk", "");
+  Postings().AddVoucherLines({document("应付账款", "己公司", "FK2"), cash});
+  store::CloseAllTables();
+  const auto before = Snapshot();
+  const YearEndOutcome clash = RunYearEndCarryForward(m_context, 2009, 12);
+  store::CloseAllTables();
+  EXPECT_EQ(clash.status, YearEndOutcome::Status::Failed);
+  EXPECT_EQ(YearEndMessage(clash),
+            "结转失败：科目表中有2个科目都算作编号2202的往来科目（应付账款）：“应付账款”（没有编号）、“应付帐款”（编号"
+            "2202），不能结转。请在科目设置中改正编号或名称，只留一个");
+  EXPECT_EQ(Snapshot(), before);
+
+  modify("应付账款", "应付账款", "dqjk", "2001");
+  const YearEndOutcome named = RunYearEndCarryForward(m_context, 2009, 12);
+  EXPECT_EQ(named.status, YearEndOutcome::Status::Failed);
+  const std::string said = YearEndMessage(named);
+  EXPECT_NE(said.find("不能结转：应付账款/己公司。"), std::string::npos) << said;
+  EXPECT_EQ(said.find("应付帐款/戊公司"), std::string::npos) << said;
+}
+
 // A damaged record of pz.edb, bb.edb or mxbb.edb cannot be counted: the
 // carry refuses, naming each table and its count, and the folder stays
 // byte for byte as it was (bb.edb and mxbb.edb included).
