@@ -170,24 +170,64 @@ std::string ChartPartners::NameOf(std::string_view code) const {
   return {};
 }
 
+namespace {
+
+// An account that stands for a partner code: the one whose 编号 is the code,
+// or one with no 编号 under the name PartnerAccounts gives the code.
+struct PartnerClaim {
+  std::string name;
+  bool byCode = false;
+};
+
+// "科目表中有2个科目都算作编号1122的往来科目（应收账款）：“其他业务收入”（编号
+// 1122）、“应收账款”（没有编号），<refused>。…"
+std::string PartnerClashText(std::size_t code, const std::vector<PartnerClaim>& claims, std::string_view refused) {
+  std::string named;
+  for (const PartnerClaim& c : claims) {
+    if (!named.empty()) named += "、";
+    named += "“" + c.name + "”" +
+             (c.byCode ? "（编号" + std::string(PartnerAccountCodes[code]) + "）" : std::string("（没有编号）"));
+  }
+  return "科目表中有" + std::to_string(claims.size()) + "个科目都算作编号" + std::string(PartnerAccountCodes[code]) +
+         "的往来科目（" + std::string(PartnerAccounts[code]) + "）：" + named + "，" + std::string(refused) +
+         "。请在科目设置中改正编号或名称，只留一个";
+}
+
+}  // namespace
+
+std::string ChartPartners::MissingText(std::string_view code, std::string_view refused) const {
+  if (nameByCode.contains(code)) return {};
+  return "科目表中没有编号" + std::string(code) + "的往来科目（" + NameOf(code) + "），" + std::string(refused) +
+         "。请在科目设置中给往来科目填上这个编号";
+}
+
 Result<ChartPartners> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused) {
   using Answer = Result<ChartPartners>;
   shell::BookTable t = shell::OpenBookTable(books, GeneralAccountTableName);
   if (!t.ok()) return t.missing() ? Answer::Ok({}) : Answer::Failed(t.error() + "，" + std::string(refused));
   const int account = t->FieldPosition("总账科目"), code = t->FieldPosition("编号");
-  ChartPartners partners;
+  std::vector<PartnerClaim> claims[std::size(PartnerAccountCodes)];
   const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
     const std::string name = r.Text(account), coded = code > 0 ? r.Text(code) : std::string();
-    if (!IsPartnerAccountRecord(name, coded)) return true;
-    partners.names.insert(name);
     for (std::size_t i = 0; i < std::size(PartnerAccountCodes); ++i) {
-      if (coded == PartnerAccountCodes[i] || (coded.empty() && name == PartnerAccounts[i]))
-        partners.nameByCode.emplace(PartnerAccountCodes[i], name);
+      if (coded == PartnerAccountCodes[i]) claims[i].push_back({name, true});
+      else if (coded.empty() && name == PartnerAccounts[i]) claims[i].push_back({name, false});
     }
     return true;
   });
   if (!read) return Answer::Failed(shell::UnreadTableText(t.table()) + "，" + std::string(refused));
   if (read.damagedRecords > 0) return Answer::Failed(shell::DamagedRecordsText(t.path(), read.damagedRecords, refused));
+  // The account that carries a code decides, and one with no code answers
+  // for the code its name stands for. Two that answer for one code (two by
+  // code, or one by code and one by name) are said: no order of the table
+  // picks one.
+  ChartPartners partners;
+  for (std::size_t i = 0; i < std::size(PartnerAccountCodes); ++i) {
+    if (claims[i].size() > 1) return Answer::Failed(PartnerClashText(i, claims[i], refused));
+    if (claims[i].empty()) continue;
+    partners.names.insert(claims[i].front().name);
+    partners.nameByCode.emplace(PartnerAccountCodes[i], claims[i].front().name);
+  }
   return Answer::Ok(std::move(partners));
 }
 

@@ -61,23 +61,31 @@ std::string MissingLineDetailRefusal(const shell::UnitBooks& books, const std::v
 using DetailPair = std::pair<std::string, std::string>;
 Result<std::set<DetailPair>> ChartDetailPairs(const shell::UnitBooks& books, std::string_view refused);
 
-// The general accounts the chart marks as partner accounts
-// (IsPartnerAccountRecord: by code, whatever they are named now), each
-// under its code (an account the chart gives no code is known by its name,
-// and stands under the code PartnerAccountCodes gives that name). The one
-// answer to "which accounts keep partners, and what are they called now"
-// for the posting service's partner check, the accounts a document posts
-// to and the year-end's carry. Failed with the table's reason, ending with
-// `refused`, when zzkm.edb does not read or holds damaged records (one may
-// be a partner account). A chart not made yet marks none.
+// The general accounts the chart marks as partner accounts, each under its
+// code: the account whose 编号 is 1122, 2202 or 1221, whatever it is named
+// now, and an account with no 编号 under the name PartnerAccounts gives the
+// code (应收账款 …). The one answer to "which accounts keep partners, and
+// what are they called now" for the posting service's partner check, the
+// accounts a document posts to, the year-end's carry and the current-account
+// report. A code two accounts answer for (two by code, or one by code and
+// one by name with no code) fails, naming both ("科目表中有2个科目都算作
+// 编号1122的往来科目（应收账款）：“其他业务收入”（编号1122）、“应收账款”
+// （没有编号），不能制作凭证。…"): no order of the table decides. Failed
+// with the table's reason, ending with `refused`, when zzkm.edb does not
+// read or holds damaged records (one may be a partner account). A chart not
+// made yet marks none.
 struct ChartPartners {
   std::set<std::string, std::less<>> names;                    // every partner account by its name now
-  std::map<std::string, std::string, std::less<>> nameByCode;  // a code's first account
+  std::map<std::string, std::string, std::less<>> nameByCode;  // the one account of a code
   bool Holds(std::string_view account) const { return names.contains(account); }
   // The name the chart gives the partner account of `code` now; where the
   // chart marks none, the name PartnerAccounts gives the code (which the
-  // chart then lacks, and a save refuses naming it).
+  // chart then lacks or keeps under another code).
   std::string NameOf(std::string_view code) const;
+  // "" while the chart marks an account of `code`, else the refusal naming
+  // the missing partner account ("科目表中没有编号1221的往来科目（其他应收款），
+  // 不能保存。…").
+  std::string MissingText(std::string_view code, std::string_view refused) const;
 };
 Result<ChartPartners> ChartPartnerAccounts(const shell::UnitBooks& books, std::string_view refused);
 

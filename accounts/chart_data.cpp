@@ -75,21 +75,6 @@ RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_vi
 
 }  // namespace
 
-bool IsPartnerAccount(std::string_view account) {
-  for (std::string_view partner : PartnerAccounts) {
-    if (partner == account) return true;
-  }
-  return false;
-}
-
-bool IsPartnerAccountRecord(std::string_view account, std::string_view code) {
-  if (code.empty()) return IsPartnerAccount(account);
-  for (std::string_view partner : PartnerAccountCodes) {
-    if (partner == code) return true;
-  }
-  return false;
-}
-
 std::string FundTypeOf(std::string_view direction) {
   if (direction == DebitSide) return std::string(AssetFundType);
   if (direction == CreditSide) return std::string(LiabilityFundType);

@@ -23,9 +23,8 @@
 namespace yj::accounts {
 
 // The partner accounts, whose details the customer and supplier settings
-// keep: the chart window neither renames nor deletes their details.
+// keep: the chart window neither adds, renames nor deletes their details.
 inline constexpr std::string_view PartnerAccounts[] = {"应收账款", "应付账款", "其他应收款"};
-bool IsPartnerAccount(std::string_view account);
 // Their codes (编号 of zzkm.edb), in the same order. The code is what the
 // chart says an account is: it stays when 科目设置 renames the account.
 inline constexpr std::string_view ReceivableAccountCode = "1122";       // 应收账款
@@ -33,13 +32,19 @@ inline constexpr std::string_view PayableAccountCode = "2202";          // 应�
 inline constexpr std::string_view OtherReceivableAccountCode = "1221";  // 其他应收款
 inline constexpr std::string_view PartnerAccountCodes[] = {ReceivableAccountCode, PayableAccountCode,
                                                            OtherReceivableAccountCode};
-// Whether a general account of the chart, by its record's name and 编号, is
-// a partner account: its code is a partner code; an account the chart gives
-// no code is known by its name.
-bool IsPartnerAccountRecord(std::string_view account, std::string_view code);
+// Which accounts of a chart are its partner accounts is
+// ChartPartnerAccounts' answer (accounts/chart_check.h), and only its.
+
+// The chart window's 明细 保存 (and 栏目 添加), 修改 and 删除 on a partner
+// account: its details are partners, which come with the customer and
+// supplier settings and their documents, never from the chart.
 inline constexpr std::string_view PartnerDetailRefusal =
     "往来单位名称不能在此添加，如果是客户，请从客户设置中添加，如果是供应商，请从供应设置中添加，"
     "系统会自动在此添加科目明细";
+inline constexpr std::string_view PartnerDetailRenameRefusal =
+    "往来单位名称不能在此修改，如果是客户，请在客户设置中修改，如果是供应商，请在供应设置中修改";
+inline constexpr std::string_view PartnerDetailDeleteRefusal =
+    "往来单位名称不能在此删除，如果是客户，请在客户设置中删除，如果是供应商，请在供应设置中删除";
 
 // Fund types as the chart shows them.
 inline constexpr std::string_view AssetFundType = "资产类";

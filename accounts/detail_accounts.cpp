@@ -60,10 +60,10 @@ std::optional<Outcome> Refusal(const RecordSearch& search, std::string_view refu
 // own: known by the chart's code, whatever the account is named now. The
 // chart's reason when it cannot tell.
 std::optional<Outcome> PartnerRefusal(const shell::AccountingContext& context, std::string_view account,
-                                      std::string_view refused) {
+                                      std::string_view refused, std::string_view refusal) {
   const Result<ChartPartners> partners = ChartPartnerAccounts(context.books, refused);
   if (!partners) return Outcome::Failure(partners.error(), shell::ErrorIcon);
-  if (partners->Holds(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
+  if (partners->Holds(account)) return Outcome::Failure(std::string(refusal));
   return std::nullopt;
 }
 
@@ -81,6 +81,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   if (auto refused = Refusal(HasColumns(context, account, "不能添加"), "存在多栏时不能添加三栏")) return *refused;
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(name); !ok) return ok;
+  if (auto refused = PartnerRefusal(context, account, "不能添加", PartnerDetailRefusal)) return *refused;
   if (auto refused = Refusal(NameTaken(context, account, name, "不能添加"), Duplicate)) return *refused;
 
   ChartChange change(context);
@@ -112,7 +113,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (oldName.empty()) return Outcome::Failure(std::string(NoDetail));
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(newName); !ok) return ok;
-  if (auto refused = PartnerRefusal(context, account, "不能修改")) return *refused;
+  if (auto refused = PartnerRefusal(context, account, "不能修改", PartnerDetailRenameRefusal)) return *refused;
   if (auto refused = Refusal(NameTaken(context, account, newName, "不能修改"), Duplicate)) return *refused;
 
   const std::string acc(account);
@@ -183,7 +184,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (kindBecamePlain) *kindBecamePlain = false;
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
   if (name.empty()) return Outcome::Failure(std::string(NoDetail));
-  if (auto refused = PartnerRefusal(context, account, "不能删除")) return *refused;
+  if (auto refused = PartnerRefusal(context, account, "不能删除", PartnerDetailDeleteRefusal)) return *refused;
   const std::string acc(account);
   const std::string detail(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, acc, detail, "科目", "删除"); !free) return free;
@@ -301,6 +302,7 @@ Outcome AddColumn(const shell::AccountingContext& context, std::string_view acco
     return *refused;
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckColumnName(name, listed); !ok) return ok;
+  if (auto refused = PartnerRefusal(context, account, "不能添加", PartnerDetailRefusal)) return *refused;
   if (auto refused = Refusal(NameTaken(context, account, name, "不能添加"), Duplicate)) return *refused;
   if (int(listed.size()) >= MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
   shell::BookTable opened = shell::OpenBookTable(context.books, ColumnAccountTableName);

@@ -5,6 +5,7 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/chart_check.h"
+#include "accounts/chart_data.h"
 #include "documents/document_issue.h"
 #include "documents/document_posting.h"
 #include "documents/document_tables.h"
@@ -175,13 +176,27 @@ std::string DetailSeparatorRefusal(const DocumentEntry& e) {
 }
 
 // The voucher lines of the entry, the partner lines on the chart's partner
-// accounts as they are named now; failed, ending "不能保存", when the chart
-// cannot be read.
+// accounts as they are named now; failed, ending "不能保存", when a type
+// that posts a partner meets a chart that cannot be read, gives two
+// accounts the partner's code, or has no account of that code (an account
+// left under the code's name but with another 编号 is not it).
 Result<std::vector<vouchers::PostingLine>> PostedLines(const DocumentsContext& c, const DocumentEntry& e) {
   using Answer = Result<std::vector<vouchers::PostingLine>>;
+  // A type that posts on no partner account does not ask the chart for one.
+  std::vector<vouchers::PostingLine> plain = DocumentPostingLines(e, {});
+  if (std::none_of(plain.begin(), plain.end(), [](const vouchers::PostingLine& l) { return l.partnerDetail; }))
+    return Answer::Ok(std::move(plain));
   const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(c.books, "不能保存");
   if (!partners) return Answer::Failed(partners.error());
-  return Answer::Ok(DocumentPostingLines(e, *partners));
+  std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e, *partners);
+  for (const vouchers::PostingLine& l : lines) {
+    if (!l.partnerDetail) continue;
+    for (std::string_view code : accounts::PartnerAccountCodes)
+      if (l.account == partners->NameOf(code))
+        if (std::string missing = partners->MissingText(code, "不能保存"); !missing.empty())
+          return Answer::Failed(std::move(missing));
+  }
+  return Answer::Ok(std::move(lines));
 }
 
 }  // namespace

@@ -59,11 +59,22 @@ std::string AccountsRefusal(const shell::UnitBooks& books, const std::vector<Pos
   return accounts::MissingLineDetailRefusal(books, places, refused);
 }
 
+// The chart's partner accounts, read only when a line names a partner: a
+// voucher without partner lines (a wage voucher) stands on no partner
+// account, and a chart that gives a partner code two accounts does not
+// stop it.
+Result<accounts::ChartPartners> PartnersFor(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
+                                            std::string_view refused) {
+  if (std::none_of(lines.begin(), lines.end(), [](const PostingLine& p) { return p.partnerDetail; }))
+    return Result<accounts::ChartPartners>::Ok({});
+  return accounts::ChartPartnerAccounts(books, refused);
+}
+
 }  // namespace
 
 std::string VoucherAccountsRefusal(const shell::UnitBooks& books, const std::vector<PostingLine>& lines,
                                    std::string_view refused) {
-  const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(books, refused);
+  const Result<accounts::ChartPartners> partners = PartnersFor(books, lines, refused);
   if (!partners) return partners.error();
   return AccountsRefusal(books, lines, *partners, refused);
 }
@@ -74,7 +85,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   result.year = v.year;
   result.month = v.month;
   if (v.lines.empty()) return Answer::Failed(std::string(EmptyVoucherText));
-  const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(books, MissingAccountRefused);
+  const Result<accounts::ChartPartners> partners = PartnersFor(books, v.lines, MissingAccountRefused);
   if (!partners) return Answer::Failed(partners.error());
 
   std::vector<VoucherLine> lines;

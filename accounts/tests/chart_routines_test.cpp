@@ -95,6 +95,10 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
       {"银行存款", "", "农业银行", "请选择资金类型"},
       {"银行存款", "真", "", "请填写明细科目名称"},
       {"银行存款", "真", "工商银行", "名称重复，请修改"},
+      // A partner account's details are its partners: they come with the
+      // customer and supplier settings, and are neither added here nor
+      // renamed or deleted (below).
+      {"应收账款", "真", "新客户", PartnerDetailRefusal.data()},
   };
   const auto before = Snapshot();
   for (const Case& c : cases) {
@@ -103,7 +107,8 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
   }
   EXPECT_EQ(AddColumn(m_context, "银行存款", "真", "材料", {}).message, "存在三栏时不能添加多栏");
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "应收账款", "真", "华东商贸公司", "华东公司").message,
-            PartnerDetailRefusal);
+            PartnerDetailRenameRefusal);
+  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "应收账款", "华东商贸公司").message, PartnerDetailDeleteRefusal);
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "建设银行").message, "名称重复，请修改");
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message,
             "修改失败：找不到明细科目：农业银行");
@@ -122,9 +127,10 @@ TEST_F(ChartTest, APartnerAccountRenamedStillKeepsItsDetailsFromTheChart) {
   ASSERT_TRUE(
       ModifyGeneralAccount(m_context, "应收账款", {"应收帐款", "ysk", code, "真", AccountKind::ThreeColumn}).ok);
   const auto before = Snapshot();
+  EXPECT_EQ(AddThreeColumnDetail(m_context, "应收帐款", "真", "华东公司").message, PartnerDetailRefusal);
   EXPECT_EQ(RenameThreeColumnDetail(m_context, "应收帐款", "真", "华东商贸公司", "华东公司").message,
-            PartnerDetailRefusal);
-  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "应收帐款", "华东商贸公司").message, PartnerDetailRefusal);
+            PartnerDetailRenameRefusal);
+  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "应收帐款", "华东商贸公司").message, PartnerDetailDeleteRefusal);
   EXPECT_EQ(Snapshot(), before);
 }
 

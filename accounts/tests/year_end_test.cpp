@@ -52,6 +52,16 @@ class YearEndTest : public testing::ChartTest {
                                     {"应付账款", "南方材料公司"},
                                     {"应付账款", "东方包装公司"}});
   }
+  // The carry of 2009 is refused saying `said`, and the folder stays byte
+  // for byte as it was.
+  void ExpectCarryRefused(const std::string& said) {
+    const auto before = Snapshot();
+    const YearEndOutcome refused = RunYearEndCarryForward(m_context, 2009, 12);
+    store::CloseAllTables();
+    EXPECT_EQ(refused.status, YearEndOutcome::Status::Failed);
+    EXPECT_EQ(YearEndMessage(refused), said);
+    EXPECT_EQ(Snapshot(), before);
+  }
   std::string DetailsPassword() const { return shell::DecipherPassword(m_context.books.databasePassword); }
   store::Table Open(std::string_view name) const {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
@@ -285,14 +295,9 @@ TEST_F(YearEndTest, DetailsTheChartLacksAreNamedAndNothingIsCarried) {
                                  {{"银行存款", "工行"}, {"银行存款", "建设银行"}});
   yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(), {{"管理费用", "工资"}}, true);
   store::CloseAllTables();
-  const auto before = Snapshot();
-  const YearEndOutcome refused = RunYearEndCarryForward(m_context, 2009, 12);
-  store::CloseAllTables();
-  EXPECT_EQ(refused.status, YearEndOutcome::Status::Failed);
-  EXPECT_EQ(YearEndMessage(refused),
-            "结转失败：科目表中没有以下明细科目，不能结转：银行存款/工商银行、管理费用/办公费。请在科目设置中添加这些"
-            "明细科目，或改正记在其上的凭证和余额");
-  EXPECT_EQ(Snapshot(), before);
+  ExpectCarryRefused(
+      "结转失败：科目表中没有以下明细科目，不能结转：银行存款/工商银行、管理费用/办公费。请在科目设置中添加这些"
+      "明细科目，或改正记在其上的凭证和余额");
   // With the details in the chart the year is carried, the partner too.
   yj::testing::WriteChartDetails(m_context.books.folder, DetailsPassword(),
                                  {{"银行存款", "工商银行"}, {"银行存款", "建设银行"}});
@@ -333,6 +338,42 @@ TEST_F(YearEndTest, APartnerOfARenamedPartnerAccountIsCarried) {
   const YearEndOutcome refused = RunYearEndCarryForward(m_context, 2009, 12);
   EXPECT_EQ(refused.status, YearEndOutcome::Status::Failed);
   EXPECT_NE(YearEndMessage(refused).find("不能结转：应收帐款/丙公司"), std::string::npos) << YearEndMessage(refused);
+}
+
+// The account that carries a partner code decides which partners are
+// carried. While another account answers for the same code by its name
+// (科目设置 renamed 应付账款 to 应付帐款, then 短期借款 to 应付账款 with its
+// code emptied) the carry is refused, naming both; once the loan account
+// has its own code, a partner posted on it is no partner of the code.
+TEST_F(YearEndTest, APartnerCodeTwoAccountsAnswerForIsSaidAndTheCodesAccountDecides) {
+  const auto document = [](const char* account, const char* partner, const char* number) {
+    vouchers::VoucherLine l = yj::testing::ToVoucherLine({2009, 3, 1, 9, account, account, partner, 400, 0, "假"});
+    l.sourceNumber = number;
+    return l;
+  };
+  const auto cash = yj::testing::ToVoucherLine({2009, 3, 1, 9, "现金", "现金", "", 0, 400, "真"});
+  Postings().AddVoucherLines({document("应付账款", "戊公司", "FK1"), cash});
+  store::CloseAllTables();
+  const auto modify = [&](const char* from, const char* to, const char* shortcut, const char* code,
+                          AccountKind kind = AccountKind::Plain) {
+    const shell::Outcome done = ModifyGeneralAccount(m_context, from, {to, shortcut, code, "假", kind});
+    ASSERT_TRUE(done.ok) << done.message;
+    store::CloseAllTables();
+  };
+  modify("应付账款", "应付帐款", "yfzk", "2202", AccountKind::ThreeColumn);
+  modify("短期借款", "应付账款", "dqjk", "");
+  Postings().AddVoucherLines({document("应付账款", "己公司", "FK2"), cash});
+  store::CloseAllTables();
+  ExpectCarryRefused(
+      "结转失败：科目表中有2个科目都算作编号2202的往来科目（应付账款）：“应付账款”（没有编号）、“应付帐款”（编号"
+      "2202），不能结转。请在科目设置中改正编号或名称，只留一个");
+
+  modify("应付账款", "应付账款", "dqjk", "2001");
+  const YearEndOutcome named = RunYearEndCarryForward(m_context, 2009, 12);
+  EXPECT_EQ(named.status, YearEndOutcome::Status::Failed);
+  const std::string said = YearEndMessage(named);
+  EXPECT_NE(said.find("不能结转：应付账款/己公司。"), std::string::npos) << said;
+  EXPECT_EQ(said.find("应付帐款/戊公司"), std::string::npos) << said;
 }
 
 // A damaged record of pz.edb, bb.edb or mxbb.edb cannot be counted: the

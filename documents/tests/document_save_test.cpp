@@ -135,6 +135,114 @@ TEST_F(DocumentSaveTest, ADocumentPostsOnThePartnerAccountOfItsCodeWhateverItIsN
   }
 }
 
+// Which account a partner line stands on is the chart's codes' answer: the
+// account that carries the code, one with no code by its name; an account
+// left under a partner account's name with another code is no partner
+// account. A code two accounts answer for, or none, is said, naming them,
+// and nothing is written, whatever order the table holds the accounts in.
+// A type that posts no partner line does not ask.
+TEST_F(DocumentSaveTest, APartnerCodeDecidesTheAccountAndTwoAccountsOfOneCodeAreSaid) {
+  const shell::AccountingContext chart{m_context.books};
+  const std::pair<const char*, const char*> codes[] = {{"现金", "1001"},     {"银行存款", "1002"},   {"应收账款", "1122"},
+                                                       {"其他应收款", "1221"}, {"管理费用", "6602"},   {"营业外收入", "6301"},
+                                                       {"应付账款", "2202"}};
+  Add(Unit("zzkm.edb"), [&](store::Table& t) {
+    for (const auto& [account, code] : codes)
+      EXPECT_TRUE(t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
+  });
+  store::CloseAllTables();
+  for (const accounts::GeneralAccountInput& added :
+       {accounts::GeneralAccountInput{"短期借款", "dqjk", "2001", "假"},
+        accounts::GeneralAccountInput{"其他业务收入", "qtywsr", "6051", "假"}})
+    ASSERT_TRUE(accounts::AddGeneralAccount(chart, added).ok);
+  store::CloseAllTables();
+  const std::string keptChart = Bytes(Unit("zzkm.edb")), keptMemos = Bytes(Unit("zzkm.edt"));
+
+  // 科目设置's 修改, 保存 and 删除, and a code the editor would refuse.
+  const auto modify = [&](const char* from, const char* to, const char* code) {
+    const shell::Outcome done = accounts::ModifyGeneralAccount(chart, from, {to, "xg", code, "真"});
+    EXPECT_TRUE(done.ok) << done.message;
+  };
+  const auto remade = [&](const char* account, const char* code) {
+    EXPECT_TRUE(accounts::DeleteGeneralAccount(chart, account).ok);
+    EXPECT_TRUE(accounts::AddGeneralAccount(chart, {account, "cj", code, "真"}).ok);
+  };
+  const auto forceCode = [&](const char* account, const char* code) {
+    Add(Unit("zzkm.edb"), [&](store::Table& t) {
+      EXPECT_TRUE(t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
+    });
+  };
+  const std::string clashPayable =
+      "科目表中有2个科目都算作编号2202的往来科目（应付账款）：“应付帐款”（编号2202）、“应付账款”（没有编号），"
+      "不能保存。请在科目设置中改正编号或名称，只留一个";
+  const std::string missingLent =
+      "科目表中没有编号1221的往来科目（其他应收款），不能保存。请在科目设置中给往来科目填上这个编号";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char *type, *partner, *code;
+    std::string posted;  // the account of the partner line, or the refusal
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {"the loan account renamed 应付账款 without a code beside the renamed 2202",
+       [&] { modify("应付账款", "应付帐款", "2202"), modify("短期借款", "应付账款", ""); }, "付货款", "戊公司", "G01",
+       clashPayable, false},
+      {"the loan account renamed 应付账款 under its own code",
+       [&] { modify("应付账款", "应付帐款", "2202"), modify("短期借款", "应付账款", "2001"); }, "付货款", "戊公司", "G01",
+       "应付帐款", true},
+      {"应收账款 without a code, 1122 given to 其他业务收入",
+       [&] { modify("应收账款", "应收账款", ""), modify("其他业务收入", "其他业务收入", "1122"); }, "收货款", "丙公司",
+       "K01",
+       "科目表中有2个科目都算作编号1122的往来科目（应收账款）：“应收账款”（没有编号）、“其他业务收入”（编号1122），"
+       "不能保存。请在科目设置中改正编号或名称，只留一个",
+       false},
+      {"two accounts of the code 1122", [&] { forceCode("其他业务收入", "1122"); }, "收货款", "丙公司", "K01",
+       "科目表中有2个科目都算作编号1122的往来科目（应收账款）：“应收账款”（编号1122）、“其他业务收入”（编号1122），"
+       "不能保存。请在科目设置中改正编号或名称，只留一个",
+       false},
+      {"应收账款 without a code and none other of 1122", [&] { modify("应收账款", "应收账款", ""); }, "收货款", "丙公司",
+       "K01", "应收账款", true},
+      {"其他应收款 deleted and made again under another code", [&] { remade("其他应收款", "1231"); }, "职工借款", "王五",
+       "Y01", missingLent, false},
+      {"the same, settling a loan", [&] { remade("其他应收款", "1231"); }, "借款报销", "王五", "Y01", missingLent, false},
+      {"a type without partner lines beside a clash", [&] { forceCode("其他业务收入", "1122"); }, "其他收入", "张三", "",
+       "营业外收入", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(fs::WriteFile(Unit("zzkm.edb"), keptChart));
+    ASSERT_TRUE(fs::WriteFile(Unit("zzkm.edt"), keptMemos));
+    c.change();
+    store::CloseAllTables();
+    DocumentEntry e = Receipt();
+    e.typeText = c.type;
+    e.partner = c.partner;
+    e.partnerCode = c.code;
+    e.number = "HB" + std::to_string(++n);
+    e.expenseAmount = "300";
+    e.lastAmount = "1000";
+    e.expenseDetail = "办公费";
+    e.balanceChoice = ReturnsCash;
+    const auto before = Snapshot();
+    const SaveResult r = SaveDocument(m_context, e);
+    store::CloseAllTables();
+    if (!c.saved) {
+      EXPECT_FALSE(r.saved);
+      ASSERT_EQ(r.messages.size(), 1u);
+      EXPECT_EQ(r.messages[0].message, c.posted);
+      EXPECT_EQ(Snapshot(), before);
+      continue;
+    }
+    EXPECT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages.front().message);
+    const auto lines = Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const vouchers::VoucherLine& l) {
+      return l.sourceNumber == e.number && l.account == c.posted && (!*c.code || l.detail == c.partner);
+    }));
+  }
+}
+
 TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
   struct Case {
     std::function<void(DocumentEntry&)> change;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "accounts/account_tables.h"
+#include "accounts/chart_check.h"
 #include "ledgers/current_accounts.h"
 #include "ledgers/posting_tables.h"
 #include "ledgers/windows/period_boxes.h"
@@ -109,6 +110,14 @@ void AuxiliaryReportsWindow::ListAccountsWithDetails() {
         leftOut);
     if (!read) Say(read.error, shell::ErrorIcon);
     if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
+    // The partner accounts as the chart marks them by code: their partners
+    // come with documents, so slkm.edb need not list any of them. A chart
+    // that gives one code two accounts is said and lists neither.
+    const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(m_context.books, "未列出往来科目");
+    if (!partners) Say(partners.error(), shell::ErrorIcon);
+    else
+      for (const std::string& name : partners->names)
+        if (seen.insert(name).second) withDetails.emplace_back(name, std::string());
   }
   std::stable_sort(withDetails.begin(), withDetails.end(),
                    [](const auto& a, const auto& b) { return text::CompareBytes(a.first, b.first) < 0; });

@@ -4,6 +4,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QStyleFactory>
 
 #include <cstring>
@@ -97,6 +98,15 @@ win::LRESULT ControlProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, 
       break;
     case win::WM_LBUTTONDBLCLK: {
       const win::LRESULT result = win::DefWindowProc(hwnd, message, wParam, lParam);
+      // A double click on a list's item chooses that item. Qt takes the
+      // click into the list's selection only after this message, so the
+      // handler would read the choice the list held before it: none, when
+      // the list was just filled anew.
+      if (auto* list = qobject_cast<QListWidget*>(WidgetOf(*control))) {
+        const win::Point at = win::PointFromLParam(lParam);
+        const int row = list->indexAt(QPoint(at.x, at.y)).row();
+        if (row >= 0 && list->currentRow() != row) list->setCurrentRow(row);
+      }
       if (control->OnDoubleClick && MayRunCommand(*control)) Fire(control->OnDoubleClick);
       return result;
     }

@@ -256,6 +256,53 @@ TEST_F(VoucherPostingTest, ALinesDetailMustStandOnTheChart) {
   EXPECT_EQ(Bytes(), before);
 }
 
+// A partner line stands on the account of its code, and a chart in which two
+// accounts answer for that code (two by code, or one by code and one with
+// no code by its name) refuses it, naming both, with nothing written; a
+// voucher without partner lines (payroll's) does not ask.
+TEST_F(VoucherPostingTest, APartnerLineOnACodeTwoAccountsAnswerForIsRefused) {
+  const yj::testing::PostingBooks unit(m_unit, Password());
+  struct Case {
+    const char* received;  // 编号 of 应收账款 (1122 in the default chart)
+    const char* renamed;   // 编号 of 应收帐款
+    std::string said;
+  };
+  const std::string clash = "科目表中有2个科目都算作编号1122的往来科目（应收账款）：";
+  const Case cases[] = {
+      {"", "1122", clash + "“应收账款”（没有编号）、“应收帐款”（编号1122），不能制作凭证。请在科目设置中改正编号或名称，只留一个"},
+      {"1122", "1122", clash + "“应收账款”（编号1122）、“应收帐款”（编号1122），不能制作凭证。请在科目设置中改正编号或名称，只留一个"},
+      {"1123", "1122", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.received);
+    unit.WriteChart({{"现金"}, {"应收账款"}, {"应收帐款"}, {"管理费用"}, {"应付职工薪酬"}});
+    store::Table chart;
+    ASSERT_TRUE(chart.Open(m_unit + "\\zzkm.edb", Password())) << chart.LastError();
+    for (const auto& [account, code] : {std::pair{"应收账款", c.received}, std::pair{"应收帐款", c.renamed}})
+      ASSERT_TRUE(chart.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号",
+                                     code));
+    ASSERT_TRUE(chart.Close());
+    NewVoucher v = Wage("A", 100);
+    v.replace.reset();
+    v.lines[0] = P("收货款", "应收帐款", 0, 100, "真");
+    v.lines[0].detail = "丙公司";
+    v.lines[0].partnerDetail = true;
+    v.lines[0].payrollAccount.clear();
+    v.lines[1] = P("收货款", "现金", 100, 0, "真");
+    store::CloseAllTables();
+    const std::string before = Bytes();
+    const Result<AddedVoucher> added = Add(v);
+    if (c.said.empty()) {
+      EXPECT_TRUE(added.ok()) << added.error();
+    } else {
+      ASSERT_FALSE(added.ok());
+      EXPECT_EQ(added.error(), c.said);
+      EXPECT_EQ(Bytes(), before);
+    }
+    EXPECT_TRUE(Add(Wage("B", 10)).ok());
+  }
+}
+
 // A damaged line of pz.edb may hold the month's highest number or be a line
 // the voucher replaces: the voucher is refused, naming the table, and
 // nothing is written.

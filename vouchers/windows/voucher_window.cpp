@@ -1128,7 +1128,11 @@ void VoucherWindow::ApplyAccountListChoice() {
     }
     const accounts::AccountKind kind = *read;
     ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
+    // The lookup closes with the choice: the follow box left over the cell
+    // would take the next double click there for one on itself and open a
+    // list of every account.
     c.follow->SetText("");
+    c.follow->SetVisible(false);
     // A multi-column account starts a fresh apportionment for the line (行次
     // is the grid row less the heading row).
     if (kind == accounts::AccountKind::MultiColumn) {

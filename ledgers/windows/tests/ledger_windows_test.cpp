@@ -657,6 +657,60 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   }
 }
 
+// 往来明细报表 lists the partner accounts as the chart's codes mark them,
+// whether or not slkm.edb gives them details (their partners come with
+// documents): 应付账款 renamed 应付帐款 keeps its code and its partners, and
+// the loan account renamed 应付账款 is listed only as the chart makes it a
+// partner account. Two accounts answering for one code are said at the
+// opening, naming both.
+TEST_F(LedgerWindowsTest, CurrentAccountsListThePartnerAccountsOfTheChartsCodes) {
+  WriteVouchers({{2024, 5, 3, 3, "应付帐款", "应付帐款", "戊公司", 0, 400, "假"},
+                 {2024, 5, 3, 3, "库存现金", "库存现金", "", 400, 0, "真"}});
+  struct Case {
+    const char* loanCode;  // of the loan account renamed 应付账款
+    std::vector<std::string> listed;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"2001", {"应付帐款", "应收账款"}, {}},
+      {"",
+       {"应收账款"},
+       {"科目表中有2个科目都算作编号2202的往来科目（应付账款）：“应付帐款”（编号2202）、“应付账款”（没有编号），"
+        "未列出往来科目。请在科目设置中改正编号或名称，只留一个"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loanCode);
+    Postings().WriteChart({{"库存现金"}, {"应收账款"}, {"应付帐款", "假"}, {"应付账款", "假"}});
+    store::Table chart;
+    ASSERT_TRUE(chart.Open(unit + "\\zzkm.edb", Password())) << chart.LastError();
+    for (const auto& [account, code] : {std::pair{"应付帐款", "2202"}, std::pair{"应付账款", c.loanCode}})
+      ASSERT_TRUE(chart.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号",
+                                     code));
+    ASSERT_TRUE(chart.Close());
+    win::ModalScript said;
+    said.Reply(0);
+    AuxiliaryReportsWindow w(context);
+    std::vector<std::string> asked;
+    for (const auto& q : said.Asked()) asked.push_back(q.question.text);
+    EXPECT_EQ(asked, c.said);
+    forms::ComboBox& combo = Named<forms::ComboBox>(w, "组合框3");
+    std::vector<std::string> listed;
+    for (int i = 0; i < combo.ItemCount(); ++i) listed.push_back(combo.Item(i));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.listed);
+    if (c.said.empty()) {
+      Named<forms::Edit>(w, "往来年").SetText("2024");
+      Named<forms::Edit>(w, "往来月").SetText("5");
+      for (int i = 0; i < combo.ItemCount(); ++i)
+        if (combo.Item(i) == "应付帐款") combo.SetListIndex(i);
+      forms::TableControl& current = Named<forms::TableControl>(w, "往来汇总表");
+      ASSERT_GE(current.Rows(), 2);
+      EXPECT_EQ(current.Cell(2, 2), "戊公司");
+      EXPECT_EQ(current.Cell(2, 3), "400.00");
+    }
+  }
+}
+
 // The window opens on 往来明细报表 (page 0): the accounts chosen for 连续统计
 // stand left of every account, so "←" moves an account to the left; the
 // period has a day box; the trial-balance commands stand under its grid in

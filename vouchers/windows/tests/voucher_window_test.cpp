@@ -9,6 +9,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
 #include "accounts/account_tables.h"
@@ -619,6 +620,31 @@ TEST_F(VoucherWindowTest, TabInTheAccountLookupMovesToTheNextCellOfTheLine) {
     EXPECT_EQ(text::TextToNumber(g.CellText(row, col::Debit)), 12) << int(leave);
     EXPECT_EQ(m_window->Get<forms::Edit>("查询编辑框")->Text(), "") << int(leave);
   }
+}
+
+// A person filters the account lookup to one account and double-clicks it:
+// the cell holds that account, never the first of a list opened again.
+TEST_F(VoucherWindowTest, ADoubleClickOnTheOneFilteredAccountPutsItInTheCell) {
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(m_window->Get<forms::ListBox>("科目列表框")->Handle()));
+  ASSERT_NE(list, nullptr);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  m_window->StartNewVoucher();
+  m_window->InsertVoucherLine();
+  const int row = g.Rows() - 1;
+  g.SetCursor(row, col::Account);
+  g.SetFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClicks(QApplication::focusWidget(), "yh");
+  ASSERT_EQ(m_window->AccountListItems(), std::vector<std::string>{"银行存款"});
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(g.CellText(row, col::Account), "银行存款");
+  // The lookup is closed: nothing stands over the cell, so the next double
+  // click there opens the cell's lookup anew, not a list of every account.
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(m_window->Get<forms::Edit>("跟随框")->Visible());
 }
 
 TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
