@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "maintenance/data_tree_check.h"
 #include "maintenance/table_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/record_file.h"
@@ -107,14 +108,13 @@ std::string IndexedFieldWanted(std::string_view relativePath) {
 
 std::string CaseOnlyNameRefusal(const std::vector<std::string>& files) {
   // A table is kept by its exact name; a companion by its table's.
-  const auto isTable = [](const std::string& relative) { return text::LowerAscii(fs::Extension(relative)) == ".edb"; };
-  const auto kept = [&](const std::string& relative) {
-    return UnkeptTableText(isTable(relative) ? relative : CompanionOwnerTable(relative)).empty();
+  const auto kept = [](const std::string& relative) {
+    return UnkeptTableText(IsTableFileName(relative) ? relative : CompanionOwnerTable(relative)).empty();
   };
   for (const std::string& file : files) {
     const std::string relative = fs::ToProgramSeparators(file);
     const std::string name = fs::FileName(relative);
-    if (!isTable(name) && !IsTableCompanion(name)) continue;
+    if (!IsTableFileName(name) && !IsTableCompanion(name)) continue;
     const std::string folded = fs::JoinPath(fs::ParentFolder(relative), text::LowerAscii(name));
     if (folded == relative || kept(relative) || !kept(folded)) continue;
     return "压缩文件中的 " + relative + " 与程序的文件 " + folded + " 只是字母大小写不同，程序只按名称 " + folded +
