@@ -149,9 +149,7 @@ std::string UnreadableTableText(std::string_view relativePath, std::string_view 
     if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
     const store::TableCheck check = store::VerifyTable(path, password);
     // Named as the archives name a table's companions, in the program's form.
-    if (check.memoMissing)
-      return "表文件 " + fs::ToProgramSeparators(relativePath) + " 的同名备注文件 " +
-             fs::ToProgramSeparators(fs::ReplaceExtension(relativePath, ".edt")) + " 不存在";
+    if (check.memoMissing) return MissingMemoText(relativePath);
     if (!check.ok)
       return "表文件 " + Shown(relativePath) + (check.readRefused ? " 不能读取（" : " 已损坏（") + check.error + "）";
     return ForeignLayoutText(relativePath, path, password);
@@ -159,6 +157,11 @@ std::string UnreadableTableText(std::string_view relativePath, std::string_view 
   // The store's reasons name the file by the path it read, which may be a
   // work copy the user never sees (a restore's staging folder).
   return NamedByPlace(judged(), path, relativePath);
+}
+
+std::string MissingMemoText(std::string_view relativePath) {
+  return "表文件 " + fs::ToProgramSeparators(relativePath) + " 的同名备注文件 " +
+         fs::ToProgramSeparators(fs::ReplaceExtension(relativePath, ".edt")) + " 不存在";
 }
 
 std::string NamedByPlace(std::string text, std::string_view path, std::string_view relativePath) {

@@ -59,6 +59,10 @@ bool IsTableFileName(std::string_view relativePath);
 // 备注文件 cdk\pswd.edt 不存在". "" when it reads through with the fields of
 // its place, is the empty marker, or is no table or index file.
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password);
+// What is said of the table `relativePath` whose memo file is missing,
+// both named in the program's form as the archives name a table's
+// companions.
+std::string MissingMemoText(std::string_view relativePath);
 // `text` with every mention of the file read at `path` (a work copy the
 // user never sees, such as a restore's staging folder) named by its place
 // in the data, `relativePath`, instead.

@@ -6,8 +6,10 @@
 #include "maintenance/data_archives.h"
 #include "maintenance/data_tree_check.h"
 #include "maintenance/first_run.h"
+#include "maintenance/table_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/store/verify_table.h"
 #include "shell/books/book_tables.h"
 #include "shell/session/operator_tables.h"
 
@@ -25,25 +27,36 @@ constexpr SetupTable SetupTables[] = {{shell::OperatorTableName, "操作员表"}
 
 std::string Relative(const SetupTable& table) { return fs::JoinPath(shell::SystemFolderName, table.name); }
 
-// Why the table at `path` holds no live record ("" when it holds one, or
-// when it does not open: its reading was judged before).
-std::string EmptyTableText(const SetupTable& table, const std::string& path, const shell::PasswordEntry& password) {
+// Why the setup table at `path` does not serve the login ("" when it does),
+// and whether another copy of it mends that: a read the disk refused says
+// nothing of the table, and no copy is put over it for one.
+struct TableFault {
+  std::string why;
+  bool replace = false;
+};
+TableFault SetupTableFault(const SetupTable& table, const std::string& path, const shell::PasswordEntry& password) {
+  const std::string relative = Relative(table);
+  const std::string named = std::string(table.what) + " " + relative;
+  const std::string text = shell::DecipherPassword(password);
+  const store::TableCheck check = store::VerifyTable(path, text);
+  if (check.memoMissing) return {MissingMemoText(relative), true};
+  if (!check.ok)
+    return {named + (check.readRefused ? " 不能读取（" : " 已损坏（") + check.error + "）", !check.readRefused};
+  if (std::string why = ForeignLayoutText(relative, path, text); !why.empty()) return {why, true};
   store::Table opened;
   store::OpenOptions options;
-  options.password = shell::DecipherPassword(password);
+  options.password = text;
   options.readOnly = true;
-  if (!opened.Open(path, options)) return "";
   bool any = false;
-  const bool scanned = opened.ScanLive([&](const store::RecordView&) {
+  const bool scanned = opened.Open(path, options) && opened.ScanLive([&](const store::RecordView&) {
     any = true;
     return false;
   });
   const std::string why = opened.LastError();
   (void)opened.Close();  // opened read-only: nothing to write
-  if (!scanned && !any)
-    return std::string(table.what) + " " + Relative(table) + " 不能读取（" +
-           (why.empty() ? std::string("系统没有说明原因") : why) + "）";
-  return any ? "" : std::string(table.what) + " " + Relative(table) + " 中没有记录";
+  if (!scanned && !any) return {named + " 不能读取（" + (why.empty() ? std::string("系统没有说明原因") : why) + "）"};
+  if (!any) return {named + " 中没有记录", true};
+  return {};
 }
 
 }  // namespace
@@ -81,19 +94,20 @@ shell::Outcome CheckSetupTablesAtStart(const shell::PasswordEntry& databasePassw
   // A folder not set up whole, or one whose marker cannot be looked at, is
   // the first run's to judge and say.
   if (!whole || !*whole) return shell::Outcome::Success();
-  const auto refuse = [](const std::string& why, const std::string& table) {
-    return shell::Outcome::Failure(
-        why + "，不能登录，也不能在登录后修复或恢复。" + SetupTablesWayBack({table}, "再启动程序"), shell::ErrorIcon);
+  const auto wayBack = [](const std::string& table) {
+    return "，不能登录，也不能在登录后修复或恢复。" + SetupTablesWayBack({table}, "再启动程序");
   };
-  const std::string password = shell::DecipherPassword(databasePassword);
   for (const SetupTable& table : SetupTables) {
     const std::string relative = Relative(table);
     const std::string path = fs::InProgramFolder(relative);
     const fs::Look look = fs::Exists(path);
     if (look.Failed()) return shell::Outcome::Failure(std::string(table.what) + look.Why(), shell::ErrorIcon);
-    if (look.NotThere()) return refuse("程序目录中缺少" + std::string(table.what) + " " + relative, relative);
-    if (std::string why = UnreadableTableText(relative, path, password); !why.empty()) return refuse(why, relative);
-    if (std::string why = EmptyTableText(table, path, databasePassword); !why.empty()) return refuse(why, relative);
+    if (look.NotThere())
+      return shell::Outcome::Failure("程序目录中缺少" + std::string(table.what) + " " + relative + wayBack(relative),
+                                     shell::ErrorIcon);
+    if (const TableFault fault = SetupTableFault(table, path, databasePassword); !fault.why.empty())
+      return shell::Outcome::Failure(fault.why + (fault.replace ? wayBack(relative) : std::string("，不能登录")),
+                                     shell::ErrorIcon);
   }
   return shell::Outcome::Success();
 }

@@ -17,6 +17,7 @@
 #include "platform/store/table.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/tree_nodes.h"
+#include "testing/disk_failure.h"
 
 namespace yj::maintenance {
 namespace {
@@ -52,8 +53,7 @@ TEST_F(SetupTablesTest, ASetupTableMissingDamagedOrEmptyEndsTheStartNamingItAndT
   const std::vector<Case> cases = {
       {"no group tree", "cdk\\ztfl.edb", deletes("cdk\\ztfl.edb"), "程序目录中缺少分组表 cdk\\ztfl.edb"},
       {"an empty file for the group tree", "cdk\\ztfl.edb",
-       [this] { ASSERT_TRUE(fs::WriteFile(Path("cdk\\ztfl.edb"), "")); },
-       "表文件 " + fs::ShownPath("cdk\\ztfl.edb") + " 已损坏"},
+       [this] { ASSERT_TRUE(fs::WriteFile(Path("cdk\\ztfl.edb"), "")); }, "分组表 cdk\\ztfl.edb 已损坏"},
       {"a group tree without a group", "cdk\\ztfl.edb",
        [this] { ASSERT_TRUE(shell::SaveTreeToTable(Path("cdk\\ztfl.edb"), Db(), {}).ok); },
        "分组表 cdk\\ztfl.edb 中没有记录"},
@@ -75,6 +75,26 @@ TEST_F(SetupTablesTest, ASetupTableMissingDamagedOrEmptyEndsTheStartNamingItAndT
     const shell::Outcome putBack = RecoverInterruptedWork();
     EXPECT_TRUE(putBack.ok) << putBack.message;
   }
+}
+
+// A disk refusing one look, open or read of the start's look at a sound
+// folder: said as the disk's failure, never as a table to put back from a
+// backup (a read refused says nothing of the table).
+TEST_F(SetupTablesTest, ARefusedReadOfASetupTableIsNoTableToPutBack) {
+  const auto start = [] {
+    store::CloseAllTables();
+    const shell::Outcome said = RecoverInterruptedWork();
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(start, calls).ok);
+  const int runs = yj::testing::RefuseOnceAtEachCall(
+      calls, yj::testing::EveryCallOf(yj::testing::LookKinds), [] { return true; }, start,
+      [](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+        SCOPED_TRACE(refused.Named());
+        EXPECT_EQ(end.said.find("取出其中的"), std::string::npos) << end.said;
+      });
+  EXPECT_GT(runs, 0);
 }
 
 // A folder in use that lost its marker and its group tree: the setup
