@@ -314,6 +314,51 @@ std::vector<std::string> OperatorTableFiles(const std::string& folder) {
           fs::ReplaceExtension(table, ".ejn")};
 }
 
+// Whether the file `name` of a journal's folder is one of its table's own
+// (`owner`, relative): the table, its memo, its index of its own name or an
+// index the program keeps named for one of its fields, or the new version of
+// one of them written before the journal's renames (names exact, as the
+// store writes them). Never a journal: no step of a save names one.
+bool OwnTableFile(std::string_view name, const std::string& owner) {
+  constexpr std::string_view written = ".new";
+  const std::string_view file = name.ends_with(written) ? name.substr(0, name.size() - written.size()) : name;
+  const std::string extension = fs::Extension(file);
+  if (extension != ".edb" && extension != ".edt" && extension != ".enx") return false;
+  const std::string relative = fs::JoinPath(fs::ParentFolder(owner), file);
+  return extension == ".edb" ? fs::ToProgramSeparators(relative) == owner : CompanionOwnerTable(relative) == owner;
+}
+
+// Why the journal `relative` of the table `owner` (both relative, in the
+// staging folder) is none the program wrote, said as `journalOf`; "" when
+// its table's open may carry it out. Refused: a journal cut short or
+// damaged, which the open would drop unread, leaving the table as the
+// steps already taken left it (part of the records written, a memo
+// renamed); one whose steps lead out of its folder, which the open would
+// drop too; and one whose steps rename or remove a file of another table
+// of its folder (the group tree's journal removing the operator table),
+// which the open of one table would carry out unseen by the judgement of
+// the other.
+std::string ForeignJournalRefusal(const std::string& staging, const std::string& relative, const std::string& owner,
+                                  const std::string& journalOf) {
+  const Result<store::JournalLook> look = store::LookAtJournal(fs::JoinPath(staging, owner));
+  if (!look)
+    return journalOf + " 不能读取（" + NamedByPlace(look.error(), fs::JoinPath(staging, relative), relative) + "）";
+  switch (look->shape) {
+    case store::JournalShape::CutShort: return journalOf + " 不完整（被截断或已损坏），不能完成";
+    case store::JournalShape::LeavesFolder: return journalOf + " 中有不在表所在目录之内的文件名，不能完成";
+    case store::JournalShape::Replace:
+      for (const std::string& name : look->names) {
+        if (!OwnTableFile(name, owner))
+          return journalOf + " 要改动不属于这个表的文件 " + fs::ShownPath(fs::JoinPath(fs::ParentFolder(owner), name)) +
+                 "，不能完成";
+      }
+      return "";
+    case store::JournalShape::None:
+    case store::JournalShape::Rollback: return "";
+  }
+  return "";
+}
+
 // Completes in the staging folder every table's own journal the archive
 // brings (a write stopped between its steps when the archive was taken),
 // as the table's next open would, before anything is judged: its steps
@@ -337,10 +382,7 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
     if (before.NotThere()) continue;
     const std::string owner = CompanionOwnerTable(relative);
     const std::string journalOf = "表文件 " + fs::ShownPath(owner) + " 的日志 " + fs::ShownPath(relative);
-    // A journal whose steps lead out of its folder is none the program
-    // wrote: the open would drop it, and the archive is not the one taken.
-    if (store::JournalStepsLeaveTheFolder(fs::JoinPath(staging, owner)))
-      return journalOf + " 中有不在表所在目录之内的文件名，不能完成";
+    if (std::string why = ForeignJournalRefusal(staging, relative, owner, journalOf); !why.empty()) return why;
     store::Table table;
     store::OpenOptions options;
     options.password = password;
@@ -368,12 +410,6 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
   }
   for (const std::string& file : files) {
     if (std::string why = RefusedArchiveEntry(file, false, allowedNames); !why.empty()) return why;
-    // A journal standing now was made by the steps of one completed above
-    // (a file renamed to a journal's name): left, the open that judges its
-    // table would carry it out after the tables it changes were judged.
-    if (text::LowerAscii(fs::Extension(file)) == ".ejn")
-      return "表文件 " + fs::ShownPath(CompanionOwnerTable(file)) + " 的日志 " + fs::ShownPath(file) +
-             " 是另一个日志的步骤留下的，不能完成";
   }
   return CompanionWithoutTableRefusal(files);
 }
@@ -741,10 +777,14 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   limits.refuseEntry = [&](std::string_view relativePath, bool isFolder) {
     return RefusedArchiveEntry(relativePath, isFolder, request.allowedNames);
   };
-  // A memo, index or journal without its table is said as such, also when
-  // its name differs from another's only in case (which the extraction
+  // A file named as one of the program's but for case is said in both
+  // forms; a memo, index or journal without its table is said as such, also
+  // when its name differs from another's only in case (which the extraction
   // would refuse as a damaged archive).
-  limits.refuseFiles = CompanionWithoutTableRefusal;
+  limits.refuseFiles = [](const std::vector<std::string>& files) {
+    const std::string why = CaseOnlyNameRefusal(files);
+    return why.empty() ? CompanionWithoutTableRefusal(files) : why;
+  };
   const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging, {}, limits);
   if (!extracted.ok) return refuse(extracted.error);
   if (const std::string why = SettleStagedJournals(staging, request.allowedNames, request.databasePassword);

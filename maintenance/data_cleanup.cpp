@@ -13,6 +13,7 @@
 #include "maintenance/fill_change.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/setup_tables.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/other_entries.h"
@@ -608,7 +609,14 @@ shell::Outcome RecoverInterruptedWork() {
   // the folder's identity: a damaged one ends the start here, said with the
   // way forward, not at each use after the login.
   if (shell::Outcome identity = CheckFolderIdentityAtStart(); !identity) return identity;
-  return RecoverInterruptedDemoDatabase();
+  const shell::Outcome put = RecoverInterruptedDemoDatabase();
+  if (!put) return put;
+  // The login reads the setup's tables before anyone works: one missing or
+  // damaged ends the start here, said with the way back that needs no login.
+  shell::Outcome tables = CheckSetupTablesAtStart(shell::BuildPasswordMaterial().DatabasePassword());
+  if (tables) return put;
+  if (!put.message.empty()) tables.message = put.message + "\n" + tables.message;
+  return tables;
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {

@@ -148,7 +148,8 @@ shell::Outcome CheckFolderIdentityAtStart();
 // now, the folder is not set up whole, and the setup tries it once more and,
 // failing, says why and ends the start); the folder's identity is checked
 // (CheckFolderIdentityAtStart); a demo database cut short is put back
-// (RecoverInterruptedDemoDatabase). Not ok ends the start.
+// (RecoverInterruptedDemoDatabase); the setup's tables of a folder set up
+// whole are judged (CheckSetupTablesAtStart). Not ok ends the start.
 shell::Outcome RecoverInterruptedWork();
 
 // The voucher clean-up of pz.edb of unit `unitCode`: by date range (both

@@ -201,5 +201,26 @@ TEST(StartupTest, ADamagedFolderIdentityEndsTheStartWithTheWayForward) {
   fs::SetProgramFolder(root.Path());
 }
 
+// A folder set up whole that lost its group tree: the start ends before the
+// login, naming the table and the way back that needs none; the table put
+// back, the next start reaches the login.
+TEST(StartupTest, AMissingGroupTreeEndsTheStartBeforeTheLoginWithTheWayBack) {
+  yj::testing::TempProgramFolder root;
+  const std::string program = SetUpProgramFolder(root);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::string tree = fs::JoinPath(program, "cdk\\ztfl.edb");
+  const std::string kept = *fs::ReadFile(tree);
+  ASSERT_TRUE(fs::DeleteFile(tree));
+  const RecordedStart refused = StartRecording();
+  EXPECT_FALSE(refused.loginCame);
+  EXPECT_EQ(refused.result, shell::StartupResult::RecoveryFailed);
+  ASSERT_EQ(refused.said.size(), 1u);
+  EXPECT_NE(refused.said[0].find("程序目录中缺少分组表 cdk\\ztfl.edb"), std::string::npos) << refused.said[0];
+  EXPECT_NE(refused.said[0].find("取出其中的 cdk\\ztfl.edb"), std::string::npos) << refused.said[0];
+  ASSERT_TRUE(fs::WriteFile(tree, kept));
+  EXPECT_TRUE(StartRecording().loginCame);
+  fs::SetProgramFolder(root.Path());
+}
+
 }  // namespace
 }  // namespace yj::app

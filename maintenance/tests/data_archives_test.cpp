@@ -389,21 +389,27 @@ TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
   const std::string good = *fs::ReadFile(Path("hsk\\zzkm.edb"));
   const std::string otherMemo = *fs::ReadFile(Path("hsk\\zzkm.edt"));
   const auto before = Data();
-  for (const auto& [entry, table] :
-       std::vector<std::pair<std::string, std::string>>{{"rsk/hmc.edt", "rsk\\hmc.edb"},
-                                                        {"rsk/HMC.EDT", "rsk\\HMC.edb"},
-                                                        {"hsk/1001/pz.edt", "hsk\\1001\\pz.edb"},
-                                                        {"hsk/1001/pz.enx", "hsk\\1001\\pz.edb"},
-                                                        {"rsk/HMC.ENX", "rsk\\HMC.edb"},
-                                                        {"khk/dwbh.enx", "khk\\khsz.edb"},
-                                                        {"gzk/gzjl.ejn", "gzk\\gzjl.edb"}}) {
+  const auto withoutTable = [](const char* table) { return std::string("，却没有它所属的表 ") + table; };
+  // A companion named as the program's but for case is said in both forms,
+  // never under a third name of its table.
+  const auto caseOnly = [](const char* file) {
+    return std::string(" 与程序的文件 ") + file + " 只是字母大小写不同，程序只按名称 " + file + " 读取它";
+  };
+  for (const auto& [entry, says] :
+       std::vector<std::pair<std::string, std::string>>{{"rsk/hmc.edt", withoutTable("rsk\\hmc.edb")},
+                                                        {"rsk/HMC.EDT", caseOnly("rsk\\hmc.edt")},
+                                                        {"hsk/1001/pz.edt", withoutTable("hsk\\1001\\pz.edb")},
+                                                        {"hsk/1001/pz.enx", withoutTable("hsk\\1001\\pz.edb")},
+                                                        {"rsk/HMC.ENX", caseOnly("rsk\\hmc.enx")},
+                                                        {"khk/dwbh.enx", withoutTable("khk\\khsz.edb")},
+                                                        {"gzk/gzjl.ejn", withoutTable("gzk\\gzjl.edb")}}) {
     SCOPED_TRACE(entry);
     const std::string archive = Path("out\\crafted.yj");
     ASSERT_TRUE(zip::testing::BuildArchive(archive, {File("hsk/zzkm.edb", good), File(entry, otherMemo)}));
     const shell::Outcome outcome = RestoreArchive(Request(archive, ExportNames()));
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.message, "恢复失败：压缩文件中有 " + fs::ToProgramSeparators(entry) + "，却没有它所属的表 " +
-                                   table + "。数据没有改变。");
+    const std::string named = says.starts_with("，") ? "压缩文件中有 " : "压缩文件中的 ";
+    EXPECT_EQ(outcome.message, "恢复失败：" + named + fs::ToProgramSeparators(entry) + says + "。数据没有改变。");
     EXPECT_EQ(Data(), before);
   }
 
@@ -830,7 +836,14 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, "rsk\\HMC.EDB"), roster));
          ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, "rsk\\hmc.edt"), zzkmMemo));
        },
-       false, "管理员", "压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb"},
+       false, "管理员", "压缩文件中的 rsk\\HMC.EDB 与程序的文件 rsk\\hmc.edb 只是字母大小写不同"},
+      {"the operator table and its memo named in capitals",
+       [](const std::string& craft) {
+         for (const auto& [from, to] :
+              {std::pair{"cdk\\pswd.edb", "cdk\\PSWD.EDB"}, {"cdk\\pswd.edt", "cdk\\PSWD.EDT"}})
+           ASSERT_TRUE(fs::RenameFile(fs::JoinPath(craft, from), fs::JoinPath(craft, to)));
+       },
+       false, "管理员", "与程序的文件 cdk\\pswd.ed"},
       {"the books folder in capitals", [](const std::string&) {}, true, "管理员", "压缩文件中有不应有的内容 HSK"},
       {"a folder in the books", Copies("hsk\\1001\\pz.edb", "hsk\\evil\\pz.edb"), false, "管理员",
        "核算单位目录 " + fs::ShownPath("hsk\\evil") + " 不属于核算单位表"},
@@ -843,6 +856,15 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
        false, "管理员", "核算单位目录 " + fs::ShownPath("hsk\\1003") + " 不属于核算单位表"},
       {"an empty operator table", Writes("cdk\\pswd.edb", ""), false, "管理员",
        "表文件 " + fs::ShownPath("cdk\\pswd.edb") + " 已损坏"},
+      {"the setup's marker replaced by a table",
+       [](const std::string& craft) {
+         ASSERT_TRUE(
+             fs::WriteFile(fs::JoinPath(craft, "cdk\\cdk.edb"), *fs::ReadFile(fs::JoinPath(craft, "cdk\\hsdw.edb"))));
+       },
+       false, "管理员", "标记文件 cdk\\cdk.edb 不是空文件"},
+      {"the operator table without its memo file",
+       [](const std::string& craft) { ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "cdk\\pswd.edt"))); }, false,
+       "管理员", "表文件 cdk\\pswd.edb 的同名备注文件 cdk\\pswd.edt 不存在"},
       {"operators without a password hash", EveryGroup([](shell::OperatorGroupRecord& g) {
          for (auto& h : g.passwordHashes) h.clear();
        }),
@@ -968,7 +990,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edt")));
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\rsbm.edb"), fs::JoinPath(craft, "rsk\\HMC.EDB")));
        },
-       false, "管理员", "表文件 " + fs::ShownPath("rsk\\HMC.EDB") + " 不是程序保存的表"},
+       false, "管理员", "压缩文件中的 rsk\\HMC.EDB 与程序的文件 rsk\\hmc.edb 只是字母大小写不同"},
       {"a table in a folder of the program's own under a name it never uses", Copies("gzk\\gzzt.edb", "cwk\\gzzt.edb"),
        false, "管理员", "表文件 " + fs::ShownPath("cwk\\gzzt.edb") + " 不是程序保存的表"},
       // The folders shared with the sibling programs hold their tables too.
@@ -1015,7 +1037,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\hmc.edt"), fs::JoinPath(craft, "rsk\\HMC.EDT")));
        },
-       false, "管理员", "，却没有它所属的表 rsk\\"},
+       false, "管理员", "压缩文件中的 rsk\\HMC.EDT 与程序的文件 rsk\\hmc.edt 只是字母大小写不同"},
   };
   for (const Case& c : cases) ExpectImport(c);
 }
@@ -1095,63 +1117,76 @@ TEST_F(CraftedExportTest, AnExportOfEveryTableTheModulesWriteIsTaken) {
 
 // A table's own journal an archive brings (a write stopped between the
 // renames and removals of its files, platform/store/store_journal.h) is
-// completed before anything is judged, so its steps cannot undo what was
-// judged: one that moves the detail accounts over the vouchers is refused
-// for the vouchers it leaves, one that removes tables leaves an archive without
-// them (the live ones stay), one that leaves a name no archive holds is
-// refused for it, and no journal rides into the live folders.
-TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedBeforeTheDataAreJudged) {
-  const auto journal = [](const char* file, std::vector<std::pair<std::string, std::string>> steps) {
-    return
-        [=](const std::string& craft) { ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), ReplaceJournal(steps))); };
+// completed before anything is judged, when it is one a save of that table
+// writes: whole, its steps naming only that table's own files inside its
+// folder and leaving the table there. Any other is refused whole, naming
+// it: one cut short (the open would drop it and keep the table as the steps
+// already taken left it), one whose steps touch another table of its folder
+// (taken, the open of one table would change another unjudged), lead out of
+// the folder or remove its own table. No journal rides into the live
+// folders.
+TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedOnlyWhenItIsItsTablesWhole) {
+  using Steps = std::vector<std::pair<std::string, std::string>>;
+  const auto journal = [](const char* file, Steps steps, std::size_t cut = 0) {
+    return [=](const std::string& craft) {
+      const std::string whole = ReplaceJournal(steps);
+      ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), whole.substr(0, whole.size() - cut)));
+    };
   };
+  const auto of = [](const char* table, const char* journalFile) {
+    return "表文件 " + fs::ShownPath(table) + " 的日志 " + fs::ShownPath(journalFile);
+  };
+  const auto touches = [&](const char* table, const char* journalFile, const char* other) {
+    return of(table, journalFile) + " 要改动不属于这个表的文件 " + fs::ShownPath(other) + "，不能完成";
+  };
+  const std::string leaves = " 中有不在表所在目录之内的文件名，不能完成";
+  const std::string cutShort = " 不完整（被截断或已损坏），不能完成";
   const std::vector<Case> cases = {
+      {"the group tree's journal removing the operator table", journal("cdk\\ztfl.ejn", {{"pswd.edb", ""}}), false,
+       "管理员", touches("cdk\\ztfl.edb", "cdk\\ztfl.ejn", "cdk\\pswd.edb")},
       {"the chart's journal moving the detail accounts over the vouchers",
        journal("hsk\\1001\\zzkm.ejn", {{"slkm.edb", "pz.edb"}}), false, "管理员",
-       "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 不是程序在此处使用的表（"},
-      {"the vouchers' journal leaving a file no data folder holds",
-       journal("hsk\\1001\\pz.ejn", {{"dwxx.edb", "dwxx.txt"}}), false, "管理员",
-       "压缩文件中有不属于数据的文件 hsk\\1001\\dwxx.txt"},
-      // A journal made by another's steps (a file renamed to its name)
-      // would be carried out by the open that judges its table, after the
-      // tables it changes were judged.
-      {"the vouchers' journal naming an index the chart's journal, which moves the detail accounts over the vouchers",
-       [](const std::string& craft) {
-         ASSERT_TRUE(
-             fs::WriteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.enx"), ReplaceJournal({{"slkm.edb", "pz.edb"}})));
-         ASSERT_TRUE(
-             fs::WriteFile(fs::JoinPath(craft, "hsk\\1001\\pz.ejn"), ReplaceJournal({{"zzkm.enx", "zzkm.ejn"}})));
-       },
-       false, "管理员", "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 是另一个日志的步骤留下的，不能完成"},
-      {"the vouchers' journal naming itself the balances' journal",
-       journal("hsk\\1001\\pz.ejn", {{"pz.ejn", "bb.ejn"}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\bb.ejn") + " 是另一个日志的步骤留下的，不能完成"},
+       touches("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn", "hsk\\1001\\slkm.edb")},
+      {"the vouchers' journal removing the balances and the partners",
+       journal("hsk\\1001\\pz.ejn", {{"pz.edb.new", "pz.edb"}, {"bb.edb", ""}, {"dwxx.edb", ""}}), false, "管理员",
+       touches("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn", "hsk\\1001\\bb.edb")},
+      {"the vouchers' journal renaming the chart's index to the chart's journal",
+       journal("hsk\\1001\\pz.ejn", {{"zzkm.enx", "zzkm.ejn"}}), false, "管理员",
+       touches("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn", "hsk\\1001\\zzkm.enx")},
+      {"the vouchers' journal naming itself", journal("hsk\\1001\\pz.ejn", {{"pz.ejn", "pz.edb"}}), false, "管理员",
+       touches("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn", "hsk\\1001\\pz.ejn")},
+      {"the vouchers' journal cut short in its last step",
+       journal("hsk\\1001\\pz.ejn", {{"pz.edb.new", "pz.edb"}, {"pz.edt", ""}}, 3), false, "管理员",
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + cutShort},
+      {"the operator table's journal cut short in its head",
+       journal("cdk\\pswd.ejn", {{"pswd.edb.new", "pswd.edb"}}, 40), false, "管理员",
+       of("cdk\\pswd.edb", "cdk\\pswd.ejn") + cutShort},
+      {"an empty journal of the chart", Writes("hsk\\1001\\zzkm.ejn", ""), false, "管理员",
+       of("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn") + cutShort},
       // Steps leading out of the folder: the open drops such a journal
       // unread, and the archive is not the one that was taken.
       {"the vouchers' journal removing the operator table above its folder",
        journal("hsk\\1001\\pz.ejn", {{"../../cdk/pswd.edb", ""}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + leaves},
       {"the chart's journal renaming an absolute path over the chart",
        journal("hsk\\1001\\zzkm.ejn", {{"/etc/hostname", "zzkm.edb"}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn") + leaves},
       // A NUL ends the name the system reads: "..\0" is "..".
       {"the chart's journal renaming its table to the parent folder behind a NUL",
        journal("hsk\\1001\\zzkm.ejn", {{"zzkm.edb", std::string("..\0x", 4)}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn") + leaves},
       {"the vouchers' journal removing the vouchers behind a NUL",
        journal("hsk\\1001\\pz.ejn", {{std::string("pz.edb\0", 7), ""}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + leaves},
       // Left without its table, the live one would stand in for it unsaid.
       {"the vouchers' journal removing the vouchers", journal("hsk\\1001\\pz.ejn", {{"pz.edb", ""}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 删除了它的表，不能完成"},
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + " 删除了它的表，不能完成"},
+      // A rewrite stopped after its renames: the new table stands, and the
+      // rename of the table left in the journal is found done.
+      {"the vouchers' journal of a finished rewrite", journal("hsk\\1001\\pz.ejn", {{"pz.edb.new", "pz.edb"}}), false,
+       "管理员", ""},
   };
   for (const Case& c : cases) ExpectImport(c);
-
-  const auto before = Data();
-  ExpectImport({"the vouchers' journal removing the balances and the partners",
-                journal("hsk\\1001\\pz.ejn", {{"bb.edb", ""}, {"dwxx.edb", ""}}), false, "管理员", ""});
-  for (const char* kept : {"hsk\\1001\\bb.edb", "hsk\\1001\\dwxx.edb"})
-    EXPECT_EQ(Data()[kept], before.at(kept)) << kept;
   for (const auto& [file, content] : Data()) EXPECT_NE(fs::Extension(file), ".ejn") << file;
 }
 
