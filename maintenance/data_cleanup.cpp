@@ -14,6 +14,7 @@
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
 #include "maintenance/setup_tables.h"
+#include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/other_entries.h"
@@ -586,17 +587,23 @@ shell::Outcome CheckFolderIdentityAtStart() {
     return shell::Outcome::Failure("不能读取程序目录的数据标识：" + identity.why + "，下次启动时再试",
                                    shell::ErrorIcon);
   if (identity.state != fs::RecordFile::State::NotAFile) return shell::Outcome::Success();
-  // Only a plain file of the folder is one to delete: a link on the way (cdk
-  // led elsewhere) is said by the setup's look at the marker, and deleting
-  // there would delete another folder's file.
+  const auto unreadable = [](const std::string& why) {
+    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + why + "，下次启动时再试", shell::ErrorIcon);
+  };
+  // A link on the way (cdk led elsewhere) is said by the setup's look at
+  // the marker: what stands there is another folder's, nothing to remove.
+  const fs::Contained folder = fs::PathInsideProgramFolder(fs::ParentFolder(FolderIdentityFile));
+  if (folder.Failed()) return unreadable(folder.Why());
+  if (folder.Refused()) return shell::Outcome::Success();
+  // A damaged file holds no data and goes; a link or a folder standing in
+  // its place is moved out, as it may lead to or hold someone's files.
   const fs::RecordFile plain = fs::RecordFilePresence(fs::InProgramFolder(FolderIdentityFile));
-  if (plain.state == fs::RecordFile::State::Unreadable)
-    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + plain.why + "，下次启动时再试", shell::ErrorIcon);
-  if (!plain.Read()) return shell::Outcome::Success();
+  if (plain.state == fs::RecordFile::State::Unreadable) return unreadable(plain.why);
   const std::string file = fs::ShownPath(fs::InProgramFolder(FolderIdentityFile));
   const std::string why = "程序目录的数据标识不能使用（" + identity.why + "）";
-  const std::string way = "请删除 " + file +
-                          "（数据都不在其中），再启动程序；清理库 qlk 中保存的数据，"
+  const std::string way = (plain.Read() ? "请删除 " + file + "（数据都不在其中）"
+                                        : "请把 " + file + " 移出程序目录（它不是数据标识文件）") +
+                          "，再启动程序；清理库 qlk 中保存的数据，"
                           "可以在数据清理中按 清理库恢复 取回" +
                           std::string(StoreRestoreAdvice);
   return shell::Outcome::Failure(why + "：清理库和演示数据的标记都要靠它认出这个程序目录，程序不能使用，将关闭。" + way,

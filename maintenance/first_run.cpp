@@ -131,6 +131,19 @@ Result<bool> MarkerStands() {
   return Result<bool>::Ok(marker.Read());
 }
 
+// The way forward when something other than a plain file stands at the
+// marker's place in cdk (a link, one leading nowhere included, or a
+// folder): moved out, the folder is set up afresh, or, in use, given its
+// marker again. "" when no such thing stands there (cdk itself a link is
+// said by the marker's look; a look that fails says nothing more).
+std::string MarkerInPlaceAdvice() {
+  const fs::RecordFile marker = fs::RecordFilePresence(SetUpMarker());
+  if (marker.state != fs::RecordFile::State::NotAFile) return {};
+  if (!fs::PathInsideProgramFolder(shell::SystemFolderName).Inside()) return {};
+  return "。请把 " + fs::ShownPath(SetUpMarker()) + " 移出程序目录（设置完毕的标记只能是一个普通文件）；" +
+         InUseAdvice() + "；如果是刚安装、没有用过的程序目录，移出之后再启动程序即可";
+}
+
 // What a run makes, as its mark lists it (paths relative to the program
 // folder, one a line): "D\t" the folders it creates, "F\t" the files it
 // makes (tables with their memo files). As the run goes, the mark is
@@ -759,7 +772,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   // A run cut short goes first, so this one starts from the folder as it was.
   if (shell::Outcome removed = RemoveUnfinishedFirstRun(); !removed) return removed;
   const Result<bool> whole = FolderSetUpWhole();
-  if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error());
+  if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error() + MarkerInPlaceAdvice());
   if (*whole) return shell::Outcome::Success();  // a run that had finished
   const std::string ys = fs::InProgramFolder("ys");
   for (const std::string& needed : {fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName),

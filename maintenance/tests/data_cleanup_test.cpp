@@ -1254,6 +1254,41 @@ TEST_F(CleanupStoreRestoreTest, TheRestoreMovesExactlyWhatTheStampLists) {
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\stray.edb"), "put in since");
 }
 
+// A link that leads nowhere standing in a unit folder (hsk\1001\gone.edb):
+// 大清理, whose safety copy cannot take it, names it; 演示数据库, whose
+// put-back takes the folders back whole, refuses it before anything changes,
+// naming it. Neither changes the books, the store or the link.
+TEST_F(DataCleanupTest, ALinkLeadingNowhereInAUnitFolderIsNamedAndNothingChanges) {
+  const std::string link = Path("hsk\\1001\\gone.edb");
+  std::error_code ec;
+  std::filesystem::create_symlink(fs::NativePath(Path("nowhere.edb")), fs::NativePath(link), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  struct Case {
+    const char* routine;
+    std::function<shell::Outcome()> run;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"大清理", [&] { return MakeBlankDatabase(Db()); },
+       "备份失败（" + fs::ShownPath(link) + " 是一个链接，指向的文件不存在），请重新操作"},
+      {"演示数据库", [&] { return LoadDemoDatabase(Db(), FullDemoMode, m_random); },
+       fs::ShownPath(link) +
+           " 是一个链接，程序不经链接读写：没有加载演示数据，数据没有改变。请把它移出程序目录，再加载演示数据"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    const auto books = zip::testing::Snapshot(Path("hsk"));
+    const auto store = zip::testing::Snapshot(Path("qlk"));
+    const shell::Outcome refused = c.run();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, c.said);
+    EXPECT_EQ(zip::testing::Snapshot(Path("hsk")), books);
+    EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+    EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(link)));
+  }
+  std::filesystem::remove(fs::NativePath(link), ec);
+}
+
 // A unit folder standing as a link (hsk\1001 led to a folder elsewhere): a
 // demo database, whose put-back takes the folders back whole, is refused
 // before anything changes, the link named as the link rule names it; the
