@@ -119,14 +119,14 @@ TEST_F(OperatorOneReadingTest, ATableWithoutOneReadingIsReadByNoRoute) {
     m_context.permissions = LoadGroupPermissions(OperatorDbPath(), Db(), "管理员");
     OpenPermissionsWindow({}, m_context);
     const std::vector<std::string> said = Messages(script);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].rfind("单位权限不能打开：" + c.says, 0), 0u) << said[0];
+    EXPECT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.empty() ? std::string::npos : said[0].rfind("单位权限不能打开：" + c.says, 0), 0u);
     if (!c.tree.empty()) continue;  // the operator table itself reads
 
     std::int64_t damaged = 0;
     const OperatorGroups listed = ReadOperatorGroupTable(OperatorDbPath(), Db(), damaged);
-    ASSERT_FALSE(listed);
-    EXPECT_NE(listed.error().find(c.says), std::string::npos) << listed.error();
+    EXPECT_FALSE(listed);
+    if (!listed) EXPECT_NE(listed.error().find(c.says), std::string::npos) << listed.error();
     EXPECT_TRUE(ReadOperatorGroups(OperatorDbPath(), Db()).empty());
     EXPECT_TRUE(m_context.permissions.names.empty());  // the session's re-read as the window closes
     EXPECT_TRUE(LoadOperatorPermissions(OperatorDbPath(), Db(), "管理员", "yyy").names.empty());
