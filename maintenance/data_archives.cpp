@@ -287,7 +287,15 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
     return Result<LiveOperators>::Failed("表文件 " + fs::ShownPath(relative) + " 不能读取（" + check.error + "）");
   // A table of another layout is no table the rights can be read from.
   const bool reads = check.ok && ForeignLayoutText(relative, live, password).empty();
-  return Result<LiveOperators>::Ok(reads ? LiveOperators::Reads : LiveOperators::Damaged);
+  if (!reads) return Result<LiveOperators>::Ok(LiveOperators::Damaged);
+  // Nor is one whose records make no one reading (a group's two records, a
+  // member twice): the restore is the way back from it.
+  std::int64_t damaged = 0;
+  bool disagreeing = false;
+  const shell::OperatorGroups groups =
+      shell::ReadOperatorGroupTable(live, request.databasePassword, damaged, disagreeing);
+  if (!groups && !disagreeing) return Result<LiveOperators>::Failed(groups.error());
+  return Result<LiveOperators>::Ok(disagreeing ? LiveOperators::Damaged : LiveOperators::Reads);
 }
 
 // Whether the operator logged in may put an archive's operator table in
@@ -508,20 +516,6 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    table taken from the archive leaves someone able to log in with
   //    管理员权.
   if (std::string why = StagedDataRefusal(staging, request.databasePassword); !why.empty()) return why;
-  //    The live operator table kept beside the archive's unit table lists
-  //    the units by the names the restore keeps.
-  const std::string stagedUnits = fs::JoinPath(staging, shell::RelativeTablePath(shell::UnitTable));
-  if ((!archiveOperators || keepOperators) &&
-      std::find(topFolders.begin(), topFolders.end(), shell::SystemFolderName) != topFolders.end()) {
-    const fs::Look look = fs::FileExists(operatorFiles.front());
-    if (look.Failed()) return look.Why();
-    if (look.There()) {
-      if (std::string why = CarryUnitNamesIntoOperators(operatorFiles.front(), stagedUnits, request.databasePassword);
-          !why.empty())
-        return "不能在操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
-               " 中改用核算单位的新名称（" + why + "）";
-    }
-  }
   if (archiveOperators && !keepOperators) {
     // The units the login will find books for: the folders of hsk as it
     // will stand (their names checked against the unit table above).
@@ -540,6 +534,21 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
         live == LiveOperators::Damaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged,
         shell::RelativeTablePath(shell::OperatorTable));
     if (!judged) return judged.message;
+  }
+  //    The operator table as it will stand (the live one kept, or the
+  //    archive's judged above) lists the units by the names of the unit
+  //    table the restore keeps: the unit table decides a unit's name, the
+  //    code the login finds its books by stays.
+  const std::string stagedUnits = fs::JoinPath(staging, shell::RelativeTablePath(shell::UnitTable));
+  if (std::find(topFolders.begin(), topFolders.end(), shell::SystemFolderName) != topFolders.end()) {
+    const fs::Look look = fs::FileExists(operatorFiles.front());
+    if (look.Failed()) return look.Why();
+    if (look.There()) {
+      if (std::string why = CarryUnitNamesIntoOperators(operatorFiles.front(), stagedUnits, request.databasePassword);
+          !why.empty())
+        return "不能在操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
+               " 中改用核算单位的新名称（" + why + "）";
+    }
   }
   //    Every operator of the table as it will stand sits in a group that
   //    单位权限 shows by the group tree as it will stand (each the archive's,

@@ -16,6 +16,7 @@
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
 #include "maintenance/tests/first_run_fixture.h"
+#include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/resolved_path.h"
@@ -890,7 +891,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          groups.insert(groups.begin(), shadow);
          WriteOperatorGroups(path, groups, password);
        },
-       false, "管理员", "导入之后将没有操作员拥有管理员权"},
+       false, "管理员", "pswd.edb 第 2 行又是分组“管理员”的记录（第 1 行已是）"},
       {"every right granted, imported by an operator who may only move data",
        EveryGroup([](shell::OperatorGroupRecord& g) {
          std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
@@ -977,6 +978,81 @@ TEST_F(CraftedExportTest, AGroupTreeWithoutTheKeptOperatorsGroupSaysTheWayOn) {
       }
     });
     EXPECT_GT(runs, 0);
+  }
+}
+
+// An operator table or a group tree that one reading cannot make whole (a
+// group's second record: another member, the same member with another
+// password, other rights; a member twice; a group twice in the tree) is
+// refused by 导入 and by 恢复 alike, naming the record, every live file as it
+// was: by the administrator, who would take the archive's operators, and
+// (the tree) by an operator who keeps the live ones.
+TEST_F(CraftedExportTest, AnOperatorTableOrGroupTreeWithoutOneReadingIsRefusedByImportAndRestore) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  // The archive's operator table with a record added: of `group`, holding
+  // `member` (the password 907, or another), every right granted.
+  const auto adds = [db = Db(), password = DbText()](std::string group, std::string member, bool otherPassword) {
+    return [=](const std::string& craft) {
+      const std::string table = fs::JoinPath(craft, "cdk\\pswd.edb");
+      std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(table, db);
+      ASSERT_EQ(groups.size(), 2u);
+      shell::OperatorGroupRecord added = groups.front();  // 管理员: yyy (907) of unit 1001
+      added.groupPath = group;
+      added.members = {member};
+      added.passwordHashes.resize(1);
+      added.unitEntries.resize(1);
+      if (otherPassword) added.passwordHashes = {cipher::HashPassword("111")};
+      std::replace(added.permissionFlags.begin(), added.permissionFlags.end(), '0', '1');
+      groups.push_back(added);
+      WriteOperatorGroups(table, groups, password);
+    };
+  };
+  const std::string administrators = shell::DefaultOperatorName();
+  const std::vector<Case> cases = {
+      {"a second record of 管理员 with another member", adds("管理员", "ghost", false), false, "管理员",
+       "pswd.edb 第 3 行又是分组“管理员”的记录（第 1 行已是）"},
+      {"a second record of 管理员 with its member under another password", adds("管理员", administrators, true), false,
+       "管理员", "pswd.edb 第 3 行又是分组“管理员”的记录（第 1 行已是）"},
+      {"a second record of 转移 with other rights", adds(Mover, "小李", false), false, "管理员",
+       "pswd.edb 第 3 行又是分组“转移”的记录（第 2 行已是）"},
+      {"a member twice in one group", EveryGroup([](shell::OperatorGroupRecord& g) {
+         g.members.push_back(g.members.front());
+         g.passwordHashes.push_back(g.passwordHashes.front());
+         g.unitEntries.push_back(g.unitEntries.front());
+       }),
+       false, "管理员", "pswd.edb 中操作员“" + administrators + "”出现了两次（第 1 行分组“管理员”中两次）"},
+      {"a member in two groups", adds("影子", administrators, false), false, "管理员",
+       "pswd.edb 中操作员“" + administrators + "”出现了两次（第 1 行分组“管理员”、第 3 行分组“影子”）"},
+      {"a group twice in the tree", GroupTree({"管理员", Mover, "管理员"}), false, "管理员",
+       "分组表 ztfl.edb 第 1 项和第 3 项是同一分组“管理员”"},
+      {"a group twice in the tree, by the operator who keeps the live operators", GroupTree({"管理员", Mover, Mover}),
+       false, Mover, "分组表 ztfl.edb 第 2 项和第 3 项是同一分组“转移”"},
+  };
+  for (const Case& c : cases) {
+    for (const bool restore : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (restore ? "，恢复" : "，导入"));
+      const std::vector<std::string> names = restore ? ManualBackupNames() : ExportNames();
+      const std::string craft = Path("craft");
+      ASSERT_TRUE(fs::DeleteFolder(craft) && fs::CreateFolder(craft));
+      ASSERT_TRUE(zip::ExtractArchive(Path(restore ? "out\\main.yj" : "out\\out.yj"), craft).ok);
+      c.change(craft);
+      std::vector<zip::ArchiveRoot> roots;
+      for (const std::string& name : names)  // (the backup holds no settings file the folder lacks)
+        if (fs::Exists(fs::JoinPath(craft, name)).There()) roots.push_back({name, fs::JoinPath(craft, name)});
+      const std::string archive = Path("in\\crafted.yj");
+      ASSERT_TRUE(fs::CreateFolder(Path("in")));
+      ASSERT_TRUE(zip::CompressRoots(roots, archive).ok);
+      const auto before = Data();
+      RestoreRequest request = Request(archive, names);
+      if (!restore) request.failureText = "导入失败", request.successText = "导入成功";
+      request.operatorGroup = c.group;
+      const shell::Outcome outcome = RestoreArchive(request);
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.message.rfind(request.failureText + "：", 0), 0u) << outcome.message;
+      EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
+      EXPECT_EQ(Data(), before);
+    }
   }
 }
 
@@ -1368,7 +1444,11 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
 // archive's unit table renames unit 1001, and the operators' unit lists
 // follow it, so the login lists the unit by the name the unit table holds.
 // Nothing else of the operator table changes.
-TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
+// An import whose unit table renames a unit leaves the operator table as it
+// will stand naming the unit as the unit table does: the live one kept (an
+// operator who may only move data), and the archive's own, which kept the
+// old name, taken by the administrator.
+TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
   const std::string archive = Craft(
       [db = DbText()](const std::string& craft) {
         store::Table units;
@@ -1380,29 +1460,32 @@ TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTabl
       },
       false);
   const std::vector<shell::OperatorGroupRecord> before = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
-  RestoreRequest request = Request(archive, ExportNames());
-  request.operatorGroup = Mover;
-  const shell::Outcome outcome = RestoreArchive(request);
-  ASSERT_TRUE(outcome.ok) << outcome.message;
-  EXPECT_NE(outcome.message.find("仍是原来的"), std::string::npos) << outcome.message;
-  std::vector<shell::OperatorGroupRecord> after = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
-  ASSERT_EQ(after.size(), before.size());
-  int listed = 0;
-  for (std::size_t g = 0; g < after.size(); ++g) {
-    for (std::string& entry : after[g].unitEntries) {
-      std::vector<shell::UnitRef> units = shell::ParseMemberUnits(entry);
-      for (shell::UnitRef& unit : units) {
-        if (unit.code != "1001") continue;
-        EXPECT_EQ(unit.name, "改名后的公司") << after[g].groupPath;
-        ++listed;
+  for (const std::string importer : {std::string(Mover), std::string("管理员")}) {
+    SCOPED_TRACE(importer);
+    RestoreRequest request = Request(archive, ExportNames());
+    request.operatorGroup = importer;
+    const shell::Outcome outcome = RestoreArchive(request);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(outcome.message.find("仍是原来的") != std::string::npos, importer == Mover) << outcome.message;
+    std::vector<shell::OperatorGroupRecord> after = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+    ASSERT_EQ(after.size(), before.size());
+    int listed = 0;
+    for (std::size_t g = 0; g < after.size(); ++g) {
+      for (std::string& entry : after[g].unitEntries) {
+        std::vector<shell::UnitRef> units = shell::ParseMemberUnits(entry);
+        for (shell::UnitRef& unit : units) {
+          if (unit.code != "1001") continue;
+          EXPECT_EQ(unit.name, "改名后的公司") << after[g].groupPath;
+          ++listed;
+        }
       }
+      EXPECT_EQ(after[g].permissionFlags, before[g].permissionFlags) << after[g].groupPath;
+      EXPECT_EQ(after[g].members, before[g].members) << after[g].groupPath;
+      EXPECT_EQ(after[g].passwordHashes, before[g].passwordHashes) << after[g].groupPath;
     }
-    EXPECT_EQ(after[g].permissionFlags, before[g].permissionFlags) << after[g].groupPath;
-    EXPECT_EQ(after[g].members, before[g].members) << after[g].groupPath;
-    EXPECT_EQ(after[g].passwordHashes, before[g].passwordHashes) << after[g].groupPath;
+    EXPECT_GT(listed, 0);
+    ExpectEveryTableReadsAndTheAdministratorLogsIn();
   }
-  EXPECT_GT(listed, 0);
-  ExpectEveryTableReadsAndTheAdministratorLogsIn();
 }
 
 }  // namespace
