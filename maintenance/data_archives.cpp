@@ -450,7 +450,7 @@ std::string StagedDataRefusal(const std::string& staging, const shell::PasswordE
     if (std::string why = UnreadableTableText(relative, path, password); !why.empty()) return why;
     // Records no window shows are put in place by no restore. (A backup
     // is not refused for them: the data it keeps are the user's only copy.)
-    if (std::string why = VoucherRecordsRefusal(relative, path, password); !why.empty()) return why;
+    if (std::string why = StoredRecordsRefusal(relative, path, databasePassword); !why.empty()) return why;
   }
   return "";
 }

@@ -19,6 +19,7 @@
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "shell/books/save_recovery.h"
+#include "shell/session/password_material.h"
 #include "testing/linked_places.h"
 #include "testing/temp_program_folder.h"
 
@@ -50,6 +51,8 @@ class DemoPutBackTest : public ::testing::Test {
     ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_beside, "demo.unfinished"), fs::ReadFile(Mark()).value_or("")));
   }
   void TearDown() override { fs::DeleteFolder(m_beside); }
+  // The database password 清理库恢复 reads the store's tables under.
+  shell::PasswordEntry Db() const { return m_material.DatabasePassword(); }
 
   void Write(const std::string& relative, const std::string& content) {
     ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / relative)));
@@ -99,6 +102,7 @@ class DemoPutBackTest : public ::testing::Test {
   yj::testing::TempProgramFolder m_folder;
   std::string m_token;
   std::string m_beside;
+  shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
 };
 
 // The start as the main window runs it: the interrupted saves rolled back,
@@ -304,7 +308,7 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(fs::Exists(Mark()).There());
     // 清理库恢复 judges the store the same way: refused, nothing changed.
-    const shell::Outcome restored = RestoreCleanupStore();
+    const shell::Outcome restored = RestoreCleanupStore(Db());
     EXPECT_FALSE(restored.ok) << restored.message;
     EXPECT_EQ(State(), before);
     // The store back as it was for the next case (a link is removed, never
@@ -345,14 +349,14 @@ TEST_F(DemoPutBackTest, ARestoreFromAStoreThatLacksWhatItListsIsRefused) {
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
   ASSERT_TRUE(fs::CreateFolder(m_folder / "qlk\\hsk"));
   std::string before = State();
-  shell::Outcome restored = RestoreCleanupStore();
+  shell::Outcome restored = RestoreCleanupStore(Db());
   EXPECT_FALSE(restored.ok);
   EXPECT_EQ(restored.message, "清理库不能用于恢复（清理库没有标记 qlk.stamp，不是本程序所建或已不完整），数据没有改变");
   EXPECT_EQ(State(), before);
   ASSERT_TRUE(StampCleanupStore(m_folder / "qlk").ok());
   Write("qlk\\qlk.stamp", fs::ReadFile(m_folder / "qlk\\qlk.stamp").value_or("") + "F\t10\thsk\\1001\\pz.edb\r\n");
   before = State();
-  restored = RestoreCleanupStore();
+  restored = RestoreCleanupStore(Db());
   EXPECT_FALSE(restored.ok);
   EXPECT_NE(restored.message.find("清理库缺少 hsk\\1001\\pz.edb"), std::string::npos) << restored.message;
   EXPECT_EQ(State(), before);
