@@ -91,10 +91,10 @@ std::string SwapInNewCleanupStore(store::ChangeSet& change) {
     if (!done && why.empty()) why = ofTheChange ? change.LastError() : FileFailure();
     return done;
   };
-  const bool swapped = (standing.NotThere() || (step(change.EnlistRename(storeFolder, old), true) &&
-                                                step(fs::RenameFile(storeFolder, old), false))) &&
-                       step(change.EnlistRename(fresh, storeFolder), true) &&
-                       step(fs::RenameFile(fresh, storeFolder), false);
+  const bool swapped =
+      (standing.NotThere() ||
+       (step(change.EnlistRename(storeFolder, old), true) && step(fs::RenameFile(storeFolder, old), false))) &&
+      step(change.EnlistRename(fresh, storeFolder), true) && step(fs::RenameFile(fresh, storeFolder), false);
   if (swapped) return {};
   return why.empty() ? std::string("系统没有说明原因") : why;
 }
@@ -104,8 +104,7 @@ std::string SwapInNewCleanupStore(store::ChangeSet& change) {
 // put back whole, the new copy in qlk.new goes (one left is swept by the
 // next start, as is one while a roll-back is left to it).
 std::string RetireStoreAside(bool kept) {
-  const std::string folder =
-      fs::InProgramFolder(kept ? fs::CleanupStoreOldFolderName : fs::CleanupStoreNewFolderName);
+  const std::string folder = fs::InProgramFolder(kept ? fs::CleanupStoreOldFolderName : fs::CleanupStoreNewFolderName);
   if (!kept) {
     if (!store::HasInterruptedChange(fs::ProgramFolder())) fs::DeleteFolder(folder);
     return {};
@@ -325,8 +324,9 @@ PutBack PutBackDemoFolders(std::string_view token) {
   if (swapped) {
     const fs::Look kept = fs::FolderExists(older);
     if (kept.Failed()) why = kept.Why();
-    swapped = !kept.Failed() && (kept.NotThere() || (move(storeFolder, fs::JoinPath(aside, fs::CleanupStoreFolderName)) &&
-                                                     move(older, storeFolder)));
+    swapped = !kept.Failed() &&
+              (kept.NotThere() ||
+               (move(storeFolder, fs::JoinPath(aside, fs::CleanupStoreFolderName)) && move(older, storeFolder)));
   }
   swapped = swapped && move(DemoDatabaseMark(), fs::JoinPath(aside, fs::DemoDatabaseMarkName));
   if (!swapped || !change.Commit()) {
@@ -469,9 +469,9 @@ Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_vi
     const std::string whose = usable.why;
     usable = UsableCleanupStore({}, {}, StoreOwner::AnyFolder);
     if (usable && !ask) usable = Judged<CleanupStoreStamp>::Foreign(whose);
-    if (usable &&
-        !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) + "）不能确认属于这个程序目录（" + whose +
-             "）。恢复后，程序目录中现在的数据换到清理库中，可以再按 清理库恢复 换回。一定要用它恢复吗？")) {
+    if (usable && !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) +
+                       "）不能确认属于这个程序目录（" + whose +
+                       "）。恢复后，程序目录中现在的数据换到清理库中，可以再按 清理库恢复 换回。一定要用它恢复吗？")) {
       said = shell::Outcome::Failure("没有恢复，数据没有改变", shell::InformationIcon);
       return Judged<CleanupStoreStamp>::Refused(said.message);
     }
@@ -548,8 +548,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
     return failed("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(DemoDatabaseMark()));
   // What the kept steps left for the next start is said beside the success.
   std::string left = done.message;
-  if (const std::string older = RetireStoreAside(true); !older.empty())
-    left += (left.empty() ? "" : "；") + older;
+  if (const std::string older = RetireStoreAside(true); !older.empty()) left += (left.empty() ? "" : "；") + older;
   return shell::Outcome::Success(store::KeptText("加载完成", left));
 }
 
@@ -817,8 +816,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     const std::string stamp = fs::JoinPath(storeFolder, CleanupStoreStampName);
     return setAside(stamp) && move(fs::JoinPath(scratch, CleanupStoreStampName), stamp);
   };
-  if (!moveSavedFolders() || !setAsideUnsaved() || !moveIntoStore() || !swapStamps() ||
-      !change.Commit()) {
+  if (!moveSavedFolders() || !setAsideUnsaved() || !moveIntoStore() || !swapStamps() || !change.Commit()) {
     // Said as the restore of an archive says it: what failed, then where
     // the data are.
     const std::string failed = store::FailureWithReason(change, "恢复失败", why);
