@@ -86,7 +86,10 @@ TEST_F(DataCleanupTest, DemoDatabaseFillsPartnersAndCommissionAndCanBeTakenBack)
   EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
   EXPECT_EQ(Count("gyk\\gysz.edb"), 0);
   EXPECT_EQ(fs::ReadFile(Path("hsk\\mine.txt")), "mine");
-  { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
+  {
+    const shell::Outcome again = RestoreCleanupStore();
+    ASSERT_TRUE(again.ok) << again.message;
+  }
   EXPECT_EQ(Count("gyk\\gysz.edb"), 2000);
 }
 
@@ -105,7 +108,10 @@ TEST_F(DataCleanupTest, BlankDatabaseEmptiesTablesOfSubFoldersAndKeepsOperators)
   EXPECT_FALSE(fs::FileExists(Path("gzk\\noext")).There());
   EXPECT_TRUE(fs::FileExists(Path("gzk\\keep.ini")).There());
   EXPECT_TRUE(fs::FileExists(Path("qlk\\hsk\\1001\\pz.edb")).There());
-  { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
+  {
+    const shell::Outcome again = RestoreCleanupStore();
+    ASSERT_TRUE(again.ok) << again.message;
+  }
   EXPECT_GT(Count("hsk\\1001\\pz.edb"), 0);
 }
 

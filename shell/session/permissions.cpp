@@ -8,8 +8,8 @@
 #include <set>
 
 #include "platform/text/delimited_text.h"
-#include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::shell {
 
