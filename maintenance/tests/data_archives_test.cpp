@@ -37,6 +37,7 @@
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/save_recovery.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/books/year_code.h"
@@ -1696,9 +1697,11 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
   EXPECT_GT(runs, 0);
 }
 
-// Any one rename of an import refused by the disk (a file extracted put in
-// place, the safety archive, a folder of the swap): refused, the import
-// names the disk's failure, never "系统没有说明原因", and changes nothing.
+// Any rename of an import refused by the disk (a file extracted put in
+// place, the safety archive, a folder of the swap), once or a stretch in a
+// row: refused, the import names the disk's failure, never "系统没有说明原因",
+// and says the data did not change, or, its roll-back refused too, that
+// the next start puts them back; after the next start nothing changed.
 TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
   const std::string archive = Craft([](const std::string&) {}, false);
   const RestoreRequest request = Request(archive, ExportNames());
@@ -1709,8 +1712,13 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
       ++refused;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
       EXPECT_EQ(outcome.message.find("系统没有说明原因"), std::string::npos) << outcome.message;
-      EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
+      EXPECT_TRUE(outcome.message.find("数据没有改变") != std::string::npos ||
+                  outcome.message.find("下次启动时将放回原处") != std::string::npos)
+          << outcome.message;
     }
+    const shell::Outcome start = shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders());
+    EXPECT_TRUE(start.ok) << start.message;
+    store::CloseAllTables();
     ASSERT_EQ(Data(), before);
   });
   EXPECT_GT(runs, 0);

@@ -67,12 +67,21 @@ std::atomic<bool> failingReads{false};
 std::mutex failingMutex;
 std::pair<std::uint64_t, std::uint64_t> failingFile;
 
-bool ReadFailsForTesting(const StoreFile& file) {
+bool ReadFailsForTesting(int fd) {
   if (!failingReads.load(std::memory_order_relaxed)) return false;
-  const auto identity = file.Identity();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
   std::lock_guard<std::mutex> lock(failingMutex);
-  return identity && *identity == failingFile;
+  return failingFile == std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
+
+// A size or an identity read (fstat, stat, lstat) the test disk refuses as
+// the system would (EIO), or the system's answer.
+int StatRefused() {
+  errno = EIO;
+  return -1;
+}
+bool SizeRefused() { return fs::detail::FileOpFails(fs::detail::FileOp::Size); }
 
 }  // namespace
 
@@ -156,7 +165,7 @@ std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* dat
     Failed(EBADF);
     return std::nullopt;
   }
-  if (ReadFailsForTesting(*this) || fs::detail::FileOpFails(fs::detail::FileOp::Read)) {
+  if (ReadFailsForTesting(m_fd) || fs::detail::FileOpFails(fs::detail::FileOp::Read)) {
     Failed(EIO);
     return std::nullopt;
   }
@@ -226,7 +235,7 @@ bool StoreFile::Truncate(std::uint64_t size) {
 
 std::optional<std::uint64_t> StoreFile::Size() const {
   struct stat st{};
-  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+  if (m_fd < 0 || (SizeRefused() ? StatRefused() : ::fstat(m_fd, &st)) != 0) {
     Failed(m_fd < 0 ? EBADF : errno);
     return std::nullopt;
   }
@@ -235,7 +244,7 @@ std::optional<std::uint64_t> StoreFile::Size() const {
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> StoreFile::Identity() const {
   struct stat st{};
-  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
+  if (m_fd < 0 || (SizeRefused() ? StatRefused() : ::fstat(m_fd, &st)) != 0) return std::nullopt;
   return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 
@@ -321,12 +330,12 @@ fs::Look PathExistsNative(const std::filesystem::path& path) {
 
 bool IsLinkNative(const std::filesystem::path& path) {
   struct stat st{};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  return (SizeRefused() ? StatRefused() : ::lstat(path.c_str(), &st)) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::filesystem::path& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if ((SizeRefused() ? StatRefused() : ::stat(path.c_str(), &st)) != 0) return std::nullopt;
   return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/store_journal.h"
@@ -247,6 +248,8 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
   // Links are not followed: nothing outside the folder is looked at.
   stdfs::recursive_directory_iterator it(fs::NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+    // A listing that fails stops the walk: what it did not see stays.
+    if (fs::detail::ListingEntryFails(ec)) break;
     const stdfs::file_status status = it->symlink_status(ec);
     if (ec || !stdfs::is_regular_file(status)) continue;
     const stdfs::path& file = it->path();
