@@ -120,15 +120,21 @@ std::string UnreadableIndexText(std::string_view relativePath, std::string_view 
 
 bool IsTableFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".edb"; }
 
-bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
+fs::Look IsEmptyMarker(std::string_view relativePath, std::string_view path) {
   const std::string marker = std::string(shell::SystemFolderName) + "\\" + std::string(SetupMarkerName);
-  return fs::ToProgramSeparators(relativePath) == marker && fs::FileSize(path) == std::optional<std::int64_t>(0);
+  if (fs::ToProgramSeparators(relativePath) != marker) return fs::Look::Nothing();
+  const fs::Reading<std::int64_t> size = fs::FileSize(path);
+  if (size.Failed()) return fs::Look::Refused(size.Why());
+  return size.There() && size.Value() == 0 ? fs::Look::Found() : fs::Look::Nothing();
 }
 
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
   const auto judged = [&]() -> std::string {
     if (IsIndexFileName(relativePath)) return UnreadableIndexText(relativePath, path, password);
-    if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
+    if (!IsTableFileName(relativePath)) return "";
+    const fs::Look marker = IsEmptyMarker(relativePath, path);
+    if (marker.Failed()) return marker.Why();
+    if (marker.There()) return "";
     if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
     const store::TableCheck check = store::VerifyTable(path, password);
     if (!check.ok)

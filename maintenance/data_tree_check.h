@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "shell/session/password_material.h"
 
 namespace yj::maintenance {
@@ -45,9 +46,11 @@ namespace yj::maintenance {
 using DataPlace = std::function<std::string(std::string_view name)>;
 
 // Whether `relativePath` ("hsk\1001\pz.edb") names a table file (any case of
-// ".edb"), and whether it is the empty marker cdk\cdk.edb, no table.
+// ".edb"), and whether it is the empty marker cdk\cdk.edb, no table (There;
+// Failed with the disk's reason when its size could not be read: no table
+// judged damaged for it).
 bool IsTableFileName(std::string_view relativePath);
-bool IsEmptyMarker(std::string_view relativePath, std::string_view path);
+fs::Look IsEmptyMarker(std::string_view relativePath, std::string_view path);
 
 // Why the table at `path` (shown as `relativePath`) is not one the program
 // reads: "表文件 hsk\1001\pz.edb 已损坏（…）", a table under a name the

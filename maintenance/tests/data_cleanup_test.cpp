@@ -957,9 +957,11 @@ TEST_F(CleanupStoreRestoreTest, AWorkFolderThatIsALinkIsNamedAsOneAndNothingGoes
 
 // 清理库恢复 with the disk refusing one look or listing, each in turn: the
 // listings of the store and of the data folders decide what moves and what
-// steps aside, so one refused is never taken for an empty folder. Said
-// failed: the data and the store as before, the disk's reason said; said
-// done: the data and the store as a restore on a sound disk leaves them.
+// steps aside, so one refused is never taken for an empty folder, and a
+// size refused while the data are stamped is never listed in the stamp.
+// Said failed: the data and the store as before, the disk's reason said;
+// said done: the data and the store as a restore on a sound disk leaves
+// them, and the store the restore made is restored in turn.
 TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
   const std::string pristine = fs::MakeTempFolder("yj-store-pristine");
   ASSERT_TRUE(!pristine.empty() && fs::CopyFolderTree(m_folder.Path(), pristine));
@@ -990,6 +992,8 @@ TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
         EXPECT_TRUE(start.ok) << start.message;
       }
       EXPECT_EQ(State(true), after) << said.message;
+      const shell::Outcome back = RestoreCleanupStore();
+      EXPECT_TRUE(back.ok) << back.message;
       continue;
     }
     ++refused;

@@ -32,8 +32,9 @@ bool FileChangeFails();
 
 // The kinds of file operation a disk may refuse once: the changes, and the
 // reads of the program's own records (a file's state asked, a file opened,
-// its bytes read; fs::ReadRecordFile).
-enum class FileOp { Write, Sync, Rename, Remove, Create, Stat, Open, Read, Count };
+// its bytes read; fs::ReadRecordFile), and the size or identity of a file
+// the store holds open asked (Fstat).
+enum class FileOp { Write, Sync, Rename, Remove, Create, Stat, Open, Read, Fstat, Count };
 // Counts one operation of its kind; true (errno set to EIO) when it is the
 // one the test asked to fail. Every other call, before and after, works: a
 // disk (or a lock held by another program, a scanner) that refuses one call.

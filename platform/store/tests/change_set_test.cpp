@@ -340,22 +340,25 @@ TEST_F(ChangeSetTest, AJournalTheDiskWillNotShowStaysForTheNextRecovery) {
   }
 }
 
-// Every look at a file's state, every open and every read the roll-back
-// makes, refused once: the roll-back either ends as a sound one does or
-// fails naming the disk with its journal kept, never set aside, and the
-// next start rolls the save back whole.
+// Every look at a file's state, every open, every read and every size or
+// identity of an open file the roll-back asks, refused once: the roll-back
+// either ends as a sound one does or fails naming the disk with its journal
+// kept, never set aside, and the next start rolls the save back whole (a
+// size refused is no empty table whose records need not go back).
 TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNextStart) {
   using fs::detail::FileOp;
   const std::string before = Snapshot();
   LeaveInterruptedChange();
-  std::uint64_t calls[3] = {};
-  const FileOp kinds[3] = {FileOp::Stat, FileOp::Open, FileOp::Read};
-  for (int k = 0; k < 3; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
+  constexpr int Kinds = 4;
+  std::uint64_t calls[Kinds] = {};
+  const FileOp kinds[Kinds] = {FileOp::Stat, FileOp::Open, FileOp::Read, FileOp::Fstat};
+  for (int k = 0; k < Kinds; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
   ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok());
-  for (int k = 0; k < 3; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  for (int k = 0; k < Kinds; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
   ASSERT_GT(calls[0], 2u);
+  ASSERT_GT(calls[3], 2u);
   int failed = 0;
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < Kinds; ++k) {
     for (std::uint64_t n = 1; n <= calls[k]; ++n) {
       SCOPED_TRACE("call " + std::to_string(n) + " of kind " + std::to_string(k));
       LeaveInterruptedChange();
@@ -706,9 +709,25 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
                                     {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
   fs::detail::SetFailPointForTesting(0);
-  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
+  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).Value().empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
+  // The journal's open, its size or any of its reads refused: a journal the
+  // start could not read may name the work file, which stays.
+  using fs::detail::FileOp;
+  for (const FileOp kind : {FileOp::Open, FileOp::Fstat, FileOp::Read}) {
+    const std::uint64_t first = fs::detail::FileOpsForTesting(kind);
+    EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
+    const std::uint64_t calls = fs::detail::FileOpsForTesting(kind) - first;
+    ASSERT_GT(calls, 0u) << static_cast<int>(kind);
+    for (std::uint64_t n = 1; n <= calls; ++n) {
+      fs::detail::FailOnceForTesting(kind, static_cast<std::int64_t>(n));
+      const std::vector<std::string> removed = RemoveUnneededWorkFiles(m_folder.Path());
+      fs::detail::FailOnceForTesting(kind, 0);
+      EXPECT_TRUE(removed.empty()) << "kind " << static_cast<int>(kind) << ", call " << n;
+      ASSERT_TRUE(fs::FileExists(PathOf("a.edb.new")).There()) << "kind " << static_cast<int>(kind) << ", call " << n;
+    }
+  }
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
     WriteRaw("a.edb.new", "new");
     WriteRaw("a.ejn", journal);
@@ -885,8 +904,8 @@ TEST_F(ChangeSetTest, TheJournalGrowsWithTheRecordsChangedNotWithTheTable) {
   ASSERT_TRUE(change.Enlist(a));
   ASSERT_TRUE(a.GoTo(9000) && a.Write("金额", 2.0) && a.AddRecord({20001, "新", 1.0, 0.0, "x"}) && a.Flush());
   const auto journal = fs::FileSize(PathOf("change.ecs"));
-  ASSERT_TRUE(journal.has_value());
-  EXPECT_LT(*journal, 1024);
+  ASSERT_TRUE(journal.There());
+  EXPECT_LT(journal.Value(), 1024);
   EXPECT_GT(ReadRaw("a.edb").size(), 400000u);
   ASSERT_TRUE(change.Commit());
 }
