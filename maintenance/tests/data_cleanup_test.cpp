@@ -961,7 +961,7 @@ TEST_F(CleanupStoreRestoreTest, AWorkFolderThatIsALinkIsNamedAsOneAndNothingGoes
 // size refused while the data are stamped is never listed in the stamp.
 // Said failed: the data and the store as before, the disk's reason said;
 // said done: the data and the store as a restore on a sound disk leaves
-// them, and the store the restore made is restored in turn.
+// them, and the store the restore made is one the next 清理库恢复 takes.
 TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
   const std::string pristine = fs::MakeTempFolder("yj-store-pristine");
   ASSERT_TRUE(!pristine.empty() && fs::CopyFolderTree(m_folder.Path(), pristine));
@@ -992,8 +992,8 @@ TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
         EXPECT_TRUE(start.ok) << start.message;
       }
       EXPECT_EQ(State(true), after) << said.message;
-      const shell::Outcome back = RestoreCleanupStore();
-      EXPECT_TRUE(back.ok) << back.message;
+      const Judged<CleanupStoreStamp> next = UsableCleanupStore({});
+      EXPECT_TRUE(next) << next.why;
       continue;
     }
     ++refused;
