@@ -177,8 +177,7 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     const fs::Reading<std::int64_t> found = fs::FileSize(fs::JoinPath(root, path));
     unlooked = found.Failed();
     if (unlooked) return found.Why();
-    if (found.NotThere()) return inPlaceOf(path, "清理库缺少 " + path);
-    if (found.Value() != size) return inPlaceOf(path, "清理库中的 " + path + " 大小与标记不符");
+    if (found.NotThere() || found.Value() != size) return inPlaceOf(path, "清理库缺少 " + path + "（或大小不符）");
   }
   // What the put-back copies is each listed folder whole: nothing in it may
   // lead elsewhere.
