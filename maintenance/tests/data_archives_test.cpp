@@ -477,7 +477,11 @@ TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritte
   for (const Case& c : cases) {
     const std::string archive = Path("out\\crafted.yj");
     ASSERT_TRUE(c.build(archive)) << c.what;
-    EXPECT_LT(fs::FileSize(archive).value_or(0), 16 << 20) << c.what;  // the entries' headers of 100,000: 10 MB
+    {
+      const fs::Reading<std::int64_t> size = fs::FileSize(archive);
+      ASSERT_TRUE(size.There()) << c.what;
+      EXPECT_LT(size.Value(), 16 << 20) << c.what;  // the entries' headers of 100,000: 10 MB
+    }
     const shell::Outcome outcome = RestoreArchive(Request(archive, ExportNames()));
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_NE(outcome.message.find(c.says), std::string::npos) << c.what << ": " << outcome.message;

@@ -970,9 +970,11 @@ TEST_F(CleanupStoreRestoreTest, AWorkFolderThatIsALinkIsNamedAsOneAndNothingGoes
 
 // 清理库恢复 with the disk refusing one look or listing, each in turn: the
 // listings of the store and of the data folders decide what moves and what
-// steps aside, so one refused is never taken for an empty folder. Said
-// failed: the data and the store as before, the disk's reason said; said
-// done: the data and the store as a restore on a sound disk leaves them.
+// steps aside, so one refused is never taken for an empty folder, and a
+// size refused while the data are stamped is never listed in the stamp.
+// Said failed: the data and the store as before, the disk's reason said;
+// said done: the data and the store as a restore on a sound disk leaves
+// them, and the store the restore made is one the next 清理库恢复 takes.
 TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
   const std::string pristine = fs::MakeTempFolder("yj-store-pristine");
   ASSERT_TRUE(!pristine.empty() && fs::CopyFolderTree(m_folder.Path(), pristine));
@@ -1003,6 +1005,8 @@ TEST_F(CleanupStoreRestoreTest, ARefusedLookOrListingMovesNothingItDidNotSee) {
         EXPECT_TRUE(start.ok) << start.message;
       }
       EXPECT_EQ(State(true), after) << said.message;
+      const Judged<CleanupStoreStamp> next = UsableCleanupStore({});
+      EXPECT_TRUE(next) << next.why;
       continue;
     }
     ++refused;

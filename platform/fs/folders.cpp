@@ -137,7 +137,14 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
     const stdfs::path name = entry.path().filename();
     if (entry.is_directory(typeEc)) {
       if (name.native().starts_with(".")) continue;
-      if (stdfs::equivalent(entry.path(), root, typeEc)) continue;  // the copy itself
+      // The copy itself is passed over; an identity the system refused to
+      // tell fails the copy, never taken for another folder to copy.
+      const bool itself = stdfs::equivalent(entry.path(), root, typeEc);
+      if (typeEc) {
+        all = NoteFileError(typeEc.value());
+        continue;
+      }
+      if (itself) continue;
       all = CopyTree(entry.path(), to / name, root) && all;
     } else if (entry.is_regular_file(typeEc)) {
       all = CopyNativeFile(entry.path(), to / name) && all;

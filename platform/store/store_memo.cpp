@@ -34,7 +34,7 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   const auto size = m_file.Size();
   // A read the system refuses says nothing of the file: its reason, never
   // "damaged".
-  const auto got = size ? m_file.ReadSomeAt(0, h, sizeof h) : std::nullopt;
+  const auto got = size.There() ? m_file.ReadSomeAt(0, h, sizeof h) : std::nullopt;
   if (!got) {
     if (error) *error = "无法读取备注文件（" + SystemErrorText() + "）";
     Close();
@@ -57,7 +57,7 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   m_nonce = header->nonce;
   m_key = key;
   m_readOnly = readOnly;
-  m_fileEnd = *size;
+  m_fileEnd = size.Value();
   return true;
 }
 

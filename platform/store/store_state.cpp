@@ -59,14 +59,16 @@ std::filesystem::path Normal(const std::filesystem::path& p) {
   return (ec ? p : abs).lexically_normal();
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::filesystem::path& p) {
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& p) {
   // Only a comparison: a file that is not there (or not opened) keeps the
   // reason of the last call that failed for its message.
   const KeptFailure kept;
   StoreFile f;
   std::string ignored;
   if (!f.Open(p, StoreFile::Mode::Read, &ignored)) return std::nullopt;
-  return f.Identity();
+  const fs::Reading<FileIdentity> identity = f.Identity();
+  if (identity.Failed()) return std::nullopt;
+  return identity.Value();
 }
 
 std::shared_ptr<TableState> FindLocked(Registry& r, const std::filesystem::path& native) {
@@ -268,13 +270,14 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
     if (JournalsLeftAlone()) return fail(PendingChangeText);
     if (attempt == 1) return fail("表文件需要恢复，但恢复失败");
   }
-  const auto size = m_edb.Size();
-  if (!size) return fail("无法读取表文件（" + SystemErrorText() + "）");
-  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(*size, MaxHeaderBytes)), '\0');
+  const fs::Reading<std::uint64_t> sizeRead = m_edb.Size();
+  if (sizeRead.Failed()) return fail("无法读取表文件（" + sizeRead.Why() + "）");
+  const std::uint64_t size = sizeRead.Value();
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, MaxHeaderBytes)), '\0');
   if (!m_edb.ReadAt(0, bytes.data(), bytes.size())) return fail("无法读取表文件（" + SystemErrorText() + "）");
   DecodedHeader decoded;
   std::string detail;
-  const HeaderProblem problem = DecodeHeader(bytes, *size, options.password, knownKey, decoded, &detail);
+  const HeaderProblem problem = DecodeHeader(bytes, size, options.password, knownKey, decoded, &detail);
   if (problem != HeaderProblem::None) {
     std::string text = HeaderProblemText(problem);
     if (!detail.empty()) text += "（" + detail + "）";
@@ -287,14 +290,16 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   m_slot = decoded.slot;
   m_activeSlot = decoded.activeSlot;
   m_committed = m_slot.recordCount;
-  if (bool slotsDamaged = false; !SettleSlots(decoded, *size, &why, &slotsDamaged))
+  if (bool slotsDamaged = false; !SettleSlots(decoded, size, &why, &slotsDamaged))
     return slotsDamaged ? failDamaged(why) : fail(why);
   if (m_header.schema.hasMemo) {
     m_memo = std::make_unique<MemoFile>();
     if (!m_memo->Open(CompanionPath(native, ".edt"), m_header.memoStamp, m_key, m_readOnly, &why))
       return m_memo->OpenFoundDamage() ? failDamaged(why) : fail(why);
   }
-  m_identity = m_edb.Identity().value_or(std::make_pair(0ULL, 0ULL));
+  const fs::Reading<FileIdentity> identity = m_edb.Identity();
+  if (identity.Failed()) return fail("无法读取表文件（" + identity.Why() + "）");
+  m_identity = identity.Value();
   m_broken = false;
   InvalidateCache();
   return true;
@@ -1261,8 +1266,12 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
     const HeaderSlot& next = *planned;
     // A slot never counts a record the file does not hold whole: the
     // records were written before it.
-    YJ_INVARIANT(m_edb.Size().value_or(UINT64_MAX) >= m_header.schema.headerBytes + next.recordCount * plan.disk,
-                 "the file holds every record the next header slot counts");
+    YJ_INVARIANT(
+        [&] {
+          const fs::Reading<std::uint64_t> held = m_edb.Size();
+          return held.Failed() || held.Value() >= m_header.schema.headerBytes + next.recordCount * plan.disk;
+        }(),
+        "the file holds every record the next header slot counts");
     unsigned char slotBytes[SlotBytes];
     EncodeSlot(next, m_header.tableStamp, slotBytes);
     // Without a rollback journal (records only added) the slot the commit

@@ -375,9 +375,9 @@ TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNext
     EXPECT_FALSE(next->refused) << next->refusal;
     EXPECT_EQ(Snapshot(), before);
   };
-  // Single refusals, no size reads: a roll-back whose size read is refused
-  // puts the originals back short, still to mend.
-  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds, {false, false}),
+  // A size refused is no empty table whose records need not go back.
+  ASSERT_GT(calls[fs::detail::FileOp::Size], 2);
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds, {true, true}),
                                               leave, rollBack, judge),
             0);
   EXPECT_GT(failed, 0);
@@ -709,9 +709,25 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
                                     {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
   fs::detail::SetFailPointForTesting(0);
-  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
+  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).Value().empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
+  // The journal's open, its size or any of its reads refused: a journal the
+  // start could not read may name the work file, which stays.
+  using fs::detail::FileOp;
+  for (const FileOp kind : {FileOp::Open, FileOp::Size, FileOp::Read}) {
+    const std::uint64_t first = fs::detail::FileOpsForTesting(kind);
+    EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
+    const std::uint64_t calls = fs::detail::FileOpsForTesting(kind) - first;
+    ASSERT_GT(calls, 0u) << static_cast<int>(kind);
+    for (std::uint64_t n = 1; n <= calls; ++n) {
+      fs::detail::FailOnceForTesting(kind, static_cast<std::int64_t>(n));
+      const std::vector<std::string> removed = RemoveUnneededWorkFiles(m_folder.Path());
+      fs::detail::FailOnceForTesting(kind, 0);
+      EXPECT_TRUE(removed.empty()) << "kind " << static_cast<int>(kind) << ", call " << n;
+      ASSERT_TRUE(fs::FileExists(PathOf("a.edb.new")).There()) << "kind " << static_cast<int>(kind) << ", call " << n;
+    }
+  }
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
     WriteRaw("a.edb.new", "new");
     WriteRaw("a.ejn", journal);
@@ -892,8 +908,8 @@ TEST_F(ChangeSetTest, TheJournalGrowsWithTheRecordsChangedNotWithTheTable) {
   ASSERT_TRUE(change.Enlist(a));
   ASSERT_TRUE(a.GoTo(9000) && a.Write("金额", 2.0) && a.AddRecord({20001, "新", 1.0, 0.0, "x"}) && a.Flush());
   const auto journal = fs::FileSize(PathOf("change.ecs"));
-  ASSERT_TRUE(journal.has_value());
-  EXPECT_LT(*journal, 1024);
+  ASSERT_TRUE(journal.There());
+  EXPECT_LT(journal.Value(), 1024);
   EXPECT_GT(ReadRaw("a.edb").size(), 400000u);
   ASSERT_TRUE(change.Commit());
 }
