@@ -1370,5 +1370,85 @@ TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTabl
   ExpectEveryTableReadsAndTheAdministratorLogsIn();
 }
 
+// The same import with each read the disk refuses (the memo values of the
+// live operator table's unit lists among them): a run said done lists the
+// unit by the archive's name; a run said failed names the disk and changes
+// nothing. Never "导入成功" over a unit list the disk did not give.
+TEST_F(CraftedExportTest, ARefusedReadOfTheKeptOperatorTableFailsTheImportNamingTheDisk) {
+  const std::string archive = Craft(
+      [db = DbText()](const std::string& craft) {
+        store::Table units;
+        ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
+        ASSERT_TRUE(units.GoFirst());
+        ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
+        ASSERT_TRUE(units.Close());
+      },
+      false);
+  RestoreRequest request = Request(archive, ExportNames());
+  request.successText = "导入成功";
+  request.failureText = "导入失败";
+  request.operatorGroup = Mover;
+  const auto before = Data();
+  const auto listsTheNewName = [&] {
+    for (const shell::OperatorGroupRecord& group : shell::ReadOperatorGroups(shell::OperatorDbPath(), Db())) {
+      for (const std::string& entry : group.unitEntries) {
+        for (const shell::UnitRef& unit : shell::ParseMemberUnits(entry))
+          if (unit.code == "1001" && unit.name != "改名后的公司") return false;
+      }
+    }
+    return true;
+  };
+  // Each run starts from the data as before the import.
+  const std::string kept = Path("kept");
+  std::vector<std::string> folders = ExportNames();
+  folders.push_back("dzk");
+  std::vector<std::string> there;
+  for (const std::string& name : folders)
+    if (fs::FolderExists(Path(name)).There()) there.push_back(name);
+  for (const std::string& name : there) ASSERT_TRUE(fs::CopyFolderTree(Path(name), kept + "\\" + name)) << name;
+  const std::optional<std::string> ini = fs::ReadFile(Path("cdk.ini"));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    for (const std::string& name : folders)
+      if (fs::FolderExists(Path(name)).There() && !fs::DeleteFolder(Path(name))) return false;
+    for (const std::string& name : there)
+      if (!fs::CopyFolderTree(kept + "\\" + name, Path(name))) return false;
+    return ini ? fs::WriteFile(Path("cdk.ini"), *ini)
+               : !fs::FileExists(Path("cdk.ini")).There() || fs::DeleteFile(Path("cdk.ini"));
+  };
+  shell::Outcome said;
+  const auto import = [&] {
+    said = RestoreArchive(request);
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  using fs::detail::FileOp;
+  const std::uint64_t first = fs::detail::FileOpsForTesting(FileOp::Read);
+  ASSERT_TRUE(import().ok) << said.message;
+  const int reads = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Read) - first);
+  ASSERT_TRUE(listsTheNewName());
+  // The last reads: the unit lists carried into the kept operator table
+  // (some thirty reads before the end), its commit and what follows. The
+  // import's earlier reads are the disk-failure sweeps' of the import.
+  int runs = 0, failed = 0;
+  for (int call = std::max(1, reads - 44); call <= reads; ++call, ++runs) {
+    SCOPED_TRACE("read " + std::to_string(call) + " of " + std::to_string(reads) + " refused");
+    ASSERT_TRUE(putBack());
+    fs::detail::FailOnceForTesting(FileOp::Read, call);
+    (void)import();
+    fs::detail::FailOnceForTesting(FileOp::Read, 0);
+    store::CloseAllTables();
+    if (said.ok) {
+      ASSERT_TRUE(listsTheNewName()) << said.message;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(said.message.rfind("导入失败：", 0), 0u) << said.message;
+    EXPECT_NE(said.message.find("磁盘读写错误"), std::string::npos) << said.message;
+    ASSERT_EQ(Data(), before) << said.message;
+  }
+  EXPECT_GT(runs, 0);
+  EXPECT_GT(failed, 0);
+}
+
 }  // namespace
 }  // namespace yj::maintenance

@@ -15,7 +15,8 @@ std::uint64_t g_fileChanges = 0;
 std::uint64_t g_failFrom = 0;  // the count from which file changes fail (0: none do)
 bool g_syncs = true;
 std::uint64_t g_ops[static_cast<int>(FileOp::Count)] = {};
-std::uint64_t g_failOnce[static_cast<int>(FileOp::Count)] = {};  // the count that fails (0: none)
+std::uint64_t g_failOnce[static_cast<int>(FileOp::Count)] = {};   // the first count that fails (0: none)
+std::uint64_t g_failCalls[static_cast<int>(FileOp::Count)] = {};  // how many from it fail
 
 }  // namespace
 
@@ -46,15 +47,20 @@ bool FileChangeFails() { return g_failFrom != 0 && g_fileChanges >= g_failFrom; 
 
 bool FileOpFails(FileOp op) {
   const int kind = static_cast<int>(op);
-  if (++g_ops[kind] != g_failOnce[kind]) return false;
-  g_failOnce[kind] = 0;
+  const std::uint64_t call = ++g_ops[kind];
+  if (g_failOnce[kind] == 0 || call < g_failOnce[kind]) return false;
+  if (call - g_failOnce[kind] + 1 >= g_failCalls[kind]) g_failOnce[kind] = 0;  // the last of the stretch
   errno = EIO;
   return true;
 }
 
-void FailOnceForTesting(FileOp op, std::int64_t nth) {
+void FailOnceForTesting(FileOp op, std::int64_t nth) { FailCallsForTesting(op, nth, 1); }
+
+void FailCallsForTesting(FileOp op, std::int64_t nth, std::int64_t calls) {
   const int kind = static_cast<int>(op);
-  g_failOnce[kind] = nth > 0 ? g_ops[kind] + static_cast<std::uint64_t>(nth) : 0;
+  const bool on = nth > 0 && calls > 0;
+  g_failOnce[kind] = on ? g_ops[kind] + static_cast<std::uint64_t>(nth) : 0;
+  g_failCalls[kind] = on ? static_cast<std::uint64_t>(calls) : 0;
 }
 
 std::uint64_t FileOpsForTesting(FileOp op) { return g_ops[static_cast<int>(op)]; }

@@ -40,6 +40,9 @@ enum class FileOp { Write, Sync, Rename, Remove, Create, Stat, Open, Read, Count
 bool FileOpFails(FileOp op);
 // The `nth` next operation of kind `op` fails, once (0 turns it off).
 void FailOnceForTesting(FileOp op, std::int64_t nth);
+// The `nth` next operation of kind `op` and the `calls` - 1 after it fail,
+// a stretch of refusals; then the disk works again (0 turns it off).
+void FailCallsForTesting(FileOp op, std::int64_t nth, std::int64_t calls);
 // The operations of kind `op` made so far by this process.
 std::uint64_t FileOpsForTesting(FileOp op);
 
