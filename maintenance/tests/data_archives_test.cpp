@@ -656,6 +656,19 @@ class CraftedExportTest : public DataArchivesTest {
     ASSERT_TRUE(shell::SaveTreeToTable(Path("cdk\\ztfl.edb"), Db(), *tree).ok);
     ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
   }
+  // The export with unit 1001 renamed "改名后的公司" in its unit table.
+  std::string ArchiveRenamingUnit1001() const {
+    return Craft(
+        [db = DbText()](const std::string& craft) {
+          store::Table units;
+          ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
+          ASSERT_TRUE(units.GoFirst());
+          ASSERT_EQ(units.Text("单位代码"), "1001");
+          ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
+          ASSERT_TRUE(units.Close());
+        },
+        false);
+  }
   // `capitalBooks`: the books folder under the name "HSK".
   std::string Craft(const std::function<void(const std::string& craft)>& change, bool capitalBooks) const {
     const std::string craft = Path("craft");
@@ -1334,16 +1347,7 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
 // follow it, so the login lists the unit by the name the unit table holds.
 // Nothing else of the operator table changes.
 TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
-  const std::string archive = Craft(
-      [db = DbText()](const std::string& craft) {
-        store::Table units;
-        ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
-        ASSERT_TRUE(units.GoFirst());
-        ASSERT_EQ(units.Text("单位代码"), "1001");
-        ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
-        ASSERT_TRUE(units.Close());
-      },
-      false);
+  const std::string archive = ArchiveRenamingUnit1001();
   const std::vector<shell::OperatorGroupRecord> before = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
   RestoreRequest request = Request(archive, ExportNames());
   request.operatorGroup = Mover;
@@ -1375,15 +1379,7 @@ TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTabl
 // unit by the archive's name; a run said failed names the disk and changes
 // nothing. Never "导入成功" over a unit list the disk did not give.
 TEST_F(CraftedExportTest, ARefusedReadOfTheKeptOperatorTableFailsTheImportNamingTheDisk) {
-  const std::string archive = Craft(
-      [db = DbText()](const std::string& craft) {
-        store::Table units;
-        ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
-        ASSERT_TRUE(units.GoFirst());
-        ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
-        ASSERT_TRUE(units.Close());
-      },
-      false);
+  const std::string archive = ArchiveRenamingUnit1001();
   RestoreRequest request = Request(archive, ExportNames());
   request.successText = "导入成功";
   request.failureText = "导入失败";

@@ -70,6 +70,19 @@ class VoucherSaveTest : public VoucherFixture {
   VoucherHeader Header(std::string number) {
     return VoucherHeader{"2024", "3", "15", std::move(number), "2", "王主管", "李出纳", "赵审核", "张三"};
   }
+  // A line of 30 on 管理费用's columns and its bank line, as typed.
+  static std::vector<VoucherLine> SpreadLines() {
+    VoucherLine spread = Typed("管理费用", 30, 0, 1);
+    spread.color = "真假";
+    return {spread, Typed("银行存款", 0, 30, 2)};
+  }
+  // Voucher 2 as the window loads it, its first line on 管理费用's columns.
+  LoadedVoucher LoadedSpreadVoucher() {
+    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
+    loaded.lines[0].color = "真假";
+    loaded.lines[0].account = "管理费用";
+    return loaded;
+  }
   static std::vector<std::string> Texts(const WriteResult& r) {
     std::vector<std::string> out;
     for (const auto& m : r.messages) out.push_back(m.message);
@@ -585,12 +598,8 @@ TEST_F(VoucherSaveTest, AYearThatWasNotReadTakesNoWrite) {
 TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 2, "新", 30, 0, 0, 1, "真", 10, 20});
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
-  VoucherLine spread = Typed("管理费用", 30, 0, 1);
-  spread.color = "真假";
-  const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
-  loaded.lines[0].color = "真假";
-  loaded.lines[0].account = "管理费用";
+  const std::vector<VoucherLine> lines = SpreadLines();
+  const LoadedVoucher loaded = LoadedSpreadVoucher();
 
   const std::string sidePath = m_unit + "\\管理费用fzpz.edb";
   const std::string pzBefore = Bytes();
@@ -765,12 +774,8 @@ TEST_F(VoucherSaveTest, AnAccountsKindIsReadFromTheChart) {
 TEST_F(VoucherSaveTest, RefusedReadsOfTheSaveNeverStoreAValueTheDiskDidNotGive) {
   using fs::detail::FileOp;
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
-  VoucherLine spread = Typed("管理费用", 30, 0, 1);
-  spread.color = "真假";
-  const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
-  loaded.lines[0].color = "真假";
-  loaded.lines[0].account = "管理费用";
+  const std::vector<VoucherLine> lines = SpreadLines();
+  const LoadedVoucher loaded = LoadedSpreadVoucher();
   // The live records of the voucher table and of 管理费用's side table.
   const auto stored = [&] {
     std::string all;
