@@ -408,16 +408,18 @@ CipherParams TableState::Cipher() const {
 
 namespace {
 
-// The reads of an index brought up to date: an index is derived from the
-// records, so a read the disk refuses leaves the index to be rebuilt (at the
-// next open at the latest), never the table failed; no value of them is
-// handed out.
-class IndexReads {
+// Reads that answer for themselves, whose values no caller gets: those of
+// an index brought up to date (it is derived from the records: a read the
+// disk refuses leaves it to be rebuilt, at the next open at the latest) and
+// those of a whole-file rewrite (one refused fails the rewrite, which leaves
+// the files as before and drops what was held). Such a refusal does not
+// fail the table.
+class OwnReads {
  public:
-  explicit IndexReads(std::string& failure) : m_failure(failure), m_before(failure) {}
-  ~IndexReads() { m_failure = m_before; }
-  IndexReads(const IndexReads&) = delete;
-  IndexReads& operator=(const IndexReads&) = delete;
+  explicit OwnReads(std::string& failure) : m_failure(failure), m_before(failure) {}
+  ~OwnReads() { m_failure = m_before; }
+  OwnReads(const OwnReads&) = delete;
+  OwnReads& operator=(const OwnReads&) = delete;
 
  private:
   std::string& m_failure;
@@ -1429,7 +1431,12 @@ bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
     m_error = "表文件有未释放的撤销点，不能整表重写：" + m_programPath;
     return false;
   }
-  if (ReplaceFilesWith(schema, cipher, fill)) {
+  bool replaced = false;
+  {
+    const OwnReads reads(m_readFailure);
+    replaced = ReplaceFilesWith(schema, cipher, fill);
+  }
+  if (replaced) {
     // A rewrite is a commit the caller asked for: it took up the commits
     // made on the way.
     KeepCommitsOnTheWay();
@@ -1517,7 +1524,7 @@ std::filesystem::path TableState::ResolveIndexPath(const std::string& name) cons
 }
 
 bool TableState::RebuildIndex(AttachedIndex& index) {
-  const IndexReads reads(m_readFailure);
+  const OwnReads reads(m_readFailure);
   index.usable = false;
   for (UndoRecord* mark : m_marks) {
     for (auto& head : mark->indexes) head.rebuilt = head.rebuilt || head.path == index.file.Path();
@@ -1541,7 +1548,7 @@ bool TableState::RebuildIndex(AttachedIndex& index) {
 }
 
 bool TableState::BringIndexUpToDate(AttachedIndex& index) {
-  const IndexReads reads(m_readFailure);
+  const OwnReads reads(m_readFailure);
   const StoredField& f = m_header.schema.fields[index.field];
   const auto fit = index.file.Check(m_header.tableStamp, m_slot.changeCounter, m_committed, f.type, FixedKeyBytes(f));
   if (fit == IndexFile::Fit::Current) {
