@@ -169,6 +169,7 @@ Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& con
   stored.data = t.Text(Data);
   stored.header = t.Text(Header);
   stored.earningCount = StoredEarningCount(t.Text(Split));
+  if (!t.ReadsWhole()) return Answer::Failed(shell::UnreadTableText(t));
   return Answer::Ok(std::move(stored));
 }
 

@@ -309,6 +309,10 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
       row.values.emplace_back(t.FieldName(f), t.Get(f));
       if (f >= SideFirstColumn) columns.AddLine(t.Number(f), 0);
     }
+    // A value the disk did not give is no value of the row: neither an
+    // empty 摘要 stored nor a column taken for 0.
+    if (const Status read = t.ReadsWhole(); !read)
+      return Outcome::Failure(read.error + "，" + std::string(refused), shell::ErrorIcon);
     const std::optional<std::int64_t> spread = SignedSpreadCents(l.direction, l.debit, l.credit);
     if (columns.OutOfRange() || !spread || columns.debitCents != *spread)
       return Outcome::Failure(std::string(SpreadMismatchText));

@@ -675,6 +675,19 @@ class CraftedExportTest : public DataArchivesTest {
     tree->push_back({group, 0, 0, 0, 0, 1});
     ASSERT_TRUE(shell::SaveTreeToTable(Path("cdk\\ztfl.edb"), Db(), *tree).ok);
   }
+  // The export with unit 1001 renamed "改名后的公司" in its unit table.
+  std::string ArchiveRenamingUnit1001() const {
+    return Craft(
+        [db = DbText()](const std::string& craft) {
+          store::Table units;
+          ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
+          ASSERT_TRUE(units.GoFirst());
+          ASSERT_EQ(units.Text("单位代码"), "1001");
+          ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
+          ASSERT_TRUE(units.Close());
+        },
+        false);
+  }
   // `capitalBooks`: the books folder under the name "HSK".
   std::string Craft(const std::function<void(const std::string& craft)>& change, bool capitalBooks) const {
     const std::string craft = Path("craft");
@@ -1729,25 +1742,12 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
   EXPECT_GT(refused, 0);
 }
 
-// An operator who may only move data keeps the live operator table; the
-// archive's unit table renames unit 1001, and the operators' unit lists
-// follow it, so the login lists the unit by the name the unit table holds.
-// Nothing else of the operator table changes.
 // An import whose unit table renames a unit leaves the operator table as it
 // will stand naming the unit as the unit table does: the live one kept (an
 // operator who may only move data), and the archive's own, which kept the
 // old name, taken by the administrator.
 TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
-  const std::string archive = Craft(
-      [db = DbText()](const std::string& craft) {
-        store::Table units;
-        ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
-        ASSERT_TRUE(units.GoFirst());
-        ASSERT_EQ(units.Text("单位代码"), "1001");
-        ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
-        ASSERT_TRUE(units.Close());
-      },
-      false);
+  const std::string archive = ArchiveRenamingUnit1001();
   const std::vector<shell::OperatorGroupRecord> before = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
   for (const std::string importer : {std::string(Mover), std::string("管理员")}) {
     SCOPED_TRACE(importer);
@@ -1775,6 +1775,78 @@ TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
     EXPECT_GT(listed, 0);
     ExpectEveryTableReadsAndTheAdministratorLogsIn();
   }
+}
+
+// The same import with each read the disk refuses (the memo values of the
+// live operator table's unit lists among them): a run said done lists the
+// unit by the archive's name; a run said failed names the disk and changes
+// nothing. Never "导入成功" over a unit list the disk did not give.
+TEST_F(CraftedExportTest, ARefusedReadOfTheKeptOperatorTableFailsTheImportNamingTheDisk) {
+  const std::string archive = ArchiveRenamingUnit1001();
+  RestoreRequest request = Request(archive, ExportNames());
+  request.successText = "导入成功";
+  request.failureText = "导入失败";
+  request.operatorGroup = Mover;
+  const auto before = Data();
+  const auto listsTheNewName = [&] {
+    for (const shell::OperatorGroupRecord& group : shell::ReadOperatorGroups(shell::OperatorDbPath(), Db())) {
+      for (const std::string& entry : group.unitEntries) {
+        for (const shell::UnitRef& unit : shell::ParseMemberUnits(entry))
+          if (unit.code == "1001" && unit.name != "改名后的公司") return false;
+      }
+    }
+    return true;
+  };
+  // Each run starts from the data as before the import.
+  const std::string kept = Path("kept");
+  std::vector<std::string> folders = ExportNames();
+  folders.push_back("dzk");
+  std::vector<std::string> there;
+  for (const std::string& name : folders)
+    if (fs::FolderExists(Path(name)).There()) there.push_back(name);
+  for (const std::string& name : there) ASSERT_TRUE(fs::CopyFolderTree(Path(name), kept + "\\" + name)) << name;
+  const std::optional<std::string> ini = fs::ReadFile(Path("cdk.ini"));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    for (const std::string& name : folders)
+      if (fs::FolderExists(Path(name)).There() && !fs::DeleteFolder(Path(name))) return false;
+    for (const std::string& name : there)
+      if (!fs::CopyFolderTree(kept + "\\" + name, Path(name))) return false;
+    return ini ? fs::WriteFile(Path("cdk.ini"), *ini)
+               : !fs::FileExists(Path("cdk.ini")).There() || fs::DeleteFile(Path("cdk.ini"));
+  };
+  shell::Outcome said;
+  const auto import = [&] {
+    said = RestoreArchive(request);
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  using fs::detail::FileOp;
+  const std::uint64_t first = fs::detail::FileOpsForTesting(FileOp::Read);
+  ASSERT_TRUE(import().ok) << said.message;
+  const int reads = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Read) - first);
+  ASSERT_TRUE(listsTheNewName());
+  // The last reads: the unit lists carried into the kept operator table
+  // (some thirty reads before the end), its commit and what follows. The
+  // import's earlier reads are the disk-failure sweeps' of the import.
+  int runs = 0, failed = 0;
+  for (int call = std::max(1, reads - 44); call <= reads; ++call, ++runs) {
+    SCOPED_TRACE("read " + std::to_string(call) + " of " + std::to_string(reads) + " refused");
+    ASSERT_TRUE(putBack());
+    fs::detail::FailOnceForTesting(FileOp::Read, call);
+    (void)import();
+    fs::detail::FailOnceForTesting(FileOp::Read, 0);
+    store::CloseAllTables();
+    if (said.ok) {
+      ASSERT_TRUE(listsTheNewName()) << said.message;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(said.message.rfind("导入失败：", 0), 0u) << said.message;
+    EXPECT_NE(said.message.find("磁盘读写错误"), std::string::npos) << said.message;
+    ASSERT_EQ(Data(), before) << said.message;
+  }
+  EXPECT_GT(runs, 0);
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace

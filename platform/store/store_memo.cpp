@@ -95,6 +95,7 @@ void MemoFile::Close() {
 }
 
 std::optional<std::string> MemoFile::ReadMemo(std::uint64_t offset, std::uint32_t length) const {
+  m_lastReadRefused = false;
   const std::uint64_t end = m_fileEnd + m_pending.size();
   if (offset < MemoHeaderBytes || length > MaxMemoBytes || offset > end ||
       end - offset < MemoValueHeaderBytes + static_cast<std::uint64_t>(length)) {
@@ -113,6 +114,7 @@ std::optional<std::string> MemoFile::ReadMemo(std::uint64_t offset, std::uint32_
     }
     if (!m_file.ReadAt(offset, b, total)) {
       m_lastError = std::string(MemoReadFailedText) + "（" + SystemErrorText() + "）";
+      m_lastReadRefused = true;
       return std::nullopt;
     }
     if (m_key) ApplyKeystream(*m_key, m_nonce, offset, b, total);
