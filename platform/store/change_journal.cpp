@@ -912,14 +912,13 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
     const fs::Reading<std::uint64_t> size = m_file.Size();
     if (size.Failed()) {
       m_file.Close();
-      if (error) *error = "无法建立修改日志（" + size.Why() + "）";
+      if (error) *error = "无法查看修改日志（" + size.Why() + "）";
       return false;
     }
     if (size.Value() != 0) {
       // Left by a change that stopped after this one began: it is rolled
-      // back when the folder is next opened, never overwritten. A size the
-      // disk refused to tell is said as the disk's refusal.
-      if (error) *error = size ? "修改日志已存在，请重新打开后再保存" : "无法查看修改日志（" + SystemErrorText() + "）";
+      // back when the folder is next opened, never overwritten.
+      if (error) *error = "修改日志已存在，请重新打开后再保存";
       m_file.Close();
       return false;
     }
