@@ -133,9 +133,12 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
   const std::vector<Case> cases = {
       {"the disk refusing the first look past the removal of an old part",
        [this] {
-         // The removal of a part a kill left only tidies: its looks are
-         // passed, the first look at a table refused.
+         // The looks before the archive's own (the backup folder judged
+         // and made, a part a kill left removed, as the backup finds them
+         // here) are passed, the first look at a table refused.
+         ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+         ASSERT_TRUE(fs::CreateFolder(fs::ResolvedPath(Path("out"))));
          ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t tidying = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - before;
          fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, static_cast<std::int64_t>(tidying) + 1);
@@ -1414,30 +1417,20 @@ TEST_F(CraftedExportTest, AnImportRefusesRecordsNoWindowCanShow) {
   for (const Case& c : cases) ExpectImport(c);
 }
 
-// A record its module would not write, crafted into a table, is refused by
-// every route that puts records in place, whoever may run it: 导入 by an
-// administrator and by an operator holding only 数据转移, 恢复 by an
-// administrator and by one holding only 数据备份, and 清理库恢复 of a store
-// holding it (before it asks anything). Each says the table and the record,
-// and every table stays as it was.
-TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
-  // The modules' tables beside the first run's: claims, reports, a year's
-  // documents; and an operator who holds 数据备份 alone.
-  shell::UnitBooks books;
-  books.folder = Path("hsk\\1001");
-  books.databasePassword = Db();
-  ASSERT_TRUE(travel::EnsureClaimTable(travel::TravelContext{books}).ok);
-  ASSERT_TRUE(reports::EnsureReportTable(books).ok);
-  ASSERT_TRUE(fs::CreateFolder(Path(documents::DocumentsFolderName)));
-  const std::string yearDocuments = documents::YearDocumentTablePath(documents::DocumentsFolderName, "2024");
-  ASSERT_TRUE(store::CreateTable(Path(yearDocuments), documents::FinancialDocumentFields(), DbText()));
-  const std::string keeper = "备份";
-  AddOperatorGroup(keeper, "小赵", "数据备份");
-  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
-  std::string time;
-  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("bk"), time).ok);
+using Named = std::vector<std::pair<std::string, store::Value>>;
+// A record crafted into a table that its module would not write.
+struct Crafted {
+  const char* what;
+  std::string table;
+  std::vector<Named> records;  // added after the live ones
+  bool copiesFirst;            // each a copy of the table's first record with the values given
+  int refused;                 // the record refused, counted among those added
+  std::string says;
+};
 
-  using Named = std::vector<std::pair<std::string, store::Value>>;
+// The crafted records every route refuses, `yearDocuments` the table of a
+// year's documents.
+std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
   const auto line = [](double month, double day, int number, int row, std::string account, double debit,
                        double credit) {
     return Named{{"年", 2024.0},        {"月", month},       {"日", day},          {"号", number},
@@ -1454,15 +1447,7 @@ TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
   const double march = text::DateSerial({2024, 3, 1});
   const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
                     reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb";
-  struct Crafted {
-    const char* what;
-    std::string table;
-    std::vector<Named> records;  // added after the live ones
-    bool copiesFirst;            // each a copy of the table's first record with the values given
-    int refused;                 // the record refused, counted among those added
-    std::string says;
-  };
-  const std::vector<Crafted> cases = {
+  return {
       {"a line of number 0 besides the merge lines", pz, {line(3, 1, 0, 1, "现金", 100, 0)}, false, 1, "凭证号是 0"},
       {"day 32",
        pz,
@@ -1566,6 +1551,32 @@ TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
        2,
        "档案编号 007 重复"},
   };
+}
+
+// A record its module would not write, crafted into a table, is refused by
+// every route that puts records in place, whoever may run it: 导入 by an
+// administrator and by an operator holding only 数据转移, 恢复 by an
+// administrator and by one holding only 数据备份, and 清理库恢复 of a store
+// holding it (before it asks anything). Each says the table and the record,
+// and every table stays as it was.
+TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
+  // The modules' tables beside the first run's: claims, reports, a year's
+  // documents; and an operator who holds 数据备份 alone.
+  shell::UnitBooks books;
+  books.folder = Path("hsk\\1001");
+  books.databasePassword = Db();
+  ASSERT_TRUE(travel::EnsureClaimTable(travel::TravelContext{books}).ok);
+  ASSERT_TRUE(reports::EnsureReportTable(books).ok);
+  ASSERT_TRUE(fs::CreateFolder(Path(documents::DocumentsFolderName)));
+  const std::string yearDocuments = documents::YearDocumentTablePath(documents::DocumentsFolderName, "2024");
+  ASSERT_TRUE(store::CreateTable(Path(yearDocuments), documents::FinancialDocumentFields(), DbText()));
+  const std::string keeper = "备份";
+  AddOperatorGroup(keeper, "小赵", "数据备份");
+  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("bk"), time).ok);
+
+  const std::vector<Crafted> cases = RecordsNoModuleWrites(yearDocuments);
   // Adds the case's records to its table under `root`.
   const auto add = [&](const Crafted& c, const std::string& root) {
     store::Table table;
