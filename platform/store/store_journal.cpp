@@ -199,10 +199,13 @@ std::optional<std::uint64_t> NewestSequence(const unsigned char* slots, std::uin
 // writes that slot (the next sequence) only once every record it changed is
 // written, and it is the one write of the sequence, so the journal is a
 // leftover of a finished commit (its removal failed, or a power cut brought
-// it back) and must not undo it.
-bool CommitFinished(const StoreFile& f, const ReadJournal& j) {
+// it back) and must not undo it. A read of the slots the disk refused is no
+// answer (nullopt): the journal stays until a read can tell.
+std::optional<bool> CommitFinished(const StoreFile& f, const ReadJournal& j) {
   unsigned char now[2 * SlotBytes];
-  if (!f.ReadAt(SlotsOffset, now, sizeof now)) return false;
+  const std::optional<std::size_t> got = f.ReadSomeAt(SlotsOffset, now, sizeof now);
+  if (!got) return std::nullopt;
+  if (*got != sizeof now) return false;
   const auto saved = NewestSequence(j.body.data(), j.stamp);
   const auto current = NewestSequence(now, j.stamp);
   return saved && current && *current > *saved;
@@ -215,12 +218,25 @@ bool Rollback(const std::filesystem::path& tablePath, const ReadJournal& j, Jour
     if (error) *error = "无法恢复表文件：" + *error;
     return false;
   }
+  // A read the disk refused tells nothing of the table: the journal stays
+  // for a later read, never taken for a stale one nor for an unfinished
+  // commit's.
+  const auto refusedRead = [&] {
+    if (error) *error = "恢复表文件失败：读取表文件失败（" + SystemErrorText() + "）";
+    return false;
+  };
   unsigned char prelude[PreludeBytes];
-  const auto info = f.ReadAt(0, prelude, sizeof prelude) ? DecodePrelude(prelude, sizeof prelude) : std::nullopt;
+  const std::optional<std::size_t> got = f.ReadSomeAt(0, prelude, sizeof prelude);
+  if (!got) return refusedRead();
+  const auto info = *got == sizeof prelude ? DecodePrelude(prelude, sizeof prelude) : std::nullopt;
   if (!info || info->tableStamp != j.stamp || info->recordBytes != j.recordBytes) return true;  // stale journal
   const std::size_t entry = 8 + static_cast<std::size_t>(j.recordBytes);
   if (j.body.size() < 2 * SlotBytes || (j.body.size() - 2 * SlotBytes) % entry != 0) return true;
-  if (settling == JournalSettling::KeepFinishedCommit && CommitFinished(f, j)) return true;
+  if (settling == JournalSettling::KeepFinishedCommit) {
+    const std::optional<bool> finished = CommitFinished(f, j);
+    if (!finished) return refusedRead();
+    if (*finished) return true;
+  }
   *acted = true;
   // Only records that were in the file are ever saved: an entry past its end
   // is not from this table and is left alone.
@@ -335,6 +351,15 @@ bool DisposeJournal(const std::filesystem::path& journal) {
 }
 
 fs::Look HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }
+
+fs::Look HasJournalWithWork(const std::filesystem::path& tablePath) {
+  const auto journal = JournalPath(tablePath);
+  const fs::Look look = FileExistsNative(journal);
+  if (!look.There()) return look;
+  const JournalFound found = Read(journal);
+  if (found.unread) return fs::Look::Refused("无法读取日志文件（" + found.why + "）：" + fs::ShownNativePath(journal));
+  return found.journal ? look : fs::Look::Nothing();
+}
 
 namespace {
 thread_local bool journalsLeftAlone = false;

@@ -76,6 +76,12 @@ bool DisposeJournal(const std::filesystem::path& journal);
 // Whether the table's own journal stands (fs::Look: a look that fails is
 // no answer).
 fs::Look HasJournal(const std::filesystem::path& tablePath);
+// Whether a journal beside the table still holds work: one that checks out.
+// A journal that does not (torn, or overwritten because the disk refused
+// its removal once its work was done) can act on nothing and stands for no
+// work (the next settling removes it). Failed when the look or a read of the
+// journal was refused: only a later read can say what it holds.
+fs::Look HasJournalWithWork(const std::filesystem::path& tablePath);
 
 // What an open says of a table whose journal it may not settle.
 inline constexpr const char* PendingChangeText = "有未完成的修改";

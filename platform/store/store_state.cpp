@@ -263,7 +263,9 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
     if (!m_edb.Open(native, m_readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why))
       return fail("无法打开表文件（" + why + "）");
     if (!m_edb.Lock(!m_readOnly)) return fail("表文件正被其他程序使用");
-    const fs::Look late = HasJournal(native);
+    // A journal that stays after its settling (its removal refused, so it
+    // was overwritten) holds no work: the open goes on beside it.
+    const fs::Look late = HasJournalWithWork(native);
     if (late.Failed()) return fail(late.Why());
     if (late.NotThere()) break;
     m_edb.Close();  // another program left a journal just now: settle it
@@ -1092,12 +1094,13 @@ bool TableState::CommitAs(bool asked) {
     return false;
   }
   if (m_readOnly) return true;
-  if (m_broken) {
+  const bool memoPending = m_memo && m_memo->HasPending();
+  const bool nothingHeld = m_dirty.empty() && m_pendingCount == 0 && !memoPending;
+  if (m_broken && !(nothingHeld && !m_beforeCommitsOnTheWay)) {
     m_error = "表文件处于错误状态，请重新打开：" + m_programPath;
     return false;
   }
-  const bool memoPending = m_memo && m_memo->HasPending();
-  if (m_dirty.empty() && m_pendingCount == 0 && !memoPending) {
+  if (nothingHeld) {
     if (asked) KeepCommitsOnTheWay();
     return true;
   }
@@ -1485,9 +1488,11 @@ bool TableState::ReplaceFilesWith(const Schema& schema, const CipherParams& ciph
     if (!HasJournal(m_native).NotThere()) Reopen(m_key);
     return false;
   }
-  // The new files are in place: the rewrite is kept. An open the disk
-  // refused once is tried again, so a save kept is not said failed.
-  return Reopen(cipher.key) || Reopen(cipher.key);
+  // The new files are in place: the rewrite is kept, and said done even
+  // when the disk refuses the open of them (tried twice): the table then
+  // holds nothing and refuses every read and write until it is opened again.
+  if (!Reopen(cipher.key)) (void)Reopen(cipher.key);
+  return true;
 }
 
 bool TableState::Reopen(const std::optional<TableKey>& key) {

@@ -784,10 +784,8 @@ TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
     check.lastSteps = 0;      // the disk failing from a step on is the test above
     check.onceRuns = 100000;  // every call
     check.success = "保存成功";
-    // Single refusals, no size reads: a commit whose roll-back the disk
-    // refuses too is said failed and kept, and a refused size read is taken
-    // for a size, both still to mend.
-    check.reach = {false, false};
+    // No size reads: a refused size read is taken for a size, still to mend.
+    check.reach = {false, true};
     // The whole change's own renames go through platform/fs, which gives
     // no reason; the store's failures name the disk.
     check.failureNamesTheDisk = std::string_view(what) != "the whole change";

@@ -70,10 +70,12 @@ class TableDiskFailureTest : public testing::StoreTest {
 };
 
 // What a routine does to one open table; false on the first refusal.
-// Single refusals, no size reads: a commit whose own roll-back the disk
-// refuses too (a stretch of calls) is said failed and kept at the next
-// open, and a refused size read is taken for a size, both still to mend.
-constexpr yj::testing::RefusalReach CommitRefusals{false, false};
+// No size reads: a refused size read is taken for a size, still to mend.
+constexpr yj::testing::RefusalReach CommitRefusals{false, true};
+// Under an undo mark, single refusals: a mark lives in memory, and a put-back
+// the disk refuses too (a stretch of calls) leaves nothing a later open
+// could finish it from.
+constexpr yj::testing::RefusalReach MarkRefusals{false, false};
 
 using TableWork = std::function<bool(Table&)>;
 
@@ -123,6 +125,83 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
       check.reach = CommitRefusals;
       yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
     }
+  }
+}
+
+// A commit past its commit point whose journal the disk will not let be
+// removed (a scanner holding it): the journal is overwritten so that it no
+// longer checks out, and stands beside the table. The save is done, and
+// every open while the disk still refuses the removal (the rewrite's own
+// open of its new files, the next routine's) goes on beside the journal;
+// once the disk works again the table reads as after the save.
+TEST_F(TableDiskFailureTest, AJournalTheDiskWillNotLetGoNeverStopsTheTableOpening) {
+  const std::string kept = fs::MakeTempFolder("journal-kept-before");
+  ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    CloseAllTables();
+    return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path());
+  };
+  for (const std::string name : {"a.edb", "b.edb"}) {
+    for (const Work& w : Works) {
+      SCOPED_TRACE(name + ": " + w.name);
+      const auto save = [&] {
+        Table t;
+        return t.Open(PathOf(name), Options(name)) && w.work(t) && t.Close();
+      };
+      ASSERT_TRUE(save()) << LastStoreError();
+      const std::string after = Snapshot();
+      ASSERT_TRUE(putBack());
+      fs::detail::FailStretchForTesting(fs::detail::FileOp::Remove, 1, fs::detail::UntilTheEnd);
+      const bool saved = save();
+      const std::string saidThen = LastStoreError();
+      Table next;
+      const bool opened = next.Open(PathOf(name), Options(name));
+      const std::string openSaid = next.LastError();
+      (void)next.Close();
+      fs::detail::FailStretchForTesting(fs::detail::FileOp::Remove, 0, 0);
+      EXPECT_TRUE(saved) << saidThen;
+      EXPECT_TRUE(opened) << openSaid;
+      EXPECT_EQ(Snapshot(), after);
+      ASSERT_TRUE(putBack());
+    }
+  }
+  fs::DeleteFolder(kept);
+}
+
+// A finished commit's rollback journal that outlived it (a power cut
+// brought it back after the disk refused its removal), read at the next
+// open with each of the open's reads refused in turn: the open fails naming
+// the disk and keeps the journal, or goes on; never does it take a refused
+// read of the table for an unfinished commit and undo the commit.
+TEST_F(TableDiskFailureTest, AFinishedCommitsJournalNeverUndoesItOnARefusedRead) {
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(2) && t.Write("名称", "改二"));
+    fs::detail::FailStretchForTesting(fs::detail::FileOp::Remove, 1, fs::detail::UntilTheEnd);
+    const bool closed = t.Close();
+    fs::detail::FailStretchForTesting(fs::detail::FileOp::Remove, 0, 0);
+    ASSERT_TRUE(closed) << t.LastError();
+  }
+  std::string journal = ReadRaw("a.ejn");
+  ASSERT_GT(journal.size(), 8u);
+  journal.replace(0, 8, "YJJOURN\x1A", 8);  // the header as the commit wrote it
+  WriteRaw("a.ejn", journal);
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Read);
+  const std::string after = Snapshot();
+  ASSERT_NE(after.find("改二"), std::string::npos) << after;
+  const auto reads = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Read) - first);
+  for (std::int64_t n = 1; n <= reads; ++n) {
+    SCOPED_TRACE("read " + std::to_string(n));
+    WriteRaw("a.ejn", journal);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Read, n);
+    Table t;
+    const bool opened = t.Open(PathOf("a.edb"), Options("a.edb"));
+    const std::string said = t.LastError();
+    (void)t.Close();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Read, 0);
+    if (!opened) EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
+    EXPECT_EQ(Snapshot(), after);
   }
 }
 
@@ -185,7 +264,7 @@ TEST_F(TableDiskFailureTest, AMarkedOrEnlistedSaveIsKeptOnlyWhenSaidDone) {
     check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
     check.snapshot = [this] { return Snapshot(); };
     check.success = "保存成功";
-    check.reach = CommitRefusals;
+    check.reach = std::string_view(what) == "under marks" ? MarkRefusals : CommitRefusals;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
@@ -314,7 +393,7 @@ TEST_F(CommitOnTheWayTest, ASaveWithCommitsOnTheWayIsKeptOnlyWhenSaidDone) {
     check.recover = [] {};
     check.snapshot = [this] { return AllTables(); };
     check.success = "保存成功";
-    check.reach = CommitRefusals;
+    check.reach = MarkRefusals;  // the commits on the way are put back by the store's own mark
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
@@ -363,7 +442,7 @@ TEST_F(CommitOnTheWayTest, CommitsOnTheWayUnderAMarkOrAChangeSetGoBackWithIt) {
     check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
     check.snapshot = [this] { return AllTables(); };
     check.success = "保存成功";
-    check.reach = CommitRefusals;
+    check.reach = std::string_view(what) == "under marks" ? MarkRefusals : CommitRefusals;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
