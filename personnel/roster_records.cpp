@@ -3,8 +3,9 @@
 
 #include <optional>
 
+#include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
-#include "platform/store/undo_mark.h"
 #include "platform/text/date_time.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
@@ -189,39 +190,43 @@ shell::Outcome CheckValues(const store::Table& roster, const FieldTexts& values)
 // the change is kept under "保存失败！".
 class TwoTableChange {
  public:
+  // The roster's folder and the query table's journal the change together,
+  // so a roll-back the disk refuses too is finished by the next start.
   bool Begin(store::Table& roster, store::Table* shown) {
     m_roster = &roster;
     m_shown = shown;
-    if (!m_rosterMark.Take(roster)) return Fail(m_rosterMark.LastError());
-    if (shown && !m_shownMark.Take(*shown)) return Fail(m_shownMark.LastError());
+    std::vector<std::string> folders{fs::ParentFolder(roster.Path())};
+    if (shown) folders.push_back(fs::ParentFolder(shown->Path()));
+    if (!m_change.Begin(store::ChangeFolderFor(folders)) || !m_change.Enlist(roster) ||
+        (shown && !m_change.Enlist(*shown))) {
+      m_error = store::RollBackAfterFailure(m_change, m_change.LastError());
+      return false;
+    }
     return true;
   }
   const std::string& Error() const { return m_error; }
-  // Drops what the tables hold, puts them back as marked (newest first) and
-  // gives what to say: the store's reason, and the roll-back's when it
-  // failed too.
+  // Drops what the tables hold, rolls the change back and gives what to
+  // say: the store's reason, and the roll-back's when it failed too.
   std::string Undo() {
     std::string why = store::LastStoreError();
     if (m_shown) m_shown->DiscardChanges();
     m_roster->DiscardChanges();
-    why = store::RestoreAfterFailure(m_shownMark, std::move(why));
-    return store::RestoreAfterFailure(m_rosterMark, std::move(why));
+    return store::RollBackAfterFailure(m_change, std::move(why));
   }
-  void Keep() {
-    m_shownMark.Release();
-    m_rosterMark.Release();
+  // Commits both tables as one; false (Error() says why) when the commit
+  // failed, rolled back.
+  bool Keep() {
+    if (m_change.Commit()) return true;
+    m_error = m_change.RollBackError().empty()
+                  ? m_change.LastError()
+                  : store::RollBackFailedText(m_change.LastError(), m_change.RollBackError());
+    return false;
   }
 
  private:
-  bool Fail(std::string why) {
-    m_error = std::move(why);
-    m_rosterMark.Release();
-    return false;
-  }
   store::Table* m_roster = nullptr;
   store::Table* m_shown = nullptr;
-  store::UndoMark m_rosterMark;
-  store::UndoMark m_shownMark;
+  store::ChangeSet m_change;
   std::string m_error;
 };
 
@@ -269,7 +274,7 @@ shell::Outcome DeleteLoadedRecord(const RosterTables& tables, const LoadedRecord
   if ((roster && (!roster->DeleteWhere(sameNumber) || !roster->Flush())) ||
       (listed && (!listed->GoTo(at.record) || !listed->MarkDeleted() || !listed->Flush())))
     return WriteFailed(change.Undo());
-  change.Keep();
+  if (!change.Keep()) return WriteFailed(change.Error());
   for (store::Table* table : {roster, listed})
     if (table) (void)table->Purge();  // the deletion is kept; flagged records are passed over
   return shell::Outcome::Success();
@@ -306,7 +311,7 @@ StoredEmployee AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
     return WriteValues(table, values) && table.Flush();
   };
   if (!addTo(roster) || (both && !addTo(shownOpened->table()))) return WriteFailed(change.Undo());
-  change.Keep();
+  if (!change.Keep()) return WriteFailed(change.Error());
   return {shell::Outcome::Success("保存完成！"), added};
 }
 
@@ -356,7 +361,7 @@ StoredEmployee ModifyRosterRecord(const RosterTables& tables, const LoadedRecord
   };
   if (!writeAt(roster, at.record) || (both && shownRecord != 0 && !writeAt(shownOpened->table(), shownRecord)))
     return WriteFailed(change.Undo());
-  change.Keep();
+  if (!change.Keep()) return WriteFailed(change.Error());
   return {shell::Outcome::Success("修改完成！"), shownRecord};
 }
 
