@@ -7,8 +7,11 @@
 // names the disk; said done, as after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -149,10 +152,6 @@ TEST_P(WageDiskFailureTest, AWriteSaidFailedOnADiskRefusingOneCallLeavesEveryTab
   check.routine = [&] { return write.run(m_context); };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
-  // Single calls only: a stretch that refuses the removal of a table's
-  // commit journal leaves it there, and the next open of the table refuses
-  // it ("表文件需要恢复，但恢复失败"), kept or not; still to mend.
-  check.reach.stretches = false;
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
@@ -192,14 +191,23 @@ TEST_P(WageDiskFailureTest, ALookRefusedAtAnyCallIsNoMissingFile) {
 // says nothing was.
 TEST_F(WageFolderTest, AFailedMonthSaveSaysWhatItLeftAsTheBytesShow) {
   // Every file of the two folders the save writes, byte for byte, but for
-  // a change journal the disk would not let the save remove (the next start
-  // takes it up; the tables are what the save speaks of).
+  // a change journal or a table's journal the disk would not let the save
+  // remove (the next start takes it up; the tables are what the save speaks
+  // of); read from the system itself, past the disk the run refuses.
   const auto bytes = [this] {
     std::string all;
-    for (const std::string& folder : {m_context.payrollFolder, m_context.books.folder})
-      for (const std::string& name : fs::ListFiles(folder).Names())
-        if (name != "change.ecs")
-          all += name + "\n" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("(unread)") + "\n";
+    for (const std::string& folder : {m_context.payrollFolder, m_context.books.folder}) {
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::directory_iterator(fs::NativePath(folder)))
+        files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const std::filesystem::path& file : files) {
+        const std::string name = file.filename().string();
+        if (name == "change.ecs" || file.extension() == ".ejn") continue;
+        std::ifstream in(file, std::ios::binary);
+        all += name + "\n" + std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+      }
+    }
     return all;
   };
   int failed = 0, rolledBack = 0;
@@ -222,10 +230,6 @@ TEST_F(WageFolderTest, AFailedMonthSaveSaysWhatItLeftAsTheBytesShow) {
   };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };
   check.snapshot = [this] { return Tables(); };
-  // Single calls only: under a stretch that refuses calls of the roll-back
-  // too, the save says "工资表和工资凭证都没有改变" while a file of the two
-  // folders is not as before until the next start; still to mend.
-  check.reach.stretches = false;
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   EXPECT_GT(rolledBack, 0) << failed << " failed runs";
   for (const std::string& fault : faults) ADD_FAILURE() << yj::testing::ShowGbk(fault);

@@ -1190,6 +1190,7 @@ bool TableState::LetChangeSetsJournal(CommitPlan& plan) {
   unsigned char slotBytes[SlotBytes];
   if (next) EncodeSlot(*next, m_header.tableStamp, slotBytes);
   for (UndoRecord* mark : m_marks) {
+    mark->committedSince = true;
     if (mark->beforeWrite && !mark->beforeWrite(1 - m_activeSlot, next ? slotBytes : nullptr, &why)) {
       m_error = why + "：" + m_programPath;
       return false;

@@ -75,6 +75,9 @@ struct UndoRecord {
   std::unordered_map<std::uint64_t, std::vector<unsigned char>> originals;
   std::uint64_t originalBytes = 0;
   std::vector<IndexHead> indexes;
+  // Whether a commit of the table began since the mark was taken: until
+  // one does, the files are as marked and a restore has nothing to write.
+  bool committedSince = false;
   // When set (a change set's mark), receives the on-disk bytes of records a
   // commit is about to overwrite, before the overwrite; false stops the
   // commit with nothing written.

@@ -54,6 +54,7 @@ bool TableState::MarkAsItStands(UndoRecord& mark) {
   mark.recordCount = m_committed;
   mark.originals.clear();
   mark.originalBytes = 0;
+  mark.committedSince = false;
   mark.indexes.clear();
   for (const auto& index : m_indexes) {
     UndoRecord::IndexHead head;
@@ -162,6 +163,23 @@ bool TableState::RestoreMark(UndoRecord& mark) {
   m_pendingCount = 0;
   if (m_memo) m_memo->DiscardPending();
   InvalidateCache();
+  const auto dropLaterMarks = [&] {
+    std::vector<UndoRecord*> later(self + 1, m_marks.end());
+    m_marks.erase(self + 1, m_marks.end());
+    for (UndoRecord* m : later) {
+      m->state.reset();  // dropped: its UndoMark is no longer held
+      // The table before the commits on the way, newer than this mark, is
+      // left behind with them.
+      if (m == m_beforeCommitsOnTheWay.get()) m_beforeCommitsOnTheWay.reset();
+    }
+  };
+  // No commit since the mark, no memo value written ahead: the files are
+  // as marked, and the restore touches nothing (a disk refusing its reads
+  // cannot fail it).
+  if (!mark.committedSince && (!m_memo || !mark.edtLength || m_memo->FileEnd() == *mark.edtLength)) {
+    dropLaterMarks();
+    return true;
+  }
 
   const RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
@@ -187,14 +205,7 @@ bool TableState::RestoreMark(UndoRecord& mark) {
     m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
     return false;
   }
-  std::vector<UndoRecord*> later(self + 1, m_marks.end());
-  m_marks.erase(self + 1, m_marks.end());
-  for (UndoRecord* m : later) {
-    m->state.reset();  // dropped: its UndoMark is no longer held
-    // The table before the commits on the way, newer than this mark, is
-    // left behind with them.
-    if (m == m_beforeCommitsOnTheWay.get()) m_beforeCommitsOnTheWay.reset();
-  }
+  dropLaterMarks();
   if (!SaveOriginals(numbers, currentAt, disk)) return false;
 
   std::string why;
