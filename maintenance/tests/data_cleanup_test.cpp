@@ -631,12 +631,15 @@ TEST_F(DataCleanupKillTest, ADemoDatabaseSaidFailedOnADiskRefusingOneCallLeavesE
     const shell::Outcome done = LoadDemoDatabase(Db(), FullDemoMode, random);
     return yj::testing::RoutineEnd{done.ok, done.message};
   };
-  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  // The next start: its recovery, then the put-back of a load whose own
+  // put-back the disk refused too (the mark it left).
+  check.recover = [] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome put = RecoverInterruptedDemoDatabase();
+    ASSERT_TRUE(put.ok) << put.message;
+  };
   check.snapshot = tables;
   check.lastSteps = 0;  // the disk failing once only
-  // Single calls only: a stretch that refuses the load's roll-back too
-  // leaves the tables not as before after the next start; still to mend.
-  check.reach.stretches = false;
   const yj::testing::DiskFailureOutcome out = yj::testing::FailTheDiskPastTheCommit(check);
   ASSERT_EQ(out.error, "");
   std::printf("failed once at %d of %d calls\n", out.onceRun, out.onceCalls);

@@ -204,10 +204,6 @@ TEST_F(UnitKillTest, ADiskFailingPastTheCommitPointSaysTheUnitChangeWasKept) {
     check.success = c.success;
     check.failureNamesTheDisk = true;
     check.onceRuns = 1000;  // the disk failing once at every call
-    // Single calls only: a stretch that refuses the removal of a table's
-    // commit journal leaves it there and the next open refuses the table
-    // ("表文件需要恢复，但恢复失败"); still to mend.
-    check.reach.stretches = false;
     yj::testing::ExpectEverySaveSaidAsItEnded(yj::testing::FailTheDiskPastTheCommit(check));
   }
 }
