@@ -231,10 +231,12 @@ TEST_F(LoginWindowTest, OnlyASwitchShowsTheHiddenMainWindowAgain) {
 
 TEST_F(LoginWindowTest, AnOperatorTableThatDoesNotOpenIsSaidOnceTheWindowIsUp) {
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
-  const auto outcome = Run([](UnitLoginWindow& w) {
-    EXPECT_EQ(GroupBox(w).ItemCount(), 0);
-    ClickButton(w, 3);
-  }, {Ok()});
+  const auto outcome = Run(
+      [](UnitLoginWindow& w) {
+        EXPECT_EQ(GroupBox(w).ItemCount(), 0);
+        ClickButton(w, 3);
+      },
+      {Ok()});
   EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);

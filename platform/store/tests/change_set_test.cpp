@@ -375,10 +375,8 @@ TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNext
     EXPECT_FALSE(next->refused) << next->refusal;
     EXPECT_EQ(Snapshot(), before);
   };
-  // Single refusals, no size reads: a roll-back whose size read is refused
-  // puts the originals back short, still to mend.
-  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds, {false, false}),
-                                              leave, rollBack, judge),
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds), leave, rollBack,
+                                              judge),
             0);
   EXPECT_GT(failed, 0);
 }
@@ -712,6 +710,22 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
+  // The start's clean-up with each look, open, read, size read and listing
+  // entry refused, once and in stretches: a journal it could not read may
+  // name the work file, which stays.
+  const auto cleanUp = [&] {
+    const std::vector<std::string> removed = RemoveUnneededWorkFiles(m_folder.Path());
+    return yj::testing::RoutineEnd{removed.empty(), removed.empty() ? "" : removed.front()};
+  };
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(cleanUp, calls).ok);
+  const auto kept = [&] { return fs::FileExists(PathOf("a.edb.new")).There(); };
+  EXPECT_GT(yj::testing::RefuseOnceAtEachCall(
+                calls, yj::testing::EveryCallOf(yj::testing::LookKinds), kept, cleanUp,
+                [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+                  EXPECT_TRUE(end.ok) << refused.Named() << "removed " << end.said;
+                }),
+            0);
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
     WriteRaw("a.edb.new", "new");
     WriteRaw("a.ejn", journal);
@@ -768,10 +782,9 @@ TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
     check.lastSteps = 0;      // the disk failing from a step on is the test above
     check.onceRuns = 100000;  // every call
     check.success = "保存成功";
-    // Single refusals, no size reads: a commit whose roll-back the disk
-    // refuses too is said failed and kept, and a refused size read is taken
-    // for a size, both still to mend.
-    check.reach = {false, false};
+    // Single refusals: a commit whose roll-back the disk refuses too is said
+    // failed and kept; still to mend.
+    check.reach.stretches = false;
     // The whole change's own renames go through platform/fs, which gives
     // no reason; the store's failures name the disk.
     check.failureNamesTheDisk = std::string_view(what) != "the whole change";

@@ -69,11 +69,10 @@ class TableDiskFailureTest : public testing::StoreTest {
   }
 };
 
-// What a routine does to one open table; false on the first refusal.
-// Single refusals, no size reads: a commit whose own roll-back the disk
-// refuses too (a stretch of calls) is said failed and kept at the next
-// open, and a refused size read is taken for a size, both still to mend.
-constexpr yj::testing::RefusalReach CommitRefusals{false, false};
+// Single refusals: a commit whose own roll-back the disk refuses too (a
+// stretch of calls) is said failed and kept at the next open; still to
+// mend.
+constexpr yj::testing::RefusalReach CommitRefusals{true, false};
 
 using TableWork = std::function<bool(Table&)>;
 
