@@ -3,15 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "accounts/default_chart.h"
 #include "maintenance/archive_contents.h"
+#include "maintenance/archive_records.h"
 #include "maintenance/cleanup_store.h"
+#include "maintenance/data_tree_check.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/fill_change.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/setup_tables.h"
+#include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/other_entries.h"
@@ -265,6 +270,49 @@ std::string MakeWorkFolder(const std::string& work, const std::vector<std::strin
   return {};
 }
 
+// What a put-back takes from a store: the folders its stamp lists among
+// `folders` (CleanupRestoreFolders for 清理库恢复, DemoDatabaseFolders for the
+// demo database's), and exactly the files the stamp lists in them. The
+// question counts this, and this is what moves: a file the stamp does not
+// list (put into qlk since) is none of the store's, and stays where it is.
+CleanupStoreStamp TakenFrom(const CleanupStoreStamp& stamp, const std::vector<std::string>& folders) {
+  const auto taken = [&](const std::vector<std::string>& among, const std::string& name) {
+    return std::find(among.begin(), among.end(), name) != among.end();
+  };
+  CleanupStoreStamp share{stamp.token, {}, stamp.savedAt, {}};
+  for (const std::string& name : stamp.folders) {
+    if (taken(folders, name)) share.folders.push_back(name);
+  }
+  for (const std::string& file : stamp.files) {
+    if (taken(share.folders, text::SplitText(file, "\\").front())) share.files.push_back(file);
+  }
+  return share;
+}
+CleanupStoreStamp RestorablePart(const CleanupStoreStamp& stamp) { return TakenFrom(stamp, CleanupRestoreFolders()); }
+
+// Why the tables a put-back would take from the store (`taken`: what
+// 清理库恢复 moves, or the demo database's folders) hold a record their
+// module refuses: each judged as an import judges it
+// (StoredRecordsRefusal): `why` empty when every one passes. A file read
+// whole that is no table the program keeps is put back as it stands, as the
+// store kept it: it shows no record, and the window that opens it says its
+// damage. One the disk would not read is `unreadable`, said with the disk's
+// reason: a later try may read it.
+Judged<bool> StoreRecordsRefusal(const CleanupStoreStamp& taken, const shell::PasswordEntry& databasePassword) {
+  const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
+  const std::string password = shell::DecipherPassword(databasePassword);
+  for (const std::string& file : taken.files) {
+    const std::string path = fs::JoinPath(storeFolder, file);
+    std::string why = StoredRecordsRefusal(file, path, databasePassword);
+    if (why.empty()) continue;
+    // A table that reads is refused for its record.
+    if (UnreadableTableText(file, path, password).empty()) return Judged<bool>::Refused(std::move(why));
+    if (!fs::ReadFile(path))
+      return Judged<bool>::Unreadable("不能读取 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）");
+  }
+  return {true, {}};
+}
+
 // Puts the folders of the demo database back as the clean-up store of
 // `token` holds them (the data as they were before the load), and retires
 // the mark with them: each folder is copied from qlk into lsbf\new, then the
@@ -273,14 +321,19 @@ std::string MakeWorkFolder(const std::string& work, const std::vector<std::strin
 // removal is the put-back's own commit: a kill at any moment, or a refused
 // call, leaves the folders as they were with the mark, or as the store has
 // them without it, never one without the other. A store that is not the one
-// of `token`, or lacks what it is to put back, is refused before anything
+// of `token`, or lacks what it is to put back, or holds a record its module
+// refuses (read under `databasePassword`), is refused before anything
 // changes.
-PutBack PutBackDemoFolders(std::string_view token) {
+PutBack PutBackDemoFolders(std::string_view token, const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   const auto fileFailure = FileFailure;
   // A stamp that could not be read is no refusal: the next start reads it.
-  if (const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token); !usable)
-    return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};
+  const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token);
+  if (!usable) return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};
+  if (const Judged<bool> records =
+          StoreRecordsRefusal(TakenFrom(*usable.value, DemoDatabaseFolders()), databasePassword);
+      !records)
+    return {records.unreadable ? PutBack::Failed : PutBack::Refused, records.why};
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   // The store the load set aside goes back with the folders; a link there is
   // none of the program's, and is never moved into qlk.
@@ -436,38 +489,33 @@ shell::Outcome StoreMayBeReplaced(std::string_view work) {
                                  shell::WarningIcon);
 }
 
-// What 清理库恢复 takes from a store: the folders its stamp lists that the
-// restore changes, and exactly the files the stamp lists in them. The
-// question counts this, and this is what moves: a file the stamp does not
-// list (put into qlk since) is none of the store's, and stays where it is.
-CleanupStoreStamp RestorablePart(const CleanupStoreStamp& stamp) {
-  const std::vector<std::string> restorable = CleanupRestoreFolders();
-  const auto taken = [&](const std::vector<std::string>& folders, const std::string& name) {
-    return std::find(folders.begin(), folders.end(), name) != folders.end();
-  };
-  CleanupStoreStamp part{stamp.token, {}, stamp.savedAt, {}};
-  for (const std::string& name : stamp.folders) {
-    if (taken(restorable, name)) part.folders.push_back(name);
-  }
-  for (const std::string& file : stamp.files) {
-    if (taken(part.folders, text::SplitText(file, "\\").front())) part.files.push_back(file);
-  }
-  return part;
-}
-
 // 清理库恢复's judgement of the store: usable when whole and this folder's,
 // or whole and of data the program cannot place once `ask`, shown what it
 // holds, answers yes. Else the outcome to say (nothing changed).
-Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_view)>& ask, shell::Outcome& said) {
+Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_view)>& ask,
+                                         const shell::PasswordEntry& databasePassword, shell::Outcome& said) {
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const fs::Look empty = EmptyFolder(storeFolder);
   if (empty.Failed()) said = shell::Outcome::Failure("恢复失败：" + empty.Why() + "。数据没有改变。", shell::ErrorIcon);
   if (empty.There()) said = shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
   if (!empty.NotThere()) return Judged<CleanupStoreStamp>::Refused(said.message);
+  // The records are judged before anything is asked: a store no restore
+  // takes is never offered.
+  const auto refusedRecords = [&](const Judged<CleanupStoreStamp>& store) {
+    if (!store) return false;
+    const Judged<bool> records = StoreRecordsRefusal(RestorablePart(*store.value), databasePassword);
+    if (records.unreadable)
+      said = shell::Outcome::Failure("恢复失败：" + records.why + "。数据没有改变。", shell::ErrorIcon);
+    else if (!records)
+      said = shell::Outcome::Failure("清理库不能用于恢复（" + records.why + "），数据没有改变", shell::WarningIcon);
+    return !records;
+  };
   Judged<CleanupStoreStamp> usable = UsableCleanupStore({});
+  if (refusedRecords(usable)) return Judged<CleanupStoreStamp>::Refused(said.message);
   if (!usable && usable.foreign) {
     const std::string whose = usable.why;
     usable = UsableCleanupStore({}, {}, StoreOwner::AnyFolder);
+    if (refusedRecords(usable)) return Judged<CleanupStoreStamp>::Refused(said.message);
     if (usable && !ask) usable = Judged<CleanupStoreStamp>::Foreign(whose);
     if (usable && !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) +
                        "）不能确认属于这个程序目录（" + whose +
@@ -492,9 +540,10 @@ Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_vi
 // next start puts them back, and the program ends now
 // (DemoDatabaseLeftUnfinished), so that no work is done over data that put-back
 // would replace.
-shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token) {
+shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token,
+                                  const shell::PasswordEntry& databasePassword) {
   if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
-  const PutBack put = PutBackDemoFolders(token);
+  const PutBack put = PutBackDemoFolders(token, databasePassword);
   if (put) return shell::Outcome::Failure(store::KeptText(message + "；数据已恢复原样", put.why), shell::ErrorIcon);
   if (put.end == PutBack::Refused)
     return shell::Outcome::Failure(
@@ -536,7 +585,9 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
     (void)RetireStoreAside(false);
     return shell::Outcome::Failure(failed == failure ? failed + "；数据没有改变" : failed, shell::ErrorIcon);
   }
-  const auto failed = [&](std::string message) { return DemoDatabaseFailed(std::move(message), *token); };
+  const auto failed = [&](std::string message) {
+    return DemoDatabaseFailed(std::move(message), *token, databasePassword);
+  };
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return failed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return failed(done.message);
@@ -569,7 +620,9 @@ shell::Outcome RecoverInterruptedDemoDatabase() {
   const Judged<std::string> token = ReadDemoDatabaseMark();
   if (!token && token.unreadable) return unreadable(token.why);
   if (!token) return PutBackRefused(token.why);
-  const PutBack put = PutBackDemoFolders(*token.value);
+  // The start has no login yet: the tables are read under the database
+  // password in force.
+  const PutBack put = PutBackDemoFolders(*token.value, shell::BuildPasswordMaterial().DatabasePassword());
   if (put.end == PutBack::Refused) return PutBackRefused(put.why);
   if (!put)
     return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + put.why +
@@ -584,17 +637,23 @@ shell::Outcome CheckFolderIdentityAtStart() {
     return shell::Outcome::Failure("不能读取程序目录的数据标识：" + identity.why + "，下次启动时再试",
                                    shell::ErrorIcon);
   if (identity.state != fs::RecordFile::State::NotAFile) return shell::Outcome::Success();
-  // Only a plain file of the folder is one to delete: a link on the way (cdk
-  // led elsewhere) is said by the setup's look at the marker, and deleting
-  // there would delete another folder's file.
+  const auto unreadable = [](const std::string& why) {
+    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + why + "，下次启动时再试", shell::ErrorIcon);
+  };
+  // A link on the way (cdk led elsewhere) is said by the setup's look at
+  // the marker: what stands there is another folder's, nothing to remove.
+  const fs::Contained folder = fs::PathInsideProgramFolder(fs::ParentFolder(FolderIdentityFile));
+  if (folder.Failed()) return unreadable(folder.Why());
+  if (folder.Refused()) return shell::Outcome::Success();
+  // A damaged file holds no data and goes; a link or a folder standing in
+  // its place is moved out, as it may lead to or hold someone's files.
   const fs::RecordFile plain = fs::RecordFilePresence(fs::InProgramFolder(FolderIdentityFile));
-  if (plain.state == fs::RecordFile::State::Unreadable)
-    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + plain.why + "，下次启动时再试", shell::ErrorIcon);
-  if (!plain.Read()) return shell::Outcome::Success();
+  if (plain.state == fs::RecordFile::State::Unreadable) return unreadable(plain.why);
   const std::string file = fs::ShownPath(fs::InProgramFolder(FolderIdentityFile));
   const std::string why = "程序目录的数据标识不能使用（" + identity.why + "）";
-  const std::string way = "请删除 " + file +
-                          "（数据都不在其中），再启动程序；清理库 qlk 中保存的数据，"
+  const std::string way = (plain.Read() ? "请删除 " + file + "（数据都不在其中）"
+                                        : "请把 " + file + " 移出程序目录（它不是数据标识文件）") +
+                          "，再启动程序；清理库 qlk 中保存的数据，"
                           "可以在数据清理中按 清理库恢复 取回" +
                           std::string(StoreRestoreAdvice);
   return shell::Outcome::Failure(why + "：清理库和演示数据的标记都要靠它认出这个程序目录，程序不能使用，将关闭。" + way,
@@ -607,7 +666,14 @@ shell::Outcome RecoverInterruptedWork() {
   // the folder's identity: a damaged one ends the start here, said with the
   // way forward, not at each use after the login.
   if (shell::Outcome identity = CheckFolderIdentityAtStart(); !identity) return identity;
-  return RecoverInterruptedDemoDatabase();
+  const shell::Outcome put = RecoverInterruptedDemoDatabase();
+  if (!put) return put;
+  // The login reads the setup's tables before anyone works: one missing or
+  // damaged ends the start here, said with the way back that needs no login.
+  shell::Outcome tables = CheckSetupTablesAtStart(shell::BuildPasswordMaterial().DatabasePassword());
+  if (tables) return put;
+  if (!put.message.empty()) tables.message = put.message + "\n" + tables.message;
+  return tables;
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
@@ -670,15 +736,47 @@ void RemoveFilesSetAside() {
   }
 }
 
+// The data as they are, stamped, into `scratch`: they become the store, the
+// way back. Nothing when they are; else the failed restore to say (never
+// said as a backup the user did not ask for), with `scratch` gone.
+std::optional<shell::Outcome> SaveDataAsTheyAre(const std::string& scratch) {
+  if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
+    return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
+  const auto unsaved = [&](const std::string& why) {
+    fs::DeleteFolder(scratch);
+    return shell::Outcome::Failure("恢复失败：不能保存现有数据（" + why + "）。数据没有改变。", shell::ErrorIcon);
+  };
+  std::string lookFailed;  // a folder to save that could not be looked at
+  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed))
+    return unsaved(lookFailed.empty() ? fs::LastFileError() : lookFailed);
+  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) return unsaved(stamped.error());
+  return std::nullopt;
+}
+
+// Folders the saved state lacked, empty once a restore is kept, go too
+// (innermost first). One that cannot be listed or looked at stays: tidying
+// only.
+void RemoveFoldersTheSavedStateLacks(const SavedState& saved) {
+  const std::string programFolder = fs::ProgramFolder();
+  for (const std::string& name : saved.folders) {
+    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name)).Names();
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+      if (!saved.subFolders.count((*it).substr(programFolder.size() + 1)) && EmptyFolder(*it).There())
+        fs::DeleteFolder(*it);
+    }
+  }
+}
+
 }  // namespace
 
-shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask) {
+shell::Outcome RestoreCleanupStore(const shell::PasswordEntry& databasePassword,
+                                   const std::function<bool(std::string_view question)>& ask) {
   store::CloseAllTables();
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   // A store that does not hold what its stamp lists would empty the live
   // folders it lacks.
   shell::Outcome refused;
-  const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, refused);
+  const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, databasePassword, refused);
   if (!usable) return refused;
   const CleanupStoreStamp taken = RestorablePart(*usable.value);
   SavedState saved;
@@ -692,21 +790,9 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   store::ChangeSet change;
   if (!change.Begin(journalFolder))
     return shell::Outcome::Failure("恢复失败：" + change.LastError() + "。数据没有改变。", shell::ErrorIcon);
-  std::string lookFailed;  // a folder to save that could not be looked at
   RemoveFilesSetAside();
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
-  // The data as they are, stamped: they become the store, the way back.
-  if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
-    return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
-  // Said as a restore that could not save the data as they are, never as a
-  // backup the user did not ask for.
-  const auto unsaved = [&](const std::string& why) {
-    fs::DeleteFolder(scratch);
-    return shell::Outcome::Failure("恢复失败：不能保存现有数据（" + why + "）。数据没有改变。", shell::ErrorIcon);
-  };
-  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed))
-    return unsaved(lookFailed.empty() ? fs::LastFileError() : lookFailed);
-  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) return unsaved(stamped.error());
+  if (std::optional<shell::Outcome> unsaved = SaveDataAsTheyAre(scratch)) return *unsaved;
   // Each file of the store moves over its namesake in the data folders,
   // which steps aside; so do the files of the saved folders that the saved
   // state lacks (made since, by the demo database for one), so each saved
@@ -827,14 +913,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     return shell::Outcome::Failure(failed + (back ? "。数据没有改变。" : "。备份数据保存在 lsbf 中。"),
                                    shell::ErrorIcon);
   }
-  // Folders the saved state lacked, empty now, go too (innermost first).
-  for (const std::string& name : savedFolders) {
-    // One that cannot be listed or looked at stays: tidying only.
-    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name)).Names();
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-      if (!saved.subFolders.count(relativeTo(programFolder, *it)) && EmptyFolder(*it).There()) fs::DeleteFolder(*it);
-    }
-  }
+  RemoveFoldersTheSavedStateLacks(saved);
   fs::DeleteFolder(scratch);
   return shell::Outcome::Success(store::KeptText("恢复成功！", change));
 }

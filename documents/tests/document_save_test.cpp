@@ -629,6 +629,33 @@ TEST_F(DocumentSaveTest, ATableTheSaveCannotMakeIsNamedWithTheDisksReason) {
   EXPECT_GT(named, 0);
 }
 
+// A look at the documents' folder that the disk refuses while the first
+// save of a year makes it is said as the disk's refusal: the folder is not
+// made on it, and no other reason (a part of the path no folder, a file not
+// there) is given.
+TEST_F(DocumentSaveTest, ARefusedLookAtTheFolderTheFirstSaveMakesNamesTheDisk) {
+  using fs::detail::FileOp;
+  const std::string cwk = m_context.documentsFolder;
+  const std::uint64_t start = fs::detail::FileOpsForTesting(FileOp::Stat);
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  const auto looks = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Stat) - start);
+  int named = 0;
+  for (int k = 1; k <= looks; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(fs::DeleteFolder(cwk));
+    DocumentEntry e = Receipt();
+    e.number = "SH240307s" + std::to_string(k);
+    fs::detail::FailOnceForTesting(FileOp::Stat, k);
+    const SaveResult r = SaveDocument(m_context, e);
+    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
+    if (r.saved || Texts(r).front().rfind("无法创建文件夹：", 0) != 0) continue;
+    ++named;
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{"无法创建文件夹：" + cwk + "（磁盘读写错误）", "保存失败"}));
+    EXPECT_TRUE(fs::FolderExists(cwk).NotThere());
+  }
+  EXPECT_GT(named, 0);
+}
+
 TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
   ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
   // lsk is a file: no copy can be taken.

@@ -20,6 +20,7 @@
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "shell/books/save_recovery.h"
+#include "shell/session/password_material.h"
 #include "testing/disk_failure.h"
 #include "testing/linked_places.h"
 #include "testing/temp_program_folder.h"
@@ -52,6 +53,8 @@ class DemoPutBackTest : public ::testing::Test {
     ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_beside, "demo.unfinished"), fs::ReadFile(Mark()).value_or("")));
   }
   void TearDown() override { fs::DeleteFolder(m_beside); }
+  // The database password 清理库恢复 reads the store's tables under.
+  shell::PasswordEntry Db() const { return m_material.DatabasePassword(); }
 
   void Write(const std::string& relative, const std::string& content) {
     ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / relative)));
@@ -101,6 +104,7 @@ class DemoPutBackTest : public ::testing::Test {
   yj::testing::TempProgramFolder m_folder;
   std::string m_token;
   std::string m_beside;
+  shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
 };
 
 // The start as the main window runs it: the interrupted saves rolled back,
@@ -306,7 +310,7 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(fs::Exists(Mark()).There());
     // 清理库恢复 judges the store the same way: refused, nothing changed.
-    const shell::Outcome restored = RestoreCleanupStore();
+    const shell::Outcome restored = RestoreCleanupStore(Db());
     EXPECT_FALSE(restored.ok) << restored.message;
     EXPECT_EQ(State(), before);
     // The store back as it was for the next case (a link is removed, never
@@ -317,6 +321,29 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
   fs::DeleteFolder(kept);
 }
 
+// A link that leads nowhere standing where the program folder's change
+// journal goes: every start ends naming it and the way forward, nothing
+// changed; moved out, the next start puts the data back.
+TEST_F(DemoPutBackTest, AJournalPlaceThatIsALinkLeadingNowhereIsNamedWithTheWayForward) {
+  const std::string journal = m_folder / "change.ecs";
+  Link(fs::JoinPath(m_beside, "nowhere.ecs"), "change.ecs", false);
+  const std::string before = State();
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    const shell::Outcome said = Start();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find(fs::ShownPath(journal) + " 是一个链接"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("请把它移出程序目录"), std::string::npos) << said.message;
+    EXPECT_EQ(State(), before);
+  }
+  std::error_code ec;
+  std::filesystem::remove(fs::NativePath(journal), ec);
+  const shell::Outcome put = Start();
+  EXPECT_TRUE(put.ok) << put.message;
+  EXPECT_EQ(put.message.rfind(PutBackSaid, 0), 0u) << put.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+}
+
 // 清理库恢复 over a store that holds only an empty hsk (no stamp), or whose
 // stamp lists files it lacks: refused, the live books as they are.
 TEST_F(DemoPutBackTest, ARestoreFromAStoreThatLacksWhatItListsIsRefused) {
@@ -324,14 +351,14 @@ TEST_F(DemoPutBackTest, ARestoreFromAStoreThatLacksWhatItListsIsRefused) {
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
   ASSERT_TRUE(fs::CreateFolder(m_folder / "qlk\\hsk"));
   std::string before = State();
-  shell::Outcome restored = RestoreCleanupStore();
+  shell::Outcome restored = RestoreCleanupStore(Db());
   EXPECT_FALSE(restored.ok);
   EXPECT_EQ(restored.message, "清理库不能用于恢复（清理库没有标记 qlk.stamp，不是本程序所建或已不完整），数据没有改变");
   EXPECT_EQ(State(), before);
   ASSERT_TRUE(StampCleanupStore(m_folder / "qlk").ok());
   Write("qlk\\qlk.stamp", fs::ReadFile(m_folder / "qlk\\qlk.stamp").value_or("") + "F\t10\thsk\\1001\\pz.edb\r\n");
   before = State();
-  restored = RestoreCleanupStore();
+  restored = RestoreCleanupStore(Db());
   EXPECT_FALSE(restored.ok);
   EXPECT_NE(restored.message.find("清理库缺少 hsk\\1001\\pz.edb"), std::string::npos) << restored.message;
   EXPECT_EQ(State(), before);

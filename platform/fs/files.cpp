@@ -132,8 +132,9 @@ enum class Wanted { Anything, File, Folder };
 
 // One look: stat (following links), the disk refusing it once when a test
 // asks. Only "no such file" and "a file stands where a folder was meant"
-// say that nothing stands there; every other refusal is a failed look.
-Look LookAt(std::string_view path, Wanted wanted) {
+// say that nothing stands there; every other refusal is a failed look, its
+// system error kept in `refusal` when asked.
+Look LookAt(std::string_view path, Wanted wanted, int* refusal = nullptr) {
   using detail::FileOp;
   struct stat st {};
   const stdfs::path native = NativePath(path);
@@ -141,6 +142,7 @@ Look LookAt(std::string_view path, Wanted wanted) {
   if (result != 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return Look::Nothing();
+    if (refusal != nullptr) *refusal = error;
     return Look::Refused(LookFailureText(error, path));
   }
   switch (wanted) {
@@ -156,15 +158,19 @@ Look LookAt(std::string_view path, Wanted wanted) {
 Look Exists(std::string_view path) { return LookAt(path, Wanted::Anything); }
 Look FileExists(std::string_view path) { return LookAt(path, Wanted::File); }
 Look FolderExists(std::string_view path) { return LookAt(path, Wanted::Folder); }
+Look FolderLook(std::string_view path, int& refusal) { return LookAt(path, Wanted::Folder, &refusal); }
 
-std::optional<std::int64_t> FileSize(std::string_view path) {
-  std::error_code ec;
-  const stdfs::path p = NativePath(path);
-  if (detail::FileOpFails(detail::FileOp::Size)) return std::nullopt;
-  if (!stdfs::is_regular_file(p, ec)) return std::nullopt;
-  const auto size = stdfs::file_size(p, ec);
-  if (ec) return std::nullopt;
-  return static_cast<std::int64_t>(size);
+Reading<std::int64_t> FileSize(std::string_view path) {
+  struct stat st {};
+  const stdfs::path native = NativePath(path);
+  const int result = detail::FileOpFails(detail::FileOp::Stat) ? -1 : ::stat(native.c_str(), &st);
+  if (result != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return Reading<std::int64_t>::Nothing();
+    return Reading<std::int64_t>::Refused(LookFailureText(error, path));
+  }
+  if (!S_ISREG(st.st_mode)) return Reading<std::int64_t>::Nothing();
+  return Reading<std::int64_t>::Of(static_cast<std::int64_t>(st.st_size));
 }
 
 std::optional<std::string> ReadFile(std::string_view path) {

@@ -33,9 +33,9 @@ bool FileChangeFails();
 
 // The kinds of file operation a disk may refuse: the changes, and the
 // reads of the program's own records (a file's state asked, a file opened,
-// its bytes read; fs::ReadRecordFile), a size or an identity read of a file
-// (fstat, a position sought, a size or identity by path, a link asked), and
-// each entry a folder listing reads.
+// its bytes read; fs::ReadRecordFile; a size, an identity or a link asked
+// by path is a Stat), the size or identity of a file held open (Size: an
+// fstat, a position sought), and each entry a folder listing reads.
 enum class FileOp { Write, Sync, Rename, Remove, Create, Stat, Open, Read, Size, List, Count };
 // Counts one operation of its kind; true (errno set to EIO) when it is one
 // the test asked to fail. Every other call, before and after, works: a

@@ -72,16 +72,23 @@ bool ReadFailsForTesting(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   std::lock_guard<std::mutex> lock(failingMutex);
-  return failingFile == std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  return failingFile == FileIdentity(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 
-// A size or an identity read (fstat, stat, lstat) the test disk refuses as
-// the system would (EIO), or the system's answer.
-int StatRefused() {
-  errno = EIO;
-  return -1;
+// One fstat of an open file, the disk refusing it once when a test asks;
+// false with the reason noted when it fails.
+bool StatOpenFile(int fd, struct stat& st) {
+  if (fd < 0) return Failed(EBADF);
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Size)) return Failed(EIO);
+  return ::fstat(fd, &st) == 0 || FailedNow();
 }
-bool SizeRefused() { return fs::detail::FileOpFails(fs::detail::FileOp::Size); }
+
+// The answer of a read of an open file's state that failed: the reason
+// noted for SystemErrorText is its reason.
+template <class T>
+fs::Reading<T> RefusedReading() {
+  return fs::Reading<T>::Refused(SystemErrorText());
+}
 
 }  // namespace
 
@@ -233,19 +240,16 @@ bool StoreFile::Truncate(std::uint64_t size) {
   return rc == 0 || FailedNow();
 }
 
-std::optional<std::uint64_t> StoreFile::Size() const {
+fs::Reading<std::uint64_t> StoreFile::Size() const {
   struct stat st{};
-  if (m_fd < 0 || (SizeRefused() ? StatRefused() : ::fstat(m_fd, &st)) != 0) {
-    Failed(m_fd < 0 ? EBADF : errno);
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(st.st_size);
+  if (!StatOpenFile(m_fd, st)) return RefusedReading<std::uint64_t>();
+  return fs::Reading<std::uint64_t>::Of(static_cast<std::uint64_t>(st.st_size));
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> StoreFile::Identity() const {
+fs::Reading<FileIdentity> StoreFile::Identity() const {
   struct stat st{};
-  if (m_fd < 0 || (SizeRefused() ? StatRefused() : ::fstat(m_fd, &st)) != 0) return std::nullopt;
-  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  if (!StatOpenFile(m_fd, st)) return RefusedReading<FileIdentity>();
+  return fs::Reading<FileIdentity>::Of({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
 }
 
 bool StoreFile::Lock(bool exclusive) {
@@ -328,15 +332,23 @@ fs::Look PathExistsNative(const std::filesystem::path& path) {
   return RefusedLook(errno, path);
 }
 
-bool IsLinkNative(const std::filesystem::path& path) {
+fs::Look IsLinkNative(const std::filesystem::path& path) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) return RefusedLook(EIO, path);
   struct stat st{};
-  return (SizeRefused() ? StatRefused() : ::lstat(path.c_str(), &st)) == 0 && S_ISLNK(st.st_mode);
+  if (::lstat(path.c_str(), &st) == 0) return S_ISLNK(st.st_mode) ? fs::Look::Found() : fs::Look::Nothing();
+  if (errno == ENOENT || errno == ENOTDIR) return fs::Look::Nothing();
+  return RefusedLook(errno, path);
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::filesystem::path& path) {
+fs::Reading<FileIdentity> PathIdentity(const std::filesystem::path& path) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat))
+    return fs::Reading<FileIdentity>::Refused(RefusedLook(EIO, path).Why());
   struct stat st{};
-  if ((SizeRefused() ? StatRefused() : ::stat(path.c_str(), &st)) != 0) return std::nullopt;
-  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  if (::stat(path.c_str(), &st) == 0)
+    return fs::Reading<FileIdentity>::Of(
+        {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+  if (errno == ENOENT || errno == ENOTDIR) return fs::Reading<FileIdentity>::Nothing();
+  return fs::Reading<FileIdentity>::Refused(RefusedLook(errno, path).Why());
 }
 
 }  // namespace yj::store::detail

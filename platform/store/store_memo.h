@@ -27,6 +27,8 @@ namespace yj::store::detail {
 // How a memo read the system refused begins its reason (the system's
 // reason follows in brackets): a refusal, never damage of the file.
 inline constexpr std::string_view MemoReadFailedText = "读取备注文件失败";
+// How an open begins its reason when the table's memo file is not there.
+inline constexpr std::string_view MemoMissingText = "表的同名备注文件(.edt)不存在";
 
 class MemoFile : public MemoSource, public MemoSink {
  public:
@@ -45,6 +47,9 @@ class MemoFile : public MemoSource, public MemoSink {
   std::optional<std::uint64_t> AppendMemo(std::string_view bytes) override;
   std::string LastAppendError() const override { return m_lastError; }
   std::string LastReadError() const override { return m_lastError; }
+  // Whether the last ReadMemo failed because the disk refused the read (not
+  // on a damaged value).
+  bool LastReadRefused() const { return m_lastReadRefused; }
 
   bool HasPending() const { return !m_pending.empty(); }
   // Why writes of the memo file are refused (StoreFile::WriteRefusal).
@@ -77,6 +82,7 @@ class MemoFile : public MemoSource, public MemoSink {
   std::vector<unsigned char> m_pending;
   bool m_unsynced = false;  // values written since the last sync
   mutable std::string m_lastError;
+  mutable bool m_lastReadRefused = false;
 };
 
 }  // namespace yj::store::detail

@@ -943,7 +943,7 @@ std::string PermissionsWindowSequenceTest::ClickSave(win::ModalScript& script, b
 }
 
 // pswd.edb changes only by a save that the group shown allows: a group,
-// names given, none twice in the group; nor one that takes the last
+// names given, none twice in the group nor in another group; nor one that takes the last
 // operator who can reach the permissions away (管理员权 in his group, a
 // name, a password and a unit to log in to), when someone could before.
 bool PermissionsWindowSequenceTest::SaveAccepted() const {
@@ -952,6 +952,9 @@ bool PermissionsWindowSequenceTest::SaveAccepted() const {
     if (m_shown.members[i].name.empty()) return false;
     for (std::size_t j = 0; j < i; ++j)
       if (m_shown.members[i].name == m_shown.members[j].name) return false;
+    for (const auto& [path, stored] : m_store)
+      for (const std::string& other : stored.members)
+        if (path != m_shown.path && other == m_shown.members[i].name) return false;
   }
   return !(HasAdministrator(m_store, "") && !HasAdministrator(m_store, m_shown.path, &m_shown));
 }

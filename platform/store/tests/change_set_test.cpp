@@ -375,8 +375,10 @@ TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNext
     EXPECT_FALSE(next->refused) << next->refusal;
     EXPECT_EQ(Snapshot(), before);
   };
-  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds), leave, rollBack,
-                                              judge),
+  // A size refused is no empty table whose records need not go back.
+  ASSERT_GT(calls[fs::detail::FileOp::Size], 2);
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds),
+                                              leave, rollBack, judge),
             0);
   EXPECT_GT(failed, 0);
 }
@@ -707,7 +709,7 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
                                     {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
   fs::detail::SetFailPointForTesting(0);
-  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
+  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).Value().empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
   // The start's clean-up with each look, open, read, size read and listing
@@ -905,8 +907,8 @@ TEST_F(ChangeSetTest, TheJournalGrowsWithTheRecordsChangedNotWithTheTable) {
   ASSERT_TRUE(change.Enlist(a));
   ASSERT_TRUE(a.GoTo(9000) && a.Write("金额", 2.0) && a.AddRecord({20001, "新", 1.0, 0.0, "x"}) && a.Flush());
   const auto journal = fs::FileSize(PathOf("change.ecs"));
-  ASSERT_TRUE(journal.has_value());
-  EXPECT_LT(*journal, 1024);
+  ASSERT_TRUE(journal.There());
+  EXPECT_LT(journal.Value(), 1024);
   EXPECT_GT(ReadRaw("a.edb").size(), 400000u);
   ASSERT_TRUE(change.Commit());
 }
