@@ -109,7 +109,8 @@ int RefuseOnceAtEachCall(const CallCounts& counted, const std::vector<Refusals>&
                          const std::function<void(const RefusedCall&, const RoutineEnd&)>& judge);
 
 struct DiskFailureCheck {
-  // The folder tree the routine changes (a program text path).
+  // The folder tree the routine changes (a program text path); put back as
+  // the check found it when the check ends.
   std::string folder;
   // The routine on the folder as it stands.
   std::function<RoutineEnd()> routine;

@@ -377,8 +377,8 @@ TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNext
   };
   // A size refused is no empty table whose records need not go back.
   ASSERT_GT(calls[fs::detail::FileOp::Size], 2);
-  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds),
-                                              leave, rollBack, judge),
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds), leave, rollBack,
+                                              judge),
             0);
   EXPECT_GT(failed, 0);
 }
