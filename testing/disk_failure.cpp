@@ -281,8 +281,12 @@ class DiskFailureRuns {
     if (!whole.ok) out.error = "the routine failed on a sound disk: " + whole.said;
     if (before == after && out.error.empty()) out.error = "the routine changed nothing the snapshot shows";
   }
+  // The folder as the check found it, whatever its last run left: the
+  // next check on it starts from the same state on every run of the suite.
   ~DiskFailureRuns() {
-    if (!m_kept.empty()) fs::DeleteFolder(m_kept);
+    if (m_kept.empty()) return;
+    (void)PutBack();
+    fs::DeleteFolder(m_kept);
   }
   DiskFailureRuns(const DiskFailureRuns&) = delete;
   DiskFailureRuns& operator=(const DiskFailureRuns&) = delete;

@@ -76,9 +76,9 @@ struct Refusals {
 // How far a sweep's refusals reach: the size reads among the reads, and
 // the longer stretches beside the single calls. On for every sweep; off
 // only for a sweep whose refusals lead into code still to mend, said with
-// it. (The size reads wait for the store's sizes read without a default.)
+// it.
 struct RefusalReach {
-  bool sizeReads = false;
+  bool sizeReads = true;
   bool stretches = true;
 };
 std::vector<Refusals> EveryCallOf(std::span<const fs::detail::FileOp> kinds, RefusalReach reach = {});
@@ -109,7 +109,8 @@ int RefuseOnceAtEachCall(const CallCounts& counted, const std::vector<Refusals>&
                          const std::function<void(const RefusedCall&, const RoutineEnd&)>& judge);
 
 struct DiskFailureCheck {
-  // The folder tree the routine changes (a program text path).
+  // The folder tree the routine changes (a program text path); put back as
+  // the check found it when the check ends.
   std::string folder;
   // The routine on the folder as it stands.
   std::function<RoutineEnd()> routine;

@@ -893,7 +893,8 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
     }
     // Opened without cutting it, and locked before anything is written: a
     // journal another change holds is never touched.
-    if (!m_file.Open(path, StoreFile::Mode::OpenOrCreate, &why)) {
+    bool made = false;
+    if (!m_file.Open(path, StoreFile::Mode::OpenOrCreate, &why, &made)) {
       // A link standing at the journal's place (one that leads nowhere
       // included) stops every change here until it goes: said as what it
       // is, named, with the way forward.
@@ -909,7 +910,9 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
       if (error) *error = "另一个保存正在进行，请稍后再试";
       return false;
     }
-    const fs::Reading<std::uint64_t> size = m_file.Size();
+    // One this change made is empty. One that stood is another change's
+    // unless it is empty; a size the disk refused leaves it as it stands.
+    const fs::Reading<std::uint64_t> size = made ? fs::Reading<std::uint64_t>::Of(0) : m_file.Size();
     if (size.Failed()) {
       m_file.Close();
       if (error) *error = "无法查看修改日志（" + size.Why() + "）";

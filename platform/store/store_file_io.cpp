@@ -106,8 +106,9 @@ StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
   return *this;
 }
 
-bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* error) {
+bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* error, bool* created) {
   Close();
+  if (created) *created = false;
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -136,9 +137,22 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     if (error) *error = SystemErrorText();
     return false;
   }
-  do {
-    m_fd = ::open(path.c_str(), flags, 0644);
-  } while (m_fd < 0 && errno == EINTR);
+  // Made here or there already: told apart by an exclusive creation first,
+  // then an open of what stands (made again should it go in between).
+  const bool tell = created != nullptr && (flags & O_CREAT) != 0 && (flags & O_TRUNC) == 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    do {
+      m_fd = ::open(path.c_str(), tell ? flags | O_EXCL : flags, 0644);
+    } while (m_fd < 0 && errno == EINTR);
+    if (!tell || m_fd >= 0 || errno != EEXIST) {
+      if (tell && m_fd >= 0) *created = true;
+      break;
+    }
+    do {
+      m_fd = ::open(path.c_str(), flags & ~O_CREAT, 0644);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd >= 0 || errno != ENOENT) break;
+  }
   if (m_fd < 0) {
     FailedNow();
     m_writeRefusal.clear();

@@ -45,7 +45,9 @@ class StoreFile {
 
   // False with `error` set when the file cannot be opened. ReadWrite on a
   // path the link rule refuses opens for reading, every write refused.
-  bool Open(const std::filesystem::path& path, Mode mode, std::string* error);
+  // `created` (when given) tells whether the open made the file: one made
+  // by this open is empty, with no size to read.
+  bool Open(const std::filesystem::path& path, Mode mode, std::string* error, bool* created = nullptr);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
   // Why every write of this file is refused (a link below the program

@@ -377,8 +377,8 @@ TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNext
   };
   // A size refused is no empty table whose records need not go back.
   ASSERT_GT(calls[fs::detail::FileOp::Size], 2);
-  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds, {true, true}),
-                                              leave, rollBack, judge),
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds), leave, rollBack,
+                                              judge),
             0);
   EXPECT_GT(failed, 0);
 }
@@ -712,22 +712,22 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).Value().empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
-  // The journal's open, its size or any of its reads refused: a journal the
-  // start could not read may name the work file, which stays.
-  using fs::detail::FileOp;
-  for (const FileOp kind : {FileOp::Open, FileOp::Size, FileOp::Read}) {
-    const std::uint64_t first = fs::detail::FileOpsForTesting(kind);
-    EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
-    const std::uint64_t calls = fs::detail::FileOpsForTesting(kind) - first;
-    ASSERT_GT(calls, 0u) << static_cast<int>(kind);
-    for (std::uint64_t n = 1; n <= calls; ++n) {
-      fs::detail::FailOnceForTesting(kind, static_cast<std::int64_t>(n));
-      const std::vector<std::string> removed = RemoveUnneededWorkFiles(m_folder.Path());
-      fs::detail::FailOnceForTesting(kind, 0);
-      EXPECT_TRUE(removed.empty()) << "kind " << static_cast<int>(kind) << ", call " << n;
-      ASSERT_TRUE(fs::FileExists(PathOf("a.edb.new")).There()) << "kind " << static_cast<int>(kind) << ", call " << n;
-    }
-  }
+  // The start's clean-up with each look, open, read, size read and listing
+  // entry refused, once and in stretches: a journal it could not read may
+  // name the work file, which stays.
+  const auto cleanUp = [&] {
+    const std::vector<std::string> removed = RemoveUnneededWorkFiles(m_folder.Path());
+    return yj::testing::RoutineEnd{removed.empty(), removed.empty() ? "" : removed.front()};
+  };
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(cleanUp, calls).ok);
+  const auto kept = [&] { return fs::FileExists(PathOf("a.edb.new")).There(); };
+  EXPECT_GT(yj::testing::RefuseOnceAtEachCall(
+                calls, yj::testing::EveryCallOf(yj::testing::LookKinds), kept, cleanUp,
+                [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+                  EXPECT_TRUE(end.ok) << refused.Named() << "removed " << end.said;
+                }),
+            0);
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
     WriteRaw("a.edb.new", "new");
     WriteRaw("a.ejn", journal);
@@ -784,8 +784,7 @@ TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
     check.lastSteps = 0;      // the disk failing from a step on is the test above
     check.onceRuns = 100000;  // every call
     check.success = "保存成功";
-    // No size reads: a refused size read is taken for a size, still to mend.
-    check.reach = {false, true};
+    check.reach = {true, true};
     // The whole change's own renames go through platform/fs, which gives
     // no reason; the store's failures name the disk.
     check.failureNamesTheDisk = std::string_view(what) != "the whole change";

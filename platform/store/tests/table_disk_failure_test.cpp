@@ -70,12 +70,11 @@ class TableDiskFailureTest : public testing::StoreTest {
 };
 
 // What a routine does to one open table; false on the first refusal.
-// No size reads: a refused size read is taken for a size, still to mend.
-constexpr yj::testing::RefusalReach CommitRefusals{false, true};
+constexpr yj::testing::RefusalReach CommitRefusals{true, true};
 // Under an undo mark, single refusals: a mark lives in memory, and a put-back
 // the disk refuses too (a stretch of calls) leaves nothing a later open
 // could finish it from.
-constexpr yj::testing::RefusalReach MarkRefusals{false, false};
+constexpr yj::testing::RefusalReach MarkRefusals{true, false};
 
 using TableWork = std::function<bool(Table&)>;
 
