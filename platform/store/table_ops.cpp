@@ -123,8 +123,9 @@ bool FillMapped(const std::vector<FieldMap>& map, const Schema& from, const unsi
 // Settles a target path before new files replace it: not open here, any
 // journal there settled, not held open by another program.
 bool PrepareTarget(const std::filesystem::path& native, const std::string& shown, std::string* error) {
-  if (TableState::FindOpen(native)) {
-    if (error) *error = "目标表文件已打开，不能覆盖：" + shown;
+  const auto open = TableState::FindOpen(native);
+  if (!open.NotThere()) {
+    if (error) *error = open.Failed() ? open.Why() : "目标表文件已打开，不能覆盖：" + shown;
     return false;
   }
   std::string why;
