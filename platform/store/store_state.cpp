@@ -902,7 +902,7 @@ void TableState::DecodeBlock(ScanPass& pass, RecordCoder& coder, ScanSlot& slot,
   if (pass.numberField) {
     slot.numbers.resize(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < n; ++i)
-      slot.numbers[i] = slot.images[i] ? ReadNumber(*pass.numberField, slot.images[i], nullptr) : 0;
+      slot.numbers[i] = slot.images[i] ? FixedNumber(*pass.numberField, slot.images[i]) : 0;
   }
   if (pass.parts) HandBlockToPart(pass, coder, slot, number, slotIndex);
 }
@@ -1390,12 +1390,11 @@ void TableState::NoteIndexChanges(CommitPlan& plan) {
   for (std::size_t x = 0; x < m_indexes.size(); ++x) {
     const StoredField& f = schema.fields[m_indexes[x]->field];
     for (std::size_t i = 0; i < numbers.size() && !plan.rebuild[x]; ++i) {
-      if (!before[i] || FieldKey(f, before[i], nullptr) != FieldKey(f, m_dirty[numbers[i]].data(), nullptr))
-        plan.rebuild[x] = true;
+      if (!before[i] || FixedKey(f, before[i]) != FixedKey(f, m_dirty[numbers[i]].data())) plan.rebuild[x] = true;
     }
     plan.added[x].keyBytes = FixedKeyBytes(f);
     for (std::uint64_t i = 0; i < m_pendingCount && !plan.rebuild[x]; ++i)
-      plan.added[x].Add(FieldKey(f, m_pending.data() + i * rb, nullptr), m_committed + i + 1);
+      plan.added[x].Add(FixedKey(f, m_pending.data() + i * rb), m_committed + i + 1);
   }
 }
 
@@ -1561,7 +1560,7 @@ bool TableState::RebuildIndex(AttachedIndex& index) {
   entries.keyBytes = FixedKeyBytes(f);
   const std::string zero(entries.keyBytes, '\0');
   const bool read = Scan(1, Count(), [&](std::uint64_t number, const unsigned char* image) {
-    entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+    entries.Add(image ? FixedKey(f, image) : zero, number);
     return true;
   });
   std::string why;
@@ -1591,7 +1590,7 @@ bool TableState::BringIndexUpToDate(AttachedIndex& index) {
     const std::string zero(entries.keyBytes, '\0');
     const bool read =
         Scan(index.file.EntryCount() + 1, m_committed, [&](std::uint64_t number, const unsigned char* image) {
-          entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+          entries.Add(image ? FixedKey(f, image) : zero, number);
           return true;
         });
     std::string why;
