@@ -33,15 +33,18 @@ constexpr std::string_view MarkFirstLine = "演示数据加载中：数据可从
 constexpr std::size_t MarkBytesAtMost = 1024;
 constexpr std::size_t StampBytesAtMost = 32u << 20;
 
-std::string ThisProgramFolder() { return fs::ResolvedPath(fs::ProgramFolder()); }
-
 // Whose a stamp or a mark says it is, by its second line: "" when it is this
 // folder's (its identity, or in the older form this program folder's path),
 // else why not; `unreadable` when the folder's identity could not be read.
 std::string NotThisFolders(std::string_view line, std::string_view whose, bool& unreadable) {
   if (line.starts_with(FolderLine)) {
     const std::string_view folder = line.substr(FolderLine.size());
-    if (folder == ThisProgramFolder()) return {};
+    const fs::Reading<std::string> here = fs::ResolvedPath(fs::ProgramFolder());
+    if (here.Failed()) {
+      unreadable = true;
+      return here.Why();
+    }
+    if (folder == here.Value()) return {};
     return std::string(whose) + "属于另一个程序目录（" + std::string(folder) + "）";
   }
   const FolderIdentityRead identity = ReadFolderIdentity();

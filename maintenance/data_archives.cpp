@@ -659,7 +659,7 @@ std::string SafetyArchivePath() { return fs::InProgramFolder("zdbf\\hfq.yj"); }
 std::string RestoreStagingPath() { return fs::InProgramFolder("zdbf\\hfzc"); }
 std::string RestoreAsidePath() { return fs::InProgramFolder("zdbf\\hfjy"); }
 
-bool IsInsideDataFolders(std::string_view folder) {
+fs::Look IsInsideDataFolders(std::string_view folder) {
   // The one list of what the program owns, judged where the folder lands on
   // disk ("gzk/bk", "./gzk//bk", "x/../gzk", a link into gzk all land in
   // gzk), as every save dialog judges a file.
@@ -711,7 +711,10 @@ void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
   std::vector<std::string> archives = {AutoBackupArchivePath(AutoBackupKind::Startup),
                                        AutoBackupArchivePath(AutoBackupKind::Shutdown), SafetyArchivePath()};
   const std::string folder = ReadBackupSettings(settingsPassword).folder;
-  if (!folder.empty()) archives.push_back(fs::JoinPath(fs::ResolvedPath(folder), "main.yj"));
+  // A folder whose place could not be told keeps what lies there.
+  if (!folder.empty())
+    if (const fs::Reading<std::string> resolved = fs::ResolvedPath(folder); resolved.There())
+      archives.push_back(fs::JoinPath(resolved.Value(), "main.yj"));
   // Only the part a backup left: a link or a folder of that name is not one.
   for (const std::string& archive : archives) fs::DeletePlainFile(archive + ".part");
 }
@@ -721,8 +724,12 @@ shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
                                std::string& time, const ArchiveProgress& progress) {
   if (backupFolder.empty()) return shell::Outcome::Failure("没有备份路径，请选择路径");
   // The folder judged is the folder written and recorded.
-  const std::string folder = fs::ResolvedPath(backupFolder);
-  if (IsInsideDataFolders(folder))
+  const fs::Reading<std::string> resolved = fs::ResolvedPath(backupFolder);
+  if (resolved.Failed()) return shell::Outcome::Failure("备份失败：" + resolved.Why(), shell::ErrorIcon);
+  const std::string& folder = resolved.Value();
+  const fs::Look inside = IsInsideDataFolders(folder);
+  if (inside.Failed()) return shell::Outcome::Failure("备份失败：" + inside.Why(), shell::ErrorIcon);
+  if (inside.There())
     return shell::Outcome::Failure("备份目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
   if (!fs::CreateFolder(folder))
     return shell::Outcome::Failure(
@@ -745,9 +752,13 @@ shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEnt
                          const ArchiveProgress& progress) {
   if (exportFolder.empty()) return shell::Outcome::Failure("尚未选择目录文件路径");
   // The folder judged is the folder written.
-  const std::string folder = fs::ResolvedPath(exportFolder);
+  const fs::Reading<std::string> resolved = fs::ResolvedPath(exportFolder);
+  if (resolved.Failed()) return shell::Outcome::Failure("数据导出失败：" + resolved.Why(), shell::ErrorIcon);
+  const std::string& folder = resolved.Value();
   const std::string shown = fs::ShownPath(folder);
-  if (IsInsideDataFolders(folder))
+  const fs::Look inside = IsInsideDataFolders(folder);
+  if (inside.Failed()) return shell::Outcome::Failure("数据导出到" + shown + "失败：" + inside.Why(), shell::ErrorIcon);
+  if (inside.There())
     return shell::Outcome::Failure("导出目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
   if (!fs::CreateFolder(folder))
     return shell::Outcome::Failure("数据导出到" + shown + "失败：不能建立目录（" + fs::LastFolderError() + "）",

@@ -53,6 +53,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -69,8 +70,9 @@ std::vector<std::string> ExportNames();        // the 12 export folders
 // True when `folder` is, or lies in, a folder the program owns
 // (fs::IsOwnedByProgram: the data folders and every folder the program
 // empties or removes itself): a backup or export written there would back up
-// itself, or be emptied or replaced by the program later.
-bool IsInsideDataFolders(std::string_view folder);
+// itself, or be emptied or replaced by the program later. Failed when where
+// it lands could not be told.
+fs::Look IsInsideDataFolders(std::string_view folder);
 
 // Every table (*.edb; an empty one only as the marker cdk\cdk.edb) that an
 // archive of the named top-level files and folders of the program folder

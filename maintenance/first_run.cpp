@@ -606,8 +606,12 @@ std::string NotThisFolders(const std::string& head, RunMade& made, bool& named, 
   if (head.rfind(PathMarkHead, 0) == 0) {
     named = true;
     const std::string folder = head.substr(PathMarkHead.size());
-    if (folder != fs::ResolvedPath(fs::ProgramFolder()))
-      return "它是在另一个程序目录（" + fs::ShownPath(folder) + "）中写下的";
+    const fs::Reading<std::string> here = fs::ResolvedPath(fs::ProgramFolder());
+    if (here.Failed()) {
+      unreadable = true;
+      return here.Why();
+    }
+    if (folder != here.Value()) return "它是在另一个程序目录（" + fs::ShownPath(folder) + "）中写下的";
     return {};
   }
   if (head.rfind(MarkHead, 0) != 0) return {};

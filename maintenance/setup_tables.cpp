@@ -1,6 +1,7 @@
 // The first run's tables in cdk, judged at the start. See setup_tables.h.
 #include "maintenance/setup_tables.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "maintenance/data_archives.h"
@@ -94,19 +95,25 @@ shell::Outcome CheckSetupTablesAtStart(const shell::PasswordEntry& databasePassw
   // A folder not set up whole, or one whose marker cannot be looked at, is
   // the first run's to judge and say.
   if (!whole || !*whole) return shell::Outcome::Success();
-  const auto wayBack = [](const std::string& table) {
-    return "，不能登录，也不能在登录后修复或恢复。" + SetupTablesWayBack({table}, "再启动程序");
+  const auto wayBack = [](const std::vector<std::string>& tables) {
+    return "，不能登录，也不能在登录后修复或恢复。" + SetupTablesWayBack(tables, "再启动程序");
   };
+  // Every table missing is named at once, with the way back for all of
+  // them: one put back at a time would meet the next at the next start.
+  const Result<std::vector<std::string>> missing = MissingSetupTables();
+  if (!missing) return shell::Outcome::Failure(missing.error(), shell::ErrorIcon);
+  if (!missing->empty()) {
+    std::string named;
+    for (const SetupTable& table : SetupTables)
+      if (std::find(missing->begin(), missing->end(), Relative(table)) != missing->end())
+        named += (named.empty() ? "" : "、") + std::string(table.what) + " " + Relative(table);
+    return shell::Outcome::Failure("程序目录中缺少" + named + wayBack(*missing), shell::ErrorIcon);
+  }
   for (const SetupTable& table : SetupTables) {
     const std::string relative = Relative(table);
     const std::string path = fs::InProgramFolder(relative);
-    const fs::Look look = fs::Exists(path);
-    if (look.Failed()) return shell::Outcome::Failure(std::string(table.what) + look.Why(), shell::ErrorIcon);
-    if (look.NotThere())
-      return shell::Outcome::Failure("程序目录中缺少" + std::string(table.what) + " " + relative + wayBack(relative),
-                                     shell::ErrorIcon);
     if (const TableFault fault = SetupTableFault(table, path, databasePassword); !fault.why.empty())
-      return shell::Outcome::Failure(fault.why + (fault.replace ? wayBack(relative) : std::string("，不能登录")),
+      return shell::Outcome::Failure(fault.why + (fault.replace ? wayBack({relative}) : std::string("，不能登录")),
                                      shell::ErrorIcon);
   }
   return shell::Outcome::Success();

@@ -56,6 +56,15 @@ std::string FitRefusal(const WageMonthText& month, std::string_view data) {
 
 }  // namespace
 
+std::string RepeatedWageItem(std::string_view header) {
+  WageMonthText month;
+  ReadWageMonthText(header, {}, 0, month);
+  std::set<std::string_view> seen;
+  for (const std::string& item : month.items)
+    if (!seen.insert(item).second) return item;
+  return {};
+}
+
 int WageMonthNumber(std::string_view monthText) {
   double m = 0;
   if (!text::ReadNumberText(monthText, m) || m < 1 || m > 12 || !text::SameNumber(m, static_cast<int>(m))) return 0;
@@ -89,6 +98,8 @@ std::string JudgeWageTable(const std::string& path, const shell::PasswordEntry& 
         const std::string which = "帐套“" + set + "”" + text::IntToText(year) + "年" + text::IntToText(month) + "月";
         if (!months.emplace(set, year, month).second) return "又是" + which + "的工资表：一个月只有一张";
         const std::string header = r.Text(Header), data = r.Text(Data), split = r.Text(Split);
+        if (const std::string twice = RepeatedWageItem(header); !twice.empty())
+          return "（" + which + "）的表头有两个项目“" + twice + "”，工资管理分不清这两列";
         WageMonthText read;
         ReadWageMonthText(header, data, StoredEarningCount(split), read);
         const auto items = static_cast<std::int64_t>(read.items.size());

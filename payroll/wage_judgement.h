@@ -5,6 +5,7 @@
 // - 帐套 not empty; 年 a whole year 1900..9999 (WageYear) and 月 1..12;
 //   one record for each set, year and month;
 // - 分割号 a whole number within the items of its 表头;
+// - no two items of its 表头 of one title (RepeatedWageItem);
 // - 数据 fits its 表头 (the one reading, ReadWageMonthText): one row per
 //   employee and the 累计 row, each with one value per item and the 合计,
 //   so no value lies where no column shows it;
@@ -23,6 +24,12 @@ namespace yj::payroll {
 // A month as a stored 月 field holds it: its number when it is a whole
 // 1..12, else 0.
 int WageMonthNumber(std::string_view monthText);
+
+// The first item title a month's 表头 holds twice, earnings and deductions
+// alike ("" when every title is one): two columns of one name, which the
+// operator cannot tell apart on the grid, the payslip or a statistic. The
+// save refuses such a month and every route refuses such a record.
+std::string RepeatedWageItem(std::string_view header);
 
 // The first figure of a month beyond the amount range: the employees' rows
 // first, then the totals (应发金额, 应扣金额, 实发金额), then the 累计 row

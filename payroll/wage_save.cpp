@@ -192,6 +192,13 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     result.messages = {shell::Outcome::Failure("请选择帐套", shell::Icon::Error)};
     return result;
   }
+  // Two columns of one title: no statistic nor payslip could tell them apart.
+  if (const std::string twice = RepeatedWageItem(wages.header); !twice.empty()) {
+    result.messages = {shell::Outcome::Failure(
+        "帐套“" + set->name + "”的工资表有两个项目“" + twice + "”，不能保存工资。请在帐套设计中给其中一个改名",
+        shell::Icon::Error)};
+    return result;
+  }
   // Every figure stored and posted comes from the items: a 合计 or 累计 cell
   // left behind by an edit counts for nothing.
   const WorkedOutWageMonth worked = WorkOutWageMonth(wages.header, wages.data, wages.earningCount);

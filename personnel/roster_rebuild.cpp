@@ -291,8 +291,8 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   // recovery in Begin removes those a journal names).
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));
   for (const std::string& path : {rosterPath, queryPath}) {
-    if (store::IsTableOpen(path)) {
-      result.outcome = Failed("花名册正在使用，不能重建：" + path);
+    if (const fs::Look open = store::IsTableOpen(path); !open.NotThere()) {
+      result.outcome = Failed(open.Failed() ? open.Why() : "花名册正在使用，不能重建：" + path);
       return result;
     }
   }

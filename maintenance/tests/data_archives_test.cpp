@@ -92,7 +92,7 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
   ASSERT_TRUE(done.ok) << done.message;
   EXPECT_EQ(done.message, "备份完成");
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
-  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")).Value());
   const auto before = Data();
 
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
@@ -107,7 +107,7 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
   EXPECT_EQ(after.erase("hsk\\new.txt"), 1u);  // a file the archive does not hold stays
   // cdk.ini comes back as it was when the backup began, but keeps the record
   // of the backups, which still lie where it says.
-  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")).Value());
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
   EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 18:00:00");
   auto expected = before;
@@ -138,7 +138,7 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
          // here) are passed, the first look at a table refused.
          ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
-         ASSERT_TRUE(fs::CreateFolder(fs::ResolvedPath(Path("out"))));
+         ASSERT_TRUE(fs::CreateFolder(fs::ResolvedPath(Path("out")).Value()));
          ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t tidying = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - before;
          fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, static_cast<std::int64_t>(tidying) + 1);
@@ -233,7 +233,7 @@ TEST_F(DataArchivesTest, ATargetIsJudgedByTheFolderItResolvesTo) {
       const shell::Outcome done = target.run(folder);
       EXPECT_FALSE(done.ok);
       EXPECT_EQ(done.message, target.refusal);
-      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)).There());
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder).Value(), target.archive)).There());
     }
     EXPECT_FALSE(fs::Exists(Path("gzk\\bk")).There());
     EXPECT_FALSE(fs::Exists(Path("qlk")).There());
@@ -243,9 +243,40 @@ TEST_F(DataArchivesTest, ATargetIsJudgedByTheFolderItResolvesTo) {
   std::string time;
   ASSERT_TRUE(RunManualBackup(Settings(), Db(), "bk1/", time).ok);
   EXPECT_TRUE(fs::FileExists(Path("bk1\\main.yj")).There());
-  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("bk1")));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("bk1")).Value());
   ASSERT_TRUE(RunExport("./ex1", Db()).ok);
   EXPECT_TRUE(fs::FileExists(Path("ex1\\out.yj")).There());
+}
+
+// A folder typed as a link whose target is not made yet, the disk refusing
+// the read of that target: the backup and the export fail naming the disk
+// and the link, write nothing and record nothing; never taken for the
+// folder as typed, which would let a write through the link land in hsk.
+TEST_F(DataArchivesTest, ALinkWhoseTargetTheDiskWillNotShowIsNoFolderToWriteTo) {
+  std::error_code ec;
+  std::filesystem::create_directory_symlink(fs::NativePath(Path("hsk\\bk")), fs::NativePath(Path("dl")), ec);
+  ASSERT_FALSE(ec);
+  struct Target {
+    const char* name;
+    std::function<shell::Outcome()> run;
+  };
+  const Target targets[] = {{"backup",
+                             [&] {
+                               std::string t;
+                               return RunManualBackup(Settings(), Db(), "dl", t);
+                             }},
+                            {"export", [&] { return RunExport("dl", Db()); }}};
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.name);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 1);  // the link's target read first
+    const shell::Outcome done = target.run();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    EXPECT_FALSE(done.ok);
+    EXPECT_NE(done.message.find("不能查看（磁盘读写错误） " + fs::ShownPath(Path("dl"))), std::string::npos)
+        << done.message;
+    EXPECT_FALSE(fs::Exists(Path("hsk\\bk")).There());
+  }
+  EXPECT_EQ(Setting("备份目录", "路径"), "");
 }
 
 TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
@@ -263,7 +294,7 @@ TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
   EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("bk2"), later).ok);  // a damaged table
   EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("out"), later).ok);
   // The record still names the folder and time of the archive that is whole.
-  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")));
+  EXPECT_EQ(Setting("备份目录", "路径"), fs::ResolvedPath(Path("out")).Value());
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
   EXPECT_EQ(fs::ReadFile(Path("out\\main.yj")), std::optional<std::string>(good));
   EXPECT_FALSE(fs::Exists(Path("bk2\\main.yj")).There());
@@ -1511,6 +1542,12 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
        true,
        1,
        "表头却有"},
+      {"a wage header with one item twice",
+       wages,
+       {{{"年", "2030"}, {"表头", "张三&奖金!奖金"}}},
+       true,
+       1,
+       "的表头有两个项目“奖金”"},
       {"a claim numbered 0", claims, {claim(0, header)}, false, 1, "编号不是大于 0 的整数"},
       {"a claim numbered -1", claims, {claim(-1, header)}, false, 1, "编号不是大于 0 的整数"},
       {"two claims of one number", claims, {claim(5, header), claim(5, header)}, false, 2, "一个编号只有一张"},

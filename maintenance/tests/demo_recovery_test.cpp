@@ -140,7 +140,7 @@ TEST_F(DemoPutBackTest, AMarkThatCannotBeTrustedIsRefusedWholeKeptAndSaid) {
   const std::string good = fs::ReadFile(Mark()).value_or("");
   const std::string line1 = "演示数据加载中：数据可从 qlk 恢复\r\n";
   const std::string otherToken = "清理库\t0123456789abcdef0123456789abcdef\r\n";
-  const std::string here = "程序目录\t" + fs::ResolvedPath(m_folder.Path()) + "\r\n";
+  const std::string here = "程序目录\t" + fs::ResolvedPath(m_folder.Path()).Value() + "\r\n";
   struct Case {
     const char* what;
     std::function<void()> plant;
@@ -255,7 +255,8 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
        [&] { replaced("数据标识\t" + Identity(), "数据标识\t0123456789abcdef0123456789abcdef"); },
        "属于另一个程序目录的数据"},
       {"another program folder's store of the older form",
-       [&] { replaced("数据标识\t" + Identity(), "程序目录\t" + fs::ResolvedPath(m_beside)); }, "属于另一个程序目录"},
+       [&] { replaced("数据标识\t" + Identity(), "程序目录\t" + fs::ResolvedPath(m_beside).Value()); },
+       "属于另一个程序目录"},
       {"a store folder linked beside",
        [&] {
          ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk\\gzk"));

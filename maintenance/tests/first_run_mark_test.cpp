@@ -67,7 +67,7 @@ class FirstRunMarkTest : public testing::SeededFolderTest {
   }
   std::string InProgram(std::string_view relative) const { return fs::JoinPath(m_program, relative); }
   std::string Mark() const { return InProgram(fs::FirstRunMarkName); }
-  std::string Head(std::string_view folder) const { return "YJSETUP\t2\t" + fs::ResolvedPath(folder) + "\r\n"; }
+  std::string Head(std::string_view folder) const { return "YJSETUP\t2\t" + fs::ResolvedPath(folder).Value() + "\r\n"; }
   // The head of the newest form, naming this folder's identity, which a run
   // that drew it wrote in cdk\folder.ini and lists.
   std::string OwnHead() const {

@@ -13,6 +13,7 @@
 
 #include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/folder_identity.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "samplebooks/tests/seeded_folder.h"
@@ -116,6 +117,34 @@ TEST_F(SetupTablesTest, AFolderHoldingPartOfTheSetupSaysTheMissingTableBeforeThe
     ASSERT_TRUE(fs::WriteFile(Path("cdk\\cdk.edb"), ""));
     ExpectSaid(RecoverInterruptedWork(), {"程序目录中缺少分组表 cdk\\ztfl.edb", "不能登录"});
     ASSERT_TRUE(fs::WriteFile(Path("cdk\\ztfl.edb"), tree));
+  }
+}
+
+// A folder in use whose cdk lost all three setup tables, given by hand the
+// marker cdk\cdk.edb (as the advice of a folder that lost only its marker
+// says), alone or with a mark of the newest form naming this folder: the
+// start ends before the login naming every table missing, with the way
+// back for all of them at once.
+TEST_F(SetupTablesTest, AHandMadeMarkerOverAFolderWithoutItsSetupTablesNamesThemAll) {
+  const std::vector<std::string> tables = {"cdk\\pswd.edb", "cdk\\ztfl.edb", "cdk\\hsdw.edb"};
+  std::map<std::string, std::string> whole;
+  for (const char* file : {"cdk\\pswd.edb", "cdk\\pswd.edt", "cdk\\ztfl.edb", "cdk\\hsdw.edb"})
+    whole[file] = *fs::ReadFile(Path(file));
+  const std::string mark = "YJSETUP\t3\t" + ReadFolderIdentity().id + "\r\n";
+  for (const std::string& marked : {std::string(), mark}) {
+    SCOPED_TRACE(marked.empty() ? "the marker alone" : "the marker and a mark");
+    for (const auto& [file, content] : whole) ASSERT_TRUE(fs::DeleteFile(Path(file)));
+    if (!marked.empty()) ASSERT_TRUE(fs::WriteFile(Path("setup.unfinished"), marked));
+    store::CloseAllTables();
+    // The start's steps before the login.
+    shell::Outcome start = RecoverInterruptedWork();
+    if (start.ok && NeedsFirstRunSetup()) start = RunSetup();
+    ExpectSaid(start, {"程序目录中缺少操作员表 cdk\\pswd.edb、分组表 cdk\\ztfl.edb、核算单位表 cdk\\hsdw.edb",
+                       "不能登录", "取出其中的 " + NamedTables(tables)});
+    for (const auto& [file, content] : whole) ASSERT_TRUE(fs::WriteFile(Path(file), content));
+    store::CloseAllTables();
+    const shell::Outcome putBack = RecoverInterruptedWork();
+    EXPECT_TRUE(putBack.ok) << putBack.message;
   }
 }
 

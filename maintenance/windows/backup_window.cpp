@@ -225,7 +225,12 @@ void BackupWindow::RestoreClicked() {
     }
     // A folder recorded as typed by an earlier version lies inside the
     // program folder, where that version wrote it.
-    archive = fs::JoinPath(fs::ResolvedPath(settings.folder), "main.yj");
+    const fs::Reading<std::string> folder = fs::ResolvedPath(settings.folder);
+    if (folder.Failed()) {
+      Say("不能读取备份目录：" + folder.Why(), shell::ErrorIcon);
+      return;
+    }
+    archive = fs::JoinPath(folder.Value(), "main.yj");
     time = settings.manualTime;
     names = ManualBackupNames();
   } else {

@@ -181,7 +181,12 @@ void TransferWindow::ImportClicked() {
     return;
   }
   // A relative folder is read inside the program folder, where the export wrote it.
-  const std::string archive = fs::JoinPath(fs::ResolvedPath(folder), "out.yj");
+  const fs::Reading<std::string> resolved = fs::ResolvedPath(folder);
+  if (resolved.Failed()) {
+    Say("不能读取所选择的目录：" + resolved.Why(), shell::ErrorIcon);
+    return;
+  }
+  const std::string archive = fs::JoinPath(resolved.Value(), "out.yj");
   // A look that failed is said with its reason, not as a folder without an export.
   if (const fs::Look look = fs::FileExists(archive); !look.There()) {
     Say(look.Failed() ? "不能读取所选择的目录：" + look.Why() : "所选择的目录不正确，请更换",

@@ -383,6 +383,35 @@ TEST_F(WageSaveTest, TotalsBeyondTheAmountRangeRefuseTheSaveWithNothingWritten) 
   }
 }
 
+// A set designed with two items of one title, on one side or across both:
+// its month is refused before any write, naming the set and the title.
+TEST_F(WageSaveTest, TwoItemsOfOneTitleRefuseTheSaveWithNothingWritten) {
+  struct Case {
+    std::vector<std::string> earnings, deductions;
+    std::string twice;
+  };
+  const Case cases[] = {{{"奖金", "奖金"}, {"个人所得税"}, "奖金"}, {{"基本工资", "补贴"}, {"补贴"}, "补贴"}};
+  for (const Case& c : cases) {
+    WageAccountSet set = Set("重名");
+    set.earnings = c.earnings;
+    set.deductions = c.deductions;
+    ASSERT_TRUE(SaveWageSet(m_context, set).ok);
+    BuildEmptyWageGrid(m_grid, set);
+    m_grid.SetCellText(2, 1, "100");
+    RecomputeWageGrid(m_grid, set.EarningCount());
+    store::CloseAllTables();
+    const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");
+    const SaveResult r =
+        SaveMonthWages(m_context, MonthWagesFromGrid(m_grid, set.EarningCount(), "2026", 12, set.name, 12));
+    store::CloseAllTables();
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].message,
+              "帐套“重名”的工资表有两个项目“" + c.twice + "”，不能保存工资。请在帐套设计中给其中一个改名");
+    EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
+  }
+}
+
 // A month looked for before a save, and shown, may be a damaged record the
 // lookup passed over: the save adds no second record of it and writes no
 // voucher, and the month is not shown as one without wages. A month found

@@ -47,7 +47,8 @@ bool PrintJob::Start(std::string_view pdfPath) {
   if (pdfPath.empty() && QPrinterInfo::defaultPrinter().isNull()) return false;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   // The file named is judged as a save dialog's answer.
-  if (!pdfPath.empty() && fs::IsOwnedByProgram(pdfPath)) return false;
+  // A file whose place could not be told is refused as well.
+  if (!pdfPath.empty() && !fs::IsOwnedByProgram(pdfPath).NotThere()) return false;
   m_impl->scratch.reset();
   m_impl->target.clear();
   if (!pdfPath.empty()) {

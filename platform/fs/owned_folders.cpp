@@ -25,11 +25,13 @@ std::string ToLowerAscii(std::string s) {
 }
 
 // A path as the comparison reads it: resolved on disk, one separator, no
-// trailing one, ASCII letters in lower case.
-std::string Compared(std::string_view path) {
-  std::string p = ToProgramSeparators(ResolvedPath(path));
+// trailing one, ASCII letters in lower case. Failed as ResolvedPath.
+Reading<std::string> Compared(std::string_view path) {
+  const Reading<std::string> resolved = ResolvedPath(path);
+  if (!resolved.There()) return resolved;
+  std::string p = ToProgramSeparators(resolved.Value());
   while (p.size() > 1 && p.back() == '\\') p.pop_back();
-  return ToLowerAscii(std::move(p));
+  return Reading<std::string>::Of(ToLowerAscii(std::move(p)));
 }
 
 bool IsOrIsInside(const std::string& chosen, const std::string& root) {
@@ -45,22 +47,32 @@ std::vector<std::string> OwnedFolderNames() {
   return names;
 }
 
-std::string OwnedPlaceOf(std::string_view path) {
-  if (path.empty()) return {};
-  const std::string chosen = Compared(path);
+Reading<std::string> OwnedPlaceOf(std::string_view path) {
+  using Place = Reading<std::string>;
+  if (path.empty()) return Place::Nothing();
+  const Place chosen = Compared(path);
+  if (!chosen.There()) return chosen;
   for (const std::string& name : OwnedFolderNames()) {
-    if (IsOrIsInside(chosen, Compared(InProgramFolder(name)))) return name;
+    const Place owned = Compared(InProgramFolder(name));
+    if (owned.Failed()) return owned;
+    if (owned.There() && IsOrIsInside(chosen.Value(), owned.Value())) return Place::Of(name);
   }
   for (std::string_view name : OwnedFileNames) {
-    if (chosen == Compared(InProgramFolder(name))) return std::string(name);
+    const Place owned = Compared(InProgramFolder(name));
+    if (owned.Failed()) return owned;
+    if (owned.There() && chosen.Value() == owned.Value()) return Place::Of(std::string(name));
   }
-  return {};
+  return Place::Nothing();
 }
 
 std::string OwnedTargetRefusal(std::string_view path) {
-  const std::string owned = OwnedPlaceOf(path);
-  if (owned.empty()) return {};
-  return "不能写入 " + ShownPath(ResolvedPath(path)) + "：" + ShownPath(InProgramFolder(owned)) +
+  const Reading<std::string> owned = OwnedPlaceOf(path);
+  // Where a write would land could not be told: refused with the reason.
+  if (owned.Failed()) return owned.Why() + "，不能确认写在那里是否安全";
+  if (owned.NotThere()) return {};
+  const Reading<std::string> resolved = ResolvedPath(path);
+  return "不能写入 " + ShownPath(resolved.There() ? resolved.Value() : std::string(path)) + "：" +
+         ShownPath(InProgramFolder(owned.Value())) +
          " 属于本程序自己的数据，写在那里会被程序改写或删除。请另选一个位置。";
 }
 

@@ -85,9 +85,12 @@ std::vector<std::string> OwnedFolderNames();
 // once resolved where a write would land (fs::ResolvedPath: a relative path
 // inside the program folder, "." and "..", repeated and mixed separators
 // and links resolved; names compared without regard to case, as on the
-// system's own platform). Empty when it lands in none.
-std::string OwnedPlaceOf(std::string_view path);
-inline bool IsOwnedByProgram(std::string_view path) { return !OwnedPlaceOf(path).empty(); }
+// system's own platform). NotThere when it lands in none; Failed when where
+// it lands could not be told (a link's target the system would not show).
+Reading<std::string> OwnedPlaceOf(std::string_view path);
+// Whether `path` lands in what the program owns: There, NotThere, or Failed
+// as OwnedPlaceOf.
+inline Look IsOwnedByProgram(std::string_view path) { return OwnedPlaceOf(path).AsLook(); }
 
 // The message that refuses `path` as a file to write: it names the path and
 // the owned folder or file it lands in. Empty when `path` lands in nothing

@@ -3,15 +3,18 @@
 // '\' and '/' both separate. Every scan walks the text character by
 // character, so the trail byte of a double-byte character (which may be
 // 0x5C, the byte of '\') is never taken for a separator.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/text/gbk.h"
+#include "platform/text/system_errors.h"
 
 namespace yj::fs {
 namespace {
@@ -150,18 +153,29 @@ text::GbkConversion ProgramPath(const std::filesystem::path& native) {
   return text::Utf8ToGbkReporting(std::string(utf8.begin(), utf8.end()));
 }
 
-std::string ResolvedPath(std::string_view path) {
+Reading<std::string> ResolvedPath(std::string_view path) {
   std::filesystem::path native = NativePath(path);
   if (native.is_relative()) native = NativePath(ProgramFolder()) / native;
   std::error_code ec;
+  const auto refused = [&](int error) {
+    return Reading<std::string>::Refused("不能查看（" + text::SystemErrorText(error ? error : EIO) + "） " +
+                                         ShownNativePath(native));
+  };
   // A link at the end whose target is not there yet (a dangling link):
   // weakly_canonical would leave it as written, while a write through it
   // creates its target. Its target is judged (a bounded chain of links).
   for (int hops = 0; hops < 40; ++hops) {
     const std::filesystem::file_status status = std::filesystem::symlink_status(native, ec);
+    // Nothing there, or a name too long to look at (resolved as written
+    // below), is no refusal.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory &&
+        ec != std::errc::filename_too_long)
+      return refused(ec.value());
     if (ec || !std::filesystem::is_symlink(status) || std::filesystem::exists(native, ec)) break;
+    // The link's target read (counted as a look the disk may refuse).
+    if (detail::FileOpFails(detail::FileOp::Stat)) return refused(EIO);
     const std::filesystem::path target = std::filesystem::read_symlink(native, ec);
-    if (ec) break;
+    if (ec) return refused(ec.value());
     native = target.is_absolute() ? target : native.parent_path() / target;
   }
   ec.clear();
@@ -173,7 +187,7 @@ std::string ResolvedPath(std::string_view path) {
   // A link to a folder whose name GBK cannot hold: the path as written.
   text::GbkConversion program = ProgramPath(resolved);
   if (!program.Converted()) program = ProgramPath(native.lexically_normal());
-  return program.Converted() ? program.text : std::string(path);
+  return Reading<std::string>::Of(program.Converted() ? program.text : std::string(path));
 }
 
 std::string ShownNativePath(const std::filesystem::path& native) {

@@ -891,40 +891,52 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
       if (error) *error = "无法建立修改日志（" + (identity.Failed() ? identity.Why() : SystemErrorText()) + "）";
       return false;
     }
-    // Opened without cutting it, and locked before anything is written: a
+    // Made where none stands, so a step refused before the first write
+    // removes the file it made and leaves nothing for a later start to
+    // read. One that stands (left by a change that stopped, or emptied) is
+    // opened without cutting it, and locked before anything is written: a
     // journal another change holds is never touched.
-    bool made = false;
-    if (!m_file.Open(path, StoreFile::Mode::OpenOrCreate, &why, &made)) {
+    const bool made = m_file.Open(path, StoreFile::Mode::CreateNew, &why);
+    if (!made) {
       // A link standing at the journal's place (one that leads nowhere
       // included) stops every change here until it goes: said as what it
       // is, named, with the way forward.
       std::error_code ec;
-      if (error)
-        *error = fs::LeadsElsewhere(std::filesystem::symlink_status(path, ec))
-                     ? "修改日志 " + fs::ShownNativePath(path) + " 是一个链接，程序不经链接读写（请把它移出程序目录）"
-                     : "无法建立修改日志（" + why + "）";
-      return false;
+      if (fs::LeadsElsewhere(std::filesystem::symlink_status(path, ec))) {
+        if (error)
+          *error = "修改日志 " + fs::ShownNativePath(path) + " 是一个链接，程序不经链接读写（请把它移出程序目录）";
+        return false;
+      }
+      std::string standing;
+      if (!m_file.Open(path, StoreFile::Mode::ReadWrite, &standing) || !m_file.WriteRefusal().empty()) {
+        m_file.Close();
+        if (error) *error = "无法建立修改日志（" + why + "）";
+        return false;
+      }
     }
     if (!m_file.Lock(true)) {
       m_file.Close();
       if (error) *error = "另一个保存正在进行，请稍后再试";
       return false;
     }
-    // One this change made is empty. One that stood is another change's
-    // unless it is empty; a size the disk refused leaves it as it stands.
-    const fs::Reading<std::uint64_t> size = made ? fs::Reading<std::uint64_t>::Of(0) : m_file.Size();
-    if (size.Failed()) {
-      m_file.Close();
-      if (error) *error = "无法查看修改日志（" + size.Why() + "）";
-      return false;
+    // A file this change made and locked holds nothing yet; one that stood
+    // is read for its size.
+    if (!made) {
+      const fs::Reading<std::uint64_t> size = m_file.Size();
+      if (size.Failed()) {
+        m_file.Close();
+        if (error) *error = "无法查看修改日志（" + size.Why() + "）";
+        return false;
+      }
+      if (size.Value() != 0) {
+        // Left by a change that stopped after this one began: it is rolled
+        // back when the folder is next opened, never overwritten.
+        if (error) *error = "修改日志已存在，请重新打开后再保存";
+        m_file.Close();
+        return false;
+      }
     }
-    if (size.Value() != 0) {
-      // Left by a change that stopped after this one began: it is rolled
-      // back when the folder is next opened, never overwritten.
-      if (error) *error = "修改日志已存在，请重新打开后再保存";
-      m_file.Close();
-      return false;
-    }
+    m_made = made;
     m_stamp = NewStamp();
     out.assign(HeaderBytes, 0);
     std::memcpy(out.data(), Magic, 8);
@@ -944,7 +956,15 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
   }
   const auto framed = Frame(body, m_stamp, m_end + out.size());
   out.insert(out.end(), framed.begin(), framed.end());
-  if (!m_file.WriteAt(m_end, out.data(), out.size())) return fail();
+  if (!m_file.WriteAt(m_end, out.data(), out.size())) {
+    // A first write refused goes with the file this change made: no torn
+    // or empty journal is left behind.
+    if (first && m_made) {
+      const KeptFailure kept;
+      if (RemoveFile(ChangeJournalPath(m_folder))) m_file.Close();
+    }
+    return fail();
+  }
   m_end += out.size();
   ++m_count;
   m_unsynced = true;

@@ -136,6 +136,7 @@ class ChangeJournalWriter {
   std::uint32_t m_lastDone = 0;      // the ordinal marked done last (0: none)
   bool m_committed = false;          // the Committed entry is written
   StoreFile m_file;
+  bool m_made = false;  // the journal's file was made by this change
   std::uint64_t m_end = 0;
   std::uint64_t m_stamp = 0;
   bool m_unsynced = false;        // appended bytes not yet synced

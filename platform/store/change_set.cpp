@@ -73,7 +73,8 @@ bool ChangeSet::Enlist(const Table& table) {
   for (const auto& step : m_steps)
     if (step->mark && step->mark->state.get() == raw) return true;
   auto mark = std::make_unique<detail::UndoRecord>();
-  mark->state = detail::TableState::FindOpen(raw->NativePath());
+  const auto open = detail::TableState::FindOpen(raw->NativePath());
+  if (open.There()) mark->state = open.Value();
   if (mark->state.get() != raw) return Fail("表文件没有打开");
   if (!raw->TakeMark(*mark)) return Fail(raw->LastError());
   detail::ChangeTableImage image;

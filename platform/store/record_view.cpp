@@ -34,14 +34,26 @@ inline const unsigned char* Readable(const unsigned char* image, const detail::L
   return lazy ? lazy->Need(f.offset, f.size) : image;
 }
 
-#define YJ_VIEW_READERS(Result, Name, Reader, Empty)                                               \
-  Result RecordView::Name(int position) const {                                                    \
-    const auto* f = FieldAt(m_schema, position);                                                   \
-    return f && m_image ? detail::Reader(*f, Readable(m_image, m_lazy, *f), m_table) : Empty;      \
-  }                                                                                                \
-  Result RecordView::Name(std::string_view name) const {                                           \
-    const auto* f = FieldNamed(m_schema, name);                                                    \
-    return f && m_image ? detail::Reader(*f, Readable(m_image, m_lazy, *f), m_table) : Empty;      \
+// A field whose memo value could not be read answers the empty value
+// here: the table that read it is failed by that read (TableState::ReadMemo
+// counts it and notes the disk's refusal), so the work the view serves
+// fails and nothing it read is handed on (Table::ReadsWhole, the scans'
+// watch of MemoFailures).
+template <class Result>
+Result ViewValue(std::optional<Result> read, Result empty) {
+  return read ? std::move(*read) : std::move(empty);
+}
+
+#define YJ_VIEW_READERS(Result, Name, Reader, Empty)                                                           \
+  Result RecordView::Name(int position) const {                                                                \
+    const auto* f = FieldAt(m_schema, position);                                                               \
+    return f && m_image ? ViewValue<Result>(detail::Reader(*f, Readable(m_image, m_lazy, *f), m_table), Empty) \
+                        : Empty;                                                                               \
+  }                                                                                                            \
+  Result RecordView::Name(std::string_view name) const {                                                       \
+    const auto* f = FieldNamed(m_schema, name);                                                                \
+    return f && m_image ? ViewValue<Result>(detail::Reader(*f, Readable(m_image, m_lazy, *f), m_table), Empty) \
+                        : Empty;                                                                               \
   }
 
 YJ_VIEW_READERS(Value, Get, ReadValue, Value())

@@ -12,6 +12,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
+#include "platform/text/invariant.h"
 #include "platform/text/number_text.h"
 
 namespace yj::store::detail {
@@ -135,12 +136,16 @@ std::uint32_t MemoLengthOf(const StoredField& f, const unsigned char* image) {
   return Get32(image + f.offset + 8);
 }
 
-Value ReadValue(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<Value> ReadValue(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   const unsigned char* p = image + f.offset;
   switch (f.type) {
     case FieldType::Text: return Value(std::string(RawText(f, image)));
-    case FieldType::Memo: return Value(MemoValue(f, image, memo).value_or(std::string()));
-    case FieldType::ByteSet: return Value::Bytes(MemoValue(f, image, memo).value_or(std::string()));
+    case FieldType::Memo:
+    case FieldType::ByteSet: {
+      std::optional<std::string> value = MemoValue(f, image, memo);
+      if (!value) return std::nullopt;
+      return f.type == FieldType::Memo ? Value(std::move(*value)) : Value::Bytes(std::move(*value));
+    }
     case FieldType::Byte:
     case FieldType::Short:
     case FieldType::Int:
@@ -153,12 +158,12 @@ Value ReadValue(const StoredField& f, const unsigned char* image, const MemoSour
   return Value();
 }
 
-std::string ReadText(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<std::string> ReadText(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   const unsigned char* p = image + f.offset;
   switch (f.type) {
     case FieldType::Text: return std::string(RawText(f, image));
     case FieldType::Memo:
-    case FieldType::ByteSet: return MemoValue(f, image, memo).value_or(std::string());
+    case FieldType::ByteSet: return MemoValue(f, image, memo);
     case FieldType::Byte:
     case FieldType::Short:
     case FieldType::Int:
@@ -171,42 +176,58 @@ std::string ReadText(const StoredField& f, const unsigned char* image, const Mem
       return std::isnan(d) ? std::string() : text::DateTimeText(d);
     }
   }
-  return {};
+  return std::string();
 }
 
-double ReadNumber(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<double> ReadNumber(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   switch (f.type) {
     case FieldType::Text: return text::TextToNumber(RawText(f, image));
     case FieldType::Memo:
-    case FieldType::ByteSet: return text::TextToNumber(MemoValue(f, image, memo).value_or(std::string()));
+    case FieldType::ByteSet: {
+      const std::optional<std::string> value = MemoValue(f, image, memo);
+      if (!value) return std::nullopt;
+      return text::TextToNumber(*value);
+    }
     default: return StoredNumber(f, image + f.offset);
   }
 }
 
-std::int64_t ReadInt(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<std::int64_t> ReadInt(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   if (IsIntegerType(f.type)) return StoredInt(f, image + f.offset);
-  return NumberToInt(ReadNumber(f, image, memo));
+  const std::optional<double> number = ReadNumber(f, image, memo);
+  if (!number) return std::nullopt;
+  return NumberToInt(*number);
 }
 
-bool ReadBool(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<bool> ReadBool(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   switch (f.type) {
     case FieldType::Text: return TextToBool(RawText(f, image));
     case FieldType::Memo:
-    case FieldType::ByteSet: return TextToBool(MemoValue(f, image, memo).value_or(std::string()));
+    case FieldType::ByteSet: {
+      const std::optional<std::string> value = MemoValue(f, image, memo);
+      if (!value) return std::nullopt;
+      return TextToBool(*value);
+    }
     default: return StoredNumber(f, image + f.offset) != 0;
   }
 }
 
-double ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<double> ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo:
-    case FieldType::ByteSet: return Value(ReadText(f, image, memo)).AsDate().value_or(0);
+    case FieldType::ByteSet: {
+      std::optional<std::string> value = ReadText(f, image, memo);
+      if (!value) return std::nullopt;
+      // A text that is no date reads as no date (0).
+      const std::optional<double> date = Value(std::move(*value)).AsDate();
+      return date ? *date : 0.0;
+    }
     default: return StoredNumber(f, image + f.offset);
   }
 }
 
-std::string ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<std::string> ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   return ReadText(f, image, memo);
 }
 
@@ -307,8 +328,7 @@ bool CopyFieldRaw(const StoredField& from, const unsigned char* fromImage, const
   }
   const auto bytes = source ? source->ReadMemo(MemoOffsetOf(from, fromImage), length) : std::nullopt;
   if (!bytes) {
-    const std::string why = source ? source->LastReadError() : std::string();
-    if (error) *error = (why.empty() ? std::string("备注值已损坏") : why) + "：" + from.name;
+    if (error) *error = MemoReadFailureText(source, from);
     return false;
   }
   const auto offset = sink ? sink->AppendMemo(*bytes) : std::nullopt;
@@ -330,11 +350,11 @@ std::size_t FixedKeyBytes(const StoredField& f) {
   }
 }
 
-std::string FieldKey(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+std::optional<std::string> FieldKey(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
   switch (f.type) {
     case FieldType::Text: return std::string(reinterpret_cast<const char*>(image + f.offset), f.width);
     case FieldType::Memo:
-    case FieldType::ByteSet: return MemoValue(f, image, memo).value_or(std::string());
+    case FieldType::ByteSet: return MemoValue(f, image, memo);
     case FieldType::DateTime: {
       std::string key;
       PutOrderedDouble(key, GetDouble(image + f.offset));
@@ -346,6 +366,21 @@ std::string FieldKey(const StoredField& f, const unsigned char* image, const Mem
       return key;
     }
   }
+}
+
+std::string MemoReadFailureText(const MemoSource* source, const StoredField& f) {
+  const std::string why = source ? source->LastReadError() : std::string();
+  return (why.empty() ? std::string("备注值已损坏") : why) + "：" + f.name;
+}
+
+double FixedNumber(const StoredField& f, const unsigned char* image) {
+  YJ_INVARIANT(!IsMemoType(f.type), "a memo field's number is read through its memo source");
+  return *ReadNumber(f, image, nullptr);
+}
+
+std::string FixedKey(const StoredField& f, const unsigned char* image) {
+  YJ_INVARIANT(!IsMemoType(f.type), "a memo field's key is read through its memo source");
+  return *FieldKey(f, image, nullptr);
 }
 
 std::string KeyForValue(const StoredField& f, const Value& value) {
@@ -361,8 +396,8 @@ std::string KeyForValue(const StoredField& f, const Value& value) {
   std::vector<unsigned char> image(f.offset + f.size, 0);
   // A number the field cannot hold is likewise the key of no record.
   if (!WriteValue(f, image.data(), value, nullptr, nullptr))
-    return std::string(FieldKey(f, image.data(), nullptr).size() + 1, '\xFF');
-  return FieldKey(f, image.data(), nullptr);
+    return std::string(FixedKey(f, image.data()).size() + 1, '\xFF');
+  return FixedKey(f, image.data());
 }
 
 }  // namespace yj::store::detail

@@ -46,13 +46,19 @@ class MemoSink {
 std::uint64_t MemoOffsetOf(const StoredField& f, const unsigned char* image);
 std::uint32_t MemoLengthOf(const StoredField& f, const unsigned char* image);
 
-Value ReadValue(const StoredField& f, const unsigned char* image, const MemoSource* memo);
-std::string ReadText(const StoredField& f, const unsigned char* image, const MemoSource* memo);
-double ReadNumber(const StoredField& f, const unsigned char* image, const MemoSource* memo);
-std::int64_t ReadInt(const StoredField& f, const unsigned char* image, const MemoSource* memo);
-bool ReadBool(const StoredField& f, const unsigned char* image, const MemoSource* memo);
-double ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo);  // 0: no date
-std::string ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+// A field's value read from a record image, converted. nullopt when the
+// field's memo value could not be read (the disk refused it, it is damaged,
+// or no memo source was given for a value that is not empty): a failed read
+// is no empty text nor 0, and every caller says what it does on it (the
+// source notes why: MemoSource::LastReadError).
+std::optional<Value> ReadValue(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::optional<std::string> ReadText(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::optional<double> ReadNumber(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::optional<std::int64_t> ReadInt(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::optional<bool> ReadBool(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+// 0: no date.
+std::optional<double> ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::optional<std::string> ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo);
 
 // Why field `f` refuses the text `text` (longer than a text field, a control
 // character the field does not hold: text_value_rule in field.h); "" when it
@@ -72,7 +78,16 @@ bool CopyFieldRaw(const StoredField& from, const unsigned char* fromImage, const
 // A byte key that orders values of the field as the store sorts them:
 // texts by their bytes as unsigned values, numbers, dates and bools by value
 // (no date first). Fixed length for every type but memo and byte set.
-std::string FieldKey(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+// Why field `f`'s memo value could not be read from `source`, the field
+// named ("…：摘要"); a damaged value when the source does not say.
+std::string MemoReadFailureText(const MemoSource* source, const StoredField& f);
+
+// nullopt as the readers above.
+std::optional<std::string> FieldKey(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+// The number and the key of a field that holds no memo value (asserted):
+// read from the image alone, they cannot fail.
+double FixedNumber(const StoredField& f, const unsigned char* image);
+std::string FixedKey(const StoredField& f, const unsigned char* image);
 std::size_t FixedKeyBytes(const StoredField& f);  // 0 for memo and byte set
 // The key `value` would have once written into the field.
 std::string KeyForValue(const StoredField& f, const Value& value);

@@ -115,6 +115,7 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
+    case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   if (mode != Mode::Read) {
     // No write through a link below the program folder: a file that is

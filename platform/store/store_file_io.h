@@ -32,7 +32,9 @@ using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
 class StoreFile {
  public:
-  enum class Mode { Read, ReadWrite, Create, OpenOrCreate };  // Create: new or truncated; OpenOrCreate keeps what is there
+  // Create: new or truncated; OpenOrCreate keeps what is there; CreateNew
+  // only makes a file where none stands (errno EEXIST, noted, where one does).
+  enum class Mode { Read, ReadWrite, Create, OpenOrCreate, CreateNew };
 
   StoreFile() = default;
   ~StoreFile() { Close(); }

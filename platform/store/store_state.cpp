@@ -59,31 +59,40 @@ std::filesystem::path Normal(const std::filesystem::path& p) {
   return (ec ? p : abs).lexically_normal();
 }
 
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& p) {
-  // Only a comparison: a file that is not there (or not opened) keeps the
-  // reason of the last call that failed for its message.
-  const KeptFailure kept;
+// The identity of the file at `p`, to find a table open under another name:
+// NotThere where no plain file stands; a look, an open or an fstat the disk
+// refuses is Failed, never a file no table holds.
+fs::Reading<FileIdentity> IdentityOf(const std::filesystem::path& p) {
+  const fs::Look stands = FileExistsNative(p);
+  if (stands.Failed()) return fs::Reading<FileIdentity>::Refused(stands.Why());
+  if (stands.NotThere()) return fs::Reading<FileIdentity>::Nothing();
   StoreFile f;
-  std::string ignored;
-  if (!f.Open(p, StoreFile::Mode::Read, &ignored)) return std::nullopt;
+  std::string why;
+  if (!f.Open(p, StoreFile::Mode::Read, &why))
+    return fs::Reading<FileIdentity>::Refused("不能查看（" + why + "） " + fs::ShownNativePath(p));
   const fs::Reading<FileIdentity> identity = f.Identity();
-  if (identity.Failed()) return std::nullopt;
-  return identity.Value();
+  if (identity.Failed())
+    return fs::Reading<FileIdentity>::Refused("不能查看（" + identity.Why() + "） " + fs::ShownNativePath(p));
+  return identity;
 }
 
-std::shared_ptr<TableState> FindLocked(Registry& r, const std::filesystem::path& native) {
+using FoundState = fs::Reading<std::shared_ptr<TableState>>;
+
+FoundState FindLocked(Registry& r, const std::filesystem::path& native) {
   std::erase_if(r.states, [](const std::weak_ptr<TableState>& w) { return w.expired(); });
   for (const auto& w : r.states) {
-    if (auto s = w.lock(); s && s->NativePath() == native) return s;
+    if (auto s = w.lock(); s && s->NativePath() == native) return FoundState::Of(s);
   }
+  // Nothing open that the file could be.
+  if (r.states.empty()) return FoundState::Nothing();
   // The same file under another name (a link, another spelling).
-  const auto identity = IdentityOf(native);
-  if (!identity) return nullptr;
-  const std::pair<std::uint64_t, std::uint64_t> id = *identity;
+  const fs::Reading<FileIdentity> identity = IdentityOf(native);
+  if (identity.Failed()) return FoundState::Refused(identity.Why());
+  if (identity.NotThere()) return FoundState::Nothing();
   for (const auto& w : r.states) {
-    if (auto s = w.lock(); s && s->Identity() == id) return s;
+    if (auto s = w.lock(); s && s->Identity() == identity.Value()) return FoundState::Of(s);
   }
-  return nullptr;
+  return FoundState::Nothing();
 }
 
 std::string RecordText(std::uint64_t number) {
@@ -179,7 +188,15 @@ std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, co
   const auto native = Normal(fs::NativePath(programPath));
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  if (auto existing = FindLocked(r, native)) {
+  const FoundState found = FindLocked(r, native);
+  // Whether the table is open under another name could not be told: the
+  // open fails, never a second state on the same file.
+  if (found.Failed()) {
+    if (error) *error = found.Why();
+    return nullptr;
+  }
+  if (found.There()) {
+    const std::shared_ptr<TableState>& existing = found.Value();
     if (!options.readOnly && existing->m_readOnly) {
       if (error) *error = "表文件已以只读方式打开：" + shown;
       return nullptr;
@@ -216,7 +233,7 @@ std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, co
   return state;
 }
 
-std::shared_ptr<TableState> TableState::FindOpen(const std::filesystem::path& native) {
+fs::Reading<std::shared_ptr<TableState>> TableState::FindOpen(const std::filesystem::path& native) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
   return FindLocked(r, Normal(native));
@@ -887,7 +904,7 @@ void TableState::DecodeBlock(ScanPass& pass, RecordCoder& coder, ScanSlot& slot,
   if (pass.numberField) {
     slot.numbers.resize(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < n; ++i)
-      slot.numbers[i] = slot.images[i] ? ReadNumber(*pass.numberField, slot.images[i], nullptr) : 0;
+      slot.numbers[i] = slot.images[i] ? FixedNumber(*pass.numberField, slot.images[i]) : 0;
   }
   if (pass.parts) HandBlockToPart(pass, coder, slot, number, slotIndex);
 }
@@ -1377,12 +1394,11 @@ void TableState::NoteIndexChanges(CommitPlan& plan) {
   for (std::size_t x = 0; x < m_indexes.size(); ++x) {
     const StoredField& f = schema.fields[m_indexes[x]->field];
     for (std::size_t i = 0; i < numbers.size() && !plan.rebuild[x]; ++i) {
-      if (!before[i] || FieldKey(f, before[i], nullptr) != FieldKey(f, m_dirty[numbers[i]].data(), nullptr))
-        plan.rebuild[x] = true;
+      if (!before[i] || FixedKey(f, before[i]) != FixedKey(f, m_dirty[numbers[i]].data())) plan.rebuild[x] = true;
     }
     plan.added[x].keyBytes = FixedKeyBytes(f);
     for (std::uint64_t i = 0; i < m_pendingCount && !plan.rebuild[x]; ++i)
-      plan.added[x].Add(FieldKey(f, m_pending.data() + i * rb, nullptr), m_committed + i + 1);
+      plan.added[x].Add(FixedKey(f, m_pending.data() + i * rb), m_committed + i + 1);
   }
 }
 
@@ -1550,7 +1566,7 @@ bool TableState::RebuildIndex(AttachedIndex& index) {
   entries.keyBytes = FixedKeyBytes(f);
   const std::string zero(entries.keyBytes, '\0');
   const bool read = Scan(1, Count(), [&](std::uint64_t number, const unsigned char* image) {
-    entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+    entries.Add(image ? FixedKey(f, image) : zero, number);
     return true;
   });
   std::string why;
@@ -1580,7 +1596,7 @@ bool TableState::BringIndexUpToDate(AttachedIndex& index) {
     const std::string zero(entries.keyBytes, '\0');
     const bool read =
         Scan(index.file.EntryCount() + 1, m_committed, [&](std::uint64_t number, const unsigned char* image) {
-          entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+          entries.Add(image ? FixedKey(f, image) : zero, number);
           return true;
         });
     std::string why;

@@ -102,8 +102,11 @@ class TableState : public MemoSource {
   // (their headers), not in the disk refusing a call, a lock or a password.
   static std::shared_ptr<TableState> Acquire(std::string_view programPath, const OpenOptions& options,
                                              std::string* error, bool* damage = nullptr);
-  // The state open on a native path, if any.
-  static std::shared_ptr<TableState> FindOpen(const std::filesystem::path& native);
+  // The state open on a native path (under that name or another for the
+  // same file), NotThere when none is. Failed when the file's identity
+  // could not be read (a look, an open or an fstat refused): whether it is
+  // open is not known, and the caller's work fails with it.
+  static fs::Reading<std::shared_ptr<TableState>> FindOpen(const std::filesystem::path& native);
 
   TableState() = default;
   ~TableState() override;

@@ -255,24 +255,27 @@ Status Table::ReadsWhole() const {
 
 // ---- reading -----------------------------------------------------------------------------
 
-#define YJ_TABLE_READERS(Result, Name, Reader, Empty)                                  \
-  Result Table::Name(int position) const {                                             \
-    if (AtEnd()) return Empty;                                                         \
-    const int i = m_impl->GetSchema().FromPosition(position);                          \
-    if (i < 0) return Empty;                                                           \
-    const unsigned char* image = m_impl->state->Image(m_impl->position);               \
-    if (!image) {                                                                      \
-      m_impl->FailFromState();                                                         \
-      return Empty;                                                                    \
-    }                                                                                  \
-    const std::uint64_t failures = m_impl->state->MemoFailures();                      \
-    Result result = detail::Reader(m_impl->GetSchema().fields[i], image, m_impl->state.get()); \
-    if (m_impl->state->MemoFailures() != failures) m_impl->FailFromState();            \
-    return result;                                                                     \
-  }                                                                                    \
-  Result Table::Name(std::string_view name) const {                                    \
-    if (AtEnd()) return Empty;                                                         \
-    return Name(m_impl->GetSchema().Find(name) + 1);                                   \
+#define YJ_TABLE_READERS(Result, Name, Reader, Empty)                                                       \
+  Result Table::Name(int position) const {                                                                  \
+    if (AtEnd()) return Empty;                                                                              \
+    const int i = m_impl->GetSchema().FromPosition(position);                                               \
+    if (i < 0) return Empty;                                                                                \
+    const unsigned char* image = m_impl->state->Image(m_impl->position);                                    \
+    if (!image) {                                                                                           \
+      m_impl->FailFromState();                                                                              \
+      return Empty;                                                                                         \
+    }                                                                                                       \
+    /* A memo value unread fails the table's work with the state's reason. */                               \
+    std::optional<Result> read = detail::Reader(m_impl->GetSchema().fields[i], image, m_impl->state.get()); \
+    if (!read) {                                                                                            \
+      m_impl->FailFromState();                                                                              \
+      return Empty;                                                                                         \
+    }                                                                                                       \
+    return std::move(*read);                                                                                \
+  }                                                                                                         \
+  Result Table::Name(std::string_view name) const {                                                         \
+    if (AtEnd()) return Empty;                                                                              \
+    return Name(m_impl->GetSchema().Find(name) + 1);                                                        \
   }
 
 YJ_TABLE_READERS(Value, Get, ReadValue, Value())

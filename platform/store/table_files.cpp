@@ -25,7 +25,9 @@ using detail::StoreFail;
 // As PrepareTarget in table_ops.cpp: the target is not open here, its
 // journal is settled, and no other program holds it.
 bool SettleTarget(const std::filesystem::path& native, const std::string& shown) {
-  if (detail::TableState::FindOpen(native)) return StoreFail("目标表文件已打开，不能覆盖：" + shown);
+  const auto open = detail::TableState::FindOpen(native);
+  if (open.Failed()) return StoreFail(open.Why());
+  if (open.There()) return StoreFail("目标表文件已打开，不能覆盖：" + shown);
   std::string why;
   const fs::Look journal = detail::HasJournal(native);
   if (journal.Failed()) return StoreFail(journal.Why());
@@ -132,8 +134,10 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
   const auto to = fs::NativePath(toPath);
   std::string why;
   detail::StoreFile sourceLock;
-  if (auto open = detail::TableState::FindOpen(from)) {
-    if (!open->Commit()) return StoreFail(open->LastError());
+  const auto open = detail::TableState::FindOpen(from);
+  if (open.Failed()) return StoreFail(open.Why());
+  if (open.There()) {
+    if (!open.Value()->Commit()) return StoreFail(open.Value()->LastError());
   } else {
     const fs::Look journal = detail::HasJournal(from);
     if (journal.Failed()) return StoreFail(journal.Why());
@@ -224,7 +228,9 @@ void PurgeFlaggedRecords(const std::vector<std::string>& paths, std::string_view
 bool DeleteTableFiles(std::string_view path) {
   const std::string shown = fs::ShownPath(path);
   const auto native = fs::NativePath(path);
-  if (detail::TableState::FindOpen(native)) return StoreFail("表文件已打开，不能删除：" + shown);
+  const auto open = detail::TableState::FindOpen(native);
+  if (open.Failed()) return StoreFail(open.Why());
+  if (open.There()) return StoreFail("表文件已打开，不能删除：" + shown);
   std::string why;  // the first refusal's reason (a link on the way, the disk)
   for (const auto& file : {native, detail::CompanionPath(native, ".edt"), detail::CompanionPath(native, ".enx"),
                            detail::JournalPath(native),
@@ -235,7 +241,7 @@ bool DeleteTableFiles(std::string_view path) {
   return why.empty() || StoreFail("删除表文件失败（" + why + "）：" + shown);
 }
 
-bool IsTableOpen(std::string_view path) { return detail::TableState::FindOpen(fs::NativePath(path)) != nullptr; }
+fs::Look IsTableOpen(std::string_view path) { return detail::TableState::FindOpen(fs::NativePath(path)).AsLook(); }
 
 bool IsWorkFileName(std::string_view name) {
   // What TableWriter (purges, clears, renames of fields, passwords, copies
@@ -276,8 +282,9 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
     const fs::Reading<std::vector<std::string>> named = detail::JournalFileNames(table);
     if (named.Failed()) continue;
     const std::vector<std::string>& names = named.Value();
+    // A table that may be open (its identity unread) keeps it too.
     if (std::find(names.begin(), names.end(), file.filename().native()) != names.end() ||
-        detail::TableState::FindOpen(table))
+        !detail::TableState::FindOpen(table).NotThere())
       continue;
     if (detail::RemoveFile(file)) removed.push_back(fs::ShownNativePath(file));
   }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/store/field.h"
 
 namespace yj::store {
@@ -65,7 +66,8 @@ void PurgeFlaggedRecords(const std::vector<std::string>& paths, std::string_view
 
 // Whether a table at `path` is open in this program (a Table on it, or an
 // undo mark or change set holding it); such a table is never moved aside.
-bool IsTableOpen(std::string_view path);
+// Failed when the file's identity could not be read: it may be open.
+fs::Look IsTableOpen(std::string_view path);
 
 // Whether `name` (a file name) is that of a work file a rewrite or a copy
 // of a table writes before renaming it into place: "<name>.edb.new",

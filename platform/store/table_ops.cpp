@@ -35,11 +35,13 @@ bool Deleted(const unsigned char* image, const detail::LazyRecord* lazy) {
   return lazy ? (lazy->Flags() & detail::RecordFlagDeleted) != 0 : Deleted(image);
 }
 // A numeric field of a matching record: the number the readers took ahead
-// when there is one, else read from the image.
-double NumberOf(const StoredField& f, const unsigned char* image, const detail::LazyRecord* lazy,
-                const TableState* state) {
+// when there is one, else read from the image; nullopt when its memo value
+// could not be read (the scan then stops, failed by the read).
+std::optional<double> NumberOf(const StoredField& f, const unsigned char* image, const detail::LazyRecord* lazy,
+                               const TableState* state) {
   const double* read = lazy ? lazy->Number() : nullptr;
-  return read ? *read : detail::ReadNumber(f, image, state);
+  if (read) return *read;
+  return detail::ReadNumber(f, image, state);
 }
 
 std::string RecordText(std::uint64_t number) {
@@ -113,8 +115,13 @@ bool FillMapped(const std::vector<FieldMap>& map, const Schema& from, const unsi
     const StoredField& t = to.fields[j];
     if (m.raw) {
       if (!detail::CopyFieldRaw(s, image, source, t, out, sink, error)) return false;
-    } else if (!detail::WriteValue(t, out, detail::ReadValue(s, image, source), sink, error, fit)) {
-      return false;
+    } else {
+      const std::optional<Value> value = detail::ReadValue(s, image, source);
+      if (!value) {
+        if (error) *error = detail::MemoReadFailureText(source, s);
+        return false;
+      }
+      if (!detail::WriteValue(t, out, *value, sink, error, fit)) return false;
     }
   }
   return true;
@@ -123,8 +130,9 @@ bool FillMapped(const std::vector<FieldMap>& map, const Schema& from, const unsi
 // Settles a target path before new files replace it: not open here, any
 // journal there settled, not held open by another program.
 bool PrepareTarget(const std::filesystem::path& native, const std::string& shown, std::string* error) {
-  if (TableState::FindOpen(native)) {
-    if (error) *error = "目标表文件已打开，不能覆盖：" + shown;
+  const auto open = TableState::FindOpen(native);
+  if (!open.NotThere()) {
+    if (error) *error = open.Failed() ? open.Why() : "目标表文件已打开，不能覆盖：" + shown;
     return false;
   }
   std::string why;
@@ -314,7 +322,9 @@ Summed Table::Sum(int position, const RecordTest& test) const {
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
-        sum += NumberOf(f, image, lazy, m_impl->state.get());
+        const std::optional<double> v = NumberOf(f, image, lazy, m_impl->state.get());
+        if (!v) return false;
+        sum += *v;
         return true;
       },
       i, &summed.damagedRecords);
@@ -342,8 +352,9 @@ Largest Table::Max(int position, const RecordTest& test) const {
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
-        const double v = NumberOf(f, image, lazy, m_impl->state.get());
-        if (!best || v > *best) best = v;
+        const std::optional<double> v = NumberOf(f, image, lazy, m_impl->state.get());
+        if (!v) return false;
+        if (!best || *v > *best) best = v;
         return true;
       },
       i, &largest.damagedRecords);
@@ -657,11 +668,12 @@ Copied Table::SortTo(std::string_view targetPath, std::string_view fieldName, So
     if (!ForMatching(
             *m_impl, test, 1,
             [&](std::uint64_t number, const unsigned char* image) {
-              const std::string k = detail::FieldKey(key, image, state);
+              std::optional<std::string> k = detail::FieldKey(key, image, state);
+              if (!k) return false;  // its memo value unread: the sort fails by the read
               if (keyBytes > 0) {
-                flatKeys.insert(flatKeys.end(), k.begin(), k.end());
+                flatKeys.insert(flatKeys.end(), k->begin(), k->end());
               } else {
-                keys.push_back(k);
+                keys.push_back(std::move(*k));
               }
               numbers.push_back(number);
               return true;
@@ -826,7 +838,7 @@ Found Table::FindByIndex(std::string_view indexName, const Value& key) const {
     bool mismatch = false;
     for (std::uint64_t number : *candidates) {
       const unsigned char* image = state->Image(number);
-      if (!image || detail::FieldKey(f, image, state) != wanted) {
+      if (!image || detail::FieldKey(f, image, state) != std::optional<std::string>(wanted)) {
         mismatch = true;
         continue;
       }
@@ -846,7 +858,9 @@ Found Table::FindByIndex(std::string_view indexName, const Value& key) const {
   const bool ok = ForMatching(
       *m_impl, {}, 1,
       [&](std::uint64_t n, const unsigned char* image) {
-        if (detail::FieldKey(f, image, state) != wanted) return true;
+        const std::optional<std::string> k = detail::FieldKey(f, image, state);
+        if (!k) return false;  // its memo value unread: the seek fails by the read
+        if (*k != wanted) return true;
         number = n;
         return false;
       },

@@ -37,7 +37,8 @@ bool UndoMark::Take(const Table& table) {
     return detail::StoreFail(m_error);
   }
   auto record = std::make_unique<detail::UndoRecord>();
-  record->state = detail::TableState::FindOpen(raw->NativePath());
+  const auto open = detail::TableState::FindOpen(raw->NativePath());
+  if (open.There()) record->state = open.Value();
   if (record->state.get() != raw) {
     m_error = "表文件没有打开";
     return detail::StoreFail(m_error);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/save_recovery.h"
 
 namespace yj::maintenance {
 namespace {
@@ -69,6 +71,33 @@ TEST_F(SampleDatesTest, MissingTablesArePassedOver) {
   ASSERT_TRUE(fs::DeleteFolder(Path("gzk")));
   EXPECT_TRUE(ShiftSampleDates(Db()).ok);
   EXPECT_EQ(Dates("hsk\\1001\\pz.edb").front(), "2024-3-15");
+}
+
+// The shift with the disk refusing each size read it makes in turn (the
+// fstat of a table or of the change journal it has just made): a run said
+// failed leaves no empty change.ecs behind, and the next start leaves none.
+TEST_F(SampleDatesTest, ARefusedSizeReadLeavesNoEmptyChangeJournal) {
+  using fs::detail::FileOp;
+  const std::string journal = Path("change.ecs");
+  const std::uint64_t before = fs::detail::FileOpsForTesting(FileOp::Size);
+  ASSERT_TRUE(ShiftSampleDates(Db()).ok);
+  store::CloseAllTables();
+  const int calls = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Size) - before);
+  int failed = 0;
+  for (int call = 1; call <= calls; ++call) {
+    SCOPED_TRACE(call);
+    fs::detail::FailOnceForTesting(FileOp::Size, call);
+    const shell::Outcome said = ShiftSampleDates(Db());
+    fs::detail::FailOnceForTesting(FileOp::Size, 0);
+    store::CloseAllTables();
+    if (said.ok) continue;
+    ++failed;
+    const fs::Reading<std::int64_t> left = fs::FileSize(journal);
+    EXPECT_FALSE(left.There() && left.Value() == 0) << said.message;
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    EXPECT_TRUE(fs::Exists(journal).NotThere()) << said.message;
+  }
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace

@@ -328,7 +328,8 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   std::vector<std::string> replaced;
   for (std::string_view table : ImportedAccountTables) {
     const std::string target = books.TablePath(table);
-    if (store::IsTableOpen(target)) return Outcome::Failure("导入失败", ErrorIcon);
+    if (const fs::Look open = store::IsTableOpen(target); !open.NotThere())
+      return Outcome::Failure(open.Failed() ? "导入失败：" + open.Why() : std::string("导入失败"), ErrorIcon);
     for (std::string_view extension : {".edb", ".edt", ".enx"}) replaced.push_back(fs::ReplaceExtension(target, extension));
   }
   store::ChangeSet change;

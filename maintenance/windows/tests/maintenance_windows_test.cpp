@@ -170,7 +170,7 @@ TEST_F(MaintenanceWindowsTest, BackupAndExportRefuseEveryFolderTheProgramOwns) {
       Named<forms::Edit>(target.window, "编辑框1").SetText(folder);
       target.click();
       EXPECT_EQ(Texts(script), std::vector<std::string>{target.refusal});
-      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder), target.archive)).There());
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(fs::ResolvedPath(folder).Value(), target.archive)).There());
     }
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);

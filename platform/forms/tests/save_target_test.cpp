@@ -40,7 +40,7 @@ TEST(SaveTargets, AScriptedAnswerInAnOwnedFolderIsRefusedAndAUsersIsKept) {
     EXPECT_EQ(script.Asked()[1].question.kind, win::QuestionKind::MessageBox);
     EXPECT_EQ(script.Asked()[1].question.title, "导出CSV");
     EXPECT_EQ(script.Asked()[1].question.text, fs::OwnedTargetRefusal(answer)) << answer;
-    EXPECT_NE(script.Asked()[1].question.text.find(fs::ShownPath(program / fs::OwnedPlaceOf(answer))),
+    EXPECT_NE(script.Asked()[1].question.text.find(fs::ShownPath(program / fs::OwnedPlaceOf(answer).Value())),
               std::string::npos)
         << answer;
   }
@@ -80,7 +80,7 @@ TEST(SaveTargets, TheRealDialogRefusesAnOwnedFileAndStaysOpen) {
       ASSERT_EQ(script.Asked().size(), 2u);
       EXPECT_EQ(script.Asked()[1].question.text, fs::OwnedTargetRefusal(c.file));
     } else {
-      EXPECT_EQ(fs::ResolvedPath(answer.value_or("")), fs::ResolvedPath(c.file));
+      EXPECT_EQ(fs::ResolvedPath(answer.value_or("")).Value(), fs::ResolvedPath(c.file).Value());
     }
   }
   EXPECT_EQ(fs::ReadFile(program / "hsk\\1001\\wl.edb"), std::optional<std::string>("the program's own"));

@@ -49,8 +49,13 @@ TEST(OwnedFolders, EverySpellingOfAnOwnedPlaceIsOwnedAndAUsersFolderIsNot) {
       {prog.Path(), ""},
       {"/tmp/elsewhere/x.pdf", ""},
   };
+  // The place's name; "" where the path lands in none.
+  const auto place = [](std::string_view path) {
+    const Reading<std::string> owned = OwnedPlaceOf(path);
+    return owned.There() ? owned.Value() : owned.Failed() ? "failed: " + owned.Why() : std::string();
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(OwnedPlaceOf(c.path), c.owned) << c.path;
+    EXPECT_EQ(place(c.path), c.owned) << c.path;
     EXPECT_EQ(OwnedTargetRefusal(c.path).empty(), c.owned.empty()) << c.path;
   }
   // A link into an owned folder lands there.
@@ -58,7 +63,7 @@ TEST(OwnedFolders, EverySpellingOfAnOwnedPlaceIsOwnedAndAUsersFolderIsNot) {
   std::error_code ec;
   std::filesystem::create_directory_symlink(NativePath(prog / "gzk"), NativePath(prog / "mine"), ec);
   ASSERT_FALSE(ec);
-  EXPECT_EQ(OwnedPlaceOf("mine/x.pdf"), "gzk");
+  EXPECT_EQ(place("mine/x.pdf"), "gzk");
   EXPECT_NE(OwnedTargetRefusal("mine/x.pdf").find(ShownPath(prog / "gzk")), std::string::npos);
   // A link whose target is not there yet lands where a write through it
   // would create that target, also over a chain of links.
@@ -67,10 +72,10 @@ TEST(OwnedFolders, EverySpellingOfAnOwnedPlaceIsOwnedAndAUsersFolderIsNot) {
   ASSERT_FALSE(ec);
   std::filesystem::create_symlink("dl2", NativePath(prog / "dl3"), ec);
   ASSERT_FALSE(ec);
-  EXPECT_EQ(OwnedPlaceOf("dl2"), "cdk");
-  EXPECT_EQ(OwnedPlaceOf("dl3"), "cdk");
+  EXPECT_EQ(place("dl2"), "cdk");
+  EXPECT_EQ(place("dl3"), "cdk");
   std::filesystem::create_symlink(NativePath(prog / "mine2\\notyet.pdf"), NativePath(prog / "dl4"), ec);
-  EXPECT_EQ(OwnedPlaceOf("dl4"), "");
+  EXPECT_EQ(place("dl4"), "");
 }
 
 TEST(OwnedFolders, TheSweptFoldersAreTheOwnedOnesStandingAsFolders) {

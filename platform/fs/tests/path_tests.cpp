@@ -80,10 +80,10 @@ TEST(ProgramPaths, ResolvedPathsNameTheFolderOnDisk) {
   const std::string cases[] = {
       "gzk",      "./gzk", "gzk/",   "gzk//",        "gzk\\.",       "gzk\\bk\\..",      ".\\gzk",
       "x/../gzk", "link",  "link/.", root + "\\gzk", root + "//gzk", root + "/x/../gzk", root + "\\link"};
-  for (const std::string& typed : cases) EXPECT_EQ(ResolvedPath(typed), gzk) << typed;
-  EXPECT_EQ(ResolvedPath("gzk\\" + Cheng + "\\bk"), gzk + "/" + Cheng + "/bk");  // 5C stays in its name
-  EXPECT_EQ(ResolvedPath(".."), ParentFolder(program));
-  EXPECT_EQ(ResolvedPath("link/bk"), gzk + "/bk");  // not made yet: resolved all the same
+  for (const std::string& typed : cases) EXPECT_EQ(ResolvedPath(typed).Value(), gzk) << typed;
+  EXPECT_EQ(ResolvedPath("gzk\\" + Cheng + "\\bk").Value(), gzk + "/" + Cheng + "/bk");  // 5C stays in its name
+  EXPECT_EQ(ResolvedPath("..").Value(), ParentFolder(program));
+  EXPECT_EQ(ResolvedPath("link/bk").Value(), gzk + "/bk");  // not made yet: resolved all the same
   SetProgramFolder(previous);
   EXPECT_TRUE(DeleteFolder(root));
 }

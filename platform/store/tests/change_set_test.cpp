@@ -309,6 +309,28 @@ TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
   }
 }
 
+// A journal another change made after this one began (standing with
+// something in it when this one first writes its own) is never written
+// over: the change's first step fails saying so, the journal keeps its
+// bytes, and no table is touched.
+TEST_F(ChangeSetTest, AJournalMadeAfterTheChangeBeganIsNeverWrittenOver) {
+  const std::string before = Snapshot();
+  const std::string theirs = "another change's journal";
+  {
+    ChangeSet change;
+    ASSERT_TRUE(change.Begin(m_folder.Path())) << change.LastError();
+    WriteRaw("change.ecs", theirs);
+    Table a;
+    ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+    EXPECT_FALSE(change.Enlist(a));
+    EXPECT_EQ(change.LastError().rfind("修改日志已存在，请重新打开后再保存：", 0), 0u) << change.LastError();
+    EXPECT_TRUE(a.Close());
+  }
+  EXPECT_EQ(ReadRaw("change.ecs"), theirs);
+  std::filesystem::remove(NativeOf("change.ecs"));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A look at the journal or a read of it that the disk refuses is no
 // journal that is not there nor a torn header: the start asks for the
 // roll-back (which looks again), a roll-back refused fails naming the disk

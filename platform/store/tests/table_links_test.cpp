@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
@@ -174,6 +175,35 @@ TEST_F(TableLinksTest, ATableWithASecondNameOutsideIsNeverWrittenInPlace) {
     CloseAllTables();
     EXPECT_EQ(yj::testing::FilesBelow(m_outside), before);
   }
+}
+
+// A table open under one name and opened again under another (a link to
+// its file), the disk refusing the read that tells it is the same file (a
+// look, an open or an fstat): the second open fails naming the disk, never
+// a second state of the table whose writes the first would not see.
+TEST_F(TableLinksTest, ASecondNameWhoseIdentityTheDiskWillNotTellIsNotOpened) {
+  const std::string table = PathOf("unit\\t.edb");
+  MakeTable(table);
+  std::error_code ec;
+  stdfs::create_symlink(NativeOf("unit\\t.edb"), NativeOf("unit\\other.edb"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  Table first;
+  ASSERT_TRUE(first.Open(table));
+  using fs::detail::FileOp;
+  for (const FileOp op : {FileOp::Stat, FileOp::Open, FileOp::Size}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    fs::detail::FailOnceForTesting(op, 1);
+    Table second;
+    const bool opened = second.Open(PathOf("unit\\other.edb"));
+    fs::detail::FailOnceForTesting(op, 0);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(second.LastError().find("磁盘读写错误"), std::string::npos) << second.LastError();
+  }
+  // Told, it is the table open already.
+  Table second;
+  ASSERT_TRUE(second.Open(PathOf("unit\\other.edb")));
+  ASSERT_TRUE(second.Write("名称", Value("乙")));
+  EXPECT_EQ(first.Text("名称"), "乙");
 }
 
 // A linked folder takes no new table, and no table is deleted through it; a
