@@ -60,16 +60,22 @@ std::filesystem::path Normal(const std::filesystem::path& p) {
 }
 
 // The identity of the file at `p`, to find a table open under another name:
-// NotThere where no plain file stands; a look, an open or an fstat the disk
-// refuses is Failed, never a file no table holds.
+// NotThere where nothing stands; an open or an fstat the disk refuses is
+// Failed, never a file no table holds.
 fs::Reading<FileIdentity> IdentityOf(const std::filesystem::path& p) {
-  const fs::Look stands = FileExistsNative(p);
-  if (stands.Failed()) return fs::Reading<FileIdentity>::Refused(stands.Why());
-  if (stands.NotThere()) return fs::Reading<FileIdentity>::Nothing();
   StoreFile f;
   std::string why;
-  if (!f.Open(p, StoreFile::Mode::Read, &why))
-    return fs::Reading<FileIdentity>::Refused("不能查看（" + why + "） " + fs::ShownNativePath(p));
+  {
+    // A file not there is no failure: the reason noted before stays for
+    // its caller's message.
+    const KeptFailure kept;
+    if (!f.Open(p, StoreFile::Mode::Read, &why)) {
+      std::error_code ec;
+      if (std::filesystem::symlink_status(p, ec).type() == std::filesystem::file_type::not_found)
+        return fs::Reading<FileIdentity>::Nothing();
+    }
+  }
+  if (!f.IsOpen()) return fs::Reading<FileIdentity>::Refused("不能查看（" + why + "） " + fs::ShownNativePath(p));
   const fs::Reading<FileIdentity> identity = f.Identity();
   if (identity.Failed())
     return fs::Reading<FileIdentity>::Refused("不能查看（" + identity.Why() + "） " + fs::ShownNativePath(p));
@@ -83,11 +89,10 @@ FoundState FindLocked(Registry& r, const std::filesystem::path& native) {
   for (const auto& w : r.states) {
     if (auto s = w.lock(); s && s->NativePath() == native) return FoundState::Of(s);
   }
-  // Nothing open that the file could be.
-  if (r.states.empty()) return FoundState::Nothing();
   // The same file under another name (a link, another spelling).
   const fs::Reading<FileIdentity> identity = IdentityOf(native);
-  if (identity.Failed()) return FoundState::Refused(identity.Why());
+  // With nothing open, no state can be this file whatever its identity.
+  if (identity.Failed()) return r.states.empty() ? FoundState::Nothing() : FoundState::Refused(identity.Why());
   if (identity.NotThere()) return FoundState::Nothing();
   for (const auto& w : r.states) {
     if (auto s = w.lock(); s && s->Identity() == identity.Value()) return FoundState::Of(s);
@@ -222,7 +227,13 @@ std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, co
   }
   auto state = std::make_shared<TableState>();
   state->m_programPath = shown;
-  if (!state->OpenFiles(native, options, std::nullopt, error, damage)) return nullptr;
+  if (!state->OpenFiles(native, options, std::nullopt, error, damage)) {
+    // The half-opened state's clean-up (its destructor's commit and closes)
+    // keeps the failure's own reason for the caller to say.
+    const KeptFailure kept;
+    state.reset();
+    return nullptr;
+  }
   for (const auto& name : options.indexFiles) {
     if (!state->AttachIndex(name)) {
       if (error) *error = state->m_error;
@@ -287,7 +298,9 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
     if (late.NotThere()) break;
     m_edb.Close();  // another program left a journal just now: settle it
     if (JournalsLeftAlone()) return fail(PendingChangeText);
-    if (attempt == 1) return fail("表文件需要恢复，但恢复失败");
+    // Still there after its recovery: its removal was refused, whose reason
+    // the recovery kept.
+    if (attempt == 1) return fail("表文件需要恢复，但恢复失败（日志文件未能删除：" + SystemErrorText() + "）");
   }
   const fs::Reading<std::uint64_t> sizeRead = m_edb.Size();
   if (sizeRead.Failed()) return fail("无法读取表文件（" + sizeRead.Why() + "）");

@@ -104,7 +104,7 @@ class TableState : public MemoSource {
                                              std::string* error, bool* damage = nullptr);
   // The state open on a native path (under that name or another for the
   // same file), NotThere when none is. Failed when the file's identity
-  // could not be read (a look, an open or an fstat refused): whether it is
+  // could not be read (its open or its fstat refused): whether it is
   // open is not known, and the caller's work fails with it.
   static fs::Reading<std::shared_ptr<TableState>> FindOpen(const std::filesystem::path& native);
 

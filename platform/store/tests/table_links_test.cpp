@@ -178,8 +178,8 @@ TEST_F(TableLinksTest, ATableWithASecondNameOutsideIsNeverWrittenInPlace) {
 }
 
 // A table open under one name and opened again under another (a link to
-// its file), the disk refusing the read that tells it is the same file (a
-// look, an open or an fstat): the second open fails naming the disk, never
+// its file), the disk refusing the read that tells it is the same file (its
+// open or its fstat): the second open fails naming the disk, never
 // a second state of the table whose writes the first would not see.
 TEST_F(TableLinksTest, ASecondNameWhoseIdentityTheDiskWillNotTellIsNotOpened) {
   const std::string table = PathOf("unit\\t.edb");
@@ -190,7 +190,7 @@ TEST_F(TableLinksTest, ASecondNameWhoseIdentityTheDiskWillNotTellIsNotOpened) {
   Table first;
   ASSERT_TRUE(first.Open(table));
   using fs::detail::FileOp;
-  for (const FileOp op : {FileOp::Stat, FileOp::Open, FileOp::Size}) {
+  for (const FileOp op : {FileOp::Open, FileOp::Size}) {
     SCOPED_TRACE(static_cast<int>(op));
     fs::detail::FailOnceForTesting(op, 1);
     Table second;
