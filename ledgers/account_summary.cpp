@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <tuple>
+#include <utility>
 
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
@@ -18,6 +21,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
+#include "shell/books/record_judgement.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/session/password_material.h"
@@ -547,6 +551,31 @@ double CaptionNumber(std::string_view caption) {
   const std::size_t end = text::Find(caption, "号");
   if (caption.size() < 2 || end == std::string_view::npos || end < 2) return 0;
   return text::TextToNumber(caption.substr(2, end - 2));
+}
+
+std::string JudgeSummaryTable(const shell::UnitBooks& books, std::string_view shown) {
+  const shell::RecordJudgement judgement{std::string(shown)};
+  std::set<std::tuple<double, double, double, std::string>> keys;
+  return shell::JudgeTableRecords(
+      books.TablePath(SummaryTableName), books.databasePassword, judgement,
+      [&](const store::Table&, const store::RecordView& r) -> std::string {
+        const SummaryRow row = ReadSummaryRow(r);
+        if (row.year == 0 && row.month == 0) return "";
+        const Result<SummaryBoxes> heading = SummaryHeading(BoxesOfStoredSummary(row));
+        if (!heading) return "：" + heading.error() + "，科目汇总表不会这样保存";
+        if (heading->number.empty()) return "没有汇总号，科目汇总表不会这样保存";
+        if (row.account.empty()) return "没有总账科目，科目汇总表不会这样保存";
+        if (!keys.emplace(row.year, row.month, row.number, row.account).second)
+          return "：" + heading->year + " 年 " + heading->month + " 月汇" + heading->number + "号中科目“" +
+                 row.account + "”重复";
+        for (const auto& [caption, amount] : {std::pair{"借方金额", row.debit}, std::pair{"贷方金额", row.credit}}) {
+          if (const std::string beyond = text::StoredAmountRefusal(caption, {amount}); !beyond.empty())
+            return "的" + beyond;
+          if (text::RoundMoney(amount) != amount)
+            return std::string("的") + caption + " " + text::NumberTextExact(amount) + " 不是到分的金额";
+        }
+        return "";
+      });
 }
 
 }  // namespace yj::ledgers

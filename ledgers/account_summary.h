@@ -208,4 +208,16 @@ SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first);
 // The summary number of a list caption ("汇12号  ..." gives 12).
 double CaptionNumber(std::string_view caption);
 
+// Why the unit's zzk.edb holds a row 保存 and 修改 never write: "<shown> 第 N
+// 行…" naming the first (年 and 月 as the boxes take them, 号 1..
+// MaxSummaryNumber, 从第 and 到第 as SummaryHeading reads them, an account,
+// each (年, 月, 号, 总账科目) once, 借方金额 and 贷方金额 whole cents within
+// the stored-amount bound); "" when every row passes. The blank rows of
+// year 0 older files hold are passed over, as every reader passes them.
+// The figures are not judged against pz.edb: a summary is the operator's
+// dated sheet, which no later voucher change updates (修改 computes it
+// again), so a summary that no longer agrees with the vouchers is one the
+// program itself leaves.
+std::string JudgeSummaryTable(const shell::UnitBooks& books, std::string_view shown);
+
 }  // namespace yj::ledgers

@@ -6,8 +6,10 @@
 #include <set>
 #include <vector>
 
+#include "accounts/chart_judgement.h"
 #include "documents/document_judgement.h"
 #include "documents/document_tables.h"
+#include "ledgers/account_summary.h"
 #include "maintenance/table_layouts.h"
 #include "payroll/payroll_tables.h"
 #include "payroll/wage_judgement.h"
@@ -140,15 +142,29 @@ std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view
   const std::string folder = fs::ParentFolder(relative);
   // A unit's books: hsk\<unit>\<table>.
   if (fs::ParentFolder(folder) == BooksFolderName) {
-    if (name == shell::VoucherTableName) {
-      shell::UnitBooks books;
-      books.folder = fs::ParentFolder(table);
-      books.databasePassword = databasePassword;
-      return vouchers::JudgeVoucherTable(books, shown);
-    }
+    shell::UnitBooks books;
+    books.folder = fs::ParentFolder(table);
+    books.databasePassword = databasePassword;
+    if (name == shell::VoucherTableName) return vouchers::JudgeVoucherTable(books, shown);
+    if (name == shell::GeneralAccountTableName)
+      return accounts::JudgeGeneralAccountTable(table, databasePassword, shown);
+    if (name == shell::DetailAccountTableName) return accounts::JudgeDetailAccountTable(books, shown);
+    if (name == shell::GeneralBalanceTableName) return accounts::JudgeBalanceTable(books, false, shown);
+    if (name == shell::DetailBalanceTableName) return accounts::JudgeBalanceTable(books, true, shown);
+    if (name == shell::SummaryTableName) return ledgers::JudgeSummaryTable(books, shown);
     if (name == shell::ClaimTableName) return travel::JudgeClaimTable(table, databasePassword, shown);
     if (name == reports::ReportTableName) return reports::JudgeReportTable(table, databasePassword, shown);
     return "";
+  }
+  // The default chart a new unit takes: hsk\zzkm.edb and slkm.edb (hsk\pz.edb
+  // only marks the first run done; no one reads its records).
+  if (folder == BooksFolderName && name == shell::GeneralAccountTableName)
+    return accounts::JudgeGeneralAccountTable(table, databasePassword, shown);
+  if (folder == BooksFolderName && name == shell::DetailAccountTableName) {
+    shell::UnitBooks chart;
+    chart.folder = fs::ParentFolder(table);
+    chart.databasePassword = databasePassword;
+    return accounts::JudgeDetailAccountTable(chart, shown);
   }
   if (folder == payroll::PayrollFolderName && name == payroll::WageTableName)
     return payroll::JudgeWageTable(table, databasePassword, shown);

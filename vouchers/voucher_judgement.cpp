@@ -6,7 +6,9 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
+#include "accounts/account_tables.h"
 #include "accounts/chart_check.h"
 #include "accounts/opening_balances.h"
 #include "platform/store/table.h"
@@ -35,6 +37,17 @@ std::string LineRefusal(const VoucherLine& l) {
   if (!text::ReadMonth(month).ok) return "的月份 " + month + " 不在 1 到 12 月之间，凭证窗口不能显示它";
   if (const std::string beyond = text::StoredAmountRefusal("金额", {l.debit, l.credit}); !beyond.empty())
     return "的" + beyond;
+  // The amount cells take two decimals and the save stores what they hold:
+  // a finer amount would be summed while the window shows it rounded.
+  for (const auto& [caption, amount] : {std::pair{"借方金额", l.debit}, std::pair{"贷方金额", l.credit}}) {
+    if (text::RoundMoney(amount) != amount)
+      return std::string("的") + caption + " " + text::NumberTextExact(amount) +
+             " 不是到分的金额：凭证窗口只显示到分，各帐簿却按它计算";
+  }
+  if (l.color != PlainLine && l.color != HeadLine && l.color != MultiColumnLine)
+    return "的颜色“" + l.color + "”不是凭证窗口写的“真”、“假”或“真假”";
+  if (l.direction != accounts::DebitSide && l.direction != accounts::CreditSide)
+    return "的方向“" + l.direction + "”不是凭证窗口写的“真”或“假”";
   if (l.number == 0) {
     if (l.summary != accounts::MergeLineSummary || l.color != PlainLine || l.postingAccount != l.account ||
         l.account.empty())

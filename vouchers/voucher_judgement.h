@@ -8,6 +8,11 @@
 // A line of a voucher (号 1..MaxVoucherNumber, voucher_rules.h):
 // - 年, 月 and 日 as the header boxes take them (1900..9999, 1..12, a day of
 //   that month);
+// - 借方金额 and 贷方金额 whole cents (the amount cells take two decimals;
+//   text::RoundMoney leaves them as they are) within the stored-amount bound;
+//   a line may carry both, and negative ones, as the cells let it;
+// - 颜色 "真", "假" or "真假" and 方向 "真" or "假", the texts the window
+//   writes;
 // - the lines of one 年, 月 and 号 are one voucher: one 日 on every line,
 //   行次 1..n each once (a 行次 twice is two vouchers under one number),
 //   debit and credit equal to the cent within the stored-amount bound;

@@ -1414,6 +1414,7 @@ TEST_F(CraftedExportTest, AnImportRefusesRecordsNoWindowCanShow) {
     l.debit = debit;
     l.credit = credit;
     l.maker = "管理员";
+    l.direction = "真";
     return l;
   };
   // The lines added are the records after the live ones.
@@ -1466,7 +1467,21 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
                        double credit) {
     return Named{{"年", 2024.0},        {"月", month},       {"日", day},          {"号", number},
                  {"行次", row},         {"颜色", "假"},      {"摘要", "付款"},     {"总账科目", account},
-                 {"核算科目", account}, {"借方金额", debit}, {"贷方金额", credit}, {"制单", "管理员"}};
+                 {"核算科目", account}, {"借方金额", debit}, {"贷方金额", credit}, {"方向", "真"},
+                 {"制单", "管理员"}};
+  };
+  // A line with some of its values given again.
+  const auto with = [](Named named, const Named& more) {
+    named.insert(named.end(), more.begin(), more.end());
+    return named;
+  };
+  const auto balance = [](double year, double month, std::string account, std::string detail, double debit,
+                          double credit) {
+    Named named{{"年", year},        {"月", month},        {"总账科目", account},
+                {"借方金额", debit}, {"贷方金额", credit}, {"余额", debit - credit},
+                {"方向", "真"}};
+    if (!detail.empty()) named.push_back({"明细科目", detail});
+    return named;
   };
   const auto claim = [](int number, std::string header) {
     return Named{{"编号", number}, {"日期", store::Value::Date(text::DateSerial({2024, 3, 1}))}, {"表头", header}};
@@ -1477,8 +1492,82 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
   };
   const double march = text::DateSerial({2024, 3, 1});
   const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
-                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb";
+                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb", balances = "hsk\\1001\\bb.edb",
+                    detailBalances = "hsk\\1001\\mxbb.edb", chart = "hsk\\1001\\zzkm.edb",
+                    defaultChart = "hsk\\zzkm.edb", details = "hsk\\1001\\slkm.edb", summaries = "hsk\\1001\\zzk.edb";
   return {
+      {"an amount finer than a cent",
+       pz,
+       {line(3, 1, 901, 1, "现金", 100.004, 0), line(3, 1, 901, 2, "现金", 0, 100.004)},
+       false,
+       1,
+       "借方金额 100.004 不是到分的金额"},
+      {"a colour the window never writes",
+       pz,
+       {with(line(3, 1, 901, 1, "现金", 5, 0), {{"颜色", "0"}}), line(3, 1, 901, 2, "现金", 0, 5)},
+       false,
+       1,
+       "颜色“0”"},
+      {"a side the window never writes",
+       pz,
+       {line(3, 1, 901, 1, "现金", 5, 0), with(line(3, 1, 901, 2, "现金", 0, 5), {{"方向", "1"}})},
+       false,
+       2,
+       "方向“1”"},
+      {"an opening balance of month 13", balances, {balance(2020, 13, "现金", "", 5, 0)}, false, 1, "月份 13"},
+      {"an opening balance on day 40",
+       balances,
+       {with(balance(2020, 12, "现金", "", 5, 0), {{"日", 40.0}})},
+       false,
+       1,
+       "的日 40"},
+      {"an opening balance on an account the chart lacks",
+       balances,
+       {balance(2020, 12, "不存在的科目", "", 5, 0)},
+       false,
+       1,
+       "科目表中没有总账科目“不存在的科目”"},
+      {"an opening balance twice",
+       balances,
+       {balance(2020, 12, "现金", "", 5, 0), balance(2020, 12, "现金", "", 7, 0)},
+       false,
+       2,
+       "重复"},
+      {"an opening balance finer than a cent",
+       balances,
+       {balance(2020, 12, "现金", "", 100.004, 0)},
+       false,
+       1,
+       "不是到分的金额"},
+      {"an opening detail the chart lacks",
+       detailBalances,
+       {balance(2020, 12, "应收账款", "鬼公司", 5, 0)},
+       false,
+       1,
+       "下没有明细科目“鬼公司”"},
+      {"two accounts of one code", chart, {{{"总账科目", "新科目"}}}, true, 1, "重复"},
+      {"an account without name", chart, {{{"总账科目", ""}, {"编号", ""}}}, true, 1, "请填写科目名称"},
+      {"an account twice", chart, {{{"编号", ""}}}, true, 1, "科目名称"},
+      {"two accounts of one code in the default chart", defaultChart, {{{"总账科目", "新科目"}}}, true, 1, "重复"},
+      {"a detail under an account the chart lacks",
+       details,
+       {{{"总账科目", "不存在的科目"}, {"明细科目", "甲"}, {"方向", "真"}}},
+       false,
+       1,
+       "科目表中没有总账科目“不存在的科目”"},
+      {"a summary's account twice", summaries, {{}}, true, 1, "重复"},
+      {"a summary figure finer than a cent",
+       summaries,
+       {{{"号", 777}, {"借方金额", 100.004}}},
+       true,
+       1,
+       "借方金额 100.004 不是到分的金额"},
+      {"a detail opening past the bound",
+       details,
+       {{{"总账科目", "现金"}, {"明细科目", "甲"}, {"方向", "真"}, {"期初金额", 1e15}}},
+       false,
+       1,
+       "金额超出范围"},
       {"a line of number 0 besides the merge lines", pz, {line(3, 1, 0, 1, "现金", 100, 0)}, false, 1, "凭证号是 0"},
       {"day 32",
        pz,
@@ -1528,7 +1617,8 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
          {"颜色", "假"},
          {"核算科目", "现金"},
          {"明细科目", "没有的明细"},
-         {"贷方金额", 5.0}}},
+         {"贷方金额", 5.0},
+         {"方向", "真"}}},
        false,
        2,
        "下没有明细科目“没有的明细”"},

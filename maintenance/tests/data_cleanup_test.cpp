@@ -1112,7 +1112,8 @@ class OlderStoreTest : public BlankDatabaseDiskFailureTest {
       // A line as a voucher holds it (a blank record is none: the demo
       // database's put-back would refuse the store holding it).
       store::Table pz = Open("hsk\\1001\\pz.edb");
-      ASSERT_TRUE(pz.AddRecord({2024.0, 1.0, 1.0, 1, 1}) && pz.Close()) << pz.LastError();
+      ASSERT_TRUE(pz.AddRecord({2024.0, 1.0, 1.0, 1, 1, "假"}) && pz.Write("方向", "真") && pz.Close())
+          << pz.LastError();
     }
     store::CloseAllTables();
     m_kept = fs::ReadFile(Path("qlk\\hsk\\1001\\pz.edb")).value_or("");
