@@ -1056,6 +1056,21 @@ TEST_F(CraftedExportTest, AnOperatorTableOrGroupTreeWithoutOneReadingIsRefusedBy
        "分组表 ztfl.edb 第 1 项和第 3 项是同一分组“管理员”"},
       {"a group twice in the tree, by the operator who keeps the live operators", GroupTree({"管理员", Mover, Mover}),
        false, Mover, "分组表 ztfl.edb 第 2 项和第 3 项是同一分组“转移”"},
+      // Names and units 单位权限 never writes, shown as another one is.
+      {"a group named with a trailing blank beside 管理员", adds("管理员 ", "ghost", false), false, "管理员",
+       "pswd.edb 第 3 行分组“管理员 ”的名称“管理员 ”前后有空格"},
+      {"an operator named with a trailing blank", adds("影子", administrators + " ", false), false, "管理员",
+       "pswd.edb 第 3 行分组“影子”中操作员“" + administrators + " ”的姓名前后有空格"},
+      {"an operator named in full-width letters", adds("影子", "ＹＹＹ", false), false, "管理员",
+       "pswd.edb 第 3 行分组“影子”中操作员“ＹＹＹ”的姓名前后有空格或含全角字母、数字"},
+      {"a node of the tree named with a trailing blank", GroupTree({"管理员", Mover, "管理员 "}), false, "管理员",
+       "分组表 ztfl.edb 第 3 项分组“管理员 ”的名称前后有空格"},
+      {"a unit twice in an operator's list",
+       EveryGroup([](shell::OperatorGroupRecord& g) { g.unitEntries.front() += "&" + g.unitEntries.front(); }), false,
+       "管理员", "pswd.edb 第 1 行分组“管理员”中操作员“" + administrators + "”的可核算单位"},
+      {"a unit the archive's unit table lacks",
+       EveryGroup([](shell::OperatorGroupRecord& g) { g.unitEntries.front() += "&鬼公司!9999"; }), false, "管理员",
+       "第 1 行分组“管理员”中操作员“" + administrators + "”的可核算单位“鬼公司”（9999）不在核算单位表"},
   };
   for (const Case& c : cases) {
     for (const bool restore : {false, true}) {
@@ -1446,7 +1461,7 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
   };
   const double march = text::DateSerial({2024, 3, 1});
   const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
-                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb";
+                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb", wageSets = "gzk\\gzzt.edb";
   return {
       {"a line of number 0 besides the merge lines", pz, {line(3, 1, 0, 1, "现金", 100, 0)}, false, 1, "凭证号是 0"},
       {"day 32",
@@ -1544,6 +1559,30 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
       {"a report name twice", reportList, {{{"名称", "利润表"}}}, false, 1, "重复"},
       {"a report without name", reportList, {{{"名称", ""}}}, false, 1, "请输入报表名称"},
       {"an employee without number", roster, {{{"姓名", "张三"}}}, false, 1, "没有档案编号"},
+      {"a wage set naming an employee number twice",
+       wageSets,
+       {{{"帐套", "新帐套"}, {"姓名", "张伟!张伟"}, {"编号", "10000!10000"}, {"加方", "基本工资"}}},
+       false,
+       1,
+       "的职工“张伟”的编号 10000 重复"},
+      {"a wage set with an employee of no number",
+       wageSets,
+       {{{"帐套", "新帐套"}, {"姓名", "张伟!李娜"}, {"编号", "10000! "}, {"加方", "基本工资"}}},
+       false,
+       1,
+       "的职工“李娜”没有编号"},
+      {"a wage set named as another",
+       wageSets,
+       {{{"帐套", "新帐套"}}, {{"帐套", " 新帐套"}}},
+       false,
+       2,
+       "又是帐套“新帐套”"},
+      {"a wage set with an item twice",
+       wageSets,
+       {{{"帐套", "新帐套"}, {"加方", "奖金"}, {"减方", "奖金"}}},
+       false,
+       1,
+       "有两个栏目“奖金”"},
       {"an employee number twice",
        roster,
        {{{"档案编号", "007"}}, {{"档案编号", "007"}}},
