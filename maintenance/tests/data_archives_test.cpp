@@ -1734,7 +1734,8 @@ TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
 // right: never "导入成功" with the live operator table, its memo or the
 // folder's identity gone or replaced (a look at the live cdk folder or at
 // cdk\pswd.edb taken for "not there" did both). Refused, it changes
-// nothing; taken (a look whose failure changes nothing), it keeps the three
+// nothing (after the next start, when it says that start puts the data
+// back); taken (a look whose failure changes nothing), it keeps the three
 // as they were and says the operator table stayed.
 TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdentity) {
   const std::string archive = Craft(EveryGroup([](shell::OperatorGroupRecord& g) {
@@ -1752,6 +1753,15 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
       EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
       EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
+      // Every look refused to the end leaves the put-back to the next start,
+      // which the refusal says.
+      if (outcome.message.find("下次启动时将放回原处") != std::string::npos) {
+        const shell::Outcome start = shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders());
+        EXPECT_TRUE(start.ok) << start.message;
+        store::CloseAllTables();
+        ASSERT_EQ(Data(), before) << outcome.message;
+        return;
+      }
       ASSERT_EQ(after, before) << outcome.message;
       return;
     }
