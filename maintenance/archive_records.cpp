@@ -133,6 +133,33 @@ std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const 
   return "";
 }
 
+std::string UnitsOutsideUnitTableRefusal(const std::string& operatorTable, const std::string& unitTable,
+                                         const shell::PasswordEntry& databasePassword) {
+  std::int64_t damaged = 0;
+  const shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
+  if (!units) return units.error();
+  // A record passed over may be the unit a list names.
+  if (damaged > 0) return shell::DamagedRecordsText(unitTable, damaged, "不能确认操作员的可核算单位");
+  std::set<std::string> codes;
+  for (const shell::AccountingUnit& unit : *units) codes.insert(unit.CodeText());
+  std::int64_t damagedGroups = 0;
+  const shell::OperatorGroups groups = shell::ReadOperatorGroupTable(operatorTable, databasePassword, damagedGroups);
+  if (!groups) return groups.error();
+  for (const shell::OperatorGroupRecord& group : *groups) {
+    for (std::size_t i = 0; i < group.members.size(); ++i) {
+      for (const shell::UnitRef& unit : shell::ParseMemberUnits(group.unitEntries[i])) {
+        if (codes.count(shell::MemberUnitCodeText(unit)) > 0) continue;
+        return "操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) + " 第 " +
+               text::IntToText(group.recordNumber) + " 行分组“" + shell::GroupDisplayText(group.groupPath) +
+               "”中操作员“" + group.members[i] + "”的可核算单位“" + unit.name + "”（" + unit.code +
+               "）不在核算单位表 " + fs::ShownPath(shell::RelativeTablePath(shell::UnitTable)) +
+               " 中，登录窗口会列出一个没有的单位";
+      }
+    }
+  }
+  return "";
+}
+
 std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view path,
                                  const shell::PasswordEntry& databasePassword) {
   const std::string relative = fs::ToProgramSeparators(relativePath);
@@ -168,6 +195,8 @@ std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view
   }
   if (folder == payroll::PayrollFolderName && name == payroll::WageTableName)
     return payroll::JudgeWageTable(table, databasePassword, shown);
+  if (folder == payroll::PayrollFolderName && name == payroll::WageSetTableName)
+    return payroll::JudgeWageSetTable(table, databasePassword, shown);
   if (relative == fs::ToProgramSeparators(shell::RelativeTablePath(shell::RosterTable)))
     return personnel::JudgeRosterTable(table, databasePassword, shown);
   if (folder == documents::DocumentsFolderName && name.size() > documents::YearDocumentTableSuffix.size() &&

@@ -47,4 +47,13 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
 std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const std::string& unitTable,
                                         const shell::PasswordEntry& databasePassword);
 
+// Why the operator table at `operatorTable` lists, in a member's units, a
+// unit that the unit table at `unitTable` does not hold by its code: 单位权限
+// takes its units from the unit table, and 设置核算单位 takes a deleted unit
+// out of every list, so no window leaves one there, and the login would
+// list it. Named by the record, the group, the member and the unit. "" when
+// every unit listed is held; a table that does not read is said.
+std::string UnitsOutsideUnitTableRefusal(const std::string& operatorTable, const std::string& unitTable,
+                                         const shell::PasswordEntry& databasePassword);
+
 }  // namespace yj::maintenance

@@ -558,6 +558,10 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
           !why.empty())
         return "不能在操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
                " 中改用核算单位的新名称（" + why + "）";
+      //  and lists no unit that table lacks.
+      if (std::string why = UnitsOutsideUnitTableRefusal(operatorFiles.front(), stagedUnits, request.databasePassword);
+          !why.empty())
+        return why;
     }
   }
   //    Every operator of the table as it will stand sits in a group that

@@ -9,6 +9,7 @@
 #include "payroll/wage_save.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/record_judgement.h"
@@ -113,6 +114,44 @@ std::string JudgeWageTable(const std::string& path, const shell::PasswordEntry& 
         totals.net = totals.earned - totals.deducted;
         if (std::string beyond = WageFiguresRefusal(header, data, StoredEarningCount(split), totals); !beyond.empty())
           return "（" + which + "）的" + beyond;
+        return std::string();
+      });
+}
+
+std::string JudgeWageSetTable(const std::string& path, const shell::PasswordEntry& databasePassword,
+                              std::string_view shown) {
+  using namespace set_field;
+  std::set<std::string> names;  // as keys
+  return shell::JudgeTableRecords(
+      path, databasePassword, {std::string(shown)}, [&](const store::Table&, const store::RecordView& r) {
+        const std::string name = r.Text(Name);
+        const std::string key = text::NormalizeKeyText(name);
+        if (key.empty()) return std::string("的帐套名称是空的，帐套设计不能显示它");
+        if (!names.insert(key).second) return "又是帐套“" + key + "”：帐套设计和工资管理分不出同名的帐套";
+        const std::string which = "（帐套“" + name + "”）";
+        const std::vector<std::string> employees = text::SplitText(r.Text(Employees), "!");
+        const std::vector<std::string> numbers = text::SplitText(r.Text(Numbers), "!");
+        if (numbers.size() != employees.size())
+          return which + "有 " + text::IntToText(static_cast<std::int64_t>(employees.size())) + " 名职工、" +
+                 text::IntToText(static_cast<std::int64_t>(numbers.size())) + " 个编号，职工与编号对不上";
+        std::set<std::string> held;  // 档案编号 -> once
+        for (std::size_t i = 0; i < employees.size(); ++i) {
+          if (text::Trim(employees[i]).empty())
+            return which + "的第 " + text::IntToText(static_cast<std::int64_t>(i + 1)) + " 名职工没有姓名";
+          const std::string number = text::Trim(numbers[i]);
+          if (number.empty()) return which + "的职工“" + employees[i] + "”没有编号";
+          if (!held.insert(number).second)
+            return which + "的职工“" + employees[i] + "”的编号 " + number +
+                   " 重复：帐套按编号选用职工，每个编号只有一名";
+        }
+        // Each item once: a month's cells count under the item of their title.
+        std::set<std::string> items;
+        for (const char* side : {Earnings, Deductions}) {
+          for (const std::string& item : text::SplitText(r.Text(side), "!")) {
+            if (text::Trim(item).empty()) return which + "有名称是空的栏目";
+            if (!items.insert(item).second) return which + "有两个栏目“" + item + "”：工资统计会把两栏的数值算在一起";
+          }
+        }
         return std::string();
       });
 }

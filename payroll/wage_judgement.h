@@ -43,4 +43,16 @@ std::string WageFiguresRefusal(std::string_view header, std::string_view data, i
 std::string JudgeWageTable(const std::string& path, const shell::PasswordEntry& databasePassword,
                            std::string_view shown);
 
+// The one judgement of what a record of gzzt.edb must be, as 帐套设计 and
+// 工资管理 show and save it, asked of every record a route puts in place:
+// - 帐套 not blank, and no two sets of one name (compared as keys, as the
+//   window compares them): 工资管理 finds a set's months by its name;
+// - one 编号 for each employee of 姓名, none blank and none twice (the set
+//   chooses its employees from the roster by number), no blank name;
+// - no blank item, and no item twice among 加方 and 减方 (a month's cells
+//   count under the item of their title).
+// "<shown> 第 N 行…"; "" when every record passes.
+std::string JudgeWageSetTable(const std::string& path, const shell::PasswordEntry& databasePassword,
+                              std::string_view shown);
+
 }  // namespace yj::payroll

@@ -1087,6 +1087,21 @@ TEST_F(CraftedExportTest, AnOperatorTableOrGroupTreeWithoutOneReadingIsRefusedBy
        "分组表 ztfl.edb 第 1 项和第 3 项是同一分组“管理员”"},
       {"a group twice in the tree, by the operator who keeps the live operators", GroupTree({"管理员", Mover, Mover}),
        false, Mover, "分组表 ztfl.edb 第 2 项和第 3 项是同一分组“转移”"},
+      // Names and units 单位权限 never writes, shown as another one is.
+      {"a group named with a trailing blank beside 管理员", adds("管理员 ", "ghost", false), false, "管理员",
+       "pswd.edb 第 3 行分组“管理员 ”的名称“管理员 ”前后有空格"},
+      {"an operator named with a trailing blank", adds("影子", administrators + " ", false), false, "管理员",
+       "pswd.edb 第 3 行分组“影子”中操作员“" + administrators + " ”的姓名前后有空格"},
+      {"an operator named in full-width letters", adds("影子", "ＹＹＹ", false), false, "管理员",
+       "pswd.edb 第 3 行分组“影子”中操作员“ＹＹＹ”的姓名前后有空格或含全角字母、数字"},
+      {"a node of the tree named with a trailing blank", GroupTree({"管理员", Mover, "管理员 "}), false, "管理员",
+       "分组表 ztfl.edb 第 3 项分组“管理员 ”的名称前后有空格"},
+      {"a unit twice in an operator's list",
+       EveryGroup([](shell::OperatorGroupRecord& g) { g.unitEntries.front() += "&" + g.unitEntries.front(); }), false,
+       "管理员", "pswd.edb 第 1 行分组“管理员”中操作员“" + administrators + "”的可核算单位"},
+      {"a unit the archive's unit table lacks",
+       EveryGroup([](shell::OperatorGroupRecord& g) { g.unitEntries.front() += "&鬼公司!9999"; }), false, "管理员",
+       "第 1 行分组“管理员”中操作员“" + administrators + "”的可核算单位“鬼公司”（9999）不在核算单位表"},
   };
   for (const Case& c : cases) {
     for (const bool restore : {false, true}) {
@@ -1494,7 +1509,8 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
   const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
                     reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb", balances = "hsk\\1001\\bb.edb",
                     detailBalances = "hsk\\1001\\mxbb.edb", chart = "hsk\\1001\\zzkm.edb",
-                    defaultChart = "hsk\\zzkm.edb", details = "hsk\\1001\\slkm.edb", summaries = "hsk\\1001\\zzk.edb";
+                    defaultChart = "hsk\\zzkm.edb", details = "hsk\\1001\\slkm.edb", summaries = "hsk\\1001\\zzk.edb",
+                    wageSets = "gzk\\gzzt.edb";
   return {
       {"an amount finer than a cent",
        pz,
@@ -1671,6 +1687,30 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
       {"a report name twice", reportList, {{{"名称", "利润表"}}}, false, 1, "重复"},
       {"a report without name", reportList, {{{"名称", ""}}}, false, 1, "请输入报表名称"},
       {"an employee without number", roster, {{{"姓名", "张三"}}}, false, 1, "没有档案编号"},
+      {"a wage set naming an employee number twice",
+       wageSets,
+       {{{"帐套", "新帐套"}, {"姓名", "张伟!张伟"}, {"编号", "10000!10000"}, {"加方", "基本工资"}}},
+       false,
+       1,
+       "的职工“张伟”的编号 10000 重复"},
+      {"a wage set with an employee of no number",
+       wageSets,
+       {{{"帐套", "新帐套"}, {"姓名", "张伟!李娜"}, {"编号", "10000! "}, {"加方", "基本工资"}}},
+       false,
+       1,
+       "的职工“李娜”没有编号"},
+      {"a wage set named as another",
+       wageSets,
+       {{{"帐套", "新帐套"}}, {{"帐套", " 新帐套"}}},
+       false,
+       2,
+       "又是帐套“新帐套”"},
+      {"a wage set with an item twice",
+       wageSets,
+       {{{"帐套", "新帐套"}, {"加方", "奖金"}, {"减方", "奖金"}}},
+       false,
+       1,
+       "有两个栏目“奖金”"},
       {"an employee number twice",
        roster,
        {{{"档案编号", "007"}}, {{"档案编号", "007"}}},
@@ -1822,7 +1862,8 @@ TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
 // right: never "导入成功" with the live operator table, its memo or the
 // folder's identity gone or replaced (a look at the live cdk folder or at
 // cdk\pswd.edb taken for "not there" did both). Refused, it changes
-// nothing; taken (a look whose failure changes nothing), it keeps the three
+// nothing (after the next start, when it says that start puts the data
+// back); taken (a look whose failure changes nothing), it keeps the three
 // as they were and says the operator table stayed.
 TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdentity) {
   const std::string archive = Craft(EveryGroup([](shell::OperatorGroupRecord& g) {
@@ -1840,6 +1881,15 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
       EXPECT_EQ(outcome.message.rfind("导入失败：", 0), 0u) << outcome.message;
       EXPECT_EQ(outcome.message.find("（）"), std::string::npos) << outcome.message;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
+      // Every look refused to the end leaves the put-back to the next start,
+      // which the refusal says.
+      if (outcome.message.find("下次启动时将放回原处") != std::string::npos) {
+        const shell::Outcome start = shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders());
+        EXPECT_TRUE(start.ok) << start.message;
+        store::CloseAllTables();
+        ASSERT_EQ(Data(), before) << outcome.message;
+        return;
+      }
       ASSERT_EQ(after, before) << outcome.message;
       return;
     }

@@ -41,8 +41,12 @@ std::string NormalizeKeyText(std::string_view text) {
       ++i;
     }
   }
-  // Outer blanks: ASCII blank and tab, and the full-width space A1 A1, which
-  // only ever starts at a character boundary the walk above kept.
+  return TrimKeyBlanks(out);
+}
+
+std::string TrimKeyBlanks(std::string_view out) {
+  // Outer blanks: ASCII blank and tab, and the full-width space A1 A1,
+  // looked for at character boundaries only (a trail byte is never one).
   auto blankAt = [&](std::size_t at, std::size_t& width) {
     if (out[at] == ' ' || out[at] == '\t') return width = 1, true;
     if (at + 1 < out.size() && static_cast<unsigned char>(out[at]) == 0xA1 &&
@@ -60,7 +64,7 @@ std::string NormalizeKeyText(std::string_view text) {
     if (!blankAt(at, width)) end = at + step;
     at += step;
   }
-  return out.substr(start, end - start);
+  return std::string(out.substr(start, end - start));
 }
 
 }  // namespace yj::text

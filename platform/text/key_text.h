@@ -16,5 +16,8 @@
 namespace yj::text {
 
 std::string NormalizeKeyText(std::string_view text);
+// `text` without its outer blanks (ASCII blank and tab, the full-width
+// space), every other character as it stands.
+std::string TrimKeyBlanks(std::string_view text);
 
 }  // namespace yj::text

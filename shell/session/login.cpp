@@ -11,6 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_text.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/table_access.h"
@@ -104,6 +105,11 @@ std::string GroupTreeDisagreement(const TreeNodes& nodes, std::string_view table
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i].title.empty()) continue;
     const std::string path = GetTreeNodePath(nodes, int(i));
+    // The 名称 box stores a name without outer blanks: "管理员 " would show
+    // as 管理员 does.
+    if (text::TrimKeyBlanks(nodes[i].title) != nodes[i].title)
+      return std::string(tableName) + " 第 " + std::to_string(i + 1) + " 项分组“" + nodes[i].title +
+             "”的名称前后有空格，单位权限不这样保存它，列出时与没有空格的分组看起来相同";
     const auto [first, added] = seen.emplace(path, i);
     if (!added)
       return std::string(tableName) + " 第 " + std::to_string(first->second + 1) + " 项和第 " + std::to_string(i + 1) +

@@ -97,7 +97,9 @@ std::set<std::string> ShownGroupPaths(const TreeNodes& nodes);
 
 // Why the group tree `nodes` (of table `tableName`) makes no one reading: a
 // group standing twice, two nodes of one path ("ztfl.edb 第 2 项和第 4 项
-// 是同一分组“管理员”，一个分组只能列出一次"); "" when none does.
+// 是同一分组“管理员”，一个分组只能列出一次"), or a node whose name has outer
+// blanks, which the 名称 box never stores and which would show as the name
+// without them; "" when none does.
 std::string GroupTreeDisagreement(const TreeNodes& nodes, std::string_view tableName);
 
 // The one reading of the group tree ztfl.edb at `treePath`, which the

@@ -2,12 +2,14 @@
 #include "shell/session/operator_groups.h"
 
 #include <map>
+#include <set>
 
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
@@ -78,11 +80,45 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
   return ReadOperatorGroupTable(operatorDbPath, databasePassword, damagedRecords, disagreeing);
 }
 
+namespace {
+
+// Why one record holds a name or a unit list 单位权限 never writes: a group
+// (a name of its path) with outer blanks, which the group tree's 名称 box
+// leaves out; a member's name other than the 姓名 box stores it (outer
+// blanks, full-width letters and digits: NormalizeKeyText; a control
+// character, a name beyond the box's width); a unit twice in a member's list. Each would show in the login's lists, the
+// status bar and 单位权限 as another name or unit does. "" when there is none.
+std::string RecordShapeRefusal(const OperatorGroupRecord& group) {
+  const std::string shown = "分组“" + GroupDisplayText(group.groupPath) + "”";
+  for (const std::string& title : text::SplitText(group.groupPath, "|"))
+    if (text::TrimKeyBlanks(title) != title)
+      return shown + "的名称“" + title + "”前后有空格，单位权限不这样保存它，列出时与没有空格的分组看起来相同";
+  for (std::size_t i = 0; i < group.members.size(); ++i) {
+    const std::string& member = group.members[i];
+    if (text::RemoveSpaces(member).empty()) continue;
+    if (const std::string stored = text::NormalizeKeyText(member); stored != member)
+      return shown + "中操作员“" + member + "”的姓名前后有空格或含全角字母、数字，单位权限的姓名栏会把它存为“" +
+             stored + "”，列出时与之看起来相同";
+    // The rest of the box's rule: no control character, within its width.
+    if (const text::FieldReading read = text::ReadField(OperatorNameField(), member); !read.ok)
+      return shown + "中操作员“" + member + "”的姓名单位权限不会这样保存（" + read.error + "）";
+    std::set<std::string> codes;
+    for (const UnitRef& unit : ParseMemberUnits(i < group.unitEntries.size() ? group.unitEntries[i] : ""))
+      if (!codes.insert(MemberUnitCodeText(unit)).second)
+        return shown + "中操作员“" + member + "”的可核算单位“" + unit.name + "”（" + unit.code +
+               "）列出了两次，单位权限不这样保存，登录窗口会把它列出两次";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string OperatorTableDisagreement(const std::vector<OperatorGroupRecord>& groups, std::string_view tableName) {
   const std::string table(tableName);
   const auto row = [](std::int64_t record) { return "第 " + std::to_string(record) + " 行"; };
   std::map<std::string, std::int64_t> groupRecords;  // 分组 -> its record
   for (const OperatorGroupRecord& group : groups) {
+    if (std::string why = RecordShapeRefusal(group); !why.empty()) return table + " " + row(group.recordNumber) + why;
     const auto [first, added] = groupRecords.emplace(group.groupPath, group.recordNumber);
     if (!added)
       return table + " " + row(group.recordNumber) + "又是分组“" + GroupDisplayText(group.groupPath) + "”的记录（" +

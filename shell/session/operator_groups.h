@@ -63,7 +63,13 @@ struct OperatorGroupRecord {
 // A table this reading cannot make whole fails too, naming the record
 // (OperatorTableDisagreement): two records of one 分组 (whose rights and
 // whose members would then depend on which one a route took), or a member
-// named twice, in one group or in two (whose password and rights would).
+// named twice, in one group or in two (whose password and rights would);
+// or a record holding what 单位权限 never writes and what would show as
+// another name does: a group name with outer blanks ("管理员 " beside
+// 管理员), a member's name other than the 姓名 box stores it ("yyy " or
+// "ＹＹＹ" beside yyy: the box drops outer blanks and keeps full-width
+// letters and digits half-width; letters of another case are another name
+// and show as one), a unit twice in a member's list.
 // Nobody logs in by such a table, no window works on it, and no archive
 // puts one in place.
 using OperatorGroups = Result<std::vector<OperatorGroupRecord>>;

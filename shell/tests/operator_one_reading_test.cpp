@@ -1,6 +1,7 @@
 // The operator table and the group tree read one way by every route: a table
 // that one reading cannot make whole (a group's second record, a member
-// twice, a group twice in the tree) is listed by no login, logs nobody in,
+// twice, a group twice in the tree, a name or a unit 单位权限 never writes)
+// is listed by no login, logs nobody in,
 // grants no right, and 单位权限 does not open on it; and 单位权限's save
 // keeps what its grid shows when the stored list stops reading, or a second
 // record of its group appears, while it is open.
@@ -97,6 +98,29 @@ TEST_F(OperatorOneReadingTest, ATableWithoutOneReadingIsReadByNoRoute) {
        {Administrators(), Accountants()},
        {"管理员", "财务", "管理员"},
        "分组表 ztfl.edb 第 1 项和第 3 项是同一分组“管理员”"},
+      // Names and units 单位权限 never writes, which would show as another
+      // does: a group or a node with outer blanks, a member's name other
+      // than the 姓名 box stores it, a unit twice in a member's list.
+      {"a group named with a trailing blank beside 管理员",
+       {Administrators(), Accountants(), {"管理员 ", {"ghost"}, {"907"}, {"总部!1001"}, "管理员权", "1"}},
+       {},
+       "pswd.edb 第 3 行分组“管理员 ”的名称“管理员 ”前后有空格"},
+      {"a member named with a trailing blank",
+       {Administrators(), {"财务", {"甲", "yyy "}, {"abc", "111"}, {"总部!1001", "总部!1001"}}},
+       {},
+       "pswd.edb 第 2 行分组“财务”中操作员“yyy ”的姓名前后有空格或含全角字母、数字，单位权限的姓名栏会把它存为“yyy”"},
+      {"a member named in full-width letters",
+       {Administrators(), {"财务", {"甲", "ＹＹＹ"}, {"abc", "111"}, {"总部!1001", "总部!1001"}}},
+       {},
+       "pswd.edb 第 2 行分组“财务”中操作员“ＹＹＹ”的姓名前后有空格或含全角字母、数字，单位权限的姓名栏会把它存为“YYY”"},
+      {"a unit twice in a member's list",
+       {{"管理员", {"yyy"}, {"907"}, {"总部!1001&总部!1001"}}, Accountants()},
+       {},
+       "pswd.edb 第 1 行分组“管理员”中操作员“yyy”的可核算单位“总部”（1001）列出了两次"},
+      {"a node of the tree named with a trailing blank",
+       {Administrators(), Accountants()},
+       {"管理员", "财务", "管理员 "},
+       "分组表 ztfl.edb 第 3 项分组“管理员 ”的名称前后有空格"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

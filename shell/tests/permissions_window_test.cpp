@@ -623,7 +623,8 @@ TEST_F(PermissionsWindowTest, TheClassificationWindowClosesByEscOrItsButtonAskin
 
 TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions) {
   const std::string path = m_folder / "cdk\\ztfl.edb";
-  script.Reply(Input("出纳")).Reply(Answer(win::DialogCancelled)).Reply(Answer(1)).Reply(Answer(1));
+  // (The name typed with outer blanks, which go: "出纳 " would show as 出纳.)
+  script.Reply(Input(" 出纳　")).Reply(Answer(win::DialogCancelled)).Reply(Answer(1)).Reply(Answer(1));
   {
     ClassificationWindow c(path, Db(), "登录权限分组");
     ASSERT_EQ(c.Nodes().size(), 3u);

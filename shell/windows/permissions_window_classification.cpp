@@ -9,6 +9,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/win/messages.h"
 #include "shell/session/operator_groups.h"
 #include "shell/windows/control_table.h"
@@ -158,26 +159,29 @@ void ClassificationWindow::RenameCurrent() {
   TreeNodeRecord& node = m_shown.nodes[std::size_t(current)];
   const forms::InputResult input = forms::InputBox(Form().Handle(), "请输入名称", "分类名称", node.title);
   if (!input.ok) return;
+  // Outer blanks go, as the name boxes drop them: "管理员 " would show as
+  // 管理员 does, and the operator table keeps no such name.
+  const std::string name = text::TrimKeyBlanks(input.text);
   // A group is known by its name: an empty one would key nobody's records.
-  if (text::RemoveSpaces(input.text).empty()) {
+  if (text::RemoveSpaces(name).empty()) {
     forms::MessageBox(Form().Handle(), "名称不能为空", "分类设置", ErrorFlags);
     return;
   }
-  if (Outcome check = ValidateListText(input.text, "名称"); !check) {
+  if (Outcome check = ValidateListText(name, "名称"); !check) {
     forms::MessageBox(Form().Handle(), check.message, "分类设置", ErrorFlags);
     return;
   }
   // A sibling's name would make this node that sibling's namesake, and the
   // records of its path the records of both.
   TreeNodes renamed = m_shown.nodes;
-  renamed[std::size_t(current)].title = input.text;
+  renamed[std::size_t(current)].title = name;
   if (NodeOfTheSamePath(renamed, current) >= 0) {
-    forms::MessageBox(Form().Handle(), "同级已有“" + input.text + "”，请换一个名称", "分类设置", ErrorFlags);
+    forms::MessageBox(Form().Handle(), "同级已有“" + name + "”，请换一个名称", "分类设置", ErrorFlags);
     return;
   }
-  if (node.title != input.text) m_edited = true;
-  node.title = input.text;
-  m_tree->SetNodeText(m_shown.items[std::size_t(current)], input.text);
+  if (node.title != name) m_edited = true;
+  node.title = name;
+  m_tree->SetNodeText(m_shown.items[std::size_t(current)], name);
 }
 
 void ClassificationWindow::DeleteClicked() {
