@@ -27,7 +27,7 @@ maintenance::MaintenanceContext SampleContext(const RenderFolder& folder) {
   maintenance::MaintenanceContext context;
   context.passwords = folder.Passwords();
   context.mainCaption = std::string(shell::ProgramTitle) + std::string(shell::ProgramVersion);
-  context.unitCode = maintenance::SampleUnitCode;
+  context.session.unitCode = maintenance::SampleUnitCode;
   return context;
 }
 
