@@ -210,8 +210,10 @@ Result<ChartPartners> ChartPartnerAccounts(const shell::UnitBooks& books, std::s
   const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
     const std::string name = r.Text(account), coded = code > 0 ? r.Text(code) : std::string();
     for (std::size_t i = 0; i < std::size(PartnerAccountCodes); ++i) {
-      if (coded == PartnerAccountCodes[i]) claims[i].push_back({name, true});
-      else if (coded.empty() && name == PartnerAccounts[i]) claims[i].push_back({name, false});
+      if (coded == PartnerAccountCodes[i])
+        claims[i].push_back({name, true});
+      else if (coded.empty() && name == PartnerAccounts[i])
+        claims[i].push_back({name, false});
     }
     return true;
   });

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "maintenance/data_tree_check.h"
+#include "maintenance/table_layouts.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/record_file.h"
 #include "platform/text/gbk.h"
@@ -102,6 +104,23 @@ Result<bool> CompanionTableStands(std::string_view relativePath, std::string_vie
 std::string IndexedFieldWanted(std::string_view relativePath) {
   const shell::CustomerIndex* index = CustomerIndexAt(fs::ToProgramSeparators(relativePath));
   return index ? std::string(index->field) : std::string();
+}
+
+std::string CaseOnlyNameRefusal(const std::vector<std::string>& files) {
+  // A table is kept by its exact name; a companion by its table's.
+  const auto kept = [](const std::string& relative) {
+    return UnkeptTableText(IsTableFileName(relative) ? relative : CompanionOwnerTable(relative)).empty();
+  };
+  for (const std::string& file : files) {
+    const std::string relative = fs::ToProgramSeparators(file);
+    const std::string name = fs::FileName(relative);
+    if (!IsTableFileName(name) && !IsTableCompanion(name)) continue;
+    const std::string folded = fs::JoinPath(fs::ParentFolder(relative), text::LowerAscii(name));
+    if (folded == relative || kept(relative) || !kept(folded)) continue;
+    return "压缩文件中的 " + relative + " 与程序的文件 " + folded + " 只是字母大小写不同，程序只按名称 " + folded +
+           " 读取它";
+  }
+  return "";
 }
 
 std::string CompanionWithoutTableRefusal(const std::vector<std::string>& files) {

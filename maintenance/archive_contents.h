@@ -100,6 +100,15 @@ Result<bool> CompanionTableStands(std::string_view relativePath, std::string_vie
 // table opens with it.
 std::string IndexedFieldWanted(std::string_view relativePath);
 // Why an archive holding `files` (relative paths, as extracted) is refused
+// for a table or a companion named as the program names one of its files
+// but for the case of its letters ("压缩文件中的 cdk\PSWD.EDB 与程序的文件
+// cdk\pswd.edb 只是字母大小写不同，…"): one file to the extraction and to the
+// systems archives come from, none the program reads by its exact name, so
+// it is named as found and as the program names it, before any rule of
+// exact names says it in a third form. A name the program keeps as it
+// stands (an account named in capitals) passes. "" when none is.
+std::string CaseOnlyNameRefusal(const std::vector<std::string>& files);
+// Why an archive holding `files` (relative paths, as extracted) is refused
 // for a memo (.edt), a table's journal (.ejn) or an index (.enx) whose table
 // it does not hold ("压缩文件中有 rsk\hmc.edt，却没有它所属的表 rsk\hmc.edb");
 // "" when every companion comes with its table.

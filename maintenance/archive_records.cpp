@@ -67,7 +67,10 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
   const std::string operators = fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable));
   const std::string tree = fs::ShownPath(shell::RelativeTablePath(shell::GroupTreeTable));
   std::int64_t damaged = 0;
-  const shell::OperatorGroups groups = shell::ReadOperatorGroupTable(operatorTable, databasePassword, damaged);
+  bool disagreeing = false;
+  const shell::OperatorGroups groups =
+      shell::ReadOperatorGroupTable(operatorTable, databasePassword, damaged, disagreeing);
+  if (!groups && disagreeing) return "操作员表 " + groups.error();
   if (!groups) return "操作员表 " + operators + " 不能读取（" + groups.error() + "）";
   std::vector<std::pair<std::string, std::string>> members;  // group, member
   for (const shell::OperatorGroupRecord& group : *groups) {
@@ -79,14 +82,16 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
   if (look.Failed()) return look.Why();
   if (look.NotThere()) return "";  // judged as the login judges: no tree, no judgement
   std::string leftOut;
-  const std::optional<shell::TreeNodes> nodes = shell::ReadTreeTable(groupTree, databasePassword, leftOut);
+  bool treeDisagreeing = false;
+  const Result<std::set<std::string>> shown =
+      shell::ReadShownGroups(groupTree, databasePassword, leftOut, &treeDisagreeing);
   // The open's own reason (the disk's failure when it was one), never
   // taken for damage; a damaged record may be the group's node.
-  if (!nodes) return "分组表 " + tree + " 不能读取（" + store::LastStoreError() + "）";
+  if (!shown && treeDisagreeing) return shown.error();
+  if (!shown) return "分组表 " + tree + " 不能读取（" + store::LastStoreError() + "）";
   if (!leftOut.empty()) return "分组表 " + tree + " 已损坏（" + leftOut + "）";
-  const std::set<std::string> shown = shell::ShownGroupPaths(*nodes);
   for (const auto& [group, member] : members) {
-    if (shown.count(group) == 0)
+    if (shown->count(group) == 0)
       return "操作员表 " + operators + " 中操作员“" + member + "”的分组“" + group + "”不在分组表 " + tree +
              " 中，单位权限中看不到它的权限" + std::string(wayOn);
   }

@@ -288,7 +288,15 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
     return Result<LiveOperators>::Failed("表文件 " + fs::ShownPath(relative) + " 不能读取（" + check.error + "）");
   // A table of another layout is no table the rights can be read from.
   const bool reads = check.ok && ForeignLayoutText(relative, live, password).empty();
-  return Result<LiveOperators>::Ok(reads ? LiveOperators::Reads : LiveOperators::Damaged);
+  if (!reads) return Result<LiveOperators>::Ok(LiveOperators::Damaged);
+  // Nor is one whose records make no one reading (a group's two records, a
+  // member twice): the restore is the way back from it.
+  std::int64_t damaged = 0;
+  bool disagreeing = false;
+  const shell::OperatorGroups groups =
+      shell::ReadOperatorGroupTable(live, request.databasePassword, damaged, disagreeing);
+  if (!groups && !disagreeing) return Result<LiveOperators>::Failed(groups.error());
+  return Result<LiveOperators>::Ok(disagreeing ? LiveOperators::Damaged : LiveOperators::Reads);
 }
 
 // Whether the operator logged in may put an archive's operator table in
@@ -317,6 +325,51 @@ std::vector<std::string> OperatorTableFiles(const std::string& folder) {
           fs::ReplaceExtension(table, ".ejn")};
 }
 
+// Whether the file `name` of a journal's folder is one of its table's own
+// (`owner`, relative): the table, its memo, its index of its own name or an
+// index the program keeps named for one of its fields, or the new version of
+// one of them written before the journal's renames (names exact, as the
+// store writes them). Never a journal: no step of a save names one.
+bool OwnTableFile(std::string_view name, const std::string& owner) {
+  constexpr std::string_view written = ".new";
+  const std::string_view file = name.ends_with(written) ? name.substr(0, name.size() - written.size()) : name;
+  const std::string extension = fs::Extension(file);
+  if (extension != ".edb" && extension != ".edt" && extension != ".enx") return false;
+  const std::string relative = fs::JoinPath(fs::ParentFolder(owner), file);
+  return extension == ".edb" ? fs::ToProgramSeparators(relative) == owner : CompanionOwnerTable(relative) == owner;
+}
+
+// Why the journal `relative` of the table `owner` (both relative, in the
+// staging folder) is none the program wrote, said as `journalOf`; "" when
+// its table's open may carry it out. Refused: a journal cut short or
+// damaged, which the open would drop unread, leaving the table as the
+// steps already taken left it (part of the records written, a memo
+// renamed); one whose steps lead out of its folder, which the open would
+// drop too; and one whose steps rename or remove a file of another table
+// of its folder (the group tree's journal removing the operator table),
+// which the open of one table would carry out unseen by the judgement of
+// the other.
+std::string ForeignJournalRefusal(const std::string& staging, const std::string& relative, const std::string& owner,
+                                  const std::string& journalOf) {
+  const Result<store::JournalLook> look = store::LookAtJournal(fs::JoinPath(staging, owner));
+  if (!look)
+    return journalOf + " 不能读取（" + NamedByPlace(look.error(), fs::JoinPath(staging, relative), relative) + "）";
+  switch (look->shape) {
+    case store::JournalShape::CutShort: return journalOf + " 不完整（被截断或已损坏），不能完成";
+    case store::JournalShape::LeavesFolder: return journalOf + " 中有不在表所在目录之内的文件名，不能完成";
+    case store::JournalShape::Replace:
+      for (const std::string& name : look->names) {
+        if (!OwnTableFile(name, owner))
+          return journalOf + " 要改动不属于这个表的文件 " + fs::ShownPath(fs::JoinPath(fs::ParentFolder(owner), name)) +
+                 "，不能完成";
+      }
+      return "";
+    case store::JournalShape::None:
+    case store::JournalShape::Rollback: return "";
+  }
+  return "";
+}
+
 // Completes in the staging folder every table's own journal the archive
 // brings (a write stopped between its steps when the archive was taken),
 // as the table's next open would, before anything is judged: its steps
@@ -340,10 +393,7 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
     if (before.NotThere()) continue;
     const std::string owner = CompanionOwnerTable(relative);
     const std::string journalOf = "表文件 " + fs::ShownPath(owner) + " 的日志 " + fs::ShownPath(relative);
-    // A journal whose steps lead out of its folder is none the program
-    // wrote: the open would drop it, and the archive is not the one taken.
-    if (store::JournalStepsLeaveTheFolder(fs::JoinPath(staging, owner)))
-      return journalOf + " 中有不在表所在目录之内的文件名，不能完成";
+    if (std::string why = ForeignJournalRefusal(staging, relative, owner, journalOf); !why.empty()) return why;
     store::Table table;
     store::OpenOptions options;
     options.password = password;
@@ -371,12 +421,6 @@ std::string SettleStagedJournals(const std::string& staging, const std::vector<s
   }
   for (const std::string& file : files) {
     if (std::string why = RefusedArchiveEntry(file, false, allowedNames); !why.empty()) return why;
-    // A journal standing now was made by the steps of one completed above
-    // (a file renamed to a journal's name): left, the open that judges its
-    // table would carry it out after the tables it changes were judged.
-    if (text::LowerAscii(fs::Extension(file)) == ".ejn")
-      return "表文件 " + fs::ShownPath(CompanionOwnerTable(file)) + " 的日志 " + fs::ShownPath(file) +
-             " 是另一个日志的步骤留下的，不能完成";
   }
   return CompanionWithoutTableRefusal(files);
 }
@@ -475,20 +519,6 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
   //    table taken from the archive leaves someone able to log in with
   //    管理员权.
   if (std::string why = StagedDataRefusal(staging, request.databasePassword); !why.empty()) return why;
-  //    The live operator table kept beside the archive's unit table lists
-  //    the units by the names the restore keeps.
-  const std::string stagedUnits = fs::JoinPath(staging, shell::RelativeTablePath(shell::UnitTable));
-  if ((!archiveOperators || keepOperators) &&
-      std::find(topFolders.begin(), topFolders.end(), shell::SystemFolderName) != topFolders.end()) {
-    const fs::Look look = fs::FileExists(operatorFiles.front());
-    if (look.Failed()) return look.Why();
-    if (look.There()) {
-      if (std::string why = CarryUnitNamesIntoOperators(operatorFiles.front(), stagedUnits, request.databasePassword);
-          !why.empty())
-        return "不能在操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
-               " 中改用核算单位的新名称（" + why + "）";
-    }
-  }
   if (archiveOperators && !keepOperators) {
     // The units the login will find books for: the folders of hsk as it
     // will stand (their names checked against the unit table above).
@@ -507,6 +537,21 @@ std::string PrepareStagedData(const RestoreRequest& request, const std::string& 
         live == LiveOperators::Damaged ? shell::LiveOperatorTable::Unreadable : shell::LiveOperatorTable::Judged,
         shell::RelativeTablePath(shell::OperatorTable));
     if (!judged) return judged.message;
+  }
+  //    The operator table as it will stand (the live one kept, or the
+  //    archive's judged above) lists the units by the names of the unit
+  //    table the restore keeps: the unit table decides a unit's name, the
+  //    code the login finds its books by stays.
+  const std::string stagedUnits = fs::JoinPath(staging, shell::RelativeTablePath(shell::UnitTable));
+  if (std::find(topFolders.begin(), topFolders.end(), shell::SystemFolderName) != topFolders.end()) {
+    const fs::Look look = fs::FileExists(operatorFiles.front());
+    if (look.Failed()) return look.Why();
+    if (look.There()) {
+      if (std::string why = CarryUnitNamesIntoOperators(operatorFiles.front(), stagedUnits, request.databasePassword);
+          !why.empty())
+        return "不能在操作员表 " + fs::ShownPath(shell::RelativeTablePath(shell::OperatorTable)) +
+               " 中改用核算单位的新名称（" + why + "）";
+    }
   }
   //    Every operator of the table as it will stand sits in a group that
   //    单位权限 shows by the group tree as it will stand (each the archive's,
@@ -744,10 +789,14 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   limits.refuseEntry = [&](std::string_view relativePath, bool isFolder) {
     return RefusedArchiveEntry(relativePath, isFolder, request.allowedNames);
   };
-  // A memo, index or journal without its table is said as such, also when
-  // its name differs from another's only in case (which the extraction
+  // A file named as one of the program's but for case is said in both
+  // forms; a memo, index or journal without its table is said as such, also
+  // when its name differs from another's only in case (which the extraction
   // would refuse as a damaged archive).
-  limits.refuseFiles = CompanionWithoutTableRefusal;
+  limits.refuseFiles = [](const std::vector<std::string>& files) {
+    const std::string why = CaseOnlyNameRefusal(files);
+    return why.empty() ? CompanionWithoutTableRefusal(files) : why;
+  };
   const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging, {}, limits);
   if (!extracted.ok) return refuse(extracted.error);
   if (const std::string why = SettleStagedJournals(staging, request.allowedNames, request.databasePassword);

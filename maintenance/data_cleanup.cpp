@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "accounts/default_chart.h"
@@ -12,6 +13,8 @@
 #include "maintenance/fill_change.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/setup_tables.h"
+#include "platform/fs/contained_path.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/other_entries.h"
@@ -91,10 +94,10 @@ std::string SwapInNewCleanupStore(store::ChangeSet& change) {
     if (!done && why.empty()) why = ofTheChange ? change.LastError() : FileFailure();
     return done;
   };
-  const bool swapped = (standing.NotThere() || (step(change.EnlistRename(storeFolder, old), true) &&
-                                                step(fs::RenameFile(storeFolder, old), false))) &&
-                       step(change.EnlistRename(fresh, storeFolder), true) &&
-                       step(fs::RenameFile(fresh, storeFolder), false);
+  const bool swapped =
+      (standing.NotThere() ||
+       (step(change.EnlistRename(storeFolder, old), true) && step(fs::RenameFile(storeFolder, old), false))) &&
+      step(change.EnlistRename(fresh, storeFolder), true) && step(fs::RenameFile(fresh, storeFolder), false);
   if (swapped) return {};
   return why.empty() ? std::string("系统没有说明原因") : why;
 }
@@ -104,8 +107,7 @@ std::string SwapInNewCleanupStore(store::ChangeSet& change) {
 // put back whole, the new copy in qlk.new goes (one left is swept by the
 // next start, as is one while a roll-back is left to it).
 std::string RetireStoreAside(bool kept) {
-  const std::string folder =
-      fs::InProgramFolder(kept ? fs::CleanupStoreOldFolderName : fs::CleanupStoreNewFolderName);
+  const std::string folder = fs::InProgramFolder(kept ? fs::CleanupStoreOldFolderName : fs::CleanupStoreNewFolderName);
   if (!kept) {
     if (!store::HasInterruptedChange(fs::ProgramFolder())) fs::DeleteFolder(folder);
     return {};
@@ -325,8 +327,9 @@ PutBack PutBackDemoFolders(std::string_view token) {
   if (swapped) {
     const fs::Look kept = fs::FolderExists(older);
     if (kept.Failed()) why = kept.Why();
-    swapped = !kept.Failed() && (kept.NotThere() || (move(storeFolder, fs::JoinPath(aside, fs::CleanupStoreFolderName)) &&
-                                                     move(older, storeFolder)));
+    swapped = !kept.Failed() &&
+              (kept.NotThere() ||
+               (move(storeFolder, fs::JoinPath(aside, fs::CleanupStoreFolderName)) && move(older, storeFolder)));
   }
   swapped = swapped && move(DemoDatabaseMark(), fs::JoinPath(aside, fs::DemoDatabaseMarkName));
   if (!swapped || !change.Commit()) {
@@ -469,9 +472,9 @@ Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_vi
     const std::string whose = usable.why;
     usable = UsableCleanupStore({}, {}, StoreOwner::AnyFolder);
     if (usable && !ask) usable = Judged<CleanupStoreStamp>::Foreign(whose);
-    if (usable &&
-        !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) + "）不能确认属于这个程序目录（" + whose +
-             "）。恢复后，程序目录中现在的数据换到清理库中，可以再按 清理库恢复 换回。一定要用它恢复吗？")) {
+    if (usable && !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) +
+                       "）不能确认属于这个程序目录（" + whose +
+                       "）。恢复后，程序目录中现在的数据换到清理库中，可以再按 清理库恢复 换回。一定要用它恢复吗？")) {
       said = shell::Outcome::Failure("没有恢复，数据没有改变", shell::InformationIcon);
       return Judged<CleanupStoreStamp>::Refused(said.message);
     }
@@ -548,8 +551,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
     return failed("不能删除（" + fs::LastFileError() + "） " + fs::ShownPath(DemoDatabaseMark()));
   // What the kept steps left for the next start is said beside the success.
   std::string left = done.message;
-  if (const std::string older = RetireStoreAside(true); !older.empty())
-    left += (left.empty() ? "" : "；") + older;
+  if (const std::string older = RetireStoreAside(true); !older.empty()) left += (left.empty() ? "" : "；") + older;
   return shell::Outcome::Success(store::KeptText("加载完成", left));
 }
 
@@ -585,17 +587,23 @@ shell::Outcome CheckFolderIdentityAtStart() {
     return shell::Outcome::Failure("不能读取程序目录的数据标识：" + identity.why + "，下次启动时再试",
                                    shell::ErrorIcon);
   if (identity.state != fs::RecordFile::State::NotAFile) return shell::Outcome::Success();
-  // Only a plain file of the folder is one to delete: a link on the way (cdk
-  // led elsewhere) is said by the setup's look at the marker, and deleting
-  // there would delete another folder's file.
+  const auto unreadable = [](const std::string& why) {
+    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + why + "，下次启动时再试", shell::ErrorIcon);
+  };
+  // A link on the way (cdk led elsewhere) is said by the setup's look at
+  // the marker: what stands there is another folder's, nothing to remove.
+  const fs::Contained folder = fs::PathInsideProgramFolder(fs::ParentFolder(FolderIdentityFile));
+  if (folder.Failed()) return unreadable(folder.Why());
+  if (folder.Refused()) return shell::Outcome::Success();
+  // A damaged file holds no data and goes; a link or a folder standing in
+  // its place is moved out, as it may lead to or hold someone's files.
   const fs::RecordFile plain = fs::RecordFilePresence(fs::InProgramFolder(FolderIdentityFile));
-  if (plain.state == fs::RecordFile::State::Unreadable)
-    return shell::Outcome::Failure("不能读取程序目录的数据标识：" + plain.why + "，下次启动时再试", shell::ErrorIcon);
-  if (!plain.Read()) return shell::Outcome::Success();
+  if (plain.state == fs::RecordFile::State::Unreadable) return unreadable(plain.why);
   const std::string file = fs::ShownPath(fs::InProgramFolder(FolderIdentityFile));
   const std::string why = "程序目录的数据标识不能使用（" + identity.why + "）";
-  const std::string way = "请删除 " + file +
-                          "（数据都不在其中），再启动程序；清理库 qlk 中保存的数据，"
+  const std::string way = (plain.Read() ? "请删除 " + file + "（数据都不在其中）"
+                                        : "请把 " + file + " 移出程序目录（它不是数据标识文件）") +
+                          "，再启动程序；清理库 qlk 中保存的数据，"
                           "可以在数据清理中按 清理库恢复 取回" +
                           std::string(StoreRestoreAdvice);
   return shell::Outcome::Failure(why + "：清理库和演示数据的标记都要靠它认出这个程序目录，程序不能使用，将关闭。" + way,
@@ -608,7 +616,14 @@ shell::Outcome RecoverInterruptedWork() {
   // the folder's identity: a damaged one ends the start here, said with the
   // way forward, not at each use after the login.
   if (shell::Outcome identity = CheckFolderIdentityAtStart(); !identity) return identity;
-  return RecoverInterruptedDemoDatabase();
+  const shell::Outcome put = RecoverInterruptedDemoDatabase();
+  if (!put) return put;
+  // The login reads the setup's tables before anyone works: one missing or
+  // damaged ends the start here, said with the way back that needs no login.
+  shell::Outcome tables = CheckSetupTablesAtStart(shell::BuildPasswordMaterial().DatabasePassword());
+  if (tables) return put;
+  if (!put.message.empty()) tables.message = put.message + "\n" + tables.message;
+  return tables;
 }
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
@@ -671,6 +686,37 @@ void RemoveFilesSetAside() {
   }
 }
 
+// The data as they are, stamped, into `scratch`: they become the store, the
+// way back. Nothing when they are; else the failed restore to say (never
+// said as a backup the user did not ask for), with `scratch` gone.
+std::optional<shell::Outcome> SaveDataAsTheyAre(const std::string& scratch) {
+  if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
+    return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
+  const auto unsaved = [&](const std::string& why) {
+    fs::DeleteFolder(scratch);
+    return shell::Outcome::Failure("恢复失败：不能保存现有数据（" + why + "）。数据没有改变。", shell::ErrorIcon);
+  };
+  std::string lookFailed;  // a folder to save that could not be looked at
+  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed))
+    return unsaved(lookFailed.empty() ? fs::LastFileError() : lookFailed);
+  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) return unsaved(stamped.error());
+  return std::nullopt;
+}
+
+// Folders the saved state lacked, empty once a restore is kept, go too
+// (innermost first). One that cannot be listed or looked at stays: tidying
+// only.
+void RemoveFoldersTheSavedStateLacks(const SavedState& saved) {
+  const std::string programFolder = fs::ProgramFolder();
+  for (const std::string& name : saved.folders) {
+    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name)).Names();
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+      if (!saved.subFolders.count((*it).substr(programFolder.size() + 1)) && EmptyFolder(*it).There())
+        fs::DeleteFolder(*it);
+    }
+  }
+}
+
 }  // namespace
 
 shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask) {
@@ -693,21 +739,9 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
   store::ChangeSet change;
   if (!change.Begin(journalFolder))
     return shell::Outcome::Failure("恢复失败：" + change.LastError() + "。数据没有改变。", shell::ErrorIcon);
-  std::string lookFailed;  // a folder to save that could not be looked at
   RemoveFilesSetAside();
   const std::string scratch = fs::InProgramFolder(fs::CleanupRestoreFolderName);
-  // The data as they are, stamped: they become the store, the way back.
-  if (const std::string failed = MakeWorkFolder(scratch, {scratch}); !failed.empty())
-    return shell::Outcome::Failure("恢复失败：" + failed + "。数据没有改变。", shell::ErrorIcon);
-  // Said as a restore that could not save the data as they are, never as a
-  // backup the user did not ask for.
-  const auto unsaved = [&](const std::string& why) {
-    fs::DeleteFolder(scratch);
-    return shell::Outcome::Failure("恢复失败：不能保存现有数据（" + why + "）。数据没有改变。", shell::ErrorIcon);
-  };
-  if (!BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch, &lookFailed))
-    return unsaved(lookFailed.empty() ? fs::LastFileError() : lookFailed);
-  if (const Result<std::string> stamped = StampCleanupStore(scratch); !stamped) return unsaved(stamped.error());
+  if (std::optional<shell::Outcome> unsaved = SaveDataAsTheyAre(scratch)) return *unsaved;
   // Each file of the store moves over its namesake in the data folders,
   // which steps aside; so do the files of the saved folders that the saved
   // state lacks (made since, by the demo database for one), so each saved
@@ -817,8 +851,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     const std::string stamp = fs::JoinPath(storeFolder, CleanupStoreStampName);
     return setAside(stamp) && move(fs::JoinPath(scratch, CleanupStoreStampName), stamp);
   };
-  if (!moveSavedFolders() || !setAsideUnsaved() || !moveIntoStore() || !swapStamps() ||
-      !change.Commit()) {
+  if (!moveSavedFolders() || !setAsideUnsaved() || !moveIntoStore() || !swapStamps() || !change.Commit()) {
     // Said as the restore of an archive says it: what failed, then where
     // the data are.
     const std::string failed = store::FailureWithReason(change, "恢复失败", why);
@@ -829,14 +862,7 @@ shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view que
     return shell::Outcome::Failure(failed + (back ? "。数据没有改变。" : "。备份数据保存在 lsbf 中。"),
                                    shell::ErrorIcon);
   }
-  // Folders the saved state lacked, empty now, go too (innermost first).
-  for (const std::string& name : savedFolders) {
-    // One that cannot be listed or looked at stays: tidying only.
-    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name)).Names();
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-      if (!saved.subFolders.count(relativeTo(programFolder, *it)) && EmptyFolder(*it).There()) fs::DeleteFolder(*it);
-    }
-  }
+  RemoveFoldersTheSavedStateLacks(saved);
   fs::DeleteFolder(scratch);
   return shell::Outcome::Success(store::KeptText("恢复成功！", change));
 }

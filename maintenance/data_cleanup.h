@@ -135,7 +135,9 @@ inline constexpr std::string_view StoreRestoreAdvice = "（恢复之前会说明
 // At the start, before anything uses the clean-up store or the marks: the
 // folder's identity cdk\folder.ini, when it stands, must be whole. A
 // damaged plain file fails the start, naming it and the way forward (delete
-// it; what the store holds stays, and 清理库恢复 puts it back once asked);
+// it; what the store holds stays, and 清理库恢复 puts it back once asked), as
+// does a link or a folder standing in its place (moved out of the program
+// folder: it may lead to or hold someone's files);
 // one that cannot be read fails it with the reason. No identity at all is
 // no failure (a folder set up before it existed; the next store draws one),
 // nor a link on its way (cdk led elsewhere: the setup's look at the marker
@@ -148,7 +150,8 @@ shell::Outcome CheckFolderIdentityAtStart();
 // now, the folder is not set up whole, and the setup tries it once more and,
 // failing, says why and ends the start); the folder's identity is checked
 // (CheckFolderIdentityAtStart); a demo database cut short is put back
-// (RecoverInterruptedDemoDatabase). Not ok ends the start.
+// (RecoverInterruptedDemoDatabase); the setup's tables of a folder set up
+// whole are judged (CheckSetupTablesAtStart). Not ok ends the start.
 shell::Outcome RecoverInterruptedWork();
 
 // The voucher clean-up of pz.edb of unit `unitCode`: by date range (both

@@ -5,6 +5,7 @@
 
 #include "maintenance/archive_contents.h"
 #include "maintenance/table_layouts.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/verify_table.h"
@@ -116,21 +117,39 @@ std::string UnreadableIndexText(std::string_view relativePath, std::string_view 
   return "";
 }
 
+// Whether `relativePath` is the place of the marker cdk\cdk.edb.
+bool IsMarkerPlace(std::string_view relativePath) {
+  return fs::ToProgramSeparators(relativePath) == fs::JoinPath(shell::SystemFolderName, SetupMarkerName);
+}
+
+// Why the file at `path`, at the marker's place, is not the marker: an
+// empty file, never a table (the start takes any file there for a folder
+// set up whole, and the setup's tables are judged by their own names); ""
+// when it is empty.
+std::string MarkerRefusal(std::string_view relativePath, std::string_view path) {
+  const std::string shown = fs::ToProgramSeparators(relativePath);
+  const std::optional<std::int64_t> size = fs::FileSize(path);
+  if (!size) {
+    const std::string why = fs::LastFileError();
+    return "标记文件 " + shown + " 不能查看（" + (why.empty() ? std::string("系统没有说明原因") : why) + "）";
+  }
+  if (*size == 0) return "";
+  return "标记文件 " + shown + " 不是空文件（它只标记程序目录已设置完毕，不能是表或别的数据）";
+}
+
 }  // namespace
 
 bool IsTableFileName(std::string_view relativePath) { return text::LowerAscii(fs::Extension(relativePath)) == ".edb"; }
 
-bool IsEmptyMarker(std::string_view relativePath, std::string_view path) {
-  const std::string marker = std::string(shell::SystemFolderName) + "\\" + std::string(SetupMarkerName);
-  return fs::ToProgramSeparators(relativePath) == marker && fs::FileSize(path) == std::optional<std::int64_t>(0);
-}
-
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password) {
   const auto judged = [&]() -> std::string {
     if (IsIndexFileName(relativePath)) return UnreadableIndexText(relativePath, path, password);
-    if (!IsTableFileName(relativePath) || IsEmptyMarker(relativePath, path)) return "";
+    if (!IsTableFileName(relativePath)) return "";
+    if (IsMarkerPlace(relativePath)) return MarkerRefusal(relativePath, path);
     if (std::string why = UnkeptTableText(relativePath); !why.empty()) return why;
     const store::TableCheck check = store::VerifyTable(path, password);
+    // Named as the archives name a table's companions, in the program's form.
+    if (check.memoMissing) return MissingMemoText(relativePath);
     if (!check.ok)
       return "表文件 " + Shown(relativePath) + (check.readRefused ? " 不能读取（" : " 已损坏（") + check.error + "）";
     return ForeignLayoutText(relativePath, path, password);
@@ -138,6 +157,11 @@ std::string UnreadableTableText(std::string_view relativePath, std::string_view 
   // The store's reasons name the file by the path it read, which may be a
   // work copy the user never sees (a restore's staging folder).
   return NamedByPlace(judged(), path, relativePath);
+}
+
+std::string MissingMemoText(std::string_view relativePath) {
+  return "表文件 " + fs::ToProgramSeparators(relativePath) + " 的同名备注文件 " +
+         fs::ToProgramSeparators(fs::ReplaceExtension(relativePath, ".edt")) + " 不存在";
 }
 
 std::string NamedByPlace(std::string text, std::string_view path, std::string_view relativePath) {

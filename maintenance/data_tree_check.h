@@ -45,19 +45,24 @@ namespace yj::maintenance {
 using DataPlace = std::function<std::string(std::string_view name)>;
 
 // Whether `relativePath` ("hsk\1001\pz.edb") names a table file (any case of
-// ".edb"), and whether it is the empty marker cdk\cdk.edb, no table.
+// ".edb").
 bool IsTableFileName(std::string_view relativePath);
-bool IsEmptyMarker(std::string_view relativePath, std::string_view path);
 
 // Why the table at `path` (shown as `relativePath`) is not one the program
 // reads: "表文件 hsk\1001\pz.edb 已损坏（…）", a table under a name the
 // program keeps none, or of another layout than it keeps there
 // (table_layouts.h); for an index (*.enx), "索引文件 khk\dwbh.enx 不能随它的表
 // 读取（…）", "索引文件 khk\dwbh.enx 不是程序在此处使用的索引（按字段“单位名称”排序，
-// 程序按“单位编号”使用它）" or that its table cannot be looked at; "" when it
-// reads through with the fields of its place, is the empty marker, or is
-// no table or index file.
+// 程序按“单位编号”使用它）" or that its table cannot be looked at; for the
+// marker cdk\cdk.edb, "标记文件 cdk\cdk.edb 不是空文件（…）" (it is never a
+// table); for a table whose memo file is missing, "表文件 cdk\pswd.edb 的同名
+// 备注文件 cdk\pswd.edt 不存在". "" when it reads through with the fields of
+// its place, is the empty marker, or is no table or index file.
 std::string UnreadableTableText(std::string_view relativePath, std::string_view path, std::string_view password);
+// What is said of the table `relativePath` whose memo file is missing,
+// both named in the program's form as the archives name a table's
+// companions.
+std::string MissingMemoText(std::string_view relativePath);
 // `text` with every mention of the file read at `path` (a work copy the
 // user never sees, such as a restore's staging folder) named by its place
 // in the data, `relativePath`, instead.

@@ -11,6 +11,7 @@
 #include "accounts/default_chart.h"
 #include "maintenance/demo_personnel.h"
 #include "maintenance/folder_identity.h"
+#include "maintenance/setup_tables.h"
 #include "maintenance/table_layouts.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/cipher/sha256.h"
@@ -82,7 +83,14 @@ std::string Reason(std::string why) { return why.empty() ? std::string("系统�
 // (a 0-byte file): its data are all there, and the marker put back sets it
 // up again. The program never writes it over data itself: only the operator
 // can tell a folder in use from one whose setup was cut short.
+// A folder that lacks one of the setup's tables as well would reach a login
+// with empty lists by the marker alone: the advice names the table and
+// the way back, before the marker.
 std::string InUseAdvice() {
+  const Result<std::vector<std::string>> missing = MissingSetupTables();
+  if (missing && !missing->empty())
+    return "如果这是在用的程序目录：它不只缺少 cdk\\cdk.edb，还缺少 " + NamedTables(*missing) + "（没有它不能登录）。" +
+           SetupTablesWayBack(*missing, "再在其中建立一个空文件 cdk.edb，然后启动程序");
   return "如果这是在用的程序目录，只是缺少了 cdk\\cdk.edb（数据都在）：请在 " +
          fs::ShownPath(fs::InProgramFolder(shell::SystemFolderName)) + " 中建立一个空文件 cdk.edb，再启动程序";
 }
@@ -92,8 +100,11 @@ std::string InUseAdvice() {
 // nothing: a folder without cdk\cdk.edb is never taken as set up.
 std::string UntrustedMarkText(std::string_view why) {
   const std::string mark = fs::ShownPath(fs::InProgramFolder(fs::FirstRunMarkName));
-  const std::string inUse = "如果这是在用的程序目录（数据都在）：请删除 " + mark +
-                            "，cdk 目录中没有 cdk.edb 时在其中建立一个空文件 cdk.edb，再启动程序";
+  std::string inUse = "如果这是在用的程序目录（数据都在）：请删除 " + mark +
+                      "，cdk 目录中没有 cdk.edb 时在其中建立一个空文件 cdk.edb，再启动程序";
+  if (const Result<std::vector<std::string>> missing = MissingSetupTables(); missing && !missing->empty())
+    inUse = "如果这是在用的程序目录：它还缺少 " + NamedTables(*missing) + "（没有它不能登录），请删除 " + mark + "，" +
+            SetupTablesWayBack(*missing, "cdk 目录中没有 cdk.edb 时再在其中建立一个空文件 cdk.edb，然后启动程序");
   return "程序目录中的标记 " + mark + " 不能作为上次中断的首次运行设置处理（" + std::string(why) +
          "），没有删除任何文件，标记保留。程序目录设置完毕之前程序不能使用。" + inUse +
          "；如果是刚安装、没有用过的程序目录：请把不是首次运行设置建立的文件移出程序目录，再启动程序";
@@ -118,6 +129,19 @@ Result<bool> MarkerStands() {
   if (marker.state == fs::RecordFile::State::Unreadable || marker.state == fs::RecordFile::State::NotAFile)
     return Result<bool>::Failed(marker.why);
   return Result<bool>::Ok(marker.Read());
+}
+
+// The way forward when something other than a plain file stands at the
+// marker's place in cdk (a link, one leading nowhere included, or a
+// folder): moved out, the folder is set up afresh, or, in use, given its
+// marker again. "" when no such thing stands there (cdk itself a link is
+// said by the marker's look; a look that fails says nothing more).
+std::string MarkerInPlaceAdvice() {
+  const fs::RecordFile marker = fs::RecordFilePresence(SetUpMarker());
+  if (marker.state != fs::RecordFile::State::NotAFile) return {};
+  if (!fs::PathInsideProgramFolder(shell::SystemFolderName).Inside()) return {};
+  return "。请把 " + fs::ShownPath(SetUpMarker()) + " 移出程序目录（设置完毕的标记只能是一个普通文件）；" +
+         InUseAdvice() + "；如果是刚安装、没有用过的程序目录，移出之后再启动程序即可";
 }
 
 // What a run makes, as its mark lists it (paths relative to the program
@@ -748,7 +772,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   // A run cut short goes first, so this one starts from the folder as it was.
   if (shell::Outcome removed = RemoveUnfinishedFirstRun(); !removed) return removed;
   const Result<bool> whole = FolderSetUpWhole();
-  if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error());
+  if (!whole) return Stop("不能确认程序目录是否设置完毕：" + whole.error() + MarkerInPlaceAdvice());
   if (*whole) return shell::Outcome::Success();  // a run that had finished
   const std::string ys = fs::InProgramFolder("ys");
   for (const std::string& needed : {fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName),

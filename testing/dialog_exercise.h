@@ -17,6 +17,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct DialogCommand {
   std::string closeButton;             // its own closing command's caption ("" none)
   bool closesOnEscape = true;          // false: a dialog without a cancel command
   std::function<void()> after = nullptr;  // runs after each try (drops what open() built)
+  // A modal dialog that asks before typed work goes: the answer given to
+  // that question each time it closes (none: it is answered as closed).
+  std::optional<int> dropAnswer;
 };
 
 enum class DialogClose { OwnCommand, Escape, CloseButton };
@@ -170,6 +174,7 @@ inline std::vector<std::string> ExerciseDialogs(const std::vector<DialogCommand>
           shown = true;
           failed = Try(h, c, how);
         });
+        if (c.dropAnswer) script.Reply(*c.dropAnswer);
         c.open();
         if (!shown) failed = "not opened";
         failed += LeftDisabled(before);

@@ -84,7 +84,7 @@ const std::vector<CatalogueDialog>& Dialogs() {
       {"report-range", "取消"},
       {"report-cell-colours", "取消"},
       {"report-new", "", false},
-      {"voucher-print-settings", "退出", false},
+      {"voucher-print-settings", "退出", false, true},
       {"voucher-print-query", "", false},
       {"allocation-schemes", "退出"},
       {"print-setup", "退出", false},
@@ -160,6 +160,9 @@ struct CommandDialog {
   // What is clicked first ("" nothing): a tab of the window by its caption,
   // or a row of a table control as "<control name>:<row>".
   const char* first = "";
+  // The dialog asks before settings typed and not saved go: each way of
+  // closing it is answered "drop them".
+  bool asksBeforeDroppingTyping = false;
 };
 
 const std::vector<CommandDialog>& Commands() {
@@ -189,7 +192,7 @@ const std::vector<CommandDialog>& Commands() {
       {"roster", "设置部门", ""},
       {"roster", "设置选填内容", ""},
       {"chart-of-accounts", "导入", ""},
-      {"voucher-window", "设置", "退出"},
+      {"voucher-window", "设置", "退出", false, true, "", true},
       {"voucher-window", "打印", "关闭", false, false},
       {"voucher-window", "连打", ""},
       {"travel", "查询", "", false, false},
@@ -212,7 +215,9 @@ const std::vector<CommandDialog>& Commands() {
       {"login", "修改密码", "确定", true},
       {"units", "保存", "确认", true},
       {"units", "修改", "确认", true},
-      {"units", "删除", "取消", true},
+      // The unit shown is the one logged in: its deletion is refused before
+      // the question that calls it final.
+      {"units", "删除", "确认", true},
       {"units", "打印", "关闭", true},
       {"permissions", "保存", "确认", true},
       {"permissions", "增减分组", ""},
@@ -316,6 +321,7 @@ TEST_P(CommandDialogs, OpenByTheirCommandTakeInputAndCloseEveryWayLeavingTheirWi
     };
     command.closeButton = d.closeButton;
     command.closesOnEscape = d.closesOnEscape;
+    if (d.asksBeforeDroppingTyping) command.dropAnswer = uikit::MsgBoxYes;
     command.after = [&scene, name = command.name] {
       QApplication::setActiveWindow(win::WidgetOf(scene.window)->window());
       EXPECT_TRUE(win::IsWindowEnabled(scene.window)) << text::GbkToUtf8(name) << ": the window takes input again";

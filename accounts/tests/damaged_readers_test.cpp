@@ -204,8 +204,8 @@ TEST_F(DamagedReaderTest, EachWriteThatMayHangOnADamagedRecordRefuses) {
        "dlkm.edb 有 1 行已损坏，不能添加（请用数据修复）"},
       // (The damaged record may be a partner account, whose details the
       // chart does not add: asked before the account's kind is.)
-      {"adding a detail account: the partner accounts and the account's kind", table("zzkm.edb"),
-       recordOf("研发支出"), [&] { return AddThreeColumnDetail(m_context, "研发支出", "真", "设计"); },
+      {"adding a detail account: the partner accounts and the account's kind", table("zzkm.edb"), recordOf("研发支出"),
+       [&] { return AddThreeColumnDetail(m_context, "研发支出", "真", "设计"); },
        "zzkm.edb 有 1 行已损坏，不能添加（请用数据修复）"},
       {"adding a column: the account's detail accounts", table("slkm.edb"), 1,
        [&] { return AddColumn(m_context, "营业外支出", "真", "罚款", {}); },

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/link_guard.h"
+#include "platform/fs/native_path.h"
 #include "platform/win/modal_seam.h"
 #include "samplebooks/pristine_tree.h"
 #include "shell/session/password_material.h"
@@ -178,27 +181,107 @@ RecordedStart StartRecording() {
   return start;
 }
 
-// A damaged cdk\folder.ini (every use of the clean-up store and of the
-// demo database's mark goes by it): the start ends before the login, saying
-// the file and the way forward; that followed (the file deleted), the next
-// start reaches the login.
-TEST(StartupTest, ADamagedFolderIdentityEndsTheStartWithTheWayForward) {
+// A folder set up whole whose marker cdk\cdk.edb was replaced by a link
+// that leads nowhere: the start stops before the login naming the link and
+// the way forward (moved out; a folder in use given an empty marker), and
+// that followed, the next start reaches the login.
+TEST(StartupTest, AMarkerThatIsALinkLeadingNowhereStopsTheStartWithTheWayForward) {
   yj::testing::TempProgramFolder root;
   const std::string program = SetUpProgramFolder(root);
   ASSERT_FALSE(::testing::Test::HasFailure());
-  const std::string identity = fs::JoinPath(program, "cdk\\folder.ini");
-  ASSERT_TRUE(fs::WriteFile(identity, "数据标识\tnot a token\r\n"));
+  const std::string marker = fs::JoinPath(program, "cdk\\cdk.edb");
+  ASSERT_TRUE(fs::DeleteFile(marker));
+  std::error_code ec;
+  std::filesystem::create_symlink(fs::NativePath(root / "gone.edb"), fs::NativePath(marker), ec);
+  ASSERT_FALSE(ec) << ec.message();
+
+  const StoppedStart start = StartStoppingBeforeTheLogin("the login came over a marker that is a link");
+  EXPECT_EQ(start.result, shell::StartupResult::SetupFailed);
+  ASSERT_EQ(start.said.size(), 1u);
+  const std::string& said = start.said[0];
+  EXPECT_NE(said.find("请把 " + fs::ShownPath(marker) + " 移出程序目录"), std::string::npos) << said;
+  EXPECT_NE(said.find("建立一个空文件 cdk.edb"), std::string::npos) << said;
+  yj::testing::RemovePlace(marker);
+  ASSERT_TRUE(fs::WriteFile(marker, ""));
+  EXPECT_TRUE(StartRecording().loginCame);
+  fs::SetProgramFolder(root.Path());
+}
+
+// A folder set up whole that lost its group tree: the start ends before the
+// login, naming the table and the way back that needs none; the table put
+// back, the next start reaches the login.
+TEST(StartupTest, AMissingGroupTreeEndsTheStartBeforeTheLoginWithTheWayBack) {
+  yj::testing::TempProgramFolder root;
+  const std::string program = SetUpProgramFolder(root);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::string tree = fs::JoinPath(program, "cdk\\ztfl.edb");
+  const std::string kept = *fs::ReadFile(tree);
+  ASSERT_TRUE(fs::DeleteFile(tree));
   const RecordedStart refused = StartRecording();
   EXPECT_FALSE(refused.loginCame);
   EXPECT_EQ(refused.result, shell::StartupResult::RecoveryFailed);
   ASSERT_EQ(refused.said.size(), 1u);
-  EXPECT_NE(refused.said[0].find("请删除 " + fs::ShownPath(identity)), std::string::npos) << refused.said[0];
-  EXPECT_NE(refused.said[0].find("清理库恢复"), std::string::npos) << refused.said[0];
-  ASSERT_TRUE(fs::DeleteFile(identity));
-  const RecordedStart started = StartRecording();
-  EXPECT_TRUE(started.loginCame);
-  EXPECT_TRUE(started.said.empty());
+  EXPECT_NE(refused.said[0].find("程序目录中缺少分组表 cdk\\ztfl.edb"), std::string::npos) << refused.said[0];
+  EXPECT_NE(refused.said[0].find("取出其中的 cdk\\ztfl.edb"), std::string::npos) << refused.said[0];
+  ASSERT_TRUE(fs::WriteFile(tree, kept));
+  EXPECT_TRUE(StartRecording().loginCame);
   fs::SetProgramFolder(root.Path());
+}
+
+// A cdk\folder.ini the start cannot use (every use of the clean-up store
+// and of the demo database's mark goes by it): a damaged file, a link to a
+// whole one elsewhere, a folder. The start ends before the login, saying the
+// file and the way forward (a file deleted, a link or a folder moved out:
+// it may lead to or hold someone's files); that followed, the next start
+// reaches the login.
+TEST(StartupTest, AFolderIdentityTheStartCannotUseEndsTheStartWithTheWayForward) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& identity, const std::string& elsewhere)> lay;
+    const char* way;
+  };
+  const Case cases[] = {
+      {"damaged",
+       [](const std::string& identity, const std::string&) {
+         ASSERT_TRUE(fs::WriteFile(identity, "数据标识\tnot a token\r\n"));
+       },
+       "请删除 "},
+      {"a link",
+       [](const std::string& identity, const std::string& elsewhere) {
+         ASSERT_TRUE(fs::CopyFile(identity, elsewhere));
+         ASSERT_TRUE(fs::DeleteFile(identity));
+         std::error_code ec;
+         std::filesystem::create_symlink(fs::NativePath(elsewhere), fs::NativePath(identity), ec);
+         ASSERT_FALSE(ec) << ec.message();
+       },
+       "请把 "},
+      {"a folder",
+       [](const std::string& identity, const std::string&) {
+         ASSERT_TRUE(fs::DeleteFile(identity));
+         ASSERT_TRUE(fs::CreateFolder(identity));
+       },
+       "请把 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::TempProgramFolder root;
+    const std::string program = SetUpProgramFolder(root);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const std::string identity = fs::JoinPath(program, "cdk\\folder.ini");
+    c.lay(identity, root / "folder.ini");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const RecordedStart refused = StartRecording();
+    EXPECT_FALSE(refused.loginCame);
+    EXPECT_EQ(refused.result, shell::StartupResult::RecoveryFailed);
+    ASSERT_EQ(refused.said.size(), 1u);
+    EXPECT_NE(refused.said[0].find(c.way + fs::ShownPath(identity)), std::string::npos) << refused.said[0];
+    EXPECT_NE(refused.said[0].find("清理库恢复"), std::string::npos) << refused.said[0];
+    yj::testing::RemovePlace(identity);
+    const RecordedStart started = StartRecording();
+    EXPECT_TRUE(started.loginCame);
+    EXPECT_TRUE(started.said.empty());
+    fs::SetProgramFolder(root.Path());
+  }
 }
 
 }  // namespace

@@ -143,12 +143,13 @@ TEST_F(DocumentSaveTest, ADocumentPostsOnThePartnerAccountOfItsCodeWhateverItIsN
 // A type that posts no partner line does not ask.
 TEST_F(DocumentSaveTest, APartnerCodeDecidesTheAccountAndTwoAccountsOfOneCodeAreSaid) {
   const shell::AccountingContext chart{m_context.books};
-  const std::pair<const char*, const char*> codes[] = {{"现金", "1001"},     {"银行存款", "1002"},   {"应收账款", "1122"},
-                                                       {"其他应收款", "1221"}, {"管理费用", "6602"},   {"营业外收入", "6301"},
-                                                       {"应付账款", "2202"}};
+  const std::pair<const char*, const char*> codes[] = {
+      {"现金", "1001"},     {"银行存款", "1002"},   {"应收账款", "1122"}, {"其他应收款", "1221"},
+      {"管理费用", "6602"}, {"营业外收入", "6301"}, {"应付账款", "2202"}};
   Add(Unit("zzkm.edb"), [&](store::Table& t) {
     for (const auto& [account, code] : codes)
-      EXPECT_TRUE(t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
+      EXPECT_TRUE(
+          t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
   });
   store::CloseAllTables();
   for (const accounts::GeneralAccountInput& added :
@@ -169,7 +170,8 @@ TEST_F(DocumentSaveTest, APartnerCodeDecidesTheAccountAndTwoAccountsOfOneCodeAre
   };
   const auto forceCode = [&](const char* account, const char* code) {
     Add(Unit("zzkm.edb"), [&](store::Table& t) {
-      EXPECT_TRUE(t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
+      EXPECT_TRUE(
+          t.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
     });
   };
   const std::string clashPayable =
@@ -189,8 +191,8 @@ TEST_F(DocumentSaveTest, APartnerCodeDecidesTheAccountAndTwoAccountsOfOneCodeAre
        [&] { modify("应付账款", "应付帐款", "2202"), modify("短期借款", "应付账款", ""); }, "付货款", "戊公司", "G01",
        clashPayable, false},
       {"the loan account renamed 应付账款 under its own code",
-       [&] { modify("应付账款", "应付帐款", "2202"), modify("短期借款", "应付账款", "2001"); }, "付货款", "戊公司", "G01",
-       "应付帐款", true},
+       [&] { modify("应付账款", "应付帐款", "2202"), modify("短期借款", "应付账款", "2001"); }, "付货款", "戊公司",
+       "G01", "应付帐款", true},
       {"应收账款 without a code, 1122 given to 其他业务收入",
        [&] { modify("应收账款", "应收账款", ""), modify("其他业务收入", "其他业务收入", "1122"); }, "收货款", "丙公司",
        "K01",
@@ -201,13 +203,14 @@ TEST_F(DocumentSaveTest, APartnerCodeDecidesTheAccountAndTwoAccountsOfOneCodeAre
        "科目表中有2个科目都算作编号1122的往来科目（应收账款）：“应收账款”（编号1122）、“其他业务收入”（编号1122），"
        "不能保存。请在科目设置中改正编号或名称，只留一个",
        false},
-      {"应收账款 without a code and none other of 1122", [&] { modify("应收账款", "应收账款", ""); }, "收货款", "丙公司",
-       "K01", "应收账款", true},
-      {"其他应收款 deleted and made again under another code", [&] { remade("其他应收款", "1231"); }, "职工借款", "王五",
-       "Y01", missingLent, false},
-      {"the same, settling a loan", [&] { remade("其他应收款", "1231"); }, "借款报销", "王五", "Y01", missingLent, false},
-      {"a type without partner lines beside a clash", [&] { forceCode("其他业务收入", "1122"); }, "其他收入", "张三", "",
-       "营业外收入", true},
+      {"应收账款 without a code and none other of 1122", [&] { modify("应收账款", "应收账款", ""); }, "收货款",
+       "丙公司", "K01", "应收账款", true},
+      {"其他应收款 deleted and made again under another code", [&] { remade("其他应收款", "1231"); }, "职工借款",
+       "王五", "Y01", missingLent, false},
+      {"the same, settling a loan", [&] { remade("其他应收款", "1231"); }, "借款报销", "王五", "Y01", missingLent,
+       false},
+      {"a type without partner lines beside a clash", [&] { forceCode("其他业务收入", "1122"); }, "其他收入", "张三",
+       "", "营业外收入", true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -622,6 +625,33 @@ TEST_F(DocumentSaveTest, ATableTheSaveCannotMakeIsNamedWithTheDisksReason) {
       EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << said;
     }
     EXPECT_TRUE(shell::RecoverInterruptedSaves({PlanDocumentSave(m_context, e).changeFolder}).ok);
+  }
+  EXPECT_GT(named, 0);
+}
+
+// A look at the documents' folder that the disk refuses while the first
+// save of a year makes it is said as the disk's refusal: the folder is not
+// made on it, and no other reason (a part of the path no folder, a file not
+// there) is given.
+TEST_F(DocumentSaveTest, ARefusedLookAtTheFolderTheFirstSaveMakesNamesTheDisk) {
+  using fs::detail::FileOp;
+  const std::string cwk = m_context.documentsFolder;
+  const std::uint64_t start = fs::detail::FileOpsForTesting(FileOp::Stat);
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  const auto looks = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Stat) - start);
+  int named = 0;
+  for (int k = 1; k <= looks; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(fs::DeleteFolder(cwk));
+    DocumentEntry e = Receipt();
+    e.number = "SH240307s" + std::to_string(k);
+    fs::detail::FailOnceForTesting(FileOp::Stat, k);
+    const SaveResult r = SaveDocument(m_context, e);
+    fs::detail::FailOnceForTesting(FileOp::Stat, 0);
+    if (r.saved || Texts(r).front().rfind("无法创建文件夹：", 0) != 0) continue;
+    ++named;
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{"无法创建文件夹：" + cwk + "（磁盘读写错误）", "保存失败"}));
+    EXPECT_TRUE(fs::FolderExists(cwk).NotThere());
   }
   EXPECT_GT(named, 0);
 }

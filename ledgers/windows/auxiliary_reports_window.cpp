@@ -114,7 +114,8 @@ void AuxiliaryReportsWindow::ListAccountsWithDetails() {
     // come with documents, so slkm.edb need not list any of them. A chart
     // that gives one code two accounts is said and lists neither.
     const Result<accounts::ChartPartners> partners = accounts::ChartPartnerAccounts(m_context.books, "未列出往来科目");
-    if (!partners) Say(partners.error(), shell::ErrorIcon);
+    if (!partners)
+      Say(partners.error(), shell::ErrorIcon);
     else
       for (const std::string& name : partners->names)
         if (seen.insert(name).second) withDetails.emplace_back(name, std::string());

@@ -16,6 +16,7 @@
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
 #include "maintenance/tests/first_run_fixture.h"
+#include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/resolved_path.h"
@@ -399,21 +400,27 @@ TEST_F(DataArchivesTest, ATableAndItsCompanionsComeWholeFromOneSide) {
   const std::string good = *fs::ReadFile(Path("hsk\\zzkm.edb"));
   const std::string otherMemo = *fs::ReadFile(Path("hsk\\zzkm.edt"));
   const auto before = Data();
-  for (const auto& [entry, table] :
-       std::vector<std::pair<std::string, std::string>>{{"rsk/hmc.edt", "rsk\\hmc.edb"},
-                                                        {"rsk/HMC.EDT", "rsk\\HMC.edb"},
-                                                        {"hsk/1001/pz.edt", "hsk\\1001\\pz.edb"},
-                                                        {"hsk/1001/pz.enx", "hsk\\1001\\pz.edb"},
-                                                        {"rsk/HMC.ENX", "rsk\\HMC.edb"},
-                                                        {"khk/dwbh.enx", "khk\\khsz.edb"},
-                                                        {"gzk/gzjl.ejn", "gzk\\gzjl.edb"}}) {
+  const auto withoutTable = [](const char* table) { return std::string("，却没有它所属的表 ") + table; };
+  // A companion named as the program's but for case is said in both forms,
+  // never under a third name of its table.
+  const auto caseOnly = [](const char* file) {
+    return std::string(" 与程序的文件 ") + file + " 只是字母大小写不同，程序只按名称 " + file + " 读取它";
+  };
+  for (const auto& [entry, says] :
+       std::vector<std::pair<std::string, std::string>>{{"rsk/hmc.edt", withoutTable("rsk\\hmc.edb")},
+                                                        {"rsk/HMC.EDT", caseOnly("rsk\\hmc.edt")},
+                                                        {"hsk/1001/pz.edt", withoutTable("hsk\\1001\\pz.edb")},
+                                                        {"hsk/1001/pz.enx", withoutTable("hsk\\1001\\pz.edb")},
+                                                        {"rsk/HMC.ENX", caseOnly("rsk\\hmc.enx")},
+                                                        {"khk/dwbh.enx", withoutTable("khk\\khsz.edb")},
+                                                        {"gzk/gzjl.ejn", withoutTable("gzk\\gzjl.edb")}}) {
     SCOPED_TRACE(entry);
     const std::string archive = Path("out\\crafted.yj");
     ASSERT_TRUE(zip::testing::BuildArchive(archive, {File("hsk/zzkm.edb", good), File(entry, otherMemo)}));
     const shell::Outcome outcome = RestoreArchive(Request(archive, ExportNames()));
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.message, "恢复失败：压缩文件中有 " + fs::ToProgramSeparators(entry) + "，却没有它所属的表 " +
-                                   table + "。数据没有改变。");
+    const std::string named = says.starts_with("，") ? "压缩文件中有 " : "压缩文件中的 ";
+    EXPECT_EQ(outcome.message, "恢复失败：" + named + fs::ToProgramSeparators(entry) + says + "。数据没有改变。");
     EXPECT_EQ(Data(), before);
   }
 
@@ -841,7 +848,14 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, "rsk\\HMC.EDB"), roster));
          ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, "rsk\\hmc.edt"), zzkmMemo));
        },
-       false, "管理员", "压缩文件中有 rsk\\hmc.edt，却没有它所属的表 rsk\\hmc.edb"},
+       false, "管理员", "压缩文件中的 rsk\\HMC.EDB 与程序的文件 rsk\\hmc.edb 只是字母大小写不同"},
+      {"the operator table and its memo named in capitals",
+       [](const std::string& craft) {
+         for (const auto& [from, to] :
+              {std::pair{"cdk\\pswd.edb", "cdk\\PSWD.EDB"}, {"cdk\\pswd.edt", "cdk\\PSWD.EDT"}})
+           ASSERT_TRUE(fs::RenameFile(fs::JoinPath(craft, from), fs::JoinPath(craft, to)));
+       },
+       false, "管理员", "与程序的文件 cdk\\pswd.ed"},
       {"the books folder in capitals", [](const std::string&) {}, true, "管理员", "压缩文件中有不应有的内容 HSK"},
       {"a folder in the books", Copies("hsk\\1001\\pz.edb", "hsk\\evil\\pz.edb"), false, "管理员",
        "核算单位目录 " + fs::ShownPath("hsk\\evil") + " 不属于核算单位表"},
@@ -854,6 +868,15 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
        false, "管理员", "核算单位目录 " + fs::ShownPath("hsk\\1003") + " 不属于核算单位表"},
       {"an empty operator table", Writes("cdk\\pswd.edb", ""), false, "管理员",
        "表文件 " + fs::ShownPath("cdk\\pswd.edb") + " 已损坏"},
+      {"the setup's marker replaced by a table",
+       [](const std::string& craft) {
+         ASSERT_TRUE(
+             fs::WriteFile(fs::JoinPath(craft, "cdk\\cdk.edb"), *fs::ReadFile(fs::JoinPath(craft, "cdk\\hsdw.edb"))));
+       },
+       false, "管理员", "标记文件 cdk\\cdk.edb 不是空文件"},
+      {"the operator table without its memo file",
+       [](const std::string& craft) { ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "cdk\\pswd.edt"))); }, false,
+       "管理员", "表文件 cdk\\pswd.edb 的同名备注文件 cdk\\pswd.edt 不存在"},
       {"operators without a password hash", EveryGroup([](shell::OperatorGroupRecord& g) {
          for (auto& h : g.passwordHashes) h.clear();
        }),
@@ -879,7 +902,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
          groups.insert(groups.begin(), shadow);
          WriteOperatorGroups(path, groups, password);
        },
-       false, "管理员", "导入之后将没有操作员拥有管理员权"},
+       false, "管理员", "pswd.edb 第 2 行又是分组“管理员”的记录（第 1 行已是）"},
       {"every right granted, imported by an operator who may only move data",
        EveryGroup([](shell::OperatorGroupRecord& g) {
          std::replace(g.permissionFlags.begin(), g.permissionFlags.end(), '0', '1');
@@ -1006,6 +1029,81 @@ TEST_F(CraftedExportTest, AGroupTreeWithoutTheKeptOperatorsGroupSaysTheWayOn) {
   }
 }
 
+// An operator table or a group tree that one reading cannot make whole (a
+// group's second record: another member, the same member with another
+// password, other rights; a member twice; a group twice in the tree) is
+// refused by 导入 and by 恢复 alike, naming the record, every live file as it
+// was: by the administrator, who would take the archive's operators, and
+// (the tree) by an operator who keeps the live ones.
+TEST_F(CraftedExportTest, AnOperatorTableOrGroupTreeWithoutOneReadingIsRefusedByImportAndRestore) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  // The archive's operator table with a record added: of `group`, holding
+  // `member` (the password 907, or another), every right granted.
+  const auto adds = [db = Db(), password = DbText()](std::string group, std::string member, bool otherPassword) {
+    return [=](const std::string& craft) {
+      const std::string table = fs::JoinPath(craft, "cdk\\pswd.edb");
+      std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(table, db);
+      ASSERT_EQ(groups.size(), 2u);
+      shell::OperatorGroupRecord added = groups.front();  // 管理员: yyy (907) of unit 1001
+      added.groupPath = group;
+      added.members = {member};
+      added.passwordHashes.resize(1);
+      added.unitEntries.resize(1);
+      if (otherPassword) added.passwordHashes = {cipher::HashPassword("111")};
+      std::replace(added.permissionFlags.begin(), added.permissionFlags.end(), '0', '1');
+      groups.push_back(added);
+      WriteOperatorGroups(table, groups, password);
+    };
+  };
+  const std::string administrators = shell::DefaultOperatorName();
+  const std::vector<Case> cases = {
+      {"a second record of 管理员 with another member", adds("管理员", "ghost", false), false, "管理员",
+       "pswd.edb 第 3 行又是分组“管理员”的记录（第 1 行已是）"},
+      {"a second record of 管理员 with its member under another password", adds("管理员", administrators, true), false,
+       "管理员", "pswd.edb 第 3 行又是分组“管理员”的记录（第 1 行已是）"},
+      {"a second record of 转移 with other rights", adds(Mover, "小李", false), false, "管理员",
+       "pswd.edb 第 3 行又是分组“转移”的记录（第 2 行已是）"},
+      {"a member twice in one group", EveryGroup([](shell::OperatorGroupRecord& g) {
+         g.members.push_back(g.members.front());
+         g.passwordHashes.push_back(g.passwordHashes.front());
+         g.unitEntries.push_back(g.unitEntries.front());
+       }),
+       false, "管理员", "pswd.edb 中操作员“" + administrators + "”出现了两次（第 1 行分组“管理员”中两次）"},
+      {"a member in two groups", adds("影子", administrators, false), false, "管理员",
+       "pswd.edb 中操作员“" + administrators + "”出现了两次（第 1 行分组“管理员”、第 3 行分组“影子”）"},
+      {"a group twice in the tree", GroupTree({"管理员", Mover, "管理员"}), false, "管理员",
+       "分组表 ztfl.edb 第 1 项和第 3 项是同一分组“管理员”"},
+      {"a group twice in the tree, by the operator who keeps the live operators", GroupTree({"管理员", Mover, Mover}),
+       false, Mover, "分组表 ztfl.edb 第 2 项和第 3 项是同一分组“转移”"},
+  };
+  for (const Case& c : cases) {
+    for (const bool restore : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (restore ? "，恢复" : "，导入"));
+      const std::vector<std::string> names = restore ? ManualBackupNames() : ExportNames();
+      const std::string craft = Path("craft");
+      ASSERT_TRUE(fs::DeleteFolder(craft) && fs::CreateFolder(craft));
+      ASSERT_TRUE(zip::ExtractArchive(Path(restore ? "out\\main.yj" : "out\\out.yj"), craft).ok);
+      c.change(craft);
+      std::vector<zip::ArchiveRoot> roots;
+      for (const std::string& name : names)  // (the backup holds no settings file the folder lacks)
+        if (fs::Exists(fs::JoinPath(craft, name)).There()) roots.push_back({name, fs::JoinPath(craft, name)});
+      const std::string archive = Path("in\\crafted.yj");
+      ASSERT_TRUE(fs::CreateFolder(Path("in")));
+      ASSERT_TRUE(zip::CompressRoots(roots, archive).ok);
+      const auto before = Data();
+      RestoreRequest request = Request(archive, names);
+      if (!restore) request.failureText = "导入失败", request.successText = "导入成功";
+      request.operatorGroup = c.group;
+      const shell::Outcome outcome = RestoreArchive(request);
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.message.rfind(request.failureText + "：", 0), 0u) << outcome.message;
+      EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
+      EXPECT_EQ(Data(), before);
+    }
+  }
+}
+
 TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps) {
   const std::vector<Case> cases = {
       {"a well-formed table under a name no module uses", Copies("hsk\\1001\\pz.edb", "hsk\\1001\\evil.edb"), false,
@@ -1016,7 +1114,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edt")));
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\rsbm.edb"), fs::JoinPath(craft, "rsk\\HMC.EDB")));
        },
-       false, "管理员", "表文件 " + fs::ShownPath("rsk\\HMC.EDB") + " 不是程序保存的表"},
+       false, "管理员", "压缩文件中的 rsk\\HMC.EDB 与程序的文件 rsk\\hmc.edb 只是字母大小写不同"},
       {"a table in a folder of the program's own under a name it never uses", Copies("gzk\\gzzt.edb", "cwk\\gzzt.edb"),
        false, "管理员", "表文件 " + fs::ShownPath("cwk\\gzzt.edb") + " 不是程序保存的表"},
       // The folders shared with the sibling programs hold their tables too.
@@ -1063,7 +1161,7 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesAndIndexesTheProgramKeeps
          ASSERT_TRUE(fs::DeleteFile(fs::JoinPath(craft, "rsk\\hmc.edb")));
          ASSERT_TRUE(fs::CopyFile(fs::JoinPath(craft, "rsk\\hmc.edt"), fs::JoinPath(craft, "rsk\\HMC.EDT")));
        },
-       false, "管理员", "，却没有它所属的表 rsk\\"},
+       false, "管理员", "压缩文件中的 rsk\\HMC.EDT 与程序的文件 rsk\\hmc.edt 只是字母大小写不同"},
   };
   for (const Case& c : cases) ExpectImport(c);
 }
@@ -1143,63 +1241,76 @@ TEST_F(CraftedExportTest, AnExportOfEveryTableTheModulesWriteIsTaken) {
 
 // A table's own journal an archive brings (a write stopped between the
 // renames and removals of its files, platform/store/store_journal.h) is
-// completed before anything is judged, so its steps cannot undo what was
-// judged: one that moves the detail accounts over the vouchers is refused
-// for the vouchers it leaves, one that removes tables leaves an archive without
-// them (the live ones stay), one that leaves a name no archive holds is
-// refused for it, and no journal rides into the live folders.
-TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedBeforeTheDataAreJudged) {
-  const auto journal = [](const char* file, std::vector<std::pair<std::string, std::string>> steps) {
-    return
-        [=](const std::string& craft) { ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), ReplaceJournal(steps))); };
+// completed before anything is judged, when it is one a save of that table
+// writes: whole, its steps naming only that table's own files inside its
+// folder and leaving the table there. Any other is refused whole, naming
+// it: one cut short (the open would drop it and keep the table as the steps
+// already taken left it), one whose steps touch another table of its folder
+// (taken, the open of one table would change another unjudged), lead out of
+// the folder or remove its own table. No journal rides into the live
+// folders.
+TEST_F(CraftedExportTest, AJournalTheArchiveBringsIsCompletedOnlyWhenItIsItsTablesWhole) {
+  using Steps = std::vector<std::pair<std::string, std::string>>;
+  const auto journal = [](const char* file, Steps steps, std::size_t cut = 0) {
+    return [=](const std::string& craft) {
+      const std::string whole = ReplaceJournal(steps);
+      ASSERT_TRUE(fs::WriteFile(fs::JoinPath(craft, file), whole.substr(0, whole.size() - cut)));
+    };
   };
+  const auto of = [](const char* table, const char* journalFile) {
+    return "表文件 " + fs::ShownPath(table) + " 的日志 " + fs::ShownPath(journalFile);
+  };
+  const auto touches = [&](const char* table, const char* journalFile, const char* other) {
+    return of(table, journalFile) + " 要改动不属于这个表的文件 " + fs::ShownPath(other) + "，不能完成";
+  };
+  const std::string leaves = " 中有不在表所在目录之内的文件名，不能完成";
+  const std::string cutShort = " 不完整（被截断或已损坏），不能完成";
   const std::vector<Case> cases = {
+      {"the group tree's journal removing the operator table", journal("cdk\\ztfl.ejn", {{"pswd.edb", ""}}), false,
+       "管理员", touches("cdk\\ztfl.edb", "cdk\\ztfl.ejn", "cdk\\pswd.edb")},
       {"the chart's journal moving the detail accounts over the vouchers",
        journal("hsk\\1001\\zzkm.ejn", {{"slkm.edb", "pz.edb"}}), false, "管理员",
-       "表文件 " + fs::ShownPath("hsk\\1001\\pz.edb") + " 不是程序在此处使用的表（"},
-      {"the vouchers' journal leaving a file no data folder holds",
-       journal("hsk\\1001\\pz.ejn", {{"dwxx.edb", "dwxx.txt"}}), false, "管理员",
-       "压缩文件中有不属于数据的文件 hsk\\1001\\dwxx.txt"},
-      // A journal made by another's steps (a file renamed to its name)
-      // would be carried out by the open that judges its table, after the
-      // tables it changes were judged.
-      {"the vouchers' journal naming an index the chart's journal, which moves the detail accounts over the vouchers",
-       [](const std::string& craft) {
-         ASSERT_TRUE(
-             fs::WriteFile(fs::JoinPath(craft, "hsk\\1001\\zzkm.enx"), ReplaceJournal({{"slkm.edb", "pz.edb"}})));
-         ASSERT_TRUE(
-             fs::WriteFile(fs::JoinPath(craft, "hsk\\1001\\pz.ejn"), ReplaceJournal({{"zzkm.enx", "zzkm.ejn"}})));
-       },
-       false, "管理员", "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 是另一个日志的步骤留下的，不能完成"},
-      {"the vouchers' journal naming itself the balances' journal",
-       journal("hsk\\1001\\pz.ejn", {{"pz.ejn", "bb.ejn"}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\bb.ejn") + " 是另一个日志的步骤留下的，不能完成"},
+       touches("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn", "hsk\\1001\\slkm.edb")},
+      {"the vouchers' journal removing the balances and the partners",
+       journal("hsk\\1001\\pz.ejn", {{"pz.edb.new", "pz.edb"}, {"bb.edb", ""}, {"dwxx.edb", ""}}), false, "管理员",
+       touches("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn", "hsk\\1001\\bb.edb")},
+      {"the vouchers' journal renaming the chart's index to the chart's journal",
+       journal("hsk\\1001\\pz.ejn", {{"zzkm.enx", "zzkm.ejn"}}), false, "管理员",
+       touches("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn", "hsk\\1001\\zzkm.enx")},
+      {"the vouchers' journal naming itself", journal("hsk\\1001\\pz.ejn", {{"pz.ejn", "pz.edb"}}), false, "管理员",
+       touches("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn", "hsk\\1001\\pz.ejn")},
+      {"the vouchers' journal cut short in its last step",
+       journal("hsk\\1001\\pz.ejn", {{"pz.edb.new", "pz.edb"}, {"pz.edt", ""}}, 3), false, "管理员",
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + cutShort},
+      {"the operator table's journal cut short in its head",
+       journal("cdk\\pswd.ejn", {{"pswd.edb.new", "pswd.edb"}}, 40), false, "管理员",
+       of("cdk\\pswd.edb", "cdk\\pswd.ejn") + cutShort},
+      {"an empty journal of the chart", Writes("hsk\\1001\\zzkm.ejn", ""), false, "管理员",
+       of("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn") + cutShort},
       // Steps leading out of the folder: the open drops such a journal
       // unread, and the archive is not the one that was taken.
       {"the vouchers' journal removing the operator table above its folder",
        journal("hsk\\1001\\pz.ejn", {{"../../cdk/pswd.edb", ""}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + leaves},
       {"the chart's journal renaming an absolute path over the chart",
        journal("hsk\\1001\\zzkm.ejn", {{"/etc/hostname", "zzkm.edb"}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn") + leaves},
       // A NUL ends the name the system reads: "..\0" is "..".
       {"the chart's journal renaming its table to the parent folder behind a NUL",
        journal("hsk\\1001\\zzkm.ejn", {{"zzkm.edb", std::string("..\0x", 4)}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\zzkm.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\zzkm.edb", "hsk\\1001\\zzkm.ejn") + leaves},
       {"the vouchers' journal removing the vouchers behind a NUL",
        journal("hsk\\1001\\pz.ejn", {{std::string("pz.edb\0", 7), ""}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 中有不在表所在目录之内的文件名，不能完成"},
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + leaves},
       // Left without its table, the live one would stand in for it unsaid.
       {"the vouchers' journal removing the vouchers", journal("hsk\\1001\\pz.ejn", {{"pz.edb", ""}}), false, "管理员",
-       "的日志 " + fs::ShownPath("hsk\\1001\\pz.ejn") + " 删除了它的表，不能完成"},
+       of("hsk\\1001\\pz.edb", "hsk\\1001\\pz.ejn") + " 删除了它的表，不能完成"},
+      // A rewrite stopped after its renames: the new table stands, and the
+      // rename of the table left in the journal is found done.
+      {"the vouchers' journal of a finished rewrite", journal("hsk\\1001\\pz.ejn", {{"pz.edb.new", "pz.edb"}}), false,
+       "管理员", ""},
   };
   for (const Case& c : cases) ExpectImport(c);
-
-  const auto before = Data();
-  ExpectImport({"the vouchers' journal removing the balances and the partners",
-                journal("hsk\\1001\\pz.ejn", {{"bb.edb", ""}, {"dwxx.edb", ""}}), false, "管理员", ""});
-  for (const char* kept : {"hsk\\1001\\bb.edb", "hsk\\1001\\dwxx.edb"})
-    EXPECT_EQ(Data()[kept], before.at(kept)) << kept;
   for (const auto& [file, content] : Data()) EXPECT_NE(fs::Extension(file), ".ejn") << file;
 }
 
@@ -1378,11 +1489,11 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
   EXPECT_GT(refused, 0);
 }
 
-// An operator who may only move data keeps the live operator table; the
-// archive's unit table renames unit 1001, and the operators' unit lists
-// follow it, so the login lists the unit by the name the unit table holds.
-// Nothing else of the operator table changes.
-TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
+// An import whose unit table renames a unit leaves the operator table as it
+// will stand naming the unit as the unit table does: the live one kept (an
+// operator who may only move data), and the archive's own, which kept the
+// old name, taken by the administrator.
+TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
   const std::string archive = Craft(
       [db = DbText()](const std::string& craft) {
         store::Table units;
@@ -1394,30 +1505,33 @@ TEST_F(CraftedExportTest, TheKeptOperatorTableNamesTheUnitsAsTheArchivesUnitTabl
       },
       false);
   const std::vector<shell::OperatorGroupRecord> before = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
-  RestoreRequest request = Request(archive, ExportNames());
-  request.operatorGroup = Mover;
-  request.operatorName = "小王";
-  const shell::Outcome outcome = RestoreArchive(request);
-  ASSERT_TRUE(outcome.ok) << outcome.message;
-  EXPECT_NE(outcome.message.find("仍是原来的"), std::string::npos) << outcome.message;
-  std::vector<shell::OperatorGroupRecord> after = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
-  ASSERT_EQ(after.size(), before.size());
-  int listed = 0;
-  for (std::size_t g = 0; g < after.size(); ++g) {
-    for (std::string& entry : after[g].unitEntries) {
-      std::vector<shell::UnitRef> units = shell::ParseMemberUnits(entry);
-      for (shell::UnitRef& unit : units) {
-        if (unit.code != "1001") continue;
-        EXPECT_EQ(unit.name, "改名后的公司") << after[g].groupPath;
-        ++listed;
+  for (const std::string importer : {std::string(Mover), std::string("管理员")}) {
+    SCOPED_TRACE(importer);
+    RestoreRequest request = Request(archive, ExportNames());
+    request.operatorGroup = importer;
+    if (importer == Mover) request.operatorName = "小王";
+    const shell::Outcome outcome = RestoreArchive(request);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(outcome.message.find("仍是原来的") != std::string::npos, importer == Mover) << outcome.message;
+    std::vector<shell::OperatorGroupRecord> after = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+    ASSERT_EQ(after.size(), before.size());
+    int listed = 0;
+    for (std::size_t g = 0; g < after.size(); ++g) {
+      for (std::string& entry : after[g].unitEntries) {
+        std::vector<shell::UnitRef> units = shell::ParseMemberUnits(entry);
+        for (shell::UnitRef& unit : units) {
+          if (unit.code != "1001") continue;
+          EXPECT_EQ(unit.name, "改名后的公司") << after[g].groupPath;
+          ++listed;
+        }
       }
+      EXPECT_EQ(after[g].permissionFlags, before[g].permissionFlags) << after[g].groupPath;
+      EXPECT_EQ(after[g].members, before[g].members) << after[g].groupPath;
+      EXPECT_EQ(after[g].passwordHashes, before[g].passwordHashes) << after[g].groupPath;
     }
-    EXPECT_EQ(after[g].permissionFlags, before[g].permissionFlags) << after[g].groupPath;
-    EXPECT_EQ(after[g].members, before[g].members) << after[g].groupPath;
-    EXPECT_EQ(after[g].passwordHashes, before[g].passwordHashes) << after[g].groupPath;
+    EXPECT_GT(listed, 0);
+    ExpectEveryTableReadsAndTheAdministratorLogsIn();
   }
-  EXPECT_GT(listed, 0);
-  ExpectEveryTableReadsAndTheAdministratorLogsIn();
 }
 
 }  // namespace

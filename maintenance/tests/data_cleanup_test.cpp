@@ -86,7 +86,10 @@ TEST_F(DataCleanupTest, DemoDatabaseFillsPartnersAndCommissionAndCanBeTakenBack)
   EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
   EXPECT_EQ(Count("gyk\\gysz.edb"), 0);
   EXPECT_EQ(fs::ReadFile(Path("hsk\\mine.txt")), "mine");
-  { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
+  {
+    const shell::Outcome again = RestoreCleanupStore();
+    ASSERT_TRUE(again.ok) << again.message;
+  }
   EXPECT_EQ(Count("gyk\\gysz.edb"), 2000);
 }
 
@@ -105,7 +108,10 @@ TEST_F(DataCleanupTest, BlankDatabaseEmptiesTablesOfSubFoldersAndKeepsOperators)
   EXPECT_FALSE(fs::FileExists(Path("gzk\\noext")).There());
   EXPECT_TRUE(fs::FileExists(Path("gzk\\keep.ini")).There());
   EXPECT_TRUE(fs::FileExists(Path("qlk\\hsk\\1001\\pz.edb")).There());
-  { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
+  {
+    const shell::Outcome again = RestoreCleanupStore();
+    ASSERT_TRUE(again.ok) << again.message;
+  }
   EXPECT_GT(Count("hsk\\1001\\pz.edb"), 0);
 }
 
@@ -1053,7 +1059,6 @@ TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwit
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\spk\\spzl.edb"), "goods then");
 }
 
-
 // A store's files with their contents (its stamp without its token and the
 // time it was made), and whatever stands at qlk.old.
 std::string StoreDump(const std::string& program) {
@@ -1218,7 +1223,8 @@ TEST_F(CleanupStoreRestoreTest, EveryKillOfAPutBackLeavesTheOlderStoreAsideOrBac
   check.routine = [] { return RecoverInterruptedDemoDatabase().ok; };
   check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
   check.snapshot = [this] {
-    return State(true) + StoreDump(m_folder.Path()) + (fs::Exists(m_folder / "demo.unfinished").There() ? "marked" : "");
+    return State(true) + StoreDump(m_folder.Path()) +
+           (fs::Exists(m_folder / "demo.unfinished").There() ? "marked" : "");
   };
   check.randomKills = 10;
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
@@ -1242,8 +1248,9 @@ TEST_F(CleanupStoreRestoreTest, TheRestoreMovesExactlyWhatTheStampLists) {
   const std::string before = State();
   const shell::Outcome refused = RestoreCleanupStore();
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.message, "恢复失败：清理库中的 rsk\\added.edb 不是其标记 qlk.stamp 列出的文件，恢复会占用它的位置"
-                             "（请把它移出程序目录）。数据没有改变。");
+  EXPECT_EQ(refused.message,
+            "恢复失败：清理库中的 rsk\\added.edb 不是其标记 qlk.stamp 列出的文件，恢复会占用它的位置"
+            "（请把它移出程序目录）。数据没有改变。");
   EXPECT_EQ(State(), before);
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk\\rsk"));
   const shell::Outcome restored = RestoreCleanupStore();
@@ -1251,6 +1258,41 @@ TEST_F(CleanupStoreRestoreTest, TheRestoreMovesExactlyWhatTheStampLists) {
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1001\\stray.edb").There());
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\stray.edb"), "put in since");
+}
+
+// A link that leads nowhere standing in a unit folder (hsk\1001\gone.edb):
+// 大清理, whose safety copy cannot take it, names it; 演示数据库, whose
+// put-back takes the folders back whole, refuses it before anything changes,
+// naming it. Neither changes the books, the store or the link.
+TEST_F(DataCleanupTest, ALinkLeadingNowhereInAUnitFolderIsNamedAndNothingChanges) {
+  const std::string link = Path("hsk\\1001\\gone.edb");
+  std::error_code ec;
+  std::filesystem::create_symlink(fs::NativePath(Path("nowhere.edb")), fs::NativePath(link), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  struct Case {
+    const char* routine;
+    std::function<shell::Outcome()> run;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"大清理", [&] { return MakeBlankDatabase(Db()); },
+       "备份失败（" + fs::ShownPath(link) + " 是一个链接，指向的文件不存在），请重新操作"},
+      {"演示数据库", [&] { return LoadDemoDatabase(Db(), FullDemoMode, m_random); },
+       fs::ShownPath(link) +
+           " 是一个链接，程序不经链接读写：没有加载演示数据，数据没有改变。请把它移出程序目录，再加载演示数据"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    const auto books = zip::testing::Snapshot(Path("hsk"));
+    const auto store = zip::testing::Snapshot(Path("qlk"));
+    const shell::Outcome refused = c.run();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, c.said);
+    EXPECT_EQ(zip::testing::Snapshot(Path("hsk")), books);
+    EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+    EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(link)));
+  }
+  std::filesystem::remove(fs::NativePath(link), ec);
 }
 
 // A unit folder standing as a link (hsk\1001 led to a folder elsewhere): a
@@ -1268,8 +1310,9 @@ TEST_F(DataCleanupTest, ADemoDatabaseOverALinkedUnitFolderIsRefusedNamingIt) {
   const auto store = zip::testing::Snapshot(Path("qlk"));
   const shell::Outcome refused = LoadDemoDatabase(Db(), FullDemoMode, m_random);
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.message, fs::ShownPath(unit) +
-                                 " 是一个链接，程序不经链接读写：没有加载演示数据，数据没有改变。请把它移出程序目录，再加载演示数据");
+  EXPECT_EQ(refused.message,
+            fs::ShownPath(unit) +
+                " 是一个链接，程序不经链接读写：没有加载演示数据，数据没有改变。请把它移出程序目录，再加载演示数据");
   EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(unit)));
   EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
   EXPECT_FALSE(fs::Exists(Path("demo.unfinished")).There());

@@ -315,6 +315,29 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
   fs::DeleteFolder(kept);
 }
 
+// A link that leads nowhere standing where the program folder's change
+// journal goes: every start ends naming it and the way forward, nothing
+// changed; moved out, the next start puts the data back.
+TEST_F(DemoPutBackTest, AJournalPlaceThatIsALinkLeadingNowhereIsNamedWithTheWayForward) {
+  const std::string journal = m_folder / "change.ecs";
+  Link(fs::JoinPath(m_beside, "nowhere.ecs"), "change.ecs", false);
+  const std::string before = State();
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    const shell::Outcome said = Start();
+    EXPECT_FALSE(said.ok);
+    EXPECT_NE(said.message.find(fs::ShownPath(journal) + " 是一个链接"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("请把它移出程序目录"), std::string::npos) << said.message;
+    EXPECT_EQ(State(), before);
+  }
+  std::error_code ec;
+  std::filesystem::remove(fs::NativePath(journal), ec);
+  const shell::Outcome put = Start();
+  EXPECT_TRUE(put.ok) << put.message;
+  EXPECT_EQ(put.message.rfind(PutBackSaid, 0), 0u) << put.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+}
+
 // 清理库恢复 over a store that holds only an empty hsk (no stamp), or whose
 // stamp lists files it lacks: refused, the live books as they are.
 TEST_F(DemoPutBackTest, ARestoreFromAStoreThatLacksWhatItListsIsRefused) {

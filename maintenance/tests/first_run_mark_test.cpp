@@ -483,7 +483,7 @@ TEST_F(FirstRunMarkTest, AMarkOfEveryFormBesideAFolderInUseThatLostItsMarkerDele
     const shell::StoredPermissionTexts rights = shell::DefaultPermissionTexts(shell::EditionCode);
     ASSERT_TRUE(operators.Open(shell::OperatorDbPath(), shell::DecipherPassword(Db())));
     ASSERT_TRUE(operators.AddRecord(
-        {"管理员", "第二操作员", cipher::HashPassword("123"), rights.names, rights.flags, store::Value::Bytes({}),
+        {"出纳", "第二操作员", cipher::HashPassword("123"), rights.names, rights.flags, store::Value::Bytes({}),
          shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}})}));
     ASSERT_TRUE(operators.Close());
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/link_guard.h"
 
 namespace yj::fs {
@@ -15,6 +16,9 @@ bool CopyNativeFile(const std::filesystem::path& from, const std::filesystem::pa
 // Why a look or a listing at `path` failed with the system error `error`
 // (EIO when it gave none): "不能查看（磁盘读写错误） <path as shown>".
 std::string LookFailureText(int error, std::string_view path);
+// FolderExists, with the system error of a look that failed in `refusal`
+// (for a reason said in the program's words, text::SystemErrorText).
+Look FolderLook(std::string_view path, int& refusal);
 // Keeps the system error `error` (errno) as the reason LastFileError gives;
 // returns false, for the failing routine to return.
 bool NoteFileError(int error);

@@ -131,8 +131,9 @@ enum class Wanted { Anything, File, Folder };
 
 // One look: stat (following links), the disk refusing it once when a test
 // asks. Only "no such file" and "a file stands where a folder was meant"
-// say that nothing stands there; every other refusal is a failed look.
-Look LookAt(std::string_view path, Wanted wanted) {
+// say that nothing stands there; every other refusal is a failed look, its
+// system error kept in `refusal` when asked.
+Look LookAt(std::string_view path, Wanted wanted, int* refusal = nullptr) {
   using detail::FileOp;
   struct stat st {};
   const stdfs::path native = NativePath(path);
@@ -140,6 +141,7 @@ Look LookAt(std::string_view path, Wanted wanted) {
   if (result != 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return Look::Nothing();
+    if (refusal != nullptr) *refusal = error;
     return Look::Refused(LookFailureText(error, path));
   }
   switch (wanted) {
@@ -155,6 +157,7 @@ Look LookAt(std::string_view path, Wanted wanted) {
 Look Exists(std::string_view path) { return LookAt(path, Wanted::Anything); }
 Look FileExists(std::string_view path) { return LookAt(path, Wanted::File); }
 Look FolderExists(std::string_view path) { return LookAt(path, Wanted::Folder); }
+Look FolderLook(std::string_view path, int& refusal) { return LookAt(path, Wanted::Folder, &refusal); }
 
 std::optional<std::int64_t> FileSize(std::string_view path) {
   std::error_code ec;

@@ -105,6 +105,8 @@ Listing List(std::string_view folder, Keep keep) {
   return Listing::Of(std::move(names));
 }
 
+bool NoteEntryFailure(const stdfs::path& entry, const std::error_code& ec);
+
 // Makes a folder of a tree copy; false, with the reason noted, when it
 // cannot be had.
 bool MakeCopyFolder(const stdfs::path& to) {
@@ -136,7 +138,9 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
     } else if (entry.is_regular_file(typeEc)) {
       all = CopyNativeFile(entry.path(), to / name) && all;
     } else if (typeEc) {
-      all = NoteFileError(typeEc.value());
+      // An entry whose kind is not told is named: a link that leads nowhere,
+      // or one the system does not show.
+      all = NoteEntryFailure(entry.path(), typeEc);
     }
   }
   return all;
@@ -195,7 +199,6 @@ Reasons& ThreadReasons() {
 
 bool CreateFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
-  std::error_code ec;
   ThreadReasons().folder.clear();
   BeginFileChange();
   // No folder is made through a link: the folders on the way down are
@@ -205,18 +208,25 @@ bool CreateFolder(std::string_view path) {
     ThreadReasons().folder = ThreadReasons().file;
     return false;
   }
-  if (stdfs::is_directory(p, ec)) return true;
+  // A look that fails is no answer: the folder is neither taken as there
+  // nor made over it, and the reason is the disk's.
+  const auto refused = [](int error) {
+    ThreadReasons().folder = text::SystemErrorText(error);
+    return NoteFileError(error);
+  };
+  int refusal = EIO;
+  const Look before = FolderLook(path, refusal);
+  if (before.There()) return true;
+  if (before.Failed()) return refused(refusal);
   detail::FileChangeStep();
   std::error_code made;
-  if (detail::FileOpFails(detail::FileOp::Create)) {
-    ThreadReasons().folder = text::SystemErrorText(EIO);
-    return NoteFileError(EIO);
-  }
-  stdfs::create_directories(p, made);
-  if (stdfs::is_directory(p, ec)) return true;
+  if (detail::FileOpFails(detail::FileOp::Create)) return refused(EIO);
+  if (stdfs::create_directories(p, made)) return true;
+  const Look after = FolderLook(path, refusal);
+  if (after.There()) return true;
+  if (after.Failed()) return refused(refusal);
   // A path whose part is a file fails without a system error: say that too.
-  ThreadReasons().folder = made ? text::SystemErrorText(made.value()) : text::SystemErrorText(ENOTDIR);
-  return NoteFileError(made ? made.value() : ENOTDIR);
+  return refused(made ? made.value() : ENOTDIR);
 }
 
 std::string LastFolderError() { return ThreadReasons().folder; }
@@ -245,6 +255,17 @@ bool Refused(std::string reason) {
   ThreadReasons().file = std::move(reason);
   t_fileErrorRead = false;
   return true;
+}
+
+// Notes why an entry of a tree could not be had, the entry named: a link
+// that leads nowhere (or round in a loop) said as one, any other failure in
+// the words of a failed look. False, for the failing routine to return.
+bool NoteEntryFailure(const stdfs::path& entry, const std::error_code& ec) {
+  ThreadReasons().file = LeadsNowhere(ec)
+                             ? ShownNativePath(entry) + " 是一个链接，指向的文件不存在"
+                             : "不能查看（" + text::SystemErrorText(ec.value()) + "） " + ShownNativePath(entry);
+  t_fileErrorRead = false;
+  return false;
 }
 }  // namespace
 

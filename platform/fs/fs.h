@@ -123,7 +123,11 @@ bool DeleteFile(std::string_view path);
 bool DeletePlainFile(std::string_view path);
 
 // Creates the folder with its missing parents; true when it exists afterwards
-// (a link at the last step that leads to a folder is that folder).
+// (a link at the last step that leads to a folder is that folder). Its look
+// at the folder is the typed look (FolderExists, a stat the disk failure
+// tests may refuse): one that fails makes nothing and fails with the
+// disk's reason (LastFolderError, LastFileError), never taken for a folder
+// that is not there.
 bool CreateFolder(std::string_view path);
 // Deletes a folder with everything in it; true when it is gone afterwards.
 // A link standing at `path` is refused: it is no folder.

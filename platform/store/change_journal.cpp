@@ -870,7 +870,14 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
     // Opened without cutting it, and locked before anything is written: a
     // journal another change holds is never touched.
     if (!m_file.Open(path, StoreFile::Mode::OpenOrCreate, &why)) {
-      if (error) *error = "无法建立修改日志（" + why + "）";
+      // A link standing at the journal's place (one that leads nowhere
+      // included) stops every change here until it goes: said as what it
+      // is, named, with the way forward.
+      std::error_code ec;
+      if (error)
+        *error = fs::LeadsElsewhere(std::filesystem::symlink_status(path, ec))
+                     ? "修改日志 " + fs::ShownNativePath(path) + " 是一个链接，程序不经链接读写（请把它移出程序目录）"
+                     : "无法建立修改日志（" + why + "）";
       return false;
     }
     if (!m_file.Lock(true)) {
@@ -878,11 +885,13 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
       if (error) *error = "另一个保存正在进行，请稍后再试";
       return false;
     }
-    if (m_file.Size().value_or(1) != 0) {
+    const std::optional<std::uint64_t> size = m_file.Size();
+    if (!size || *size != 0) {
       // Left by a change that stopped after this one began: it is rolled
-      // back when the folder is next opened, never overwritten.
+      // back when the folder is next opened, never overwritten. A size the
+      // disk refused to tell is said as the disk's refusal.
+      if (error) *error = size ? "修改日志已存在，请重新打开后再保存" : "无法查看修改日志（" + SystemErrorText() + "）";
       m_file.Close();
-      if (error) *error = "修改日志已存在，请重新打开后再保存";
       return false;
     }
     m_stamp = NewStamp();

@@ -71,26 +71,34 @@ struct ReadJournal {
   std::vector<unsigned char> body;
 };
 
-// nullopt when the journal does not check out.
-std::optional<ReadJournal> Read(const std::filesystem::path& journal) {
+// nullopt when the journal does not check out, or when the disk refused to
+// open or read it (`refused`, when given, then says why; it stays empty for
+// a journal that does not check out).
+std::optional<ReadJournal> Read(const std::filesystem::path& journal, std::string* refused = nullptr) {
+  const auto refuse = [&](std::string why) -> std::optional<ReadJournal> {
+    if (refused) *refused = std::move(why);
+    return std::nullopt;
+  };
   StoreFile f;
-  std::string ignored;
-  if (!f.Open(journal, StoreFile::Mode::Read, &ignored)) return std::nullopt;
+  std::string why;
+  if (!f.Open(journal, StoreFile::Mode::Read, &why)) return refuse("无法打开日志文件（" + why + "）");
+  const auto size = f.Size();
+  if (!size) return refuse("无法读取日志文件（" + SystemErrorText() + "）");
   unsigned char h[JournalHeaderBytes];
-  if (!f.ReadAt(0, h, sizeof h) || std::memcmp(h, JournalMagic, 8) != 0) return std::nullopt;
+  if (*size < sizeof h) return std::nullopt;
+  if (!f.ReadAt(0, h, sizeof h)) return refuse("无法读取日志文件（" + SystemErrorText() + "）");
+  if (std::memcmp(h, JournalMagic, 8) != 0) return std::nullopt;
   if (Get32(h + 60) != Checksum32(h, 60, 0) || Get32(h + 8) != FormatVersion) return std::nullopt;
   ReadJournal j;
   j.kind = Get32(h + 12);
   j.stamp = Get64(h + 16);
   j.recordBytes = Get32(h + 24);
   const std::uint64_t bodyBytes = Get64(h + 32);
-  const auto size = f.Size();
-  if (!size || bodyBytes > MaxJournalBody || *size != JournalHeaderBytes + bodyBytes + 4) return std::nullopt;
+  if (bodyBytes > MaxJournalBody || *size != JournalHeaderBytes + bodyBytes + 4) return std::nullopt;
   j.body.resize(bodyBytes);
   unsigned char sum[4];
-  if (!f.ReadAt(JournalHeaderBytes, j.body.data(), j.body.size()) ||
-      !f.ReadAt(JournalHeaderBytes + bodyBytes, sum, 4))
-    return std::nullopt;
+  if (!f.ReadAt(JournalHeaderBytes, j.body.data(), j.body.size()) || !f.ReadAt(JournalHeaderBytes + bodyBytes, sum, 4))
+    return refuse("无法读取日志文件（" + SystemErrorText() + "）");
   if (Get32(sum) != Checksum32(j.body.data(), j.body.size(), j.stamp)) return std::nullopt;
   return j;
 }
@@ -327,10 +335,30 @@ std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath
 
 namespace yj::store {
 
-bool JournalStepsLeaveTheFolder(std::string_view tablePath) {
+Result<JournalLook> LookAtJournal(std::string_view tablePath) {
   using namespace detail;
-  const auto j = Read(JournalPath(fs::NativePath(tablePath)));
-  return j && j->kind == KindReplace && !DecodeSteps(j->body);
+  const auto journal = JournalPath(fs::NativePath(tablePath));
+  const fs::Look look = FileExistsNative(journal);
+  if (look.Failed()) return Result<JournalLook>::Failed(look.Why());
+  JournalLook seen;
+  if (look.NotThere()) return Result<JournalLook>::Ok(seen);
+  std::string refused;
+  const auto j = Read(journal, &refused);
+  if (!refused.empty()) return Result<JournalLook>::Failed(refused);
+  if (!j || (j->kind != KindRollback && j->kind != KindReplace)) {
+    seen.shape = JournalShape::CutShort;
+  } else if (j->kind == KindRollback) {
+    seen.shape = JournalShape::Rollback;
+  } else if (const auto steps = DecodeSteps(j->body); !steps) {
+    seen.shape = JournalShape::LeavesFolder;
+  } else {
+    seen.shape = JournalShape::Replace;
+    for (const auto& s : *steps) {
+      seen.names.push_back(s.from);
+      if (s.kind == ReplaceStep::Kind::Rename) seen.names.push_back(s.to);
+    }
+  }
+  return Result<JournalLook>::Ok(std::move(seen));
 }
 
 }  // namespace yj::store

@@ -27,7 +27,7 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
     // Missing only when a look says so; otherwise the open's own reason. The
     // caller names the table's path: the memo file is the .edt beside it.
     if (error)
-      *error = FileExistsNative(path).NotThere() ? "表的同名备注文件(.edt)不存在" : "无法打开备注文件（" + why + "）";
+      *error = FileExistsNative(path).NotThere() ? std::string(MemoMissingText) : "无法打开备注文件（" + why + "）";
     return false;
   }
   unsigned char h[MemoHeaderBytes];

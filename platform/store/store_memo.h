@@ -27,6 +27,8 @@ namespace yj::store::detail {
 // How a memo read the system refused begins its reason (the system's
 // reason follows in brackets): a refusal, never damage of the file.
 inline constexpr std::string_view MemoReadFailedText = "读取备注文件失败";
+// How an open begins its reason when the table's memo file is not there.
+inline constexpr std::string_view MemoMissingText = "表的同名备注文件(.edt)不存在";
 
 class MemoFile : public MemoSource, public MemoSink {
  public:

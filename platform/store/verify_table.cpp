@@ -17,7 +17,11 @@ TableCheck VerifyTable(std::string_view path, std::string_view password) {
   options.readOnly = true;
   // A table that did not open for a reason other than damage (the disk
   // refused a call, a lock) is no damaged table.
-  if (!table.Open(path, options)) return TableCheck(Status::Failed(table.LastError()), !table.OpenFoundDamage());
+  if (!table.Open(path, options)) {
+    TableCheck failed(Status::Failed(table.LastError()), !table.OpenFoundDamage());
+    failed.memoMissing = table.LastError().starts_with(detail::MemoMissingText);
+    return failed;
+  }
   std::vector<int> memoFields;
   for (int i = 1; i <= table.FieldCount(); ++i) {
     if (IsMemoType(table.FieldTypeAt(i))) memoFields.push_back(i);

@@ -16,9 +16,12 @@ namespace yj::store {
 // file, or the read the system refused (`readRefused`: the disk's failure
 // says nothing of the file, which is never called damaged for it; so does
 // an open that failed on anything but damage, such as a lock or a password).
+// `memoMissing`: the table did not open for want of its memo file (.edt),
+// which its header says it has.
 struct TableCheck : Status {
   TableCheck(Status status, bool refused = false) : Status(std::move(status)), readRefused(refused) {}
   bool readRefused = false;
+  bool memoMissing = false;
 };
 
 // Opens the table read-only under `password` (ignored by a table that has

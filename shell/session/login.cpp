@@ -1,6 +1,8 @@
 // Login and password-change checks.
 #include "shell/session/login.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 #include "platform/cipher/password_hash.h"
@@ -97,6 +99,36 @@ std::set<std::string> ShownGroupPaths(const TreeNodes& nodes) {
   return shown;
 }
 
+std::string GroupTreeDisagreement(const TreeNodes& nodes, std::string_view tableName) {
+  std::map<std::string, std::size_t> seen;  // path -> its node
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].title.empty()) continue;
+    const std::string path = GetTreeNodePath(nodes, int(i));
+    const auto [first, added] = seen.emplace(path, i);
+    if (!added)
+      return std::string(tableName) + " 第 " + std::to_string(first->second + 1) + " 项和第 " + std::to_string(i + 1) +
+             " 项是同一分组“" + path + "”，一个分组只能列出一次";
+  }
+  return "";
+}
+
+Result<std::set<std::string>> ReadShownGroups(std::string_view treePath, const PasswordEntry& databasePassword,
+                                              std::string& leftOut, bool* disagreeing) {
+  using Shown = Result<std::set<std::string>>;
+  if (disagreeing != nullptr) *disagreeing = false;
+  const std::optional<TreeNodes> nodes = ReadTreeTable(treePath, databasePassword, leftOut);
+  if (!nodes) {
+    const std::string why = store::LastStoreError();
+    return Shown::Failed("分组表 " + fs::ShownPath(treePath) + " 不能读取" +
+                         (why.empty() ? std::string() : "（" + why + "）"));
+  }
+  if (std::string why = GroupTreeDisagreement(*nodes, fs::FileName(treePath)); !why.empty()) {
+    if (disagreeing != nullptr) *disagreeing = true;
+    return Shown::Failed("分组表 " + why);
+  }
+  return Shown::Ok(ShownGroupPaths(*nodes));
+}
+
 namespace {
 
 // Why group `groupPath` of the operator table at `operatorDbPath` grants no
@@ -109,13 +141,12 @@ std::string GroupOutsideTreeText(std::string_view operatorDbPath, const Password
   if (look.Failed()) return "分组表" + look.Why() + "，不能登录";
   if (look.NotThere()) return "";
   std::string leftOut;
-  const std::optional<TreeNodes> nodes = ReadTreeTable(tree, databasePassword, leftOut);
-  if (!nodes) {
-    const std::string why = store::LastStoreError();
-    return "分组表 " + fs::ShownPath(tree) + " 不能读取" + (why.empty() ? std::string() : "（" + why + "）") +
-           "，不能登录";
-  }
-  if (ShownGroupPaths(*nodes).count(groupPath) > 0) return "";
+  bool disagreeing = false;
+  const Result<std::set<std::string>> shown = ReadShownGroups(tree, databasePassword, leftOut, &disagreeing);
+  // A tree that makes no one reading was written by no window: the way back
+  // is the copy of it in a backup.
+  if (!shown) return shown.error() + "，不能登录" + (disagreeing ? "。" + OperatorTableWayBackText(tree) : "");
+  if (shown->count(groupPath) > 0) return "";
   // The group's node may be a damaged record.
   if (!leftOut.empty()) return leftOut + "；分组“" + GroupDisplayText(groupPath) + "”不在其余的分组中，不能登录";
   return "分组“" + GroupDisplayText(groupPath) + "”不在分组表 " + fs::FileName(tree) +
@@ -172,20 +203,40 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
     result.outcome = Outcome::Failure(why, WarningIcon);
     return result;
   }
-  // No login on rights that could not be read for certain, nor on a read
-  // the disk refused (it would log in with no rights at all).
+  // The rights come from one reading of the table as it stands now, and
+  // from the record that holds the password just verified: never the rights
+  // of one record with the password of another, nor a login on a table
+  // whose records disagree, nor on rights that could not be read for
+  // certain (a damaged record may be the group's).
   std::int64_t damaged = 0;
-  Result<PermissionLists> read = ReadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
-  if (!read) {
-    result.outcome = Outcome::Failure(
-        "不能读取分组“" + GroupDisplayText(group.groupPath) + "”的权限（" + read.error() + "），不能登录", ErrorIcon);
+  bool disagreeing = false;
+  const OperatorGroups now = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged, disagreeing);
+  if (!now) {
+    result.outcome =
+        disagreeing
+            ? Outcome::Failure(now.error() + "，不能登录。" + OperatorTableWayBackText(operatorDbPath), WarningIcon)
+            : Outcome::Failure(
+                  "不能读取分组“" + GroupDisplayText(group.groupPath) + "”的权限（" + now.error() + "），不能登录",
+                  ErrorIcon);
     return result;
   }
-  PermissionLists permissions = std::move(*read);
   if (damaged > 0) {
     result.outcome = Outcome::Failure(OperatorTableDamageText(operatorDbPath, damaged, "不能登录"), WarningIcon);
     return result;
   }
+  const auto stored = std::find_if(now->begin(), now->end(),
+                                   [&](const OperatorGroupRecord& g) { return g.groupPath == group.groupPath; });
+  const auto named = stored == now->end()
+                         ? std::vector<std::string>::const_iterator()
+                         : std::find(stored->members.begin(), stored->members.end(), group.members[member]);
+  if (stored == now->end() || named == stored->members.end() ||
+      stored->passwordHashes[std::size_t(named - stored->members.begin())] != group.passwordHashes[member]) {
+    result.outcome = Outcome::Failure("分组“" + GroupDisplayText(group.groupPath) + "”的操作员“" +
+                                          group.members[member] + "”在登录窗口打开后已被修改，请重新打开登录窗口",
+                                      WarningIcon);
+    return result;
+  }
+  PermissionLists permissions = PermissionListsFromTexts(stored->permissionNames, stored->permissionFlags);
   if (!permissions.refusal.empty()) {
     result.outcome = Outcome::Failure("分组“" + GroupDisplayText(group.groupPath) + "”的" + permissions.refusal +
                                           "，不能登录。请拥有管理员权的操作员在单位权限中重新设置该分组的权限",

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/outcome.h"
@@ -53,10 +54,16 @@ struct [[nodiscard]] LoginResult {
 // "密码错误" (warning icon) when the password does not verify against the
 // member's hash (an empty or missing hash verifies nothing), then
 // UnitBooksMissingMessage (error icon) when the chosen unit's books folder
-// hsk\<code> of the program folder is missing, then "pswd.edb 有 N 行已损坏，
-// 不能登录…" (OperatorTableDamageText, warning icon) when the group's
-// permissions in pswd.edb at `operatorDbPath` cannot be read for certain
-// (LoadGroupPermissions). On success the group's permissions are loaded.
+// hsk\<code> of the program folder is missing, then the group tree (below).
+// Then the one reading of pswd.edb at `operatorDbPath` as it stands now
+// (ReadOperatorGroupTable) decides the rights: a table that makes no one
+// reading is said with the way back (OperatorTableWayBackText, warning
+// icon), one that does not read as "不能读取分组“x”的权限（…），不能登录", one
+// holding a damaged record (it may be the group's) as "pswd.edb 有 N 行已损坏，
+// 不能登录…" (OperatorTableDamageText, warning icon), and a group whose record
+// no longer holds the member under the hash just verified as "…在登录窗口打开
+// 后已被修改，请重新打开登录窗口". On success the rights of that record are
+// loaded.
 std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText);
 
 // What the login says of `count` damaged records of the operator table at
@@ -87,6 +94,21 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
 // (GetTreeNodePath) of each node with a text and no node below it; a node
 // with nodes below it is a category, which holds no right.
 std::set<std::string> ShownGroupPaths(const TreeNodes& nodes);
+
+// Why the group tree `nodes` (of table `tableName`) makes no one reading: a
+// group standing twice, two nodes of one path ("ztfl.edb 第 2 项和第 4 项
+// 是同一分组“管理员”，一个分组只能列出一次"); "" when none does.
+std::string GroupTreeDisagreement(const TreeNodes& nodes, std::string_view tableName);
+
+// The one reading of the group tree ztfl.edb at `treePath`, which the
+// login, 单位权限 and the judgement of an archive make: the groups 单位权限
+// shows (ShownGroupPaths). Fails with the reason when the table does not
+// open ("分组表 cdk\ztfl.edb 不能读取（…）") or makes no one reading
+// (GroupTreeDisagreement). The damaged records passed over are said in
+// `leftOut` (ReadTreeTable); a caller decides whether a group may be one.
+// `disagreeing`, when given, tells the second failure from the first.
+Result<std::set<std::string>> ReadShownGroups(std::string_view treePath, const PasswordEntry& databasePassword,
+                                              std::string& leftOut, bool* disagreeing = nullptr);
 
 // The checks of 修改密码 before the new password is asked for: "请选择一个分组",
 // "请选择一个姓名", "请填写现有密码", "用户不存在" and "现有密码错误" (error

@@ -1,7 +1,7 @@
 // Reading the operator-group table and checking list texts.
 #include "shell/session/operator_groups.h"
 
-#include <set>
+#include <map>
 
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
@@ -38,8 +38,9 @@ std::string JoinMemberUnits(const std::vector<UnitRef>& units) {
 }
 
 OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                                      std::int64_t& damagedRecords) {
+                                      std::int64_t& damagedRecords, bool& disagreeing) {
   damagedRecords = 0;
+  disagreeing = false;
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) return opened.missing() ? OperatorGroups::Ok({}) : OperatorGroups::Failed(opened.error());
   store::Table& table = opened.table();
@@ -64,7 +65,45 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
   });
   if (!scanned) return OperatorGroups::Failed(UnreadTableText(table));
   damagedRecords = scanned.damagedRecords;
+  if (std::string why = OperatorTableDisagreement(groups, fs::FileName(operatorDbPath)); !why.empty()) {
+    disagreeing = true;
+    return OperatorGroups::Failed(std::move(why));
+  }
   return OperatorGroups::Ok(std::move(groups));
+}
+
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                      std::int64_t& damagedRecords) {
+  bool disagreeing = false;
+  return ReadOperatorGroupTable(operatorDbPath, databasePassword, damagedRecords, disagreeing);
+}
+
+std::string OperatorTableDisagreement(const std::vector<OperatorGroupRecord>& groups, std::string_view tableName) {
+  const std::string table(tableName);
+  const auto row = [](std::int64_t record) { return "第 " + std::to_string(record) + " 行"; };
+  std::map<std::string, std::int64_t> groupRecords;  // 分组 -> its record
+  for (const OperatorGroupRecord& group : groups) {
+    const auto [first, added] = groupRecords.emplace(group.groupPath, group.recordNumber);
+    if (!added)
+      return table + " " + row(group.recordNumber) + "又是分组“" + GroupDisplayText(group.groupPath) + "”的记录（" +
+             row(first->second) + "已是），一个分组只能有一个记录，不能确定它的权限和操作员";
+  }
+  std::map<std::string, const OperatorGroupRecord*> memberGroups;  // name -> the group first listing it
+  for (const OperatorGroupRecord& group : groups) {
+    for (const std::string& member : group.members) {
+      if (text::RemoveSpaces(member).empty()) continue;
+      const auto [first, added] = memberGroups.emplace(member, &group);
+      if (added) continue;
+      const OperatorGroupRecord& other = *first->second;
+      const std::string where = &other == &group
+                                    ? row(group.recordNumber) + "分组“" + GroupDisplayText(group.groupPath) + "”中两次"
+                                    : row(other.recordNumber) + "分组“" + GroupDisplayText(other.groupPath) + "”、" +
+                                          row(group.recordNumber) + "分组“" + GroupDisplayText(group.groupPath) + "”";
+      return table + " 中操作员“" + member + "”出现了两次（" + where +
+             "），一个操作员只能在一个分组中出现一次，不能确定他的密码和权限";
+    }
+  }
+  return "";
 }
 
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
@@ -95,10 +134,8 @@ bool HasUnitWithBooks(const OperatorGroupRecord& group, std::size_t index, const
 std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups,
                                                    const UnitHasBooks& unitHasBooks) {
   std::vector<std::string> found;
-  std::set<std::string> seen;
   for (const OperatorGroupRecord& group : groups) {
-    // A later group of a 分组 already seen logs in with the first one's rights.
-    if (!seen.insert(group.groupPath).second || GroupDisplayText(group.groupPath).empty()) continue;
+    if (GroupDisplayText(group.groupPath).empty()) continue;
     if (!CheckPermission(PermissionListsFromTexts(group.permissionNames, group.permissionFlags),
                          Permission::Administrator))
       continue;

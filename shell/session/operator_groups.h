@@ -50,19 +50,38 @@ struct OperatorGroupRecord {
   std::string reserved;                     // 备用
 };
 
-// Every record not flagged deleted, in table order. The member lists are
-// padded to the number of members. A table that exists but does not open
-// fails with the reason; a missing one holds no group. A damaged record is
-// no group: it is passed over and counted in `damagedRecords`, so that a
-// list says it and a check that a group is not there refuses (the record
-// may be that group's).
+// The one reading of the operator table, which the login list, the login,
+// 单位权限, every check of a right, the session's re-read and the judgement
+// of an archive all make: every record not flagged deleted, in table order,
+// each group once with its one rights list and its members. The member
+// lists are padded to the number of members. A table that exists but does
+// not open fails with the reason; a missing one holds no group. A damaged
+// record is no group: it is passed over and counted in `damagedRecords`, so
+// that a list says it and a check that a group is not there refuses (the
+// record may be that group's).
+//
+// A table this reading cannot make whole fails too, naming the record
+// (OperatorTableDisagreement): two records of one 分组 (whose rights and
+// whose members would then depend on which one a route took), or a member
+// named twice, in one group or in two (whose password and rights would).
+// Nobody logs in by such a table, no window works on it, and no archive
+// puts one in place.
 using OperatorGroups = Result<std::vector<OperatorGroupRecord>>;
 OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                       std::int64_t& damagedRecords);
+// The same, with `disagreeing` telling a table that read but makes no one
+// reading apart from one that did not read.
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                      std::int64_t& damagedRecords, bool& disagreeing);
+// Why the records of a table make no one reading: "pswd.edb 第 5 行又是分组
+// “管理员”的记录（第 1 行已是），一个分组只能有一个记录", "pswd.edb 中操作员
+// “yyy”出现了两次（第 1 行分组“管理员”、第 3 行分组“财务”），…"; "" when they
+// make one. A blank member entry names nobody and counts for none.
+std::string OperatorTableDisagreement(const std::vector<OperatorGroupRecord>& groups, std::string_view tableName);
 // The same groups for a caller that has no one to tell: none when the table
-// does not open; the groups it can read when it holds a damaged record
-// (only a group's own record grants anything, so a group left out grants
-// nothing).
+// does not open or makes no one reading; the groups it can read when it
+// holds a damaged record (only a group's own record grants anything, so a
+// group left out grants nothing).
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword);
 
@@ -79,8 +98,8 @@ using UnitHasBooks = std::function<bool(std::string_view codeText)>;
 // The operators who can reach the operators and permissions window (单位
 // 权限): the members who can log in (MemberCanLogIn) of a group granting
 // 管理员权, in table order, judged as the login judges them: the group shows
-// a name in the login's list (GroupDisplayText), and it is the first group
-// of its 分组, whose rights the login loads for every group of that 分组.
+// a name in the login's list (GroupDisplayText),
+// and the reading holds each 分组 once.
 // With `unitHasBooks`, a member counts only with a unit of his list that
 // has books (the login refuses a unit without them).
 std::vector<std::string> PermissionsAdministrators(const std::vector<OperatorGroupRecord>& groups,

@@ -7,9 +7,11 @@
 #include <optional>
 #include <set>
 
+#include "platform/fs/fs.h"
 #include "platform/text/delimited_text.h"
-#include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::shell {
 
@@ -99,35 +101,33 @@ PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string
 
 namespace {
 
-// The first record of `groupName`: its 名称, 权限 and 姓名 texts; none when
-// there is none, the table does not open, or a damaged record was passed
-// over before it (it may have been the group's first: counted in
-// `damagedRecords`).
-struct GroupRights {
-  std::string names, flags, members;
-};
-// The rights of the first record whose 分组 is `groupName`: none (nullopt)
-// when no record is the group's, or when a damaged record passed over may
-// be its first; failed, with the store's reason, when the table does not
-// open or a record or value of it does not read (the disk refused it): an
+// The record of `groupName` in the one reading of the operator table
+// (ReadOperatorGroupTable): its 名称, 权限 and 姓名 texts; none (nullopt)
+// when no record is the group's, or when the table holds a damaged record
+// (it may be the group's, or a second record of it: counted in
+// `damagedRecords`); failed, with the reason, when the table is not there,
+// does not open or read (the disk refused it), or makes no one reading: an
 // unread table has no answer, neither rights nor their absence.
+struct GroupRights {
+  std::string names, flags;
+  std::vector<std::string> members;
+};
 Result<std::optional<GroupRights>> FindGroupRights(std::string_view operatorDbPath,
                                                    const PasswordEntry& databasePassword, std::string_view groupName,
                                                    std::int64_t& damagedRecords) {
   using Answer = Result<std::optional<GroupRights>>;
   damagedRecords = 0;
-  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) return Answer::Failed(opened.error());
-  store::Table& table = opened.table();
-  const std::uint64_t failedReads = table.FailedValueReads();
-  const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
-  if (!found.ok) return Answer::Failed(found.error);
-  damagedRecords = found.damagedRecords;
-  if (found.damagedRecords > 0 || found.record == 0) return Answer::Ok(std::nullopt);
-  if (!table.GoTo(found.record) || table.IsDamaged()) return Answer::Failed(table.LastError());
-  GroupRights rights{table.Text("名称"), table.Text("权限"), table.Text("姓名")};
-  if (table.FailedValueReads() != failedReads) return Answer::Failed(table.LastError());
-  return Answer::Ok(std::move(rights));
+  const fs::Look look = fs::FileExists(operatorDbPath);
+  if (look.Failed()) return Answer::Failed(look.Why());
+  if (look.NotThere()) return Answer::Failed("没有操作员表 " + fs::ShownPath(operatorDbPath));
+  const OperatorGroups groups = ReadOperatorGroupTable(operatorDbPath, databasePassword, damagedRecords);
+  if (!groups) return Answer::Failed(groups.error());
+  if (damagedRecords > 0) return Answer::Ok(std::nullopt);
+  for (const OperatorGroupRecord& group : *groups) {
+    if (group.groupPath == groupName)
+      return Answer::Ok(GroupRights{group.permissionNames, group.permissionFlags, group.members});
+  }
+  return Answer::Ok(std::nullopt);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ PermissionLists LoadOperatorPermissions(std::string_view operatorDbPath, const P
   std::int64_t damaged = 0;
   const auto rights = FindGroupRights(operatorDbPath, databasePassword, groupName, damaged);
   if (!rights || !*rights) return {};
-  const std::vector<std::string> members = text::SplitText((*rights)->members, "|");
+  const std::vector<std::string>& members = (*rights)->members;
   if (std::find(members.begin(), members.end(), operatorName) == members.end()) return {};
   return PermissionListsFromTexts((*rights)->names, (*rights)->flags);
 }

@@ -85,12 +85,13 @@ struct PermissionLists {
 bool CheckPermission(const PermissionLists& lists, std::string_view name);
 bool CheckPermission(const PermissionLists& lists, Permission permission);
 
-// The lists of the first record of pswd.edb at `operatorDbPath` whose 分组
-// equals `groupName` exactly; empty when there is none or the table does not
-// open. Nothing is granted on an uncertain read: when a damaged record was
-// passed over before the group's record was found, or none was found, the
-// damaged record may be the group's first, so the lists are empty and
-// `damagedRecords` says how many were passed over (0 otherwise).
+// The lists of the group whose 分组 equals `groupName` exactly, in the one
+// reading of pswd.edb at `operatorDbPath` (ReadOperatorGroupTable: each
+// group once); empty when there is none, or the table is not there, does
+// not open or makes no one reading. Nothing is granted on an uncertain
+// read: when the table holds a damaged record, it may be the group's, so the
+// lists are empty and `damagedRecords` says how many were passed over (0
+// otherwise).
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName, std::int64_t& damagedRecords);
 // The same for a caller that only needs the rights: none on an uncertain
@@ -107,7 +108,7 @@ Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, co
 Result<PermissionLists> ReadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                              std::string_view groupName, std::int64_t& damagedRecords);
 // The rights of a session: the lists of `groupName` (as LoadGroupPermissions
-// reads them) while that first record still lists `operatorName` among its
+// reads them) while that group still lists `operatorName` among its
 // members; none once it does not (his row removed, or renamed by another
 // route), so a session holds only what the operator table grants its
 // operator.

@@ -7,8 +7,8 @@
 // right (a launcher opening a window, and each command of a window that
 // stays open) asks here, at the moment it runs, with the table read afresh
 // through the one reader (ReadOperatorGroupTable):
-//   - his group is the first record of its 分组 (the record whose rights the
-//     login loads for every record of that 分组),
+//   - his group's record (the reading holds each 分组 once and refuses a
+//     table that does not make one reading; such a table grants nothing),
 //   - that record still lists his name,
 //   - his 单位 entry there still lists the unit logged in,
 //   - its rights lists read by name (PermissionListsFromTexts) and grant

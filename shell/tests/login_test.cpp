@@ -94,9 +94,9 @@ TEST_F(LoginTest, AGroupTheGroupTreeDoesNotShowLogsNobodyIn) {
   }
 }
 
-// No login on rights read past a damaged record of pswd.edb (it may be the
-// group's first record): refused with the table named, nothing granted.
-// The groups read before the damage still log in.
+// No login on rights read beside a damaged record of pswd.edb (it may be
+// the group's record, or a second record of it): refused with the table
+// named, nothing granted, for the groups before the damage as after it.
 TEST_F(LoginTest, ALoginWhoseRightsCannotBeReadForCertainIsRefused) {
   WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001"}},
                   {"出纳", {"乙"}, {"p"}, {"总部!1001"}},
@@ -110,7 +110,7 @@ TEST_F(LoginTest, ALoginWhoseRightsCannotBeReadForCertainIsRefused) {
   EXPECT_EQ(refused.outcome.icon, WarningIcon);
   EXPECT_TRUE(refused.permissions.names.empty());
   EXPECT_TRUE(refused.groupName.empty());
-  EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);
+  EXPECT_EQ(Login(0, 0, 0, "907").outcome.message.rfind("pswd.edb 有 1 行已损坏，不能登录。", 0), 0u);
 }
 
 // One damaged record of the administrator in pswd.edb: its group is no

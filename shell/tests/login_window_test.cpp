@@ -15,6 +15,8 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/store/read_faults.h"
+#include "platform/store/table.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/session/default_operator.h"
@@ -229,18 +231,43 @@ TEST_F(LoginWindowTest, OnlyASwitchShowsTheHiddenMainWindowAgain) {
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+// An operator table that cannot be read lists no group and is said once the
+// window is up. A foreign or damaged table is said with the way back that
+// needs no login (nobody can log in); a read the disk refused is said as the
+// disk's, with no advice to repair or replace a table that may be whole.
 TEST_F(LoginWindowTest, AnOperatorTableThatDoesNotOpenIsSaidOnceTheWindowIsUp) {
-  ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
-  const auto outcome = Run([](UnitLoginWindow& w) {
-    EXPECT_EQ(GroupBox(w).ItemCount(), 0);
-    ClickButton(w, 3);
-  }, {Ok()});
-  EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
-  const auto messages = Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("无法打开", 0), 0u) << messages[0];
-  // Nobody can log in: the way back that needs no login is said with it.
-  EXPECT_NE(messages[0].find("用解压缩软件打开手动备份"), std::string::npos) << messages[0];
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* said;     // in the message
+    const char* notSaid;  // not in it
+  };
+  const Case cases[] = {
+      {"reads refused", [this] { store::FailReadsForTesting(OperatorDbPath()); }, "磁盘读写错误",
+       "用解压缩软件打开手动备份"},
+      {"not a table", [this] { ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table")); },
+       "用解压缩软件打开手动备份", "磁盘拒绝了读取"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::CloseAllTables();
+    c.spoil();
+    const std::size_t earlier = Messages().size();
+    const auto outcome = Run(
+        [](UnitLoginWindow& w) {
+          EXPECT_EQ(GroupBox(w).ItemCount(), 0);
+          ClickButton(w, 3);
+        },
+        {Ok()});
+    store::FailReadsForTesting("");
+    EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), earlier + 1);
+    const std::string& said = messages.back();
+    EXPECT_EQ(said.rfind("无法打开", 0), 0u) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.notSaid), std::string::npos) << said;
+  }
   for (const auto& q : script.Asked()) {
     if (q.question.kind == win::QuestionKind::MessageBox) {
       EXPECT_EQ(q.question.icon, 16);  // the error icon

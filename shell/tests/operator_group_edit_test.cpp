@@ -16,7 +16,7 @@ class GroupEditTest : public OperatorDataTest {
   void SetUp() override {
     WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001"}},
                     {"销售", {"甲", "乙"}, {"p1", "p2"}, {"总部!1001", "分部!1002"}, "会计凭证|管理员权", "1|0"},
-                    {"销售", {"旧"}, {"old"}, {""}, "会计凭证", "1"}});
+                    {"旧组", {"旧"}, {"old"}, {""}, "会计凭证", "1"}});
   }
   // The edit saved as the window's changes to the group as stored now.
   GroupSaveResult Save(const OperatorGroupEdit& edit, std::string_view loggedInGroup = "管理员") {
@@ -27,7 +27,7 @@ class GroupEditTest : public OperatorDataTest {
 
 TEST_F(GroupEditTest, LoadShowsMembersAndRightsByName) {
   const OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
-  ASSERT_EQ(edit.members.size(), 2u);  // the first record of the group
+  ASSERT_EQ(edit.members.size(), 2u);
   EXPECT_EQ(edit.members[1].name, "乙");
   EXPECT_TRUE(cipher::VerifyPassword(edit.members[1].passwordHash, "p2"));
   EXPECT_EQ(edit.members[1].units, (std::vector<UnitRef>{{"分部", "1002"}}));
@@ -40,7 +40,7 @@ TEST_F(GroupEditTest, LoadShowsMembersAndRightsByName) {
   EXPECT_EQ(fresh.permissions.size(), 17u);
 }
 
-TEST_F(GroupEditTest, SaveReplacesEveryRecordOfTheGroupAndKeepsOrMakesHashes) {
+TEST_F(GroupEditTest, SaveReplacesTheGroupsRecordAndKeepsOrMakesHashes) {
   OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
   edit.members[0].newPassword = "新的";
   edit.members.push_back({"丙", "", std::nullopt, {}, ""});  // added row: no password, no unit
@@ -52,8 +52,8 @@ TEST_F(GroupEditTest, SaveReplacesEveryRecordOfTheGroupAndKeepsOrMakesHashes) {
   EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edt").There());
 
   const auto groups = ReadOperatorGroups(OperatorDbPath(), Db());
-  ASSERT_EQ(groups.size(), 2u);  // both old records of 销售 gone, the new one last
-  const OperatorGroupRecord& group = groups[1];
+  ASSERT_EQ(groups.size(), 3u);  // the old record of 销售 gone, the new one last
+  const OperatorGroupRecord& group = groups[2];
   EXPECT_EQ(group.groupPath, "销售");
   EXPECT_EQ(group.members, (std::vector<std::string>{"甲", "乙", "丙"}));
   EXPECT_TRUE(cipher::VerifyPassword(group.passwordHashes[0], "新的"));
@@ -122,13 +122,13 @@ TEST_F(GroupEditTest, RenamedGroupPathsTakeTheirRecordsAlong) {
     for (const auto& g : ReadOperatorGroups(OperatorDbPath(), Db())) out.push_back(g.groupPath);
     return out;
   };
-  // Both records of 销售 follow; a path no record names changes nothing.
+  // The record of 销售 follows; a path no record names changes nothing.
   ASSERT_TRUE(RenameOperatorGroups(OperatorDbPath(), Db(), {{"销售", "市场"}, {"无此组", "别处"}}).ok);
-  EXPECT_EQ(paths(), (std::vector<std::string>{"管理员", "市场", "市场"}));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"管理员", "市场", "旧组"}));
   EXPECT_EQ(LoadOperatorGroup(OperatorDbPath(), Db(), "市场").members.size(), 2u);
   // Two names swapped land right.
   ASSERT_TRUE(RenameOperatorGroups(OperatorDbPath(), Db(), {{"市场", "管理员"}, {"管理员", "市场"}}).ok);
-  EXPECT_EQ(paths(), (std::vector<std::string>{"市场", "管理员", "管理员"}));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"市场", "管理员", "旧组"}));
 
   struct Refused {
     std::vector<TreePathRename> renames;
@@ -142,7 +142,7 @@ TEST_F(GroupEditTest, RenamedGroupPathsTakeTheirRecordsAlong) {
     const Outcome outcome = RenameOperatorGroups(OperatorDbPath(), Db(), r.renames);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.message, r.message);
-    EXPECT_EQ(paths(), (std::vector<std::string>{"市场", "管理员", "管理员"}));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"市场", "管理员", "旧组"}));
   }
 }
 
@@ -242,7 +242,7 @@ TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {
   EXPECT_EQ(wrongPassword.icon, ErrorIcon);
   std::vector<std::string> paths;
   for (const auto& g : ReadOperatorGroups(OperatorDbPath(), Db())) paths.push_back(g.groupPath);
-  EXPECT_EQ(paths, (std::vector<std::string>{"管理员", "销售", "销售"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"管理员", "销售", "旧组"}));
 }
 
 }  // namespace

@@ -259,9 +259,9 @@ TEST_F(PermissionsLockoutTest, NoRouteLeavesOnlyMembersWhoCannotLogIn) {
   }
 }
 
-// The way the issue took: a member zz added with a unit and no password is
+// The way a user took: a member qq added with a unit and no password is
 // saved ("添加成功"); deleting one's own row after it is refused, and yyy
-// still logs in. Once zz has a password the same deletion goes, and zz logs
+// still logs in. Once qq has a password the same deletion goes, and qq logs
 // in; yyy's session holds no right from then on, which the window says
 // before it closes.
 TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
@@ -269,7 +269,7 @@ TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
   script.Drive([this](win::Hwnd) {
     PermissionsWindow& w = *PermissionsWindow::Current();
     Click(w, "添加行");
-    TypeIntoCell(Members(w), 3, 1, "zz");
+    TypeIntoCell(Members(w), 3, 1, "qq");
     ClickCell(Members(w), 3, 2);
     Click(w, "导入单位");
     Click(w, "保存");
@@ -278,7 +278,7 @@ TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
     Click(w, "保存");
     EXPECT_EQ(Members(w).Rows(), 2);
     EXPECT_TRUE(LogsIn("管理员", "yyy", "907"));
-    EXPECT_FALSE(LogsIn("管理员", "zz", ""));
+    EXPECT_FALSE(LogsIn("管理员", "qq", ""));
     ClickCell(Members(w), 2, 2);
     Click(w, "设置密码");
     Click(w, "保存");
@@ -291,7 +291,7 @@ TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
   });
   script.Reply(Answer(uikit::MsgBoxOk));                                          // 添加成功
   script.Reply(Answer(uikit::MsgBoxOk)).Reply(Answer(uikit::MsgBoxOk));           // 删除行, the refusal
-  script.Reply(Input("zz1")).Reply(Input("zz1")).Reply(Answer(uikit::MsgBoxOk));  // zz's password, 添加成功
+  script.Reply(Input("qq1")).Reply(Input("qq1")).Reply(Answer(uikit::MsgBoxOk));  // qq's password, 添加成功
   script.Reply(Answer(uikit::MsgBoxOk));                                          // the rights taken
   OpenPermissionsWindow({}, m_context);
   const std::vector<std::string> said = Said(script);
@@ -303,7 +303,7 @@ TEST_F(PermissionsLockoutTest, AMemberWithoutAPasswordKeepsNobodyAbleToLogIn) {
   EXPECT_TRUE(m_context.permissions.names.empty());
   EXPECT_EQ(script.Unexpected(), 0u);
   EXPECT_FALSE(LogsIn("管理员", "yyy", "907"));
-  EXPECT_TRUE(LogsIn("管理员", "zz", "zz1"));
+  EXPECT_TRUE(LogsIn("管理员", "qq", "qq1"));
 }
 
 }  // namespace

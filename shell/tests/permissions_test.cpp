@@ -113,16 +113,15 @@ TEST(PermissionGridTest, StoredRightsApplyByNameAndTitlesStayOff) {
 
 class LoadGroupPermissionsTest : public OperatorDataTest {};
 
-TEST_F(LoadGroupPermissionsTest, TakesTheFirstRecordOfTheGroup) {
+TEST_F(LoadGroupPermissionsTest, ReadsEachGroupsOneRecord) {
   WriteOperators({{"财务", {"a"}, {"p"}, {""}, "会计凭证|会计帐薄", "1|0"},
-                  {"财务", {"b"}, {"p"}, {""}, "会计凭证", "0"},
                   {"空组", {"c"}, {"p"}, {""}, "", ""},
                   {"杂项", {"d"}, {"p"}, {""}, "会计凭证|会计帐薄|凭证汇总", "true|1 |1"}});
   // An empty 名称 stands for the default list in the fixture; write one by hand.
   {
     store::Table table;
     ASSERT_TRUE(table.Open(OperatorDbPath(), DbText()));
-    ASSERT_TRUE(table.GoTo(3));
+    ASSERT_TRUE(table.GoTo(2));
     ASSERT_TRUE(table.Write("名称", ""));
     ASSERT_TRUE(table.Write("权限", ""));
   }
@@ -141,9 +140,9 @@ TEST_F(LoadGroupPermissionsTest, TakesTheFirstRecordOfTheGroup) {
   EXPECT_TRUE(LoadGroupPermissions(m_folder / "cdk\\missing.edb", Db(), "财务").names.empty());
 }
 
-// The rights are the group's first record's; a damaged record passed over
-// on the way may be it, so nothing is granted on that read, and the count
-// says why. A group found before any damaged record is certain.
+// A damaged record may be any group's record, or a second record of the
+// group read: nothing is granted while the table holds one, and the count
+// says why.
 TEST_F(LoadGroupPermissionsTest, NothingIsGrantedPastADamagedRecord) {
   WriteOperators({{"管理员", {"a"}, {"p"}, {""}, "会计凭证", "1"},
                   {"出纳", {"b"}, {"p"}, {""}, "会计凭证", "0"},
@@ -155,7 +154,7 @@ TEST_F(LoadGroupPermissionsTest, NothingIsGrantedPastADamagedRecord) {
     std::size_t names;
     std::int64_t damaged;
   };
-  for (const Case& c : {Case{"管理员", 1, 0}, Case{"财务", 0, 1}, Case{"无此组", 0, 1}}) {
+  for (const Case& c : {Case{"管理员", 0, 1}, Case{"财务", 0, 1}, Case{"无此组", 0, 1}}) {
     std::int64_t damaged = -1;
     EXPECT_EQ(LoadGroupPermissions(OperatorDbPath(), Db(), c.group, damaged).names.size(), c.names) << c.group;
     EXPECT_EQ(damaged, c.damaged) << c.group;

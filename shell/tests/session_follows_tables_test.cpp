@@ -130,7 +130,7 @@ TEST_F(SessionFollowsTablesTest, ALauncherJudgesTheOperatorTableAsItStandsNow) {
                          {"管理员", {"甲"}, {"p"}, {"总部!1001"}},
                          {"出纳", {"乙"}, {"q"}, {"总部!1001"}}});
        },
-       denied},
+       "一个分组只能有一个记录"},
       {"a rights list the program cannot read",
        [&] {
          WriteOperators({{"管理员", {"甲"}, {"p"}, {"总部!1001"}, "数据清理|数据清理", "1|1"},

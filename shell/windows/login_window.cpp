@@ -6,6 +6,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
+#include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/books/unread_table_text.h"
@@ -26,6 +27,19 @@
 namespace yj::shell {
 
 namespace {
+
+// What the window says of an operator table it could not read: a read the
+// disk refused (the system's reason in what the store or the look said) is
+// said as the disk's, with no advice to repair or replace a table that may
+// be whole; any other failure (a damaged or foreign table) with the way
+// back that needs no login.
+std::string UnopenedOperatorTableText(const std::string& why, std::string_view operatorDbPath) {
+  const std::string& system = store::LastStoreSystemError();
+  const bool refused = (!system.empty() && why.find("（" + system + "）") != std::string::npos) ||
+                       why.find("不能查看（") != std::string::npos;
+  if (refused) return why + "。磁盘拒绝了读取，操作员表未必损坏：请检查磁盘，再启动程序";
+  return why + "。" + OperatorTableWayBackText(operatorDbPath);
+}
 
 constexpr int WindowWidth = 490;
 constexpr int WindowHeight = 286;
@@ -142,8 +156,7 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   // Whether the default password still holds is a password-hash check (a
   // deliberately slow key derivation): it runs once the window is up, as
   // the first thing its loop does, and the hint is added then.
-  const std::string unopened =
-      read ? std::string() : read.error() + "。" + OperatorTableWayBackText(m_values.operatorDbPath);
+  const std::string unopened = read ? std::string() : UnopenedOperatorTableText(read.error(), m_values.operatorDbPath);
   win::PostTask([this, alive = m_alive, unread = unopened, leftOut] {
     if (!*alive) return;
     if (!unread.empty()) {

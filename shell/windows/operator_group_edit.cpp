@@ -101,6 +101,7 @@ OperatorGroupEdit GroupOfRecords(const std::vector<OperatorGroupRecord>& groups,
     if (group.groupPath != groupPath) continue;
     const PermissionLists rights = PermissionListsFromTexts(group.permissionNames, group.permissionFlags);
     ApplyStoredRights(edit.permissions, rights);
+    edit.rightsRefusal = rights.refusal;
     if (!rights.refusal.empty())
       edit.leftOut = "分组“" + GroupDisplayText(group.groupPath) + "”的" + rights.refusal +
                      "，此分组没有任何权限；请重新勾选它的权限并保存";
@@ -179,6 +180,25 @@ Outcome ResolveAddedUnits(OperatorGroupEdit& edit, const OperatorGroupEdit& load
   return Outcome::Success();
 }
 
+// An operator is a member of one group (ReadOperatorGroupTable reads no
+// table where a name stands twice): a member whose name another group's
+// record lists is refused, naming both.
+Outcome MembersOfOtherGroups(const OperatorGroupEdit& edit, std::string_view operatorDbPath,
+                             const PasswordEntry& databasePassword) {
+  std::int64_t damaged = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
+  if (!read) return Outcome::Failure("添加失败：" + read.error(), ErrorIcon);
+  for (const OperatorGroupRecord& group : *read) {
+    if (group.groupPath == edit.groupPath) continue;
+    for (const MemberEdit& member : edit.members)
+      if (std::find(group.members.begin(), group.members.end(), member.name) != group.members.end())
+        return Outcome::Failure("操作员“" + member.name + "”已在分组“" + GroupDisplayText(group.groupPath) +
+                                    "”中，一个操作员只能在一个分组中，不能保存",
+                                WarningIcon);
+  }
+  return Outcome::Success();
+}
+
 bool MemberEdited(const MemberEdit& row, const MemberEdit& loaded) {
   return row.name != loaded.name || row.newPassword || row.units != loaded.units;
 }
@@ -192,6 +212,10 @@ OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const Passw
   bool found = false;
   OperatorGroupEdit edit =
       GroupOfRecords(read ? *read : std::vector<OperatorGroupRecord>{}, groupPath, editionCode, found);
+  if (!read) {
+    edit.leftOut = "不能读取操作员表（" + read.error() + "），分组“" + GroupDisplayText(groupPath) + "”未列出";
+    return edit;
+  }
   // Not found: the group's record may be a damaged one.
   if (!found) NoteDamagedRecords(edit.leftOut, operatorDbPath, damaged, "未列出");
   return edit;
@@ -268,11 +292,20 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& windowEdit, const Ope
   // members stored since are checked with the window's.
   const RebasedGroup stored = ReadStoredGroup(operatorDbPath, databasePassword, windowEdit.groupPath, editionCode);
   if (!stored) return finish(Outcome::Failure("添加失败：" + stored.error(), ErrorIcon));
-  RebasedGroup rebased = RebaseGroupEdit(windowEdit, loaded, *stored);
+  OperatorGroupEdit now = *stored;
+  std::string rightsNote;
+  if (!now.rightsRefusal.empty()) {
+    now.permissions = windowEdit.permissions;
+    rightsNote = "（分组“" + GroupDisplayText(now.groupPath) + "”存储的" + now.rightsRefusal +
+                 "，不能读取；已按窗口中显示的权限保存）";
+  }
+  RebasedGroup rebased = RebaseGroupEdit(windowEdit, loaded, now);
   if (!rebased) return finish(Outcome::Failure(rebased.error(), WarningIcon));
   OperatorGroupEdit& edit = *rebased;
   if (Outcome units = ResolveAddedUnits(edit, loaded, databasePassword); !units) return finish(units);
   if (Outcome check = ValidateGroup(edit, false); !check) return finish(check);
+  if (Outcome elsewhere = MembersOfOtherGroups(edit, operatorDbPath, databasePassword); !elsewhere)
+    return finish(elsewhere);
 
   std::vector<std::string> names, hashes, units;
   for (const auto& member : edit.members) {
@@ -314,7 +347,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& windowEdit, const Ope
   // it stays flagged, and readers pass over flagged records.
   if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened->Purge();
   ownName = OwnNameAfterSave(edit, loggedIn);
-  return finish(Outcome::Success(store::KeptText("添加成功", change)));
+  return finish(Outcome::Success(store::KeptText("添加成功" + rightsNote, change)));
 }
 
 namespace {

@@ -36,8 +36,13 @@ struct OperatorGroupEdit {
   // (one of them may be the group's): "pswd.edb 有 N 行已损坏，未列出（请用
   // 数据修复）"; beside a group whose rights list cannot be read by name
   // (PermissionListsFromTexts): "分组“tr”的权限列表中有程序没有的权限“…”，此
-  // 分组没有任何权限；请重新勾选它的权限并保存"; "" otherwise.
+  // 分组没有任何权限；请重新勾选它的权限并保存"; beside any group when the
+  // operator table does not read ("不能读取操作员表（…），分组“tr”未列出");
+  // "" otherwise.
   std::string leftOut;
+  // Why the group's stored rights list cannot be read by name (the
+  // refusal of PermissionListsFromTexts); "" when it reads.
+  std::string rightsRefusal;
 };
 
 // LoadOperatorGroup's data half: the permission grid of the edition with the
@@ -115,11 +120,16 @@ struct [[nodiscard]] GroupSaveResult {
 //      record as stored now (RebaseGroupEdit), refusing what the rebase
 //      refuses, a table that does not read ("添加失败：…"), and a rebased
 //      group the checks of 3 refuse (a member stored meanwhile under a name
-//      the window gave); the units the window added to a member are
+//      the window gave), and a member whose name another group's record
+//      lists ("操作员“yyy”已在分组“管理员”中，一个操作员只能在一个分组中，不能
+//      保存"); the units the window added to a member are
 //      written as hsdw.edb holds them now (renamed since: under the name
 //      now; recoded or deleted since: refused, "单位“总部”（1001）已不在核算
 //      单位中，不能加入“甲”的可核算单位（请重新导入单位）"); what is written is
-//      the rebased group;
+//      the rebased group; a stored rights list that no longer reads grants
+//      nothing, so the grid as the window shows it is written whole (laid
+//      over that list, the rows the window left would drop the rights it
+//      shows), and the success says so;
 //   5. marks deleted every record of the group and adds the new record (备用
 //      taken from the table's first record) through WriteOperatorTable,
 //      which refuses, rolling back, a save that leaves no operator who can

@@ -2,6 +2,7 @@
 #include "shell/windows/permissions_window.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "platform/forms/dialogs.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
+#include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/password_material.h"
@@ -666,8 +668,31 @@ void PermissionsWindow::SetMemberPassword() {
   m_controls->members->SetCell(member + 2, 2, PasswordCellText(m_edit.members[std::size_t(member)]));
 }
 
+namespace {
+
+// Why the window cannot work on the operator table or the group tree: one
+// that makes no one reading (a group's two records, a member twice, a group
+// twice in the tree), said with the way back; "" otherwise. A table that
+// does not read for another reason is said where the window reads it.
+std::string TablesWithoutOneReading(const LoginContext& context) {
+  const PasswordEntry& database = context.passwords.DatabasePassword();
+  std::int64_t damaged = 0;
+  bool disagreeing = false;
+  const OperatorGroups groups = ReadOperatorGroupTable(context.operatorDbPath, database, damaged, disagreeing);
+  if (!groups && disagreeing) return groups.error() + "。" + OperatorTableWayBackText(context.operatorDbPath);
+  const std::string tree = PermissionsWindow::GroupTreePath();
+  std::string leftOut;
+  const Result<std::set<std::string>> shown = ReadShownGroups(tree, database, leftOut, &disagreeing);
+  if (!shown && disagreeing) return shown.error() + "。" + OperatorTableWayBackText(tree);
+  return "";
+}
+
+}  // namespace
+
 void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context) {
-  {
+  if (std::string why = TablesWithoutOneReading(context); !why.empty()) {
+    ShowOutcome(owner, Outcome::Failure("单位权限不能打开：" + why, WarningIcon));
+  } else {
     PermissionsWindow window(context);
     window.Form().ShowModal(owner);
   }

@@ -70,6 +70,9 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   // group as loaded or last saved.
   bool HasUnsavedEdits();
 
+  // The group tree the window shows: cdk\ztfl.edb of the program folder.
+  static std::string GroupTreePath();
+
   // For tests.
   const OperatorGroupEdit& Edit() const { return m_edit; }
   // The tree node of the group with this path, 0 when none.
@@ -85,7 +88,6 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void DeclareShownItem();
   // What 保存 stores of the group shown, for the tests that read it back.
   uikit::StoredRecord StoredGroup();
-  static std::string GroupTreePath();
   void FillTree();
   // Whether tree item `index` is a group (a leaf with a text), not a category.
   bool IsGroupItem(int index) const;

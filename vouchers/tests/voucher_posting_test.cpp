@@ -269,8 +269,10 @@ TEST_F(VoucherPostingTest, APartnerLineOnACodeTwoAccountsAnswerForIsRefused) {
   };
   const std::string clash = "科目表中有2个科目都算作编号1122的往来科目（应收账款）：";
   const Case cases[] = {
-      {"", "1122", clash + "“应收账款”（没有编号）、“应收帐款”（编号1122），不能制作凭证。请在科目设置中改正编号或名称，只留一个"},
-      {"1122", "1122", clash + "“应收账款”（编号1122）、“应收帐款”（编号1122），不能制作凭证。请在科目设置中改正编号或名称，只留一个"},
+      {"", "1122",
+       clash + "“应收账款”（没有编号）、“应收帐款”（编号1122），不能制作凭证。请在科目设置中改正编号或名称，只留一个"},
+      {"1122", "1122",
+       clash + "“应收账款”（编号1122）、“应收帐款”（编号1122），不能制作凭证。请在科目设置中改正编号或名称，只留一个"},
       {"1123", "1122", ""},
   };
   for (const Case& c : cases) {
@@ -279,8 +281,8 @@ TEST_F(VoucherPostingTest, APartnerLineOnACodeTwoAccountsAnswerForIsRefused) {
     store::Table chart;
     ASSERT_TRUE(chart.Open(m_unit + "\\zzkm.edb", Password())) << chart.LastError();
     for (const auto& [account, code] : {std::pair{"应收账款", c.received}, std::pair{"应收帐款", c.renamed}})
-      ASSERT_TRUE(chart.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号",
-                                     code));
+      ASSERT_TRUE(
+          chart.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
     ASSERT_TRUE(chart.Close());
     NewVoucher v = Wage("A", 100);
     v.replace.reset();

@@ -684,8 +684,8 @@ TEST_F(LedgerWindowsTest, CurrentAccountsListThePartnerAccountsOfTheChartsCodes)
     store::Table chart;
     ASSERT_TRUE(chart.Open(unit + "\\zzkm.edb", Password())) << chart.LastError();
     for (const auto& [account, code] : {std::pair{"应付帐款", "2202"}, std::pair{"应付账款", c.loanCode}})
-      ASSERT_TRUE(chart.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号",
-                                     code));
+      ASSERT_TRUE(
+          chart.ReplaceWhere([&](const store::RecordView& r) { return r.Text("总账科目") == account; }, "编号", code));
     ASSERT_TRUE(chart.Close());
     win::ModalScript said;
     said.Reply(0);
