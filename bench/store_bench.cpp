@@ -116,7 +116,8 @@ void SetRecordsProcessed(benchmark::State& state, std::int64_t perIteration) {
 }
 
 void SetFileBytesProcessed(benchmark::State& state, const std::string& path) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fs::FileSize(path).value_or(0));
+  const fs::Reading<std::int64_t> size = fs::FileSize(path);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (size.There() ? size.Value() : 0));
 }
 
 std::int64_t StoreCount(const std::string& path, const std::string& password) {
@@ -550,7 +551,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }
 
 void PrintData() {
-  auto mib = [](const std::string& path) { return static_cast<double>(fs::FileSize(path).value_or(0)) / (1 << 20); };
+  auto mib = [](const std::string& path) {
+    const fs::Reading<std::int64_t> size = fs::FileSize(path);
+    return size.There() ? static_cast<double>(size.Value()) / (1 << 20) : 0.0;
+  };
   std::printf("data: %lld records of pz.edb shape in %s\n", static_cast<long long>(g_data.records),
               g_data.folder.c_str());
   std::printf("  store   %8.1f MiB  filled in %6.2f s (AddRecord one by one, then Close)\n", mib(g_data.plainTable),

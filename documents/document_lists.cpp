@@ -125,7 +125,9 @@ PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::Passwor
   if (record == 0) return PartnerRecord::Ok(std::nullopt);
   // A record the scan found but that does not read is no missing partner.
   if (!t.GoTo(record)) return PartnerRecord::Failed(shell::UnreadTableText(t));
-  return PartnerRecord::Ok(PartnerDetails{t.Text("单位编号"), t.Text("上次单据号"), t.Text("挂账金额")});
+  PartnerDetails details{t.Text("单位编号"), t.Text("上次单据号"), t.Text("挂账金额")};
+  if (!t.ReadsWhole()) return PartnerRecord::Failed(shell::UnreadTableText(t));
+  return PartnerRecord::Ok(std::move(details));
 }
 
 bool ReadManualNumbering(const shell::PasswordEntry& settingsPassword) {

@@ -1,49 +1,38 @@
 // Records no window can show. See archive_records.h.
 #include "maintenance/archive_records.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <vector>
 
+#include "documents/document_judgement.h"
+#include "documents/document_tables.h"
 #include "maintenance/table_layouts.h"
+#include "payroll/payroll_tables.h"
+#include "payroll/wage_judgement.h"
+#include "personnel/roster_judgement.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
-#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "reports/report_judgement.h"
+#include "reports/report_tables.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/books/year_code.h"
 #include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_table_write.h"
-#include "vouchers/voucher_posting.h"
-#include "vouchers/voucher_rules.h"
-#include "vouchers/voucher_table.h"
+#include "travel/claim_judgement.h"
+#include "vouchers/voucher_judgement.h"
 
 namespace yj::maintenance {
 
 namespace {
-
-// A stored 年 or 月 as its box would hold it: the digits of a whole number,
-// the number itself otherwise (which no box takes).
-std::string BoxText(double value) {
-  if (!std::isfinite(value)) return "?";
-  if (value == std::floor(value) && std::fabs(value) < 1e15) return text::IntToText(std::llround(value));
-  return std::to_string(value);
-}
-
-// Whether `relativePath` is a unit's voucher table: hsk\<unit>\pz.edb.
-bool IsUnitVoucherTable(std::string_view relativePath) {
-  const std::string relative = fs::ToProgramSeparators(relativePath);
-  const std::string folder = fs::ParentFolder(relative);
-  return fs::FileName(relative) == shell::VoucherTableName && fs::ParentFolder(folder) == BooksFolderName;
-}
 
 // One member's unit list with every unit named as `names` (code -> name)
 // names its code; true when that changed it.
@@ -142,50 +131,33 @@ std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const 
   return "";
 }
 
-std::string VoucherRecordsRefusal(std::string_view relativePath, std::string_view path, std::string_view password) {
-  if (!IsUnitVoucherTable(relativePath)) return "";
-  const std::string shown = "表文件 " + fs::ShownPath(fs::ToProgramSeparators(relativePath));
-  store::Table table;
-  store::OpenOptions options;
-  options.password = std::string(password);
-  options.readOnly = true;
-  if (!table.Open(path, options)) return shown + " 已损坏（" + table.LastError() + "）";
-  const vouchers::VoucherLineReader reader(table);
-  using VoucherKey = std::tuple<std::string, std::string, int>;  // 年, 月, 号
-  std::map<VoucherKey, std::vector<vouchers::VoucherLine>> vouchers;
-  std::map<VoucherKey, std::int64_t> firstRecord;
-  std::string refusal;
-  const bool read = table.ScanLive([&](const store::RecordView& record) {
-    vouchers::VoucherLine line = reader.Read(record);
-    const std::string year = BoxText(line.year), month = BoxText(line.month);
-    const std::string where = shown + " 第 " + text::IntToText(record.RecordNumber()) + " 行";
-    if (!text::ReadYear(year).ok) {
-      refusal = where + "的年份 " + year + " 不是凭证可用的年份，凭证窗口不能显示它";
-      return false;
+std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view path,
+                                 const shell::PasswordEntry& databasePassword) {
+  const std::string relative = fs::ToProgramSeparators(relativePath);
+  const std::string shown = "表文件 " + fs::ShownPath(relative);
+  const std::string table(path);
+  const std::string name = fs::FileName(relative);
+  const std::string folder = fs::ParentFolder(relative);
+  // A unit's books: hsk\<unit>\<table>.
+  if (fs::ParentFolder(folder) == BooksFolderName) {
+    if (name == shell::VoucherTableName) {
+      shell::UnitBooks books;
+      books.folder = fs::ParentFolder(table);
+      books.databasePassword = databasePassword;
+      return vouchers::JudgeVoucherTable(books, shown);
     }
-    if (!text::ReadMonth(month).ok) {
-      refusal = where + "的月份 " + month + " 不在 1 到 12 月之间，凭证窗口不能显示它";
-      return false;
-    }
-    if (line.number == 0) return true;  // a merge line of hand-kept books
-    const VoucherKey key{year, month, line.number};
-    firstRecord.emplace(key, record.RecordNumber());
-    vouchers[key].push_back(std::move(line));
-    return true;
-  });
-  const std::string why = read ? std::string() : table.LastError();
-  (void)table.Close();  // opened read-only: nothing to write
-  if (!refusal.empty()) return refusal;
-  if (!read) return shown + " 已损坏（" + why + "）";
-  for (const auto& [key, lines] : vouchers) {
-    const vouchers::VoucherTotals totals = vouchers::TotalVoucher(lines);
-    if (totals.Balanced()) continue;
-    const auto& [year, month, number] = key;
-    const std::string voucher = shown + " 中 " + year + " 年 " + month + " 月 " + text::IntToText(number) +
-                                " 号凭证（第 " + text::IntToText(firstRecord.at(key)) + " 行起）";
-    if (totals.OutOfRange()) return voucher + totals.refusal;
-    return voucher + std::string(vouchers::UnbalancedVoucherText) + "（借贷相差" + totals.DifferenceText() + "）";
+    if (name == shell::ClaimTableName) return travel::JudgeClaimTable(table, databasePassword, shown);
+    if (name == reports::ReportTableName) return reports::JudgeReportTable(table, databasePassword, shown);
+    return "";
   }
+  if (folder == payroll::PayrollFolderName && name == payroll::WageTableName)
+    return payroll::JudgeWageTable(table, databasePassword, shown);
+  if (relative == fs::ToProgramSeparators(shell::RelativeTablePath(shell::RosterTable)))
+    return personnel::JudgeRosterTable(table, databasePassword, shown);
+  if (folder == documents::DocumentsFolderName && name.size() > documents::YearDocumentTableSuffix.size() &&
+      name.ends_with(documents::YearDocumentTableSuffix) &&
+      shell::IsYearLetterCode(name.substr(0, name.size() - documents::YearDocumentTableSuffix.size())))
+    return documents::JudgeDocumentTable(table, databasePassword, shown);
   return "";
 }
 

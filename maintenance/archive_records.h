@@ -11,16 +11,16 @@
 
 namespace yj::maintenance {
 
-// Why the voucher table pz.edb of a unit (`relativePath` "hsk\1001\pz.edb",
-// at `path`, read under `password`) holds lines the voucher window cannot
-// show: a line whose 年 or 月 no year or month box takes (月 13 or 0), or a
-// voucher (its lines of one 年, 月 and 号) whose debit and credit totals
-// differ to the cent (vouchers::TotalVoucher, the window's own sums). The
-// merge lines of hand-kept books (号 0) are opening figures, not a voucher:
-// only their 年 and 月 are judged. "" when every line passes, or when
-// `relativePath` names no unit's voucher table. A table that does not read
-// is said by the table check before this one is asked.
-std::string VoucherRecordsRefusal(std::string_view relativePath, std::string_view path, std::string_view password);
+// Why the table `relativePath` ("hsk\1001\pz.edb", '\' or '/' separating),
+// at `path` in a folder laid out as the program folder (a restore's staged
+// folder, the clean-up store), holds a record its module would not write:
+// the module's own judgement of its table, the one its saves keep, asked
+// by name (vouchers::JudgeVoucherTable for a unit's pz.edb, …). The answer
+// names the table and the record; "" when every record passes or no
+// module judges records of that table. A table that does not read is said
+// by the table check before this one is asked.
+std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view path,
+                                 const shell::PasswordEntry& databasePassword);
 
 // Gives the units of the operators' unit lists in the operator table at
 // `operatorTable` the names the unit table at `unitTable` gives their codes,

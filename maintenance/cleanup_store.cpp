@@ -95,7 +95,12 @@ std::string NotReachedText(const std::string& relative, const std::string& linkT
   if (folderNames.Failed()) return folderNames.Why();
   for (const std::string& name : fileNames.Names()) {
     const std::string path = relative.empty() ? name : relative + "\\" + name;
-    files[path] = fs::FileSize(fs::JoinPath(root, path)).value_or(-1);
+    // A size the disk refused to tell (or a file gone since the listing)
+    // fails the listing: the stamp never lists a size it did not read.
+    const fs::Reading<std::int64_t> size = fs::FileSize(fs::JoinPath(root, path));
+    if (size.Failed()) return size.Why();
+    if (size.NotThere()) return "清理库中的 " + path + " 在查看时不见了";
+    files[path] = size.Value();
   }
   for (const std::string& name : folderNames.Names()) {
     const std::string path = relative.empty() ? name : relative + "\\" + name;
@@ -169,7 +174,10 @@ std::string StoreAgainstStamp(const std::string& store, const ParsedStamp& stamp
     const std::string top = text::SplitText(path, "\\").front();
     if (std::find(stamp.folders.begin(), stamp.folders.end(), top) == stamp.folders.end())
       return "清理库的标记列有不属于其目录的文件 " + path;
-    if (fs::FileSize(fs::JoinPath(root, path)) != size) return inPlaceOf(path, "清理库缺少 " + path + "（或大小不符）");
+    const fs::Reading<std::int64_t> found = fs::FileSize(fs::JoinPath(root, path));
+    unlooked = found.Failed();
+    if (unlooked) return found.Why();
+    if (found.NotThere() || found.Value() != size) return inPlaceOf(path, "清理库缺少 " + path + "（或大小不符）");
   }
   // What the put-back copies is each listed folder whole: nothing in it may
   // lead elsewhere.

@@ -116,11 +116,21 @@ ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
         const Result<bool> keep = KeepInArchive(relative);
         if (!keep) survey.unjudged.push_back(keep.error());
         if (!keep || !*keep) continue;
-        survey.bytes += static_cast<std::uint64_t>(fs::FileSize(fs::InProgramFolder(relative)).value_or(0));
+        const fs::Reading<std::int64_t> size = fs::FileSize(fs::InProgramFolder(relative));
+        if (size.Failed()) {
+          survey.unjudged.push_back(size.Why());
+          continue;
+        }
+        if (size.There()) survey.bytes += static_cast<std::uint64_t>(size.Value());
         survey.files.push_back(std::move(relative));
       }
     } else if (file.There()) {
-      survey.bytes += static_cast<std::uint64_t>(fs::FileSize(root).value_or(0));
+      const fs::Reading<std::int64_t> size = fs::FileSize(root);
+      if (size.Failed()) {
+        survey.unjudged.push_back(size.Why());
+        continue;
+      }
+      if (size.There()) survey.bytes += static_cast<std::uint64_t>(size.Value());
       survey.files.push_back(name);
       survey.settingsFile = survey.settingsFile || name == SettingsFileName;
     } else {
@@ -453,7 +463,7 @@ std::string StagedDataRefusal(const std::string& staging, const shell::PasswordE
     if (std::string why = UnreadableTableText(relative, path, password); !why.empty()) return why;
     // Records no window shows are put in place by no restore. (A backup
     // is not refused for them: the data it keeps are the user's only copy.)
-    if (std::string why = VoucherRecordsRefusal(relative, path, password); !why.empty()) return why;
+    if (std::string why = StoredRecordsRefusal(relative, path, databasePassword); !why.empty()) return why;
   }
   return "";
 }

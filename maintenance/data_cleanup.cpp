@@ -8,7 +8,9 @@
 
 #include "accounts/default_chart.h"
 #include "maintenance/archive_contents.h"
+#include "maintenance/archive_records.h"
 #include "maintenance/cleanup_store.h"
+#include "maintenance/data_tree_check.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/fill_change.h"
 #include "maintenance/first_run.h"
@@ -268,6 +270,49 @@ std::string MakeWorkFolder(const std::string& work, const std::vector<std::strin
   return {};
 }
 
+// What a put-back takes from a store: the folders its stamp lists among
+// `folders` (CleanupRestoreFolders for 清理库恢复, DemoDatabaseFolders for the
+// demo database's), and exactly the files the stamp lists in them. The
+// question counts this, and this is what moves: a file the stamp does not
+// list (put into qlk since) is none of the store's, and stays where it is.
+CleanupStoreStamp TakenFrom(const CleanupStoreStamp& stamp, const std::vector<std::string>& folders) {
+  const auto taken = [&](const std::vector<std::string>& among, const std::string& name) {
+    return std::find(among.begin(), among.end(), name) != among.end();
+  };
+  CleanupStoreStamp share{stamp.token, {}, stamp.savedAt, {}};
+  for (const std::string& name : stamp.folders) {
+    if (taken(folders, name)) share.folders.push_back(name);
+  }
+  for (const std::string& file : stamp.files) {
+    if (taken(share.folders, text::SplitText(file, "\\").front())) share.files.push_back(file);
+  }
+  return share;
+}
+CleanupStoreStamp RestorablePart(const CleanupStoreStamp& stamp) { return TakenFrom(stamp, CleanupRestoreFolders()); }
+
+// Why the tables a put-back would take from the store (`taken`: what
+// 清理库恢复 moves, or the demo database's folders) hold a record their
+// module refuses: each judged as an import judges it
+// (StoredRecordsRefusal): `why` empty when every one passes. A file read
+// whole that is no table the program keeps is put back as it stands, as the
+// store kept it: it shows no record, and the window that opens it says its
+// damage. One the disk would not read is `unreadable`, said with the disk's
+// reason: a later try may read it.
+Judged<bool> StoreRecordsRefusal(const CleanupStoreStamp& taken, const shell::PasswordEntry& databasePassword) {
+  const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
+  const std::string password = shell::DecipherPassword(databasePassword);
+  for (const std::string& file : taken.files) {
+    const std::string path = fs::JoinPath(storeFolder, file);
+    std::string why = StoredRecordsRefusal(file, path, databasePassword);
+    if (why.empty()) continue;
+    // A table that reads is refused for its record.
+    if (UnreadableTableText(file, path, password).empty()) return Judged<bool>::Refused(std::move(why));
+    if (!fs::ReadFile(path))
+      return Judged<bool>::Unreadable("不能读取 " + fs::ShownPath(file) + "（" + fs::LastFileError() + "）");
+  }
+  return {true, {}};
+}
+
 // Puts the folders of the demo database back as the clean-up store of
 // `token` holds them (the data as they were before the load), and retires
 // the mark with them: each folder is copied from qlk into lsbf\new, then the
@@ -276,14 +321,19 @@ std::string MakeWorkFolder(const std::string& work, const std::vector<std::strin
 // removal is the put-back's own commit: a kill at any moment, or a refused
 // call, leaves the folders as they were with the mark, or as the store has
 // them without it, never one without the other. A store that is not the one
-// of `token`, or lacks what it is to put back, is refused before anything
+// of `token`, or lacks what it is to put back, or holds a record its module
+// refuses (read under `databasePassword`), is refused before anything
 // changes.
-PutBack PutBackDemoFolders(std::string_view token) {
+PutBack PutBackDemoFolders(std::string_view token, const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   const auto fileFailure = FileFailure;
   // A stamp that could not be read is no refusal: the next start reads it.
-  if (const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token); !usable)
-    return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};
+  const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token);
+  if (!usable) return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};
+  if (const Judged<bool> records =
+          StoreRecordsRefusal(TakenFrom(*usable.value, DemoDatabaseFolders()), databasePassword);
+      !records)
+    return {records.unreadable ? PutBack::Failed : PutBack::Refused, records.why};
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   // The store the load set aside goes back with the folders; a link there is
   // none of the program's, and is never moved into qlk.
@@ -439,38 +489,33 @@ shell::Outcome StoreMayBeReplaced(std::string_view work) {
                                  shell::WarningIcon);
 }
 
-// What 清理库恢复 takes from a store: the folders its stamp lists that the
-// restore changes, and exactly the files the stamp lists in them. The
-// question counts this, and this is what moves: a file the stamp does not
-// list (put into qlk since) is none of the store's, and stays where it is.
-CleanupStoreStamp RestorablePart(const CleanupStoreStamp& stamp) {
-  const std::vector<std::string> restorable = CleanupRestoreFolders();
-  const auto taken = [&](const std::vector<std::string>& folders, const std::string& name) {
-    return std::find(folders.begin(), folders.end(), name) != folders.end();
-  };
-  CleanupStoreStamp part{stamp.token, {}, stamp.savedAt, {}};
-  for (const std::string& name : stamp.folders) {
-    if (taken(restorable, name)) part.folders.push_back(name);
-  }
-  for (const std::string& file : stamp.files) {
-    if (taken(part.folders, text::SplitText(file, "\\").front())) part.files.push_back(file);
-  }
-  return part;
-}
-
 // 清理库恢复's judgement of the store: usable when whole and this folder's,
 // or whole and of data the program cannot place once `ask`, shown what it
 // holds, answers yes. Else the outcome to say (nothing changed).
-Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_view)>& ask, shell::Outcome& said) {
+Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_view)>& ask,
+                                         const shell::PasswordEntry& databasePassword, shell::Outcome& said) {
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   const fs::Look empty = EmptyFolder(storeFolder);
   if (empty.Failed()) said = shell::Outcome::Failure("恢复失败：" + empty.Why() + "。数据没有改变。", shell::ErrorIcon);
   if (empty.There()) said = shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
   if (!empty.NotThere()) return Judged<CleanupStoreStamp>::Refused(said.message);
+  // The records are judged before anything is asked: a store no restore
+  // takes is never offered.
+  const auto refusedRecords = [&](const Judged<CleanupStoreStamp>& store) {
+    if (!store) return false;
+    const Judged<bool> records = StoreRecordsRefusal(RestorablePart(*store.value), databasePassword);
+    if (records.unreadable)
+      said = shell::Outcome::Failure("恢复失败：" + records.why + "。数据没有改变。", shell::ErrorIcon);
+    else if (!records)
+      said = shell::Outcome::Failure("清理库不能用于恢复（" + records.why + "），数据没有改变", shell::WarningIcon);
+    return !records;
+  };
   Judged<CleanupStoreStamp> usable = UsableCleanupStore({});
+  if (refusedRecords(usable)) return Judged<CleanupStoreStamp>::Refused(said.message);
   if (!usable && usable.foreign) {
     const std::string whose = usable.why;
     usable = UsableCleanupStore({}, {}, StoreOwner::AnyFolder);
+    if (refusedRecords(usable)) return Judged<CleanupStoreStamp>::Refused(said.message);
     if (usable && !ask) usable = Judged<CleanupStoreStamp>::Foreign(whose);
     if (usable && !ask("清理库 qlk 中的数据（" + CleanupStoreShown(RestorablePart(*usable.value)) +
                        "）不能确认属于这个程序目录（" + whose +
@@ -495,9 +540,10 @@ Judged<CleanupStoreStamp> StoreToRestore(const std::function<bool(std::string_vi
 // next start puts them back, and the program ends now
 // (DemoDatabaseLeftUnfinished), so that no work is done over data that put-back
 // would replace.
-shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token) {
+shell::Outcome DemoDatabaseFailed(std::string message, std::string_view token,
+                                  const shell::PasswordEntry& databasePassword) {
   if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
-  const PutBack put = PutBackDemoFolders(token);
+  const PutBack put = PutBackDemoFolders(token, databasePassword);
   if (put) return shell::Outcome::Failure(store::KeptText(message + "；数据已恢复原样", put.why), shell::ErrorIcon);
   if (put.end == PutBack::Refused)
     return shell::Outcome::Failure(
@@ -539,7 +585,9 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
     (void)RetireStoreAside(false);
     return shell::Outcome::Failure(failed == failure ? failed + "；数据没有改变" : failed, shell::ErrorIcon);
   }
-  const auto failed = [&](std::string message) { return DemoDatabaseFailed(std::move(message), *token); };
+  const auto failed = [&](std::string message) {
+    return DemoDatabaseFailed(std::move(message), *token, databasePassword);
+  };
   if (!fs::CopyFolderTree(fs::InProgramFolder(fs::PristineTreeFolderName), fs::ProgramFolder()))
     return failed("复制原始数据目录 ys 失败（" + fs::LastFileError() + "）");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return failed(done.message);
@@ -572,7 +620,9 @@ shell::Outcome RecoverInterruptedDemoDatabase() {
   const Judged<std::string> token = ReadDemoDatabaseMark();
   if (!token && token.unreadable) return unreadable(token.why);
   if (!token) return PutBackRefused(token.why);
-  const PutBack put = PutBackDemoFolders(*token.value);
+  // The start has no login yet: the tables are read under the database
+  // password in force.
+  const PutBack put = PutBackDemoFolders(*token.value, shell::BuildPasswordMaterial().DatabasePassword());
   if (put.end == PutBack::Refused) return PutBackRefused(put.why);
   if (!put)
     return shell::Outcome::Failure("上次加载演示数据被中断，数据未能恢复到加载之前（" + put.why +
@@ -719,13 +769,14 @@ void RemoveFoldersTheSavedStateLacks(const SavedState& saved) {
 
 }  // namespace
 
-shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask) {
+shell::Outcome RestoreCleanupStore(const shell::PasswordEntry& databasePassword,
+                                   const std::function<bool(std::string_view question)>& ask) {
   store::CloseAllTables();
   const std::string storeFolder = fs::InProgramFolder(fs::CleanupStoreFolderName);
   // A store that does not hold what its stamp lists would empty the live
   // folders it lacks.
   shell::Outcome refused;
-  const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, refused);
+  const Judged<CleanupStoreStamp> usable = StoreToRestore(ask, databasePassword, refused);
   if (!usable) return refused;
   const CleanupStoreStamp taken = RestorablePart(*usable.value);
   SavedState saved;

@@ -103,7 +103,9 @@ bool DemoDatabaseLeftUnfinished();
 // why with DemoDatabaseLeftUnfinishedText (not ok: the start goes no
 // further). A mark it cannot trust (garbage, another folder's data or
 // program folder, another store or one that lacks what it is to put back, a
-// link on its way): a failure that names the mark and why, the mark kept,
+// link on its way, a store holding a record its module refuses, judged as
+// 清理库恢复 judges it under the database password in force and named with
+// its table and record): a failure that names the mark and why, the mark kept,
 // nothing changed; the start ends there, since the data beside it may be
 // half loaded, until the operator has checked them and removed the mark. A
 // mark, stamp or identity that cannot be read: a failure naming the file
@@ -125,8 +127,12 @@ shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
 // data goes back unasked; one whose stamp names other data (cdk\folder.ini
 // deleted, or brought in from another installation) only once `ask`, given
 // the question naming when the store was made and what it holds, answers
-// true (the window asks in a box; without `ask` it is refused, said).
-shell::Outcome RestoreCleanupStore(const std::function<bool(std::string_view question)>& ask = {});
+// true (the window asks in a box; without `ask` it is refused, said). Before
+// that question, every table it would take is judged by its module
+// (StoredRecordsRefusal, archive_records.h), read under `databasePassword`:
+// a record refused refuses the store, naming the table and the record.
+shell::Outcome RestoreCleanupStore(const shell::PasswordEntry& databasePassword,
+                                   const std::function<bool(std::string_view question)>& ask = {});
 
 // What a refusal that leaves data in the clean-up store says of the way to
 // them.

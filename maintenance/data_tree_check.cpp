@@ -128,12 +128,9 @@ bool IsMarkerPlace(std::string_view relativePath) {
 // when it is empty.
 std::string MarkerRefusal(std::string_view relativePath, std::string_view path) {
   const std::string shown = fs::ToProgramSeparators(relativePath);
-  const std::optional<std::int64_t> size = fs::FileSize(path);
-  if (!size) {
-    const std::string why = fs::LastFileError();
-    return "标记文件 " + shown + " 不能查看（" + (why.empty() ? std::string("系统没有说明原因") : why) + "）";
-  }
-  if (*size == 0) return "";
+  const fs::Reading<std::int64_t> size = fs::FileSize(path);
+  if (size.Failed()) return "标记文件 " + shown + " 不能查看（" + size.Why() + "）";
+  if (size.There() && size.Value() == 0) return "";
   return "标记文件 " + shown + " 不是空文件（它只标记程序目录已设置完毕，不能是表或别的数据）";
 }
 

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "shell/session/password_material.h"
 
 namespace yj::maintenance {

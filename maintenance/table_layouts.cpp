@@ -29,7 +29,7 @@ namespace {
 
 using FieldList = std::vector<store::FieldSpec>;
 
-constexpr std::string_view PayrollFolderName = "gzk";
+using payroll::PayrollFolderName;
 constexpr std::string_view SalesFolderName = "xsk";
 
 // The fields a table the program keeps at a place always has: every one by

@@ -16,6 +16,8 @@ namespace yj::payroll {
 // The wage sets' table is named where the chart of accounts, below the
 // payroll, reaches the accounts the sets post to.
 using accounts::WageSetTableName;
+// The payroll folder of the program folder, which holds both tables.
+inline constexpr std::string_view PayrollFolderName = "gzk";
 inline constexpr std::string_view WageTableName = "gzjl.edb";
 // Widths of the text fields a user types into: 帐套, 总账科目, 明细科目.
 inline constexpr std::uint32_t WageSetNameWidth = 30;

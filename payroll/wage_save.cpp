@@ -7,6 +7,7 @@
 
 #include "payroll/payroll_tables.h"
 #include "payroll/wage_grid.h"
+#include "payroll/wage_judgement.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
@@ -29,45 +30,12 @@ constexpr std::string_view FailedText = "保存失败";
 // Said after a failure the change set took back whole.
 constexpr std::string_view NothingKeptText = "；工资表和工资凭证都没有改变";
 
-// The figures the save writes as amounts: every cell of the month's text
-// (each employee's items and net pay, the 累计 row), the month's totals into
-// gzjl.edb and the net pay into the voucher. One beyond the amount range
-// refuses the save before anything is written: an employee's net pay can lie
-// beyond it although every item lies within. The employees' rows are named
-// first, then the totals, then the 累计 row.
-std::string MonthRowRefusal(const WageMonthText& month, std::size_t row) {
-  std::vector<std::string_view> cells;
-  month.RowCells(row, cells);
-  for (std::size_t col = 0; col < cells.size(); ++col) {
-    const std::string cell = text::Trim(cells[col]);
-    if (!text::IsNumberText(cell)) continue;
-    const std::string who = row < month.names.size() ? std::string(month.names[row]) : std::string("累计");
-    const std::string item = col < month.items.size() ? month.items[col] : std::string("合计");
-    if (std::string beyond = text::StoredAmountRefusal(who + "的" + item, {text::TextToNumber(cell)}); !beyond.empty())
-      return beyond + "，不能保存工资";
-  }
-  return {};
-}
-
+// The figures the save writes as amounts, each within the amount range
+// (WageFiguresRefusal, wage_judgement.h): refused before anything is
+// written.
 std::string WageTotalsRefusal(const MonthWages& wages, const WorkedOutWageMonth& worked) {
-  WageMonthText month;
-  ReadWageMonthText(wages.header, worked.data, wages.earningCount, month);
-  for (std::size_t row = 0; row < month.names.size(); ++row)
-    if (std::string beyond = MonthRowRefusal(month, row); !beyond.empty()) return beyond;
-  const std::pair<std::string_view, double> written[] = {
-      {"应发金额", worked.totals.earned}, {"应扣金额", worked.totals.deducted}, {"实发金额", worked.totals.net}};
-  for (const auto& [name, amount] : written)
-    if (std::string beyond = text::StoredAmountRefusal(name, {amount}); !beyond.empty())
-      return beyond + "，不能保存工资";
-  return MonthRowRefusal(month, month.names.size());
-}
-
-// A month as a stored 月 field holds it: its number when it is a whole
-// 1..12, else 0.
-int WageMonthNumber(std::string_view monthText) {
-  double m = 0;
-  if (!text::ReadNumberText(monthText, m) || m < 1 || m > 12 || !text::SameNumber(m, static_cast<int>(m))) return 0;
-  return static_cast<int>(m);
+  const std::string beyond = WageFiguresRefusal(wages.header, worked.data, wages.earningCount, worked.totals);
+  return beyond.empty() ? beyond : beyond + "，不能保存工资";
 }
 
 // The record of (set, year, month) in gzjl.edb: 0 when none. Not found when
@@ -201,6 +169,7 @@ Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& con
   stored.data = t.Text(Data);
   stored.header = t.Text(Header);
   stored.earningCount = StoredEarningCount(t.Text(Split));
+  if (!t.ReadsWhole()) return Answer::Failed(shell::UnreadTableText(t));
   return Answer::Ok(std::move(stored));
 }
 

@@ -368,7 +368,9 @@ Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordE
   store::Table& table = tableOpened.table();
   if (!table.GoTo(recordNumber)) return Result<FieldTexts>::Ok(std::move(texts));
   // A damaged record is no employee with empty values.
-  if (table.IsDamaged()) return Result<FieldTexts>::Failed(shell::DamagedRecordsText(path, 1, "不能显示"));
+  if (table.IsDamaged())
+    return Result<FieldTexts>::Failed(table.ReadsWhole().ok ? shell::DamagedRecordsText(path, 1, "不能显示")
+                                                            : shell::UnreadTableText(table));
   static const double emptyDates[] = {text::DateSerial({100, 1, 1, 0, 0, 0}), 0.0};
   for (int k = 1; k <= table.FieldCount(); ++k) {
     std::string value;
@@ -382,6 +384,7 @@ Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordE
     }
     texts[table.FieldName(k)] = std::move(value);
   }
+  if (!table.ReadsWhole()) return Result<FieldTexts>::Failed(shell::UnreadTableText(table));
   return Result<FieldTexts>::Ok(std::move(texts));
 }
 

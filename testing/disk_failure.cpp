@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -111,6 +113,8 @@ const char* KindName(FileOp op) {
     case FileOp::Stat: return "stat";
     case FileOp::Open: return "open";
     case FileOp::Read: return "read";
+    case FileOp::Size: return "size read";
+    case FileOp::List: return "listing read";
     case FileOp::Count: break;
   }
   return "?";
@@ -197,7 +201,10 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
                            ") but a table is not as before: " + FirstDifference(before, now));
     if (check.failureNamesTheDisk && end.said.find(DiskFailureText) == std::string::npos)
       out.faults.push_back(at + "failed without naming the disk's failure: " + end.said);
-    if (!run.journalsLeft.empty())
+    // A single refusal leaves the roll-back's own calls working; a longer
+    // stretch may refuse them too, and then the journal stays for the next
+    // start, which must undo it (judged by the tables as before).
+    if (!run.journalsLeft.empty() && run.refused.stretch == 1)
       out.faults.push_back(at + "failed (" + end.said +
                            ") and left a change journal for the next start to undo: " + Joined(run.journalsLeft));
   } else {
@@ -218,15 +225,17 @@ void JudgeOnce(const DiskFailureCheck& check, const OnceRun& run, const std::str
 
 // The runs each kind gets: every call, or the budget shared over the kinds
 // by the calls each made, at least a few each.
-void Share(std::span<const FileOp> kinds, const CallCounts& calls, int runs, bool every, DiskFailureOutcome& out,
-           std::vector<Refusals>& plan) {
+void Share(std::span<const FileOp> kinds, RefusalReach reach, const CallCounts& calls, int runs, bool every,
+           DiskFailureOutcome& out, std::vector<Refusals>& plan) {
   int total = 0;
-  for (FileOp op : kinds) total += calls[op];
+  const std::vector<Refusals> each = EveryCallOf(kinds, reach);
+  for (const Refusals& r : each) total += calls[r.op];
   out.onceCalls += total;
   if ((runs <= 0 && !every) || total == 0) return;
-  for (FileOp op : kinds) {
-    const int n = calls[op];
-    plan.push_back({op, every ? n : std::max(std::min(n, 4), runs * n / total)});
+  for (Refusals r : each) {
+    const int n = calls[r.op];
+    r.runs = every ? n : std::max(std::min(n, 4), runs * n / total);
+    plan.push_back(r);
   }
 }
 
@@ -237,10 +246,10 @@ void FailOnceAtEachCall(const DiskFailureCheck& check, const CallCounts& calls, 
   const char* full = std::getenv("YANJI_DISK_FAILURE_FULL");
   const bool every = everyCall || (full != nullptr && std::string_view(full) == "1");
   std::vector<Refusals> plan;
-  Share(ChangeKinds, calls, check.onceRuns, every, out, plan);
+  Share(ChangeKinds, check.reach, calls, check.onceRuns, every, out, plan);
   // The looks, opens and reads with a budget of their own, so the changes
   // keep theirs.
-  if (check.refuseLooks) Share(LookKinds, calls, check.onceRuns / 2, every, out, plan);
+  if (check.refuseLooks) Share(LookKinds, check.reach, calls, check.onceRuns / 2, every, out, plan);
   const int runs =
       RefuseOnceAtEachCall(calls, plan, putBack, check.routine, [&](const RefusedCall& refused, const RoutineEnd& end) {
         OnceRun run{refused, end, FilesIn(check.folder, IsChangeJournal)};
@@ -248,7 +257,7 @@ void FailOnceAtEachCall(const DiskFailureCheck& check, const CallCounts& calls, 
         check.recover();
         OpenEveryTable(check.folder);
         JudgeOnce(check, run, before, after, out);
-        ++out.onceRun;
+        ++(refused.stretch == 1 ? out.onceRun : out.stretchRuns);
       });
   if (runs < 0) out.error = "cannot put back " + check.folder;
 }
@@ -308,30 +317,67 @@ RoutineEnd CountCalls(const std::function<RoutineEnd()>& routine, CallCounts& ca
   return end;
 }
 
-std::vector<Refusals> EveryCallOf(std::span<const FileOp> kinds) {
+std::vector<Refusals> EveryCallOf(std::span<const FileOp> kinds, RefusalReach reach) {
   std::vector<Refusals> plan;
-  for (FileOp op : kinds) plan.push_back({op});
+  for (FileOp op : kinds) {
+    if (op != FileOp::Size || reach.sizeReads) plan.push_back({op, std::numeric_limits<int>::max(), reach.stretches});
+  }
   return plan;
 }
 
 std::string RefusedCall::Named() const {
-  return std::string("one failed ") + KindName(op) + " at call " + std::to_string(call) + " of " +
-         std::to_string(calls) + ": ";
+  const std::string of = std::to_string(call) + " of " + std::to_string(calls);
+  if (stretch == 1) return std::string("one failed ") + KindName(op) + " at call " + of + ": ";
+  if (stretch == fs::detail::UntilTheEnd)
+    return std::string("every ") + KindName(op) + " failed from call " + of + " on: ";
+  return std::to_string(stretch) + " failed " + KindName(op) + "s in a row from call " + of + ": ";
+}
+
+// The runs each longer stretch gets, as a share of the single refusals'.
+constexpr int StretchShare = 12;
+
+std::vector<int> StretchStarts(int calls, int onceRuns, std::int64_t stretch, bool every) {
+  const auto fits = [&](int from) { return stretch == fs::detail::UntilTheEnd || from + stretch - 1 < calls; };
+  std::vector<int> all;
+  for (int from = 1; from <= calls; ++from) {
+    if (fits(from)) all.push_back(from);
+  }
+  const std::size_t wanted = static_cast<std::size_t>(std::max(1, onceRuns / StretchShare));
+  if (every || all.size() <= wanted) return all;
+  std::vector<int> at;
+  if (stretch == fs::detail::UntilTheEnd) at.push_back(1);
+  // The same draw on every run of the suite: a failure is met again.
+  std::mt19937 draw(static_cast<std::uint32_t>(calls) * 2654435761u ^ static_cast<std::uint32_t>(stretch % 977));
+  std::sample(all.begin() + (at.empty() ? 0 : 1), all.end(), std::back_inserter(at), wanted - at.size(), draw);
+  std::sort(at.begin(), at.end());
+  return at;
 }
 
 int RefuseOnceAtEachCall(const CallCounts& counted, const std::vector<Refusals>& plan,
                          const std::function<bool()>& putBack, const std::function<RoutineEnd()>& routine,
                          const std::function<void(const RefusedCall&, const RoutineEnd&)>& judge) {
+  const char* full = std::getenv("YANJI_DISK_FAILURE_FULL");
+  const bool every = full != nullptr && std::string_view(full) == "1";
   int runs = 0;
+  const auto run = [&](const RefusedCall& refused) {
+    if (!putBack()) return false;
+    fs::detail::FailStretchForTesting(refused.op, refused.call, refused.stretch);
+    const RoutineEnd end = routine();
+    fs::detail::FailStretchForTesting(refused.op, 0, 0);
+    judge(refused, end);
+    ++runs;
+    return true;
+  };
   for (const Refusals& kind : plan) {
     const int n = counted[kind.op];
-    for (const int call : CallsToFail(n, kind.runs)) {
-      if (!putBack()) return -1;
-      fs::detail::FailOnceForTesting(kind.op, call);
-      const RoutineEnd end = routine();
-      fs::detail::FailOnceForTesting(kind.op, 0);
-      judge(RefusedCall{kind.op, call, n}, end);
-      ++runs;
+    const std::vector<int> once = CallsToFail(n, kind.runs);
+    for (const int call : once) {
+      if (!run(RefusedCall{kind.op, call, n})) return -1;
+    }
+    for (const std::int64_t stretch : std::span(Stretches).subspan(kind.stretches ? 1 : std::size(Stretches))) {
+      for (const int call : StretchStarts(n, static_cast<int>(once.size()), stretch, every)) {
+        if (!run(RefusedCall{kind.op, call, n, stretch})) return -1;
+      }
     }
   }
   return runs;
@@ -370,7 +416,7 @@ void PrintOnceRuns(const DiskFailureOutcome& out) {
   std::printf("failed once at %d of %d calls", out.onceRun, out.onceCalls);
   if (out.onceRun < out.onceCalls)
     std::printf(" (%d skipped; YANJI_DISK_FAILURE_FULL=1 tries every one)", out.onceCalls - out.onceRun);
-  std::printf("\n");
+  std::printf("; %d runs of longer stretches\n", out.stretchRuns);
 }
 
 }  // namespace
@@ -412,12 +458,12 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
   (void)CountCalls(check.steps, calls);
   store::CloseAllTables();
   out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
-  std::vector<Refusals> plan = EveryCallOf(ChangeKinds);
-  for (const Refusals& r : EveryCallOf(LookKinds)) plan.push_back(r);
+  std::vector<Refusals> plan = EveryCallOf(ChangeKinds, check.reach);
+  for (const Refusals& r : EveryCallOf(LookKinds, check.reach)) plan.push_back(r);
   for (const Refusals& r : plan) out.onceCalls += calls[r.op];
   const auto judge = [&](const RefusedCall& refused, const RoutineEnd& first) {
     const std::string at = refused.Named();
-    ++out.onceRun;
+    ++(refused.stretch == 1 ? out.onceRun : out.stretchRuns);
     JudgeTheReason(at, first, out);
     if (!first.ok) {
       ++out.failed;
@@ -526,7 +572,7 @@ void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check) {
     }
     JudgeTheReasonOf(refused.Named(), end);
   };
-  EXPECT_GE(RefuseOnceAtEachCall(calls, EveryCallOf(LookKinds), putBack, check.routine, judge), 0)
+  EXPECT_GE(RefuseOnceAtEachCall(calls, EveryCallOf(LookKinds, check.reach), putBack, check.routine, judge), 0)
       << "cannot put back " << check.folder;
   (void)putBack();
   fs::DeleteFolder(kept);

@@ -17,11 +17,12 @@
 // create; and, with a budget of half as many runs of their own, each look
 // at a file's state, each open of a file that stands and each read: a
 // routine decides by them, and a look or a read that fails is a failure,
-// never an answer; `refuseLooks`) the routine makes, each followed by the next start and
-// an open of every table of the folder. A run that failed leaves every table as before
-// and names the disk; a run said done leaves every table as after; and the
-// next start raises no alarm: a failure leaves no change journal for it to
-// undo, and no journal is set aside.
+// never an answer; `refuseLooks`) the routine makes, and stretches of 2, 8
+// and every call to the end refused from a seeded sample of those calls
+// (a disk that stays unwell a while, the routine's roll-back refused too),
+// each followed by the next start and an open of every table of the folder. A run that failed leaves every table as
+// before and names the disk; a run said done leaves every table as after; and the next start raises no alarm: a failure
+// leaves no change journal for it to undo, and no journal is set aside.
 //
 // Whatever a run says names real reasons: never "系统错误 0" (an error
 // number read after the failing call, from a call that set none) nor an
@@ -55,7 +56,8 @@ inline constexpr fs::detail::FileOp ChangeKinds[] = {fs::detail::FileOp::Write, 
                                                      fs::detail::FileOp::Rename, fs::detail::FileOp::Remove,
                                                      fs::detail::FileOp::Create};
 inline constexpr fs::detail::FileOp LookKinds[] = {fs::detail::FileOp::Stat, fs::detail::FileOp::Open,
-                                                   fs::detail::FileOp::Read};
+                                                   fs::detail::FileOp::Read, fs::detail::FileOp::Size,
+                                                   fs::detail::FileOp::List};
 // The calls of each kind a run made.
 struct CallCounts {
   std::uint64_t of[static_cast<int>(fs::detail::FileOp::Count)] = {};
@@ -69,19 +71,39 @@ RoutineEnd CountCalls(const std::function<RoutineEnd()>& routine, CallCounts& ca
 struct Refusals {
   fs::detail::FileOp op;
   int runs = std::numeric_limits<int>::max();
+  bool stretches = true;  // the longer stretches too, not only single calls
 };
-std::vector<Refusals> EveryCallOf(std::span<const fs::detail::FileOp> kinds);
-// One run's refused call: the `call`th of the `calls` of kind `op`.
+// How far a sweep's refusals reach: the size reads among the reads, and
+// the longer stretches beside the single calls. On for every sweep; off
+// only for a sweep whose refusals lead into code still to mend, said with
+// it. (The size reads wait for the store's sizes read without a default.)
+struct RefusalReach {
+  bool sizeReads = false;
+  bool stretches = true;
+};
+std::vector<Refusals> EveryCallOf(std::span<const fs::detail::FileOp> kinds, RefusalReach reach = {});
+// The stretches of calls in a row the disk refuses from a call on: one
+// call, two, eight, and every call to the end of the run.
+inline constexpr std::int64_t Stretches[] = {1, 2, 8, fs::detail::UntilTheEnd};
+// One run's refused calls: `stretch` calls of kind `op` in a row from the
+// `call`th of the `calls` the sound run made.
 struct RefusedCall {
   fs::detail::FileOp op;
   int call = 0;
   int calls = 0;
-  std::string Named() const;  // "one failed stat at call 3 of 9: "
+  std::int64_t stretch = 1;
+  // "one failed stat at call 3 of 9: ", "8 failed reads from call 3 of 9: ",
+  // "every stat failed from call 3 of 9 on: "
+  std::string Named() const;
 };
-// For each kind of `plan`, the calls `counted` holds of it, one run each:
+// For each kind of `plan`, the calls `counted` holds of it: one run with the
+// disk refusing each call once (or `runs` of them spread, as CallsToFail),
+// then runs with it refusing the longer stretches, each from a fixed,
+// seeded sample of the calls (StretchStarts); every start point of every
+// stretch with YANJI_DISK_FAILURE_FULL=1 in the environment. Each run:
 // `putBack` (the folder as before the routine; false ends the loop), the
-// call refused once, `routine`, the refusal lifted, and `judge` of what the
-// run said. Answers the runs made, -1 when a put-back failed.
+// calls refused, `routine`, the refusal lifted, and `judge` of what the run
+// said. Answers the runs made, -1 when a put-back failed.
 int RefuseOnceAtEachCall(const CallCounts& counted, const std::vector<Refusals>& plan,
                          const std::function<bool()>& putBack, const std::function<RoutineEnd()>& routine,
                          const std::function<void(const RefusedCall&, const RoutineEnd&)>& judge);
@@ -117,7 +139,15 @@ struct DiskFailureCheck {
   // runs again). On for every routine; off only for a routine whose
   // refused look leads into code another change is mending, said with it.
   bool refuseLooks = true;
+  RefusalReach reach;
 };
+
+// The calls a longer stretch starts at, when the kind made `calls` and the
+// single refusals took `onceRuns` runs: one for every twelve of those (at
+// least one), drawn by a fixed seed, the first call always among them for
+// the stretch to the end; a stretch that would reach past the last call is
+// left to the one to the end. Every call when `every`.
+std::vector<int> StretchStarts(int calls, int onceRuns, std::int64_t stretch, bool every);
 
 struct DiskFailureOutcome {
   int steps = 0;                    // file changes of one uninterrupted run
@@ -126,6 +156,7 @@ struct DiskFailureOutcome {
   int keptWithNote = 0;             // of those, the runs that named something left
   int onceCalls = 0;                // calls a one-time failure could hit (every kind)
   int onceRun = 0;                  // of those, the ones run with the failure
+  int stretchRuns = 0;              // runs with a longer stretch of calls refused
   std::vector<std::string> faults;  // one line per run that broke a rule
   std::string error;                // the harness itself could not run
 };
@@ -171,6 +202,7 @@ struct StartFailureCheck {
   std::function<void()> userSave;
   // What the operator's data read as.
   std::function<std::string()> snapshot;
+  RefusalReach reach;
 };
 DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check);
 
@@ -198,6 +230,7 @@ struct FirstKeptRunCheck {
   // Whether the change is kept, asked after the recovery.
   std::function<bool()> kept;
   std::string success;
+  RefusalReach reach;
 };
 void ExpectTheFirstKeptRunSaidAsKept(const FirstKeptRunCheck& check);
 

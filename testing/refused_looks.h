@@ -1,6 +1,7 @@
 // A routine run once for each look it makes at a file (fs::Exists and its
-// kin, the store's looks: each a stat), each open of a file that stands and
-// each read, that call refused and every other call working (the harness's
+// kin, the store's looks: each a stat), each open of a file that stands,
+// each read, size read and listing entry, that call refused and every other
+// call working, then with stretches of them refused (the harness's
 // RefuseOnceAtEachCall), the folder put back before each run and the next start run
 // after it. A run said failed must leave every file as before and name the
 // system's reason (the disk's "磁盘读写错误"); a run said done must leave them
@@ -34,6 +35,7 @@ struct RefusedLooksCheck {
   // Whether a run said failed must name the system's reason (off where a
   // layer below the routine still words a refused look otherwise).
   bool failureNamesTheDisk = false;
+  RefusalReach reach;
 };
 
 // Runs the check; answers how many looks, opens and reads the routine made
@@ -65,7 +67,7 @@ inline std::uint64_t RunWithEachLookRefused(const RefusedLooksCheck& check) {
     ADD_FAILURE() << "the sound run failed: " << sound.said;
     return 0;
   }
-  const int runs = RefuseOnceAtEachCall(calls, EveryCallOf(LookKinds), putBack, check.routine,
+  const int runs = RefuseOnceAtEachCall(calls, EveryCallOf(LookKinds, check.reach), putBack, check.routine,
                                         [&](const RefusedCall& refused, const RoutineEnd& end) {
                                           SCOPED_TRACE(refused.Named());
                                           settle();

@@ -93,9 +93,10 @@ QueriedClaim ReadStoredClaim(const TravelContext& context, std::string_view numb
   if (!at) return QueriedClaim::Failed("差旅费表打不开：" + at.error);
   if (!at.Certain())
     return QueriedClaim::Failed(shell::DamagedRecordsText(claims.Path(), at.damagedRecords, "不能读取单据"));
-  if (at.record != 0 && claims.GoTo(at.record))
-    return QueriedClaim::Ok(StoredClaim{claims.Text("表头"), claims.Text("内容")});
-  return QueriedClaim::Ok(std::nullopt);
+  if (at.record == 0 || !claims.GoTo(at.record)) return QueriedClaim::Ok(std::nullopt);
+  StoredClaim claim{claims.Text("表头"), claims.Text("内容")};
+  if (const Status read = claims.ReadsWhole(); !read) return QueriedClaim::Failed("差旅费表打不开：" + read.error);
+  return QueriedClaim::Ok(std::move(claim));
 }
 
 }  // namespace yj::travel

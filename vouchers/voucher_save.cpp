@@ -23,6 +23,7 @@
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 #include "shell/session/table_saves.h"
+#include "vouchers/voucher_judgement.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -308,6 +309,10 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
       row.values.emplace_back(t.FieldName(f), t.Get(f));
       if (f >= SideFirstColumn) columns.AddLine(t.Number(f), 0);
     }
+    // A value the disk did not give is no value of the row: neither an
+    // empty 摘要 stored nor a column taken for 0.
+    if (const Status read = t.ReadsWhole(); !read)
+      return Outcome::Failure(read.error + "，" + std::string(refused), shell::ErrorIcon);
     const std::optional<std::int64_t> spread = SignedSpreadCents(l.direction, l.debit, l.credit);
     if (columns.OutOfRange() || !spread || columns.debitCents != *spread)
       return Outcome::Failure(std::string(SpreadMismatchText));
@@ -443,22 +448,6 @@ bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std:
   return (Commit(t, step) && t.Close()) || StepFailed(t, change, failure);
 }
 
-// The first account or detail account of `lines` the chart lacks, said
-// (accounts/chart_check.h); "" when every one is there. A sub-line names
-// its head's account in 核算科目 and its detail account in 明细科目.
-std::string MissingChartAccount(const VoucherWindowState& s, const std::vector<VoucherLine>& lines,
-                                std::string_view notDone) {
-  std::vector<std::string> general;
-  std::vector<accounts::DetailReference> details;
-  for (const VoucherLine& l : lines) {
-    general.push_back(l.account);
-    if (l.account.empty() && !l.detail.empty()) details.push_back({l.postingAccount, l.detail});
-  }
-  std::string missing = accounts::MissingGeneralAccountRefusal(s.books.unit, general, notDone);
-  if (missing.empty()) missing = accounts::MissingDetailAccountRefusal(s.books.unit, details, notDone);
-  return missing;
-}
-
 // The year index after a write is kept: the old voucher's lines flagged
 // (counted among the flagged records), the new voucher's lines added.
 void IndexKeptWrite(YearIndex& index, int month, std::optional<int> oldNumber, std::optional<int> number,
@@ -536,7 +525,8 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   // The accounts the lines name are in the chart as it stands at this
   // write: the window's lists were read before, and another window may
   // have renamed or deleted an account, or replaced the chart, since.
-  if (const std::string missing = MissingChartAccount(s, lines, notDone); !missing.empty()) return Refuse(missing);
+  if (const ChartMiss missing = MissingChartAccount(s.books.unit, lines, notDone); !missing.text.empty())
+    return Refuse(missing.text);
 
   std::vector<std::string> accounts = MultiColumnAccounts(lines);
   for (const std::string& a : MultiColumnAccounts(oldLines))

@@ -438,16 +438,17 @@ TEST_F(ChartTest, ALookRefusedAtAnyStepOfAChartChangeIsNoMissingFile) {
       const shell::Outcome said = change.run();
       return yj::testing::RoutineEnd{said.ok, said.message};
     };
-    check.recover = [this] { RecoverUnit(); };
-    // The unit's files by name, each table by the records it holds as the
-    // program reads them (a purge the kept change left undone flags them).
+    // The program's whole start: a work file whose removal the disk
+    // refused (a purge's, after the change was kept) goes with the rest.
+    check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+    // Each table by the records it holds as the program reads them (a purge
+    // the kept change left undone flags them), then the unit's files by
+    // name: a table's open settles a journal whose removal the disk refused.
     check.snapshot = [this] {
       std::string all;
-      for (const std::string& name : fs::ListFiles(m_context.books.folder).Names()) {
-        all += name + "\n";
-        if (name.ends_with(".edb"))
-          all += yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());
-      }
+      for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb").Names())
+        all += name + "\n" + yj::testing::LiveRecords(shell::OpenBookTable(m_context.books, name).table());
+      for (const std::string& name : fs::ListFiles(m_context.books.folder).Names()) all += name + "\n";
       return all;
     };
     EXPECT_GT(yj::testing::RunWithEachLookRefused(check), 0u);

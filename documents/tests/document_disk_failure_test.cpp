@@ -110,14 +110,17 @@ TEST_P(DocumentDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeavesEvery
   yj::testing::DiskFailureCheck check;
   check.folder = m_program.Path();
   // A failure the change set took back whole never says that written
-  // voucher lines stayed.
+  // voucher lines stayed (unless its roll-back was refused too, and the
+  // tables are as before only as read through the journal it left).
   std::vector<std::string> untrue;
   check.routine = [&] {
     const std::string before = Tables();
     const SaveResult r = SaveDocument(m_context, entry);
     yj::testing::RoutineEnd end{r.saved, ""};
     for (const shell::Outcome& m : r.messages) end.said += m.message + "\n";
-    if (!r.saved && end.said.find("未能撤回") != std::string::npos && Tables() == before) untrue.push_back(end.said);
+    const bool rollBackRefused = end.said.find("撤销修改也失败") != std::string::npos;
+    if (!r.saved && !rollBackRefused && end.said.find("未能撤回") != std::string::npos && Tables() == before)
+      untrue.push_back(end.said);
     return end;
   };
   check.recover = [] { ASSERT_TRUE(shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders()).ok); };

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "accounts/column_structure.h"
 #include "documents/document_tables.h"
+#include "maintenance/cleanup_store.h"
 #include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
@@ -19,6 +21,7 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
+#include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
@@ -34,6 +37,7 @@
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/save_recovery.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/books/year_code.h"
@@ -139,9 +143,12 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
   const std::vector<Case> cases = {
       {"the disk refusing the first look past the removal of an old part",
        [this] {
-         // The removal of a part a kill left only tidies: its looks are
-         // passed, the first look at a table refused.
+         // The looks before the archive's own (the backup folder judged
+         // and made, a part a kill left removed, as the backup finds them
+         // here) are passed, the first look at a table refused.
+         ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+         ASSERT_TRUE(fs::CreateFolder(fs::ResolvedPath(Path("out"))));
          ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t tidying = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - before;
          fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, static_cast<std::int64_t>(tidying) + 1);
@@ -483,7 +490,11 @@ TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritte
   for (const Case& c : cases) {
     const std::string archive = Path("out\\crafted.yj");
     ASSERT_TRUE(c.build(archive)) << c.what;
-    EXPECT_LT(fs::FileSize(archive).value_or(0), 16 << 20) << c.what;  // the entries' headers of 100,000: 10 MB
+    {
+      const fs::Reading<std::int64_t> size = fs::FileSize(archive);
+      ASSERT_TRUE(size.There()) << c.what;
+      EXPECT_LT(size.Value(), 16 << 20) << c.what;  // the entries' headers of 100,000: 10 MB
+    }
     const shell::Outcome outcome = RestoreArchive(Request(archive, ExportNames()));
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_NE(outcome.message.find(c.says), std::string::npos) << c.what << ": " << outcome.message;
@@ -652,26 +663,43 @@ class CraftedExportTest : public DataArchivesTest {
   void SetUp() override {
     DataArchivesTest::SetUp();
     // An operator who holds 数据转移 and nothing else.
+    AddOperatorGroup(Mover, "小王", "数据转移");
+    ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  }
+  // A group `group` of one member holding the one right `right`, shown by
+  // 单位权限 (a node of the group tree).
+  void AddOperatorGroup(const std::string& group, const std::string& member, const std::string& right) const {
     std::vector<shell::PermissionRow> rows = shell::BuildPermissionGrid(shell::EditionCode);
-    for (shell::PermissionRow& row : rows) row.granted = row.name == "数据转移";
+    for (shell::PermissionRow& row : rows) row.granted = row.name == right;
     const shell::StoredPermissionTexts rights = shell::PermissionGridToLists(rows);
     std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
     ASSERT_FALSE(groups.empty());
-    shell::OperatorGroupRecord mover = groups.front();
-    mover.groupPath = "转移";
-    mover.members = {"小王"};
-    mover.permissionNames = rights.names;
-    mover.permissionFlags = rights.flags;
-    mover.passwordHashes.resize(1);
-    mover.unitEntries.resize(1);
-    groups.push_back(mover);
+    shell::OperatorGroupRecord added = groups.front();
+    added.groupPath = group;
+    added.members = {member};
+    added.permissionNames = rights.names;
+    added.permissionFlags = rights.flags;
+    added.passwordHashes.resize(1);
+    added.unitEntries.resize(1);
+    groups.push_back(added);
     WriteOperatorGroups(shell::OperatorDbPath(), groups, DbText());
-    // 单位权限 shows the group: a node of the group tree.
     std::optional<shell::TreeNodes> tree = shell::ReadTreeTable(Path("cdk\\ztfl.edb"), Db());
     ASSERT_TRUE(tree);
-    tree->push_back({"转移", 0, 0, 0, 0, 1});
+    tree->push_back({group, 0, 0, 0, 0, 1});
     ASSERT_TRUE(shell::SaveTreeToTable(Path("cdk\\ztfl.edb"), Db(), *tree).ok);
-    ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  }
+  // The export with unit 1001 renamed "改名后的公司" in its unit table.
+  std::string ArchiveRenamingUnit1001() const {
+    return Craft(
+        [db = DbText()](const std::string& craft) {
+          store::Table units;
+          ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
+          ASSERT_TRUE(units.GoFirst());
+          ASSERT_EQ(units.Text("单位代码"), "1001");
+          ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
+          ASSERT_TRUE(units.Close());
+        },
+        false);
   }
   // `capitalBooks`: the books folder under the name "HSK".
   std::string Craft(const std::function<void(const std::string& craft)>& change, bool capitalBooks) const {
@@ -1366,7 +1394,7 @@ TEST_F(CraftedExportTest, AnImportOrRestoreKeepsTheFolderIdentityItsCleanUpStore
     const shell::Outcome taken = RestoreArchive(request);
     ASSERT_TRUE(taken.ok) << taken.message;
     EXPECT_EQ(fs::ReadFile(Path(FolderIdentityFile)), identity);
-    const shell::Outcome putBack = RestoreCleanupStore();
+    const shell::Outcome putBack = RestoreCleanupStore(Db());
     EXPECT_TRUE(putBack.ok) << putBack.message;
     EXPECT_EQ(putBack.message, "恢复成功！");
   }
@@ -1381,7 +1409,12 @@ TEST_F(CraftedExportTest, AnImportRefusesRecordsNoWindowCanShow) {
     return [=](const std::string& craft) {
       store::Table table;
       ASSERT_TRUE(table.Open(fs::JoinPath(craft, "hsk\\1001\\pz.edb"), db));
-      for (const vouchers::VoucherLine& line : lines) ASSERT_TRUE(table.AddRecord(vouchers::VoucherLineValues(line)));
+      // Each voucher's lines numbered 1..n, as every writer numbers them.
+      std::map<std::pair<double, int>, int> rows;
+      for (vouchers::VoucherLine line : lines) {
+        line.row = ++rows[{line.month, line.number}];
+        ASSERT_TRUE(table.AddRecord(vouchers::VoucherLineValues(line)));
+      }
       ASSERT_TRUE(table.Close());
     };
   };
@@ -1432,6 +1465,279 @@ TEST_F(CraftedExportTest, AnImportRefusesRecordsNoWindowCanShow) {
   for (const Case& c : cases) ExpectImport(c);
 }
 
+using Named = std::vector<std::pair<std::string, store::Value>>;
+// A record crafted into a table that its module would not write.
+struct Crafted {
+  const char* what;
+  std::string table;
+  std::vector<Named> records;  // added after the live ones
+  bool copiesFirst;            // each a copy of the table's first record with the values given
+  int refused;                 // the record refused, counted among those added
+  std::string says;
+};
+
+// The crafted records every route refuses, `yearDocuments` the table of a
+// year's documents.
+std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
+  const auto line = [](double month, double day, int number, int row, std::string account, double debit,
+                       double credit) {
+    return Named{{"年", 2024.0},        {"月", month},       {"日", day},          {"号", number},
+                 {"行次", row},         {"颜色", "假"},      {"摘要", "付款"},     {"总账科目", account},
+                 {"核算科目", account}, {"借方金额", debit}, {"贷方金额", credit}, {"制单", "管理员"}};
+  };
+  const auto claim = [](int number, std::string header) {
+    return Named{{"编号", number}, {"日期", store::Value::Date(text::DateSerial({2024, 3, 1}))}, {"表头", header}};
+  };
+  const std::string header = "2024,3,1,张三,科员,2024,办公室,3,1,2024,3,2,1,开会,";
+  const auto document = [](std::string number, double serial, double amount) {
+    return Named{{"日期", store::Value::Date(serial)}, {"单据号", number}, {"金额", amount}};
+  };
+  const double march = text::DateSerial({2024, 3, 1});
+  const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
+                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb";
+  return {
+      {"a line of number 0 besides the merge lines", pz, {line(3, 1, 0, 1, "现金", 100, 0)}, false, 1, "凭证号是 0"},
+      {"day 32",
+       pz,
+       {line(3, 32, 901, 1, "现金", 5, 0), line(3, 32, 901, 2, "现金", 0, 5)},
+       false,
+       1,
+       "3 月 32 日不是日历上的日子"},
+      {"day -5",
+       pz,
+       {line(3, -5, 901, 1, "现金", 5, 0), line(3, -5, 901, 2, "现金", 0, 5)},
+       false,
+       1,
+       "3 月 -5 日不是日历上的日子"},
+      {"number -1",
+       pz,
+       {line(3, 1, -1, 1, "现金", 5, 0), line(3, 1, -1, 2, "现金", 0, 5)},
+       false,
+       1,
+       "凭证号 -1 不在 1 到 999999 之间"},
+      {"two vouchers under one number",
+       pz,
+       {line(3, 1, 901, 1, "现金", 5, 0), line(3, 1, 901, 2, "现金", 0, 5), line(3, 1, 901, 1, "现金", 7, 0),
+        line(3, 1, 901, 2, "现金", 0, 7)},
+       false,
+       3,
+       "行次是 1"},
+      {"two lines of one 行次",
+       pz,
+       {line(3, 1, 901, 1, "现金", 5, 0), line(3, 1, 901, 1, "现金", 0, 5)},
+       false,
+       2,
+       "行次是 1"},
+      {"an account the chart lacks",
+       pz,
+       {line(3, 1, 901, 1, "现金", 5, 0), line(3, 1, 901, 2, "不存在的科目", 0, 5)},
+       false,
+       2,
+       "科目表中没有总账科目“不存在的科目”"},
+      {"a detail the chart lacks",
+       pz,
+       {line(3, 1, 901, 1, "现金", 5, 0),
+        {{"年", 2024.0},
+         {"月", 3.0},
+         {"日", 1.0},
+         {"号", 901},
+         {"行次", 2},
+         {"颜色", "假"},
+         {"核算科目", "现金"},
+         {"明细科目", "没有的明细"},
+         {"贷方金额", 5.0}}},
+       false,
+       2,
+       "下没有明细科目“没有的明细”"},
+      {"wages of month 13", wages, {{{"月", "13"}}}, true, 1, "的月份“13”不在 1 到 12 月之间"},
+      {"a wage record twice", wages, {{}}, true, 1, "的工资表：一个月只有一张"},
+      {"wages of no set", wages, {{{"帐套", ""}}}, true, 1, "的帐套是空的"},
+      {"应发 of 1e20", wages, {{{"年", "2030"}, {"应发", "1e20"}}}, true, 1, "应发金额：金额超出范围"},
+      {"wage values beyond the columns",
+       wages,
+       {{{"年", "2030"}, {"数据", "1!2!3!4!5!6!7!8!9!10!11!12"}}},
+       true,
+       1,
+       "表头却有"},
+      {"a claim numbered 0", claims, {claim(0, header)}, false, 1, "编号不是大于 0 的整数"},
+      {"a claim numbered -1", claims, {claim(-1, header)}, false, 1, "编号不是大于 0 的整数"},
+      {"two claims of one number", claims, {claim(5, header), claim(5, header)}, false, 2, "一个编号只有一张"},
+      {"a claim of month 13",
+       claims,
+       {claim(5, "2024,13,1,张三,科员,2024,办公室,3,1,2024,3,2,1,开会,")},
+       false,
+       1,
+       "填制日期不是日历上的日子"},
+      {"a claim advancing 1e17", claims, {claim(5, header + "100000000000000000")}, false, 1, "金额超出范围"},
+      {"a document of 1e17", yearDocuments, {document("SH1", march, 1e17)}, false, 1, "金额超出范围"},
+      {"a document number twice",
+       yearDocuments,
+       {document("SH1", march, 5), document("SH1", march, 5)},
+       false,
+       2,
+       "单据号重复"},
+      {"a document without number", yearDocuments, {document("", march, 5)}, false, 1, "单据号是空的"},
+      {"a document of another year",
+       yearDocuments,
+       {document("SH1", text::DateSerial({2025, 3, 1}), 5)},
+       false,
+       1,
+       "不是这张表的年度"},
+      {"a report named out of grf",
+       reportList,
+       {{{"名称", "..\\..\\cdk\\pswd"}}},
+       false,
+       1,
+       "报表名称“..\\..\\cdk\\pswd”"},
+      {"a report name twice", reportList, {{{"名称", "利润表"}}}, false, 1, "重复"},
+      {"a report without name", reportList, {{{"名称", ""}}}, false, 1, "请输入报表名称"},
+      {"an employee without number", roster, {{{"姓名", "张三"}}}, false, 1, "没有档案编号"},
+      {"an employee number twice",
+       roster,
+       {{{"档案编号", "007"}}, {{"档案编号", "007"}}},
+       false,
+       2,
+       "档案编号 007 重复"},
+  };
+}
+
+// A record its module would not write, crafted into a table, is refused by
+// every route that puts records in place, whoever may run it: 导入 by an
+// administrator and by an operator holding only 数据转移, 恢复 by an
+// administrator and by one holding only 数据备份, and 清理库恢复 of a store
+// holding it (before it asks anything). Each says the table and the record,
+// and every table stays as it was.
+TEST_F(CraftedExportTest, EveryRouteRefusesRecordsTheirModuleWouldNotWrite) {
+  // The modules' tables beside the first run's: claims, reports, a year's
+  // documents; and an operator who holds 数据备份 alone.
+  shell::UnitBooks books;
+  books.folder = Path("hsk\\1001");
+  books.databasePassword = Db();
+  ASSERT_TRUE(travel::EnsureClaimTable(travel::TravelContext{books}).ok);
+  ASSERT_TRUE(reports::EnsureReportTable(books).ok);
+  ASSERT_TRUE(fs::CreateFolder(Path(documents::DocumentsFolderName)));
+  const std::string yearDocuments = documents::YearDocumentTablePath(documents::DocumentsFolderName, "2024");
+  ASSERT_TRUE(store::CreateTable(Path(yearDocuments), documents::FinancialDocumentFields(), DbText()));
+  const std::string keeper = "备份";
+  AddOperatorGroup(keeper, "小赵", "数据备份");
+  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("bk"), time).ok);
+
+  const std::vector<Crafted> cases = RecordsNoModuleWrites(yearDocuments);
+  // Adds the case's records to its table under `root`.
+  const auto add = [&](const Crafted& c, const std::string& root) {
+    store::Table table;
+    ASSERT_TRUE(table.Open(fs::JoinPath(root, c.table), DbText()));
+    std::vector<store::Value> first;
+    if (c.copiesFirst) {
+      ASSERT_TRUE(table.GoFirst());
+      for (int i = 1; i <= table.FieldCount(); ++i) first.push_back(table.Get(i));
+    }
+    for (const Named& record : c.records) {
+      ASSERT_TRUE(table.AddRecord(first));
+      for (const auto& [name, value] : record) ASSERT_TRUE(table.Write(name, value)) << name;
+    }
+    ASSERT_TRUE(table.Close());
+  };
+  // The record refused, by its number in the table as it stands under
+  // `root` before the case's records are added.
+  const auto refusedRecord = [&](const Crafted& c, const std::string& root) {
+    store::Table table;
+    EXPECT_TRUE(table.Open(fs::JoinPath(root, c.table), DbText()));
+    const std::int64_t live = table.RecordCount();
+    EXPECT_TRUE(table.Close());
+    return "表文件 " + fs::ShownPath(c.table) + " 第 " + text::IntToText(live + c.refused) + " 行";
+  };
+  const auto expectRefused = [](const shell::Outcome& said, const std::string& failed, const std::string& record,
+                                const std::string& says) {
+    EXPECT_FALSE(said.ok);
+    EXPECT_EQ(said.message.rfind(failed, 0), 0u) << said.message;
+    EXPECT_NE(said.message.find(record), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find(says), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("数据没有改变"), std::string::npos) << said.message;
+  };
+  // 导入 and 恢复, each by both operators who may run it: the cases take
+  // the four in turn, so each is met by every rule's kind of table while a
+  // case costs one archive (the table runs in seconds).
+  struct Route {
+    std::string archive;
+    std::vector<std::string> names;
+    const char* failed;
+    std::string group;
+  };
+  const std::vector<Route> routes = {{Path("out\\out.yj"), ExportNames(), "导入失败", "管理员"},
+                                     {Path("bk\\main.yj"), ManualBackupNames(), "恢复失败", keeper},
+                                     {Path("out\\out.yj"), ExportNames(), "导入失败", Mover},
+                                     {Path("bk\\main.yj"), ManualBackupNames(), "恢复失败", "管理员"}};
+  const auto before = Data();
+  for (std::size_t caseIndex = 0; caseIndex < cases.size(); ++caseIndex) {
+    const Crafted& c = cases[caseIndex];
+    const Route& route = routes[caseIndex % routes.size()];
+    SCOPED_TRACE(std::string(c.what) + "：" + route.failed + route.group);
+    const std::string craft = Path("craft"), archive = Path("in\\crafted.yj");
+    ASSERT_TRUE(fs::DeleteFolder(craft) && fs::CreateFolder(craft) && fs::CreateFolder(Path("in")));
+    ASSERT_TRUE(zip::ExtractArchive(route.archive, craft).ok);
+    add(c, craft);
+    std::vector<zip::ArchiveRoot> roots;
+    for (const std::string& name : route.names) {
+      // (A settings file none wrote yet is left out, as the backup leaves it.)
+      if (fs::Extension(name) == ".ini" && !fs::FileExists(fs::JoinPath(craft, name)).There()) continue;
+      roots.push_back({name, fs::JoinPath(craft, name)});
+    }
+    ASSERT_TRUE(zip::CompressRoots(roots, archive).ok);
+    RestoreRequest request = Request(archive, route.names);
+    request.failureText = route.failed;
+    request.operatorGroup = route.group;
+    expectRefused(RestoreArchive(request), route.failed, refusedRecord(c, fs::ProgramFolder()), c.says);
+    EXPECT_EQ(Data(), before);
+  }
+  // 清理库恢复 of a store holding the data as they are, each case crafted
+  // into it and the store stamped again, as one of another installation
+  // would stand: refused before it asks. The blank database's store,
+  // completed with the folders it leaves alone, is also one the demo
+  // database's put-back at the start would take: refused the same, its
+  // mark kept.
+  const shell::Outcome blank = MakeBlankDatabase(Db());
+  ASSERT_TRUE(blank.ok) << blank.message;
+  const std::string store = Path("qlk"), mark = Path(fs::DemoDatabaseMarkName);
+  for (const char* name : {"cwk", "gyk", "khk", "tck"})
+    ASSERT_TRUE(fs::CopyFolderTree(Path(name), fs::JoinPath(store, name))) << name;
+  const auto blankData = Data();
+  for (const Crafted& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string record = refusedRecord(c, store);
+    // The case's table as the store holds it, put back after the case.
+    const std::string table = fs::JoinPath(store, c.table), memo = table.substr(0, table.size() - 4) + ".edt";
+    const std::optional<std::string> tableBytes = fs::ReadFile(table), memoBytes = fs::ReadFile(memo);
+    ASSERT_TRUE(tableBytes);
+    add(c, store);
+    const Result<std::string> token = StampCleanupStore(store);
+    ASSERT_TRUE(token.ok()) << token.error();
+    const auto storeBefore = zip::testing::Snapshot(store);
+    bool asked = false;
+    const shell::Outcome said = RestoreCleanupStore(Db(), [&](std::string_view) { return asked = true; });
+    expectRefused(said, "清理库不能用于恢复", record, c.says);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Data(), blankData);
+    EXPECT_EQ(zip::testing::Snapshot(store), storeBefore);
+    // (The documents' folder is none the demo database changes.)
+    if (c.table != yearDocuments) {
+      ASSERT_TRUE(WriteDemoDatabaseMark(*token));
+      const shell::Outcome start = RecoverInterruptedDemoDatabase();
+      EXPECT_FALSE(start.ok);
+      EXPECT_NE(start.message.find(record), std::string::npos) << start.message;
+      EXPECT_NE(start.message.find(c.says), std::string::npos) << start.message;
+      EXPECT_TRUE(fs::FileExists(mark).There());
+      EXPECT_EQ(Data(), blankData);
+      EXPECT_EQ(zip::testing::Snapshot(store), storeBefore);
+      ASSERT_TRUE(fs::DeleteFile(mark));
+    }
+    ASSERT_TRUE(fs::WriteFile(table, *tableBytes));
+    if (memoBytes) ASSERT_TRUE(fs::WriteFile(memo, *memoBytes));
+  }
+}
+
 // Any one look of an import refused by the disk (a file's state asked),
 // by an operator who may only move data, of an archive granting every
 // right: never "导入成功" with the live operator table, its memo or the
@@ -1468,9 +1774,11 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
   EXPECT_GT(runs, 0);
 }
 
-// Any one rename of an import refused by the disk (a file extracted put in
-// place, the safety archive, a folder of the swap): refused, the import
-// names the disk's failure, never "系统没有说明原因", and changes nothing.
+// Any rename of an import refused by the disk (a file extracted put in
+// place, the safety archive, a folder of the swap), once or a stretch in a
+// row: refused, the import names the disk's failure, never "系统没有说明原因",
+// and says the data did not change, or, its roll-back refused too, that
+// the next start puts them back; after the next start nothing changed.
 TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
   const std::string archive = Craft([](const std::string&) {}, false);
   const RestoreRequest request = Request(archive, ExportNames());
@@ -1481,8 +1789,13 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
       ++refused;
       EXPECT_NE(outcome.message.find("磁盘读写错误"), std::string::npos) << outcome.message;
       EXPECT_EQ(outcome.message.find("系统没有说明原因"), std::string::npos) << outcome.message;
-      EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << outcome.message;
+      EXPECT_TRUE(outcome.message.find("数据没有改变") != std::string::npos ||
+                  outcome.message.find("下次启动时将放回原处") != std::string::npos)
+          << outcome.message;
     }
+    const shell::Outcome start = shell::RecoverInterruptedSaves(shell::StartupRecoveryFolders());
+    EXPECT_TRUE(start.ok) << start.message;
+    store::CloseAllTables();
     ASSERT_EQ(Data(), before);
   });
   EXPECT_GT(runs, 0);
@@ -1494,16 +1807,7 @@ TEST_F(CraftedExportTest, ARefusedRenameOfAnImportNamesTheDisk) {
 // operator who may only move data), and the archive's own, which kept the
 // old name, taken by the administrator.
 TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
-  const std::string archive = Craft(
-      [db = DbText()](const std::string& craft) {
-        store::Table units;
-        ASSERT_TRUE(units.Open(fs::JoinPath(craft, "cdk\\hsdw.edb"), db));
-        ASSERT_TRUE(units.GoFirst());
-        ASSERT_EQ(units.Text("单位代码"), "1001");
-        ASSERT_TRUE(units.Write("单位名称", "改名后的公司"));
-        ASSERT_TRUE(units.Close());
-      },
-      false);
+  const std::string archive = ArchiveRenamingUnit1001();
   const std::vector<shell::OperatorGroupRecord> before = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
   for (const std::string importer : {std::string(Mover), std::string("管理员")}) {
     SCOPED_TRACE(importer);
@@ -1532,6 +1836,78 @@ TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
     EXPECT_GT(listed, 0);
     ExpectEveryTableReadsAndTheAdministratorLogsIn();
   }
+}
+
+// The same import with each read the disk refuses (the memo values of the
+// live operator table's unit lists among them): a run said done lists the
+// unit by the archive's name; a run said failed names the disk and changes
+// nothing. Never "导入成功" over a unit list the disk did not give.
+TEST_F(CraftedExportTest, ARefusedReadOfTheKeptOperatorTableFailsTheImportNamingTheDisk) {
+  const std::string archive = ArchiveRenamingUnit1001();
+  RestoreRequest request = Request(archive, ExportNames());
+  request.successText = "导入成功";
+  request.failureText = "导入失败";
+  request.operatorGroup = Mover;
+  const auto before = Data();
+  const auto listsTheNewName = [&] {
+    for (const shell::OperatorGroupRecord& group : shell::ReadOperatorGroups(shell::OperatorDbPath(), Db())) {
+      for (const std::string& entry : group.unitEntries) {
+        for (const shell::UnitRef& unit : shell::ParseMemberUnits(entry))
+          if (unit.code == "1001" && unit.name != "改名后的公司") return false;
+      }
+    }
+    return true;
+  };
+  // Each run starts from the data as before the import.
+  const std::string kept = Path("kept");
+  std::vector<std::string> folders = ExportNames();
+  folders.push_back("dzk");
+  std::vector<std::string> there;
+  for (const std::string& name : folders)
+    if (fs::FolderExists(Path(name)).There()) there.push_back(name);
+  for (const std::string& name : there) ASSERT_TRUE(fs::CopyFolderTree(Path(name), kept + "\\" + name)) << name;
+  const std::optional<std::string> ini = fs::ReadFile(Path("cdk.ini"));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    for (const std::string& name : folders)
+      if (fs::FolderExists(Path(name)).There() && !fs::DeleteFolder(Path(name))) return false;
+    for (const std::string& name : there)
+      if (!fs::CopyFolderTree(kept + "\\" + name, Path(name))) return false;
+    return ini ? fs::WriteFile(Path("cdk.ini"), *ini)
+               : !fs::FileExists(Path("cdk.ini")).There() || fs::DeleteFile(Path("cdk.ini"));
+  };
+  shell::Outcome said;
+  const auto import = [&] {
+    said = RestoreArchive(request);
+    return yj::testing::RoutineEnd{said.ok, said.message};
+  };
+  using fs::detail::FileOp;
+  const std::uint64_t first = fs::detail::FileOpsForTesting(FileOp::Read);
+  ASSERT_TRUE(import().ok) << said.message;
+  const int reads = static_cast<int>(fs::detail::FileOpsForTesting(FileOp::Read) - first);
+  ASSERT_TRUE(listsTheNewName());
+  // The last reads: the unit lists carried into the kept operator table
+  // (some thirty reads before the end), its commit and what follows. The
+  // import's earlier reads are the disk-failure sweeps' of the import.
+  int runs = 0, failed = 0;
+  for (int call = std::max(1, reads - 44); call <= reads; ++call, ++runs) {
+    SCOPED_TRACE("read " + std::to_string(call) + " of " + std::to_string(reads) + " refused");
+    ASSERT_TRUE(putBack());
+    fs::detail::FailOnceForTesting(FileOp::Read, call);
+    (void)import();
+    fs::detail::FailOnceForTesting(FileOp::Read, 0);
+    store::CloseAllTables();
+    if (said.ok) {
+      ASSERT_TRUE(listsTheNewName()) << said.message;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(said.message.rfind("导入失败：", 0), 0u) << said.message;
+    EXPECT_NE(said.message.find("磁盘读写错误"), std::string::npos) << said.message;
+    ASSERT_EQ(Data(), before) << said.message;
+  }
+  EXPECT_GT(runs, 0);
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace

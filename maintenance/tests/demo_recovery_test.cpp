@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "maintenance/cleanup_store.h"
 #include "maintenance/data_cleanup.h"
@@ -19,6 +20,8 @@
 #include "platform/fs/native_path.h"
 #include "platform/fs/resolved_path.h"
 #include "shell/books/save_recovery.h"
+#include "shell/session/password_material.h"
+#include "testing/disk_failure.h"
 #include "testing/linked_places.h"
 #include "testing/temp_program_folder.h"
 
@@ -50,6 +53,8 @@ class DemoPutBackTest : public ::testing::Test {
     ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_beside, "demo.unfinished"), fs::ReadFile(Mark()).value_or("")));
   }
   void TearDown() override { fs::DeleteFolder(m_beside); }
+  // The database password 清理库恢复 reads the store's tables under.
+  shell::PasswordEntry Db() const { return m_material.DatabasePassword(); }
 
   void Write(const std::string& relative, const std::string& content) {
     ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / relative)));
@@ -99,6 +104,7 @@ class DemoPutBackTest : public ::testing::Test {
   yj::testing::TempProgramFolder m_folder;
   std::string m_token;
   std::string m_beside;
+  shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
 };
 
 // The start as the main window runs it: the interrupted saves rolled back,
@@ -304,7 +310,7 @@ TEST_F(DemoPutBackTest, AStoreThatDoesNotHoldWhatItIsToPutBackIsRefused) {
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(fs::Exists(Mark()).There());
     // 清理库恢复 judges the store the same way: refused, nothing changed.
-    const shell::Outcome restored = RestoreCleanupStore();
+    const shell::Outcome restored = RestoreCleanupStore(Db());
     EXPECT_FALSE(restored.ok) << restored.message;
     EXPECT_EQ(State(), before);
     // The store back as it was for the next case (a link is removed, never
@@ -345,30 +351,32 @@ TEST_F(DemoPutBackTest, ARestoreFromAStoreThatLacksWhatItListsIsRefused) {
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "qlk"));
   ASSERT_TRUE(fs::CreateFolder(m_folder / "qlk\\hsk"));
   std::string before = State();
-  shell::Outcome restored = RestoreCleanupStore();
+  shell::Outcome restored = RestoreCleanupStore(Db());
   EXPECT_FALSE(restored.ok);
   EXPECT_EQ(restored.message, "清理库不能用于恢复（清理库没有标记 qlk.stamp，不是本程序所建或已不完整），数据没有改变");
   EXPECT_EQ(State(), before);
   ASSERT_TRUE(StampCleanupStore(m_folder / "qlk").ok());
   Write("qlk\\qlk.stamp", fs::ReadFile(m_folder / "qlk\\qlk.stamp").value_or("") + "F\t10\thsk\\1001\\pz.edb\r\n");
   before = State();
-  restored = RestoreCleanupStore();
+  restored = RestoreCleanupStore(Db());
   EXPECT_FALSE(restored.ok);
   EXPECT_NE(restored.message.find("清理库缺少 hsk\\1001\\pz.edb"), std::string::npos) << restored.message;
   EXPECT_EQ(State(), before);
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines demo");
 }
 
-// The disk refusing one call of the start (each call in turn: a write, a
-// sync, a rename, a removal, a folder made, a look at a file, an open and a
-// read of the mark, the stamp or the folder's identity; the retirement of
+// The disk refusing one call of the start, or a stretch of calls in a row
+// (each call in turn: a write, a sync, a rename, a removal, a folder made, a
+// look at a file, an open, a read, a size read and a listing read of the
+// mark, the stamp, the store or the folder's identity; the retirement of
 // the mark among them), then working. A mark that could not be read is no
 // mark refused: the start ends, so nobody works over data the next start,
 // reading it, puts the store back over. Said done, the data are as the store held
 // them, the mark is gone, and after a save of the operator the next start
 // changes nothing. Said failed, the disk is named, the start goes no
-// further (not ok), the data and the mark are as before; the next start
-// puts the store back, and the start after that keeps what was saved.
+// further (not ok), the data and the mark are as before (or, the roll-back
+// refused too, said half written); the next start puts the store back, and
+// the start after that keeps what was saved.
 TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUndoesASave) {
   using fs::detail::FileOp;
   // A sync still counts (and fails when asked) without reaching the disk.
@@ -380,17 +388,16 @@ TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUnd
   ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
   const auto putBack = [&] { return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path()); };
   const std::string before = Data();
-  const FileOp kinds[] = {FileOp::Write,  FileOp::Sync, FileOp::Rename, FileOp::Remove,
-                          FileOp::Create, FileOp::Stat, FileOp::Open,   FileOp::Read};
-  constexpr int Kinds = static_cast<int>(std::size(kinds));
-  std::uint64_t calls[Kinds];
-  for (int k = 0; k < Kinds; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
-  ASSERT_TRUE(Start().ok);
+  const auto start = [&] {
+    const shell::Outcome done = Start();
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(start, calls).ok);
   const std::string after = Data();
   ASSERT_NE(before, after);
-  for (int k = 0; k < Kinds; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
-  ASSERT_GT(calls[2], 0u);
-  ASSERT_GT(calls[7], 0u);  // the mark, the stamp and the identity read
+  ASSERT_GT(calls[FileOp::Rename], 0);
+  ASSERT_GT(calls[FileOp::Read], 0);  // the mark, the stamp and the identity read
   // The operator's save, and the start that must keep it.
   const auto saveAndStartAgain = [&](const std::string& at) {
     ASSERT_TRUE(fs::WriteFile(m_folder / "hsk\\1001\\pz.edb", "lines then and a voucher added"));
@@ -400,34 +407,36 @@ TEST_F(DemoPutBackTest, EveryRefusedCallOfThePutBackIsSaidAsItEndedAndNoStartUnd
     EXPECT_EQ(Data(), saved) << at << "a start undid a save";
   };
   int done = 0, failed = 0;
-  for (int k = 0; k < Kinds; ++k) {
-    for (std::uint64_t call = 1; call <= calls[k]; ++call) {
-      const std::string at = "call " + std::to_string(call) + " of kind " + std::to_string(k) + ": ";
-      ASSERT_TRUE(putBack());
-      fs::detail::FailOnceForTesting(kinds[k], std::int64_t(call));
-      const shell::Outcome first = Start();
-      fs::detail::FailOnceForTesting(kinds[k], 0);
-      if (first.ok) {
-        ++done;
-        EXPECT_EQ(first.message.rfind(PutBackSaid, 0), 0u) << at << first.message;
-        EXPECT_EQ(Data(), after) << at << "said done: " << first.message;
-      } else {
-        ++failed;
-        EXPECT_NE(first.message.find("磁盘读写错误"), std::string::npos) << at << first.message;
-        // Ended by the roll-backs before the put-back (the units' folders
-        // unlisted), or by the put-back, which says so.
-        const bool beforePutBack = first.message.rfind("不能确认上次保存是否都已完成", 0) == 0;
-        EXPECT_TRUE(beforePutBack || first.message.find(DemoDatabaseLeftUnfinishedText) != std::string::npos)
-            << at << first.message;
-        EXPECT_EQ(Data(), before) << at << "said failed: " << first.message;
-        const shell::Outcome second = Start();
-        EXPECT_TRUE(second.ok) << at << second.message;
-        EXPECT_EQ(second.message, PutBackSaid) << at;
-        EXPECT_EQ(Data(), after) << at;
-      }
-      saveAndStartAgain(at);
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& first) {
+    const std::string at = refused.Named();
+    if (first.ok) {
+      ++done;
+      EXPECT_EQ(first.said.rfind(PutBackSaid, 0), 0u) << at << first.said;
+      EXPECT_EQ(Data(), after) << at << "said done: " << first.said;
+    } else {
+      ++failed;
+      EXPECT_NE(first.said.find("磁盘读写错误"), std::string::npos) << at << first.said;
+      // Ended by the roll-backs before the put-back (the units' folders
+      // unlisted, or a folder's journal not looked at), or by the put-back,
+      // which says so.
+      const bool beforePutBack = first.said.rfind("不能确认上次保存是否都已完成", 0) == 0 ||
+                                 first.said.rfind("上次保存被中断，撤销未完成的修改失败", 0) == 0;
+      EXPECT_TRUE(beforePutBack || first.said.find(DemoDatabaseLeftUnfinishedText) != std::string::npos)
+          << at << first.said;
+      // A stretch that refuses the roll-back's calls too leaves the tables
+      // half written, said so, for the next start.
+      if (first.said.find("撤销修改也失败") == std::string::npos)
+        EXPECT_EQ(Data(), before) << at << "said failed: " << first.said;
+      const shell::Outcome second = Start();
+      EXPECT_TRUE(second.ok) << at << second.message;
+      EXPECT_EQ(second.message, PutBackSaid) << at;
+      EXPECT_EQ(Data(), after) << at;
     }
-  }
+    saveAndStartAgain(at);
+  };
+  std::vector<yj::testing::Refusals> plan = yj::testing::EveryCallOf(yj::testing::ChangeKinds);
+  for (const yj::testing::Refusals& look : yj::testing::EveryCallOf(yj::testing::LookKinds)) plan.push_back(look);
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, plan, putBack, start, judge), 0);
   std::printf("put-back: %d runs said done, %d said failed\n", done, failed);
   EXPECT_GT(failed, 0);
   fs::DeleteFolder(kept);

@@ -104,7 +104,7 @@ TEST_F(MovedFolderTest, TheCleanUpStoreIsPutBackWhereverTheFolderWent) {
     ASSERT_TRUE(blank.ok) << blank.message;
     ASSERT_EQ(Records("hsk\\1001\\pz.edb"), 0);
     MoveTheFolder(c.move, std::string("blank-") + c.what);
-    const shell::Outcome restored = RestoreCleanupStore();
+    const shell::Outcome restored = RestoreCleanupStore(Db());
     EXPECT_TRUE(restored.ok) << restored.message;
     EXPECT_EQ(restored.message, "恢复成功！");
     EXPECT_EQ(Books(), books);

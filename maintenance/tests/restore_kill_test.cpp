@@ -60,8 +60,9 @@ class RestoreKillTest : public testing::SeededFolderTest {
   }
 
   // The vouchers and the wage sets, laid out as the program keeps them (a
-  // restore refuses a table of another layout, and a voucher line of no
-  // month): each row a summary (a line of January 2024) or a set's name.
+  // restore refuses a table of another layout, and a voucher line no window
+  // writes): each row a summary (a voucher of its own, one line of 1 January
+  // 2024) or a set's name.
   static bool IsWageSets(const std::string& relative) { return relative == "gzk\\gzzt.edb"; }
   void MakeTable(const std::string& relative, const std::vector<std::string>& rows) {
     ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(Path(relative))));
@@ -72,8 +73,11 @@ class RestoreKillTest : public testing::SeededFolderTest {
   void AddRecord(const std::string& relative, const std::string& row) {
     store::Table table = Open(relative);
     const char* field = IsWageSets(relative) ? payroll::set_field::Name : "摘要";
+    const std::int64_t number = table.RecordCount() + 1;
     ASSERT_TRUE(table.IsOpen() && table.AddBlankRecord() && table.Write(field, row));
-    if (!IsWageSets(relative)) ASSERT_TRUE(table.Write("年", 2024.0) && table.Write("月", 1.0));
+    if (!IsWageSets(relative))
+      ASSERT_TRUE(table.Write("年", 2024.0) && table.Write("月", 1.0) && table.Write("日", 1.0) &&
+                  table.Write("号", number) && table.Write("行次", 1));
     ASSERT_TRUE(table.Close());
   }
   // A group granting every right, its one member able to log in to 1001.

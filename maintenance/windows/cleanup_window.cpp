@@ -167,9 +167,10 @@ void CleanupWindow::RestoreCleanupStoreClicked() {
   if (!Guarded()) return;
   // A store the program cannot place goes back only when the operator,
   // shown what it holds, says so.
-  shell::Outcome outcome = RestoreCleanupStore([this](std::string_view question) {
-    return uikit::ShowSkinMessageBox(Handle(), question, 4) == uikit::MsgBoxYes;
-  });
+  shell::Outcome outcome =
+      RestoreCleanupStore(m_context.passwords.DatabasePassword(), [this](std::string_view question) {
+        return uikit::ShowSkinMessageBox(Handle(), question, 4) == uikit::MsgBoxYes;
+      });
   if (outcome.ok) outcome.icon = shell::InformationIcon;
   Say(outcome);
 }

@@ -96,10 +96,11 @@ bool ReplaceFile(const stdfs::path& target, Fill fill) {
 }  // namespace
 
 bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  using detail::FileOp;
+  const int in = detail::FileOpFails(FileOp::Open) ? -1 : ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return NoteFileError(errno);
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if ((detail::FileOpFails(FileOp::Size) ? -1 : ::fstat(in, &st)) != 0 || !S_ISREG(st.st_mode)) {
     const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(in);
     return NoteFileError(error);
@@ -108,7 +109,7 @@ bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
     static constexpr std::size_t Chunk = 1 << 20;
     std::string buffer(Chunk, '\0');
     for (;;) {
-      const ssize_t n = ::read(in, buffer.data(), Chunk);
+      const ssize_t n = detail::FileOpFails(FileOp::Read) ? -1 : ::read(in, buffer.data(), Chunk);
       if (n < 0) {
         if (errno == EINTR) continue;
         return false;
@@ -159,13 +160,17 @@ Look FileExists(std::string_view path) { return LookAt(path, Wanted::File); }
 Look FolderExists(std::string_view path) { return LookAt(path, Wanted::Folder); }
 Look FolderLook(std::string_view path, int& refusal) { return LookAt(path, Wanted::Folder, &refusal); }
 
-std::optional<std::int64_t> FileSize(std::string_view path) {
-  std::error_code ec;
-  const stdfs::path p = NativePath(path);
-  if (!stdfs::is_regular_file(p, ec)) return std::nullopt;
-  const auto size = stdfs::file_size(p, ec);
-  if (ec) return std::nullopt;
-  return static_cast<std::int64_t>(size);
+Reading<std::int64_t> FileSize(std::string_view path) {
+  struct stat st {};
+  const stdfs::path native = NativePath(path);
+  const int result = detail::FileOpFails(detail::FileOp::Stat) ? -1 : ::stat(native.c_str(), &st);
+  if (result != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return Reading<std::int64_t>::Nothing();
+    return Reading<std::int64_t>::Refused(LookFailureText(error, path));
+  }
+  if (!S_ISREG(st.st_mode)) return Reading<std::int64_t>::Nothing();
+  return Reading<std::int64_t>::Of(static_cast<std::int64_t>(st.st_size));
 }
 
 std::optional<std::string> ReadFile(std::string_view path) {
@@ -180,8 +185,9 @@ std::optional<std::string> ReadFile(std::string_view path) {
   const int fd = detail::FileOpFails(FileOp::Open) ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failed(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = ::fstat(fd, &st) != 0 ? errno : EISDIR;
+  const int stated = detail::FileOpFails(FileOp::Size) ? -1 : ::fstat(fd, &st);
+  if (stated != 0 || !S_ISREG(st.st_mode)) {
+    const int error = stated != 0 ? errno : EISDIR;
     ::close(fd);
     return failed(error);
   }
@@ -287,6 +293,7 @@ std::vector<std::string> RemoveWriteTemporaries(std::string_view folder) {
   if (detail::FileOpFails(detail::FileOp::Stat)) return removed;
   stdfs::recursive_directory_iterator it(NativePath(folder), ec);
   for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+    if (detail::ListingEntryFails(ec)) break;
     const stdfs::file_status status = it->symlink_status(ec);
     if (ec) break;
     if (!stdfs::is_regular_file(status)) continue;

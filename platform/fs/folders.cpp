@@ -90,6 +90,7 @@ Listing List(std::string_view folder, Keep keep) {
   stdfs::directory_iterator it(NativePath(folder), ec);
   if (ec) return NothingThere(ec) ? Listing::Of({}) : Listing::Refused(LookFailureText(ec.value(), folder));
   for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
+    if (detail::ListingEntryFails(ec)) break;
     std::error_code typeEc;
     const bool kept = keep(*it, typeEc);
     if (typeEc && !LeadsNowhere(typeEc)) return Listing::Refused(LookFailureText(typeEc.value(), folder));
@@ -125,7 +126,10 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
   // a folder copied without the files it did not list is no copy.
   std::vector<stdfs::directory_entry> entries;
   if (detail::FileOpFails(detail::FileOp::Stat)) return NoteFileError(EIO);
-  for (stdfs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  for (stdfs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    if (detail::ListingEntryFails(ec)) break;
+    entries.push_back(*it);
+  }
   if (ec) return NoteFileError(ec.value());
   bool all = true;
   for (const stdfs::directory_entry& entry : entries) {
@@ -133,7 +137,14 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
     const stdfs::path name = entry.path().filename();
     if (entry.is_directory(typeEc)) {
       if (name.native().starts_with(".")) continue;
-      if (stdfs::equivalent(entry.path(), root, typeEc)) continue;  // the copy itself
+      // The copy itself is passed over; an identity the system refused to
+      // tell fails the copy, never taken for another folder to copy.
+      const bool itself = stdfs::equivalent(entry.path(), root, typeEc);
+      if (typeEc) {
+        all = NoteFileError(typeEc.value());
+        continue;
+      }
+      if (itself) continue;
       all = CopyTree(entry.path(), to / name, root) && all;
     } else if (entry.is_regular_file(typeEc)) {
       all = CopyNativeFile(entry.path(), to / name) && all;
@@ -152,7 +163,10 @@ void RemoveTree(const stdfs::path& p) {
   std::error_code ec;
   if (stdfs::is_directory(stdfs::symlink_status(p, ec))) {
     std::vector<stdfs::path> entries;
-    for (stdfs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (stdfs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
+      if (detail::ListingEntryFails(ec)) break;
+      entries.push_back(it->path());
+    }
     for (const stdfs::path& entry : entries) RemoveTree(entry);
   }
   detail::FileChangeStep();

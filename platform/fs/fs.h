@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/invariant.h"
+
 namespace yj::fs {
 
 // The folder of the executable, as a program text without a trailing
@@ -68,6 +70,40 @@ class [[nodiscard]] Look {
   std::string m_why;
 };
 
+// What a read of something the system keeps of a path or of an open file
+// found (its size, its identity on its device, the target of a link): the
+// value, nothing standing there, or a read that failed, whose reason names
+// the failure (and the path, where there is one). As a failed look, a
+// failed read is no value: there is no default to take in its place
+// (nothing like optional's value_or), so no caller takes a size the disk
+// refused to tell for 0 or for a file that is not there; each says what it
+// does on Failed(), and Value() is asked only of a read that found one.
+template <class T>
+class [[nodiscard]] Reading {
+ public:
+  static Reading Of(T value) { return Reading(Look::Answer::There, std::move(value), {}); }
+  static Reading Nothing() { return Reading(Look::Answer::NotThere, T{}, {}); }
+  static Reading Refused(std::string why) { return Reading(Look::Answer::Failed, T{}, std::move(why)); }
+
+  bool There() const { return m_answer == Look::Answer::There; }
+  bool NotThere() const { return m_answer == Look::Answer::NotThere; }
+  bool Failed() const { return m_answer == Look::Answer::Failed; }
+  const std::string& Why() const { return m_why; }
+  const T& Value() const {
+    YJ_INVARIANT(There(), "a value is taken only from a read that found one");
+    return m_value;
+  }
+  // Whether it found a value, as a look: what stood there, not its value.
+  Look AsLook() const { return There() ? Look::Found() : NotThere() ? Look::Nothing() : Look::Refused(m_why); }
+
+ private:
+  Reading(Look::Answer answer, T value, std::string why)
+      : m_answer(answer), m_value(std::move(value)), m_why(std::move(why)) {}
+  Look::Answer m_answer;
+  T m_value;
+  std::string m_why;
+};
+
 // Whether anything stands at `path` (a link is followed: a link that leads
 // nowhere is nothing), a plain file, a folder. FileExists answers NotThere
 // where a folder or anything but a plain file stands, FolderExists where
@@ -76,7 +112,9 @@ class [[nodiscard]] Look {
 Look Exists(std::string_view path);
 Look FileExists(std::string_view path);
 Look FolderExists(std::string_view path);
-std::optional<std::int64_t> FileSize(std::string_view path);
+// The size in bytes of the plain file at `path` (a link followed); NotThere
+// where nothing or anything but a plain file stands. Counted as a look.
+Reading<std::int64_t> FileSize(std::string_view path);
 
 // Whole-file read; nullopt when the file cannot be read.
 std::optional<std::string> ReadFile(std::string_view path);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <system_error>
 
 namespace yj::fs::detail {
 
@@ -30,18 +31,33 @@ void SetFailPointForTesting(std::int64_t countdown);
 // Whether the file change counted last is to fail.
 bool FileChangeFails();
 
-// The kinds of file operation a disk may refuse once: the changes, and the
+// The kinds of file operation a disk may refuse: the changes, and the
 // reads of the program's own records (a file's state asked, a file opened,
-// its bytes read; fs::ReadRecordFile).
-enum class FileOp { Write, Sync, Rename, Remove, Create, Stat, Open, Read, Count };
-// Counts one operation of its kind; true (errno set to EIO) when it is the
-// one the test asked to fail. Every other call, before and after, works: a
-// disk (or a lock held by another program, a scanner) that refuses one call.
+// its bytes read; fs::ReadRecordFile; a size, an identity or a link asked
+// by path is a Stat), the size or identity of a file held open (Size: an
+// fstat, a position sought), and each entry a folder listing reads.
+enum class FileOp { Write, Sync, Rename, Remove, Create, Stat, Open, Read, Size, List, Count };
+// Counts one operation of its kind; true (errno set to EIO) when it is one
+// the test asked to fail. Every other call, before and after, works: a
+// disk (or a lock held by another program, a scanner) that refuses a
+// stretch of calls and then works again.
 bool FileOpFails(FileOp op);
 // The `nth` next operation of kind `op` fails, once (0 turns it off).
 void FailOnceForTesting(FileOp op, std::int64_t nth);
+// From the `nth` next operation of kind `op` on, `count` of them in a row
+// fail (UntilTheEnd: every one until it is turned off); 0 turns it off.
+inline constexpr std::int64_t UntilTheEnd = INT64_MAX;
+void FailStretchForTesting(FileOp op, std::int64_t nth, std::int64_t count);
 // The operations of kind `op` made so far by this process.
 std::uint64_t FileOpsForTesting(FileOp op);
+// Counts one entry a folder listing reads; true, with `ec` set (EIO), when
+// the test disk refuses it, as a read of the folder that fails midway. The
+// caller leaves its loop at once (an iterator's next step would clear `ec`).
+inline bool ListingEntryFails(std::error_code& ec) {
+  if (!FileOpFails(FileOp::List)) return false;
+  ec = std::make_error_code(std::errc::io_error);
+  return true;
+}
 
 // Whether a sync (fsync, fdatasync) is passed to the system. The kill
 // tests turn syncs off: a killed process loses nothing a sync would have

@@ -253,10 +253,10 @@ struct JournalContents {
 // file's size or bytes could not be read (`unread` set: the journal may be
 // whole, and only a later read can say what it holds).
 std::optional<JournalContents> ReadEntries(const StoreFile& f, std::vector<unsigned char>& bytes, bool* unread) {
-  const auto size = f.Size();
-  *unread = !size;
-  if (!size || *size < HeaderBytes) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(*size));
+  const fs::Reading<std::uint64_t> size = f.Size();
+  *unread = size.Failed();
+  if (*unread || size.Value() < HeaderBytes) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(size.Value()));
   *unread = !f.ReadAt(0, bytes.data(), bytes.size());
   if (*unread) return std::nullopt;
   JournalContents c;
@@ -328,7 +328,13 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
       return std::nullopt;
     }
     if (look.NotThere()) break;
-    if (IsLinkNative(walk)) {
+    const fs::Look link = IsLinkNative(walk);
+    if (link.Failed()) {
+      *why = link.Why();
+      *unsure = true;
+      return std::nullopt;
+    }
+    if (link.There()) {
       *why = "修改日志中的路径经过链接：" + fs::ShownNativePath(text);
       return std::nullopt;
     }
@@ -504,14 +510,14 @@ bool TablesAreTheJournals(const JournalContents& c, const std::set<std::uint32_t
       if (memoLook.There()) {
         if (!memo.Open(memoPath, StoreFile::Mode::Read, &error))
           return cannotSay("无法读取备注文件（" + error + "）：" + fs::ShownNativePath(memoPath));
-        const auto size = memo.Size();
-        if (!size) return cannotSay("无法读取备注文件（" + SystemErrorText() + "）：" + fs::ShownNativePath(memoPath));
-        edt = *size;
+        const fs::Reading<std::uint64_t> size = memo.Size();
+        if (size.Failed()) return cannotSay("无法读取备注文件（" + size.Why() + "）：" + fs::ShownNativePath(memoPath));
+        edt = size.Value();
       }
     }
-    const auto tableSize = file.Size();
-    if (!tableSize) return cannotSay("无法读取表文件（" + SystemErrorText() + "）：" + shown);
-    if (*tableSize < e.table.edbLength || (e.table.hasEdt && edt < e.table.edtLength)) {
+    const fs::Reading<std::uint64_t> tableSize = file.Size();
+    if (tableSize.Failed()) return cannotSay("无法读取表文件（" + tableSize.Why() + "）：" + shown);
+    if (tableSize.Value() < e.table.edbLength || (e.table.hasEdt && edt < e.table.edtLength)) {
       *why = "表文件比修改日志记下的短，已不是中断时的那一份（可能换成了较早的副本）：" + shown;
       return false;
     }
@@ -606,7 +612,14 @@ bool TakeInHand(const ChangeTableImage& image, HeldTable& held, std::string* err
 
 bool PutOriginalsBack(HeldTable& held, const Entry& e, bool* acted, std::string* error) {
   if (!held.usable || e.diskRecordBytes != held.prelude.recordBytes) return true;
-  const std::uint64_t size = held.file.Size().value_or(0);
+  // A size the disk refused to tell is no empty file: the roll-back stops
+  // here and the journal stays for the next attempt.
+  const fs::Reading<std::uint64_t> sizeRead = held.file.Size();
+  if (sizeRead.Failed()) {
+    if (error) *error = "撤销修改时读取表文件失败（" + sizeRead.Why() + "）";
+    return false;
+  }
+  const std::uint64_t size = sizeRead.Value();
   std::vector<unsigned char> now(e.diskRecordBytes);
   for (const auto& [number, bytes] : e.records) {
     const std::uint64_t offset = held.prelude.headerBytes + (number - 1) * e.diskRecordBytes;
@@ -638,7 +651,9 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, bool* acted, std::
     if (!held.file.WriteAt(SlotsOffset, t.slots.data(), t.slots.size()) || !held.file.Sync()) return fail(t.path);
     *acted = true;
   }
-  if (held.file.Size().value_or(0) > t.edbLength) {
+  const fs::Reading<std::uint64_t> size = held.file.Size();
+  if (size.Failed()) return fail(t.path);
+  if (size.Value() > t.edbLength) {
     if (!held.file.Truncate(t.edbLength) || !held.file.Sync()) return fail(t.path);
     *acted = true;
   }
@@ -654,9 +669,9 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, bool* acted, std::
     std::string why;
     if (memoLook.There()) {
       if (!memo.Open(edt, StoreFile::Mode::ReadWrite, &why)) return fail(edt);
-      const auto size = memo.Size();
-      if (!size) return fail(edt);
-      if (*size > t.edtLength) {
+      const fs::Reading<std::uint64_t> memoSize = memo.Size();
+      if (memoSize.Failed()) return fail(edt);
+      if (memoSize.Value() > t.edtLength) {
         if (!memo.Truncate(t.edtLength) || !memo.Sync()) return fail(edt);
         *acted = true;
       }
@@ -672,9 +687,9 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, bool* acted, std::
     StoreFile file;
     std::string why;
     if (!file.Open(index, StoreFile::Mode::ReadWrite, &why)) return fail(index);
-    const auto size = file.Size();
-    if (!size) return fail(index);
-    if (*size < IndexStateOffset + IndexStateBytes) continue;
+    const fs::Reading<std::uint64_t> indexSize = file.Size();
+    if (indexSize.Failed()) return fail(index);
+    if (indexSize.Value() < IndexStateOffset + IndexStateBytes) continue;
     if (!file.WriteAt(IndexStateOffset, zero, sizeof zero) || !file.Sync()) return fail(index);
   }
   return true;
@@ -687,7 +702,8 @@ class JournalTail {
   JournalTail(StoreFile& file, const JournalContents& c) : m_file(file), m_stamp(c.stamp), m_end(c.end) {}
   bool Append(const std::vector<unsigned char>& body, std::string* error) {
     if (!m_cut) {
-      if (m_file.Size().value_or(0) > m_end && (!m_file.Truncate(m_end) || !m_file.Sync())) return Fail(error);
+      const fs::Reading<std::uint64_t> size = m_file.Size();
+      if (size.Failed() || (size.Value() > m_end && (!m_file.Truncate(m_end) || !m_file.Sync()))) return Fail(error);
       m_cut = true;
     }
     const auto framed = Frame(body, m_stamp, m_end);
@@ -864,9 +880,17 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
   };
   std::vector<unsigned char> out;
   const bool first = !m_file.IsOpen();
+  fs::Reading<FileIdentity> identity = fs::Reading<FileIdentity>::Nothing();
   if (first) {
     const auto path = ChangeJournalPath(m_folder);
     std::string why;
+    // The folder's identity, read before the journal is made: a read the
+    // disk refuses leaves no journal behind.
+    identity = PathIdentity(m_folder);
+    if (!identity.There()) {
+      if (error) *error = "无法建立修改日志（" + (identity.Failed() ? identity.Why() : SystemErrorText()) + "）";
+      return false;
+    }
     // Opened without cutting it, and locked before anything is written: a
     // journal another change holds is never touched.
     if (!m_file.Open(path, StoreFile::Mode::OpenOrCreate, &why)) {
@@ -885,12 +909,16 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
       if (error) *error = "另一个保存正在进行，请稍后再试";
       return false;
     }
-    const std::optional<std::uint64_t> size = m_file.Size();
-    if (!size || *size != 0) {
+    const fs::Reading<std::uint64_t> size = m_file.Size();
+    if (size.Failed()) {
+      m_file.Close();
+      if (error) *error = "无法查看修改日志（" + size.Why() + "）";
+      return false;
+    }
+    if (size.Value() != 0) {
       // Left by a change that stopped after this one began: it is rolled
-      // back when the folder is next opened, never overwritten. A size the
-      // disk refused to tell is said as the disk's refusal.
-      if (error) *error = size ? "修改日志已存在，请重新打开后再保存" : "无法查看修改日志（" + SystemErrorText() + "）";
+      // back when the folder is next opened, never overwritten.
+      if (error) *error = "修改日志已存在，请重新打开后再保存";
       m_file.Close();
       return false;
     }
@@ -905,9 +933,8 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
     // header: a journal found elsewhere is not this folder's.
     Body folder(KindFolder);
     folder.Text(m_folder.native());
-    const auto identity = PathIdentity(m_folder).value_or(std::make_pair(0ULL, 0ULL));
-    folder.U64(identity.first);
-    folder.U64(identity.second);
+    folder.U64(identity.Value().first);
+    folder.U64(identity.Value().second);
     const auto framed = Frame(folder.Done(), m_stamp, out.size());
     out.insert(out.end(), framed.begin(), framed.end());
     m_count = 1;

@@ -83,7 +83,7 @@ bool ChangeSet::Enlist(const Table& table) {
   image.edbLength = mark->edbLength;
   image.slots = mark->slots;
   image.hasEdt = mark->edtLength.has_value();
-  image.edtLength = mark->edtLength.value_or(0);
+  image.edtLength = image.hasEdt ? *mark->edtLength : 0;
   image.indexes = raw->IndexPaths();
   const auto id = static_cast<std::uint32_t>(m_steps.size());
   std::string why;

@@ -67,11 +67,27 @@ std::atomic<bool> failingReads{false};
 std::mutex failingMutex;
 std::pair<std::uint64_t, std::uint64_t> failingFile;
 
-bool ReadFailsForTesting(const StoreFile& file) {
+bool ReadFailsForTesting(int fd) {
   if (!failingReads.load(std::memory_order_relaxed)) return false;
-  const auto identity = file.Identity();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
   std::lock_guard<std::mutex> lock(failingMutex);
-  return identity && *identity == failingFile;
+  return failingFile == FileIdentity(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
+// One fstat of an open file, the disk refusing it once when a test asks;
+// false with the reason noted when it fails.
+bool StatOpenFile(int fd, struct stat& st) {
+  if (fd < 0) return Failed(EBADF);
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Size)) return Failed(EIO);
+  return ::fstat(fd, &st) == 0 || FailedNow();
+}
+
+// The answer of a read of an open file's state that failed: the reason
+// noted for SystemErrorText is its reason.
+template <class T>
+fs::Reading<T> RefusedReading() {
+  return fs::Reading<T>::Refused(SystemErrorText());
 }
 
 }  // namespace
@@ -156,7 +172,7 @@ std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* dat
     Failed(EBADF);
     return std::nullopt;
   }
-  if (ReadFailsForTesting(*this) || fs::detail::FileOpFails(fs::detail::FileOp::Read)) {
+  if (ReadFailsForTesting(m_fd) || fs::detail::FileOpFails(fs::detail::FileOp::Read)) {
     Failed(EIO);
     return std::nullopt;
   }
@@ -224,19 +240,16 @@ bool StoreFile::Truncate(std::uint64_t size) {
   return rc == 0 || FailedNow();
 }
 
-std::optional<std::uint64_t> StoreFile::Size() const {
+fs::Reading<std::uint64_t> StoreFile::Size() const {
   struct stat st{};
-  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
-    Failed(m_fd < 0 ? EBADF : errno);
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(st.st_size);
+  if (!StatOpenFile(m_fd, st)) return RefusedReading<std::uint64_t>();
+  return fs::Reading<std::uint64_t>::Of(static_cast<std::uint64_t>(st.st_size));
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> StoreFile::Identity() const {
+fs::Reading<FileIdentity> StoreFile::Identity() const {
   struct stat st{};
-  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
-  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  if (!StatOpenFile(m_fd, st)) return RefusedReading<FileIdentity>();
+  return fs::Reading<FileIdentity>::Of({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
 }
 
 bool StoreFile::Lock(bool exclusive) {
@@ -319,15 +332,23 @@ fs::Look PathExistsNative(const std::filesystem::path& path) {
   return RefusedLook(errno, path);
 }
 
-bool IsLinkNative(const std::filesystem::path& path) {
+fs::Look IsLinkNative(const std::filesystem::path& path) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) return RefusedLook(EIO, path);
   struct stat st{};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (::lstat(path.c_str(), &st) == 0) return S_ISLNK(st.st_mode) ? fs::Look::Found() : fs::Look::Nothing();
+  if (errno == ENOENT || errno == ENOTDIR) return fs::Look::Nothing();
+  return RefusedLook(errno, path);
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::filesystem::path& path) {
+fs::Reading<FileIdentity> PathIdentity(const std::filesystem::path& path) {
+  if (fs::detail::FileOpFails(fs::detail::FileOp::Stat))
+    return fs::Reading<FileIdentity>::Refused(RefusedLook(EIO, path).Why());
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  if (::stat(path.c_str(), &st) == 0)
+    return fs::Reading<FileIdentity>::Of(
+        {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+  if (errno == ENOENT || errno == ENOTDIR) return fs::Reading<FileIdentity>::Nothing();
+  return fs::Reading<FileIdentity>::Refused(RefusedLook(errno, path).Why());
 }
 
 }  // namespace yj::store::detail

@@ -27,6 +27,9 @@
 
 namespace yj::store::detail {
 
+// A file's device and inode.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
 class StoreFile {
  public:
   enum class Mode { Read, ReadWrite, Create, OpenOrCreate };  // Create: new or truncated; OpenOrCreate keeps what is there
@@ -56,9 +59,12 @@ class StoreFile {
   bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
   bool Sync();
   bool Truncate(std::uint64_t size);
-  std::optional<std::uint64_t> Size() const;
-  // Identity of the file on its device (to tell one file under two names).
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> Identity() const;
+  // The file's size, and its identity on its device (to tell one file under
+  // two names): a read that fails (fstat refused) is Failed, its reason noted
+  // for SystemErrorText, never a size or identity to go on with. Each is a
+  // call the disk failure tests may refuse (FileOp::Size).
+  fs::Reading<std::uint64_t> Size() const;
+  fs::Reading<FileIdentity> Identity() const;
   // Non-blocking advisory lock: exclusive for writers, shared for readers.
   bool Lock(bool exclusive);
 
@@ -107,11 +113,14 @@ fs::Look FileExistsNative(const std::filesystem::path& path);
 // A file, a folder or a link of that name (a link not followed); Failed as
 // FileExistsNative.
 fs::Look PathExistsNative(const std::filesystem::path& path);
-// True when the name itself is a symbolic link.
-bool IsLinkNative(const std::filesystem::path& path);
+// Whether the name itself is a symbolic link (There) or something else
+// stands there (NotThere); Failed as FileExistsNative, also where nothing
+// stands.
+fs::Look IsLinkNative(const std::filesystem::path& path);
 // The device and inode of a folder (or file): the same while it is renamed
-// or moved on its disk, another for a copy.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::filesystem::path& path);
+// or moved on its disk, another for a copy. NotThere where nothing stands;
+// Failed as FileExistsNative.
+fs::Reading<FileIdentity> PathIdentity(const std::filesystem::path& path);
 
 // For the crash test only: after `countdown` more file changes (writes,
 // syncs, renames, deletions, truncations) the process kills itself with SIGKILL; with

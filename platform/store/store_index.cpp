@@ -100,7 +100,13 @@ bool IndexFile::Open(const std::filesystem::path& path, const std::optional<Tabl
   m_fieldPosition = Get16(p + 18);
   m_nonce = Get64(p + 88);
   m_fieldName = readName(m_enciphered);
-  m_fileSize = m_file.Size().value_or(0);
+  const fs::Reading<std::uint64_t> size = m_file.Size();
+  if (size.Failed()) {
+    if (error) *error = "无法读取索引文件（" + size.Why() + "）";
+    m_file.Close();
+    return false;
+  }
+  m_fileSize = size.Value();
   unsigned char s[64];
   m_stateValid = m_file.ReadAt(IndexStateOffset, s, sizeof s) && Get32(s + 60) == Checksum32(s, 60, m_nonce);
   if (m_stateValid) {

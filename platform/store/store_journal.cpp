@@ -71,36 +71,57 @@ struct ReadJournal {
   std::vector<unsigned char> body;
 };
 
-// nullopt when the journal does not check out, or when the disk refused to
-// open or read it (`refused`, when given, then says why; it stays empty for
-// a journal that does not check out).
-std::optional<ReadJournal> Read(const std::filesystem::path& journal, std::string* refused = nullptr) {
-  const auto refuse = [&](std::string why) -> std::optional<ReadJournal> {
-    if (refused) *refused = std::move(why);
-    return std::nullopt;
+// What a read of a journal found: one that checks out, none that does (not
+// there, torn, foreign: never acted upon), or a read the disk refused
+// (`unread`, its reason in `why`): the journal may be whole, and only a
+// later read can say what it holds.
+struct JournalFound {
+  std::optional<ReadJournal> journal;
+  bool unread = false;
+  std::string why;
+};
+
+JournalFound Read(const std::filesystem::path& journal) {
+  JournalFound found;
+  const auto refused = [&](std::string why) {
+    found.unread = true;
+    found.why = std::move(why);
+    return std::move(found);
   };
   StoreFile f;
   std::string why;
-  if (!f.Open(journal, StoreFile::Mode::Read, &why)) return refuse("无法打开日志文件（" + why + "）");
-  const auto size = f.Size();
-  if (!size) return refuse("无法读取日志文件（" + SystemErrorText() + "）");
+  if (!f.Open(journal, StoreFile::Mode::Read, &why)) {
+    // Only a look that finds no file takes the journal for none.
+    const fs::Look look = FileExistsNative(journal);
+    if (look.NotThere()) return found;
+    return refused(look.Failed() ? look.Why() : why);
+  }
+  // Whole (1), short (0: torn), or refused (-1).
+  const auto read = [&f](std::uint64_t offset, unsigned char* data, std::size_t size) {
+    const std::optional<std::size_t> got = f.ReadSomeAt(offset, data, size);
+    return !got ? -1 : *got == size ? 1 : 0;
+  };
   unsigned char h[JournalHeaderBytes];
-  if (*size < sizeof h) return std::nullopt;
-  if (!f.ReadAt(0, h, sizeof h)) return refuse("无法读取日志文件（" + SystemErrorText() + "）");
-  if (std::memcmp(h, JournalMagic, 8) != 0) return std::nullopt;
-  if (Get32(h + 60) != Checksum32(h, 60, 0) || Get32(h + 8) != FormatVersion) return std::nullopt;
+  const int header = read(0, h, sizeof h);
+  if (header < 0) return refused(SystemErrorText());
+  if (header == 0 || std::memcmp(h, JournalMagic, 8) != 0) return found;
+  if (Get32(h + 60) != Checksum32(h, 60, 0) || Get32(h + 8) != FormatVersion) return found;
   ReadJournal j;
   j.kind = Get32(h + 12);
   j.stamp = Get64(h + 16);
   j.recordBytes = Get32(h + 24);
   const std::uint64_t bodyBytes = Get64(h + 32);
-  if (bodyBytes > MaxJournalBody || *size != JournalHeaderBytes + bodyBytes + 4) return std::nullopt;
+  const fs::Reading<std::uint64_t> size = f.Size();
+  if (size.Failed()) return refused(size.Why());
+  if (bodyBytes > MaxJournalBody || size.Value() != JournalHeaderBytes + bodyBytes + 4) return found;
   j.body.resize(bodyBytes);
   unsigned char sum[4];
-  if (!f.ReadAt(JournalHeaderBytes, j.body.data(), j.body.size()) || !f.ReadAt(JournalHeaderBytes + bodyBytes, sum, 4))
-    return refuse("无法读取日志文件（" + SystemErrorText() + "）");
-  if (Get32(sum) != Checksum32(j.body.data(), j.body.size(), j.stamp)) return std::nullopt;
-  return j;
+  const int body = read(JournalHeaderBytes, j.body.data(), j.body.size());
+  const int tail = body > 0 ? read(JournalHeaderBytes + bodyBytes, sum, 4) : body;
+  if (body < 0 || tail < 0) return refused(SystemErrorText());
+  if (tail == 0 || Get32(sum) != Checksum32(j.body.data(), j.body.size(), j.stamp)) return found;
+  found.journal = std::move(j);
+  return found;
 }
 
 // `recovering`: steps may have been carried out before the program stopped,
@@ -203,7 +224,12 @@ bool Rollback(const std::filesystem::path& tablePath, const ReadJournal& j, Jour
   *acted = true;
   // Only records that were in the file are ever saved: an entry past its end
   // is not from this table and is left alone.
-  const std::uint64_t fileSize = f.Size().value_or(0);
+  const fs::Reading<std::uint64_t> size = f.Size();
+  if (size.Failed()) {
+    if (error) *error = "恢复表文件失败：" + size.Why();
+    return false;
+  }
+  const std::uint64_t fileSize = size.Value();
   const std::uint64_t inFile =
       fileSize > info->headerBytes ? (fileSize - info->headerBytes) / j.recordBytes : 0;
   for (std::size_t at = 2 * SlotBytes; at < j.body.size(); at += entry) {
@@ -318,17 +344,20 @@ JournalLeftAlone::JournalLeftAlone() : m_before(journalsLeftAlone) { journalsLef
 JournalLeftAlone::~JournalLeftAlone() { journalsLeftAlone = m_before; }
 bool JournalsLeftAlone() { return journalsLeftAlone; }
 
-std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath) {
+fs::Reading<std::vector<std::string>> JournalFileNames(const std::filesystem::path& tablePath) {
+  using Names = fs::Reading<std::vector<std::string>>;
   std::vector<std::string> names;
-  const auto j = Read(JournalPath(tablePath));
-  if (!j || j->kind != KindReplace) return names;
+  const JournalFound found = Read(JournalPath(tablePath));
+  if (found.unread) return Names::Refused(found.why);
+  const auto& j = found.journal;
+  if (!j || j->kind != KindReplace) return Names::Of(std::move(names));
   const auto steps = DecodeSteps(j->body);
-  if (!steps) return names;
+  if (!steps) return Names::Of(std::move(names));
   for (const auto& s : *steps) {
     names.push_back(s.from);
     if (s.kind == ReplaceStep::Kind::Rename) names.push_back(s.to);
   }
-  return names;
+  return Names::Of(std::move(names));
 }
 
 }  // namespace yj::store::detail
@@ -342,9 +371,9 @@ Result<JournalLook> LookAtJournal(std::string_view tablePath) {
   if (look.Failed()) return Result<JournalLook>::Failed(look.Why());
   JournalLook seen;
   if (look.NotThere()) return Result<JournalLook>::Ok(seen);
-  std::string refused;
-  const auto j = Read(journal, &refused);
-  if (!refused.empty()) return Result<JournalLook>::Failed(refused);
+  const JournalFound found = Read(journal);
+  if (found.unread) return Result<JournalLook>::Failed("无法读取日志文件（" + found.why + "）");
+  const auto& j = found.journal;
   if (!j || (j->kind != KindRollback && j->kind != KindReplace)) {
     seen.shape = JournalShape::CutShort;
   } else if (j->kind == KindRollback) {
@@ -375,7 +404,14 @@ bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::
     return false;
   }
   if (look.NotThere()) return true;
-  const auto j = Read(journal);
+  const JournalFound found = Read(journal);
+  // A journal the disk would not let be read is no torn one: it stays,
+  // and the table with it, until a read can say what it holds.
+  if (found.unread) {
+    if (error) *error = "无法读取日志文件（" + found.why + "）：" + fs::ShownNativePath(journal);
+    return false;
+  }
+  const auto& j = found.journal;
   if (j && j->kind == KindRollback) {
     bool acted = false;
     if (!Rollback(tablePath, *j, settling, &acted, error)) return false;

@@ -95,7 +95,8 @@ class JournalLeftAlone {
 bool JournalsLeftAlone();
 // The file names (in the table's folder) that the journal beside the table
 // names as sources or targets of its steps; none for a rollback journal or
-// one that does not check out.
-std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath);
+// one that does not check out (or is not there). A journal the disk would
+// not let be read is Failed: it may name any file beside it.
+fs::Reading<std::vector<std::string>> JournalFileNames(const std::filesystem::path& tablePath);
 
 }  // namespace yj::store::detail

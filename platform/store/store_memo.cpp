@@ -34,7 +34,7 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   const auto size = m_file.Size();
   // A read the system refuses says nothing of the file: its reason, never
   // "damaged".
-  const auto got = size ? m_file.ReadSomeAt(0, h, sizeof h) : std::nullopt;
+  const auto got = size.There() ? m_file.ReadSomeAt(0, h, sizeof h) : std::nullopt;
   if (!got) {
     if (error) *error = "无法读取备注文件（" + SystemErrorText() + "）";
     Close();
@@ -57,7 +57,7 @@ bool MemoFile::Open(const std::filesystem::path& path, std::uint64_t expectedSta
   m_nonce = header->nonce;
   m_key = key;
   m_readOnly = readOnly;
-  m_fileEnd = *size;
+  m_fileEnd = size.Value();
   return true;
 }
 
@@ -95,6 +95,7 @@ void MemoFile::Close() {
 }
 
 std::optional<std::string> MemoFile::ReadMemo(std::uint64_t offset, std::uint32_t length) const {
+  m_lastReadRefused = false;
   const std::uint64_t end = m_fileEnd + m_pending.size();
   if (offset < MemoHeaderBytes || length > MaxMemoBytes || offset > end ||
       end - offset < MemoValueHeaderBytes + static_cast<std::uint64_t>(length)) {
@@ -113,6 +114,7 @@ std::optional<std::string> MemoFile::ReadMemo(std::uint64_t offset, std::uint32_
     }
     if (!m_file.ReadAt(offset, b, total)) {
       m_lastError = std::string(MemoReadFailedText) + "（" + SystemErrorText() + "）";
+      m_lastReadRefused = true;
       return std::nullopt;
     }
     if (m_key) ApplyKeystream(*m_key, m_nonce, offset, b, total);

@@ -47,6 +47,9 @@ class MemoFile : public MemoSource, public MemoSink {
   std::optional<std::uint64_t> AppendMemo(std::string_view bytes) override;
   std::string LastAppendError() const override { return m_lastError; }
   std::string LastReadError() const override { return m_lastError; }
+  // Whether the last ReadMemo failed because the disk refused the read (not
+  // on a damaged value).
+  bool LastReadRefused() const { return m_lastReadRefused; }
 
   bool HasPending() const { return !m_pending.empty(); }
   // Why writes of the memo file are refused (StoreFile::WriteRefusal).
@@ -79,6 +82,7 @@ class MemoFile : public MemoSource, public MemoSink {
   std::vector<unsigned char> m_pending;
   bool m_unsynced = false;  // values written since the last sync
   mutable std::string m_lastError;
+  mutable bool m_lastReadRefused = false;
 };
 
 }  // namespace yj::store::detail

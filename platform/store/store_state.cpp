@@ -59,14 +59,16 @@ std::filesystem::path Normal(const std::filesystem::path& p) {
   return (ec ? p : abs).lexically_normal();
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::filesystem::path& p) {
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& p) {
   // Only a comparison: a file that is not there (or not opened) keeps the
   // reason of the last call that failed for its message.
   const KeptFailure kept;
   StoreFile f;
   std::string ignored;
   if (!f.Open(p, StoreFile::Mode::Read, &ignored)) return std::nullopt;
-  return f.Identity();
+  const fs::Reading<FileIdentity> identity = f.Identity();
+  if (identity.Failed()) return std::nullopt;
+  return identity.Value();
 }
 
 std::shared_ptr<TableState> FindLocked(Registry& r, const std::filesystem::path& native) {
@@ -268,13 +270,14 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
     if (JournalsLeftAlone()) return fail(PendingChangeText);
     if (attempt == 1) return fail("表文件需要恢复，但恢复失败");
   }
-  const auto size = m_edb.Size();
-  if (!size) return fail("无法读取表文件（" + SystemErrorText() + "）");
-  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(*size, MaxHeaderBytes)), '\0');
+  const fs::Reading<std::uint64_t> sizeRead = m_edb.Size();
+  if (sizeRead.Failed()) return fail("无法读取表文件（" + sizeRead.Why() + "）");
+  const std::uint64_t size = sizeRead.Value();
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, MaxHeaderBytes)), '\0');
   if (!m_edb.ReadAt(0, bytes.data(), bytes.size())) return fail("无法读取表文件（" + SystemErrorText() + "）");
   DecodedHeader decoded;
   std::string detail;
-  const HeaderProblem problem = DecodeHeader(bytes, *size, options.password, knownKey, decoded, &detail);
+  const HeaderProblem problem = DecodeHeader(bytes, size, options.password, knownKey, decoded, &detail);
   if (problem != HeaderProblem::None) {
     std::string text = HeaderProblemText(problem);
     if (!detail.empty()) text += "（" + detail + "）";
@@ -287,14 +290,16 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   m_slot = decoded.slot;
   m_activeSlot = decoded.activeSlot;
   m_committed = m_slot.recordCount;
-  if (bool slotsDamaged = false; !SettleSlots(decoded, *size, &why, &slotsDamaged))
+  if (bool slotsDamaged = false; !SettleSlots(decoded, size, &why, &slotsDamaged))
     return slotsDamaged ? failDamaged(why) : fail(why);
   if (m_header.schema.hasMemo) {
     m_memo = std::make_unique<MemoFile>();
     if (!m_memo->Open(CompanionPath(native, ".edt"), m_header.memoStamp, m_key, m_readOnly, &why))
       return m_memo->OpenFoundDamage() ? failDamaged(why) : fail(why);
   }
-  m_identity = m_edb.Identity().value_or(std::make_pair(0ULL, 0ULL));
+  const fs::Reading<FileIdentity> identity = m_edb.Identity();
+  if (identity.Failed()) return fail("无法读取表文件（" + identity.Why() + "）");
+  m_identity = identity.Value();
   m_broken = false;
   InvalidateCache();
   return true;
@@ -406,6 +411,28 @@ CipherParams TableState::Cipher() const {
   return c;
 }
 
+namespace {
+
+// Reads that answer for themselves, whose values no caller gets: those of
+// an index brought up to date (it is derived from the records: a read the
+// disk refuses leaves it to be rebuilt, at the next open at the latest) and
+// those of a whole-file rewrite (one refused fails the rewrite, which leaves
+// the files as before and drops what was held). Such a refusal does not
+// fail the table.
+class OwnReads {
+ public:
+  explicit OwnReads(std::string& failure) : m_failure(failure), m_before(failure) {}
+  ~OwnReads() { m_failure = m_before; }
+  OwnReads(const OwnReads&) = delete;
+  OwnReads& operator=(const OwnReads&) = delete;
+
+ private:
+  std::string& m_failure;
+  std::string m_before;
+};
+
+}  // namespace
+
 // ---- records -----------------------------------------------------------------
 
 bool TableState::LoadCache(std::uint64_t number) const {
@@ -419,7 +446,7 @@ bool TableState::LoadCache(std::uint64_t number) const {
   if (!m_edb.ReadAt(offset, m_cache.data(), m_cache.size())) {
     m_cacheCount = 0;
     m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
-    return false;
+    return RefusedRead();
   }
   coder.Decode(m_cache.data(), count, number, m_cacheImages.data());
   m_cacheFirst = number;
@@ -429,7 +456,7 @@ bool TableState::LoadCache(std::uint64_t number) const {
 
 const unsigned char* TableState::Image(std::uint64_t number) const {
   const std::uint32_t rb = m_header.schema.recordBytes;
-  if (m_broken || number < 1 || number > Count()) return nullptr;
+  if (m_broken || FailedByRead() || number < 1 || number > Count()) return nullptr;
   if (number > m_committed) return m_pending.data() + (number - m_committed - 1) * rb;
   if (!m_dirty.empty()) {
     auto it = m_dirty.find(number);
@@ -449,7 +476,7 @@ unsigned char* TableState::MutableImage(std::uint64_t number) {
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return nullptr;
   }
-  if (RefusedThroughLink()) return nullptr;
+  if (FailedByRead() || RefusedThroughLink()) return nullptr;
   if (number < 1 || number > Count()) {
     m_error = "没有当前记录";
     return nullptr;
@@ -474,7 +501,7 @@ unsigned char* TableState::AppendBlank() {
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return nullptr;
   }
-  if (RefusedThroughLink()) return nullptr;
+  if (FailedByRead() || RefusedThroughLink()) return nullptr;
   const std::uint32_t rb = m_header.schema.recordBytes;
   const std::size_t at = m_pending.size();
   if (at + rb > m_pending.capacity()) ReservePending(at + rb);
@@ -513,7 +540,7 @@ bool TableState::StoreImage(std::uint64_t number, const unsigned char* image) {
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return false;
   }
-  if (RefusedThroughLink()) return false;
+  if (FailedByRead() || RefusedThroughLink()) return false;
   if (number < 1 || number > Count()) return false;
   unsigned char* target = number > m_committed ? m_pending.data() + (number - m_committed - 1) * rb
                                                : (m_dirty[number].resize(rb), m_dirty[number].data());
@@ -525,12 +552,28 @@ MemoSink* TableState::Sink() { return m_memo.get(); }
 
 std::optional<std::string> TableState::ReadMemo(std::uint64_t offset, std::uint32_t length) const {
   if (!m_memo) return std::nullopt;
+  if (FailedByRead()) {
+    ++m_memoFailures;
+    return std::nullopt;
+  }
   auto value = m_memo->ReadMemo(offset, length);
   if (!value) {
     m_error = m_memo->LastError() + "：" + m_programPath;
     ++m_memoFailures;
+    if (m_memo->LastReadRefused()) RefusedRead();
   }
   return value;
+}
+
+bool TableState::RefusedRead() const {
+  if (m_readFailure.empty()) m_readFailure = m_error;
+  return false;
+}
+
+bool TableState::FailedByRead() const {
+  if (m_readFailure.empty()) return false;
+  m_error = m_readFailure;
+  return true;
 }
 
 // One block of records read from disk and decoded.
@@ -719,7 +762,7 @@ struct TableState::BlockHandoff {
 bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
                           std::uint64_t& resumeAt, const PartHooks* parts) const {
   static_assert(ScanPartSlots >= 2 * MaxScanWorkers, "a part slot for every block in flight");
-  if (m_broken) return false;
+  if (m_broken || FailedByRead()) return false;
   first = std::max<std::uint64_t>(first, 1);
   last = std::min(last, Count());
   if (first > last) return true;
@@ -731,7 +774,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
     if (end == BlocksEnd::NotStarted) end = ScanBlocksInTurn(pass);
     if (end == BlocksEnd::ReadFailed) {
       m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
-      return false;
+      return RefusedRead();
     }
     if (end == BlocksEnd::Stopped) return true;
   }
@@ -945,7 +988,7 @@ bool TableState::VisitHeldRecords(std::uint64_t first, std::uint64_t last, std::
 
 bool TableState::Gather(const std::vector<std::uint64_t>& numbers,
                         const std::function<bool(std::size_t, const unsigned char*)>& visit) const {
-  if (m_broken) return false;
+  if (m_broken || FailedByRead()) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
   RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
@@ -976,7 +1019,7 @@ bool TableState::Gather(const std::vector<std::uint64_t>& numbers,
     block.resize(static_cast<std::size_t>(n * disk));
     if (!m_edb.ReadAt(m_header.schema.headerBytes + (first - 1) * disk, block.data(), block.size())) {
       m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
-      return false;
+      return RefusedRead();
     }
     images.resize(j - i);
     for (std::size_t b = i; b < j;) {
@@ -1042,6 +1085,12 @@ bool TableState::Commit() { return CommitAs(true); }
 bool TableState::CommitOnTheWay() { return CommitAs(false); }
 
 bool TableState::CommitAs(bool asked) {
+  if (!m_readFailure.empty()) {
+    // What is held may rest on a value the disk did not give.
+    if (!m_readOnly) DropHeldChanges();
+    m_error = m_readFailure;
+    return false;
+  }
   if (m_readOnly) return true;
   if (m_broken) {
     m_error = "表文件处于错误状态，请重新打开：" + m_programPath;
@@ -1261,8 +1310,12 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
     const HeaderSlot& next = *planned;
     // A slot never counts a record the file does not hold whole: the
     // records were written before it.
-    YJ_INVARIANT(m_edb.Size().value_or(UINT64_MAX) >= m_header.schema.headerBytes + next.recordCount * plan.disk,
-                 "the file holds every record the next header slot counts");
+    YJ_INVARIANT(
+        [&] {
+          const fs::Reading<std::uint64_t> held = m_edb.Size();
+          return held.Failed() || held.Value() >= m_header.schema.headerBytes + next.recordCount * plan.disk;
+        }(),
+        "the file holds every record the next header slot counts");
     unsigned char slotBytes[SlotBytes];
     EncodeSlot(next, m_header.tableStamp, slotBytes);
     // Without a rollback journal (records only added) the slot the commit
@@ -1380,14 +1433,19 @@ bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return false;
   }
-  if (RefusedThroughLink()) return false;
+  if (FailedByRead() || RefusedThroughLink()) return false;
   if (m_marks.size() > (m_beforeCommitsOnTheWay ? 1u : 0u)) {
     // A mark could not put a rewritten file back. Refused before anything
     // is tried, the held changes stay for a rewrite once it is released.
     m_error = "表文件有未释放的撤销点，不能整表重写：" + m_programPath;
     return false;
   }
-  if (ReplaceFilesWith(schema, cipher, fill)) {
+  bool replaced = false;
+  {
+    const OwnReads reads(m_readFailure);
+    replaced = ReplaceFilesWith(schema, cipher, fill);
+  }
+  if (replaced) {
     // A rewrite is a commit the caller asked for: it took up the commits
     // made on the way.
     KeepCommitsOnTheWay();
@@ -1475,6 +1533,7 @@ std::filesystem::path TableState::ResolveIndexPath(const std::string& name) cons
 }
 
 bool TableState::RebuildIndex(AttachedIndex& index) {
+  const OwnReads reads(m_readFailure);
   index.usable = false;
   for (UndoRecord* mark : m_marks) {
     for (auto& head : mark->indexes) head.rebuilt = head.rebuilt || head.path == index.file.Path();
@@ -1498,6 +1557,7 @@ bool TableState::RebuildIndex(AttachedIndex& index) {
 }
 
 bool TableState::BringIndexUpToDate(AttachedIndex& index) {
+  const OwnReads reads(m_readFailure);
   const StoredField& f = m_header.schema.fields[index.field];
   const auto fit = index.file.Check(m_header.tableStamp, m_slot.changeCounter, m_committed, f.type, FixedKeyBytes(f));
   if (fit == IndexFile::Fit::Current) {

@@ -159,6 +159,14 @@ class TableState : public MemoSource {
   // Counts memo values that could not be read (readers compare it before
   // and after a read to report the error).
   std::uint64_t MemoFailures() const { return m_memoFailures; }
+  // The reason of the first read of the table's files the disk refused (a
+  // block of records, a memo value) since the table was opened; "" while
+  // none was. From that read on the table is failed until every Table on it
+  // is closed: no record or value is handed out, nothing is taken to hold,
+  // and a commit refuses with this reason and drops what is held, so no
+  // save that read through a refused call says done. Undo marks still put
+  // the files back.
+  const std::string& ReadFailure() const { return m_readFailure; }
 
   // Visits records first..last (clamped) in order, with their images
   // (nullptr for a damaged record). The visit returns false to stop. False
@@ -344,6 +352,11 @@ class TableState : public MemoSource {
   // True when the file's bytes from `from` up to `to` are all zero (and
   // could be read).
   bool ZeroBytes(std::uint64_t from, std::uint64_t to) const;
+  // Notes the read the disk refused (its reason is in m_error) as the
+  // table's failure; false.
+  bool RefusedRead() const;
+  // True (m_error set to it) when an earlier read failed the table.
+  bool FailedByRead() const;
   // The file changed (a commit, a rewrite, a restore): blocks read before
   // are stale.
   void InvalidateCache() const {
@@ -406,6 +419,7 @@ class TableState : public MemoSource {
   std::uint64_t m_stampBeforeCommitsOnTheWay = 0;
   mutable std::string m_error;
   mutable std::uint64_t m_memoFailures = 0;
+  mutable std::string m_readFailure;
 };
 
 }  // namespace yj::store::detail

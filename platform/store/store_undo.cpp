@@ -30,9 +30,9 @@ bool TableState::TakeMark(UndoRecord& mark) {
 }
 
 bool TableState::MarkAsItStands(UndoRecord& mark) {
-  const auto size = m_edb.Size();
+  const fs::Reading<std::uint64_t> size = m_edb.Size();
   mark.slots.assign(2 * SlotBytes, 0);
-  if (!size || !m_edb.ReadAt(SlotsOffset, mark.slots.data(), mark.slots.size())) {
+  if (size.Failed() || !m_edb.ReadAt(SlotsOffset, mark.slots.data(), mark.slots.size())) {
     m_error = "读取表文件失败（" + SystemErrorText() + "）：" + m_programPath;
     return false;
   }
@@ -41,12 +41,12 @@ bool TableState::MarkAsItStands(UndoRecord& mark) {
   // they go now, so the length the mark keeps is all there is to put back.
   const RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint64_t counted = m_header.schema.headerBytes + m_committed * coder.DiskBytes();
-  if (*size > counted && (!m_edb.Truncate(counted) || !m_edb.Sync())) {
+  if (size.Value() > counted && (!m_edb.Truncate(counted) || !m_edb.Sync())) {
     m_error = "写入表文件失败（" + SystemErrorText() + "）：" + m_programPath;
     return false;
   }
   mark.sequence = NextMarkSequence();
-  mark.edbLength = std::min(*size, counted);
+  mark.edbLength = std::min(size.Value(), counted);
   mark.edtLength.reset();
   if (m_memo) mark.edtLength = m_memo->FileEnd();
   mark.slot = m_slot;
@@ -63,7 +63,14 @@ bool TableState::MarkAsItStands(UndoRecord& mark) {
     std::uint64_t indexSize = 0;
     bool sound = index->usable && file.Open(head.path, StoreFile::Mode::Read, &ignored);
     if (sound) {
-      indexSize = file.Size().value_or(0);
+      // A size the disk refused to tell is no index to rebuild: the mark
+      // fails, as a read of the table would.
+      const fs::Reading<std::uint64_t> size = file.Size();
+      if (size.Failed()) {
+        m_error = "读取索引文件失败（" + size.Why() + "）：" + fs::ShownNativePath(head.path);
+        return false;
+      }
+      indexSize = size.Value();
       head.head.resize(IndexHeadBytes);
       sound = indexSize >= IndexHeadBytes && file.ReadAt(0, head.head.data(), IndexHeadBytes);
     }

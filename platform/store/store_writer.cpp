@@ -153,10 +153,14 @@ bool TableWriter::Install(std::string* error) {
     // temporary files go. With one, the next open finishes the renames.
     // (A journal is read only when there is one: the failed open of a
     // missing one would take the place of the disk's reason.)
-    // A journal that cannot be looked at may name them: they stay, for the
-    // next open to settle.
+    // A journal that cannot be looked at or read may name them: they stay,
+    // for the next open to settle.
     const fs::Look journal = HasJournal(m_target);
-    if (journal.NotThere() || (journal.There() && JournalFileNames(m_target).empty())) Abandon();
+    const auto namesNone = [this] {
+      const fs::Reading<std::vector<std::string>> named = JournalFileNames(m_target);
+      return named.There() && named.Value().empty();
+    };
+    if (journal.NotThere() || (journal.There() && namesNone())) Abandon();
     m_finished = true;
     return false;
   }

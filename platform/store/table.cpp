@@ -247,6 +247,12 @@ bool Table::IsDamaged() const {
 
 std::uint64_t Table::FailedValueReads() const { return m_impl->state ? m_impl->state->MemoFailures() : 0; }
 
+Status Table::ReadsWhole() const {
+  if (!m_impl->state || m_impl->state->ReadFailure().empty()) return Status::Ok();
+  m_impl->Fail(m_impl->state->ReadFailure());
+  return Status::Failed(m_impl->state->ReadFailure());
+}
+
 // ---- reading -----------------------------------------------------------------------------
 
 #define YJ_TABLE_READERS(Result, Name, Reader, Empty)                                  \

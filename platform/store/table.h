@@ -224,6 +224,16 @@ class Table {
   // value damaged or refused by the disk reads empty): a reader that must
   // not take an empty value for a stored one compares it before and after.
   std::uint64_t FailedValueReads() const;
+  // Failed, with the disk's reason, once a read of the table's files was
+  // refused (a record, a memo value, a scan) since it was opened: from then
+  // until every Table on the file is closed the table hands out no record
+  // or value (each reads empty and fails, as a damaged one), takes no
+  // write, and its commit (Flush, Close, an undo mark, a change set)
+  // refuses with that reason, dropping what was held, as a database's pager
+  // ends a transaction that met an I/O error. A reader whose values go
+  // anywhere but into this table's own commit (a message, another table)
+  // asks it after reading them; ok while the table is not open.
+  [[nodiscard]] Status ReadsWhole() const;
 
   // ---- Reading the current record -------------------------------------
   Value Get(int position) const;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/store_journal.h"
@@ -79,7 +80,13 @@ bool CopyOneFile(const std::filesystem::path& from, const std::filesystem::path&
     }
     offset += *got;
   }
-  if (durable ? !out.Sync() : (out.Size().value_or(0) != offset && !out.Truncate(offset))) {
+  // A copy over a file that was there is cut to its length; a size the disk
+  // refused to tell fails the copy.
+  const auto cut = [&] {
+    const fs::Reading<std::uint64_t> size = out.Size();
+    return size.There() && (size.Value() == offset || out.Truncate(offset));
+  };
+  if (durable ? !out.Sync() : !cut()) {
     if (error) *error = "复制表文件失败（" + detail::SystemErrorText() + "）";
     return false;
   }
@@ -247,6 +254,8 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
   // Links are not followed: nothing outside the folder is looked at.
   stdfs::recursive_directory_iterator it(fs::NativePath(folder), stdfs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+    // A listing that fails stops the walk: what it did not see stays.
+    if (fs::detail::ListingEntryFails(ec)) break;
     const stdfs::file_status status = it->symlink_status(ec);
     if (ec || !stdfs::is_regular_file(status)) continue;
     const stdfs::path& file = it->path();
@@ -262,8 +271,12 @@ std::vector<std::string> RemoveUnneededWorkFiles(std::string_view folder) {
     const fs::Look change = detail::PathExistsNative(detail::ChangeJournalPath(work));
     const fs::Look aside = detail::HasSetAsideJournal(work);
     if (!change.NotThere() || !aside.NotThere()) continue;
-    const std::vector<std::string> named = detail::JournalFileNames(table);
-    if (std::find(named.begin(), named.end(), file.filename().native()) != named.end() ||
+    // A journal the disk would not let be read may name it: it stays for a
+    // start that can read the journal.
+    const fs::Reading<std::vector<std::string>> named = detail::JournalFileNames(table);
+    if (named.Failed()) continue;
+    const std::vector<std::string>& names = named.Value();
+    if (std::find(names.begin(), names.end(), file.filename().native()) != names.end() ||
         detail::TableState::FindOpen(table))
       continue;
     if (detail::RemoveFile(file)) removed.push_back(fs::ShownNativePath(file));

@@ -63,7 +63,12 @@ class SettledCopy {
     std::vector<std::string> names = {table.filename().string(),
                                       detail::CompanionPath(table, ".edt").filename().string(),
                                       detail::JournalPath(table).filename().string()};
-    for (auto& name : detail::JournalFileNames(table)) names.push_back(std::move(name));
+    fs::Reading<std::vector<std::string>> named = detail::JournalFileNames(table);
+    if (named.Failed()) {
+      if (error) *error = named.Why();
+      return {};
+    }
+    for (const auto& name : named.Value()) names.push_back(name);
     for (const auto& name : names) {
       if (!std::filesystem::is_regular_file(source / name, ec)) continue;
       std::filesystem::copy_file(source / name, m_folder / name, std::filesystem::copy_options::overwrite_existing, ec);

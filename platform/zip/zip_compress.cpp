@@ -159,7 +159,10 @@ bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<std::strin
   if (fs::detail::FileOpFails(fs::detail::FileOp::Stat)) {
     ec = std::make_error_code(std::errc::io_error);
   } else {
-    for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
+    for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (fs::detail::ListingEntryFails(ec)) break;
+      children.push_back(it->path());
+    }
   }
   if (ec) {
     error = "无法读取文件夹：" + ShowPath(dir) + "（" + text::SystemErrorText(ec.value()) + "）";

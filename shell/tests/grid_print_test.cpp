@@ -123,7 +123,11 @@ std::string OutputFolder(const std::string& fallback) {
 void KeepPdf(report::Report& r, const std::string& folder, const std::string& name) {
   const std::string path = fs::JoinPath(OutputFolder(folder), name + ".pdf");
   EXPECT_TRUE(report::ExportPdf(report::Generate(r), path).ok) << name;
-  EXPECT_GT(fs::FileSize(path).value_or(0), 1000) << name;
+  {
+    const fs::Reading<std::int64_t> size = fs::FileSize(path);
+    ASSERT_TRUE(size.There()) << name;
+    EXPECT_GT(size.Value(), 1000) << name;
+  }
 }
 
 TEST(GridHeadings, TitlesAndGroupsFromOneOrTwoHeadingRows) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,83 @@ TEST(SaveRecoveryTest, ARollBackThatStopsPartWayIsAFailureAndNotSaidUndone) {
   EXPECT_EQ(finished.message, store::InterruptedSaveUndoneText);
   EXPECT_EQ(fs::ReadFile(folder + "\\sub\\d.edb").value_or(""), "d");
   EXPECT_FALSE(store::HasInterruptedChange(folder));
+}
+
+// A save over two tables of a unit (a line deleted from one, a line
+// changed in the other), stopped before its commit, and the start that
+// rolls it back with the disk refusing one size or identity of a file it
+// holds open, each in turn: the start says the save undone with both tables
+// as before, or says the failure, never "已撤销", with the journal kept, and
+// the next start undoes the rest. A size refused is never taken for a table
+// too short to hold the lines to put back.
+TEST(SaveRecoveryTest, AStartRefusedASizeUndoesTheWholeSaveOrSaysItFailed) {
+  const yj::testing::TempProgramFolder program;
+  const std::string unit = program / "hsk\\1001";
+  const std::string lines = unit + "\\pz.edb", split = unit + "\\fzpz.edb";
+  const std::vector<store::FieldSpec> fields = {{"编号", store::FieldType::Int, 4},
+                                                {"摘要", store::FieldType::Text, 20}};
+  const std::string pristine = program / "pristine";
+  ASSERT_TRUE(fs::CreateFolder(unit) && fs::CreateFolder(pristine));
+  for (const std::string& path : {lines, split}) {
+    ASSERT_TRUE(store::CreateTable(path, fields));
+    store::Table t;
+    ASSERT_TRUE(t.Open(path));
+    for (int n = 1; n <= 5; ++n) ASSERT_TRUE(t.AddRecord({n, "第" + std::to_string(n) + "行"}));
+    ASSERT_TRUE(t.Close());
+    ASSERT_TRUE(fs::CopyFile(path, fs::JoinPath(pristine, fs::FileName(path))));
+  }
+  const auto tables = [&] {
+    std::string all;
+    for (const std::string& path : {lines, split}) {
+      store::Table t;
+      if (!t.Open(path)) return "cannot open " + path + ": " + t.LastError();
+      EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
+        all += (r.IsDeleted() ? "*" : " ") + r.Text(1) + "|" + r.Text(2) + "\n";
+        return true;
+      }));
+      EXPECT_TRUE(t.Close());
+    }
+    return all;
+  };
+  const std::string before = tables();
+  const auto stopSave = [&] {
+    for (const std::string& path : {lines, split})
+      ASSERT_TRUE(fs::CopyFile(fs::JoinPath(pristine, fs::FileName(path)), path));
+    StopBeforeCommit([&](store::ChangeSet& change) {
+      store::Table a, b;
+      return change.Begin(unit) && a.Open(lines) && change.Enlist(a) && a.GoTo(5) && a.MarkDeleted() && a.Flush() &&
+             b.Open(split) && change.Enlist(b) && b.GoTo(3) && b.Write("摘要", "改") && b.Flush();
+    });
+    ASSERT_TRUE(store::HasInterruptedChange(unit));
+    ASSERT_NE(tables(), before);
+  };
+  using fs::detail::FileOp;
+  stopSave();
+  const std::uint64_t first = fs::detail::FileOpsForTesting(FileOp::Size);
+  const Outcome sound = RecoverAtStartup();
+  const std::uint64_t calls = fs::detail::FileOpsForTesting(FileOp::Size) - first;
+  ASSERT_TRUE(sound.ok) << sound.message;
+  ASSERT_EQ(tables(), before);
+  ASSERT_GT(calls, 2u);
+  int failed = 0;
+  for (std::uint64_t n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("size or identity " + std::to_string(n) + " of " + std::to_string(calls) + " refused");
+    stopSave();
+    fs::detail::FailOnceForTesting(FileOp::Size, static_cast<std::int64_t>(n));
+    const Outcome start = RecoverAtStartup();
+    fs::detail::FailOnceForTesting(FileOp::Size, 0);
+    if (!start.ok) {
+      ++failed;
+      EXPECT_EQ(start.message.find(store::InterruptedSaveUndoneText), std::string::npos) << start.message;
+      EXPECT_NE(start.message.find("磁盘读写错误"), std::string::npos) << start.message;
+      EXPECT_TRUE(store::HasInterruptedChange(unit));
+      const Outcome next = RecoverAtStartup();
+      EXPECT_TRUE(next.ok) << next.message;
+    }
+    EXPECT_FALSE(store::HasInterruptedChange(unit));
+    EXPECT_EQ(tables(), before) << start.message;
+  }
+  EXPECT_GT(failed, 0);
 }
 
 // A journal whose table is no longer the one it found (the table made anew

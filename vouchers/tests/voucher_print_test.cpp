@@ -261,7 +261,11 @@ TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
     ASSERT_FALSE(doc.pages.empty()) << n;
     const std::string pdf = m_program / ("T" + std::to_string(n) + ".pdf");
     ASSERT_TRUE(report::ExportPdf(doc, pdf)) << n;
-    EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000) << n;
+    {
+      const fs::Reading<std::int64_t> size = fs::FileSize(pdf);
+      ASSERT_TRUE(size.There()) << n;
+      EXPECT_GT(size.Value(), 1000) << n;
+    }
     if (keep) fs::CopyFile(pdf, std::string(keep) + "/T" + std::to_string(n) + ".pdf");
   }
 }

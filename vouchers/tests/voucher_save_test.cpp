@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_tables.h"
+#include "platform/fs/kill_point.h"
 #include "platform/store/read_faults.h"
+#include "shell/books/save_recovery.h"
 #include "testing/damaged_records.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
@@ -67,6 +69,19 @@ class VoucherSaveTest : public VoucherFixture {
   }
   VoucherHeader Header(std::string number) {
     return VoucherHeader{"2024", "3", "15", std::move(number), "2", "王主管", "李出纳", "赵审核", "张三"};
+  }
+  // A line of 30 on 管理费用's columns and its bank line, as typed.
+  static std::vector<VoucherLine> SpreadLines() {
+    VoucherLine spread = Typed("管理费用", 30, 0, 1);
+    spread.color = "真假";
+    return {spread, Typed("银行存款", 0, 30, 2)};
+  }
+  // Voucher 2 as the window loads it, its first line on 管理费用's columns.
+  LoadedVoucher LoadedSpreadVoucher() {
+    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
+    loaded.lines[0].color = "真假";
+    loaded.lines[0].account = "管理费用";
+    return loaded;
   }
   static std::vector<std::string> Texts(const WriteResult& r) {
     std::vector<std::string> out;
@@ -583,12 +598,8 @@ TEST_F(VoucherSaveTest, AYearThatWasNotReadTakesNoWrite) {
 TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 2, "新", 30, 0, 0, 1, "真", 10, 20});
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
-  VoucherLine spread = Typed("管理费用", 30, 0, 1);
-  spread.color = "真假";
-  const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
-  loaded.lines[0].color = "真假";
-  loaded.lines[0].account = "管理费用";
+  const std::vector<VoucherLine> lines = SpreadLines();
+  const LoadedVoucher loaded = LoadedSpreadVoucher();
 
   const std::string sidePath = m_unit + "\\管理费用fzpz.edb";
   const std::string pzBefore = Bytes();
@@ -751,6 +762,89 @@ TEST_F(VoucherSaveTest, AnAccountsKindIsReadFromTheChart) {
     const auto read = ReadGeneralAccountKind(books, c.account);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(*read, c.kind) << c.account;
+  }
+}
+
+// A stretch of reads the disk refuses, from each read of a save or a
+// modification on (eight reads, or every read to the end), the
+// apportioned line's row among them: a run said done stores every value
+// of the row as the sound run does (never an empty 摘要 or a column of 0
+// beside the voucher's 30), and a run said failed names the disk with
+// voucher and side tables as before once the next start has run.
+TEST_F(VoucherSaveTest, RefusedReadsOfTheSaveNeverStoreAValueTheDiskDidNotGive) {
+  using fs::detail::FileOp;
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
+  const std::vector<VoucherLine> lines = SpreadLines();
+  const LoadedVoucher loaded = LoadedSpreadVoucher();
+  // The live records of the voucher table and of 管理费用's side table.
+  const auto stored = [&] {
+    std::string all;
+    for (const std::string& path : {VoucherPath(), m_unit + "\\管理费用fzpz.edb"}) {
+      store::Table t;
+      if (!t.Open(path, Password())) return all + path + ": " + t.LastError();
+      for (bool more = t.GoFirst(); more; more = t.GoNext()) {
+        if (t.IsDeleted()) continue;
+        for (int f = 1; f <= t.FieldCount(); ++f) all += t.Text(f) + "|";
+        all += "\n";
+      }
+    }
+    return all;
+  };
+  const std::string keep = m_program / "keep";
+  ASSERT_TRUE(fs::CopyFolderTree(m_unit, keep + "\\unit") && fs::CopyFolderTree(m_ftk, keep + "\\ftk"));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_unit) && fs::CopyFolderTree(keep + "\\unit", m_unit));
+    ASSERT_TRUE(fs::DeleteFolder(m_ftk) && fs::CopyFolderTree(keep + "\\ftk", m_ftk));
+    Reload();
+  };
+  const std::string before = stored();
+  struct Case {
+    const char* what;
+    std::function<WriteResult()> write;
+  };
+  const Case cases[] = {
+      {"保存", [&] { return SaveNewVoucher(m_state, Header("3"), lines); }},
+      {"修改", [&] { return ModifyVoucher(m_state, Header("2"), lines, loaded); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t first = fs::detail::FileOpsForTesting(FileOp::Read);
+    const WriteResult sound = c.write();
+    const std::int64_t reads = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(FileOp::Read) - first);
+    ASSERT_TRUE(sound.ok) << Texts(sound)[0];
+    const std::string after = stored();
+    ASSERT_NE(after.find("|新|"), std::string::npos) << after;
+    putBack();
+    int failed = 0;
+    for (std::int64_t at = 1; at <= reads; ++at) {
+      // Every read to the end from every fifth read on (the single refusals
+      // are the disk-failure sweeps' of the voucher window).
+      std::vector<std::int64_t> stretches{8};
+      if (at % 5 == 1) stretches.push_back(reads - at + 1);
+      for (const std::int64_t stretch : stretches) {
+        SCOPED_TRACE(std::to_string(stretch) + " reads refused from read " + std::to_string(at));
+        fs::detail::FailStretchForTesting(FileOp::Read, at, stretch);
+        const WriteResult r = c.write();
+        fs::detail::FailStretchForTesting(FileOp::Read, 0, 0);
+        store::CloseAllTables();
+        // The next start.
+        const shell::Outcome recovered = shell::RecoverInterruptedSaves({m_unit, m_ftk});
+        ASSERT_TRUE(recovered.ok) << recovered.message;
+        if (r.ok) {
+          ASSERT_EQ(stored(), after);
+        } else {
+          ++failed;
+          const std::vector<std::string> said = Texts(r);
+          ASSERT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& m) {
+            return m.find("磁盘读写错误") != std::string::npos;
+          })) << said.front();
+          ASSERT_EQ(stored(), before) << said.front();
+        }
+        putBack();
+      }
+    }
+    EXPECT_GT(failed, 0);
   }
 }
 

@@ -63,6 +63,19 @@ class PayrollWindowTest : public PayrollWindowFixture {
  protected:
   // 工资管理 opened, not shown: these tests call its handlers.
   PayrollWindow& Open() { return PayrollWindowFixture::Open(false); }
+  // The roster hmc.edb holding `employees` (number, name), all of 总部.
+  void MakeRoster(const std::vector<std::pair<std::string, std::string>>& employees) {
+    const std::string roster = m_context.personnelFolder + "\\hmc.edb";
+    ASSERT_TRUE(store::CreateTable(roster,
+                                   {{"档案编号", store::FieldType::Text, 20},
+                                    {"姓名", store::FieldType::Text, 20},
+                                    {"部门", store::FieldType::Text, 40}},
+                                   Password()));
+    store::Table t;
+    ASSERT_TRUE(t.Open(roster, Password()));
+    for (const auto& [number, name] : employees) ASSERT_TRUE(t.AddRecord({number, name, "总部"}));
+    ASSERT_TRUE(t.Close());
+  }
   static void Type(PayrollWindow& w, int row, int col, const char* value) {
     w.WageGrid().SetCursor(row, col);
     w.WageGrid().SetCellText(row, col, value);
@@ -300,19 +313,8 @@ TEST_F(PayrollWindowTest, TheAccountsAndDepartmentsSayTheDamagedRecordsTheyLeftO
 // so (it added the highlighted row and ignored the ticks, so a tick added
 // nothing and said nothing).
 TEST_F(PayrollWindowTest, TheAdderAddsTheTickedEmployeesAndSaysWhenNoneIsTicked) {
-  const std::string roster = m_context.personnelFolder + "\\hmc.edb";
-  ASSERT_TRUE(store::CreateTable(roster,
-                                 {{"档案编号", store::FieldType::Text, 20},
-                                  {"姓名", store::FieldType::Text, 20},
-                                  {"部门", store::FieldType::Text, 40}},
-                                 Password()));
-  {
-    store::Table t;
-    ASSERT_TRUE(t.Open(roster, Password()));
-    const char* const employees[][2] = {{"7", "赵六"}, {"8", "钱七"}, {"9", "孙八"}};
-    for (const auto& e : employees) ASSERT_TRUE(t.AddRecord({e[0], e[1], "总部"}));
-    ASSERT_TRUE(t.Close());
-  }
+  MakeRoster({{"7", "赵六"}, {"8", "钱七"}, {"9", "孙八"}});
+  ASSERT_FALSE(HasFatalFailure());
   PayrollWindow& w = Open();
   w.Form().Show();
   const std::vector<std::string> before = WageGridEmployees(w.WageGrid());
@@ -355,19 +357,8 @@ TEST_F(PayrollWindowTest, TheAdderAddsTheTickedEmployeesAndSaysWhenNoneIsTicked)
 // whose number another chosen one holds is said by name, never dropped
 // unsaid; one ticked again stays once, silently.
 TEST_F(PayrollWindowTest, TheChooserSaysAnEmployeeWhoseNumberAnotherHolds) {
-  const std::string roster = m_context.personnelFolder + "\\hmc.edb";
-  ASSERT_TRUE(store::CreateTable(roster,
-                                 {{"档案编号", store::FieldType::Text, 20},
-                                  {"姓名", store::FieldType::Text, 20},
-                                  {"部门", store::FieldType::Text, 40}},
-                                 Password()));
-  {
-    store::Table t;
-    ASSERT_TRUE(t.Open(roster, Password()));
-    const char* const employees[][2] = {{"7", "赵六"}, {"7", "钱七"}, {"9", "孙八"}};
-    for (const auto& e : employees) ASSERT_TRUE(t.AddRecord({e[0], e[1], "总部"}));
-    ASSERT_TRUE(t.Close());
-  }
+  MakeRoster({{"7", "赵六"}, {"7", "钱七"}, {"9", "孙八"}});
+  ASSERT_FALSE(HasFatalFailure());
   EmployeeFilterWindow chooser(m_context, {{"孙八"}, {"9"}});
   auto& shown = *chooser.Form().Get<forms::ListBox>("所有名框");
   ASSERT_EQ(shown.ItemCount(), 3);

@@ -1879,14 +1879,22 @@ TEST_F(RosterWindowTest, RosterAndCardPrintToPdf) {
   m_roster->Context().rosterEditIsNew = false;
   RosterEditWindow edit(m_roster->Context());
   EXPECT_TRUE(edit.Card().PrintToPdf(cardPdf).ok);
-  EXPECT_GT(fs::FileSize(rosterPdf).value_or(0), 1000);
+  {
+    const fs::Reading<std::int64_t> size = fs::FileSize(rosterPdf);
+    ASSERT_TRUE(size.There());
+    EXPECT_GT(size.Value(), 1000);
+  }
   // 打印 lays the roster out on its stored page: landscape here.
   m_roster->Context().printSettings = {"20", "20", "15", "15", "8", "5", "1", "A4", "21.0", "29.7"};
   m_roster->ToolbarAction(4);
   const auto shown = m_roster->Viewer().ShownDocument();
   ASSERT_TRUE(shown);
   EXPECT_GT(shown->sheetWidthCm, shown->sheetHeightCm);
-  EXPECT_GT(fs::FileSize(cardPdf).value_or(0), 1000);
+  {
+    const fs::Reading<std::int64_t> size = fs::FileSize(cardPdf);
+    ASSERT_TRUE(size.There());
+    EXPECT_GT(size.Value(), 1000);
+  }
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(FileTest, WriteReadReplaceWithNativeNames) {
   ASSERT_TRUE(WriteFile(file, std::string("old\0data", 8)));
   ASSERT_TRUE(WriteFile(file, "new"));
   EXPECT_EQ(ReadFile(file), "new");
-  EXPECT_EQ(FileSize(file), 3);
+  EXPECT_EQ(FileSize(file).Value(), 3);
   EXPECT_EQ(OnDisk(folder), Names{"凭证.edb"});  // no temporary file left behind
   EXPECT_TRUE(AppendFile(file, "+more"));
   EXPECT_EQ(ReadFile(file), "new+more");
@@ -109,7 +109,8 @@ TEST_F(FileTest, WriteReadReplaceWithNativeNames) {
 TEST_F(FileTest, FailuresAreResults) {
   EXPECT_FALSE(ReadFile(m_prog / "missing").has_value());
   EXPECT_FALSE(ReadFile(m_prog.Path()).has_value());  // a folder is no file
-  EXPECT_FALSE(FileSize(m_prog / "missing").has_value());
+  EXPECT_TRUE(FileSize(m_prog / "missing").NotThere());
+  EXPECT_TRUE(FileSize(m_prog.Path()).NotThere());  // a folder has no file's size
   EXPECT_FALSE(WriteFile(m_prog / "no\\such\\folder.txt", "x"));
   ASSERT_TRUE(CreateFolder(m_prog / "taken"));
   EXPECT_FALSE(WriteFile(m_prog / "taken", "x"));  // a folder stands there

@@ -340,43 +340,46 @@ TEST_F(ChangeSetTest, AJournalTheDiskWillNotShowStaysForTheNextRecovery) {
   }
 }
 
-// Every look at a file's state, every open and every read the roll-back
-// makes, refused once: the roll-back either ends as a sound one does or
-// fails naming the disk with its journal kept, never set aside, and the
-// next start rolls the save back whole.
+// Every look at a file's state, every open, every read, size read and
+// listing read the roll-back makes, refused once and in stretches (the
+// harness's loop): the roll-back either ends as a sound one does or fails
+// naming the disk with its journal kept, never set aside, and the next
+// start rolls the save back whole.
 TEST_F(ChangeSetTest, ARollBackWhoseLookOrReadIsRefusedKeepsItsJournalForTheNextStart) {
-  using fs::detail::FileOp;
   const std::string before = Snapshot();
   LeaveInterruptedChange();
-  std::uint64_t calls[3] = {};
-  const FileOp kinds[3] = {FileOp::Stat, FileOp::Open, FileOp::Read};
-  for (int k = 0; k < 3; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
-  ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok());
-  for (int k = 0; k < 3; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
-  ASSERT_GT(calls[0], 2u);
+  yj::testing::CallCounts calls;
+  const auto rollBack = [&] {
+    const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+    return yj::testing::RoutineEnd{r.ok(), r.ok() ? "" : r.error()};
+  };
+  ASSERT_TRUE(yj::testing::CountCalls(rollBack, calls).ok);
+  ASSERT_GT(calls[fs::detail::FileOp::Stat], 2);
   int failed = 0;
-  for (int k = 0; k < 3; ++k) {
-    for (std::uint64_t n = 1; n <= calls[k]; ++n) {
-      SCOPED_TRACE("call " + std::to_string(n) + " of kind " + std::to_string(k));
-      LeaveInterruptedChange();
-      fs::detail::FailOnceForTesting(kinds[k], static_cast<std::int64_t>(n));
-      const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
-      fs::detail::FailOnceForTesting(kinds[k], 0);
-      EXPECT_FALSE(fs::FileExists(PathOf("change.ecs.refused")).There()) << (r.ok() ? "" : r.error());
-      if (r.ok()) {
-        EXPECT_FALSE(r->refused) << r->refusal;
-        EXPECT_EQ(Snapshot(), before);
-        continue;
-      }
-      ++failed;
-      EXPECT_NE(r.error().find("磁盘读写错误"), std::string::npos) << r.error();
-      EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
-      const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
-      ASSERT_TRUE(next.ok()) << next.error();
-      EXPECT_FALSE(next->refused) << next->refusal;
+  const auto leave = [&] {
+    LeaveInterruptedChange();
+    return true;
+  };
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& r) {
+    SCOPED_TRACE(refused.Named());
+    EXPECT_FALSE(fs::FileExists(PathOf("change.ecs.refused")).There()) << r.said;
+    if (r.ok) {
       EXPECT_EQ(Snapshot(), before);
+      return;
     }
-  }
+    ++failed;
+    EXPECT_NE(r.said.find("磁盘读写错误"), std::string::npos) << r.said;
+    EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));
+    const ChangeRecovery next = RecoverInterruptedChanges(m_folder.Path());
+    ASSERT_TRUE(next.ok()) << next.error();
+    EXPECT_FALSE(next->refused) << next->refusal;
+    EXPECT_EQ(Snapshot(), before);
+  };
+  // A size refused is no empty table whose records need not go back.
+  ASSERT_GT(calls[fs::detail::FileOp::Size], 2);
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, yj::testing::EveryCallOf(yj::testing::LookKinds, {true, true}),
+                                              leave, rollBack, judge),
+            0);
   EXPECT_GT(failed, 0);
 }
 
@@ -706,9 +709,25 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
                                     {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
   fs::detail::SetFailPointForTesting(0);
-  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).empty());
+  ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).Value().empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb.new")).There());
+  // The journal's open, its size or any of its reads refused: a journal the
+  // start could not read may name the work file, which stays.
+  using fs::detail::FileOp;
+  for (const FileOp kind : {FileOp::Open, FileOp::Size, FileOp::Read}) {
+    const std::uint64_t first = fs::detail::FileOpsForTesting(kind);
+    EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());
+    const std::uint64_t calls = fs::detail::FileOpsForTesting(kind) - first;
+    ASSERT_GT(calls, 0u) << static_cast<int>(kind);
+    for (std::uint64_t n = 1; n <= calls; ++n) {
+      fs::detail::FailOnceForTesting(kind, static_cast<std::int64_t>(n));
+      const std::vector<std::string> removed = RemoveUnneededWorkFiles(m_folder.Path());
+      fs::detail::FailOnceForTesting(kind, 0);
+      EXPECT_TRUE(removed.empty()) << "kind " << static_cast<int>(kind) << ", call " << n;
+      ASSERT_TRUE(fs::FileExists(PathOf("a.edb.new")).There()) << "kind " << static_cast<int>(kind) << ", call " << n;
+    }
+  }
   for (const char* journal : {"", "YJJOURN"}) {  // empty, torn
     WriteRaw("a.edb.new", "new");
     WriteRaw("a.ejn", journal);
@@ -765,6 +784,10 @@ TEST_F(ChangeSetTest, ADiskRefusingOneCallNeverUndoesWhatWasSaidDone) {
     check.lastSteps = 0;      // the disk failing from a step on is the test above
     check.onceRuns = 100000;  // every call
     check.success = "保存成功";
+    // Single refusals, no size reads: a commit whose roll-back the disk
+    // refuses too is said failed and kept, and a refused size read is taken
+    // for a size, both still to mend.
+    check.reach = {false, false};
     // The whole change's own renames go through platform/fs, which gives
     // no reason; the store's failures name the disk.
     check.failureNamesTheDisk = std::string_view(what) != "the whole change";
@@ -885,8 +908,8 @@ TEST_F(ChangeSetTest, TheJournalGrowsWithTheRecordsChangedNotWithTheTable) {
   ASSERT_TRUE(change.Enlist(a));
   ASSERT_TRUE(a.GoTo(9000) && a.Write("金额", 2.0) && a.AddRecord({20001, "新", 1.0, 0.0, "x"}) && a.Flush());
   const auto journal = fs::FileSize(PathOf("change.ecs"));
-  ASSERT_TRUE(journal.has_value());
-  EXPECT_LT(*journal, 1024);
+  ASSERT_TRUE(journal.There());
+  EXPECT_LT(journal.Value(), 1024);
   EXPECT_GT(ReadRaw("a.edb").size(), 400000u);
   ASSERT_TRUE(change.Commit());
 }

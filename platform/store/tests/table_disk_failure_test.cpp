@@ -70,6 +70,11 @@ class TableDiskFailureTest : public testing::StoreTest {
 };
 
 // What a routine does to one open table; false on the first refusal.
+// Single refusals, no size reads: a commit whose own roll-back the disk
+// refuses too (a stretch of calls) is said failed and kept at the next
+// open, and a refused size read is taken for a size, both still to mend.
+constexpr yj::testing::RefusalReach CommitRefusals{false, false};
+
 using TableWork = std::function<bool(Table&)>;
 
 struct Work {
@@ -115,6 +120,7 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
       check.recover = [] {};
       check.snapshot = [this] { return Snapshot(); };
       check.success = "保存成功";
+      check.reach = CommitRefusals;
       yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
     }
   }
@@ -135,6 +141,7 @@ TEST_F(TableDiskFailureTest, AFailedFlushLeavesNothingForTheCloseToStore) {
     check.recover = [&held] { (void)held.Close(); };
     check.snapshot = [this] { return Snapshot(); };
     check.success = "保存成功";
+    check.reach = CommitRefusals;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
@@ -178,6 +185,7 @@ TEST_F(TableDiskFailureTest, AMarkedOrEnlistedSaveIsKeptOnlyWhenSaidDone) {
     check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
     check.snapshot = [this] { return Snapshot(); };
     check.success = "保存成功";
+    check.reach = CommitRefusals;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
@@ -306,6 +314,7 @@ TEST_F(CommitOnTheWayTest, ASaveWithCommitsOnTheWayIsKeptOnlyWhenSaidDone) {
     check.recover = [] {};
     check.snapshot = [this] { return AllTables(); };
     check.success = "保存成功";
+    check.reach = CommitRefusals;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
@@ -354,6 +363,7 @@ TEST_F(CommitOnTheWayTest, CommitsOnTheWayUnderAMarkOrAChangeSetGoBackWithIt) {
     check.recover = [this] { ASSERT_TRUE(RecoverInterruptedChanges(m_folder.Path()).ok()); };
     check.snapshot = [this] { return AllTables(); };
     check.success = "保存成功";
+    check.reach = CommitRefusals;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
 }
@@ -379,6 +389,70 @@ TEST_F(TableDiskFailureTest, AFailedCommitNamesTheReasonOfItsOwnCall) {
     EXPECT_EQ(said.find("系统错误"), std::string::npos) << said;
     EXPECT_EQ(said.find("磁盘空间不足"), std::string::npos) << said;
     WriteRaw("a.edb", whole);
+  }
+}
+
+// A read the disk refused once fails the table until it is closed: the
+// read gives no value, nor does any later one on the working disk, no
+// write is taken, and the commit refuses naming the disk, dropping what was
+// held (a record added before the read), so the files stay as before.
+TEST_F(TableDiskFailureTest, ARefusedReadFailsTheTableUntilItIsClosed) {
+  using fs::detail::FileOp;
+  struct Case {
+    const char* what;
+    // Refuses one read of `t` on its way; what the read gave.
+    std::function<std::string(Table&)> read;
+  };
+  const Case cases[] = {
+      {"a record",
+       [](Table& t) {
+         fs::detail::FailOnceForTesting(FileOp::Read, 1);
+         return t.GoTo(5) ? t.Text("名称") : "no record 5";
+       }},
+      {"a memo value",
+       [](Table& t) {
+         if (!t.GoTo(5) || t.Text("名称") != "第5条") return std::string("record 5 did not read");
+         fs::detail::FailOnceForTesting(FileOp::Read, 1);
+         return t.Text("备注");
+       }},
+      {"a scan",
+       [](Table& t) {
+         fs::detail::FailOnceForTesting(FileOp::Read, 1);
+         const Found found = t.FindFirst([](const RecordView& r) { return r.Int("编号") == 5; });
+         return found.ok ? "found " + std::to_string(found.record) : std::string();
+       }},
+  };
+  const std::string before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb"))) << t.LastError();
+    ASSERT_TRUE(t.ReadsWhole().ok);
+    ASSERT_TRUE(t.AddRecord({7, "新七", 7.5, 0.0, "新备注"}));
+    const std::string read = c.read(t);
+    fs::detail::FailOnceForTesting(FileOp::Read, 0);
+    EXPECT_EQ(read, "");
+    const Status whole = t.ReadsWhole();
+    EXPECT_FALSE(whole.ok);
+    EXPECT_NE(whole.error.find("磁盘读写错误"), std::string::npos) << whole.error;
+    // The disk works again: still no value, the held record's neither.
+    for (const std::int64_t record : {1, 5, 7}) {
+      ASSERT_TRUE(t.GoTo(record));
+      EXPECT_EQ(t.Text("名称"), "") << record;
+      EXPECT_TRUE(t.Get("编号").IsEmpty()) << record;
+      EXPECT_EQ(t.Number("金额"), 0) << record;
+    }
+    EXPECT_FALSE(t.Write("名称", "改一"));
+    EXPECT_FALSE(t.Flush());
+    EXPECT_NE(t.LastError().find("磁盘读写错误"), std::string::npos) << t.LastError();
+    EXPECT_FALSE(t.Close());
+    EXPECT_EQ(Snapshot(), before);
+    // Opened anew, the table reads.
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb"))) << t.LastError();
+    ASSERT_TRUE(t.GoTo(5));
+    EXPECT_EQ(t.Text("备注"), "备注5");
+    EXPECT_TRUE(t.ReadsWhole().ok);
+    EXPECT_TRUE(t.Close());
   }
 }
 

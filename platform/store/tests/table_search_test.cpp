@@ -57,11 +57,15 @@ TEST_F(TableSearch, TellsAFailedReadFromNone) {
   EXPECT_FALSE(none.error.empty());
   EXPECT_FALSE(some.ok);
   EXPECT_EQ(some.record, 0);
+  // The table that met the refused read stays failed until it is closed.
+  EXPECT_FALSE(unread.FindFirst(Account("现金"), 2).ok);
+  ASSERT_TRUE(unread.Open(PathOf("pz.edb")));
   EXPECT_EQ(unread.FindFirst(Account("现金"), 2).record, 3);
 }
 
 // The totals and the index lookup over a table that fails to read: each
-// fails with a reason instead of answering 0 or none; read again, they agree.
+// fails with a reason instead of answering 0 or none; read again once the
+// table is opened anew, they agree.
 TEST_F(TableSearch, TotalsTellAFailedReadFromZero) {
   {
     Table t;
@@ -72,7 +76,6 @@ TEST_F(TableSearch, TotalsTellAFailedReadFromZero) {
   OpenOptions options;
   options.indexFiles = {"kmbh.enx"};
   Table t;
-  ASSERT_TRUE(t.Open(PathOf("pz.edb"), options)) << t.LastError();
   struct Case {
     const char* what;
     std::function<Status()> answer;
@@ -85,11 +88,13 @@ TEST_F(TableSearch, TotalsTellAFailedReadFromZero) {
       {"index", [&]() -> Status { return t.FindByIndex("kmbh", "银行存款"); }},
   };
   for (const Case& c : cases) {
+    ASSERT_TRUE(t.Open(PathOf("pz.edb"), options)) << t.LastError();
     FailReadsForTesting(PathOf("pz.edb"));
     const Status unread = c.answer();
     FailReadsForTesting("");
     EXPECT_FALSE(unread.ok) << c.what;
     EXPECT_FALSE(unread.error.empty()) << c.what;
+    ASSERT_TRUE(t.Open(PathOf("pz.edb"), options)) << t.LastError();
     EXPECT_TRUE(c.answer().ok) << c.what;
   }
   EXPECT_EQ(t.Count(Account("现金")).count, 2);

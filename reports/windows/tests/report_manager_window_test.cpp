@@ -186,7 +186,11 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
   EXPECT_EQ(print.titleFontSizePt, 20);
   const std::string colour = fs::JoinPath(out, "report-colour-print.pdf");
   EXPECT_TRUE(w.Form().FindGrid("会计报表")->PrintToPdf(colour).ok);
-  EXPECT_GT(fs::FileSize(colour).value_or(0), 1000);
+  {
+    const fs::Reading<std::int64_t> size = fs::FileSize(colour);
+    ASSERT_TRUE(size.There());
+    EXPECT_GT(size.Value(), 1000);
+  }
 
   script.Reply(win::DialogAccepted);
   w.PrintReport(2);
@@ -201,7 +205,11 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
     ASSERT_TRUE(w.Attachment()) << i;
     const std::string pdf = fs::JoinPath(out, "report-attachment-" + std::to_string(i + 1) + ".pdf");
     EXPECT_TRUE(report::ExportPdf(report::Generate(*w.Attachment()), pdf).ok);
-    EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
+    {
+      const fs::Reading<std::int64_t> size = fs::FileSize(pdf);
+      ASSERT_TRUE(size.There());
+      EXPECT_GT(size.Value(), 1000);
+    }
   }
   // A missing template names its file.
   fs::DeleteFile(fs::InProgramFolder("grf\\帐户目录.grf"));
@@ -655,7 +663,11 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   w.OkClicked();
   const std::string pdf = fs::JoinPath(OutputFolder(m_program.Path()), "report-design-print.pdf");
   EXPECT_TRUE(d.Form().FindGrid("会计设置表")->PrintToPdf(pdf).ok);
-  EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
+  {
+    const fs::Reading<std::int64_t> size = fs::FileSize(pdf);
+    ASSERT_TRUE(size.There());
+    EXPECT_GT(size.Value(), 1000);
+  }
   script.Reply(win::DialogAccepted);
   d.PrintPreviewClicked();
   EXPECT_EQ(script.Asked().size(), 5u);
@@ -665,7 +677,11 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   d.PrintToPrinterClicked(job);
   EXPECT_EQ(script.Asked().size(), 5u);  // no message: the job ran
   EXPECT_EQ(fs::ReadFile(job).value_or("").substr(0, 5), "%PDF-");
-  EXPECT_GT(fs::FileSize(job).value_or(0), 1000);
+  {
+    const fs::Reading<std::int64_t> size = fs::FileSize(job);
+    ASSERT_TRUE(size.There());
+    EXPECT_GT(size.Value(), 1000);
+  }
 }
 
 }  // namespace
