@@ -63,18 +63,8 @@ class RightsAtCommandTest : public ::testing::Test {
  protected:
   RightsAtCommandTest() {
     shell::MainWindowServices services = ProgramServices();
-    services.runLogin = [](const shell::LoginWindowRequest& request) -> std::optional<shell::LoginResult> {
-      const shell::PasswordEntry db = request.passwords.DatabasePassword();
-      const auto groups = shell::ReadOperatorGroups(request.operatorDbPath, db);
-      for (std::size_t g = 0; g < groups.size(); ++g) {
-        for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
-          if (groups[g].members[m] != shell::DefaultOperatorName()) continue;
-          shell::LoginResult login = shell::CheckLogin(groups, {int(g), int(m), 0, shell::DefaultOperatorPassword()},
-                                                       request.operatorDbPath, db);
-          if (login.outcome.ok) return login;
-        }
-      }
-      return std::nullopt;
+    services.runLogin = [](const shell::LoginWindowRequest& request) {
+      return LogInDefaultOperator(request.operatorDbPath, request.passwords.DatabasePassword());
     };
     services.needsFirstRun = {};
     services.startupBackupCheck = {};

@@ -484,6 +484,7 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
   std::string ClickSave(win::ModalScript& script, bool endsRights);
   bool SaveEndsTheSessionsRights() const;
   bool SessionMayAdminister() const;
+  std::string SetAllRights(yj::testing::SequencePicker& pick, win::ModalScript& script);
   std::string EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick, win::ModalScript& script);
 
   std::vector<PermissionRow> m_rows;
@@ -786,6 +787,23 @@ std::string PermissionsWindowSequenceTest::MemberStep(int action, yj::testing::S
   return what;
 }
 
+// 选择全部权限 / 关闭全部权限 (nothing on a category; refused without 管理员权).
+std::string PermissionsWindowSequenceTest::SetAllRights(yj::testing::SequencePicker& pick, win::ModalScript& script) {
+  const bool all = pick.Pick(2) == 0;
+  std::string what = all ? "选择全部权限" : "关闭全部权限";
+  const bool may = SessionMayAdminister();
+  if (!may) script.Reply(Answer(uikit::MsgBoxOk));  // 你没有操作权限
+  ClickAt(m_window->Handle(), m_window->ButtonCentre(what));
+  if (!may) {
+    EXPECT_TRUE(!script.Asked().empty() && script.Asked().back().question.text == NoRightText)
+        << yj::testing::ShowGbk(what);
+    return what + " refused: no right";
+  }
+  for (std::size_t i = 0; i < m_rows.size() && !m_shown.path.empty(); ++i)
+    if (!m_rows[i].category) m_shown.granted[i] = all;
+  return what;
+}
+
 std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pick) {
   // Names of this and the other groups' members, so that a name may stand twice.
   const std::vector<std::string> names = {"Li", "Zhang", "Qian", "Sun", "yyy", "Wu"};
@@ -874,21 +892,7 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
           m_shown.granted[std::size_t(row)] = !m_shown.granted[std::size_t(row)];
         break;
       }
-      case 8: {  // 选择全部权限 / 关闭全部权限 (nothing on a category)
-        const bool all = pick.Pick(2) == 0;
-        what = all ? "选择全部权限" : "关闭全部权限";
-        const bool may = SessionMayAdminister();
-        if (!may) script.Reply(Answer(uikit::MsgBoxOk));  // 你没有操作权限
-        ClickAt(w.Handle(), w.ButtonCentre(what));
-        if (!may) {
-          EXPECT_TRUE(!script.Asked().empty() && script.Asked().back().question.text == NoRightText)
-              << yj::testing::ShowGbk(what);
-          what += " refused: no right";
-        }
-        for (std::size_t i = 0; i < m_rows.size() && !category && may; ++i)
-          if (!m_rows[i].category) m_shown.granted[i] = all;
-        break;
-      }
+      case 8: what = SetAllRights(pick, script); break;
       case 9:  // 保存
         what = "保存";
         saving = true;
