@@ -31,11 +31,8 @@ struct RenderedChart {
   std::unique_ptr<accounts::ChartOfAccountsWindow> window;
 
   RenderedChart() {
-    shell::LoginContext login;
-    login.passwords = folder.Passwords();
-    login.unitFolder = SampleUnitFolder();
+    shell::LoginContext login = DefaultOperatorLogin(folder.Passwords());
     login.organizationName = "砚霁示例单位";
-    ReloadAccountTable(login);
     context = shell::LoadAccountingContext(login);
   }
   ~RenderedChart() { window.reset(); }

@@ -33,11 +33,8 @@ struct RenderedBalances {
   std::string month = "12";
 
   RenderedBalances() {
-    shell::LoginContext login;
-    login.passwords = folder.Passwords();
-    login.unitFolder = SampleUnitFolder();
+    shell::LoginContext login = DefaultOperatorLogin(folder.Passwords());  // the year-end carry is granted
     login.organizationName = "砚霁示例单位";
-    login.permissions = shell::DefaultGroupPermissions();  // the default operator's: the year-end carry is granted
     context = shell::LoadAccountingContext(login);
     // The period of the sample's opening rows (first-run setup moves them).
     shell::BookTable opened =

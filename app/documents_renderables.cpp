@@ -41,6 +41,7 @@ struct DocumentsRenderFolder {
     l.context.books.operatorName = "管理员";
     l.personnelFolder = shell::ProgramFolderPath(shell::PersonnelFolderName);
     l.context.books.organizationName = "砚霁商贸有限公司";
+    l.session = shell::SessionOperatorOf(DefaultOperatorLogin(passwords));
     return l;
   }
 };

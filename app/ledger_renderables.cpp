@@ -34,14 +34,8 @@ namespace yj::app {
 namespace {
 
 ledgers::LedgerContext SampleContext(const RenderFolder& folder) {
-  shell::LoginContext login;
-  login.passwords = folder.Passwords();
-  login.unitCode = maintenance::SampleUnitCode;
-  login.unitFolder = SampleUnitFolder();
+  shell::LoginContext login = DefaultOperatorLogin(folder.Passwords());
   login.organizationName = "砚霁示范公司";
-  login.operatorName = "yyy";
-  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), folder.Passwords().DatabasePassword(),
-                                                  login.accountTableLeftOut);
   ledgers::RegisterLedgerTemplates();
   return ledgers::LedgerContextFromLogin(login);
 }

@@ -24,10 +24,9 @@ namespace yj::app {
 namespace {
 
 maintenance::MaintenanceContext SampleContext(const RenderFolder& folder) {
-  maintenance::MaintenanceContext context;
-  context.passwords = folder.Passwords();
+  maintenance::MaintenanceContext context =
+      maintenance::MakeMaintenanceContext(DefaultOperatorLogin(folder.Passwords()), {});
   context.mainCaption = std::string(shell::ProgramTitle) + std::string(shell::ProgramVersion);
-  context.unitCode = maintenance::SampleUnitCode;
   return context;
 }
 

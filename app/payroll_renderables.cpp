@@ -38,9 +38,7 @@ struct Rendered {
   std::unique_ptr<payroll::PayrollWindow> payroll;
   std::unique_ptr<Window> window;
   Rendered() {
-    login.passwords = folder.Passwords();
-    login.unitCode = maintenance::SampleUnitCode;
-    login.operatorName = "系统管理员";
+    login = DefaultOperatorLogin(folder.Passwords());
     login.organizationName = "砚霁示范公司";
     payroll = std::make_unique<payroll::PayrollWindow>(payroll::MakePayrollContext(login));
     payroll->Form().Show();

@@ -54,10 +54,8 @@ struct Rendered {
   std::unique_ptr<personnel::RosterWindow> roster;
   std::unique_ptr<Window> window;
   Rendered() {
-    login.passwords = folder.Passwords();
-    login.unitCode = maintenance::SampleUnitCode;
+    login = DefaultOperatorLogin(folder.Passwords());
     login.organizationName = "砚霁示范公司";
-    login.personnelFolder = shell::ProgramFolderPath(shell::PersonnelFolderName);
     roster = std::make_unique<personnel::RosterWindow>(personnel::MakePersonnelContext(login));
   }
   ~Rendered() {

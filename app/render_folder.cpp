@@ -1,15 +1,18 @@
 // The program folder of a rendering. See render_folder.h.
 #include "app/render_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
 #include "maintenance/first_run.h"
-#include "samplebooks/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
+#include "shell/session/default_operator.h"
+#include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/outcome.h"
 
@@ -62,6 +65,34 @@ void RenderFolder::LayOut(RenderSeeding seeding) {
     done = maintenance::RunFirstTimeSetup(m_passwords.DatabasePassword(), random);
   }
   if (!done) ReportLayOutFailure(done.message);
+}
+
+std::optional<shell::LoginResult> LogInDefaultOperator(std::string_view operatorDbPath,
+                                                       const shell::PasswordEntry& databasePassword) {
+  const auto groups = shell::ReadOperatorGroups(operatorDbPath, databasePassword);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
+      if (groups[g].members[m] != shell::DefaultOperatorName()) continue;
+      const std::vector<shell::UnitRef> units =
+          shell::ParseMemberUnits(m < groups[g].unitEntries.size() ? groups[g].unitEntries[m] : "");
+      const auto sample = std::find_if(units.begin(), units.end(), [](const shell::UnitRef& unit) {
+        return shell::MemberUnitCodeText(unit) == maintenance::SampleUnitCode;
+      });
+      const int unit = sample == units.end() ? 0 : int(sample - units.begin());
+      const shell::LoginRequest request{int(g), int(m), unit, shell::DefaultOperatorPassword()};
+      shell::LoginResult result = shell::CheckLogin(groups, request, operatorDbPath, databasePassword);
+      if (result.outcome.ok) return result;
+    }
+  }
+  return std::nullopt;
+}
+
+shell::LoginContext DefaultOperatorLogin(const shell::PasswordMaterial& passwords) {
+  shell::LoginContext context;
+  context.passwords = passwords;
+  if (const auto login = LogInDefaultOperator(shell::OperatorDbPath(), passwords.DatabasePassword()))
+    shell::ApplyLogin(context, *login);
+  return context;
 }
 
 std::string SampleUnitFolder() { return shell::UnitBooksFolder(maintenance::SampleUnitCode); }

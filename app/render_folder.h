@@ -11,9 +11,13 @@
 // the window draws on what there is.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "shell/session/login.h"
+#include "shell/session/login_context.h"
 #include "shell/session/password_material.h"
 
 namespace yj::app {
@@ -45,6 +49,19 @@ class RenderFolder {
   std::string m_tempFolder;
   std::string m_previousFolder;
 };
+
+// The default operator's login (shell::DefaultOperatorName, with his
+// default password) to the sample unit, or to the first of his units when
+// he lacks it, checked as the login window checks it (CheckLogin); none when
+// the operator table at `operatorDbPath` lets him in nowhere.
+std::optional<shell::LoginResult> LogInDefaultOperator(std::string_view operatorDbPath,
+                                                       const shell::PasswordEntry& databasePassword);
+// The context that login to the program folder's operator table leaves
+// (ApplyLogin), with `passwords`: the windows of a rendering ask at each
+// command whether the table still grants their right, as they do when the
+// program runs. Without a login the context names no operator: it is
+// granted nothing.
+shell::LoginContext DefaultOperatorLogin(const shell::PasswordMaterial& passwords);
 
 // The books folder hsk\1001 of the sample unit in the program folder.
 std::string SampleUnitFolder();

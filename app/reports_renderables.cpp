@@ -112,14 +112,8 @@ struct RenderedReports {
 void RegisterReportWindowRenderables() {
   win::RegisterRenderable("report-manager", "报表管理窗口（示范报表按凭证计算）", [] {
     auto r = std::make_shared<RenderedReports>();
-    shell::LoginContext login;
-    login.passwords = r->folder->Passwords();
-    login.unitCode = maintenance::SampleUnitCode;
-    login.unitFolder = SampleUnitFolder();
+    shell::LoginContext login = DefaultOperatorLogin(r->folder->Passwords());
     login.organizationName = "砚霁示范公司";
-    login.operatorName = "yyy";
-    login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword(),
-                                                    login.accountTableLeftOut);
     r->context = shell::LoadAccountingContext(login);
     fs::CreateFolder(fs::InProgramFolder("grf"));
     // A design that cannot be written fails the render instead of showing none.

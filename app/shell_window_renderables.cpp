@@ -45,23 +45,6 @@ struct RenderedLogin {
   ~RenderedLogin() { window.reset(); }
 };
 
-// The context of the default operator logged in to the first unit.
-shell::LoginContext DefaultContext(const RenderFolder& folder) {
-  shell::LoginContext context;
-  context.passwords = folder.Passwords();
-  context.operatorDbPath = shell::OperatorDbPath();
-  const auto groups = shell::ReadOperatorGroups(context.operatorDbPath, folder.Passwords().DatabasePassword());
-  if (!groups.empty()) {
-    context.groupName = groups.front().groupPath;
-    if (!groups.front().members.empty()) context.operatorName = groups.front().members.front();
-    // The group's rights, as the login loads them.
-    context.permissions =
-        shell::LoadGroupPermissions(context.operatorDbPath, folder.Passwords().DatabasePassword(), context.groupName);
-  }
-  context.unitCode = maintenance::SampleUnitCode;
-  return context;
-}
-
 // The wait popup with its marker raised; gone again with the rendering.
 struct RenderedWaitPopup {
   shell::WaitMarker marker;
@@ -75,7 +58,7 @@ struct RenderedWaitPopup {
 template <class Window>
 struct RenderedWindow {
   RenderFolder folder{OperatorsAndUnits()};
-  shell::LoginContext context = DefaultContext(folder);
+  shell::LoginContext context = DefaultOperatorLogin(folder.Passwords());
   // The permissions window whose buttons open the window, for those it opens.
   std::unique_ptr<shell::PermissionsWindow> permissions;
   std::unique_ptr<Window> window;

@@ -46,22 +46,6 @@ std::optional<shell::LoginResult> RunLoginWindow(const shell::LoginWindowRequest
   return values.result;
 }
 
-// The default operator's login to the first unit, checked like the login
-// window checks it; used to show the main window in the render catalogue.
-std::optional<shell::LoginResult> DefaultOperatorLogin(const shell::LoginWindowRequest& request) {
-  const shell::PasswordEntry database = request.passwords.DatabasePassword();
-  const auto groups = shell::ReadOperatorGroups(request.operatorDbPath, database);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
-      if (groups[g].members[m] != shell::DefaultOperatorName()) continue;
-      shell::LoginRequest login{int(g), int(m), 0, shell::DefaultOperatorPassword()};
-      shell::LoginResult result = shell::CheckLogin(groups, login, request.operatorDbPath, database);
-      if (result.outcome.ok) return result;
-    }
-  }
-  return std::nullopt;
-}
-
 // The main window runs first-run setup itself, as it does at a real start.
 struct RenderedMain {
   RenderFolder folder{std::vector<std::string>{fs::InProgramFolder("skin\\bk\\2.jpg"), shell::OperatorDbPath()},
@@ -105,7 +89,9 @@ void RegisterMainWindowRenderable() {
   win::RegisterRenderable("main", "主窗口（默认操作员登录后的控制台）", [] {
     auto rendered = std::make_shared<RenderedMain>();
     shell::MainWindowServices services = ProgramServices();
-    services.runLogin = DefaultOperatorLogin;
+    services.runLogin = [](const shell::LoginWindowRequest& request) {
+      return LogInDefaultOperator(request.operatorDbPath, request.passwords.DatabasePassword());
+    };
     services.startupBackupCheck = {};
     services.quitOnDestroy = false;
     services.instanceName += "-render";  // a running program does not stop a render

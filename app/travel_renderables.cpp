@@ -37,7 +37,10 @@ struct TravelRenderFolder {
 
   TravelRenderFolder() { travel::RegisterTravelReportTemplate(); }
   ~TravelRenderFolder() { fs::DeleteFolder(claimsFolder); }
-  travel::TravelContext Context() const { return {{claimsFolder, folder.Passwords().DatabasePassword(), "", ""}}; }
+  travel::TravelContext Context() const {
+    return {{claimsFolder, folder.Passwords().DatabasePassword(), "", ""},
+            shell::SessionOperatorOf(DefaultOperatorLogin(folder.Passwords()))};
+  }
 };
 
 struct RenderedTravel {

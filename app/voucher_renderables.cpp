@@ -26,20 +26,11 @@ namespace yj::app {
 namespace {
 
 // The voucher windows on the sample unit's books (the program folder's own
-// when it has them), logged in as the first member of the first group.
+// when it has them), logged in as the default operator.
 shell::AccountingContext SampleContext(const RenderFolder& folder) {
-  const shell::PasswordMaterial& passwords = folder.Passwords();
   vouchers::InstallVouchers();
-  shell::LoginContext login;
-  login.passwords = passwords;
-  login.operatorDbPath = shell::OperatorDbPath();
-  const auto groups = shell::ReadOperatorGroups(login.operatorDbPath, passwords.DatabasePassword());
-  if (!groups.empty() && !groups.front().members.empty()) login.operatorName = groups.front().members.front();
-  login.unitCode = maintenance::SampleUnitCode;
-  login.unitFolder = SampleUnitFolder();
+  shell::LoginContext login = DefaultOperatorLogin(folder.Passwords());
   login.organizationName = "砚霁示例公司";
-  login.accountTable =
-      shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword(), login.accountTableLeftOut);
   return shell::LoadAccountingContext(login);
 }
 

@@ -7,11 +7,11 @@
 namespace yj::ledgers {
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login) {
-  return {shell::UnitBooksFromLogin(login), login.accountTable, login.permissions};
+  return {shell::UnitBooksFromLogin(login), login.accountTable, login.permissions, shell::SessionOperatorOf(login)};
 }
 
 LedgerContext LedgerContextFromAccounting(const shell::AccountingContext& accounting) {
-  return {accounting.books, accounting.accountTable, accounting.permissions};
+  return {accounting.books, accounting.accountTable, accounting.permissions, accounting.session};
 }
 
 std::string TodayYearText() { return text::IntToText(text::DateFromSerial(text::Today()).year); }

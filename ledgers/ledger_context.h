@@ -7,9 +7,10 @@
 #include <string>
 
 #include "shell/books/accounting_context.h"
+#include "shell/books/unit_books.h"
 #include "shell/session/login_context.h"
 #include "shell/session/password_material.h"
-#include "shell/books/unit_books.h"
+#include "shell/session/session_rights.h"
 
 namespace yj::ledgers {
 
@@ -17,6 +18,7 @@ struct LedgerContext {
   shell::UnitBooks books;            // the unit folder, password, organisation, operator
   shell::AccountTable accountTable;  // 总账科目, 方向, 快捷方式 in table order
   shell::PermissionLists permissions;  // the operator's, for the routines a ledger window opens
+  shell::LoggedInOperator session;     // the operator logged in, whose right a routine it opens asks again
 };
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login);

@@ -29,6 +29,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_table_write.h"
 #include "shell/session/permissions.h"
+#include "shell/session/session_rights.h"
 #include "shell/session/table_saves.h"
 
 namespace yj::maintenance {
@@ -309,8 +310,9 @@ Result<LiveOperators> LookAtLiveOperators(const RestoreRequest& request) {
 }
 
 // Whether the operator logged in may put an archive's operator table in
-// place: only one whose group grants 管理员权 in the live pswd.edb as it is
-// now (the one who could grant every right in 单位权限), so no one gains by
+// place: only one whom the live pswd.edb as it is now still lists in a group
+// granting 管理员权, with the unit logged in (shell::ReadSessionRights: the
+// one who could grant every right in 单位权限), so no one gains by
 // an archive a right he could not grant; anyone in a folder that has no
 // operator table yet (no rights there to gain on). When the live table no
 // longer reads, the rights he logged in with decide (the login read them
@@ -320,7 +322,8 @@ Result<bool> MayReplaceOperators(const RestoreRequest& request, LiveOperators li
   if (live == LiveOperators::None) return Result<bool>::Ok(true);
   if (live == LiveOperators::Damaged) return Result<bool>::Ok(request.administratorAtLogin);
   const Result<shell::PermissionLists> rights =
-      shell::ReadGroupPermissions(shell::OperatorDbPath(), request.databasePassword, request.operatorGroup);
+      shell::ReadSessionRights({shell::OperatorDbPath(), request.databasePassword, request.operatorGroup,
+                                request.operatorName, request.unitCode});
   if (!rights) return Result<bool>::Failed(rights.error());
   return Result<bool>::Ok(shell::CheckPermission(*rights, shell::Permission::Administrator));
 }

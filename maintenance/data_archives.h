@@ -120,14 +120,18 @@ struct RestoreRequest {
   // place (with its name); false makes that move fail.
   std::function<bool(std::string_view relativePath)> beforeMove;
   // The group (分组) of the operator who restores or imports: the archive's
-  // operator table replaces the live one only when this group grants
-  // 管理员权 in the live pswd.edb (or there is none yet).
+  // operator table replaces the live one only when the live pswd.edb as it
+  // stands at the restore still lists him (operatorName, with the unit
+  // logged in, unitCode) in this group and it grants 管理员权 (or there is
+  // no table yet): shell::ReadSessionRights.
   std::string operatorGroup;
   // Whether the rights he logged in with grant 管理员权: what decides in
   // place of the live pswd.edb when that no longer reads (damaged since the
   // login), so an administrator can put a good archive's operator table
   // over a damaged one and nobody else can.
   bool administratorAtLogin = false;
+  std::string operatorName;  // the operator who restores or imports
+  std::string unitCode;      // the unit he logged in to
 };
 
 // The restore as above. Closes every open table first.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/books/unit_books.h"
+#include "shell/session/session_rights.h"
 
 namespace yj::payroll {
 
@@ -20,6 +21,9 @@ struct PayrollContext {
   std::string unitCode;           // the logged-in unit, named where the wage
   std::string unitName;           //   voucher goes (the save's question)
   bool commissionEnabled = true;  // offers 计算提成 in the auto-fill window
+  // The operator logged in: every command of the window asks whether the
+  // operator table still grants him 工资管理 in the unit (shell::MayRunNow).
+  shell::LoggedInOperator session;
 
   std::string WageSetPath() const;    // gzzt.edb
   std::string WageTablePath() const;  // gzjl.edb

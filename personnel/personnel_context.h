@@ -14,6 +14,7 @@
 #include "platform/text/hook_list.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/session/password_material.h"
+#include "shell/session/session_rights.h"
 
 namespace yj::personnel {
 
@@ -25,6 +26,10 @@ struct PersonnelContext {
   std::string organizationName;    // PersonnelOrganizationName
   shell::PasswordEntry databasePassword;
   shell::PasswordEntry settingsPassword;
+  // The operator logged in: the commands of the roster and its card ask
+  // whether the operator table still grants him 人事档案 in the unit
+  // (shell::MayRunNow).
+  shell::LoggedInOperator session;
 
   std::string personnelIniPath;    // PersonnelIniPath: PersonnelFolder\vedi.ini
   RosterColumnTable columnTable;   // RosterColumnTable

@@ -10,7 +10,9 @@ namespace yj::travel {
 
 std::string TravelContext::ClaimTablePath() const { return books.TablePath(shell::ClaimTableName); }
 
-TravelContext TravelContextFrom(const shell::LoginContext& login) { return {shell::UnitBooksFromLogin(login)}; }
+TravelContext TravelContextFrom(const shell::LoginContext& login) {
+  return {shell::UnitBooksFromLogin(login), shell::SessionOperatorOf(login)};
+}
 
 std::string ClaimQueryTablePath() { return shell::ScratchTablePath("clcx.edb"); }
 

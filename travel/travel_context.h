@@ -5,13 +5,17 @@
 
 #include <string>
 
-#include "shell/session/login_context.h"
 #include "shell/books/unit_books.h"
+#include "shell/session/login_context.h"
+#include "shell/session/session_rights.h"
 
 namespace yj::travel {
 
 struct TravelContext {
   shell::UnitBooks books;
+  // The operator logged in: 保存, 查询 and 打印 ask whether the operator
+  // table still grants him 差旅专管 in the unit (shell::MayRunNow).
+  shell::LoggedInOperator session;
 
   // The unit's clbx.edb.
   std::string ClaimTablePath() const;

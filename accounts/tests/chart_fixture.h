@@ -18,6 +18,7 @@
 #include "shell/books/table_access.h"
 #include "shell/session/guarded_routines.h"
 #include "shell/session/login_context.h"
+#include "testing/granted_session.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 
@@ -31,6 +32,7 @@ class ChartTest : public ::testing::Test {
     books.databasePassword = m_material.DatabasePassword();
     books.organizationName = "样本单位";
     m_context = shell::AccountingContextOver(books, {});
+    m_context.session = yj::testing::GrantedSession(m_material.DatabasePassword());
     EXPECT_TRUE(
         maintenance::WriteSampleBooks(m_context.books.folder, shell::DecipherPassword(m_context.books.databasePassword))
             .ok);
@@ -43,6 +45,7 @@ class ChartTest : public ::testing::Test {
     login.passwords = m_material;
     login.unitFolder = m_context.books.folder;
     login.permissions = shell::DefaultGroupPermissions();
+    yj::testing::GrantLogin(login);
     return login;
   }
 

@@ -14,6 +14,7 @@
 #include "shell/session/password_material.h"
 #include "shell/windows/account_settings_import_window.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
 #include "uikit/shown_record.h"
@@ -443,6 +444,7 @@ void ChartOfAccountsWindow::GridDoubleClicked() {
 }
 
 void ChartOfAccountsWindow::EditClicked() {
+  if (!MayRun()) return;
   if (!Editor()) OpenEditor(false);
 }
 
@@ -505,7 +507,12 @@ std::string ChartOfAccountsWindow::SelectedDirection() {
   return m_context.accountSideText;
 }
 
+bool ChartOfAccountsWindow::MayRun() {
+  return shell::MayRunNow(m_context.session, shell::Permission::ChartOfAccounts, Handle());
+}
+
 void ChartOfAccountsWindow::SaveDetailClicked() {
+  if (!MayRun()) return;
   if (!AccountShownOrSay()) return;
   const int row = m_shownRow;
   const std::string account = ShownAccount();
@@ -522,6 +529,7 @@ void ChartOfAccountsWindow::SaveDetailClicked() {
 // 修改 and 删除 act on the detail whose name 编辑框8 was filled with, never
 // on one 三栏框 merely highlights.
 void ChartOfAccountsWindow::RenameDetailClicked() {
+  if (!MayRun()) return;
   if (!AccountShownOrSay() || !DetailShownOrSay()) return;
   const int item = m_shownDetail;
   const std::string account = ShownAccount();
@@ -538,6 +546,7 @@ void ChartOfAccountsWindow::RenameDetailClicked() {
 }
 
 void ChartOfAccountsWindow::DeleteDetailClicked() {
+  if (!MayRun()) return;
   if (!AccountShownOrSay() || !DetailShownOrSay()) return;
   const int item = m_shownDetail;
   const int row = m_shownRow;
@@ -570,6 +579,7 @@ void ChartOfAccountsWindow::AddColumnClicked() {
 }
 
 void ChartOfAccountsWindow::SaveStructureClicked() {
+  if (!MayRun()) return;
   if (!AccountShownOrSay()) return;
   const int row = m_shownRow;
   const std::string account = ShownAccount();
@@ -610,6 +620,7 @@ void ChartOfAccountsWindow::RemoveColumnClicked() {
 }
 
 void ChartOfAccountsWindow::ImportClicked() {
+  if (!MayRun()) return;
   shell::OpenAccountSettingsImportWindow(Handle(), m_context.books);
   // The chart may have been replaced.
   LoadFirstLevelAccounts();

@@ -116,6 +116,9 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
  private:
   struct Controls;
   void Build();
+  // Whether the operator still holds 科目设置 (said when not): asked first
+  // by every command that writes the chart.
+  bool MayRun();
   void PlaceFormControls();
   void CreateDrawnControls();
   void SetUpGrid();

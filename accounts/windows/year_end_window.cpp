@@ -101,7 +101,7 @@ void YearEndCarryForwardWindow::ShowHelp() {
 }
 
 void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context, win::Hwnd opener) {
-  if (!shell::MayOpen(context.permissions, shell::GuardedRoutine::YearEndCarry, opener)) return;
+  if (!shell::MayRunNow(context.session, shell::GuardedRoutine::YearEndCarry, opener)) return;
   YearEndCarryForwardWindow window(context);
   window.Form().ShowModal();
 }

@@ -27,7 +27,9 @@
 #include "platform/fs/kill_point.h"
 #include "platform/ini/ini.h"
 #include "platform/store/change_set.h"
+#include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/delimited_text.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -72,6 +74,24 @@ LoginResult ClerkLogin() {
   result.unitCode = "1002";
   result.permissions = PermissionListsFromTexts("会计凭证|会计帐薄|数据修复", "1|0|1");
   return result;
+}
+
+// The rights of the operator logged in: his group's record in pswd.edb
+// holds them (the launchers read them there, when they run) and so does
+// the session.
+void SetRights(MainWindow& window, const PermissionLists& lists) {
+  window.Context().permissions = lists;
+  std::vector<std::string> flags;
+  for (const bool granted : lists.flags) flags.push_back(granted ? "1" : "0");
+  store::Table table;
+  ASSERT_TRUE(table.Open(OperatorDbPath(), DecipherPassword(window.Context().passwords.DatabasePassword())));
+  const std::string group = window.Context().groupName;
+  ASSERT_TRUE(table.ReplaceWhere([&](const store::RecordView& r) { return r.Text("分组") == group; },
+                                 [&](const store::RecordView&, store::RecordEdit& edit) {
+                                   edit.Set("名称", text::JoinTextArray(lists.names, "|"));
+                                   edit.Set("权限", text::JoinTextArray(flags, "|"));
+                                 }));
+  ASSERT_TRUE(table.Close());
 }
 
 std::vector<std::string> AskedTexts(const win::ModalScript& script) {
@@ -430,7 +450,7 @@ TEST_F(MainWindowTest, CloseAsksAndRunsTheShutdownBackupWhenSwitchedOn) {
 
 TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
   auto window = Started();
-  window->Context().permissions = PermissionListsFromTexts("会计帐薄|会计凭证|数据修复|科目设置", "0|1|1|0");
+  SetRights(*window, PermissionListsFromTexts("会计帐薄|会计凭证|数据修复|科目设置", "0|1|1|0"));
   struct Case {
     const char* name;
     std::function<void(MainWindow&)> run;
@@ -533,7 +553,7 @@ TEST_F(MainWindowTest, EveryRouteTestsThePermissionOfItsRoutine) {
     for (std::size_t i = 0; i < limited.names.size(); ++i) {
       if (limited.names[i] == needed) limited.flags[i] = false;
     }
-    window->Context().permissions = limited;
+    SetRights(*window, limited);
     reached.clear();
     {
       win::ModalScript script;
@@ -544,7 +564,7 @@ TEST_F(MainWindowTest, EveryRouteTestsThePermissionOfItsRoutine) {
       EXPECT_EQ(script.Asked()[0].question.owner, window->Hwnd());
       EXPECT_TRUE(reached.empty());
     }
-    window->Context().permissions = DefaultGroupPermissions();
+    SetRights(*window, DefaultGroupPermissions());
     {
       win::ModalScript script;
       script.Reply(0);  // 会计设置's menu: nothing chosen
@@ -570,7 +590,7 @@ TEST_F(MainWindowTest, EveryRouteTestsThePermissionOfItsRoutine) {
 
 TEST_F(MainWindowTest, ClicksReachTheirButtonsAndMenus) {
   auto window = Started();
-  window->Context().permissions = PermissionListsFromTexts("会计帐薄|科目设置", "0|1");
+  SetRights(*window, PermissionListsFromTexts("会计帐薄|科目设置", "0|1"));
   Dashboard& controls = window->Controls();
   {
     // A function button by its control id.
@@ -606,7 +626,7 @@ TEST_F(MainWindowTest, ClicksReachTheirButtonsAndMenus) {
 
 TEST_F(MainWindowTest, EveryButtonAndMenuItemOpensItsAccountingWindowByName) {
   auto window = Started();
-  window->Context().permissions = PermissionListsFromTexts("会计凭证|会计帐薄|会计报表|凭证汇总|科目设置", "1|1|1|1|1");
+  SetRights(*window, PermissionListsFromTexts("会计凭证|会计帐薄|会计报表|凭证汇总|科目设置", "1|1|1|1|1"));
   std::vector<AccountingWindow> opened;
   for (AccountingWindow named : AccountingWindows) {
     SetAccountingWindowOpener(named, [&opened, named](AccountingContext&, win::Hwnd) { opened.push_back(named); });
@@ -650,7 +670,7 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemOpensItsAccountingWindowByName) {
 
 TEST_F(MainWindowTest, LaunchersHandTheModuleACopyOfTheContext) {
   auto window = Started();
-  window->Context().permissions = PermissionListsFromTexts("会计帐薄|差旅专管|管理员权", "1|1|1");
+  SetRights(*window, PermissionListsFromTexts("会计帐薄|差旅专管|管理员权", "1|1|1"));
   std::vector<std::string> opened;
   SetAccountingWindowOpener(AccountingWindow::ThreeColumnLedger, [&](AccountingContext& context, win::Hwnd owner) {
     EXPECT_EQ(owner, window->Hwnd());

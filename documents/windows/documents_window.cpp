@@ -25,6 +25,7 @@
 #include "shell/books/sibling_tables.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/single_window.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_window.h"
@@ -783,6 +784,7 @@ void DocumentsWindow::Choose(const std::string& name, int index) {
 bool DocumentsWindow::ManualNumbering() const { return m_controls->manual->Checked(); }
 
 void DocumentsWindow::IssueClicked() {
+  if (!MayRun()) return;
   Controls& c = *m_controls;
   DocumentEntry e = Entry();
   if (const std::string refused = AmountRefusal(e, c.amountLabel->Text(), c.expenseLabel->Text()); !refused.empty())
@@ -847,6 +849,7 @@ void DocumentsWindow::RefreshSlip() {
 // the books will never hold; once the document is stored, typed work is
 // not printed: the stored document is, after the question that names it.
 void DocumentsWindow::PrintClicked() {
+  if (!MayRun()) return;
   if (const std::string changed = ChangedSinceIssueRefusal(m_controls->issued, Entry(), "打印"); !changed.empty())
     return Tell(Handle(), shell::Outcome::Failure(changed, QuestionIcon));
   if (m_savedEntry && HasUnsavedEdits() && !uikit::MayPrintShownRecord(Handle())) return;
@@ -859,6 +862,7 @@ win::Hwnd DocumentsWindow::PreviewWindow() {
 }
 
 void DocumentsWindow::SaveClicked() {
+  if (!MayRun()) return;
   Controls& c = *m_controls;
   if (!c.save->Enabled()) return;
   const DocumentEntry entry = Entry();
@@ -904,6 +908,8 @@ void CloseDocumentsWindow() { OpenWindow().Close(); }
 
 namespace yj::documents {
 
+bool DocumentsWindow::MayRun() { return shell::MayRunNow(m_launch.session, shell::Permission::Vouchers, Handle()); }
+
 DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login) {
   DocumentsLaunch l;
   l.context.documentsFolder = fs::InProgramFolder(DocumentsFolderName);
@@ -914,6 +920,7 @@ DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login) {
   l.context.settingsPassword = login.passwords.SettingsPassword();
   l.context.makeVouchers = 1;
   l.personnelFolder = login.personnelFolder.empty() ? fs::InProgramFolder("rsk") : login.personnelFolder;
+  l.session = shell::SessionOperatorOf(login);
   return l;
 }
 

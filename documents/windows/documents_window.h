@@ -22,6 +22,7 @@
 #include "documents/document_lists.h"
 #include "platform/win/win_types.h"
 #include "shell/session/operator_renames.h"
+#include "shell/session/session_rights.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 #include "uikit/shown_record.h"
@@ -37,6 +38,10 @@ inline constexpr std::string_view DocumentsWindowCaption = "财务单据";
 struct DocumentsLaunch {
   DocumentsContext context;     // context.books.organizationName: 收款单位 on the printed forms
   std::string personnelFolder;  // rsk: the roster hmc.edb
+  // The operator logged in: 开具, 保存 and 打印 (a document writes its
+  // voucher) ask whether the operator table still grants him 会计凭证 in
+  // the unit (shell::MayRunNow).
+  shell::LoggedInOperator session;
 };
 
 void OpenDocumentsWindow(const DocumentsLaunch& launch);
@@ -91,6 +96,8 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
  private:
   // The constructor's parts, after the controls stand: the first data, the
   // events, the live form and the warnings of missing tables.
+  // Whether the operator still holds 会计凭证 (said when not).
+  bool MayRun();
   void ShowFirstData();
   void WireEvents();
   void WirePartnerSearch();
@@ -128,6 +135,7 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   shell::FollowOperatorRenames m_operatorFollower;
   // The unit printed on the slips follows a rename in 设置核算单位.
   shell::FollowUnitRenames m_unitFollower{m_launch.context.books.organizationName};
+  shell::FollowOperatorRenames m_sessionFollower{m_launch.session.operatorName};
 };
 
 }  // namespace yj::documents

@@ -590,6 +590,7 @@ void AccountSummaryWindow::YearEndClicked() {
   // The carry-forward works on the accounting context of the same unit.
   shell::AccountingContext accounting = shell::AccountingContextOver(m_context.books, m_context.accountTable);
   accounting.permissions = m_context.permissions;
+  accounting.session = m_context.session;
   accounts::OpenYearEndCarryForwardWindow(accounting, Handle());
 }
 

@@ -79,7 +79,17 @@ class DataArchivesTest : public testing::SetUpFolderTest {
   }
   RestoreRequest Request(const std::string& archive, std::vector<std::string> names) const {
     // By the operator of the first-run setup, who may grant every right.
-    return RestoreRequest{archive, std::move(names), Db(), Settings(), "恢复成功", "恢复失败", {}, "管理员"};
+    return RestoreRequest{archive,
+                          std::move(names),
+                          Db(),
+                          Settings(),
+                          "恢复成功",
+                          "恢复失败",
+                          {},
+                          "管理员",
+                          false,
+                          shell::DefaultOperatorName(),
+                          std::string(SampleUnitCode)};
   }
   std::string Setting(std::string_view section, std::string_view key) const {
     return shell::ReadEncryptedIniValue(Path("cdk.ini"), shell::DecipherPassword(Settings()), section, key);
@@ -814,6 +824,7 @@ class CraftedExportTest : public DataArchivesTest {
     request.failureText = "导入失败";
     request.successText = "导入成功";
     request.operatorGroup = c.group;
+    if (c.group == Mover) request.operatorName = "小王";
     const shell::Outcome outcome = RestoreArchive(request);
     if (!c.says.empty()) {
       EXPECT_FALSE(outcome.ok);
@@ -1018,6 +1029,42 @@ TEST_F(CraftedExportTest, AnImportPutsInPlaceOnlyTablesThatReadAndOperatorsWhoCa
 // group tree lacks his group is refused, saying which table is whose and
 // the way on (an administrator takes the archive's operators and groups
 // together).
+// Whether an import brings the archive's operator table is judged by the
+// live table as it stands at the import, for the operator himself: one the
+// group he logged in to no longer lists, or lists without the unit he
+// logged in to, brings none, however much that group grants. (The archive
+// is the plain export, which lists the default operator in 管理员 again.)
+TEST_F(CraftedExportTest, OnlyAnOperatorTheLiveTableStillMakesAnAdministratorBringsTheOperatorTable) {
+  const std::string archive = Craft([](const std::string&) {}, false);
+  const struct {
+    const char* what;
+    std::function<void(shell::OperatorGroupRecord& administrators)> change;
+  } cases[] = {
+      {"moved out of 管理员", [](shell::OperatorGroupRecord& g) { g.members = {"小赵"}; }},
+      {"the unit logged in taken from him",
+       [](shell::OperatorGroupRecord& g) {
+         g.unitEntries = {shell::JoinMemberUnits({{"分部", "1002"}})};
+       }},
+  };
+  const std::vector<shell::OperatorGroupRecord> asLoggedIn = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+  ASSERT_EQ(asLoggedIn.front().groupPath, "管理员");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<shell::OperatorGroupRecord> groups = asLoggedIn;
+    c.change(groups.front());
+    WriteOperatorGroups(shell::OperatorDbPath(), groups, DbText());
+    const std::string live = *fs::ReadFile(Path("cdk\\pswd.edb"));
+    RestoreRequest request = Request(archive, ExportNames());
+    request.successText = "导入成功";
+    request.failureText = "导入失败";
+    const shell::Outcome outcome = RestoreArchive(request);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(outcome.message, "导入成功。操作员表 " + fs::ShownPath("cdk\\pswd.edb") +
+                                   " 没有导入，仍是原来的：只有拥有管理员权的操作员才能导入操作员和权限");
+    EXPECT_EQ(*fs::ReadFile(Path("cdk\\pswd.edb")), live);
+  }
+}
+
 TEST_F(CraftedExportTest, AGroupTreeWithoutTheKeptOperatorsGroupSaysTheWayOn) {
   ExpectImport({"a group tree without the mover's group, imported by the mover", GroupTree({"管理员"}), false, Mover,
                 "操作员“小王”的分组“转移”不在分组表 " + fs::ShownPath("cdk\\ztfl.edb") +
@@ -1029,6 +1076,7 @@ TEST_F(CraftedExportTest, AGroupTreeWithoutTheKeptOperatorsGroupSaysTheWayOn) {
   request.failureText = "导入失败";
   request.successText = "导入成功";
   request.operatorGroup = Mover;
+  request.operatorName = "小王";
   for (const fs::detail::FileOp op : {fs::detail::FileOp::Open, fs::detail::FileOp::Read}) {
     const int runs = ImportRefusingEach(request, op, false, [](const shell::Outcome& outcome) {
       EXPECT_FALSE(outcome.ok);
@@ -1874,6 +1922,7 @@ TEST_F(CraftedExportTest, ARefusedLookNeverCostsOrReplacesTheOperatorsOrTheIdent
   request.successText = "导入成功";
   request.failureText = "导入失败";
   request.operatorGroup = Mover;
+  request.operatorName = "小王";
   const auto before = Data();
   const int runs = ImportRefusingEach(request, fs::detail::FileOp::Stat, true, [&](const shell::Outcome& outcome) {
     const auto after = Data();
@@ -1941,6 +1990,7 @@ TEST_F(CraftedExportTest, TheOperatorTableNamesTheUnitsAsTheArchivesUnitTable) {
     SCOPED_TRACE(importer);
     RestoreRequest request = Request(archive, ExportNames());
     request.operatorGroup = importer;
+    if (importer == Mover) request.operatorName = "小王";
     const shell::Outcome outcome = RestoreArchive(request);
     ASSERT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(outcome.message.find("仍是原来的") != std::string::npos, importer == Mover) << outcome.message;

@@ -12,6 +12,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 
@@ -153,13 +154,25 @@ void BackupWindow::BrowseClicked() {
   m_controls->folder->SetText(chosen.value_or(""));
 }
 
-void BackupWindow::StartupSwitchChanged() {
-  if (!m_loading) WriteBackupSwitch(m_context.passwords.SettingsPassword(), true, m_controls->startup->ListIndex() == 0);
+void BackupWindow::StartupSwitchChanged() { SwitchChanged(true); }
+
+void BackupWindow::ShutdownSwitchChanged() { SwitchChanged(false); }
+
+void BackupWindow::SwitchChanged(bool startup) {
+  if (m_loading) return;
+  forms::ComboBox& box = startup ? *m_controls->startup : *m_controls->shutdown;
+  if (MayRun()) {
+    WriteBackupSwitch(m_context.passwords.SettingsPassword(), startup, box.ListIndex() == 0);
+    return;
+  }
+  // Refused: the box shows the switch as stored.
+  const BackupSettings settings = ReadBackupSettings(m_context.passwords.SettingsPassword());
+  m_loading = true;
+  box.SetListIndex((startup ? settings.startupOn : settings.shutdownOn) ? 0 : 1);
+  m_loading = false;
 }
 
-void BackupWindow::ShutdownSwitchChanged() {
-  if (!m_loading) WriteBackupSwitch(m_context.passwords.SettingsPassword(), false, m_controls->shutdown->ListIndex() == 0);
-}
+bool BackupWindow::MayRun() { return shell::MayRunNow(m_context.session, shell::Permission::Backup, Handle()); }
 
 void BackupWindow::CellChosen(int row, int column) {
   if (column != 3 || row < 2 || row > 4) return;
@@ -170,7 +183,7 @@ void BackupWindow::CellChosen(int row, int column) {
 }
 
 void BackupWindow::BackupClicked() {
-  if (m_busy) return;
+  if (m_busy || !MayRun()) return;
   store::CloseAllTables();
   Controls& c = *m_controls;
   const std::string folder = c.folder->Text();
@@ -205,7 +218,7 @@ void BackupWindow::BackupClicked() {
 }
 
 void BackupWindow::RestoreClicked() {
-  if (m_busy) return;
+  if (m_busy || !MayRun()) return;
   forms::TableControl& g = *m_controls->grid;
   int row = 0;
   for (int r = 2; r <= 4 && row == 0; ++r) {
@@ -254,8 +267,10 @@ void BackupWindow::RestoreClicked() {
                          "恢复成功",
                          "恢复失败",
                          {},
-                         m_context.groupName,
-                         m_context.administrator};
+                         m_context.session.groupName,
+                         m_context.administrator,
+                         m_context.session.operatorName,
+                         m_context.session.unitCode};
   SetBusy(true);
   const shell::Outcome outcome = RestoreArchive(request);
   SetBusy(false);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "maintenance/windows/maintenance_context.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 
@@ -38,6 +39,11 @@ class BackupWindow : public shell::WindowFrame, public shell::CurrentWindow<Back
   struct Controls;
 
  private:
+  // A switch changed in its box: stored when the operator still holds
+  // 数据备份, else the box shows the stored switch again.
+  void SwitchChanged(bool startup);
+  // Whether the operator still holds 数据备份 (said when not).
+  bool MayRun();
   void PlaceWindowControls();
   void WireEvents();
   void CreateDrawnControls();
@@ -46,6 +52,7 @@ class BackupWindow : public shell::WindowFrame, public shell::CurrentWindow<Back
   void SetBusy(bool busy);
 
   MaintenanceContext m_context;
+  shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
   bool m_loading = true;

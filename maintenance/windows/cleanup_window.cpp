@@ -8,6 +8,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 
@@ -124,6 +125,7 @@ CleanupWindow::~CleanupWindow() = default;
 void CleanupWindow::ShowPage(int index) { m_controls->tabs->SetCurrentIndex(index); }
 
 bool CleanupWindow::Guarded() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Cleanup, Handle())) return false;
   if (!OtherModuleWindowsOpen(m_context.mainWindow, Handle())) return true;
   Say(OtherWindowsOpenText, shell::WarningIcon);
   return false;
@@ -183,7 +185,7 @@ void CleanupWindow::CleanVoucherLinesClicked() {
   const char* question = byRange ? "确定要清除所有选择的凭证纪录吗" : "确定要清空所有的凭证纪录吗";
   if (uikit::ShowSkinMessageBox(Handle(), question, 4) != uikit::MsgBoxYes) return;
   if (!Guarded()) return;
-  Say(CleanVoucherLines(m_context.passwords.DatabasePassword(), m_context.unitCode,
+  Say(CleanVoucherLines(m_context.passwords.DatabasePassword(), m_context.session.unitCode,
                         byRange ? VoucherCleanup::ByDateRange : VoucherCleanup::All, FromFormDate(c.from->Value()),
                         FromFormDate(c.to->Value())));
 }

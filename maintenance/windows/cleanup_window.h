@@ -12,6 +12,7 @@
 #include <string>
 
 #include "maintenance/windows/maintenance_context.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::maintenance {
@@ -40,9 +41,13 @@ class CleanupWindow : public shell::WindowFrame {
   void ShowFirstData();
   void CreateDrawnControls();
 
+  // Whether a clean-up may run now: the operator still holds 数据清理 in
+  // the unit logged in (shell::MayRunNow) and no other module window
+  // stands open; said when not.
   bool Guarded();
 
   MaintenanceContext m_context;
+  shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};
   std::unique_ptr<Controls> m_controls;
   std::mt19937 m_random{std::random_device{}()};
 };

@@ -12,8 +12,7 @@ MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, wi
   values.passwords = context.passwords;
   values.mainWindow = mainWindow;
   values.mainCaption = win::IsWindow(mainWindow) ? win::GetWindowText(mainWindow) : std::string(shell::ProgramTitle);
-  values.unitCode = context.unitCode;
-  values.groupName = context.groupName;
+  values.session = shell::SessionOperatorOf(context);
   values.administrator = shell::CheckPermission(context.permissions, shell::Permission::Administrator);
   values.editionCode = context.editionCode;
   return values;

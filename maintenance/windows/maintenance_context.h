@@ -14,6 +14,7 @@
 #include "shell/session/login_context.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
+#include "shell/session/session_rights.h"
 #include "shell/windows/single_window.h"
 
 namespace yj::maintenance {
@@ -22,8 +23,12 @@ struct MaintenanceContext {
   shell::PasswordMaterial passwords;
   win::Hwnd mainWindow;      // owner, source of the skin key
   std::string mainCaption;   // the main window's caption
-  std::string unitCode;      // the unit logged in (the voucher clean-up)
-  std::string groupName;     // the operator's group (分组): whose rights a restore or an import may bring
+  // The operator logged in, his group (分组) and the unit logged in (the
+  // voucher clean-up's unit): every command of a maintenance window asks
+  // whether the operator table still grants him its right there
+  // (shell::MayRunNow), and a restore or an import whether it still grants
+  // him 管理员权 (whose rights it may bring).
+  shell::LoggedInOperator session;
   bool administrator = false;  // the rights of the login grant 管理员权 (a restore over a damaged pswd.edb)
   int editionCode = 21;
   // Help of a page of the manual (F1), as the main window gives it; empty

@@ -6,6 +6,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 
@@ -70,7 +71,7 @@ void RepairWindow::CreateDrawnControls() {
 RepairWindow::~RepairWindow() = default;
 
 void RepairWindow::RepairClicked() {
-  if (m_busy) return;
+  if (m_busy || !shell::MayRunNow(m_context.session, shell::Permission::Repair, Handle())) return;
   if (uikit::ShowSkinMessageBox(Handle(), "数据修复将改写客户表和商品表，修复前会自动备份。确定要修复吗？", 4) !=
       uikit::MsgBoxYes)
     return;

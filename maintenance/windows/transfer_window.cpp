@@ -11,6 +11,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_tab_control.h"
@@ -150,7 +151,7 @@ void TransferWindow::BrowseImportClicked() {
 }
 
 void TransferWindow::ExportClicked() {
-  if (m_busy) return;
+  if (m_busy || !shell::MayRunNow(m_context.session, shell::Permission::Transfer, Handle())) return;
   Controls& c = *m_controls;
   const std::string folder = c.exportFolder->Text();
   if (folder.empty()) {
@@ -174,7 +175,7 @@ void TransferWindow::ExportClicked() {
 }
 
 void TransferWindow::ImportClicked() {
-  if (m_busy) return;
+  if (m_busy || !shell::MayRunNow(m_context.session, shell::Permission::Transfer, Handle())) return;
   const std::string folder = m_controls->importFolder->Text();
   if (folder.empty()) {
     Say("尚未选择文件路径");
@@ -206,8 +207,10 @@ void TransferWindow::ImportClicked() {
                                                  "导入成功",
                                                  "导入失败",
                                                  {},
-                                                 m_context.groupName,
-                                                 m_context.administrator});
+                                                 m_context.session.groupName,
+                                                 m_context.administrator,
+                                                 m_context.session.operatorName,
+                                                 m_context.session.unitCode});
   m_busy = false;
   Say(outcome.message, outcome.ok ? shell::NoIcon : shell::ErrorIcon);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "maintenance/windows/maintenance_context.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::maintenance {
@@ -39,6 +40,7 @@ class TransferWindow : public shell::WindowFrame {
   void CreateDrawnControls();
 
   MaintenanceContext m_context;
+  shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/store/table_files.h"
 #include "shell/session/password_material.h"
 #include "testing/chart_details.h"
+#include "testing/granted_session.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_line.h"
@@ -33,6 +34,7 @@ class PayrollFixture : public ::testing::Test {
     m_context.books.folder = m_program / "hsk\\1001";
     m_context.books.operatorName = "系统管理员";
     m_context.books.databasePassword = m_material.DatabasePassword();
+    m_context.session = yj::testing::GrantedSession(m_material.DatabasePassword());
     ASSERT_TRUE(store::CreateTable(m_context.WageSetPath(), WageSetFields(), Password()));
     ASSERT_TRUE(store::CreateTable(m_context.WageTablePath(), WageTableFields(), Password()));
     ASSERT_TRUE(store::CreateTable(VoucherPath(), vouchers::VoucherLineFields(), Password()));

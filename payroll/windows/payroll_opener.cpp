@@ -20,6 +20,7 @@ PayrollContext MakePayrollContext(const shell::LoginContext& login) {
   c.unitCode = login.unitCode;
   c.unitName = login.unitName;
   c.commissionEnabled = true;
+  c.session = shell::SessionOperatorOf(login);
   return c;
 }
 

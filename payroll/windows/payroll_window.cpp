@@ -28,6 +28,7 @@
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/single_window.h"
 #include "uikit/colors.h"
 #include "uikit/control_support.h"
@@ -581,6 +582,7 @@ void PayrollWindow::RefreshWageTotals() {
 }
 
 void PayrollWindow::SaveClicked() {
+  if (!MayRun()) return;
   if (RefusedWithoutShownSet()) return;
   grid::Grid& g = m_controls->grid;
   if (g.Rows() < 3) return;
@@ -603,6 +605,7 @@ void PayrollWindow::SaveClicked() {
 }
 
 void PayrollWindow::DeleteRowClicked() {
+  if (!MayRun()) return;
   if (RefusedWithoutShownSet()) return;
   grid::Grid& g = m_controls->grid;
   const int row = g.CursorRow();
@@ -618,12 +621,14 @@ void PayrollWindow::DeleteRowClicked() {
 }
 
 void PayrollWindow::ClearClicked() {
+  if (!MayRun()) return;
   if (RefusedWithoutShownSet()) return;
   ClearWageValues(m_controls->grid, m_earningCount);
   ShowTotals();
 }
 
 void PayrollWindow::PrintClicked() {
+  if (!MayRun()) return;
   // The grid as it stands, no set shown too (an empty table headed "帐套：").
   PrintStoredWages([this](const grid::GridModel& g) {
     shell::GridPrintRequest request;
@@ -661,11 +666,13 @@ void PayrollWindow::PrintStoredWages(const std::function<void(const grid::GridMo
 }
 
 void PayrollWindow::PrintSetupClicked() {
+  if (!MayRun()) return;
   std::vector<std::string> widths;
   shell::OpenPrintSetupWindow(fs::JoinPath(m_context.programFolder, "vedi.ini"), "工资表", "", {}, widths, nullptr, 0);
 }
 
 void PayrollWindow::AutoFillClicked() {
+  if (!MayRun()) return;
   if (RefusedWithoutShownSet()) return;
   grid::Grid& g = m_controls->grid;
   const int column = g.CursorColumn();
@@ -677,17 +684,24 @@ void PayrollWindow::AutoFillClicked() {
 }
 
 void PayrollWindow::ImportClicked() {
-  if (!RefusedWithoutShownSet()) OpenWageImportWindow(*this);
+  if (MayRun() && !RefusedWithoutShownSet()) OpenWageImportWindow(*this);
 }
 void PayrollWindow::PayslipsClicked() {
+  if (!MayRun()) return;
   if (RefusedWithoutShownSet()) return;
   PrintStoredWages([this](const grid::GridModel& g) { OpenPayslipWindow(*this, g); });
 }
 void PayrollWindow::AddRowClicked() {
-  if (!RefusedWithoutShownSet()) OpenEmployeeAdder(*this);
+  if (MayRun() && !RefusedWithoutShownSet()) OpenEmployeeAdder(*this);
 }
-void PayrollWindow::SetDesignClicked() { OpenSetDesignWindow(*this); }
-void PayrollWindow::StatisticsClicked() { OpenStatisticsWindow(*this); }
+void PayrollWindow::SetDesignClicked() {
+  if (MayRun()) OpenSetDesignWindow(*this);
+}
+void PayrollWindow::StatisticsClicked() {
+  if (MayRun()) OpenStatisticsWindow(*this);
+}
+
+bool PayrollWindow::MayRun() { return shell::MayRunNow(m_context.session, shell::Permission::Payroll, Handle()); }
 
 void PayrollWindow::Layout() {
   Controls& c = *m_controls;

@@ -162,6 +162,9 @@ class PayrollWindow : public shell::WindowFrame {
 
  private:
   struct Controls;
+  // Whether the operator still holds 工资管理 (said when not): asked first
+  // by every command.
+  bool MayRun();
   void PlaceFormControls();
   void WireGridEvents();
   void CreateDrawnControls();
@@ -209,6 +212,7 @@ class PayrollWindow : public shell::WindowFrame {
   // The operator, 制单 of the wage voucher, follows a rename of the operator
   // logged in while the window is open.
   shell::FollowOperatorRenames m_operatorFollower{m_context.books.operatorName};
+  shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};
   // The unit's name follows a rename in 设置核算单位 while the window is
   // open: its banner, the printed title and the unit the save's question
   // names.

@@ -20,6 +20,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/outcome_box.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -413,6 +414,7 @@ WageAccountSet SetDesignWindow::Current() const {
 }
 
 void SetDesignWindow::SaveSet() {
+  if (!shell::MayRunNow(m_payroll.Context().session, shell::Permission::Payroll, Handle())) return;
   const int at = m_shownIndex;
   if (at < 0) {
     Say("未选择要保存的帐套名");
@@ -455,6 +457,7 @@ void SetDesignWindow::SaveSet() {
 }
 
 void SetDesignWindow::DeleteSet() {
+  if (!shell::MayRunNow(m_payroll.Context().session, shell::Permission::Payroll, Handle())) return;
   const int at = m_shownIndex;
   if (at < 0 || at >= m_sets->ItemCount()) {
     Say("请选择要删除的帐套");

@@ -34,6 +34,7 @@ PersonnelContext MakePersonnelContext(const shell::LoginContext& login) {
   context.organizationName = login.organizationName;
   context.databasePassword = login.passwords.DatabasePassword();
   context.settingsPassword = login.passwords.SettingsPassword();
+  context.session = shell::SessionOperatorOf(login);
   context.personnelIniPath = PersonnelIniPath(context.personnelFolder);
   context.rosterTablePath = RosterTablePath(context.personnelFolder);
   context.queryTablePath = RosterQueryTablePath(context.programFolder);

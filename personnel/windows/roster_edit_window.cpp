@@ -29,6 +29,7 @@
 #include "platform/win/window.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
@@ -557,6 +558,7 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
 }
 
 void RosterEditWindow::SaveNew() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
   m_card->EndEdit(true);
   if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   const StoredEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
@@ -566,6 +568,7 @@ void RosterEditWindow::SaveNew() {
 }
 
 void RosterEditWindow::Modify() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
   m_card->EndEdit(true);
   if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   // A department the operator did not pick stays the roster's own: a rename
@@ -581,6 +584,7 @@ void RosterEditWindow::Modify() {
 }
 
 void RosterEditWindow::Delete() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
   if (!m_loaded.IsLoaded()) return Say("请选择删除对象");
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
@@ -617,6 +621,7 @@ void RosterEditWindow::Next() {
 }
 
 void RosterEditWindow::Print() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
   grid::Card stored;
   if (grid::Card* card = CardToPrint(stored)) card->PrintPreview();
 }

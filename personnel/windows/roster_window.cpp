@@ -28,6 +28,7 @@
 #include "platform/win/window.h"
 #include "shell/windows/outcome_box.h"
 #include "shell/windows/print_settings_table_window.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/window_sizing.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
@@ -297,6 +298,8 @@ void RosterWindow::RowDoubleClicked() {
 
 // Deletes the employee shown (the open card's, else the current row's),
 // never another row a highlight may name.
+bool RosterWindow::MayRun() { return shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle()); }
+
 void RosterWindow::DeleteCurrent() {
   const int row = ShownRow();
   const std::int64_t record = RecordOfRow(row);
@@ -331,6 +334,7 @@ Result<FieldTexts> RosterWindow::ChosenRecord(std::int64_t record) const {
 }
 
 void RosterWindow::ToolbarAction(int n) {
+  if (!MayRun()) return;
   switch (n) {
     case 1:
     case 2:
@@ -399,6 +403,7 @@ void RosterWindow::ToolbarAction(int n) {
 }
 
 void RosterWindow::OpenSettingWindow(int n) {
+  if (!MayRun()) return;
   switch (n) {
     case 1: {
       RosterDesignWindow design(m_context);

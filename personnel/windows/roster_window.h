@@ -56,6 +56,8 @@ class RosterWindow : public shell::WindowFrame {
   // The record number (in the shown table) that row `row` carries; 0 for none.
   std::int64_t RecordOfRow(int row) const;
   void DeleteCurrent();
+  // Whether the operator still holds 人事档案 (said when not).
+  bool MayRun();
   void RowDoubleClicked();
   void RowChanged();
 
@@ -86,6 +88,7 @@ class RosterWindow : public shell::WindowFrame {
   // m_context.organizationName names it.
   void ShowUnitName();
   // 设置核算单位 renaming the unit logged in while the roster is open.
+  shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};
   shell::FollowUnitRenames m_unitFollower{m_context.organizationName,
                                           [this](const std::string&, const std::string&) { ShowUnitName(); }};
 };

@@ -11,6 +11,7 @@ AccountingContext LoadAccountingContext(const LoginContext& login) {
       UnitBooksFromLogin(login),
       LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword(), leftOut));
   context.permissions = login.permissions;
+  context.session = SessionOperatorOf(login);
   return context;
 }
 

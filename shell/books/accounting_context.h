@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "shell/books/unit_books.h"
 #include "shell/session/login_context.h"
 #include "shell/session/password_material.h"
-#include "shell/books/unit_books.h"
+#include "shell/session/session_rights.h"
 
 namespace yj::shell {
 
@@ -32,6 +33,10 @@ struct AccountingContext {
   // The operator's permissions: the windows an accounting window opens test
   // their routine's permission here (shell/windows/routine_guard.h).
   PermissionLists permissions;
+  // The operator logged in: the commands of an accounting window ask whether
+  // the operator table still grants him their right in the unit
+  // (MayRunNow, shell/windows/routine_guard.h).
+  LoggedInOperator session;
 };
 
 // The context of an accounting window from the login context, with the

@@ -1,5 +1,6 @@
 // The login context and the general-account table.
 #include "shell/session/login_context.h"
+#include "testing/granted_session.h"
 
 #include "platform/win/modal_seam.h"
 #include "shell/books/accounting_context.h"
@@ -115,6 +116,7 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherWindowsTheNotic
   login.operatorName = "乙";
   login.organizationName = "分部";
   login.permissions = DefaultGroupPermissions();
+  yj::testing::GrantLogin(login, "1002");
   ReloadAccountTable(login);
   std::vector<AccountingContext> seen;
   SetAccountingWindowOpener(AccountingWindow::ChartOfAccounts, [&](AccountingContext& context, win::Hwnd) {
@@ -157,6 +159,7 @@ TEST_F(LoginContextTest, AnAccountingWindowGetsTheChartAsItStandsNotTheLoginsCop
   login.passwords = m_material;
   login.unitFolder = m_folder / "hsk\\1002";
   login.permissions = DefaultGroupPermissions();
+  yj::testing::GrantLogin(login, "1002");
   ReloadAccountTable(login);
   ASSERT_EQ(login.accountTable.size(), 2u);
   std::vector<AccountTable> seen;

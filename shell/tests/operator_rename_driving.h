@@ -30,8 +30,9 @@ namespace yj::shell::testing {
 
 // Writes the program folder's pswd.edb (and its group tree) with the group
 // `group` holding `name` alone, without password, with every permission,
-// and fills the login's operator, group, permissions, pswd.edb path and
-// password material as his login does.
+// in unit 1001 (砚霁示范公司), and fills the login's operator, group,
+// unit code, permissions, pswd.edb path and password material as his login
+// does.
 inline void LogInTheOneOperator(LoginContext& login, const PasswordMaterial& material, const std::string& group,
                                 const std::string& name) {
   const std::string password = DecipherPassword(material.DatabasePassword());
@@ -42,7 +43,8 @@ inline void LogInTheOneOperator(LoginContext& login, const PasswordMaterial& mat
   ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), password)) << store::LastStoreError();
   store::Table table;
   ASSERT_TRUE(table.Open(operators, password));
-  ASSERT_TRUE(table.AddRecord({group, name, "", every.names, every.flags, store::Value::Bytes("r"), ""}));
+  ASSERT_TRUE(
+      table.AddRecord({group, name, "", every.names, every.flags, store::Value::Bytes("r"), "砚霁示范公司!1001"}));
   ASSERT_TRUE(table.Close());
   ASSERT_TRUE(table.Open(tree, password));
   ASSERT_TRUE(table.AddRecord({group, 0, 0, 0, 2, 1}));
@@ -52,6 +54,7 @@ inline void LogInTheOneOperator(LoginContext& login, const PasswordMaterial& mat
   login.permissions = PermissionListsFromTexts(every.names, every.flags);
   login.operatorDbPath = operators;
   login.passwords = material;
+  login.unitCode = "1001";
 }
 
 // Renames the operator logged in to `newName` through the launcher of the

@@ -96,6 +96,7 @@ class PermissionsGroupTreeTest : public testing::OperatorDataTest {
     m_context.passwords = m_material;
     m_context.groupName = "管理员";
     m_context.permissions = PermissionListsFromTexts(every.names, every.flags);
+    m_context.unitCode = "1001";  // the unit he logged in to
   }
 
   // The records of pswd.edb by group: members and flags.

@@ -68,6 +68,7 @@ class PermissionsStoredTest : public testing::OperatorDataTest {
     m_context.passwords = m_material;
     m_context.groupName = "管理员";
     m_context.operatorName = "yyy";  // the session's operator, a member of his group
+    m_context.unitCode = "1001";     // the unit he logged in to
   }
 
   // The window's run with `action` inside it, the questions answered by `replies`.

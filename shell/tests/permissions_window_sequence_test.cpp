@@ -61,7 +61,9 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/session/login.h"
+#include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
+#include "shell/session/session_rights.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window.h"
@@ -481,6 +483,8 @@ class PermissionsWindowSequenceTest : public testing::OperatorDataTest {
   bool SaveAccepted() const;
   std::string ClickSave(win::ModalScript& script, bool endsRights);
   bool SaveEndsTheSessionsRights() const;
+  bool SessionMayAdminister() const;
+  std::string SetAllRights(yj::testing::SequencePicker& pick, win::ModalScript& script);
   std::string EditTreeNodes(ClassificationWindow& c, yj::testing::SequencePicker& pick, win::ModalScript& script);
 
   std::vector<PermissionRow> m_rows;
@@ -613,6 +617,14 @@ std::string PermissionsWindowSequenceTest::EditTree(yj::testing::SequencePicker&
   bool refused = false;
   m_treeEdited = false;
   win::ModalScript script;
+  if (!SessionMayAdminister()) {
+    script.Reply(Answer(uikit::MsgBoxOk));
+    ClickAt(m_window->Handle(), m_window->ButtonCentre("增减分组"));
+    EXPECT_TRUE(script.Asked().size() == 1 && script.Asked()[0].question.text == NoRightText)
+        << "增减分组 without the right";
+    EXPECT_TRUE(ReadStore() == m_store) << "增减分组 without the right changed pswd.edb";
+    return what + " refused: no right";
+  }
   script.Drive([&](win::Hwnd) {
     ClassificationWindow& c = *ClassificationWindow::Current();
     what += EditTreeNodes(c, pick, script);
@@ -775,6 +787,23 @@ std::string PermissionsWindowSequenceTest::MemberStep(int action, yj::testing::S
   return what;
 }
 
+// 选择全部权限 / 关闭全部权限 (nothing on a category; refused without 管理员权).
+std::string PermissionsWindowSequenceTest::SetAllRights(yj::testing::SequencePicker& pick, win::ModalScript& script) {
+  const bool all = pick.Pick(2) == 0;
+  std::string what = all ? "选择全部权限" : "关闭全部权限";
+  const bool may = SessionMayAdminister();
+  if (!may) script.Reply(Answer(uikit::MsgBoxOk));  // 你没有操作权限
+  ClickAt(m_window->Handle(), m_window->ButtonCentre(what));
+  if (!may) {
+    EXPECT_TRUE(!script.Asked().empty() && script.Asked().back().question.text == NoRightText)
+        << yj::testing::ShowGbk(what);
+    return what + " refused: no right";
+  }
+  for (std::size_t i = 0; i < m_rows.size() && !m_shown.path.empty(); ++i)
+    if (!m_rows[i].category) m_shown.granted[i] = all;
+  return what;
+}
+
 std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pick) {
   // Names of this and the other groups' members, so that a name may stand twice.
   const std::vector<std::string> names = {"Li", "Zhang", "Qian", "Sun", "yyy", "Wu"};
@@ -863,18 +892,11 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
           m_shown.granted[std::size_t(row)] = !m_shown.granted[std::size_t(row)];
         break;
       }
-      case 8: {  // 选择全部权限 / 关闭全部权限 (nothing on a category)
-        const bool all = pick.Pick(2) == 0;
-        what = all ? "选择全部权限" : "关闭全部权限";
-        ClickAt(w.Handle(), w.ButtonCentre(what));
-        for (std::size_t i = 0; i < m_rows.size() && !category; ++i)
-          if (!m_rows[i].category) m_shown.granted[i] = all;
-        break;
-      }
+      case 8: what = SetAllRights(pick, script); break;
       case 9:  // 保存
         what = "保存";
         saving = true;
-        endsRights = SaveEndsTheSessionsRights();
+        endsRights = SessionMayAdminister() && SaveEndsTheSessionsRights();
         said = ClickSave(script, endsRights);
         break;
       case 12:  // the close, answered 否 (asked only about edits)
@@ -892,7 +914,9 @@ std::string PermissionsWindowSequenceTest::Step(yj::testing::SequencePicker& pic
   }
 
   std::map<std::string, Stored> after = ReadStore();
-  const bool valid = !category && SaveAccepted();
+  const bool mayAdminister = SessionMayAdminister();
+  const bool valid = !category && mayAdminister && SaveAccepted();
+  if (saving && !mayAdminister) EXPECT_EQ(said, NoRightText) << "保存 said " << yj::testing::ShowGbk(said);
   if (saving) {
     EXPECT_EQ(said.rfind("添加成功", 0) == 0, valid) << "保存 said " << yj::testing::ShowGbk(said);
   }
@@ -975,6 +999,26 @@ bool PermissionsWindowSequenceTest::SaveEndsTheSessionsRights() const {
   return !listed || adminRow >= m_shown.granted.size() || !m_shown.granted[adminRow];
 }
 
+// Whether the session's operator holds 管理员权 in the unit logged in as
+// pswd.edb stands: the login's group's record lists him (as his row is
+// named now) with unit 1001, and grants 管理员权. When not, 保存, 选择全部
+// 权限 / 关闭全部权限, 增减分组 and 核算单位设置 say 你没有操作权限 and do nothing.
+bool PermissionsWindowSequenceTest::SessionMayAdminister() const {
+  const auto record = m_store.find(m_loginPath);
+  if (record == m_store.end()) return false;
+  const Group stored = FromStore(m_store, m_loginPath);
+  std::size_t adminRow = m_rows.size();
+  for (std::size_t i = 0; i < m_rows.size(); ++i)
+    if (m_rows[i].name == "管理员权") adminRow = i;
+  if (adminRow >= stored.granted.size() || !stored.granted[adminRow]) return false;
+  for (const Member& m : stored.members) {
+    if (m.name != m_session) continue;
+    for (const UnitRef& unit : ParseMemberUnits(m.units))
+      if (unit.code == "1001") return true;
+  }
+  return false;
+}
+
 // 核算单位设置, the units window the permissions window opens: unit 1001 or
 // 1002 renamed (a name the other unit bears is refused there), 修改, closed.
 // A rename reaches every record's unit lists at once, and the window shows
@@ -985,6 +1029,11 @@ std::string PermissionsWindowSequenceTest::RenameUnit(yj::testing::SequencePicke
   const std::string code = row == 0 ? "1001" : "1002";
   const std::string name = pick.Of(names);
   const bool taken = m_unitNames[row == 0 ? "1002" : "1001"] == name;
+  if (!SessionMayAdminister()) {
+    script.Reply(Answer(uikit::MsgBoxOk));  // 你没有操作权限: the units window does not open
+    ClickAt(m_window->Handle(), m_window->ButtonCentre("核算单位设置"));
+    return "核算单位设置 refused: no right";
+  }
   script.Drive([row, name](win::Hwnd) {
     UnitsWindow& units = *UnitsWindow::Current();
     testing::Named<forms::TableControl>(units, "核算单位表格").SetCurrent(row + 2, 1);

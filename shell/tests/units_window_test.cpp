@@ -43,6 +43,7 @@ class UnitsWindowTest : public testing::OperatorDataTest {
     m_context.operatorDbPath = OperatorDbPath();
     m_context.passwords = m_material;
     m_context.groupName = "管理员";
+    m_context.operatorName = "yyy";
     m_context.permissions = PermissionListsFromTexts("管理员权", "1");
     m_context.unitCode = "1001";
   }
@@ -77,7 +78,8 @@ class UnitsWindowTest : public testing::OperatorDataTest {
 // The permissions window's 单位设置 reaches the units through their opener,
 // which refuses an operator without the administrator's permission.
 TEST_F(UnitsWindowTest, AnOperatorWithoutTheAdministratorsRightIsRefused) {
-  m_context.permissions = PermissionListsFromTexts("管理员权|数据备份", "0|1");
+  // The table as it stands decides, not the rights the login read.
+  WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001&分部!1002"}, "管理员权|数据备份", "0|1"}});
   script.Reply(0);
   OpenUnitsWindow({}, m_context);
   ASSERT_EQ(script.Asked().size(), 1u);
@@ -232,7 +234,13 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteUnits({{1001, "总部"}, {1002, "分部"}});
-    WriteOperators(c.groups);
+    // The session's operator holds 管理员权 in 总部 as the table stands; he
+    // has no password, so he is no administrator who could log in again.
+    std::vector<testing::GroupSpec> groups = c.groups;
+    groups.push_back({"系统", {"值班"}, {""}, {"总部!1001"}});
+    WriteOperators(groups);
+    m_context.groupName = "系统";
+    m_context.operatorName = "值班";
     store::CloseAllTables();
     const auto units = fs::ReadFile(m_folder / "cdk\\hsdw.edb");
     const auto operators = fs::ReadFile(m_folder / "cdk\\pswd.edb");
@@ -262,7 +270,7 @@ TEST_F(UnitsWindowTest, DeletingTheLastUnitOfTheLastAdministratorIsRefused) {
       EXPECT_EQ(messages[0].rfind("本操作将删除指定单位（1002 分部）", 0), 0u) << text::GbkToUtf8(messages[0]);
       EXPECT_EQ(messages.size(), 1u);
       EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
-      EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"", "总部!1001"}));
+      EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"", "总部!1001", "总部!1001"}));  // 值班 too
       EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002").There());
       continue;
     }

@@ -110,7 +110,7 @@ ModuleOpener FindOpener(ModuleWindow module) {
 // Runs the module's opener on a copy of the context, or says that no opener
 // is installed.
 void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWindow) {
-  if (!MayOpen(context.permissions, RoutineOf(module), mainWindow)) return;
+  if (!MayRunNow(SessionOperatorOf(context), RoutineOf(module), mainWindow)) return;
   const ModuleOpener opener = FindOpener(module);  // the opener may replace itself
   if (!opener) {
     SayNotAvailable(mainWindow, ModuleWindowCaption(module));
@@ -188,7 +188,7 @@ std::string ModuleNotAvailableText(std::string_view caption) {
 }
 
 void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, win::Hwnd mainWindow) {
-  if (!MayOpen(context.permissions, RoutineOf(window), mainWindow)) return;
+  if (!MayRunNow(SessionOperatorOf(context), RoutineOf(window), mainWindow)) return;
   auto found = AccountingOpeners().find(window);
   if (found == AccountingOpeners().end() || !found->second) {
     SayNotAvailable(mainWindow, AccountingWindowCaption(window));
@@ -236,7 +236,7 @@ void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow) {
 }
 
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
-  if (!MayOpen(context.permissions, RoutineOf(ModuleWindow::Permissions), mainWindow)) return;
+  if (!MayRunNow(SessionOperatorOf(context), RoutineOf(ModuleWindow::Permissions), mainWindow)) return;
   const ModuleOpener opener = FindOpener(ModuleWindow::Permissions);
   if (!opener) {
     SayNotAvailable(mainWindow, ModuleWindowCaption(ModuleWindow::Permissions));

@@ -11,8 +11,10 @@
 // (a program or a test that installs none) says plainly that the module is
 // not available (a skinned message box) and opens nothing. Each launcher
 // first tests the permission of its window's routine (GuardedRoutines,
-// shell/session/guarded_routines.h) and says "你没有操作权限" when it is not held,
-// so every button and menu item that reaches a window is tested alike.
+// shell/session/guarded_routines.h) as the operator table stands at that
+// moment (MayRunNow: a change made since the login, by this program or by
+// hand, counts at once) and says "你没有操作权限" when it is not held, so
+// every button and menu item that reaches a window is tested alike.
 //
 // The windows a launch leaves open (a modeless module window, with the
 // context of the login it was opened under) are the login's, and so is

@@ -317,7 +317,8 @@ void MainWindow::RunFunctionButton(int n) {
   } else if (n == 7) {
     // The 会计设置 menu holds the chart and the opening balances: both need
     // the permission of the chart.
-    if (MayOpen(m_context.permissions, GuardedRoutine::ChartOfAccounts, m_hwnd)) PopupMenu(MainMenu::AccountSettings);
+    if (MayRunNow(SessionOperatorOf(m_context), GuardedRoutine::ChartOfAccounts, m_hwnd))
+      PopupMenu(MainMenu::AccountSettings);
   } else if (n == 9) {
     OpenTravelWindow(m_context, m_hwnd);
   } else if (n == 10) {
@@ -372,7 +373,7 @@ void MainWindow::RunMenuItem(MenuItem item) {
     case MenuItem::CheckUpdate:
       // The hand-over writes updata.ini, deletes updata\updata.edb and
       // starts a program: the administrator's right.
-      if (!MayOpen(m_context.permissions, GuardedRoutine::UpdateHandOver, m_hwnd)) break;
+      if (!MayRunNow(SessionOperatorOf(m_context), GuardedRoutine::UpdateHandOver, m_hwnd)) break;
       if (m_services.requestUpdate) {
         m_services.requestUpdate(m_hwnd);
         break;

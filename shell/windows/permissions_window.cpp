@@ -18,6 +18,7 @@
 #include "shell/windows/login_window_skin.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/units_window.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
@@ -429,6 +430,7 @@ void PermissionsWindow::ShowMemberUnits() {
 // group's record as it stands now (SaveOperatorGroup), so a unit renamed in
 // 设置核算单位 or a password changed elsewhere meanwhile stays as stored.
 void PermissionsWindow::Save() {
+  if (!MayAdminister()) return;
   ReadMemberNames();
   const GroupSaveResult result =
       SaveOperatorGroup(m_edit, m_loaded, m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
@@ -501,6 +503,7 @@ std::string PermissionsWindow::GroupTreePath() {
 // a group's node (neither removed nor given a node under it), so its edits
 // never land on another record.
 void PermissionsWindow::EditGroupTree() {
+  if (!MayAdminister()) return;
   auto save = [this](const TreeNodes& nodes, const std::vector<TreePathRename>& renames,
                      const std::vector<std::string>& removed) {
     if (!m_edit.groupPath.empty() && HasUnsavedEdits()) {
@@ -589,7 +592,15 @@ void PermissionsWindow::OpenUnits() {
   }
 }
 
+// Whether the operator still holds 管理员权 in the unit logged in, as the
+// operator table stands now (a change outside this window or this login
+// counts); said when not.
+bool PermissionsWindow::MayAdminister() {
+  return MayRunNow(SessionOperatorOf(m_context), GuardedRoutine::OperatorAdministration, Handle());
+}
+
 void PermissionsWindow::SetAllPermissions(bool granted) {
+  if (!MayAdminister()) return;
   if (m_edit.groupPath.empty()) return;  // a category holds no right
   SetAllPermissionFlags(m_edit.permissions, granted);
   FillPermissionGrid();

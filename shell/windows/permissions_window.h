@@ -110,6 +110,9 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   void ReadMemberNames();
   void FollowOwnRename();
   void CloseWithoutOwnRights();
+  // Asked first by every command that writes or sets rights (保存, 增减分组,
+  // 选择全部权限).
+  bool MayAdminister();
   int CurrentMember() const;  // index into m_edit.members, -1 none
 
   LoginContext& m_context;

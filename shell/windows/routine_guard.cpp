@@ -11,4 +11,16 @@ bool MayOpen(const PermissionLists& rights, GuardedRoutine routine, win::Hwnd ow
   return false;
 }
 
+bool MayRunNow(const LoggedInOperator& who, Permission permission, win::Hwnd owner) {
+  const Outcome may = MayActNow(who, permission);
+  if (may) return true;
+  uikit::ShowSkinMessageBox(owner, may.message, 0,
+                            "系统提示:", may.icon == ErrorIcon ? uikit::IconError : uikit::IconInformation);
+  return false;
+}
+
+bool MayRunNow(const LoggedInOperator& who, GuardedRoutine routine, win::Hwnd owner) {
+  return MayRunNow(who, RequiredPermission(routine), owner);
+}
+
 }  // namespace yj::shell

@@ -336,7 +336,7 @@ void UnitsWindow::PrintClicked() {
 }
 
 void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context) {
-  if (!MayOpen(context.permissions, GuardedRoutine::UnitAdministration, owner)) return;
+  if (!MayRunNow(SessionOperatorOf(context), GuardedRoutine::UnitAdministration, owner)) return;
   UnitsWindow window(context);
   window.Form().ShowModal(owner);
 }

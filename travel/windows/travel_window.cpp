@@ -17,6 +17,7 @@
 #include "shell/books/number_box.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_query.h"
@@ -410,7 +411,10 @@ void TravelWindow::AddRecent(std::vector<std::string>& list, const std::string& 
   if (gridColumn >= 0) AddClaimChoice(m_controls->grid, gridColumn, value);
 }
 
+bool TravelWindow::MayRun() { return shell::MayRunNow(m_context.session, shell::Permission::Travel, Handle()); }
+
 void TravelWindow::SaveClicked() {
+  if (!MayRun()) return;
   Controls& c = *m_controls;
   const ClaimNumber number = ParseClaimNumber(NumberText());
   if (!number.number) {
@@ -445,6 +449,7 @@ void TravelWindow::SaveClicked() {
 }
 
 void TravelWindow::QueryClicked() {
+  if (!MayRun()) return;
   if (m_query && m_query->IsOpen()) {
     win::SetForegroundWindow(m_query->Handle());
     return;
@@ -466,6 +471,7 @@ void TravelWindow::QueryClicked() {
 // (uikit::MayPrintShownRecord), and prints the claim stored (否 prints
 // nothing and keeps the work). A claim never saved prints as it stands.
 void TravelWindow::PrintClicked() {
+  if (!MayRun()) return;
   if (!m_report) return;
   if (HasUnsavedEdits()) {
     const QueriedClaim stored = ReadStoredClaim(m_context, NumberText());

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/win/win_types.h"
+#include "shell/session/operator_renames.h"
 #include "shell/windows/window_frame.h"
 #include "travel/claim_header.h"
 #include "travel/claim_query.h"
@@ -102,6 +103,8 @@ class TravelWindow : public shell::WindowFrame {
 
  private:
   void Click(int controlId, uikit::ControlKind kind);
+  // Whether the operator still holds 差旅专管 (said when not).
+  bool MayRun();
   void AddRecent(std::vector<std::string>& list, const std::string& value, const char* key, forms::ComboBox* combo,
                  int gridColumn);
 
@@ -113,6 +116,7 @@ class TravelWindow : public shell::WindowFrame {
   void PrintStoredClaim(const ClaimHeader& header, const std::string& content);
 
   TravelContext m_context;
+  shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};
   RecentLists m_recent;
   std::string m_unchanged;  // ShownClaim() when last loaded, saved or opened
   std::unique_ptr<Controls> m_controls;

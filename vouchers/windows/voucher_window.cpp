@@ -30,6 +30,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/launchers.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
@@ -715,6 +716,8 @@ void VoucherWindow::PopUpFunctionMenu() {
   RunFunctionKey(item);
 }
 
+bool VoucherWindow::MayRun() { return shell::MayRunNow(m_context.session, shell::Permission::Vouchers, Handle()); }
+
 void VoucherWindow::RunFunctionKey(int item) {
   switch (item) {
     case 1: StartNewVoucher(); break;
@@ -759,6 +762,7 @@ void VoucherWindow::FindVoucherByNumber() {
 // ---- Writes -----------------------------------------------------------------
 
 void VoucherWindow::SaveNewVoucher() {
+  if (!MayRun()) return;
   if (m_busy) return;
   // Saved again under another number, a system-made voucher would post its
   // amounts twice.
@@ -782,6 +786,7 @@ void VoucherWindow::SaveNewVoucher() {
 }
 
 void VoucherWindow::ModifyVoucher() {
+  if (!MayRun()) return;
   if (m_busy) return;
   if (RefusedAsSystemMade()) return;
   if (m_loaded.lines.empty()) {
@@ -807,6 +812,7 @@ void VoucherWindow::ModifyVoucher() {
 }
 
 void VoucherWindow::DeleteVoucher() {
+  if (!MayRun()) return;
   if (m_busy) return;
   const shell::Outcome checked = CheckVoucherDeletion(State(), m_loaded);
   if (!checked) {
@@ -851,6 +857,7 @@ void VoucherWindow::DeleteVoucher() {
 // work it asks before it prints the stored voucher. With none loaded the
 // print finds none ("凭证号不存在，请先保存").
 void VoucherWindow::PrintCurrentVoucher() {
+  if (!MayRun()) return;
   if (!m_loaded.lines.empty()) {
     if (const shell::Outcome named = CheckHeaderNamesLoaded(State(), Header(), m_loaded); !named) {
       Say(named);
@@ -876,10 +883,12 @@ void VoucherWindow::PrintCurrentVoucher() {
 }
 
 void VoucherWindow::OpenBatchPrint() {
+  if (!MayRun()) return;
   OpenVoucherPrintWindow({m_books.unit, m_books.unit.TablePath(shell::UnitSettingsFileName)}, Handle());
 }
 
 void VoucherWindow::OpenPrintSettings() {
+  if (!MayRun()) return;
   OpenVoucherPrintSetupWindow(m_books.unit.TablePath(shell::UnitSettingsFileName), VoucherPrintSection, Handle());
 }
 

@@ -114,6 +114,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
  private:
   // The constructor's parts: the platform controls, the drawn controls, the
   // commands of the drawn buttons, the events and the first data.
+  // Whether the operator still holds 会计凭证 (said when not): asked first
+  // by every command that writes or prints vouchers.
+  bool MayRun();
   void PlaceFormControls();
   void CreateDrawnHeader();
   void CreateDrawnListsAndButtons();

@@ -34,6 +34,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
 #include "testing/action_sequence.h"
+#include "testing/granted_session.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -96,6 +97,7 @@ class DocumentsSequenceTest : public DocumentFixture {
     DocumentsLaunch launch;
     launch.context = m_context;
     launch.personnelFolder = m_program / "rsk";
+    launch.session = yj::testing::GrantedSession(m_context.books.databasePassword);
     win::ModalScript notices;
     for (int i = 0; i < 12; ++i) notices.Reply(1);
     RegisterSlipTemplates();

@@ -25,6 +25,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "testing/granted_session.h"
 #include "testing/stored_fields.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
@@ -43,6 +44,7 @@ class DocumentsShownDocumentTest : public DocumentFixture {
     DocumentsLaunch launch;
     launch.context = m_context;
     launch.personnelFolder = m_program / "rsk";
+    launch.session = yj::testing::GrantedSession(m_context.books.databasePassword);
     for (int i = 0; i < 12; ++i) script.Reply(1);  // every box answered with OK
     RegisterSlipTemplates();
     OpenDocumentsWindow(launch);

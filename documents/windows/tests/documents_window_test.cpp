@@ -28,6 +28,7 @@
 #include "shell/tests/operator_rename_driving.h"
 #include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
+#include "testing/granted_session.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -44,6 +45,7 @@ class DocumentsWindowTest : public DocumentFixture {
     DocumentsLaunch launch;
     launch.context = m_context;
     launch.personnelFolder = m_program / "rsk";
+    launch.session = yj::testing::GrantedSession(m_context.books.databasePassword);
     for (int i = 0; i < 12; ++i) script.Reply(1);  // every box answered with OK
     RegisterSlipTemplates();
     OpenDocumentsWindow(launch);
@@ -489,6 +491,8 @@ TEST_F(DocumentsWindowTest, TypedWorkIsDroppedOnlyWhenTheOperatorSaysSo) {
                          [&](shell::LoginContext&, win::Hwnd) { OpenDocumentsWindow(launch); });
   shell::LoginContext login;
   login.permissions = shell::PermissionListsFromTexts("会计凭证", "1");
+  login.passwords = m_material;
+  yj::testing::GrantLogin(login);
   win::ModalScript opening;
   for (int i = 0; i < 4; ++i) opening.Reply(1);
   shell::OpenDocumentsWindow(login, {});

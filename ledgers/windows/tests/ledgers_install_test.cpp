@@ -4,17 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/windows/account_summary_window.h"
 #include "ledgers/windows/auxiliary_reports_window.h"
 #include "ledgers/windows/cost_allocation_window.h"
 #include "ledgers/windows/ledger_window.h"
 #include "ledgers/windows/ledgers_install.h"
 #include "ledgers/windows/multi_column_window.h"
-#include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "shell/windows/launchers.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "vouchers/windows/apportionment.h"
 
@@ -35,6 +36,7 @@ class LedgersInstallTest : public ::testing::Test, protected LedgerFixture {
     login.passwords = shell::BuildPasswordMaterial();
     login.accountTable = {{"库存现金", "真", "xj", "1"}};
     login.permissions = shell::DefaultGroupPermissions();
+    yj::testing::GrantLogin(login);
   }
   shell::LoginContext login;
 };

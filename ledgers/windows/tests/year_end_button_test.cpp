@@ -2,10 +2,14 @@
 // for an operator who may change the opening balances it rewrites.
 #include <gtest/gtest.h>
 
-#include "ledgers/windows/account_summary_window.h"
 #include "ledgers/tests/ledger_fixture.h"
+#include "ledgers/windows/account_summary_window.h"
+#include "platform/store/table.h"
 #include "platform/win/modal_seam.h"
 #include "shell/session/guarded_routines.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/permissions.h"
+#include "testing/granted_session.h"
 
 namespace yj::ledgers {
 namespace {
@@ -18,6 +22,8 @@ class YearEndButtonTest : public ::testing::Test, protected testing_support::Led
     context.books.folder = unit;
     context.books.databasePassword = password;
     context.permissions = std::move(permissions);
+    // The operator table grants the session every right.
+    context.session = yj::testing::GrantedSession(context.books.databasePassword);
     return context;
   }
 };
@@ -35,7 +41,21 @@ TEST_F(YearEndButtonTest, YearEndOpensTheCarryForwardWindowModally) {
 
 TEST_F(YearEndButtonTest, AnOperatorRefusedTheOpeningBalancesIsRefusedTheCarry) {
   // 凭证汇总 granted, 科目设置 (chart and opening balances) refused.
-  AccountSummaryWindow w(Context(shell::PermissionListsFromTexts("凭证汇总|科目设置", "1|0")));
+  LedgerContext context = Context(shell::PermissionListsFromTexts("凭证汇总|科目设置", "1|0"));
+  // The carry asks the operator table as it stands: 科目设置 taken from his
+  // group there.
+  std::vector<shell::PermissionRow> rows = shell::BuildPermissionGrid(shell::EditionCode);
+  for (shell::PermissionRow& row : rows) row.granted = row.name == "凭证汇总";
+  const shell::StoredPermissionTexts summaryOnly = shell::PermissionGridToLists(rows);
+  store::Table table;
+  ASSERT_TRUE(table.Open(shell::OperatorDbPath(), Password()));
+  ASSERT_TRUE(table.ReplaceWhere([](const store::RecordView&) { return true; },
+                                 [&](const store::RecordView&, store::RecordEdit& edit) {
+                                   edit.Set("名称", summaryOnly.names);
+                                   edit.Set("权限", summaryOnly.flags);
+                                 }));
+  ASSERT_TRUE(table.Close());
+  AccountSummaryWindow w(std::move(context));
   ASSERT_TRUE(w.Usable());
   win::ModalScript script;
   script.Reply(0);

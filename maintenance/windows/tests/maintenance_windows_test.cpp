@@ -31,12 +31,18 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/zip/zip.h"
 #include "samplebooks/tests/seeded_folder.h"
+#include "shell/books/tree_nodes.h"
+#include "shell/session/default_operator.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "testing/local_http_server.h"
@@ -56,9 +62,29 @@ class MaintenanceWindowsTest : public testing::SetUpFolderTest {
     MaintenanceContext c;
     c.passwords = m_material;
     c.mainCaption = "砚霁财务管理系统8.63.0.0";
-    c.unitCode = "1001";
-    c.groupName = "管理员";
+    // The default operator the setup made, as logged in.
+    c.session = {shell::OperatorDbPath(), m_material.DatabasePassword(), "管理员", shell::DefaultOperatorName(),
+                 "1001"};
     return c;
+  }
+  // Group `group` added to pswd.edb: 小王, in unit 1001, who holds 数据转移
+  // alone.
+  void AddMover(const std::string& group) const {
+    std::vector<shell::PermissionRow> rows = shell::BuildPermissionGrid(shell::EditionCode);
+    for (shell::PermissionRow& row : rows) row.granted = row.name == "数据转移";
+    const shell::StoredPermissionTexts rights = shell::PermissionGridToLists(rows);
+    std::vector<shell::OperatorGroupRecord> groups = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+    ASSERT_FALSE(groups.empty());
+    store::Table table;
+    ASSERT_TRUE(table.Open(shell::OperatorDbPath(), DbText()));
+    ASSERT_TRUE(table.AddRecord({group, "小王", groups.front().passwordHashes.front(), rights.names, rights.flags,
+                                 store::Value::Bytes(""), groups.front().unitEntries.front()}));
+    ASSERT_TRUE(table.Close());
+    // 单位权限 shows the group: a node of the group tree.
+    std::optional<shell::TreeNodes> tree = shell::ReadTreeTable(Path("cdk\\ztfl.edb"), Db());
+    ASSERT_TRUE(tree);
+    tree->push_back({group, 0, 0, 0, 0, 1});
+    ASSERT_TRUE(shell::SaveTreeToTable(Path("cdk\\ztfl.edb"), Db(), *tree).ok);
   }
   static std::vector<std::string> Texts(const win::ModalScript& script) {
     std::vector<std::string> texts;
@@ -371,11 +397,13 @@ TEST_F(MaintenanceWindowsTest, AnImportHoldingAMemoWithoutItsTableIsRefusedWhole
 // group logged in. Another operator's import takes everything else and
 // says that the operator table stayed.
 TEST_F(MaintenanceWindowsTest, AnImportBringsTheOperatorTableOnlyForAnAdministrator) {
+  AddMover("财务");
   ASSERT_TRUE(RunExport(Path("in"), Db()).ok);
   for (const char* group : {"管理员", "财务"}) {
     SCOPED_TRACE(group);
     MaintenanceContext context = Context();
-    context.groupName = group;
+    context.session.groupName = group;
+    if (context.session.groupName == "财务") context.session.operatorName = "小王";
     const std::vector<std::string> said = Import(context, Path("in"));
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[1], std::string_view(group) == "管理员"
@@ -442,6 +470,9 @@ TEST_F(MaintenanceWindowsTest, TheLaunchersOpenOneInstanceOfEachWindow) {
   context.passwords = m_material;
   context.unitCode = "1001";
   context.permissions = shell::DefaultGroupPermissions();
+  context.operatorDbPath = shell::OperatorDbPath();
+  context.groupName = "管理员";
+  context.operatorName = shell::DefaultOperatorName();
   for (shell::ModuleWindow module : {shell::ModuleWindow::Backup, shell::ModuleWindow::Transfer,
                                      shell::ModuleWindow::Cleanup, shell::ModuleWindow::Repair})
     EXPECT_TRUE(shell::HasModuleOpener(module));

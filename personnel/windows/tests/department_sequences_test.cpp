@@ -30,6 +30,7 @@
 #include "shell/session/login_context.h"
 #include "testing/action_sequence.h"
 #include "testing/gbk_print.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -138,6 +139,7 @@ class DepartmentSequenceTest : public testing::PersonnelTest,
     shell::LoginContext login;
     login.passwords = m_material;
     login.personnelFolder = Folder();
+    yj::testing::GrantLogin(login);
     m_roster = std::make_unique<RosterWindow>(MakePersonnelContext(login));
     Open();
   }

@@ -56,6 +56,7 @@
 #include "platform/win/window.h"
 #include "shell/session/login_context.h"
 #include "testing/action_sequence.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -196,6 +197,7 @@ class RosterSequenceTest : public testing::PersonnelTest,
     login.passwords = m_material;
     login.personnelFolder = Folder();
     login.organizationName = "测试公司";
+    yj::testing::GrantLogin(login);
     m_roster = std::make_unique<RosterWindow>(MakePersonnelContext(login));
   }
   void TearDown() override {

@@ -59,6 +59,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/tree_table.h"
 #include "testing/damaged_records.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
@@ -82,6 +83,7 @@ class RosterWindowTest : public testing::PersonnelTest {
     login.passwords = m_material;
     login.personnelFolder = Folder();
     login.organizationName = "测试公司";
+    yj::testing::GrantLogin(login);
     m_roster = std::make_unique<RosterWindow>(MakePersonnelContext(login));
   }
   void TearDown() override {
@@ -1141,6 +1143,7 @@ TEST_F(RosterWindowTest, ACardOpenedAgainFollowsTheRenamesAndTheLock) {
   login.passwords = m_material;
   login.personnelFolder = Folder();
   login.permissions = shell::DefaultGroupPermissions();
+  yj::testing::GrantLogin(login);
   struct Round {
     const char* department;  // the query's and the rename's
     const char* renamed;
@@ -1723,6 +1726,7 @@ TEST_F(RosterWindowTest, TypedValuesOnTheCardAreAskedBeforeTheyGo) {
   login.passwords = m_material;
   login.personnelFolder = Folder();
   login.permissions = shell::DefaultGroupPermissions();
+  yj::testing::GrantLogin(login);
   shell::OpenPersonnelWindow(login, {});
   RosterWindow* roster = OpenedRosterWindow();
   ASSERT_NE(roster, nullptr);

@@ -50,6 +50,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "testing/damaged_records.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -71,6 +72,7 @@ class SettingsWindowTest : public testing::PersonnelTest {
     shell::LoginContext login;
     login.passwords = m_material;
     login.personnelFolder = Folder();
+    yj::testing::GrantLogin(login);
     m_roster = std::make_unique<RosterWindow>(MakePersonnelContext(login));
   }
   void TearDown() override {

@@ -40,6 +40,7 @@
 #include "shell/books/table_access.h"
 #include "shell/session/password_material.h"
 #include "testing/action_sequence.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "testing/temp_program_folder.h"
 #include "travel/claim_grid.h"
@@ -145,6 +146,7 @@ class TravelSequenceTest : public ::testing::Test {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
     m_context.books.folder = m_folder / "hsk\\1001";
     m_context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    m_context.session = yj::testing::GrantedSession(m_context.books.databasePassword);
     RegisterTravelReportTemplate();
   }
   void TearDown() override {

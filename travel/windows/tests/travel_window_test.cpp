@@ -42,6 +42,7 @@
 #include "shell/session/password_material.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/launchers.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "testing/temp_program_folder.h"
 #include "travel/claim_grid.h"
@@ -68,6 +69,7 @@ class TravelWindowTest : public ::testing::Test {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
     m_context.books.folder = m_folder / "hsk\\1001";
     m_context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    m_context.session = yj::testing::GrantedSession(m_context.books.databasePassword);
     RegisterTravelReportTemplate();
   }
   void TearDown() override {
@@ -624,6 +626,7 @@ TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
   login.unitFolder = m_context.books.folder;
   login.passwords = shell::BuildPasswordMaterial();
   login.permissions = shell::DefaultGroupPermissions();
+  yj::testing::GrantLogin(login);
   shell::OpenTravelWindow(login, {});
   ASSERT_NE(TravelWindow::Current(), nullptr);
   EXPECT_EQ(win::GetWindowText(TravelWindow::Current()->Handle()), "差旅费专项管理");

@@ -41,6 +41,7 @@
 #include "platform/win/window.h"
 #include "shell/books/accounting_context.h"
 #include "testing/action_sequence.h"
+#include "testing/granted_session.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 #include "vouchers/tests/voucher_fixture.h"
@@ -109,6 +110,7 @@ class VoucherSequenceTest : public VoucherFixture {
     m_context.books.operatorName = "张三";
     m_context.books.organizationName = "示例";
     m_context.books.databasePassword = m_material.DatabasePassword();
+    m_context.session = yj::testing::GrantedSession(m_material.DatabasePassword());
     m_context.accountTable = {{"现金", "真", "xj", "1"}, {"银行存款", "真", "yhck", "2"}};
   }
   static constexpr Key SystemMade{3, 2};

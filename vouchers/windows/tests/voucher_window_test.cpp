@@ -29,6 +29,7 @@
 #include "shell/books/book_tables.h"
 #include "testing/bound_boxes.h"
 #include "testing/damaged_records.h"
+#include "testing/granted_session.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -57,6 +58,7 @@ class VoucherWindowTest : public VoucherFixture {
     m_context.books.operatorName = "张三";
     m_context.books.organizationName = "示例";
     m_context.books.databasePassword = m_material.DatabasePassword();
+    m_context.session = yj::testing::GrantedSession(m_material.DatabasePassword());
     m_context.accountTable = {{"现金", "真", "xj", "1"}, {"银行存款", "真", "yhck", "2"}, {"应收账款", "真", "yszk", "3"},
                               {"管理费用", "真", "glfy", "4"}};
     OpenWindow();

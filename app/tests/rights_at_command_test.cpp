@@ -1,0 +1,379 @@
+// Every command behind a right asks, when it runs, whether the operator
+// logged in still holds the right in the unit logged in, as cdk\pswd.edb
+// stands then: a window opened while he held it, left open while the right
+// or the unit is taken away (by hand outside the program, by 单位权限's
+// save, by an import), says "你没有操作权限" at its next command and runs
+// nothing. Each window is made as its opener makes it, from the session of a
+// real login of the default operator on a set-up program folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/windows/chart_window.h"
+#include "app/render_folder.h"
+#include "app/startup.h"
+#include "documents/windows/documents_window.h"
+#include "maintenance/data_archives.h"
+#include "maintenance/windows/backup_window.h"
+#include "maintenance/windows/cleanup_window.h"
+#include "maintenance/windows/maintenance_context.h"
+#include "maintenance/windows/repair_window.h"
+#include "maintenance/windows/transfer_window.h"
+#include "payroll/windows/payroll_opener.h"
+#include "payroll/windows/payroll_window.h"
+#include "personnel/windows/personnel_opener.h"
+#include "personnel/windows/roster_edit_window.h"
+#include "personnel/windows/roster_window.h"
+#include "platform/cipher/password_hash.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/table_control.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/delimited_text.h"
+#include "platform/win/modal_seam.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/default_operator.h"
+#include "shell/session/login.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
+#include "shell/session/session_rights.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/permissions_window.h"
+#include "testing/linked_places.h"
+#include "testing/named_control.h"
+#include "travel/travel_context.h"
+#include "travel/windows/travel_window.h"
+#include "uikit/skin_message_box.h"
+#include "vouchers/windows/voucher_window.h"
+
+namespace yj::app {
+namespace {
+
+using shell::Permission;
+
+class RightsAtCommandTest : public ::testing::Test {
+ protected:
+  RightsAtCommandTest() {
+    shell::MainWindowServices services = ProgramServices();
+    services.runLogin = [](const shell::LoginWindowRequest& request) {
+      return LogInDefaultOperator(request.operatorDbPath, request.passwords.DatabasePassword());
+    };
+    services.needsFirstRun = {};
+    services.startupBackupCheck = {};
+    services.shutdownBackup = {};
+    services.quitOnDestroy = false;
+    services.instanceName += "-rights-" + std::to_string(::getpid());
+    m_window = std::make_unique<shell::MainWindow>(std::move(services));
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(m_window->Start(), shell::StartupResult::Running);
+    ASSERT_EQ(Login().operatorName, shell::DefaultOperatorName());
+    m_asLoggedIn = shell::ReadOperatorGroups(shell::OperatorDbPath(), Login().passwords.DatabasePassword());
+    ASSERT_FALSE(m_asLoggedIn.empty());
+    ASSERT_EQ(m_asLoggedIn.front().groupPath, Login().groupName);
+  }
+
+  const shell::LoginContext& Login() const { return m_window->Context(); }
+
+  // pswd.edb rewritten as a person would outside the program.
+  void WriteOperators(const std::vector<shell::OperatorGroupRecord>& groups) const {
+    const std::string password = shell::DecipherPassword(Login().passwords.DatabasePassword());
+    store::CloseAllTables();
+    ASSERT_TRUE(store::CreateTable(shell::OperatorDbPath(), shell::OperatorGroupFields(), password));
+    store::Table table;
+    ASSERT_TRUE(table.Open(shell::OperatorDbPath(), password));
+    for (const shell::OperatorGroupRecord& g : groups) {
+      ASSERT_TRUE(table.AddRecord({g.groupPath, text::JoinTextArray(g.members, "|"),
+                                   text::JoinTextArray(g.passwordHashes, "|"), g.permissionNames, g.permissionFlags,
+                                   store::Value::Bytes(g.reserved), text::JoinTextArray(g.unitEntries, "|")}));
+    }
+    ASSERT_TRUE(table.Close());
+  }
+  // The group logged in to granting every right but `taken`.
+  void TakeRight(Permission taken) const {
+    std::vector<shell::PermissionRow> rows = shell::BuildPermissionGrid(shell::EditionCode);
+    shell::SetAllPermissionFlags(rows, true);
+    for (shell::PermissionRow& row : rows) row.granted = row.granted && row.name != shell::PermissionName(taken);
+    const shell::StoredPermissionTexts lists = shell::PermissionGridToLists(rows);
+    std::vector<shell::OperatorGroupRecord> groups = m_asLoggedIn;
+    groups.front().permissionNames = lists.names;
+    groups.front().permissionFlags = lists.flags;
+    WriteOperators(groups);
+  }
+
+  static std::string Program() { return fs::ProgramFolder(); }
+
+  RenderFolder m_folder{RenderSeeding::FirstRun};
+  std::unique_ptr<shell::MainWindow> m_window;
+  std::vector<shell::OperatorGroupRecord> m_asLoggedIn;
+};
+
+// A window made as its opener makes it (over the main window), and one of
+// its commands.
+using OpenCommand = std::function<std::function<void()>(const shell::LoginContext& login, win::Hwnd mainWindow)>;
+
+template <class W, class Make, class Run>
+OpenCommand Command(Make make, Run run) {
+  return [make, run](const shell::LoginContext& login, win::Hwnd mainWindow) -> std::function<void()> {
+    std::shared_ptr<W> window = make(login, mainWindow);
+    return [window, run] { run(*window); };
+  };
+}
+
+template <class W>
+std::shared_ptr<W> Maintenance(const shell::LoginContext& login, win::Hwnd mainWindow) {
+  return std::make_shared<W>(maintenance::MakeMaintenanceContext(login, mainWindow));
+}
+
+// An accounting window keeps a reference to the context its opener holds.
+template <class W>
+std::shared_ptr<W> Accounting(const shell::LoginContext& login, win::Hwnd) {
+  auto context = std::make_shared<shell::AccountingContext>(shell::LoadAccountingContext(login));
+  auto window = std::make_shared<W>(*context);
+  return std::shared_ptr<W>(window.get(), [window, context](W*) mutable { window.reset(); });
+}
+
+struct Case {
+  const char* window;
+  const char* command;
+  Permission right;
+  OpenCommand open;
+  std::vector<int> replies = {};  // the questions asked before the work, answered so that it would go on
+};
+
+std::vector<Case> Commands() {
+  using namespace maintenance;
+  const auto cleanAll = [](CleanupWindow& w) {
+    yj::testing::Named<forms::RadioButton>(w, "单选框8").SetChecked(true);
+    w.CleanVoucherLinesClicked();
+  };
+  return {
+      {"数据备份", "备份", Permission::Backup,
+       Command<BackupWindow>(Maintenance<BackupWindow>, [](auto& w) { w.BackupClicked(); })},
+      {"数据备份", "恢复", Permission::Backup,
+       Command<BackupWindow>(Maintenance<BackupWindow>, [](auto& w) { w.RestoreClicked(); })},
+      {"数据备份", "开机备份", Permission::Backup,
+       Command<BackupWindow>(
+           Maintenance<BackupWindow>,
+           [](auto& w) {
+             yj::testing::Named<forms::ComboBox>(w, "组合框1").SetListIndex(0);  // runs StartupSwitchChanged
+           })},
+      {"数据修复", "修复", Permission::Repair,
+       Command<RepairWindow>(Maintenance<RepairWindow>, [](auto& w) { w.RepairClicked(); })},
+      {"数据清理",
+       "演示数据库",
+       Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.LoadDemoDatabaseClicked(); }),
+       {uikit::MsgBoxYes}},
+      {"数据清理",
+       "大清理",
+       Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.MakeBlankDatabaseClicked(); }),
+       {uikit::MsgBoxYes}},
+      {"数据清理",
+       "清理库恢复",
+       Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.RestoreCleanupStoreClicked(); }),
+       {uikit::MsgBoxOk}},
+      {"数据清理",
+       "清理凭证纪录",
+       Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, cleanAll),
+       {uikit::MsgBoxYes}},
+      {"数据转移", "导出", Permission::Transfer,
+       Command<TransferWindow>(Maintenance<TransferWindow>, [](auto& w) { w.ExportClicked(); })},
+      {"数据转移", "导入", Permission::Transfer,
+       Command<TransferWindow>(Maintenance<TransferWindow>, [](auto& w) { w.ImportClicked(); })},
+      {"工资管理", "保存", Permission::Payroll,
+       Command<payroll::PayrollWindow>(
+           [](const auto& l, win::Hwnd) {
+             return std::make_shared<payroll::PayrollWindow>(payroll::MakePayrollContext(l));
+           },
+           [](auto& w) { w.SaveClicked(); })},
+      {"工资管理", "帐套管理", Permission::Payroll,
+       Command<payroll::PayrollWindow>(
+           [](const auto& l, win::Hwnd) {
+             return std::make_shared<payroll::PayrollWindow>(payroll::MakePayrollContext(l));
+           },
+           [](auto& w) { w.SetDesignClicked(); })},
+      {"花名册", "删除", Permission::Personnel,
+       Command<personnel::RosterWindow>(
+           [](const auto& l, win::Hwnd) {
+             return std::make_shared<personnel::RosterWindow>(personnel::MakePersonnelContext(l));
+           },
+           [](auto& w) { w.ToolbarAction(3); })},
+      {"花名册", "编辑 保存", Permission::Personnel,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto roster = std::make_shared<personnel::RosterWindow>(personnel::MakePersonnelContext(l));
+         auto card = std::make_shared<personnel::RosterEditWindow>(roster->Context());
+         return [roster, card] { card->SaveNew(); };
+       }},
+      {"差旅专管", "保存", Permission::Travel,
+       Command<travel::TravelWindow>(
+           [](const auto& l, win::Hwnd) {
+             return std::make_shared<travel::TravelWindow>(travel::TravelContextFrom(l));
+           },
+           [](auto& w) { w.SaveClicked(); })},
+      {"财务单据", "保存", Permission::Vouchers,
+       Command<documents::DocumentsWindow>(
+           [](const auto& l, win::Hwnd) {
+             return std::make_shared<documents::DocumentsWindow>(documents::DocumentsLaunchFrom(l));
+           },
+           [](auto& w) { w.SaveClicked(); })},
+      {"财务单据", "开具", Permission::Vouchers,
+       Command<documents::DocumentsWindow>(
+           [](const auto& l, win::Hwnd) {
+             return std::make_shared<documents::DocumentsWindow>(documents::DocumentsLaunchFrom(l));
+           },
+           [](auto& w) { w.IssueClicked(); })},
+      {"会计凭证", "保存", Permission::Vouchers,
+       Command<vouchers::VoucherWindow>(Accounting<vouchers::VoucherWindow>, [](auto& w) { w.SaveNewVoucher(); })},
+      {"会计凭证", "修改", Permission::Vouchers,
+       Command<vouchers::VoucherWindow>(Accounting<vouchers::VoucherWindow>, [](auto& w) { w.ModifyVoucher(); })},
+      {"会计凭证", "删除", Permission::Vouchers,
+       Command<vouchers::VoucherWindow>(Accounting<vouchers::VoucherWindow>, [](auto& w) { w.DeleteVoucher(); })},
+      {"会计凭证", "打印", Permission::Vouchers,
+       Command<vouchers::VoucherWindow>(Accounting<vouchers::VoucherWindow>, [](auto& w) { w.PrintCurrentVoucher(); })},
+      {"科目设置", "保存", Permission::ChartOfAccounts,
+       Command<accounts::ChartOfAccountsWindow>(Accounting<accounts::ChartOfAccountsWindow>,
+                                                [](auto& w) { w.SaveDetailClicked(); })},
+      {"科目设置", "删除", Permission::ChartOfAccounts,
+       Command<accounts::ChartOfAccountsWindow>(Accounting<accounts::ChartOfAccountsWindow>,
+                                                [](auto& w) { w.DeleteDetailClicked(); })},
+      {"单位权限", "选择全部权限", Permission::Administrator,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto context = std::make_shared<shell::LoginContext>(l);
+         auto window = std::make_shared<shell::PermissionsWindow>(*context);
+         return [context, window] { window->SetAllPermissions(true); };
+       }},
+      {"单位权限", "保存", Permission::Administrator,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto context = std::make_shared<shell::LoginContext>(l);
+         auto window = std::make_shared<shell::PermissionsWindow>(*context);
+         return [context, window] { window->Save(); };
+       }},
+  };
+}
+
+// Each command of each window, its right taken from the operator's group by
+// hand while the window stands open: it says so, asks nothing more and
+// changes no file of the program folder.
+TEST_F(RightsAtCommandTest, ACommandWhoseRightIsGoneSaysSoAndRunsNothing) {
+  for (const Case& c : Commands()) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.command);
+    WriteOperators(m_asLoggedIn);
+    std::function<void()> command = c.open(Login(), m_window->Hwnd());
+    TakeRight(c.right);
+    const std::size_t before = std::hash<std::string>()(yj::testing::FilesBelow(Program()));
+    win::ModalScript script;
+    for (int reply : c.replies) script.Reply(reply);
+    command();
+    EXPECT_EQ(script.Asked().size(), c.replies.size() + 1);
+    if (!script.Asked().empty()) {
+      EXPECT_EQ(script.Asked().back().question.text, shell::NoRightText);
+    }
+    EXPECT_EQ(std::hash<std::string>()(yj::testing::FilesBelow(Program())), before) << "a file changed";
+    command = nullptr;  // the window closes while the script answers
+  }
+}
+
+}  // namespace
+}  // namespace yj::app
+
+namespace yj::app {
+namespace {
+
+std::vector<std::string> Texts(const win::ModalScript& script) {
+  std::vector<std::string> texts;
+  for (const auto& asked : script.Asked()) texts.push_back(asked.question.text);
+  return texts;
+}
+
+// 数据转移 left open: an import whose operator table leaves 管理员 with adm2
+// alone takes the right from the operator who imported it, so the plain
+// export imported next in the same window is refused and brings him back
+// into 管理员 by no route.
+TEST_F(RightsAtCommandTest, AnImportThatTakesHimOutOfTheAdministratorsEndsHisImports) {
+  const shell::PasswordEntry db = Login().passwords.DatabasePassword();
+  std::vector<shell::OperatorGroupRecord> adm2Alone = m_asLoggedIn;
+  adm2Alone.front().members = {"adm2"};
+  adm2Alone.front().passwordHashes = {cipher::HashPassword("2")};
+  adm2Alone.front().unitEntries = {m_asLoggedIn.front().unitEntries.front()};
+  WriteOperators(adm2Alone);
+  const std::string withAdm2 = fs::JoinPath(Program(), "adm2");
+  ASSERT_TRUE(maintenance::RunExport(withAdm2, db).ok);
+  WriteOperators(m_asLoggedIn);
+  const std::string plain = fs::JoinPath(Program(), "plain");
+  ASSERT_TRUE(maintenance::RunExport(plain, db).ok);
+
+  maintenance::TransferWindow window(maintenance::MakeMaintenanceContext(Login(), m_window->Hwnd()));
+  const auto import = [&window](const std::string& folder) {
+    window.SelectTab(1);
+    yj::testing::Named<forms::Edit>(window, "编辑框2").SetText(folder);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    window.ImportClicked();
+    return Texts(script);
+  };
+  ASSERT_EQ(import(withAdm2), (std::vector<std::string>{"导入数据后，现有数据将全部被覆盖，确定吗？", "导入成功"}));
+  const std::string live = *fs::ReadFile(shell::OperatorDbPath());
+  EXPECT_EQ(import(plain), std::vector<std::string>{std::string(shell::NoRightText)});
+  EXPECT_EQ(*fs::ReadFile(shell::OperatorDbPath()), live);
+}
+
+// 工资管理 left open while the operator takes 工资管理 from his own group in
+// 单位权限 (he stays an administrator): its 保存 is refused from then on.
+TEST_F(RightsAtCommandTest, ARightTakenInThePermissionsWindowEndsTheCommandsOfAWindowLeftOpen) {
+  payroll::PayrollWindow wages(payroll::MakePayrollContext(Login()));
+  {
+    shell::LoginContext context = Login();
+    shell::PermissionsWindow rights(context);
+    yj::testing::Named<forms::TreeBox>(rights, "一级分类框").Select(rights.NodeOfPath(Login().groupName));
+    forms::TableControl& grid = yj::testing::Named<forms::TableControl>(rights, "权限表");
+    int row = 0;
+    for (int r = 2; r <= grid.Rows() && row == 0; ++r) {
+      if (rights.Edit().permissions[std::size_t(r - 2)].name == "工资管理") row = r;
+    }
+    ASSERT_GT(row, 0);
+    grid.SetCurrent(row, 2);
+    rights.TogglePermission();
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    rights.Save();
+    ASSERT_EQ(Texts(script), std::vector<std::string>{"添加成功"});
+  }
+  const std::string before = yj::testing::FilesBelow(Program());
+  win::ModalScript script;
+  wages.SaveClicked();
+  EXPECT_EQ(Texts(script), std::vector<std::string>{std::string(shell::NoRightText)});
+  EXPECT_EQ(yj::testing::FilesBelow(Program()), before);
+}
+
+// The unit logged in taken from the operator's own units (he keeps every
+// right, in another unit): 数据清理's 清理凭证纪录 left open on it refuses,
+// and the unit's vouchers stay.
+TEST_F(RightsAtCommandTest, TheUnitTakenFromHisUnitsEndsTheCommandsOnIt) {
+  maintenance::CleanupWindow cleanup(maintenance::MakeMaintenanceContext(Login(), m_window->Hwnd()));
+  std::vector<shell::OperatorGroupRecord> elsewhere = m_asLoggedIn;
+  elsewhere.front().unitEntries.front() = shell::JoinMemberUnits({{"分部", "1002"}});
+  WriteOperators(elsewhere);
+  const std::string before = yj::testing::FilesBelow(Program());
+  yj::testing::Named<forms::RadioButton>(cleanup, "单选框8").SetChecked(true);
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxYes);
+  cleanup.CleanVoucherLinesClicked();
+  EXPECT_EQ(Texts(script), (std::vector<std::string>{"确定要清空所有的凭证纪录吗", std::string(shell::NoRightText)}));
+  EXPECT_EQ(yj::testing::FilesBelow(Program()), before);
+}
+
+}  // namespace
+}  // namespace yj::app
