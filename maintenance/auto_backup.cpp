@@ -54,9 +54,12 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
   const fs::Listing folders = shell::StartupRecoveryFolders();
   if (folders.Failed())
     return shell::Outcome::Failure("自动备份没有进行，上次的备份保持不变：" + folders.Why(), shell::WarningIcon);
-  if (const std::vector<std::string> halfMade = shell::FoldersWithSetAsideSaves(folders.Names()); !halfMade.empty()) {
+  const fs::Listing halfMade = shell::FoldersWithSetAsideSaves(folders.Names());
+  if (halfMade.Failed())
+    return shell::Outcome::Failure("自动备份没有进行，上次的备份保持不变：" + halfMade.Why(), shell::WarningIcon);
+  if (!halfMade.Names().empty()) {
     std::string named;
-    for (const std::string& folder : halfMade) named += (named.empty() ? "" : "、") + fs::ShownPath(folder);
+    for (const std::string& folder : halfMade.Names()) named += (named.empty() ? "" : "、") + fs::ShownPath(folder);
     return shell::Outcome::Failure(
         "自动备份没有进行，上次的备份保持不变：" + named +
             " 中有未完成的保存留下的修改日志 change.ecs.refused，表可能只写入了一半。"

@@ -12,6 +12,7 @@
 #include "platform/zip/zip.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/session/encrypted_ini.h"
+#include "testing/disk_failure.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
@@ -217,6 +218,37 @@ TEST_F(AutoBackupTest, ADamagedTableFailsTheRunNamingItAndKeepsTheLastGoodArchiv
     EXPECT_NE(outcome.message.find(fs::ShownPath(named)), std::string::npos) << named << ": " << outcome.message;
   EXPECT_EQ(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), std::optional<std::string>(good));
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");
+}
+
+// A start-up backup with a look the disk refuses (a spread of 200 of its
+// looks, the last ones among them): one that does not run names the disk,
+// never a journal set aside that no folder holds, and leaves the last good
+// archive. (One whose archive is written and whose time the disk refuses to
+// record says "不能记录备份时间" without the disk, the archive replaced;
+// still to mend.)
+TEST_F(AutoBackupTest, ARefusedLookIsSaidAsTheDisksNeverAsAJournalSetAside) {
+  ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
+  const auto good = fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup));
+  ASSERT_TRUE(good);
+  SetToday(2024, 3, 16);
+  const auto backup = [&] {
+    const shell::Outcome done = RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup);
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(backup, calls).ok);
+  int notRun = 0;
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+    EXPECT_EQ(end.said.find("未完成的保存留下的修改日志"), std::string::npos) << refused.Named() << end.said;
+    if (end.said.rfind("自动备份没有进行", 0) != 0) return;
+    ++notRun;
+    EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos) << refused.Named() << end.said;
+    EXPECT_EQ(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), good) << refused.Named();
+  };
+  const auto putBack = [&] { return fs::WriteFile(AutoBackupArchivePath(AutoBackupKind::Startup), *good); };
+  EXPECT_GT(yj::testing::RefuseOnceAtEachCall(calls, {{fs::detail::FileOp::Stat, 200, false}}, putBack, backup, judge),
+            0);
+  EXPECT_GT(notRun, 0);
 }
 
 // The automatic backups' folder a link to a folder beside the program

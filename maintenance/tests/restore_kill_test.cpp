@@ -1,12 +1,14 @@
 // A restore and an import killed at every file change and at random
 // moments: after the next start every data folder (and cdk.ini) holds
 // exactly what it held before, or exactly what the archive brings with the
-// files it does not hold, never a mix.
+// files it does not hold, never a mix. The archives that hold the data (the
+// backups and the export) written with the disk refusing calls.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "maintenance/data_archives.h"
@@ -16,6 +18,7 @@
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "platform/zip/zip.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/encrypted_ini.h"
@@ -239,6 +242,52 @@ TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
   EXPECT_EQ(fs::ReadFile(Path("gzk\\a.ini")), "gzk");
   EXPECT_FALSE(fs::Exists(Path("change.ecs")).There());
   EXPECT_FALSE(fs::Exists(RestoreAsidePath()).There());
+}
+
+// The archives the program writes of the data, with the disk refusing each
+// call once and in stretches (every call once, a seeded sample of the
+// stretches), each run followed by the next start: one said done holds the
+// data as they are; one said failed names the disk and leaves the older
+// archive as it was.
+TEST_F(RestoreKillTest, AnArchiveWrittenOnADiskRefusingCallsHoldsTheDataOnlyWhenSaidDone) {
+  // A voucher line more since the older archives, a day later.
+  AddRecord("hsk\\1001\\pz.edb", "五");
+  SetToday(2024, 3, 16);
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> run;
+    std::string archive;
+    std::string success;  // the start of what a run said done says
+  };
+  const Case cases[] = {
+      {"数据导出", [this] { return RunExport(Path("out\\e"), Db()); }, Path("out\\e\\out.yj"), "数据导出到"},
+  };
+  const std::string extracted = fs::MakeTempFolder("archive-content");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::DiskFailureCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&c] {
+      const shell::Outcome done = c.run();
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    check.recover = [this] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+      RemoveStaleArchiveParts(Settings());
+    };
+    // The data, and what the archive holds as the restore would bring it.
+    check.snapshot = [&] {
+      std::string all = Snapshot();
+      EXPECT_TRUE(fs::DeleteFolder(extracted));
+      if (!zip::ExtractArchive(c.archive, extracted).ok) return all + "no archive";
+      for (const auto& [k, v] : zip::testing::Snapshot(extracted)) all += "archive " + k + "=" + v + "\n";
+      return all;
+    };
+    check.success = c.success;
+    yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
+  }
+  fs::DeleteFolder(extracted);
 }
 
 }  // namespace

@@ -352,7 +352,9 @@ bool HasInterruptedChange(std::string_view folder) {
 
 bool HasSetAsideChange(std::string_view folder) {
   // One that cannot be looked at may stand: the safe side, as above.
-  return !detail::HasSetAsideJournal(Absolute(folder)).NotThere();
+  return !LookForSetAsideChange(folder).NotThere();
 }
+
+fs::Look LookForSetAsideChange(std::string_view folder) { return detail::HasSetAsideJournal(Absolute(folder)); }
 
 }  // namespace yj::store

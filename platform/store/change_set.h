@@ -60,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/result.h"
 
@@ -195,5 +196,8 @@ bool HasInterruptedChange(std::string_view folder);
 // A look that fails answers true: nothing is removed or backed up over a
 // journal that may stand.
 bool HasSetAsideChange(std::string_view folder);
+// The same look, a refused one said as refused (its reason naming the
+// disk and the journal's place), never as a journal there or not.
+fs::Look LookForSetAsideChange(std::string_view folder);
 
 }  // namespace yj::store

@@ -52,11 +52,14 @@ std::string SetAsideJournalText(std::string_view folder, std::string_view why, c
          fs::ShownPath(folder);
 }
 
-std::vector<std::string> FoldersWithSetAsideSaves(const std::vector<std::string>& folders) {
+fs::Listing FoldersWithSetAsideSaves(const std::vector<std::string>& folders) {
   std::vector<std::string> found;
-  for (const std::string& folder : folders)
-    if (store::HasSetAsideChange(folder)) found.push_back(folder);
-  return found;
+  for (const std::string& folder : folders) {
+    const fs::Look look = store::LookForSetAsideChange(folder);
+    if (look.Failed()) return fs::Listing::Refused(look.Why());
+    if (look.There()) found.push_back(folder);
+  }
+  return fs::Listing::Of(std::move(found));
 }
 
 Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+
+#include "platform/fs/fs.h"
 #include "shell/session/login_context.h"
 #include "shell/session/outcome.h"
 
@@ -75,7 +77,7 @@ std::string SetAsideJournalText(std::string_view folder, std::string_view why, c
 
 // The folders of `folders` that hold a journal set aside: their tables may
 // hold half a save, so no automatic backup replaces the last good one with
-// them.
-std::vector<std::string> FoldersWithSetAsideSaves(const std::vector<std::string>& folders);
+// them. Failed, naming the disk's refusal, when a look for one was refused.
+fs::Listing FoldersWithSetAsideSaves(const std::vector<std::string>& folders);
 
 }  // namespace yj::shell

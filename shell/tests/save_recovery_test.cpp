@@ -198,7 +198,7 @@ TEST(SaveRecoveryTest, AJournalSetAsideIsSaidNamingItsTables) {
   EXPECT_EQ(fs::ReadFile(table).value_or(""), remade);
   EXPECT_FALSE(store::HasInterruptedChange(folder));
   EXPECT_TRUE(store::HasSetAsideChange(folder));
-  EXPECT_EQ(FoldersWithSetAsideSaves({program.Path(), folder}), std::vector<std::string>{folder});
+  EXPECT_EQ(FoldersWithSetAsideSaves({program.Path(), folder}).Names(), std::vector<std::string>{folder});
 }
 
 // What the program's own writes leave when they stop half way goes at
