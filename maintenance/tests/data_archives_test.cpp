@@ -1523,42 +1523,43 @@ struct Crafted {
   std::string says;
 };
 
-// The crafted records every route refuses, `yearDocuments` the table of a
-// year's documents.
-std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
-  const auto line = [](double month, double day, int number, int row, std::string account, double debit,
-                       double credit) {
-    return Named{{"年", 2024.0},        {"月", month},       {"日", day},          {"号", number},
-                 {"行次", row},         {"颜色", "假"},      {"摘要", "付款"},     {"总账科目", account},
-                 {"核算科目", account}, {"借方金额", debit}, {"贷方金额", credit}, {"方向", "真"},
-                 {"制单", "管理员"}};
-  };
-  // A line with some of its values given again.
-  const auto with = [](Named named, const Named& more) {
-    named.insert(named.end(), more.begin(), more.end());
-    return named;
-  };
-  const auto balance = [](double year, double month, std::string account, std::string detail, double debit,
-                          double credit) {
-    Named named{{"年", year},        {"月", month},        {"总账科目", account},
-                {"借方金额", debit}, {"贷方金额", credit}, {"余额", debit - credit},
-                {"方向", "真"}};
-    if (!detail.empty()) named.push_back({"明细科目", detail});
-    return named;
-  };
-  const auto claim = [](int number, std::string header) {
-    return Named{{"编号", number}, {"日期", store::Value::Date(text::DateSerial({2024, 3, 1}))}, {"表头", header}};
-  };
-  const std::string header = "2024,3,1,张三,科员,2024,办公室,3,1,2024,3,2,1,开会,";
-  const auto document = [](std::string number, double serial, double amount) {
-    return Named{{"日期", store::Value::Date(serial)}, {"单据号", number}, {"金额", amount}};
-  };
-  const double march = text::DateSerial({2024, 3, 1});
-  const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
-                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb", balances = "hsk\\1001\\bb.edb",
-                    detailBalances = "hsk\\1001\\mxbb.edb", chart = "hsk\\1001\\zzkm.edb",
-                    defaultChart = "hsk\\zzkm.edb", details = "hsk\\1001\\slkm.edb", summaries = "hsk\\1001\\zzk.edb",
-                    wageSets = "gzk\\gzzt.edb";
+// A voucher line of 2024 crafted with the values given.
+Named CraftedLine(double month, double day, int number, int row, std::string account, double debit, double credit) {
+  return Named{{"年", 2024.0},        {"月", month},       {"日", day},          {"号", number},
+               {"行次", row},         {"颜色", "假"},      {"摘要", "付款"},     {"总账科目", account},
+               {"核算科目", account}, {"借方金额", debit}, {"贷方金额", credit}, {"方向", "真"},
+               {"制单", "管理员"}};
+}
+
+// A record with some of its values given again.
+Named WithValues(Named named, const Named& more) {
+  named.insert(named.end(), more.begin(), more.end());
+  return named;
+}
+
+// A travel claim of March 2024 numbered `number` with the header text given.
+Named CraftedClaim(int number, std::string header) {
+  return Named{{"编号", number}, {"日期", store::Value::Date(text::DateSerial({2024, 3, 1}))}, {"表头", header}};
+}
+
+// An opening balance crafted with the values given.
+Named CraftedBalance(double year, double month, std::string account, std::string detail, double debit, double credit) {
+  Named named{{"年", year},        {"月", month},        {"总账科目", account},
+              {"借方金额", debit}, {"贷方金额", credit}, {"余额", debit - credit},
+              {"方向", "真"}};
+  if (!detail.empty()) named.push_back({"明细科目", detail});
+  return named;
+}
+
+// The crafted records of a unit's books every route refuses: voucher lines
+// of a form no window writes, opening balances, the chart and summaries.
+std::vector<Crafted> BookRecordsNoModuleWrites() {
+  const auto line = &CraftedLine;
+  const auto with = &WithValues;
+  const auto balance = &CraftedBalance;
+  const std::string pz = "hsk\\1001\\pz.edb", balances = "hsk\\1001\\bb.edb", detailBalances = "hsk\\1001\\mxbb.edb",
+                    chart = "hsk\\1001\\zzkm.edb", defaultChart = "hsk\\zzkm.edb", details = "hsk\\1001\\slkm.edb",
+                    summaries = "hsk\\1001\\zzk.edb";
   return {
       {"an amount finer than a cent",
        pz,
@@ -1632,6 +1633,23 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
        false,
        1,
        "金额超出范围"},
+  };
+}
+
+// The crafted records every route refuses, `yearDocuments` the table of a
+// year's documents.
+std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
+  const auto line = &CraftedLine;
+  const auto claim = &CraftedClaim;
+  const std::string header = "2024,3,1,张三,科员,2024,办公室,3,1,2024,3,2,1,开会,";
+  const auto document = [](std::string number, double serial, double amount) {
+    return Named{{"日期", store::Value::Date(serial)}, {"单据号", number}, {"金额", amount}};
+  };
+  const double march = text::DateSerial({2024, 3, 1});
+  const std::string pz = "hsk\\1001\\pz.edb", wages = "gzk\\gzjl.edb", claims = "hsk\\1001\\clbx.edb",
+                    reportList = "hsk\\1001\\bbzt.edb", roster = "rsk\\hmc.edb", wageSets = "gzk\\gzzt.edb";
+  std::vector<Crafted> cases = BookRecordsNoModuleWrites();
+  const std::vector<Crafted> more = {
       {"a line of number 0 besides the merge lines", pz, {line(3, 1, 0, 1, "现金", 100, 0)}, false, 1, "凭证号是 0"},
       {"day 32",
        pz,
@@ -1766,6 +1784,8 @@ std::vector<Crafted> RecordsNoModuleWrites(const std::string& yearDocuments) {
        2,
        "档案编号 007 重复"},
   };
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
 }
 
 // A record its module would not write, crafted into a table, is refused by
