@@ -1043,7 +1043,7 @@ TEST_F(CraftedExportTest, OnlyAnOperatorTheLiveTableStillMakesAnAdministratorBri
       {"moved out of 管理员", [](shell::OperatorGroupRecord& g) { g.members = {"小赵"}; }},
       {"the unit logged in taken from him",
        [](shell::OperatorGroupRecord& g) {
-         g.unitEntries = {shell::JoinMemberUnits({{"分部", "1002"}})};
+         g.unitEntries = {shell::JoinMemberUnits({})};
        }},
   };
   const std::vector<shell::OperatorGroupRecord> asLoggedIn = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());

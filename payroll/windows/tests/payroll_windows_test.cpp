@@ -945,8 +945,10 @@ TEST_F(PayrollWindowTest, SetDesignSaysADeletionTheDiskFailedAtItsCommitPoint) {
     script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
     design->DeleteSet();
     const forms::ListBox* list = design->Form().Get<forms::ListBox>("结构列表");
+    // The last word said: the outcome after both questions, or why the
+    // deletion was not run at all (the operator table did not read).
     return yj::testing::RoutineEnd{list != nullptr && list->ItemCount() == 0,
-                                   script.Asked().size() > 2 ? script.Asked()[2].question.text : ""};
+                                   script.Asked().empty() ? "" : script.Asked().back().question.text};
   };
   check.recover = [this] { EXPECT_TRUE(shell::RecoverInterruptedSaves({m_context.payrollFolder}).ok); };
   check.kept = [this] { return ReadWageSets(m_context)->sets.empty(); };
