@@ -160,10 +160,14 @@ std::string UnitsOutsideUnitTableRefusal(const std::string& operatorTable, const
   return "";
 }
 
+std::string StoredTableShown(std::string_view relativePath) {
+  return "表文件 " + fs::ShownPath(fs::ToProgramSeparators(relativePath));
+}
+
 std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view path,
                                  const shell::PasswordEntry& databasePassword) {
   const std::string relative = fs::ToProgramSeparators(relativePath);
-  const std::string shown = "表文件 " + fs::ShownPath(relative);
+  const std::string shown = StoredTableShown(relativePath);
   const std::string table(path);
   const std::string name = fs::FileName(relative);
   const std::string folder = fs::ParentFolder(relative);

@@ -18,9 +18,14 @@ namespace yj::maintenance {
 // by name (vouchers::JudgeVoucherTable for a unit's pz.edb, …). The answer
 // names the table and the record; "" when every record passes or no
 // module judges records of that table. A table that does not read is said
-// by the table check before this one is asked.
+// by the table check before this one is asked. One whose open the disk
+// refused is said "<StoredTableShown> 不能读取（…）" (shell::ReadWasRefused):
+// no record was judged.
 std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view path,
                                  const shell::PasswordEntry& databasePassword);
+// How StoredRecordsRefusal names the table `relativePath`
+// ("表文件 hsk/1001/pz.edb").
+std::string StoredTableShown(std::string_view relativePath);
 
 // Gives the units of the operators' unit lists in the operator table at
 // `operatorTable` the names the unit table at `unitTable` gives their codes,

@@ -30,6 +30,7 @@
 #include "samplebooks/sample_dates.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/record_judgement.h"
 #include "shell/books/unread_table_text.h"
 
 namespace yj::maintenance {
@@ -92,14 +93,19 @@ std::string SwapInNewCleanupStore(store::ChangeSet& change) {
   const fs::Look standing = fs::FolderExists(storeFolder);
   if (standing.Failed()) return standing.Why();
   std::string why;
-  const auto step = [&](bool done, bool ofTheChange) {
-    if (!done && why.empty()) why = ofTheChange ? change.LastError() : FileFailure();
+  const auto enlisted = [&](bool done) {
+    if (!done && why.empty()) why = change.LastError();
+    return done;
+  };
+  // A rename refused names the folder it would move.
+  const auto moved = [&](const std::string& from, const std::string& to) {
+    const bool done = fs::RenameFile(from, to);
+    if (!done && why.empty()) why = "不能移动（" + FileFailure() + "） " + fs::ShownPath(from);
     return done;
   };
   const bool swapped =
-      (standing.NotThere() ||
-       (step(change.EnlistRename(storeFolder, old), true) && step(fs::RenameFile(storeFolder, old), false))) &&
-      step(change.EnlistRename(fresh, storeFolder), true) && step(fs::RenameFile(fresh, storeFolder), false);
+      (standing.NotThere() || (enlisted(change.EnlistRename(storeFolder, old)) && moved(storeFolder, old))) &&
+      enlisted(change.EnlistRename(fresh, storeFolder)) && moved(fresh, storeFolder);
   if (swapped) return {};
   return why.empty() ? std::string("系统没有说明原因") : why;
 }
@@ -305,6 +311,8 @@ Judged<bool> StoreRecordsRefusal(const CleanupStoreStamp& taken, const shell::Pa
     const std::string path = fs::JoinPath(storeFolder, file);
     std::string why = StoredRecordsRefusal(file, path, databasePassword);
     if (why.empty()) continue;
+    // An open the disk refused judged no record: a later try may.
+    if (shell::ReadWasRefused(why, StoredTableShown(file))) return Judged<bool>::Unreadable(std::move(why));
     // A table that reads is refused for its record.
     if (UnreadableTableText(file, path, password).empty()) return Judged<bool>::Refused(std::move(why));
     if (!fs::ReadFile(path))
@@ -420,8 +428,9 @@ shell::Outcome LinkRefused(std::string_view what, const std::string& path, std::
                                  shell::WarningIcon);
 }
 
-// Before a routine that swaps whole data folders (the demo database, whose
-// put-back takes the folders back whole from the store): a link standing in
+// Before a routine that makes a new store of whole data folders (the demo
+// database, whose put-back takes the folders back whole from the store, and
+// the blank database, whose store is the way back): a link standing in
 // one of `folders` (a unit folder led elsewhere, a table file, one that
 // leads nowhere) would come back as a real folder or file, or not at all.
 // Refused before anything changes, the link named as the link rule names
@@ -679,6 +688,9 @@ shell::Outcome RecoverInterruptedWork() {
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
   if (shell::Outcome may = StoreMayBeReplaced("清理"); !may) return may;
+  // The new store keeps no link (its copy passes over one), so the way back
+  // would lack what the link stood for: refused before anything changes.
+  if (shell::Outcome plain = NoLinkInFolders(BlankDatabaseFolders(), "清理"); !plain) return plain;
   const fs::Listing payrollWork = PayrollPatternFiles();
   if (payrollWork.Failed())
     return shell::Outcome::Failure("清理失败：" + payrollWork.Why() + "；数据没有改变", shell::ErrorIcon);

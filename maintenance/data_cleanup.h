@@ -120,6 +120,10 @@ shell::Outcome RecoverInterruptedDemoDatabase();
 // The blank database: "清理完成". The payroll work files of gzk
 // (PayrollPatternFiles) go with the emptied tables, and the new store takes
 // the place of qlk (the older one aside until the commit), in their change.
+// A link standing in one of the folders it empties (a table led to another
+// file or to a device, one that leads nowhere) refuses it before anything
+// changes, named as the demo database names it: the new store would lack
+// what the link stood for, and the older store would go.
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
 // 清理库恢复: "恢复成功！". Only a store that holds what it is to put back
 // (UsableCleanupStore: its stamp whole, every file it lists there, no link)

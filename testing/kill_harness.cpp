@@ -37,10 +37,8 @@ bool PutBack(const std::string& pristine, const std::string& folder) {
   return fs::CopyFolderTree(pristine, folder);
 }
 
-// Makes this (single-threaded, forked) process see `copy` at `folder`: a
-// user and mount namespace of its own with `copy` bound over `folder`, so
-// workers run kill points of one routine side by side on the same paths.
-// False where the system allows no such namespace.
+}  // namespace
+
 bool SeeCopyAt(const std::string& copy, const std::string& folder) {
   const uid_t uid = ::getuid();
   const gid_t gid = ::getgid();
@@ -60,6 +58,8 @@ bool SeeCopyAt(const std::string& copy, const std::string& folder) {
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
   return ::mount(fs::NativePathUtf8(copy).c_str(), fs::NativePathUtf8(folder).c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
+
+namespace {
 
 // Whether workers can see private copies here (asked once, in a child).
 bool WorkersPossible(const std::string& folder) {

@@ -80,6 +80,13 @@ inline constexpr int MaxKillWorkers = 8;
 
 KillOutcome KillAtEveryStep(const KillCheck& check);
 
+// Makes this (single-threaded, forked) process see `copy` at `folder`: a
+// user and mount namespace of its own with `copy` bound over `folder`, so
+// workers run kill points of one routine side by side on the same paths
+// (and a child sees a mount point where the folder stands). False where
+// the system allows no such namespace.
+bool SeeCopyAt(const std::string& copy, const std::string& folder);
+
 // The checks every kill test makes of its outcome: the harness ran, the
 // change did change something, every file change was a kill point, and no
 // kill left a mix of before and after.

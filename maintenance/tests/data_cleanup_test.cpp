@@ -6,6 +6,8 @@
 #include "maintenance/demo_personnel.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
+#include "platform/fs/native_path.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
@@ -1277,39 +1280,155 @@ TEST_F(CleanupStoreRestoreTest, TheRestoreMovesExactlyWhatTheStampLists) {
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\stray.edb"), "put in since");
 }
 
-// A link that leads nowhere standing in a unit folder (hsk\1001\gone.edb):
-// 大清理, whose safety copy cannot take it, names it; 演示数据库, whose
-// put-back takes the folders back whole, refuses it before anything changes,
-// naming it. Neither changes the books, the store or the link.
-TEST_F(DataCleanupTest, ALinkLeadingNowhereInAUnitFolderIsNamedAndNothingChanges) {
-  const std::string link = Path("hsk\\1001\\gone.edb");
-  std::error_code ec;
-  std::filesystem::create_symlink(fs::NativePath(Path("nowhere.edb")), fs::NativePath(link), ec);
-  ASSERT_FALSE(ec) << ec.message();
-  struct Case {
-    const char* routine;
+// A link standing in a unit folder: one that leads nowhere
+// (hsk\1001\gone.edb), the voucher table led to a device or to another table
+// of the unit. 大清理 and 演示数据库, whose stores would lack what the link
+// stands for (the older store going with it), refuse it before anything
+// changes, naming it. Neither changes the books, the store or the link.
+TEST_F(DataCleanupTest, ALinkInAUnitFolderIsNamedAndNothingChanges) {
+  const std::string vouchers = Path("hsk\\1001\\pz.edb");
+  const std::optional<std::string> kept = fs::ReadFile(vouchers);
+  ASSERT_TRUE(kept);
+  struct Layout {
+    const char* what;
+    std::string link, target;
+  };
+  const Layout layouts[] = {
+      {"a link leading nowhere", Path("hsk\\1001\\gone.edb"), fs::NativePathUtf8(Path("nowhere.edb"))},
+      {"the vouchers led to a device", vouchers, "/dev/zero"},
+      {"the vouchers led to the unit's chart", vouchers, fs::NativePathUtf8(Path("hsk\\1001\\zzkm.edb"))},
+  };
+  struct Routine {
+    const char* what;
     std::function<shell::Outcome()> run;
-    std::string said;
+    std::string work;
   };
-  const Case cases[] = {
-      {"大清理", [&] { return MakeBlankDatabase(Db()); },
-       "备份失败（" + fs::ShownPath(link) + " 是一个链接，指向的文件不存在），请重新操作"},
-      {"演示数据库", [&] { return LoadDemoDatabase(Db(), FullDemoMode, m_random); },
-       fs::ShownPath(link) +
-           " 是一个链接，程序不经链接读写：没有加载演示数据，数据没有改变。请把它移出程序目录，再加载演示数据"},
+  const Routine routines[] = {
+      {"大清理", [&] { return MakeBlankDatabase(Db()); }, "清理"},
+      {"演示数据库", [&] { return LoadDemoDatabase(Db(), FullDemoMode, m_random); }, "加载演示数据"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.routine);
-    const auto books = zip::testing::Snapshot(Path("hsk"));
-    const auto store = zip::testing::Snapshot(Path("qlk"));
-    const shell::Outcome refused = c.run();
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.message, c.said);
-    EXPECT_EQ(zip::testing::Snapshot(Path("hsk")), books);
-    EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
-    EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(link)));
+  for (const Layout& layout : layouts) {
+    std::error_code ec;
+    std::filesystem::remove(fs::NativePath(layout.link), ec);
+    std::filesystem::create_symlink(layout.target, fs::NativePath(layout.link), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    for (const Routine& routine : routines) {
+      SCOPED_TRACE(std::string(layout.what) + ", " + routine.what);
+      const auto books = zip::testing::Snapshot(Path("hsk"));
+      const auto store = zip::testing::Snapshot(Path("qlk"));
+      const shell::Outcome refused = routine.run();
+      EXPECT_FALSE(refused.ok);
+      EXPECT_EQ(refused.message, fs::ShownPath(layout.link) + " 是一个链接，程序不经链接读写：没有" + routine.work +
+                                     "，数据没有改变。请把它移出程序目录，再" + routine.work);
+      EXPECT_EQ(zip::testing::Snapshot(Path("hsk")), books);
+      EXPECT_EQ(zip::testing::Snapshot(Path("qlk")), store);
+      EXPECT_TRUE(std::filesystem::is_symlink(fs::NativePath(layout.link)));
+    }
+    std::filesystem::remove(fs::NativePath(layout.link), ec);
+    if (layout.link == vouchers) ASSERT_TRUE(fs::WriteFile(vouchers, *kept));
   }
-  std::filesystem::remove(fs::NativePath(link), ec);
+}
+
+// A demo database cut short, its store holding the books as they were: at
+// the next start the disk refuses one look at a file's size, at each such
+// look of the put-back in turn (a sample of them). A start said failed
+// names the disk, keeps the mark, and never calls a table of the store
+// damaged for a read the disk refused.
+TEST_F(DataCleanupTest, ARefusedSizeReadAtThePutBackIsSaidAsTheDisksNeverAsDamage) {
+  const shell::Outcome loaded =
+      LoadDemoDatabase(Db(), FullDemoMode, m_random, [] { return shell::Outcome::Success(); });
+  ASSERT_TRUE(loaded.ok) << loaded.message;
+  const Judged<CleanupStoreStamp> store = UsableCleanupStore({});
+  ASSERT_TRUE(store) << store.why;
+  ASSERT_TRUE(WriteDemoDatabaseMark(store.value->token));
+  // A sync still counts without reaching the disk.
+  struct FastSyncs {
+    FastSyncs() { fs::detail::SetSyncsForTesting(false); }
+    ~FastSyncs() { fs::detail::SetSyncsForTesting(true); }
+  } fast;
+  store::CloseAllTables();
+  const std::string kept = fs::MakeTempFolder("put-back-before");
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path());
+  };
+  const auto start = [] {
+    shell::Outcome done = shell::RecoverAtStartup();
+    if (done.ok) done = RecoverInterruptedDemoDatabase();
+    store::CloseAllTables();
+    return yj::testing::RoutineEnd{done.ok, done.message};
+  };
+  yj::testing::CallCounts calls;
+  ASSERT_TRUE(yj::testing::CountCalls(start, calls).ok);
+  int failed = 0;
+  const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+    if (end.ok) return;
+    ++failed;
+    SCOPED_TRACE(refused.Named() + end.said);
+    EXPECT_NE(end.said.find("磁盘读写错误"), std::string::npos);
+    EXPECT_EQ(end.said.find("已损坏"), std::string::npos);
+    EXPECT_TRUE(fs::Exists(Path("demo.unfinished")).There());
+  };
+  const std::vector<yj::testing::Refusals> plan{{fs::detail::FileOp::Size, 24, false}};
+  ASSERT_GT(yj::testing::RefuseOnceAtEachCall(calls, plan, putBack, start, judge), 0);
+  EXPECT_GT(failed, 0);
+  fs::DeleteFolder(kept);
+}
+
+// qlk a mount point (a folder bound there, as a read-only bind mount is):
+// the system will not move it, so neither 大清理 nor 演示数据库 can put a
+// new store in its place. Each is said failed naming qlk and that reason,
+// never a file in use, and the books and the store stay as they were. Run
+// in a child with a mount namespace of its own; skipped where the system
+// allows none.
+TEST_F(DataCleanupTest, AStoreThatIsAMountPointIsNamedWithItsReasonAndNothingChanges) {
+  const std::string store = Path("qlk");
+  ASSERT_TRUE(fs::CreateFolder(store));
+  struct Routine {
+    const char* what;
+    std::function<shell::Outcome()> run;
+  };
+  const Routine routines[] = {
+      {"大清理", [&] { return MakeBlankDatabase(Db()); }},
+      {"演示数据库", [&] { return LoadDemoDatabase(Db(), FullDemoMode, m_random); }},
+  };
+  for (const Routine& routine : routines) {
+    SCOPED_TRACE(routine.what);
+    const auto books = zip::testing::Snapshot(Path("hsk"));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      if (!yj::testing::SeeCopyAt(store, store)) ::_exit(4);
+      const shell::Outcome said = routine.run();
+      const std::string report = (said.ok ? "1" : "0") + said.message;
+      ::_exit(::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      report.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 4) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report[0], '0') << report;
+    EXPECT_NE(
+        report.find("不能移动（这是一个挂载点（别处的磁盘或目录挂在这里），系统不允许移动它） " + fs::ShownPath(store)),
+        std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("正在被使用"), std::string::npos) << report;
+    EXPECT_EQ(zip::testing::Snapshot(Path("hsk")), books);
+    EXPECT_TRUE(zip::testing::Snapshot(store).empty());
+    EXPECT_FALSE(fs::Exists(Path("demo.unfinished")).There());
+  }
 }
 
 // A unit folder standing as a link (hsk\1001 led to a folder elsewhere): a

@@ -63,9 +63,13 @@ TEST_F(LinkRefusalTest, NoRoutineOfTheCleanUpOrTheRepairWritesThroughALink) {
     const char* what;
     const char* table;  // the table it writes, where the link is laid
     std::function<shell::Outcome()> run;
+    // How it names the link: 大清理 looks for links before it changes
+    // anything; the others meet the link at the write.
+    const char* said = "路径中有链接，程序目录中的文件不经链接写入";
   };
   const Routine routines[] = {
-      {"大清理", "hsk\\1001\\pz.edb", [&] { return MakeBlankDatabase(Db()); }},
+      {"大清理", "hsk\\1001\\pz.edb", [&] { return MakeBlankDatabase(Db()); },
+       " 是一个链接，程序不经链接读写：没有清理，数据没有改变"},
       {"凭证清理", "hsk\\1001\\pz.edb", [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::All, 0, 0); }},
       {"删除凭证", "hsk\\1001\\pz.edb",
        [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today + 40); }},
@@ -102,7 +106,7 @@ TEST_F(LinkRefusalTest, NoRoutineOfTheCleanUpOrTheRepairWritesThroughALink) {
       const shell::Outcome done = routine.run();
       store::CloseAllTables();
       EXPECT_FALSE(done.ok) << done.message;
-      EXPECT_NE(done.message.find("路径中有链接，程序目录中的文件不经链接写入"), std::string::npos) << done.message;
+      EXPECT_NE(done.message.find(routine.said), std::string::npos) << done.message;
       EXPECT_EQ(yj::testing::FilesBelow(target), before);
       const shell::Outcome start = shell::RecoverAtStartup();
       EXPECT_TRUE(start.ok && start.message.empty()) << start.message;

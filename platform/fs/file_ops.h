@@ -22,6 +22,11 @@ Look FolderLook(std::string_view path, int& refusal);
 // Keeps the system error `error` (errno) as the reason LastFileError gives;
 // returns false, for the failing routine to return.
 bool NoteFileError(int error);
+// NoteFileError for a rename of `from` to `to` that failed with `error`:
+// the system refuses to move a mount point (a folder another disk, or a
+// folder bound from elsewhere, is mounted on) with EBUSY, which is then
+// said as that, not as a file in use.
+bool NoteRenameError(int error, const std::filesystem::path& from, const std::filesystem::path& to);
 // Starts a file change of the program (a write, copy, rename, deletion, a
 // folder made, removed or copied): the reason of an earlier failure that
 // was read already goes, so LastFileError names this change's own failure

@@ -245,7 +245,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
     return true;
   }
   // Across file systems: copy (flushed), then remove the original.
-  if (errno != EXDEV) return NoteFileError(errno);
+  if (errno != EXDEV) return NoteRenameError(errno, a, b);
   if (!CopyNativeFile(a, b)) return false;
   return ::unlink(a.c_str()) == 0 || NoteFileError(errno);
 }

@@ -5,6 +5,7 @@
 // copy works on native names throughout, so a file whose native name has no
 // GBK form is copied all the same; it reports true only when every file was
 // copied, so a caller never deletes an original after a partial copy.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -254,6 +255,28 @@ thread_local bool t_fileErrorRead = false;
 
 bool NoteFileError(int error) {
   ThreadReasons().file = text::SystemErrorText(error != 0 ? error : EIO);
+  t_fileErrorRead = false;
+  return false;
+}
+
+namespace {
+// Whether a file system, or a folder bound from elsewhere, is mounted at
+// `p`; false when the system cannot tell.
+bool IsMountPoint(const stdfs::path& p) {
+  struct statx at {};
+  if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, 0, &at) == 0 &&
+      (at.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+    return (at.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  struct stat self {
+  }, parent{};
+  return ::lstat(p.c_str(), &self) == 0 && ::stat(p.parent_path().c_str(), &parent) == 0 &&
+         self.st_dev != parent.st_dev;
+}
+}  // namespace
+
+bool NoteRenameError(int error, const stdfs::path& from, const stdfs::path& to) {
+  if (error != EBUSY || (!IsMountPoint(from) && !IsMountPoint(to))) return NoteFileError(error);
+  ThreadReasons().file = "这是一个挂载点（别处的磁盘或目录挂在这里），系统不允许移动它";
   t_fileErrorRead = false;
   return false;
 }

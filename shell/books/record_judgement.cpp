@@ -5,6 +5,10 @@
 
 namespace yj::shell {
 
+namespace {
+constexpr std::string_view RefusedWords = " 不能读取（";
+}  // namespace
+
 std::string RecordJudgement::At(std::int64_t record) const { return shown + " 第 " + text::IntToText(record) + " 行"; }
 
 std::string JudgeTableRecords(const std::string& path, const PasswordEntry& databasePassword,
@@ -14,7 +18,9 @@ std::string JudgeTableRecords(const std::string& path, const PasswordEntry& data
   store::OpenOptions options;
   options.password = DecipherPassword(databasePassword);
   options.readOnly = true;
-  if (!table.Open(path, options)) return judgement.shown + " 已损坏（" + table.LastError() + "）";
+  if (!table.Open(path, options))
+    return judgement.shown + (table.OpenFoundDamage() ? " 已损坏（" : std::string(RefusedWords)) + table.LastError() +
+           "）";
   std::string refusal;
   const bool read = table.ScanLive([&](const store::RecordView& record) {
     if (std::string why = judge(table, record); !why.empty()) refusal = judgement.At(record.RecordNumber()) + why;
@@ -25,6 +31,10 @@ std::string JudgeTableRecords(const std::string& path, const PasswordEntry& data
   if (!refusal.empty()) return refusal;
   if (!read) return judgement.shown + " 已损坏（" + why + "）";
   return "";
+}
+
+bool ReadWasRefused(std::string_view said, std::string_view shown) {
+  return said.starts_with(shown) && said.substr(shown.size()).starts_with(RefusedWords);
 }
 
 }  // namespace yj::shell

@@ -28,9 +28,15 @@ struct RecordJudgement {
 // may keep what a later check of the whole table needs; the first refusal
 // ends the pass. Answers that refusal, or the table's damage ("<shown> 已损坏
 // （reason）") when it does not open or read, or "" when every record
-// passed.
+// passed. An open the disk or the system refused (a refused look at the
+// file's size, a lock, a password) is no damage: "<shown> 不能读取（reason）"
+// (ReadWasRefused tells it), no record judged.
 std::string JudgeTableRecords(const std::string& path, const PasswordEntry& databasePassword,
                               const RecordJudgement& judgement,
                               const std::function<std::string(const store::Table&, const store::RecordView&)>& judge);
+// Whether `said`, what JudgeTableRecords answered for the table `shown`,
+// is an open refused: the records were not judged, and a later try may read
+// them.
+bool ReadWasRefused(std::string_view said, std::string_view shown);
 
 }  // namespace yj::shell
