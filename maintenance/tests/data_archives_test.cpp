@@ -1042,9 +1042,7 @@ TEST_F(CraftedExportTest, OnlyAnOperatorTheLiveTableStillMakesAnAdministratorBri
   } cases[] = {
       {"moved out of 管理员", [](shell::OperatorGroupRecord& g) { g.members = {"小赵"}; }},
       {"the unit logged in taken from him",
-       [](shell::OperatorGroupRecord& g) {
-         g.unitEntries = {shell::JoinMemberUnits({})};
-       }},
+       [](shell::OperatorGroupRecord& g) { g.unitEntries = {shell::JoinMemberUnits({})}; }},
   };
   const std::vector<shell::OperatorGroupRecord> asLoggedIn = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
   ASSERT_EQ(asLoggedIn.front().groupPath, "管理员");
