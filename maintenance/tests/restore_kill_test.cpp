@@ -80,7 +80,8 @@ class RestoreKillTest : public testing::SeededFolderTest {
     ASSERT_TRUE(table.IsOpen() && table.AddBlankRecord() && table.Write(field, row));
     if (!IsWageSets(relative))
       ASSERT_TRUE(table.Write("年", 2024.0) && table.Write("月", 1.0) && table.Write("日", 1.0) &&
-                  table.Write("号", number) && table.Write("行次", 1));
+                  table.Write("号", number) && table.Write("行次", 1) && table.Write("颜色", "假") &&
+                  table.Write("方向", "真"));
     ASSERT_TRUE(table.Close());
   }
   // A group granting every right, its one member able to log in to 1001.
