@@ -51,6 +51,17 @@ bool RenameUnitsInEntry(std::string& entry, const std::map<std::string, std::str
   return changed;
 }
 
+// The unit table at `unitTable` read whole: a damaged record passed over is
+// refused, `consequence` saying what cannot be done without it.
+shell::AccountingUnits ReadWholeUnitTable(const std::string& unitTable, const shell::PasswordEntry& databasePassword,
+                                          std::string_view consequence) {
+  std::int64_t damaged = 0;
+  shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
+  if (units && damaged > 0)
+    return shell::AccountingUnits::Failed(shell::DamagedRecordsText(unitTable, damaged, consequence));
+  return units;
+}
+
 }  // namespace
 
 std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std::string& groupTree,
@@ -91,11 +102,9 @@ std::string GroupsOutsideTreeRefusal(const std::string& operatorTable, const std
 
 std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const std::string& unitTable,
                                         const shell::PasswordEntry& databasePassword) {
-  std::int64_t damaged = 0;
-  const shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
-  if (!units) return units.error();
   // A record passed over would leave its unit under the old name unsaid.
-  if (damaged > 0) return shell::DamagedRecordsText(unitTable, damaged, "不能确认核算单位的名称");
+  const shell::AccountingUnits units = ReadWholeUnitTable(unitTable, databasePassword, "不能确认核算单位的名称");
+  if (!units) return units.error();
   std::map<std::string, std::string> names;
   for (const shell::AccountingUnit& unit : *units) names[unit.CodeText()] = unit.name;
   // An operator table that does not read is no table whose names agree:
@@ -135,11 +144,9 @@ std::string CarryUnitNamesIntoOperators(const std::string& operatorTable, const 
 
 std::string UnitsOutsideUnitTableRefusal(const std::string& operatorTable, const std::string& unitTable,
                                          const shell::PasswordEntry& databasePassword) {
-  std::int64_t damaged = 0;
-  const shell::AccountingUnits units = shell::ReadAccountingUnitTableAt(unitTable, databasePassword, damaged);
-  if (!units) return units.error();
   // A record passed over may be the unit a list names.
-  if (damaged > 0) return shell::DamagedRecordsText(unitTable, damaged, "不能确认操作员的可核算单位");
+  const shell::AccountingUnits units = ReadWholeUnitTable(unitTable, databasePassword, "不能确认操作员的可核算单位");
+  if (!units) return units.error();
   std::set<std::string> codes;
   for (const shell::AccountingUnit& unit : *units) codes.insert(unit.CodeText());
   std::int64_t damagedGroups = 0;

@@ -142,6 +142,30 @@ std::shared_ptr<W> Accounting(const shell::LoginContext& login, win::Hwnd) {
   return std::shared_ptr<W>(window.get(), [window, context](W*) mutable { window.reset(); });
 }
 
+// The module windows their openers make from the login alone.
+std::shared_ptr<payroll::PayrollWindow> Payroll(const shell::LoginContext& login, win::Hwnd) {
+  return std::make_shared<payroll::PayrollWindow>(payroll::MakePayrollContext(login));
+}
+std::shared_ptr<personnel::RosterWindow> Roster(const shell::LoginContext& login, win::Hwnd) {
+  return std::make_shared<personnel::RosterWindow>(personnel::MakePersonnelContext(login));
+}
+std::shared_ptr<travel::TravelWindow> Travel(const shell::LoginContext& login, win::Hwnd) {
+  return std::make_shared<travel::TravelWindow>(travel::TravelContextFrom(login));
+}
+std::shared_ptr<documents::DocumentsWindow> Documents(const shell::LoginContext& login, win::Hwnd) {
+  return std::make_shared<documents::DocumentsWindow>(documents::DocumentsLaunchFrom(login));
+}
+
+// 单位权限 over a context of its own, and one of its commands.
+template <class Run>
+OpenCommand Permissions(Run run) {
+  return [run](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
+    auto context = std::make_shared<shell::LoginContext>(login);
+    auto window = std::make_shared<shell::PermissionsWindow>(*context);
+    return [context, window, run] { run(*window); };
+  };
+}
+
 struct Case {
   const char* window;
   const char* command;
@@ -194,47 +218,22 @@ std::vector<Case> Commands() {
       {"数据转移", "导入", Permission::Transfer,
        Command<TransferWindow>(Maintenance<TransferWindow>, [](auto& w) { w.ImportClicked(); })},
       {"工资管理", "保存", Permission::Payroll,
-       Command<payroll::PayrollWindow>(
-           [](const auto& l, win::Hwnd) {
-             return std::make_shared<payroll::PayrollWindow>(payroll::MakePayrollContext(l));
-           },
-           [](auto& w) { w.SaveClicked(); })},
+       Command<payroll::PayrollWindow>(Payroll, [](auto& w) { w.SaveClicked(); })},
       {"工资管理", "帐套管理", Permission::Payroll,
-       Command<payroll::PayrollWindow>(
-           [](const auto& l, win::Hwnd) {
-             return std::make_shared<payroll::PayrollWindow>(payroll::MakePayrollContext(l));
-           },
-           [](auto& w) { w.SetDesignClicked(); })},
+       Command<payroll::PayrollWindow>(Payroll, [](auto& w) { w.SetDesignClicked(); })},
       {"花名册", "删除", Permission::Personnel,
-       Command<personnel::RosterWindow>(
-           [](const auto& l, win::Hwnd) {
-             return std::make_shared<personnel::RosterWindow>(personnel::MakePersonnelContext(l));
-           },
-           [](auto& w) { w.ToolbarAction(3); })},
+       Command<personnel::RosterWindow>(Roster, [](auto& w) { w.ToolbarAction(3); })},
       {"花名册", "编辑 保存", Permission::Personnel,
        [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
-         auto roster = std::make_shared<personnel::RosterWindow>(personnel::MakePersonnelContext(l));
+         auto roster = Roster(l, {});
          auto card = std::make_shared<personnel::RosterEditWindow>(roster->Context());
          return [roster, card] { card->SaveNew(); };
        }},
-      {"差旅专管", "保存", Permission::Travel,
-       Command<travel::TravelWindow>(
-           [](const auto& l, win::Hwnd) {
-             return std::make_shared<travel::TravelWindow>(travel::TravelContextFrom(l));
-           },
-           [](auto& w) { w.SaveClicked(); })},
+      {"差旅专管", "保存", Permission::Travel, Command<travel::TravelWindow>(Travel, [](auto& w) { w.SaveClicked(); })},
       {"财务单据", "保存", Permission::Vouchers,
-       Command<documents::DocumentsWindow>(
-           [](const auto& l, win::Hwnd) {
-             return std::make_shared<documents::DocumentsWindow>(documents::DocumentsLaunchFrom(l));
-           },
-           [](auto& w) { w.SaveClicked(); })},
+       Command<documents::DocumentsWindow>(Documents, [](auto& w) { w.SaveClicked(); })},
       {"财务单据", "开具", Permission::Vouchers,
-       Command<documents::DocumentsWindow>(
-           [](const auto& l, win::Hwnd) {
-             return std::make_shared<documents::DocumentsWindow>(documents::DocumentsLaunchFrom(l));
-           },
-           [](auto& w) { w.IssueClicked(); })},
+       Command<documents::DocumentsWindow>(Documents, [](auto& w) { w.IssueClicked(); })},
       {"会计凭证", "保存", Permission::Vouchers,
        Command<vouchers::VoucherWindow>(Accounting<vouchers::VoucherWindow>, [](auto& w) { w.SaveNewVoucher(); })},
       {"会计凭证", "修改", Permission::Vouchers,
@@ -250,17 +249,8 @@ std::vector<Case> Commands() {
        Command<accounts::ChartOfAccountsWindow>(Accounting<accounts::ChartOfAccountsWindow>,
                                                 [](auto& w) { w.DeleteDetailClicked(); })},
       {"单位权限", "选择全部权限", Permission::Administrator,
-       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
-         auto context = std::make_shared<shell::LoginContext>(l);
-         auto window = std::make_shared<shell::PermissionsWindow>(*context);
-         return [context, window] { window->SetAllPermissions(true); };
-       }},
-      {"单位权限", "保存", Permission::Administrator,
-       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
-         auto context = std::make_shared<shell::LoginContext>(l);
-         auto window = std::make_shared<shell::PermissionsWindow>(*context);
-         return [context, window] { window->Save(); };
-       }},
+       Permissions([](shell::PermissionsWindow& w) { w.SetAllPermissions(true); })},
+      {"单位权限", "保存", Permission::Administrator, Permissions([](shell::PermissionsWindow& w) { w.Save(); })},
   };
 }
 
