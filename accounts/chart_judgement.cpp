@@ -35,8 +35,8 @@ std::string BoxText(double value) {
 // not, after the record's place.
 std::string AmountRefusal(std::string_view caption, double amount) {
   if (const std::string beyond = text::StoredAmountRefusal(caption, {amount}); !beyond.empty()) return "的" + beyond;
-  if (text::RoundMoney(amount) != amount)
-    return "的" + std::string(caption) + " " + text::NumberTextExact(amount) + " 不是到分的金额，窗口只显示到分";
+  if (const std::string coarse = text::WholeCentsRefusal(caption, amount); !coarse.empty())
+    return "的" + coarse + "，窗口只显示到分";
   return "";
 }
 

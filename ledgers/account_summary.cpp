@@ -571,8 +571,8 @@ std::string JudgeSummaryTable(const shell::UnitBooks& books, std::string_view sh
         for (const auto& [caption, amount] : {std::pair{"借方金额", row.debit}, std::pair{"贷方金额", row.credit}}) {
           if (const std::string beyond = text::StoredAmountRefusal(caption, {amount}); !beyond.empty())
             return "的" + beyond;
-          if (text::RoundMoney(amount) != amount)
-            return std::string("的") + caption + " " + text::NumberTextExact(amount) + " 不是到分的金额";
+          if (const std::string coarse = text::WholeCentsRefusal(caption, amount); !coarse.empty())
+            return "的" + coarse;
         }
         return "";
       });

@@ -40,9 +40,8 @@ std::string LineRefusal(const VoucherLine& l) {
   // The amount cells take two decimals and the save stores what they hold:
   // a finer amount would be summed while the window shows it rounded.
   for (const auto& [caption, amount] : {std::pair{"借方金额", l.debit}, std::pair{"贷方金额", l.credit}}) {
-    if (text::RoundMoney(amount) != amount)
-      return std::string("的") + caption + " " + text::NumberTextExact(amount) +
-             " 不是到分的金额：凭证窗口只显示到分，各帐簿却按它计算";
+    if (const std::string coarse = text::WholeCentsRefusal(caption, amount); !coarse.empty())
+      return "的" + coarse + "：凭证窗口只显示到分，各帐簿却按它计算";
   }
   if (l.color != PlainLine && l.color != HeadLine && l.color != MultiColumnLine)
     return "的颜色“" + l.color + "”不是凭证窗口写的“真”、“假”或“真假”";

@@ -179,6 +179,11 @@ std::string StoredAmountRefusal(std::string_view name, std::initializer_list<dou
   return {};
 }
 
+std::string WholeCentsRefusal(std::string_view name, double amount) {
+  if (RoundMoney(amount) == amount) return {};
+  return std::string(name) + " " + NumberTextExact(amount) + " 不是到分的金额";
+}
+
 std::string MoneyText(double value) { return FormatFixed(RoundMoney(value), 2); }
 
 std::string MoneyTextThousands(double value) { return FormatThousands(RoundMoney(value), 2); }

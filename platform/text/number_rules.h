@@ -83,6 +83,10 @@ std::string AmountRangeText();
 // stored, read back and shown exactly to the cent (2^53 cents lie far
 // beyond).
 std::string StoredAmountRefusal(std::string_view name, std::initializer_list<double> amounts);
+// "" when `amount` is whole cents (RoundMoney leaves it as it is), else
+// "<name> <its exact text> 不是到分的金额": the judgements of stored records
+// refuse a figure the windows would show rounded while the books sum it.
+std::string WholeCentsRefusal(std::string_view name, double amount);
 
 // Rounded to the cent, two decimals, a minus sign for negatives, never
 // "-0.00": 7550.5 -> "7550.50", -5464.70999999999 -> "-5464.71".
