@@ -80,6 +80,7 @@
 #include "testing/chart_changes.h"
 #include "testing/crash_trace.h"
 #include "testing/owned_windows.h"
+#include "testing/quiet_main_window.h"
 #include "testing/random_input.h"
 #include "testing/skin_controls.h"
 #include "testing/stored_fields.h"
@@ -258,9 +259,8 @@ class ProgramWindow {
       login.unitName = "砚霁示范公司";
       return login;
     };
-    services.quitOnDestroy = false;
-    services.instanceName = "yanji-random-input-" + std::to_string(::getpid());
-    m_window = std::make_unique<shell::MainWindow>(std::move(services));
+    m_window =
+        std::make_unique<shell::MainWindow>(yj::testing::QuietMainWindowServices(std::move(services), "random-input"));
     win::ModalScript quiet;  // what the start-up says is answered as closed
     (void)m_window->Start();
     win::PumpMessages();

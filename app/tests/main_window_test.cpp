@@ -44,6 +44,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/single_window.h"
+#include "testing/quiet_main_window.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 
@@ -102,7 +103,7 @@ std::vector<std::string> AskedTexts(const win::ModalScript& script) {
 
 // Each test process has its own single-instance event, so that test runs in
 // parallel (and a running program) do not meet.
-std::string InstanceName() { return std::string(ProgramTitle) + std::to_string(::getpid()); }
+std::string InstanceName() { return yj::testing::TestInstanceName("main-window"); }
 
 bool InstanceEventHeld() {
   const win::EventHandle handle = win::OpenNamedEvent(InstanceName());
@@ -141,9 +142,8 @@ class MainWindowTest : public ::testing::Test {
       m_opened.emplace_back(path);
       return true;
     };
-    services.quitOnDestroy = false;
-    services.instanceName = InstanceName();
-    return services;
+    return yj::testing::QuietMainWindowServices(std::move(services), "main-window",
+                                                {.firstRun = true, .shutdownBackup = true});
   }
 
   // A started window, logged in as the default operator.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <QtWidgets/QWidget>
 
-#include <unistd.h>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -37,6 +36,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "testing/owned_windows.h"
+#include "testing/quiet_main_window.h"
 #include "travel/windows/travel_window.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -62,18 +62,13 @@ std::string Captions(const std::vector<win::Hwnd>& windows) {
 class OperatorSwitchTest : public ::testing::Test {
  protected:
   OperatorSwitchTest() {
-    shell::MainWindowServices services = ProgramServices();
+    shell::MainWindowServices services = yj::testing::QuietMainWindowServices(ProgramServices(), "switch");
     services.runLogin = [this](const shell::LoginWindowRequest& request) -> std::optional<shell::LoginResult> {
       if (m_logins.empty()) return DefaultOperatorLogin(request);
       shell::LoginResult next = m_logins.front();
       m_logins.pop_front();
       return next;
     };
-    services.needsFirstRun = {};
-    services.startupBackupCheck = {};
-    services.shutdownBackup = {};
-    services.quitOnDestroy = false;
-    services.instanceName += "-switch-" + std::to_string(::getpid());
     m_window = std::make_unique<shell::MainWindow>(std::move(services));
   }
 

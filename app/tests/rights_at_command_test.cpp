@@ -49,6 +49,7 @@
 #include "shell/windows/permissions_window.h"
 #include "testing/linked_places.h"
 #include "testing/named_control.h"
+#include "testing/quiet_main_window.h"
 #include "travel/travel_context.h"
 #include "travel/windows/travel_window.h"
 #include "uikit/skin_message_box.h"
@@ -62,15 +63,10 @@ using shell::Permission;
 class RightsAtCommandTest : public ::testing::Test {
  protected:
   RightsAtCommandTest() {
-    shell::MainWindowServices services = ProgramServices();
+    shell::MainWindowServices services = yj::testing::QuietMainWindowServices(ProgramServices(), "rights");
     services.runLogin = [](const shell::LoginWindowRequest& request) {
       return LogInDefaultOperator(request.operatorDbPath, request.passwords.DatabasePassword());
     };
-    services.needsFirstRun = {};
-    services.startupBackupCheck = {};
-    services.shutdownBackup = {};
-    services.quitOnDestroy = false;
-    services.instanceName += "-rights-" + std::to_string(::getpid());
     m_window = std::make_unique<shell::MainWindow>(std::move(services));
   }
 

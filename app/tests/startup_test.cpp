@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -26,6 +24,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "testing/linked_places.h"
+#include "testing/quiet_main_window.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 
@@ -62,14 +61,12 @@ struct StoppedStart {
   std::vector<std::string> said;
 };
 StoppedStart StartStoppingBeforeTheLogin(std::string whyNot) {
-  shell::MainWindowServices services = ProgramServices();
+  shell::MainWindowServices services = yj::testing::QuietMainWindowServices(ProgramServices(), "startup-test",
+                                                                            {.firstRun = true, .shutdownBackup = true});
   services.runLogin = [whyNot](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
     ADD_FAILURE() << whyNot;
     return std::nullopt;
   };
-  services.startupBackupCheck = {};
-  services.quitOnDestroy = false;
-  services.instanceName += "-startup-test-" + std::to_string(::getpid());
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   shell::MainWindow window(std::move(services));
@@ -163,14 +160,13 @@ struct RecordedStart {
 };
 RecordedStart StartRecording() {
   RecordedStart start;
-  shell::MainWindowServices services = ProgramServices();
+  // the start-up backup runs as at a real start
+  shell::MainWindowServices services = yj::testing::QuietMainWindowServices(
+      ProgramServices(), "startup-test", {.firstRun = true, .startupBackup = true, .shutdownBackup = true});
   services.runLogin = [&start](const shell::LoginWindowRequest&) -> std::optional<shell::LoginResult> {
     start.loginCame = true;
     return std::nullopt;
   };
-  // the start-up backup runs as at a real start
-  services.quitOnDestroy = false;
-  services.instanceName += "-startup-test-" + std::to_string(::getpid());
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   {

@@ -6,8 +6,6 @@
 // by another copy of the program) counts at the next launch.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +24,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "testing/damaged_records.h"
+#include "testing/quiet_main_window.h"
 
 namespace yj::shell {
 namespace {
@@ -52,9 +51,7 @@ class SessionFollowsTablesTest : public OperatorDataTest {
       if (!login.outcome.ok) return std::nullopt;
       return login;
     };
-    services.quitOnDestroy = false;
-    services.instanceName = std::string(ProgramTitle) + "session" + std::to_string(::getpid());
-    auto window = std::make_unique<MainWindow>(std::move(services));
+    auto window = std::make_unique<MainWindow>(yj::testing::QuietMainWindowServices(std::move(services), "session"));
     EXPECT_EQ(window->Start(), StartupResult::Running);
     return window;
   }
