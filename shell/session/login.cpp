@@ -41,8 +41,8 @@ int FindMember(const OperatorGroupRecord& group, int memberIndex) {
 constexpr std::string_view ManualBackupArchiveName = "main.yj";
 constexpr std::string_view BackupSettingsFileName = "cdk.ini";
 
-// The last manual backup's archive when cdk.ini records its folder and it is
-// there, "" otherwise.
+// The last manual backup's archive as messages show it (fs::ShownPath) when
+// cdk.ini records its folder and it is there, "" otherwise.
 std::string RecordedManualBackup() {
   const std::string password = DecipherPassword(BuildPasswordMaterial().SettingsPassword());
   const std::string folder = ReadEncryptedIniValue(BackupSettingsFileName, password, "备份目录", "路径");
@@ -50,7 +50,7 @@ std::string RecordedManualBackup() {
   const std::string archive = fs::JoinPath(folder, ManualBackupArchiveName);
   // Only a way back: an archive whose look failed is not named, and the
   // text names where the backups are kept instead.
-  return fs::FileExists(archive).There() ? archive : "";
+  return fs::FileExists(archive).There() ? fs::ShownPath(archive) : "";
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ std::string OperatorTableWayBackText(std::string_view operatorDbPath) {
   }
   return "能登录时请用数据修复或恢复备份；都不能登录时，请退出程序，用解压缩软件打开手动备份 " + archive +
          "（ZIP 格式），取出其中 " + std::string(fs::FileName(folder)) + " 目录下的 " + table + " 和 " + memos +
-         "，复制到 " + folder +
+         "，复制到 " + fs::ShownPath(folder) +
          " 替换原有文件，再启动程序。开机、关机自动备份（zdbf 目录中的 main1.yj、main2.yj）不含操作员表";
 }
 

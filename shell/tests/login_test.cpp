@@ -130,7 +130,7 @@ TEST_F(LoginTest, ADamagedAdministratorRecordNamesTheWayBackThatNeedsNoLogin) {
 
   const std::string way = "。能登录时请用数据修复或恢复备份；都不能登录时，请退出程序，用解压缩软件打开手动备份 ";
   const std::string put =
-      "（ZIP 格式），取出其中 cdk 目录下的 pswd.edb 和 pswd.edt，复制到 " + cdk +
+      "（ZIP 格式），取出其中 cdk 目录下的 pswd.edb 和 pswd.edt，复制到 " + fs::ShownPath(cdk) +
       " 替换原有文件，再启动程序。开机、关机自动备份（zdbf 目录中的 main1.yj、main2.yj）不含操作员表";
   const std::string anyArchive = "main.yj（在数据备份所选的目录中）或数据导出的 out.yj";
   const std::string backupFolder = m_folder / "备份";
@@ -142,7 +142,7 @@ TEST_F(LoginTest, ADamagedAdministratorRecordNamesTheWayBackThatNeedsNoLogin) {
   const Case cases[] = {
       {"no manual backup recorded", false, false, anyArchive},
       {"the recorded backup's archive is gone", true, false, anyArchive},
-      {"the last manual backup", true, true, fs::JoinPath(backupFolder, "main.yj")},
+      {"the last manual backup", true, true, fs::ShownPath(fs::JoinPath(backupFolder, "main.yj"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
