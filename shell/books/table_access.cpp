@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/other_entries.h"
 #include "shell/books/unread_table_text.h"
 
 namespace yj::shell {
@@ -15,10 +16,16 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
   // Missing only when the look says nothing stands there: a table whose look
   // failed is no empty table to its caller, and that failure is the reason
   // said (the open's own words may be of a file it found missing).
+  // A link standing there that leads nowhere is no table not made yet
+  // either: the table it stood for is not there to read.
   const fs::Look look = fs::Exists(path);
-  std::string reason = look.Failed() ? look.Why() : table.LastError();
+  const fs::Look link = look.NotThere() ? fs::LinkStandsAt(path) : fs::Look::Nothing();
+  std::string reason = look.Failed()   ? look.Why()
+                       : link.Failed() ? link.Why()
+                       : link.There()  ? std::string("它是一个链接，指向的文件不存在")
+                                       : table.LastError();
   if (reason.empty()) reason = "文件不存在";
-  return BookTable::Failed(std::string(path), UnreadTableText(path, reason), look.NotThere());
+  return BookTable::Failed(std::string(path), UnreadTableText(path, reason), look.NotThere() && link.NotThere());
 }
 
 std::string UnreadTableText(std::string_view path, std::string_view reason) {

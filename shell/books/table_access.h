@@ -22,7 +22,8 @@ namespace yj::shell {
 // A book table as opened, on the rule of yj::Result (platform/text/result.h):
 // - ok() (or the object in a condition) says whether it opened; error() then
 //   says why not ("无法打开<path>：<reason>"), and missing() whether the file
-//   is simply not there;
+//   is simply not there (a link standing there that leads nowhere, or one
+//   that cannot be looked at, is a table that cannot be read, not missing);
 // - path() is the path asked for, kept whether or not it opened, so a
 //   failure is said with its file name (UnreadTableText(path(), …));
 // - the table is reached only through table(), * and ->, which stop the

@@ -5,6 +5,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 #include "platform/draw/field_messages.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -24,6 +26,7 @@
 #include "shell/tests/window_driving.h"
 #include "shell/windows/login_window.h"
 #include "testing/damaged_records.h"
+#include "testing/linked_places.h"
 
 namespace yj::shell {
 namespace {
@@ -247,6 +250,16 @@ TEST_F(LoginWindowTest, AnOperatorTableThatDoesNotOpenIsSaidOnceTheWindowIsUp) {
        "用解压缩软件打开手动备份"},
       {"not a table", [this] { ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table")); },
        "用解压缩软件打开手动备份", "磁盘拒绝了读取"},
+      // No table missing (which would list nobody unsaid): the table it
+      // stood for is said unread, with the way back.
+      {"a link that leads nowhere",
+       [this] {
+         yj::testing::RemovePlace(OperatorDbPath());
+         std::error_code ec;
+         std::filesystem::create_symlink(fs::NativePath(m_folder / "gone.edb"), fs::NativePath(OperatorDbPath()), ec);
+         ASSERT_FALSE(ec) << ec.message();
+       },
+       "指向的文件不存在", "磁盘拒绝了读取"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,12 +6,14 @@
 // by another copy of the program) counts at the next launch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
@@ -24,6 +26,7 @@
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
 #include "testing/damaged_records.h"
+#include "testing/linked_places.h"
 #include "testing/quiet_main_window.h"
 
 namespace yj::shell {
@@ -38,6 +41,15 @@ class SessionFollowsTablesTest : public OperatorDataTest {
     fs::CreateFolder(m_folder / "hsk\\1001");
     WriteUnits({{1001, "总部"}});
     WriteOperators({{"管理员", {"甲"}, {"p"}, {"总部!1001"}}, {"出纳", {"乙"}, {"q"}, {"总部!1001"}}});
+  }
+
+  // cdk\pswd.edb replaced by a symbolic link to `target`.
+  void LinkInPlaceOfTheTable(const std::filesystem::path& target) {
+    store::CloseAllTables();
+    yj::testing::RemovePlace(OperatorDbPath());
+    std::error_code ec;
+    std::filesystem::create_symlink(target, fs::NativePath(OperatorDbPath()), ec);
+    ASSERT_FALSE(ec) << ec.message();
   }
 
   // A main window logged in as 甲 of 管理员, the login checked as the login
@@ -141,12 +153,20 @@ TEST_F(SessionFollowsTablesTest, ALauncherJudgesTheOperatorTableAsItStandsNow) {
          yj::testing::DamageRecordOnDisk(OperatorDbPath(), 2, true);
        },
        "pswd.edb 有 1 行已损坏"},
+      // A link in the table's place is no table gone: nothing is granted on
+      // it, and the table is said unread.
+      {"a link that leads nowhere", [&] { LinkInPlaceOfTheTable(fs::NativePath(m_folder / "gone.edb")); },
+       "操作员表 " + fs::ShownPath(OperatorDbPath()) + " 不能读取"},
+      {"a link that cannot be followed (a loop)", [&] { LinkInPlaceOfTheTable(fs::NativePath(OperatorDbPath())); },
+       "操作员表 " + fs::ShownPath(OperatorDbPath()) + " 不能读取"},
   };
   const auto window = Started();
   const std::vector<GroupSpec> asLoggedIn = {{"管理员", {"甲"}, {"p"}, {"总部!1001"}},
                                              {"出纳", {"乙"}, {"q"}, {"总部!1001"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    store::CloseAllTables();
+    yj::testing::RemovePlace(OperatorDbPath());
     WriteOperators(asLoggedIn);
     c.change();
     win::ModalScript script;
