@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -104,6 +105,67 @@ std::string JudgeDetailAccountTable(const shell::UnitBooks& books, std::string_v
       !refused.empty())
     return refused;
   return MissingAccountAt(books, judgement, accounts, "科目设置不能保存它");
+}
+
+namespace {
+
+// The general accounts of `books`' slkm.edb (three-column details), with
+// the records that name them first.
+Result<std::map<std::string, std::int64_t>> ThreeColumnAccounts(const shell::UnitBooks& books,
+                                                                std::string_view refused) {
+  using Answer = Result<std::map<std::string, std::int64_t>>;
+  shell::BookTable t = shell::OpenBookTable(books, DetailAccountTableName);
+  if (!t.ok()) return t.missing() ? Answer::Ok({}) : Answer::Failed(t.error() + "，" + std::string(refused));
+  std::map<std::string, std::int64_t> accounts;
+  const int account = t->FieldPosition("总账科目");
+  const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
+    accounts.emplace(r.Text(account), r.RecordNumber());
+    return true;
+  });
+  if (!read) return Answer::Failed(shell::UnreadTableText(t.table()) + "，" + std::string(refused));
+  if (read.damagedRecords > 0) return Answer::Failed(shell::DamagedRecordsText(t.path(), read.damagedRecords, refused));
+  return Answer::Ok(std::move(accounts));
+}
+
+}  // namespace
+
+std::string JudgeColumnAccountTable(const shell::UnitBooks& books, std::string_view shown) {
+  const shell::RecordJudgement judgement{std::string(shown)};
+  std::map<std::string, std::vector<std::string>> columns;  // account -> its columns so far
+  std::vector<std::pair<std::int64_t, std::string>> accounts;
+  if (std::string refused = shell::JudgeTableRecords(
+          books.TablePath(ColumnAccountTableName), books.databasePassword, judgement,
+          [&](const store::Table& t, const store::RecordView& r) -> std::string {
+            const std::string account = r.Text(Field(t, "总账科目")), column = r.Text(Field(t, "明细科目"));
+            std::vector<std::string>& listed = columns[account];
+            if (const shell::Outcome ok = CheckColumnName(column, listed); !ok)
+              return "的多栏明细科目“" + account + "/" + column + "”科目设置不会保存：" + ok.message;
+            if (static_cast<int>(listed.size()) >= MaxStructureColumns)
+              return "是总账科目“" + account + "”的第 " + std::to_string(listed.size() + 1) +
+                     " 个多栏明细科目：科目设置最多保存 " + std::to_string(MaxStructureColumns) + " 个";
+            if (std::string why = SideRefusal(r.Text(Field(t, "方向"))); !why.empty()) return why;
+            listed.push_back(column);
+            accounts.emplace_back(r.RecordNumber(), account);
+            return "";
+          });
+      !refused.empty())
+    return refused;
+  constexpr std::string_view refused = "科目设置不能保存它";
+  if (std::string missing = MissingAccountAt(books, judgement, accounts, refused); !missing.empty()) return missing;
+  if (accounts.empty()) return "";
+  const Result<std::map<std::string, std::int64_t>> threeColumn = ThreeColumnAccounts(books, refused);
+  if (!threeColumn) return judgement.shown + "：" + threeColumn.error();
+  const Result<ChartPartners> partners = ChartPartnerAccounts(books, refused);
+  if (!partners) return judgement.shown + "：" + partners.error();
+  for (const auto& [record, account] : accounts) {
+    if (const auto found = threeColumn->find(account); found != threeColumn->end())
+      return judgement.At(record) + "：总账科目“" + account + "”在 " + std::string(DetailAccountTableName) + " 第 " +
+             std::to_string(found->second) + " 行已有三栏明细科目，科目设置不会再给它多栏明细科目";
+    if (partners->Holds(account))
+      return judgement.At(record) + "：总账科目“" + account +
+             "”是往来科目，科目设置不会给它多栏明细科目（往来单位在客户、供应设置中添加）";
+  }
+  return "";
 }
 
 namespace {

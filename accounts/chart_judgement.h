@@ -33,6 +33,14 @@ std::string JudgeGeneralAccountTable(const std::string& path, const shell::Passw
 // or "假"; 期初金额 whole cents within the stored-amount bound.
 std::string JudgeDetailAccountTable(const shell::UnitBooks& books, std::string_view shown);
 
+// dlkm.edb of `books`, the columns of multi-column accounts: each column
+// named as 科目设置 takes it (CheckColumnName: not a fixed column of the
+// apportioned table, not twice under its account); 方向 "真" or "假"; at most
+// MaxStructureColumns columns of one account; the account in the unit's
+// zzkm.edb, with no three-column detail in slkm.edb, and no partner account
+// (whose details are the partner settings' own).
+std::string JudgeColumnAccountTable(const shell::UnitBooks& books, std::string_view shown);
+
 // bb.edb (`detail` false) or mxbb.edb of `books`: 年 1900..9999 and 月 1..12
 // as the period boxes take them, 日 none (0) or a day of that month; the
 // general account in zzkm.edb; in mxbb.edb a detail or column of that

@@ -187,6 +187,7 @@ std::string StoredRecordsRefusal(std::string_view relativePath, std::string_view
     if (name == shell::GeneralAccountTableName)
       return accounts::JudgeGeneralAccountTable(table, databasePassword, shown);
     if (name == shell::DetailAccountTableName) return accounts::JudgeDetailAccountTable(books, shown);
+    if (name == shell::ColumnAccountTableName) return accounts::JudgeColumnAccountTable(books, shown);
     if (name == shell::GeneralBalanceTableName) return accounts::JudgeBalanceTable(books, false, shown);
     if (name == shell::DetailBalanceTableName) return accounts::JudgeBalanceTable(books, true, shown);
     if (name == shell::SummaryTableName) return ledgers::JudgeSummaryTable(books, shown);

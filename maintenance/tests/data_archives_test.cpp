@@ -1557,7 +1557,10 @@ std::vector<Crafted> BookRecordsNoModuleWrites() {
   const auto balance = &CraftedBalance;
   const std::string pz = "hsk\\1001\\pz.edb", balances = "hsk\\1001\\bb.edb", detailBalances = "hsk\\1001\\mxbb.edb",
                     chart = "hsk\\1001\\zzkm.edb", defaultChart = "hsk\\zzkm.edb", details = "hsk\\1001\\slkm.edb",
-                    summaries = "hsk\\1001\\zzk.edb";
+                    summaries = "hsk\\1001\\zzk.edb", columns = "hsk\\1001\\dlkm.edb";
+  const auto column = [](std::string account, std::string name) {
+    return Named{{"总账科目", account}, {"明细科目", name}, {"方向", "真"}};
+  };
   return {
       {"an amount finer than a cent",
        pz,
@@ -1631,6 +1634,29 @@ std::vector<Crafted> BookRecordsNoModuleWrites() {
        false,
        1,
        "金额超出范围"},
+      {"a column twice", columns, {{}}, true, 1, "名称重复"},
+      {"a column named as a fixed column", columns, {{{"明细科目", "借方金额"}}}, true, 1, "分摊表的固定栏目"},
+      {"a column side the window never writes", columns, {{{"明细科目", "新栏"}, {"方向", "1"}}}, true, 1, "方向“1”"},
+      {"a column under an account the chart lacks",
+       columns,
+       {column("不存在的科目", "甲")},
+       false,
+       1,
+       "科目表中没有总账科目“不存在的科目”"},
+      {"a column beside three-column details", columns, {column("银行存款", "甲")}, false, 1, "已有三栏明细科目"},
+      {"a 13th column of an account",
+       columns,
+       {{{"明细科目", "栏1"}},
+        {{"明细科目", "栏2"}},
+        {{"明细科目", "栏3"}},
+        {{"明细科目", "栏4"}},
+        {{"明细科目", "栏5"}},
+        {{"明细科目", "栏6"}},
+        {{"明细科目", "栏7"}},
+        {{"明细科目", "栏8"}}},
+       true,
+       8,
+       "最多保存 12 个"},
   };
 }
 
