@@ -26,9 +26,9 @@ struct PersonnelContext {
   std::string organizationName;    // PersonnelOrganizationName
   shell::PasswordEntry databasePassword;
   shell::PasswordEntry settingsPassword;
-  // The operator logged in: the commands of the roster and its card ask
-  // whether the operator table still grants him 人事档案 in the unit
-  // (shell::MayRunNow).
+  // The operator logged in: the commands of the roster and of the windows
+  // it opens ask whether the operator table still grants him 人事档案 in the
+  // unit (MayRunPersonnel, personnel/windows/personnel_right.h).
   shell::LoggedInOperator session;
 
   std::string personnelIniPath;    // PersonnelIniPath: PersonnelFolder\vedi.ini

@@ -218,6 +218,7 @@ void AccountEditorWindow::SetInput(const GeneralAccountInput& input) {
 }
 
 void AccountEditorWindow::SaveClicked() {
+  if (!m_chart.MayRun(Handle())) return;
   const GeneralAccountInput input = Input();
   if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
   const shell::Outcome outcome = AddGeneralAccount(m_chart.Context(), input);
@@ -251,7 +252,7 @@ int AccountEditorWindow::LoadedRowOrSay() {
 
 void AccountEditorWindow::ModifyClicked() {
   const int row = LoadedRowOrSay();
-  if (row == 0) return;
+  if (row == 0 || !m_chart.MayRun(Handle())) return;
   const GeneralAccountInput input = Input();
   if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
   const std::string oldName = LoadedAccount();
@@ -273,7 +274,8 @@ void AccountEditorWindow::DeleteClicked() {
   if (row == 0) return;
   const std::string name = LoadedAccount();
   if (uikit::ShowSkinMessageBox(Handle(), DeleteAccountQuestion(name), 1, uikit::DefaultMessageBoxTitle,
-                                uikit::IconQuestion) != uikit::MsgBoxOk)
+                                uikit::IconQuestion) != uikit::MsgBoxOk ||
+      !m_chart.MayRun(Handle()))
     return;
   const shell::Outcome outcome = m_chart.RunLongChange([&] { return DeleteGeneralAccount(m_chart.Context(), name); });
   Say(outcome);

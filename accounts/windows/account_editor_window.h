@@ -1,7 +1,9 @@
 // The first-level account editor 一级科目编辑: a plain form (380 x 261) that
 // the chart window keeps beside itself, owned by it and not modal. It has no
 // list of its own: it reads the account under the chart grid's cursor and
-// keeps the grid in step after every change. 保存 adds, 修改 modifies (a
+// keeps the grid in step after every change. Its 保存, 修改 and 删除 ask the
+// chart's test of 科目设置 as they run (ChartOfAccountsWindow::MayRun) and
+// write nothing when the right is gone. 保存 adds, 修改 modifies (a
 // rename reaches every table that keys on the name), 删除 deletes after a
 // question, 打印 previews 一级科目设置表. What is typed into the boxes and not
 // yet saved goes only after the question "尚未保存的修改将会丢失，是否放弃修改？":

@@ -440,7 +440,7 @@ void ChartOfAccountsWindow::ShowAccountDetails() {
 }
 
 void ChartOfAccountsWindow::GridDoubleClicked() {
-  if (!Editor()) OpenEditor(true);
+  if (!Editor() && MayRun()) OpenEditor(true);
 }
 
 void ChartOfAccountsWindow::EditClicked() {
@@ -507,8 +507,8 @@ std::string ChartOfAccountsWindow::SelectedDirection() {
   return m_context.accountSideText;
 }
 
-bool ChartOfAccountsWindow::MayRun() {
-  return shell::MayRunNow(m_context.session, shell::Permission::ChartOfAccounts, Handle());
+bool ChartOfAccountsWindow::MayRun(win::Hwnd owner) {
+  return shell::MayRunNow(m_context.session, shell::Permission::ChartOfAccounts, owner);
 }
 
 void ChartOfAccountsWindow::SaveDetailClicked() {

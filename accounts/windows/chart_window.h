@@ -61,6 +61,9 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
   grid::Grid& ChartGrid() const;
   // The editor beside the window (nullptr when the user closed it).
   AccountEditorWindow* Editor();
+  // Whether the operator still holds 科目设置 as the operator table stands
+  // now (said over `owner` when not): the editor's commands ask it too.
+  bool MayRun(win::Hwnd owner);
 
   // The account of the cursor row: "" on the header row or no row.
   std::string SelectedAccount() const;
@@ -116,9 +119,9 @@ class ChartOfAccountsWindow : public shell::WindowFrame, public shell::CurrentWi
  private:
   struct Controls;
   void Build();
-  // Whether the operator still holds 科目设置 (said when not): asked first
-  // by every command that writes the chart.
-  bool MayRun();
+  // MayRun over this window: asked first by every command that writes the
+  // chart.
+  bool MayRun() { return MayRun(Handle()); }
   void PlaceFormControls();
   void CreateDrawnControls();
   void SetUpGrid();

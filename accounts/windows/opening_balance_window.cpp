@@ -19,6 +19,7 @@
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 
@@ -482,6 +483,7 @@ void OpeningBalanceWindow::OpenFirstLevel() {
 }
 
 void OpeningBalanceWindow::ResetFirstLevel() {
+  if (!MayRun()) return;
   if (m_firstSource == BalanceSource::None) {
     Say("请选择综合打开余额的会计时间");
     return;
@@ -493,7 +495,7 @@ void OpeningBalanceWindow::ResetFirstLevel() {
     Say(TypedPeriod("编辑框4", "编辑框5") ? "请先打开要重新设置的余额" : "请填写会计年度");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion(*period), 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion(*period), 1) != uikit::MsgBoxOk || !MayRun()) return;
   const shell::Outcome outcome = ResetFirstLevelFigures(m_context, m_firstSource, *period);
   if (!outcome) Say(outcome.message);
   Box("编辑框4").SetText(std::to_string(period->year));
@@ -537,7 +539,15 @@ void OpeningBalanceWindow::MoveCursor(int step) {
   ShowGridRow();
 }
 
+// Whether the operator still holds the right 余额初始化 opened with, as the
+// operator table stands now (said when not): every command that stores
+// figures or partners asks it first.
+bool OpeningBalanceWindow::MayRun() {
+  return shell::MayRunNow(m_context.session, shell::GuardedRoutine::OpeningBalances, Handle());
+}
+
 void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
+  if (!MayRun()) return;
   const char* debitBox = assetSide ? "编辑框31" : "编辑框34";
   const char* creditBox = assetSide ? "编辑框32" : "编辑框35";
   const char* balanceBox = assetSide ? "编辑框6" : "编辑框7";
@@ -834,6 +844,7 @@ void OpeningBalanceWindow::SumDetailBalances() {
 }
 
 void OpeningBalanceWindow::StoreDetail() {
+  if (!MayRun()) return;
   const bool asset = Form().Get<forms::RadioButton>("单选框3")->Checked();
   const bool liability = Form().Get<forms::RadioButton>("单选框4")->Checked();
   if (asset == liability) {
@@ -1060,6 +1071,7 @@ void OpeningBalanceWindow::AddPartnerAccount() {
 }
 
 void OpeningBalanceWindow::RemovePartnerAccount() {
+  if (!MayRun()) return;
   forms::ListBox& accounts = List("往来列表");
   const int shown = m_shownPartnerAccount;
   const std::string account = ShownItem("往来列表", shown);
@@ -1068,7 +1080,8 @@ void OpeningBalanceWindow::RemovePartnerAccount() {
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除" + account + "，如果已设置单位信息，也将全部删除，请慎重选择", 1) !=
-      uikit::MsgBoxOk)
+          uikit::MsgBoxOk ||
+      !MayRun())
     return;
   const shell::Outcome outcome = DeletePartnerAccount(m_context, account);
   if (!outcome) {
@@ -1094,6 +1107,7 @@ void OpeningBalanceWindow::ShowNoPartner(forms::ListBox& list, int account) {
 // The pair saved is the one the boxes were filled for, never one the lists
 // merely highlight.
 void OpeningBalanceWindow::SavePartnerClicked() {
+  if (!MayRun()) return;
   PartnerRecord record;
   record[0] = ShownItem("往来列表", m_shownPartnerAccount);
   record[2] = ShownItem("往来明细表框", m_shownPartnerItem);
@@ -1111,13 +1125,16 @@ void OpeningBalanceWindow::SavePartnerClicked() {
     Say(stored.error());
     return;
   }
-  if (*stored && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
+  // Asked again after the question: a right taken while it stood counts.
+  if (*stored && (uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk || !MayRun()))
+    return;
   const shell::Outcome saved = SavePartner(m_context, record);
   if (saved) KeepPartnerShown(m_shownPartnerAccount, m_shownPartnerItem);
   Say(saved.message);
 }
 
 void OpeningBalanceWindow::DeletePartnerClicked() {
+  if (!MayRun()) return;
   forms::ListBox& partners = List("往来明细表框");
   const int shown = m_shownPartnerItem;
   const std::string name = ShownItem("往来明细表框", shown);

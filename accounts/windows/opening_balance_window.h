@@ -14,6 +14,11 @@
 // period, a store and (on tab 2) the choice of another account are refused
 // with a message naming the period shown.
 //
+// Every command that stores, resets or deletes asks first (and again after
+// its question) whether the operator still holds the right the window was
+// opened with, 科目设置, as the operator table stands now (MayRunNow), and
+// writes nothing when he does not.
+//
 // The window works on the routines of opening_balances.h and partners.h and
 // keeps only in-memory copies of what it shows. A period is valid only as a
 // whole year 1900..9999 and a month 1..12; a store changes the view only after
@@ -144,6 +149,8 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   std::string OtherPeriodTyped(const std::optional<Period>& shown, const char* yearBox, const char* monthBox) const;
   void DeclareShownLists();
   std::vector<uikit::StoredRecord> StoredFigures();
+  // Whether the operator still holds the window's right (said when not).
+  bool MayRun();
 
   shell::AccountingContext& m_context;
   forms::TabFrame* m_tabs = nullptr;

@@ -3,6 +3,7 @@
 
 #include "personnel/window_sizes.h"
 #include "personnel/windows/form_menu.h"
+#include "personnel/windows/personnel_right.h"
 #include "personnel/windows/window_looks.h"
 #include "personnel/windows/window_size_window.h"
 #include "platform/forms/controls.h"
@@ -272,6 +273,7 @@ void CardDesignWindow::Command(int n) {
 }
 
 void CardDesignWindow::Save() {
+  if (!MayRunPersonnel(m_context, Handle())) return;
   if (m_card->IsEditing()) m_card->EndEdit(true);
   // Every binding names a field of the roster as it is now: a column the
   // column design dropped since is refused, naming the cell, and nothing

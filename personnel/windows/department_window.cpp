@@ -6,6 +6,7 @@
 #include "personnel/roster_employees.h"
 #include "personnel/roster_queries.h"
 #include "personnel/windows/form_menu.h"
+#include "personnel/windows/personnel_right.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
@@ -215,6 +216,7 @@ void DepartmentWindow::Delete() {
 }
 
 void DepartmentWindow::Save() {
+  if (!MayRunPersonnel(m_context, Handle())) return;
   const DepartmentEdits edits = Edits(m_items.nodes);
   const shell::Outcome saved =
       SaveDepartmentTree(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.rosterTablePath,

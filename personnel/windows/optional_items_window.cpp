@@ -5,6 +5,7 @@
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_rebuild.h"
 #include "personnel/roster_records.h"
+#include "personnel/windows/personnel_right.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
@@ -179,6 +180,7 @@ void OptionalItemsWindow::RefreshColumns() {
 }
 
 void OptionalItemsWindow::Save() {
+  if (!MayRunPersonnel(m_context, Handle())) return;
   // A value stored before the separator was refused is said, not split; one
   // wider than the field it fills (stored before, or the field narrowed
   // since) is said, not cut.

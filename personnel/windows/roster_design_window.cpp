@@ -2,6 +2,7 @@
 #include "personnel/windows/roster_design_window.h"
 
 #include "personnel/roster_rebuild.h"
+#include "personnel/windows/personnel_right.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -200,6 +201,9 @@ void RosterDesignWindow::Save() {
   if (const std::string question = DesignLossQuestion(*losing, *changed); !question.empty()) {
     if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
   }
+  // The roster's right, asked as the design is stored (after the question):
+  // taken since the roster opened this window, nothing is rebuilt.
+  if (!MayRunPersonnel(m_context, Handle())) return;
   const RebuildResult rebuilt =
       RebuildRosterTable(m_context.programFolder, m_context.personnelFolder, design, m_context.databasePassword);
   if (rebuilt.outcome.ok) {

@@ -7,6 +7,7 @@
 #include "personnel/roster_records.h"
 #include "personnel/window_sizes.h"
 #include "personnel/windows/form_menu.h"
+#include "personnel/windows/personnel_right.h"
 #include "personnel/windows/tool_buttons.h"
 #include "personnel/windows/window_looks.h"
 #include "personnel/windows/window_size_window.h"
@@ -29,7 +30,6 @@
 #include "platform/win/window.h"
 #include "shell/books/tree_nodes.h"
 #include "shell/windows/control_table.h"
-#include "shell/windows/routine_guard.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
@@ -558,7 +558,7 @@ void RosterEditWindow::ShowWritten(std::int64_t record) {
 }
 
 void RosterEditWindow::SaveNew() {
-  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
+  if (!MayRunPersonnel(m_context, Handle())) return;
   m_card->EndEdit(true);
   if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   const StoredEmployee added = AddRosterRecord(m_context.Tables(), CardValues());
@@ -568,7 +568,7 @@ void RosterEditWindow::SaveNew() {
 }
 
 void RosterEditWindow::Modify() {
-  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
+  if (!MayRunPersonnel(m_context, Handle())) return;
   m_card->EndEdit(true);
   if (RefuseCutCells() || RefuseValuesOutsideRoster() || RefuseDepartmentGone()) return;
   // A department the operator did not pick stays the roster's own: a rename
@@ -584,7 +584,7 @@ void RosterEditWindow::Modify() {
 }
 
 void RosterEditWindow::Delete() {
-  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
+  if (!MayRunPersonnel(m_context, Handle())) return;
   if (!m_loaded.IsLoaded()) return Say("请选择删除对象");
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
@@ -621,7 +621,7 @@ void RosterEditWindow::Next() {
 }
 
 void RosterEditWindow::Print() {
-  if (!shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle())) return;
+  if (!MayRunPersonnel(m_context, Handle())) return;
   grid::Card stored;
   if (grid::Card* card = CardToPrint(stored)) card->PrintPreview();
 }

@@ -13,6 +13,7 @@
 #include "personnel/windows/column_visibility_window.h"
 #include "personnel/windows/department_window.h"
 #include "personnel/windows/optional_items_window.h"
+#include "personnel/windows/personnel_right.h"
 #include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_query_window.h"
@@ -28,7 +29,6 @@
 #include "platform/win/window.h"
 #include "shell/windows/outcome_box.h"
 #include "shell/windows/print_settings_table_window.h"
-#include "shell/windows/routine_guard.h"
 #include "shell/windows/window_sizing.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_button.h"
@@ -298,7 +298,7 @@ void RosterWindow::RowDoubleClicked() {
 
 // Deletes the employee shown (the open card's, else the current row's),
 // never another row a highlight may name.
-bool RosterWindow::MayRun() { return shell::MayRunNow(m_context.session, shell::Permission::Personnel, Handle()); }
+bool RosterWindow::MayRun() { return MayRunPersonnel(m_context, Handle()); }
 
 void RosterWindow::DeleteCurrent() {
   const int row = ShownRow();

@@ -17,6 +17,7 @@
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/units_window.h"
+#include "testing/granted_session.h"
 #include "uikit/registry.h"
 #include "uikit/skin_edit.h"
 
@@ -56,9 +57,10 @@ class UnitsWindowKeyTextTest : public testing::OperatorDataTest {
     }
     m_context.operatorDbPath = OperatorDbPath();
     m_context.passwords = m_material;
-    m_context.groupName = "管理员";
     m_context.permissions = PermissionListsFromTexts("管理员权", "1");
-    m_context.unitCode = "1001";
+    // Logged in as an operator the operator table grants every right in
+    // 1001: the window's commands ask it as they run.
+    yj::testing::GrantLogin(m_context);
   }
 
   std::string StoredName(const std::string& code) {

@@ -29,6 +29,7 @@
 #include "shell/tests/window_driving.h"
 #include "shell/windows/units_window.h"
 #include "testing/action_sequence.h"
+#include "testing/granted_session.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
 
@@ -95,9 +96,10 @@ class UnitsWindowSequenceTest : public testing::OperatorDataTest {
     }
     m_context.operatorDbPath = OperatorDbPath();
     m_context.passwords = m_material;
-    m_context.groupName = "管理员";
     m_context.permissions = PermissionListsFromTexts("管理员权", "1");
-    m_context.unitCode = "1001";
+    // Logged in as an operator the operator table grants every right in
+    // 1001: the window's commands ask it as they run.
+    yj::testing::GrantLogin(m_context);
   }
 
   std::vector<Unit> Stored() {

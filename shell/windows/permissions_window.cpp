@@ -506,6 +506,13 @@ void PermissionsWindow::EditGroupTree() {
   if (!MayAdminister()) return;
   auto save = [this](const TreeNodes& nodes, const std::vector<TreePathRename>& renames,
                      const std::vector<std::string>& removed) {
+    // The tree's 保存 asks this window's right as it runs: taken while the
+    // classification window stood open, the tree is not saved and the
+    // refusal is said there.
+    if (const Outcome may =
+            MayActNow(SessionOperatorOf(m_context), RequiredPermission(GuardedRoutine::OperatorAdministration));
+        !may)
+      return may;
     if (!m_edit.groupPath.empty() && HasUnsavedEdits()) {
       const std::string to = FollowTreePath(renames, m_edit.groupPath);
       const bool gone = std::find(removed.begin(), removed.end(), m_edit.groupPath) != removed.end();

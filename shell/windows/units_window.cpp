@@ -267,7 +267,15 @@ void UnitsWindow::NewClicked() {
   PutBackCursor();
 }
 
+// Each command that writes asks first whether the operator still holds the
+// right 单位权限 opened this window with (MayRunNow): the operator table as
+// it stands now, a change since the window opened counted.
+bool UnitsWindow::MayRun() {
+  return MayRunNow(SessionOperatorOf(m_context), GuardedRoutine::UnitAdministration, Handle());
+}
+
 void UnitsWindow::SaveClicked() {
+  if (!MayRun()) return;
   const Outcome outcome = CreateAccountingUnit(Input(), m_context.passwords.DatabasePassword());
   if (outcome) {
     // The boxes now show the unit stored: its row is the one shown.
@@ -286,7 +294,7 @@ void UnitsWindow::SaveClicked() {
 // the cursor merely stands on.
 void UnitsWindow::ModifyClicked() {
   const int index = ShownUnit();
-  if (index < 0) return;
+  if (index < 0 || !MayRun()) return;
   const Outcome outcome = ModifyAccountingUnit(m_units[std::size_t(index)].recordNumber, Input(),
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();                        // the boxes stay as they are while the cursor returns to the row
@@ -297,7 +305,7 @@ void UnitsWindow::ModifyClicked() {
 
 void UnitsWindow::DeleteClicked() {
   const int index = ShownUnit();
-  if (index < 0) return;
+  if (index < 0 || !MayRun()) return;
   // A deletion that will be refused is said before the question that
   // calls it final.
   if (const Outcome refusal = CheckUnitDeletion(m_units[std::size_t(index)].recordNumber,
@@ -308,7 +316,8 @@ void UnitsWindow::DeleteClicked() {
   }
   const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteQuestion(m_units[std::size_t(index)]), 1,
                                                uikit::DefaultMessageBoxTitle, uikit::IconWarning);
-  if (answer != uikit::MsgBoxOk) return;
+  // Asked after the question too: a right taken while it stood open counts.
+  if (answer != uikit::MsgBoxOk || !MayRun()) return;
   const Outcome outcome = DeleteAccountingUnit(m_units[std::size_t(index)].recordNumber,
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   if (outcome) {

@@ -4,7 +4,9 @@
 // preview of the grid, titled "核算单位汇总表"). 修改 and 删除 act on the
 // unit the boxes were filled from (the grid's cursor stands on its row, on
 // no unit after 新建); 删除 asks, naming it, before it deletes; the unit
-// logged in can be neither recoded nor deleted. The
+// logged in can be neither recoded nor deleted. 保存, 修改 and 删除 ask, as
+// they run, whether the operator still holds the right the window opened
+// with (MayRunNow), and write nothing when he does not. The
 // window wears the main window's picture. Tests reach the grid by name:
 // Form().Get<forms::TableControl>("核算单位表格") (row 1 the header, units
 // from row 2).
@@ -62,6 +64,8 @@ class UnitsWindow : public WindowFrame, public CurrentWindow<UnitsWindow> {
   // True when nothing typed would be lost, or the operator says 是 to the
   // one question about dropping it.
   bool MayDropEdits();
+  // Whether the operator still holds the right of 核算单位设置 (said when not).
+  bool MayRun();
 
   const LoginContext& m_context;
   std::unique_ptr<Controls> m_controls;
