@@ -21,6 +21,7 @@
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/change_set.h"
 #include "platform/store/record_view.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -671,6 +672,26 @@ MarkVerdict ReadMark(std::string_view text) {
   return verdict;
 }
 
+// A change of the run whose roll-back failed (the sample-date shift, the
+// default chart, the personnel data) leaves its journal in the program
+// folder or beside the tables it names: it is rolled back before any of
+// them goes, so no journal outlives the tables it would put back (the next
+// start would set it aside as one that names tables no longer there). ""
+// when every such journal was rolled back or none stands, else why not:
+// nothing is removed then, and the next start rolls it back first.
+std::string RollBackRunChanges(const RunMade& made) {
+  std::vector<std::string> folders{fs::ProgramFolder()};
+  for (const std::string& file : made.files) {
+    const std::string folder = fs::ParentFolder(fs::InProgramFolder(fs::ToProgramSeparators(file)));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) {
+    const store::ChangeRecovery undone = store::RecoverInterruptedChanges(folder);
+    if (!undone) return "未完成的修改没有撤销（" + Reason(undone.error()) + "） " + fs::ShownPath(folder);
+  }
+  return {};
+}
+
 // Removes what a run listed in its mark, then the mark: each file (a table
 // with its companions: memo, index and journal files), each folder it
 // created whole (the setup never finished there, so the program never let
@@ -680,6 +701,7 @@ MarkVerdict ReadMark(std::string_view text) {
 // when done, else why not (the mark stays).
 std::string RemoveRunMade(const RunMade& made) {
   store::CloseAllTables();
+  if (const std::string why = RollBackRunChanges(made); !why.empty()) return why;
   for (auto it = made.files.rbegin(); it != made.files.rend(); ++it) {
     // Deleted with its table, after it: a table never stands without its memo file.
     if (IsTableCompanion(made.files, fs::ToProgramSeparators(*it))) continue;

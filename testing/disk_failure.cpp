@@ -459,9 +459,22 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
   // The calls the first steps make on a sound disk.
   const std::uint64_t start = fs::detail::FileChangesForTesting();
   CallCounts calls;
-  (void)CountCalls(check.steps, calls);
+  const RoutineEnd sound = CountCalls(check.steps, calls);
   store::CloseAllTables();
   out.steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  // The rest of the start on the sound disk: the folder a start leaves.
+  std::string settled;
+  if (check.settled) {
+    RoutineEnd whole = sound;
+    if (whole.ok && check.rest) whole = check.rest();
+    store::CloseAllTables();
+    if (!whole.ok) {
+      out.error = "the start failed on a sound disk: " + whole.said;
+      fs::DeleteFolder(kept);
+      return out;
+    }
+    settled = check.settled();
+  }
   std::vector<Refusals> plan = EveryCallOf(ChangeKinds, check.reach);
   for (const Refusals& r : EveryCallOf(LookKinds, check.reach)) plan.push_back(r);
   for (const Refusals& r : plan) out.onceCalls += calls[r.op];
@@ -471,11 +484,24 @@ DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check) {
     JudgeTheReason(at, first, out);
     if (!first.ok) {
       ++out.failed;
-      if (const std::string now = check.snapshot(); now != before)
-        out.faults.push_back(at + "failed (" + first.said +
-                             ") but the data are not as before: " + FirstDifference(before, now));
       if (first.said.find(DiskFailureText) == std::string::npos)
         out.faults.push_back(at + "failed without naming the disk's failure: " + first.said);
+      const std::string now = check.snapshot();
+      if (now == before) return;
+      if (!check.settled) {
+        out.faults.push_back(at + "failed (" + first.said +
+                             ") but the data are not as before: " + FirstDifference(before, now));
+        return;
+      }
+      // Left for the next start: on a sound disk it completes what this
+      // one began, as a start from before does.
+      const RoutineEnd next = RunStart(check);
+      if (!next.ok)
+        out.faults.push_back(at + "failed (" + first.said + ") leaving the data not as before (" +
+                             FirstDifference(before, now) + "), and the next start failed: " + next.said);
+      else if (const std::string after = check.settled(); after != settled)
+        out.faults.push_back(at + "failed (" + first.said + "), and the next start left the folder not as a start " +
+                             "from before does: " + FirstDifference(settled, after));
       return;
     }
     ++out.kept;

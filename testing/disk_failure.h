@@ -189,8 +189,10 @@ void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out);
 // goes on as the main window goes on (not after steps that failed: the
 // start ends there); then, when the start said done, a save of the
 // operator's and a second start on a sound disk. Said done: the second
-// start changes nothing the operator saved. Said failed: the data as before
-// the start, the disk's failure named.
+// start changes nothing the operator saved. Said failed: the disk's failure
+// named, and the data as before the start or, with `settled`, left for the
+// next start to complete: the next start on a sound disk says done and the
+// folder then reads (`settled`) as after a start on a sound disk.
 struct StartFailureCheck {
   // The folder tree the start works on (a program text path).
   std::string folder;
@@ -203,6 +205,11 @@ struct StartFailureCheck {
   std::function<void()> userSave;
   // What the operator's data read as.
   std::function<std::string()> snapshot;
+  // What a folder a start went through reads as, set beside a start on a
+  // sound disk (what differs from one start to the next, such as a salted
+  // hash, left out); empty when a failed start must leave the data as
+  // before.
+  std::function<std::string()> settled;
   RefusalReach reach;
 };
 DiskFailureOutcome FailTheStartOnce(const StartFailureCheck& check);

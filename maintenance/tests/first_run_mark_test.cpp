@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 
+#include "maintenance/data_cleanup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/folder_identity.h"
 #include "maintenance/tests/first_run_fixture.h"
@@ -376,9 +377,10 @@ TEST_F(FirstRunMarkTest, AJournalLeadingThroughALinkIsSetAsideAtTheStartTouching
 // The disk refusing one call of the start's first steps (the roll-backs, the
 // sweep of leftovers, the removal of a first run cut short: a write, a sync,
 // a rename, a removal, a folder made, a look at a file, an open, a read),
-// the start going on as the program goes on: said done, an operator's save
-// (a unit added) outlives the next start; said failed, nothing changed and
-// the disk named.
+// and stretches of calls in a row reaching into the setup, the start going
+// on as the program goes on: said done, an operator's save (a unit added)
+// outlives the next start; said failed, the disk named and nothing changed,
+// or what the start began left for the next one, which completes it.
 TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsTheSaveThatFollows) {
   // A first run cut short (its mark, two of its folders, a table half made
   // with a temporary file beside it), and the leftovers of the sweep.
@@ -395,13 +397,13 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
   yj::testing::StartFailureCheck check;
   check.folder = m_program;
   check.steps = [] {
-    // As the main window: a roll-back that fails ends the start; the
-    // removal's failure is said by the setup, which removes the run cut
-    // short first.
+    // As the main window: a roll-back that fails ends the start, and so
+    // does a recovery of work cut short; the removal's failure is said by
+    // the setup, which removes the run cut short first.
     const shell::Outcome recovered = shell::RecoverAtStartup();
     if (!recovered.ok) return yj::testing::RoutineEnd{false, recovered.message};
-    (void)RemoveUnfinishedFirstRun();
-    return yj::testing::RoutineEnd{recovered.ok, recovered.message};
+    const shell::Outcome work = RecoverInterruptedWork();
+    return yj::testing::RoutineEnd{work.ok, recovered.message + work.message};
   };
   check.rest = [this] {
     if (!NeedsFirstRunSetup()) return yj::testing::RoutineEnd{true, ""};
@@ -429,10 +431,18 @@ TEST_F(FirstRunMarkTest, AStartWithTheDiskRefusingOneCallOfItsFirstStepsKeepsThe
     for (const auto& unit : shell::ReadAccountingUnits(Db())) all += unit.CodeText() + " " + unit.name + "\n";
     return all;
   };
-  // Single calls only: a stretch that refuses the removals of a half-made
-  // first run's files fails the start with some of them removed, not as
-  // before; still to mend.
-  check.reach.stretches = false;
+  // Once a start went through: the files it leaves by name (the operator's
+  // hash is salted afresh by each setup), the operators and the units.
+  check.settled = [this] {
+    std::string all = fs::FileExists(Mark()).There() ? "mark\n" : "";
+    for (const auto& [name, content] : Program()) {
+      if (name.rfind("ys\\", 0) != 0) all += name + "\n";
+    }
+    for (const auto& group : shell::ReadOperatorGroups(shell::OperatorDbPath(), Db()))
+      all += group.groupPath + ":" + std::to_string(group.members.size()) + "\n";
+    for (const auto& unit : shell::ReadAccountingUnits(Db())) all += unit.CodeText() + " " + unit.name + "\n";
+    return all;
+  };
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheStartOnce(check));
   EXPECT_EQ(Beside(), (std::map<std::string, std::string>{{"sub\\", "<folder>"},
                                                           {"sub\\keep.txt", "keep"},

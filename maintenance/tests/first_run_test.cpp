@@ -7,6 +7,7 @@
 #include <random>
 #include <regex>
 
+#include "maintenance/data_cleanup.h"
 #include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
 #include "samplebooks/tests/seeded_folder.h"
@@ -154,10 +155,12 @@ TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
   EXPECT_TRUE(again.ok) << again.message;
 }
 
-// The disk refusing one call at each call of the set-up, then working: a
-// set-up said failed leaves the program folder as before it (no table, no
-// file of the run left, so the next start runs it again), the disk named;
-// one said done leaves every table as after it.
+// The disk refusing one call at each call of the set-up, and stretches of
+// calls in a row, then working: a set-up said failed leaves the program
+// folder as before it once the next start has removed what the run could
+// not (no table, no file of the run left, no journal set aside, so the next
+// start runs it again), the disk named; one said done leaves every table as
+// after it.
 TEST_F(FirstRunTest, ASetUpSaidFailedOnADiskRefusingOneCallLeavesTheFolderAsBefore) {
   yj::testing::DiskFailureCheck check;
   check.folder = m_folder.Path();
@@ -165,13 +168,15 @@ TEST_F(FirstRunTest, ASetUpSaidFailedOnADiskRefusingOneCallLeavesTheFolderAsBefo
     const shell::Outcome done = testing::RunSetup(Db(), 12345);  // every run draws the same values
     return yj::testing::RoutineEnd{done.ok, done.message};
   };
-  check.recover = [] { ASSERT_TRUE(shell::RecoverAtStartup().ok); };
+  // The next start up to its setup: the roll-backs, then the recovery of
+  // work cut short, which removes what a run cut short left.
+  check.recover = [] {
+    ASSERT_TRUE(shell::RecoverAtStartup().ok);
+    const shell::Outcome work = RecoverInterruptedWork();
+    ASSERT_TRUE(work.ok) << work.message;
+  };
   // The start marker cdk.ini, which nothing reads: the set-up goes on without it.
   check.snapshot = [&] { return Listing(false); };
-  // Single calls only: when a stretch refuses every look to the end, the
-  // set-up's clean-up of the files it made fails too ("已建立的文件未能清除")
-  // and the folder is not as before; still to mend.
-  check.reach.stretches = false;
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 
