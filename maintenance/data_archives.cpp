@@ -832,6 +832,16 @@ void SettleBackupArchives(const shell::PasswordEntry& settingsPassword) {
     SettleBackupArchive(fs::JoinPath(resolved.Value(), "main.yj"), recorded("备份目录", "备份时间"));
 }
 
+std::string BackupArchiveNotInPlace(std::string_view archive, std::string_view time) {
+  if (TimeDigits(time).empty()) return "";
+  const std::string staged = StagedArchivePath(archive, time);
+  const fs::Look look = fs::Exists(staged);
+  if (look.Failed()) return look.Why();
+  if (!look.There()) return "";
+  return "新的备份 " + fs::ShownPath(staged) + " 尚未换入 " + fs::ShownPath(std::string(archive)) +
+         "，请检查磁盘后重新启动程序，再恢复";
+}
+
 void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
   std::vector<std::string> archives = {AutoBackupArchivePath(AutoBackupKind::Startup),
                                        AutoBackupArchivePath(AutoBackupKind::Shutdown), SafetyArchivePath()};

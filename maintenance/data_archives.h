@@ -194,6 +194,11 @@ void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword);
 // recorded backup folder, judged by the recorded times. A record the disk
 // will not read settles nothing. Run by RemoveStaleArchiveParts.
 void SettleBackupArchives(const shell::PasswordEntry& settingsPassword);
+// Why `archive` is not yet the backup of the recorded `time`: its staged
+// archive still stands beside it (a rename the disk refused, not settled
+// since), or the look at it failed; "" when it is. A restore of that backup
+// asks first, so it never brings back an older archive than the time shown.
+std::string BackupArchiveNotInPlace(std::string_view archive, std::string_view time);
 
 // The safety archive of the last restore and the staging folders.
 std::string SafetyArchivePath();   // zdbf\hfq.yj
