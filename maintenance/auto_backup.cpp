@@ -12,13 +12,9 @@
 
 namespace yj::maintenance {
 
-namespace {
-
-constexpr std::string_view BackupTimeSection = "自动备份";
-
-std::string_view TimeKey(AutoBackupKind kind) { return kind == AutoBackupKind::Startup ? "备份时间1" : "备份时间2"; }
-
-}  // namespace
+std::string_view AutoBackupTimeKey(AutoBackupKind kind) {
+  return kind == AutoBackupKind::Startup ? "备份时间1" : "备份时间2";
+}
 
 std::string SettingsFilePath() { return fs::InProgramFolder("cdk.ini"); }
 
@@ -66,13 +62,12 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
             "请从备份恢复（数据备份与恢复 → 从中恢复），或逐一核对这些表的数据，之后删除该文件",
         shell::WarningIcon);
   }
-  std::string error;
-  if (!WriteDataArchive(AutoBackupNames(), AutoBackupArchivePath(kind), databasePassword, {}, error))
-    return fail(error);
-  if (!shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(settingsPassword), BackupTimeSection,
-                                     TimeKey(kind), text::DateTimeText(text::Now())))
-    return shell::Outcome::Failure("自动备份失败：不能记录备份时间", shell::ErrorIcon);
-  return shell::Outcome::Success();
+  const std::string now = text::DateTimeText(text::Now());
+  const RecordedBackup written =
+      WriteRecordedBackup(AutoBackupNames(), AutoBackupArchivePath(kind), databasePassword, {}, settingsPassword,
+                          {{AutoBackupTimeSection, AutoBackupTimeKey(kind), now}}, now);
+  if (!written.ok) return fail(written.error);
+  return written.note.empty() ? shell::Outcome::Success() : shell::Outcome::Success("自动备份完成" + written.note);
 }
 
 BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
@@ -82,7 +77,8 @@ BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
   RemoveStaleArchiveParts(settingsPassword);
   const std::string password = shell::DecipherPassword(settingsPassword);
   if (shell::ReadEncryptedIniValue(SettingsFilePath(), password, "是否开机备份", "1", "1") != "0") return check;
-  const std::string last = shell::ReadEncryptedIniValue(SettingsFilePath(), password, BackupTimeSection, "备份时间1");
+  const std::string last = shell::ReadEncryptedIniValue(SettingsFilePath(), password, AutoBackupTimeSection,
+                                                        AutoBackupTimeKey(AutoBackupKind::Startup));
   if (!IsStartupBackupDue(last, text::Today())) return check;
   check.ran = true;
   check.outcome = RunAutoBackup(settingsPassword, databasePassword, AutoBackupKind::Startup);

@@ -41,6 +41,10 @@ enum class AutoBackupKind { Startup = 1, Shutdown = 2 };
 std::string SettingsFilePath();
 // zdbf\main1.yj or zdbf\main2.yj of the program folder.
 std::string AutoBackupArchivePath(AutoBackupKind kind);
+// Where cdk.ini records the time of the last backup of that kind:
+// [自动备份] 备份时间1 or 备份时间2.
+inline constexpr std::string_view AutoBackupTimeSection = "自动备份";
+std::string_view AutoBackupTimeKey(AutoBackupKind kind);
 
 // True when the date of `today` (a date serial) differs from the date the
 // recorded time names: a later day, and also a recorded time in the future

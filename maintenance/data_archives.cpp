@@ -2,6 +2,7 @@
 #include "maintenance/data_archives.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "maintenance/archive_contents.h"
@@ -12,6 +13,7 @@
 #include "maintenance/table_layouts.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/other_entries.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/ini/enciphered_file.h"
@@ -714,6 +716,132 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
   return zipped.ok;
 }
 
+namespace {
+
+// The file layer's reason for the change that just failed.
+std::string FileErrorOrUnsaid() {
+  const std::string why = fs::LastFileError();
+  return why.empty() ? std::string("系统没有说明原因") : why;
+}
+
+// "2024-03-16 10:00:00" -> "20240316100000": the name a backup of that time
+// writes its archive under until it is recorded.
+std::string TimeDigits(std::string_view time) {
+  std::string digits;
+  for (const char c : time)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+std::string StagedArchivePath(std::string_view archive, std::string_view time) {
+  return std::string(archive) + "." + TimeDigits(time);
+}
+
+// Whether `name` is a staged archive of `base` ("main.yj.20240316100000"),
+// and its digits.
+std::optional<std::string> StagedDigits(std::string_view name, std::string_view base) {
+  if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base || name[base.size()] != '.')
+    return std::nullopt;
+  const std::string_view digits = name.substr(base.size() + 1);
+  if (digits != TimeDigits(digits)) return std::nullopt;
+  return std::string(digits);
+}
+
+// The staged archives beside `archive`: the one of the recorded time takes
+// the archive's name, every other goes (with a part a kill left of it).
+void SettleBackupArchive(const std::string& archive, std::string_view recordedTime) {
+  const std::string folder = fs::ParentFolder(archive);
+  const std::string base = fs::FileName(archive);
+  const fs::Listing files = fs::ListFiles(folder, base + ".*");
+  if (files.Failed()) return;  // what cannot be seen stays
+  const std::string recorded = TimeDigits(recordedTime);
+  for (const std::string& name : files.Names()) {
+    const std::string path = fs::JoinPath(folder, name);
+    if (name.size() > 5 && name.ends_with(".part") && StagedDigits(name.substr(0, name.size() - 5), base)) {
+      fs::DeletePlainFile(path);
+    } else if (const auto digits = StagedDigits(name, base); digits) {
+      if (*digits != recorded || recorded.empty()) {
+        fs::DeletePlainFile(path);
+        continue;
+      }
+      // Only the plain file a backup wrote takes the archive's name, never a
+      // link or a folder of its name.
+      const fs::Look link = fs::LinkStandsAt(path);
+      if (!link.Failed() && !link.There() && fs::FileExists(path).There()) fs::RenameFile(path, archive);
+    }
+  }
+}
+
+}  // namespace
+
+RecordedBackup WriteRecordedBackup(const std::vector<std::string>& names, std::string_view archivePath,
+                                   const shell::PasswordEntry& databasePassword, const ArchiveProgress& progress,
+                                   const shell::PasswordEntry& settingsPassword,
+                                   const std::vector<BackupRecordItem>& record, std::string_view time) {
+  RecordedBackup done;
+  const std::string archive(archivePath);
+  const std::string staged = StagedArchivePath(archive, time);
+  // The older archive's place must take the new one: a folder there would
+  // leave the record naming an archive that never comes.
+  if (const fs::Look folder = fs::FolderExists(archive); folder.Failed() || folder.There()) {
+    done.error = folder.Failed() ? folder.Why() : "不能写入 " + fs::ShownPath(archive) + "（这是一个目录）";
+    return done;
+  }
+  if (!WriteDataArchive(names, staged, databasePassword, progress, done.error)) return done;
+  // The commit point: the record of the new archive, all its items in one
+  // write of cdk.ini.
+  const std::string settings = SettingsFilePath();
+  const std::string password = shell::DecipherPassword(settingsPassword);
+  const ini::EncipheredFileContent file = ini::OpenEncipheredFile(settings, password);
+  std::string why;
+  if (file.state == ini::EncipheredFileState::NotReadable) {
+    why = file.why;
+  } else if (file.state == ini::EncipheredFileState::Refused) {
+    why = "设置文件已损坏或口令不符";
+  } else {
+    std::string content = file.bytes;
+    for (const BackupRecordItem& item : record)
+      content = ini::SetIniItemValue(content, item.section, item.key, item.value);
+    if (!ini::WriteEncipheredFile(settings, content, password)) why = FileErrorOrUnsaid();
+  }
+  if (!why.empty()) {
+    fs::DeleteFile(staged);  // one the disk keeps goes at the next start: it is not recorded
+    done.error = "不能记录备份时间（" + why + "） " + fs::ShownPath(settings) + "，原来的备份保持不变";
+    return done;
+  }
+  done.ok = true;
+  if (!fs::RenameFile(staged, archive))
+    done.note = "；新的备份 " + fs::ShownPath(staged) + " 未能换入 " + fs::ShownPath(archive) + "（" +
+                FileErrorOrUnsaid() + "），下次启动时换入";
+  return done;
+}
+
+void SettleBackupArchives(const shell::PasswordEntry& settingsPassword) {
+  const ini::EncipheredFileContent file =
+      ini::OpenEncipheredFile(SettingsFilePath(), shell::DecipherPassword(settingsPassword));
+  if (file.state != ini::EncipheredFileState::Read && file.state != ini::EncipheredFileState::Missing) return;
+  const auto recorded = [&](std::string_view section, std::string_view key) {
+    return ini::FindIniItemValue(file.bytes, section, key, "");
+  };
+  for (const AutoBackupKind kind : {AutoBackupKind::Startup, AutoBackupKind::Shutdown})
+    SettleBackupArchive(AutoBackupArchivePath(kind), recorded(AutoBackupTimeSection, AutoBackupTimeKey(kind)));
+  const std::string folder = recorded("备份目录", "路径");
+  if (folder.empty()) return;
+  // A folder whose place could not be told keeps what lies there.
+  if (const fs::Reading<std::string> resolved = fs::ResolvedPath(folder); resolved.There())
+    SettleBackupArchive(fs::JoinPath(resolved.Value(), "main.yj"), recorded("备份目录", "备份时间"));
+}
+
+std::string BackupArchiveNotInPlace(std::string_view archive, std::string_view time) {
+  if (TimeDigits(time).empty()) return "";
+  const std::string staged = StagedArchivePath(archive, time);
+  const fs::Look look = fs::Exists(staged);
+  if (look.Failed()) return look.Why();
+  if (!look.There()) return "";
+  return "新的备份 " + fs::ShownPath(staged) + " 尚未换入 " + fs::ShownPath(std::string(archive)) +
+         "，请检查磁盘后重新启动程序，再恢复";
+}
+
 void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
   std::vector<std::string> archives = {AutoBackupArchivePath(AutoBackupKind::Startup),
                                        AutoBackupArchivePath(AutoBackupKind::Shutdown), SafetyArchivePath()};
@@ -724,6 +852,7 @@ void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
       archives.push_back(fs::JoinPath(resolved.Value(), "main.yj"));
   // Only the part a backup left: a link or a folder of that name is not one.
   for (const std::string& archive : archives) fs::DeletePlainFile(archive + ".part");
+  SettleBackupArchives(settingsPassword);
 }
 
 shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
@@ -741,18 +870,14 @@ shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
   if (!fs::CreateFolder(folder))
     return shell::Outcome::Failure(
         "备份失败：不能建立目录 " + fs::ShownPath(folder) + "（" + fs::LastFolderError() + "）", shell::ErrorIcon);
-  std::string error;
-  if (!WriteDataArchive(ManualBackupNames(), fs::JoinPath(folder, "main.yj"), databasePassword, progress, error))
-    return shell::Outcome::Failure("备份失败：" + error, shell::ErrorIcon);
   // The record names the folder and the time of one whole archive.
-  const std::string password = shell::DecipherPassword(settingsPassword);
-  const std::string settings = SettingsFilePath();
   const std::string now = text::DateTimeText(text::Now());
-  if (!shell::WriteEncryptedIniValue(settings, password, "备份目录", "路径", folder) ||
-      !shell::WriteEncryptedIniValue(settings, password, "备份目录", "备份时间", now))
-    return shell::Outcome::Failure("备份已写出，但不能记录备份时间：" + fs::ShownPath(settings), shell::ErrorIcon);
+  const RecordedBackup written =
+      WriteRecordedBackup(ManualBackupNames(), fs::JoinPath(folder, "main.yj"), databasePassword, progress,
+                          settingsPassword, {{"备份目录", "路径", folder}, {"备份目录", "备份时间", now}}, now);
+  if (!written.ok) return shell::Outcome::Failure("备份失败：" + written.error, shell::ErrorIcon);
   time = now;
-  return shell::Outcome::Success("备份完成");
+  return shell::Outcome::Success("备份完成" + written.note);
 }
 
 shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEntry& databasePassword,

@@ -92,6 +92,36 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
                       const shell::PasswordEntry& databasePassword, const ArchiveProgress& progress,
                       std::string& error);
 
+// One item of a backup's record in cdk.ini, written with its time.
+struct BackupRecordItem {
+  std::string_view section;
+  std::string_view key;
+  std::string value;
+};
+// A backup's archive and its record. Done: `note` is empty, or, when the
+// archive written could not take the older one's place at once, says so
+// ("；" + the staged file, the disk's reason and that the next start puts it
+// in place). Failed: `error` says why, and the older archive and the record
+// stand as before.
+struct RecordedBackup {
+  bool ok = false;
+  std::string error;
+  std::string note;
+};
+// Writes the archive of `names` for a backup of `time` and records it: the
+// archive is written beside the older one as "<archive>.<the time's
+// digits>", then the record (`record`, its time among the items) is written
+// in one write of cdk.ini, the commit point, and only then does the new
+// archive take the older one's name. A failure before the commit point
+// removes the new archive and leaves the older one and the record as they
+// were; past it, the backup is done and a rename the disk refused is left
+// for SettleBackupArchives. The manual and the automatic backups both
+// write through it.
+RecordedBackup WriteRecordedBackup(const std::vector<std::string>& names, std::string_view archivePath,
+                                   const shell::PasswordEntry& databasePassword, const ArchiveProgress& progress,
+                                   const shell::PasswordEntry& settingsPassword,
+                                   const std::vector<BackupRecordItem>& record, std::string_view time);
+
 // The manual backup into `backupFolder`\main.yj. Only when the archive is
 // whole does it record the backup: [备份目录] 路径 and 备份时间 together (the
 // time is answered in `time`), so the record always names a folder that
@@ -154,7 +184,21 @@ bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startu
 // "<archive>.part" of zdbf\main1.yj, main2.yj and hfq.yj, and of main.yj in
 // the recorded backup folder. (The export's folder is not recorded: the next
 // export removes its out.yj.part, as every archive written removes its own.)
+// Then settles the backups' staged archives (SettleBackupArchives).
 void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword);
+// Puts in place the archives of backups whose record was written but whose
+// archive the disk did not let take the older one's name (see
+// WriteRecordedBackup), and removes the staged archives of backups that were
+// not recorded (failed or killed before their commit point): the
+// "<archive>.<digits>" of zdbf\main1.yj and main2.yj and of main.yj in the
+// recorded backup folder, judged by the recorded times. A record the disk
+// will not read settles nothing. Run by RemoveStaleArchiveParts.
+void SettleBackupArchives(const shell::PasswordEntry& settingsPassword);
+// Why `archive` is not yet the backup of the recorded `time`: its staged
+// archive still stands beside it (a rename the disk refused, not settled
+// since), or the look at it failed; "" when it is. A restore of that backup
+// asks first, so it never brings back an older archive than the time shown.
+std::string BackupArchiveNotInPlace(std::string_view archive, std::string_view time);
 
 // The safety archive of the last restore and the staging folders.
 std::string SafetyArchivePath();   // zdbf\hfq.yj

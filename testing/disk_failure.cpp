@@ -409,7 +409,9 @@ DiskFailureOutcome FailTheDiskPastTheCommit(const DiskFailureCheck& check) {
 DiskFailureOutcome FailTheDiskOnce(const DiskFailureCheck& check) {
   DiskFailureOutcome out;
   DiskFailureRuns runs(check, out);
-  if (out.error.empty()) FailOnceAtEachCall(check, runs.calls, runs.PutBackCall(), runs.before, runs.after, true, out);
+  out.spread = !check.everyCall;
+  if (out.error.empty())
+    FailOnceAtEachCall(check, runs.calls, runs.PutBackCall(), runs.before, runs.after, check.everyCall, out);
   return out;
 }
 
@@ -539,7 +541,7 @@ void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out) {
   }
   std::printf("disk failing once: %d file changes; ", out.steps);
   PrintOnceRuns(out);
-  EXPECT_EQ(out.onceRun, out.onceCalls) << "a call was not tried";
+  if (!out.spread) EXPECT_EQ(out.onceRun, out.onceCalls) << "a call was not tried";
   EXPECT_GT(out.onceRun, 0) << "the routine made no call the disk could refuse";
   for (const std::string& f : out.faults) ADD_FAILURE() << f;
 }

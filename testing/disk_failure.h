@@ -136,6 +136,10 @@ struct DiskFailureCheck {
   // always among them; every call with YANJI_DISK_FAILURE_FULL=1 in the
   // environment; 0 none.
   int onceRuns = 40;
+  // FailTheDiskOnce: every call of every kind once (the default), or, off,
+  // the spread of `onceRuns` as above, for a routine whose every call would
+  // cost too long a sweep.
+  bool everyCall = true;
   // Whether the looks, opens and reads are refused once too (half as many
   // runs again). On for every routine; off only for a routine whose
   // refused look leads into code another change is mending, said with it.
@@ -158,6 +162,7 @@ struct DiskFailureOutcome {
   int onceCalls = 0;                // calls a one-time failure could hit (every kind)
   int onceRun = 0;                  // of those, the ones run with the failure
   int stretchRuns = 0;              // runs with a longer stretch of calls refused
+  bool spread = false;              // the single refusals a spread of the calls (everyCall off)
   std::vector<std::string> faults;  // one line per run that broke a rule
   std::string error;                // the harness itself could not run
 };
@@ -176,9 +181,11 @@ void ExpectEverySaveSaidAsItEnded(const DiskFailureOutcome& out);
 // closed or flushed), under an undo mark or inside a change set. With the
 // next start and an open of every table after each run: said done, every
 // table as after it; said failed, every table as before, the disk named and
-// no journal left. `lastSteps` and `onceRuns` are not used.
+// no journal left. `lastSteps` is not used, nor `onceRuns` unless
+// `everyCall` is off.
 DiskFailureOutcome FailTheDiskOnce(const DiskFailureCheck& check);
-// Its checks: the harness ran, every call was tried, no run broke a rule.
+// Its checks: the harness ran, every call was tried (or the spread, when
+// the check asked for one), no run broke a rule.
 void ExpectEveryOnceRunSaidAsItEnded(const DiskFailureOutcome& out);
 
 // The program's start with the disk refusing one call of its first steps

@@ -223,9 +223,8 @@ TEST_F(AutoBackupTest, ADamagedTableFailsTheRunNamingItAndKeepsTheLastGoodArchiv
 // A start-up backup with a look the disk refuses (a spread of 200 of its
 // looks, the last ones among them): one that does not run names the disk,
 // never a journal set aside that no folder holds, and leaves the last good
-// archive. (One whose archive is written and whose time the disk refuses to
-// record says "不能记录备份时间" without the disk, the archive replaced;
-// still to mend.)
+// archive. (The archive and its time recorded with refused calls are swept
+// in restore_kill_test.cpp.)
 TEST_F(AutoBackupTest, ARefusedLookIsSaidAsTheDisksNeverAsAJournalSetAside) {
   ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
   const auto good = fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup));

@@ -144,11 +144,13 @@ TEST_F(DataArchivesTest, ABackupThatCannotLookAtTheTableOfAMemoOrIndexIsRefused)
       {"the disk refusing the first look past the removal of an old part",
        [this] {
          // The looks before the archive's own (the backup folder judged
-         // and made, a part a kill left removed, as the backup finds them
-         // here) are passed, the first look at a table refused.
+         // and made, the older archive's place looked at, a part a kill left
+         // removed, as the backup finds them here) are passed, the first
+         // look at a table refused.
          ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
          ASSERT_TRUE(fs::CreateFolder(fs::ResolvedPath(Path("out")).Value()));
+         ASSERT_FALSE(fs::FolderExists(Path("out\\main.yj")).There());
          ASSERT_TRUE(fs::DeleteFile(Path("out\\main.yj.part")));
          const std::uint64_t tidying = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - before;
          fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, static_cast<std::int64_t>(tidying) + 1);

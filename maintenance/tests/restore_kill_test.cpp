@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "maintenance/auto_backup.h"
 #include "maintenance/data_archives.h"
 #include "payroll/payroll_tables.h"
 #include "platform/cipher/password_hash.h"
@@ -246,11 +247,15 @@ TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
 }
 
 // The archives the program writes of the data, with the disk refusing each
-// call once and in stretches (every call once, a seeded sample of the
-// stretches), each run followed by the next start: one said done holds the
-// data as they are; one said failed names the disk and leaves the older
-// archive as it was.
+// call once and in stretches, each run followed by the next start: one said
+// done holds the data as they are, and a backup's archive and its recorded
+// time (cdk.ini) the new ones; one said failed names the disk and leaves the
+// older archive and the record as they were. The export: every call once, a
+// seeded sample of the stretches. The manual and the start-up backup: a
+// spread of 60 of their changes and 30 of their looks, opens and reads (the
+// last calls of each kind among them), with a seeded sample of stretches.
 TEST_F(RestoreKillTest, AnArchiveWrittenOnADiskRefusingCallsHoldsTheDataOnlyWhenSaidDone) {
+  ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
   // A voucher line more since the older archives, a day later.
   AddRecord("hsk\\1001\\pz.edb", "五");
   SetToday(2024, 3, 16);
@@ -259,9 +264,18 @@ TEST_F(RestoreKillTest, AnArchiveWrittenOnADiskRefusingCallsHoldsTheDataOnlyWhen
     std::function<shell::Outcome()> run;
     std::string archive;
     std::string success;  // the start of what a run said done says
+    int onceRuns = 0;     // 0: every call once; else the spread of a backup
   };
   const Case cases[] = {
       {"数据导出", [this] { return RunExport(Path("out\\e"), Db()); }, Path("out\\e\\out.yj"), "数据导出到"},
+      {"数据备份",
+       [this] {
+         std::string time;
+         return RunManualBackup(Settings(), Db(), Path("out\\m"), time);
+       },
+       Path("out\\m\\main.yj"), "备份完成", 60},
+      {"开机自动备份", [this] { return RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup); },
+       AutoBackupArchivePath(AutoBackupKind::Startup), "", 60},
   };
   const std::string extracted = fs::MakeTempFolder("archive-content");
   for (const Case& c : cases) {
@@ -286,9 +300,64 @@ TEST_F(RestoreKillTest, AnArchiveWrittenOnADiskRefusingCallsHoldsTheDataOnlyWhen
       return all;
     };
     check.success = c.success;
+    check.everyCall = c.onceRuns == 0;
+    check.onceRuns = c.onceRuns;
     yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
   }
   fs::DeleteFolder(extracted);
+}
+
+// A backup whose new archive the disk would not rename over the older one
+// once its time was recorded is done and says what is left; the next start
+// puts the new archive in place, so the archive and the recorded time agree.
+TEST_F(RestoreKillTest, ABackupRecordedButNotYetInPlaceIsPutInPlaceByTheNextStart) {
+  ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> run;
+    std::string archive;
+    const char* section;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"数据备份",
+       [this] {
+         std::string time;
+         return RunManualBackup(Settings(), Db(), Path("out\\m"), time);
+       },
+       Path("out\\m\\main.yj"), "备份目录", "备份时间"},
+      {"开机自动备份", [this] { return RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup); },
+       AutoBackupArchivePath(AutoBackupKind::Startup), "自动备份", "备份时间1"},
+  };
+  const std::string password = shell::DecipherPassword(Settings());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetToday(2024, 3, 16);
+    // The renames of a backup on a sound disk, the last one refused below.
+    const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Rename);
+    ASSERT_TRUE(c.run().ok);
+    const std::uint64_t renames = fs::detail::FileOpsForTesting(fs::detail::FileOp::Rename) - before;
+    const std::optional<std::string> older = fs::ReadFile(c.archive);
+    ASSERT_TRUE(older);
+    AddRecord("hsk\\1001\\pz.edb", c.what);
+    SetToday(2024, 3, 17);
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, static_cast<std::int64_t>(renames));
+    const shell::Outcome done = c.run();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+    ASSERT_TRUE(done.ok) << done.message;
+    EXPECT_NE(done.message.find("磁盘读写错误"), std::string::npos) << done.message;
+    EXPECT_NE(done.message.find("下次启动时换入"), std::string::npos) << done.message;
+    EXPECT_EQ(shell::ReadEncryptedIniValue(Path("cdk.ini"), password, c.section, c.key), "2024-03-17 10:00:00");
+    EXPECT_EQ(fs::ReadFile(c.archive), older);
+    const std::string staged = c.archive + ".20240317100000";
+    const std::optional<std::string> newer = fs::ReadFile(staged);
+    ASSERT_TRUE(newer);
+    EXPECT_NE(newer, older);
+
+    RemoveStaleArchiveParts(Settings());  // the next start
+    EXPECT_EQ(fs::ReadFile(c.archive), newer);
+    EXPECT_FALSE(fs::Exists(staged).There());
+  }
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ void BackupWindow::BackupClicked() {
     // The box shows the folder the archive went to, as recorded.
     c.folder->SetText(ReadBackupSettings(m_context.passwords.SettingsPassword()).folder);
     c.status->SetText("备份完成");
-    Say("备份完成");
+    Say(outcome.message);  // with what the next start puts in place, when something is
   } else {
     c.status->SetText("备份失败");
     Say(outcome.message, outcome.icon == shell::NoIcon ? shell::ErrorIcon : outcome.icon);
@@ -228,6 +228,9 @@ void BackupWindow::RestoreClicked() {
     Say("恢复不能进行,请在表中选择一个恢复选项", QuestionIcon);
     return;
   }
+  // A backup recorded whose archive the disk did not let into place is put
+  // there first, so the archive restored is the one of the time shown.
+  SettleBackupArchives(m_context.passwords.SettingsPassword());
   const BackupSettings settings = ReadBackupSettings(m_context.passwords.SettingsPassword());
   std::string archive, time;
   std::vector<std::string> names = AutoBackupNames();
@@ -253,6 +256,10 @@ void BackupWindow::RestoreClicked() {
       return;
     }
     archive = AutoBackupArchivePath(row == 3 ? AutoBackupKind::Startup : AutoBackupKind::Shutdown);
+  }
+  if (const std::string why = BackupArchiveNotInPlace(archive, time); !why.empty()) {
+    Say("恢复不能进行：" + why, shell::ErrorIcon);
+    return;
   }
   if (OtherModuleWindowsOpen(m_context.mainWindow, Handle())) {
     Say(OtherWindowsOpenText, shell::WarningIcon);

@@ -29,6 +29,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/resolved_path.h"
 #include "platform/store/table.h"
@@ -140,6 +141,49 @@ TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
   EXPECT_EQ(texts[0], "没有备份路径，请选择路径");
   EXPECT_EQ(texts[1], "备份完成");
   EXPECT_EQ(texts[2].rfind("数据将要还原到", 0), 0u);
+  EXPECT_EQ(texts[4], "恢复成功");
+}
+
+// A backup whose time was recorded but whose archive the disk would not let
+// take the older one's name is said done with what is left; 恢复 of
+// 上次手动备份 then brings back that backup, put in place first, never the
+// older archive under the time shown.
+TEST_F(MaintenanceWindowsTest, ARestoreBringsBackTheBackupOfTheTimeShownNotYetInPlace) {
+  BackupWindow window(Context());
+  Named<forms::Edit>(window, "编辑框1").SetText(Path("out"));
+  const std::string kept = Path("hsk\\1001\\vedi.ini");
+  ASSERT_TRUE(fs::WriteFile(kept, "[older]\r\n"));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);  // 备份完成
+  const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Rename);
+  window.BackupClicked();
+  const std::uint64_t renames = fs::detail::FileOpsForTesting(fs::detail::FileOp::Rename) - before;
+  ASSERT_TRUE(fs::WriteFile(kept, "[newer]\r\n"));
+  SetToday(2024, 3, 16);
+  // The last rename of the backup, the new archive over the older, refused.
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, static_cast<std::int64_t>(renames));
+  script.Reply(uikit::MsgBoxOk);
+  window.BackupClicked();
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+  EXPECT_EQ(Named<forms::TableControl>(window, "高级表格1").Cell(2, 2), "2024-03-16 10:00:00");
+
+  ASSERT_TRUE(fs::WriteFile(kept, "[since]\r\n"));
+  window.CellChosen(2, 3);
+  // The disk refusing that rename again: the restore does not run.
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 1);
+  script.Reply(uikit::MsgBoxOk);
+  window.RestoreClicked();
+  fs::detail::FailOnceForTesting(fs::detail::FileOp::Rename, 0);
+  EXPECT_EQ(fs::ReadFile(kept), "[since]\r\n");
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  window.RestoreClicked();
+  EXPECT_EQ(fs::ReadFile(kept), "[newer]\r\n");
+  const std::vector<std::string> texts = Texts(script);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[1].rfind("备份完成；", 0), 0u) << texts[1];
+  EXPECT_NE(texts[1].find("下次启动时换入"), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[2], "恢复不能进行：新的备份 " + fs::ShownPath(Path("out\\main.yj.20240316100000")) + " 尚未换入 " +
+                          fs::ShownPath(Path("out\\main.yj")) + "，请检查磁盘后重新启动程序，再恢复");
   EXPECT_EQ(texts[4], "恢复成功");
 }
 
