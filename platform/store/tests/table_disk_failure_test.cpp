@@ -127,6 +127,47 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
   }
 }
 
+// A rewrite whose disk stops taking its renames or syncs for good past its
+// first rename (the memo file renamed, the table's own rename or the
+// folder's sync refused, and refused again when tried once more): the
+// journal finishes the replace at the next open, so the save is said done,
+// never said failed while the next open makes it.
+TEST_F(TableDiskFailureTest, ARewriteTheDiskStopsPastItsFirstRenameIsSaidDone) {
+  const std::string kept = fs::MakeTempFolder("rewrite-stopped-before");
+  ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    CloseAllTables();
+    return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path());
+  };
+  const std::string before = Snapshot();
+  const auto purge = [this] {
+    Table t;
+    return t.Open(PathOf("a.edb"), Options("a.edb")) && t.GoTo(3) && t.MarkDeleted() && t.Purge() && t.Close();
+  };
+  std::uint64_t calls[2] = {};
+  const fs::detail::FileOp kinds[] = {fs::detail::FileOp::Rename, fs::detail::FileOp::Sync};
+  for (int k = 0; k < 2; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
+  ASSERT_TRUE(purge()) << LastStoreError();
+  for (int k = 0; k < 2; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  const std::string after = Snapshot();
+  ASSERT_NE(after, before);
+  for (int k = 0; k < 2; ++k) {
+    for (std::uint64_t from = 1; from <= calls[k]; ++from) {
+      SCOPED_TRACE(std::string(k == 0 ? "every rename" : "every sync") + " refused from call " + std::to_string(from) +
+                   " of " + std::to_string(calls[k]));
+      ASSERT_TRUE(putBack());
+      fs::detail::FailStretchForTesting(kinds[k], static_cast<std::int64_t>(from), fs::detail::UntilTheEnd);
+      const bool saved = purge();
+      const std::string said = LastStoreError();
+      fs::detail::FailStretchForTesting(kinds[k], 0, 0);
+      CloseAllTables();
+      EXPECT_EQ(Snapshot(), saved ? after : before) << (saved ? "said done" : "said failed: " + said);
+    }
+  }
+  ASSERT_TRUE(putBack());
+  fs::DeleteFolder(kept);
+}
+
 // A commit past its commit point whose journal the disk will not let be
 // removed (a scanner holding it): the journal is overwritten so that it no
 // longer checks out, and stands beside the table. The save is done, and
