@@ -168,6 +168,45 @@ TEST_F(TableDiskFailureTest, ARewriteTheDiskStopsPastItsFirstRenameIsSaidDone) {
   fs::DeleteFolder(kept);
 }
 
+// A commit refused part way whose roll-back the disk refused too leaves the
+// table as the disk let it be: until it is opened again each later write,
+// rewrite and commit of it refuses, saying the disk's reason and the file,
+// never that the table was opened read-only nor a bare "错误状态".
+TEST_F(TableDiskFailureTest, ATableItsRollBackLeftAsItWasSaysTheDiskUntilOpenedAgain) {
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Write);
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(2) && t.Write("名称", "改二") && t.Flush());
+  }
+  const auto writes = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Write) - first);
+  int broken = 0;
+  for (std::int64_t from = 1; from <= writes; ++from) {
+    SCOPED_TRACE("every write refused from call " + std::to_string(from) + " of " + std::to_string(writes));
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(3) && t.Write("名称", "改三"));
+    fs::detail::FailStretchForTesting(fs::detail::FileOp::Write, from, fs::detail::UntilTheEnd);
+    const bool flushed = t.Flush();
+    fs::detail::FailStretchForTesting(fs::detail::FileOp::Write, 0, 0);
+    if (flushed) continue;
+    const auto says = [&](bool done, const char* what) {
+      if (done) return;
+      const std::string said = t.LastError();
+      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << what << ": " << said;
+      EXPECT_NE(said.find("a.edb"), std::string::npos) << what << ": " << said;
+      EXPECT_EQ(said.find("只读"), std::string::npos) << what << ": " << said;
+    };
+    const bool written = t.GoTo(1) && t.Write("名称", "改一");
+    if (!written) ++broken;
+    says(written, "a write");
+    says(t.Purge(), "a rewrite");
+    says(t.Close(), "the close");
+    CloseAllTables();
+  }
+  EXPECT_GT(broken, 0) << "no run left the table broken";
+}
+
 // A commit past its commit point whose journal the disk will not let be
 // removed (a scanner holding it): the journal is overwritten so that it no
 // longer checks out, and stands beside the table. The save is done, and
