@@ -328,9 +328,11 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
     // Past the first rename the old files are gone for good (and a journal
     // that cannot be taken back would have the next open carry the replace
     // out): the replace is the commit, finished now (a disk that refused
-    // one call takes the rest) or, refused again, by the next open.
+    // one call takes the rest) or, refused again, by the next open from the
+    // journal, which stays. Done either way: a failure said here would be
+    // undone by no one.
     const KeptFailure failure;
-    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) return false;
+    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) return true;
   }
   // Done: a journal that stays (both its removal and its overwrite refused)
   // only repeats these steps, which find them made.

@@ -51,9 +51,10 @@ struct ReplaceStep {
 // Writes the journal, carries out the steps, syncs the folder and deletes
 // the journal. The first rename is the commit point: a failure before it
 // removes the journal (the table stands as before, false); a failure after
-// it carries the steps out again at once (true once they are made), and
-// only when they are refused again does the journal stay, so that the next
-// open finishes them (false).
+// it carries the steps out again at once, and when they are refused again
+// the journal stays, so that the next open finishes them: true all the
+// same, the replace being kept (a failure said then would be undone by
+// no one, the next open carrying the replace out).
 bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<ReplaceStep>& steps,
                   std::string* error);
 

@@ -333,6 +333,7 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   if (identity.Failed()) return fail("无法读取表文件（" + identity.Why() + "）");
   m_identity = identity.Value();
   m_broken = false;
+  m_brokenWhy.clear();
   InvalidateCache();
   return true;
 }
@@ -505,7 +506,7 @@ const unsigned char* TableState::Image(std::uint64_t number) const {
 unsigned char* TableState::MutableImage(std::uint64_t number) {
   const std::uint32_t rb = m_header.schema.recordBytes;
   if (m_readOnly || m_broken) {
-    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能写入", "不能写入");
     return nullptr;
   }
   if (FailedByRead() || RefusedThroughLink()) return nullptr;
@@ -530,7 +531,7 @@ unsigned char* TableState::MutableImage(std::uint64_t number) {
 
 unsigned char* TableState::AppendBlank() {
   if (m_readOnly || m_broken) {
-    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能写入", "不能写入");
     return nullptr;
   }
   if (FailedByRead() || RefusedThroughLink()) return nullptr;
@@ -569,7 +570,7 @@ bool TableState::DropLastAppended() {
 bool TableState::StoreImage(std::uint64_t number, const unsigned char* image) {
   const std::uint32_t rb = m_header.schema.recordBytes;
   if (m_readOnly || m_broken) {
-    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能写入", "不能写入");
     return false;
   }
   if (FailedByRead() || RefusedThroughLink()) return false;
@@ -1086,8 +1087,18 @@ void SetHeldChangesLimitForTesting(std::uint64_t bytes) { g_heldChangesLimit = b
 
 void TableState::RollBackAfterFailedCommit() {
   std::string why;
-  if (!RecoverTable(m_native, nullptr, &why, JournalSettling::UndoCommit)) m_broken = true;
+  if (!RecoverTable(m_native, nullptr, &why, JournalSettling::UndoCommit)) MarkBroken(why);
   InvalidateCache();
+}
+
+void TableState::MarkBroken(std::string why) {
+  m_broken = true;
+  if (m_brokenWhy.empty()) m_brokenWhy = why.empty() ? SystemErrorText() : std::move(why);
+}
+
+std::string TableState::RefusedWriteText(std::string_view readOnly, std::string_view broken) const {
+  if (m_readOnly || !m_broken) return std::string(readOnly) + "：" + m_programPath;
+  return "表文件处于错误状态（" + m_brokenWhy + "），" + std::string(broken) + "：" + m_programPath;
 }
 
 // What one commit works from: the changed records in number order, cut into
@@ -1127,7 +1138,7 @@ bool TableState::CommitAs(bool asked) {
   const bool memoPending = m_memo && m_memo->HasPending();
   const bool nothingHeld = m_dirty.empty() && m_pendingCount == 0 && !memoPending;
   if (m_broken && !(nothingHeld && !m_beforeCommitsOnTheWay)) {
-    m_error = "表文件处于错误状态，请重新打开：" + m_programPath;
+    m_error = RefusedWriteText("", "请重新打开");
     return false;
   }
   if (nothingHeld) {
@@ -1178,8 +1189,8 @@ void TableState::PutBackCommitsOnTheWay() {
   if (!RestoreMark(*mark)) {
     // The commits on the way stay on disk: the table refuses further
     // writes until it is opened again, and says why.
-    m_broken = true;
     m_error = (failure.empty() ? "" : failure + "；") + m_error;
+    MarkBroken(m_error);
   }
   DropMark(mark.get());
 }
@@ -1368,7 +1379,7 @@ bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
       FailCommitWrite(plan.journaled);
       // A slot that cannot be put back counts the records as written: the
       // table is left for the next open to read as it stands.
-      if (!putBack) m_broken = true;
+      if (!putBack) MarkBroken(m_error);
       return false;
     }
     m_slot = next;
@@ -1463,7 +1474,7 @@ bool TableState::RefusedThroughLink() const {
 bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
                          const std::function<bool(TableWriter&)>& fill) {
   if (m_readOnly || m_broken) {
-    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能写入", "不能写入");
     return false;
   }
   if (FailedByRead() || RefusedThroughLink()) return false;
@@ -1536,8 +1547,8 @@ bool TableState::Reopen(const std::optional<TableKey>& key) {
   options.readOnly = m_readOnly;
   std::string why;
   if (!OpenFiles(m_native, options, key, &why)) {
-    m_broken = true;
     m_error = why;
+    MarkBroken(why);
     return false;
   }
   for (auto& index : m_indexes) {
@@ -1679,7 +1690,7 @@ bool TableState::AttachIndex(const std::string& name) {
 
 bool TableState::CreateIndex(const std::string& name, std::string_view fieldName) {
   if (m_readOnly || m_broken) {
-    m_error = "表文件以只读方式打开，不能建立索引：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能建立索引", "不能建立索引");
     return false;
   }
   if (RefusedThroughLink()) return false;

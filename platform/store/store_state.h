@@ -377,6 +377,13 @@ class TableState : public MemoSource {
   bool BringIndexUpToDate(AttachedIndex& index);
   bool RebuildIndex(AttachedIndex& index);
   void RollBackAfterFailedCommit();
+  // The table left as the disk last let it be (a put-back, a roll-back or
+  // an open of its new files refused): until it is opened again every write
+  // and commit refuses, saying `why` (the disk's reason) with the file.
+  void MarkBroken(std::string why);
+  // Why a write or commit refuses now: read-only, or broken ("表文件处于错误
+  // 状态（<why>），<broken>：<path>").
+  std::string RefusedWriteText(std::string_view readOnly, std::string_view broken) const;
   // Gives each mark the bytes on disk of the listed records (numbers[i] at
   // bytes[i]) that it does not hold yet; journalled marks write them to
   // their journal first. False (nothing kept) when a journal failed.
@@ -398,6 +405,7 @@ class TableState : public MemoSource {
   std::pair<std::uint64_t, std::uint64_t> m_identity{0, 0};
   bool m_readOnly = false;
   bool m_broken = false;
+  std::string m_brokenWhy;  // the disk's reason it broke
   StoreFile m_edb;
   TableHeader m_header;
   std::optional<TableKey> m_key;

@@ -22,7 +22,7 @@ std::uint64_t NextMarkSequence() {
 
 bool TableState::TakeMark(UndoRecord& mark) {
   if (m_readOnly || m_broken) {
-    m_error = "表文件以只读方式打开，不能设撤销点：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能设撤销点", "不能设撤销点");
     return false;
   }
   if (RefusedThroughLink()) return false;
@@ -154,7 +154,7 @@ bool TableState::RestoreMark(UndoRecord& mark) {
     return false;
   }
   if (m_readOnly || m_broken) {
-    m_error = "表文件处于错误状态，不能撤销：" + m_programPath;
+    m_error = RefusedWriteText("表文件以只读方式打开，不能撤销", "不能撤销");
     return false;
   }
   // What is held in memory goes: the mark is a state on disk.

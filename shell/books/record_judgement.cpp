@@ -26,8 +26,13 @@ std::string JudgeTableRecords(const std::string& path, const PasswordEntry& data
     if (std::string why = judge(table, record); !why.empty()) refusal = judgement.At(record.RecordNumber()) + why;
     return refusal.empty();
   });
+  // A scan the disk refused is no damage: the table may be whole, and a
+  // record read after the refusal (its values empty) is judged on none of
+  // its own.
+  const Status whole = table.ReadsWhole();
   const std::string why = read ? std::string() : table.LastError();
   (void)table.Close();  // opened read-only: nothing to write
+  if (!whole.ok) return judgement.shown + std::string(RefusedWords) + whole.error + "）";
   if (!refusal.empty()) return refusal;
   if (!read) return judgement.shown + " 已损坏（" + why + "）";
   return "";

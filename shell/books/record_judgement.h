@@ -29,8 +29,9 @@ struct RecordJudgement {
 // ends the pass. Answers that refusal, or the table's damage ("<shown> 已损坏
 // （reason）") when it does not open or read, or "" when every record
 // passed. An open the disk or the system refused (a refused look at the
-// file's size, a lock, a password) is no damage: "<shown> 不能读取（reason）"
-// (ReadWasRefused tells it), no record judged.
+// file's size, a lock, a password), or a scan whose read the disk refused,
+// is no damage: "<shown> 不能读取（reason）" (ReadWasRefused tells it), no
+// record judged on a value the disk did not give.
 std::string JudgeTableRecords(const std::string& path, const PasswordEntry& databasePassword,
                               const RecordJudgement& judgement,
                               const std::function<std::string(const store::Table&, const store::RecordView&)>& judge);

@@ -726,10 +726,11 @@ TEST_F(ChangeSetTest, AWorkFileGoesAtTheFirstStartUnlessTheJournalBesideItNamesI
   const auto rename = static_cast<std::int64_t>(fs::detail::FileChangesForTesting() - start) - 2;
   WriteRaw("a.edb.new", "new");
   // A replace journal left by a disk that stopped taking writes at its first
-  // rename (its removal refused too): it names the work file.
+  // rename (its removal refused too): it names the work file, and the
+  // replace is kept, for the next open to carry out.
   fs::detail::SetFailPointForTesting(rename);
-  EXPECT_FALSE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
-                                    {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
+  EXPECT_TRUE(detail::ReplaceFiles(fs::NativePath(PathOf("a.edb")),
+                                   {{detail::ReplaceStep::Kind::Rename, "a.edb.new", "a.edb"}}, &why));
   fs::detail::SetFailPointForTesting(0);
   ASSERT_FALSE(detail::JournalFileNames(fs::NativePath(PathOf("a.edb"))).Value().empty());
   EXPECT_TRUE(RemoveUnneededWorkFiles(m_folder.Path()).empty());

@@ -127,6 +127,86 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
   }
 }
 
+// A rewrite whose disk stops taking its renames or syncs for good past its
+// first rename (the memo file renamed, the table's own rename or the
+// folder's sync refused, and refused again when tried once more): the
+// journal finishes the replace at the next open, so the save is said done,
+// never said failed while the next open makes it.
+TEST_F(TableDiskFailureTest, ARewriteTheDiskStopsPastItsFirstRenameIsSaidDone) {
+  const std::string kept = fs::MakeTempFolder("rewrite-stopped-before");
+  ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_folder.Path(), kept));
+  const auto putBack = [&] {
+    CloseAllTables();
+    return fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path());
+  };
+  const std::string before = Snapshot();
+  const auto purge = [this] {
+    Table t;
+    return t.Open(PathOf("a.edb"), Options("a.edb")) && t.GoTo(3) && t.MarkDeleted() && t.Purge() && t.Close();
+  };
+  std::uint64_t calls[2] = {};
+  const fs::detail::FileOp kinds[] = {fs::detail::FileOp::Rename, fs::detail::FileOp::Sync};
+  for (int k = 0; k < 2; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]);
+  ASSERT_TRUE(purge()) << LastStoreError();
+  for (int k = 0; k < 2; ++k) calls[k] = fs::detail::FileOpsForTesting(kinds[k]) - calls[k];
+  const std::string after = Snapshot();
+  ASSERT_NE(after, before);
+  for (int k = 0; k < 2; ++k) {
+    for (std::uint64_t from = 1; from <= calls[k]; ++from) {
+      SCOPED_TRACE(std::string(k == 0 ? "every rename" : "every sync") + " refused from call " + std::to_string(from) +
+                   " of " + std::to_string(calls[k]));
+      ASSERT_TRUE(putBack());
+      fs::detail::FailStretchForTesting(kinds[k], static_cast<std::int64_t>(from), fs::detail::UntilTheEnd);
+      const bool saved = purge();
+      const std::string said = LastStoreError();
+      fs::detail::FailStretchForTesting(kinds[k], 0, 0);
+      CloseAllTables();
+      EXPECT_EQ(Snapshot(), saved ? after : before) << (saved ? "said done" : "said failed: " + said);
+    }
+  }
+  ASSERT_TRUE(putBack());
+  fs::DeleteFolder(kept);
+}
+
+// A commit refused part way whose roll-back the disk refused too leaves the
+// table as the disk let it be: until it is opened again each later write,
+// rewrite and commit of it refuses, saying the disk's reason and the file,
+// never that the table was opened read-only nor a bare "错误状态".
+TEST_F(TableDiskFailureTest, ATableItsRollBackLeftAsItWasSaysTheDiskUntilOpenedAgain) {
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Write);
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(2) && t.Write("名称", "改二") && t.Flush());
+  }
+  const auto writes = static_cast<std::int64_t>(fs::detail::FileOpsForTesting(fs::detail::FileOp::Write) - first);
+  int broken = 0;
+  for (std::int64_t from = 1; from <= writes; ++from) {
+    SCOPED_TRACE("every write refused from call " + std::to_string(from) + " of " + std::to_string(writes));
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("a.edb"), Options("a.edb")));
+    ASSERT_TRUE(t.GoTo(3) && t.Write("名称", "改三"));
+    fs::detail::FailStretchForTesting(fs::detail::FileOp::Write, from, fs::detail::UntilTheEnd);
+    const bool flushed = t.Flush();
+    fs::detail::FailStretchForTesting(fs::detail::FileOp::Write, 0, 0);
+    if (flushed) continue;
+    const auto says = [&](bool done, const char* what) {
+      if (done) return;
+      const std::string said = t.LastError();
+      EXPECT_NE(said.find("磁盘读写错误"), std::string::npos) << what << ": " << said;
+      EXPECT_NE(said.find("a.edb"), std::string::npos) << what << ": " << said;
+      EXPECT_EQ(said.find("只读"), std::string::npos) << what << ": " << said;
+    };
+    const bool written = t.GoTo(1) && t.Write("名称", "改一");
+    if (!written) ++broken;
+    says(written, "a write");
+    says(t.Purge(), "a rewrite");
+    says(t.Close(), "the close");
+    CloseAllTables();
+  }
+  EXPECT_GT(broken, 0) << "no run left the table broken";
+}
+
 // A commit past its commit point whose journal the disk will not let be
 // removed (a scanner holding it): the journal is overwritten so that it no
 // longer checks out, and stands beside the table. The save is done, and
