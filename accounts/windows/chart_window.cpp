@@ -584,8 +584,8 @@ void ChartOfAccountsWindow::SaveStructureClicked() {
   const int row = m_shownRow;
   const std::string account = ShownAccount();
   const AskQuestion ask = [this](const std::string& question) {
-    return uikit::ShowSkinMessageBox(Handle(), question, 4, uikit::DefaultMessageBoxTitle, uikit::IconWarning) ==
-           uikit::MsgBoxYes;
+    return shell::AskThenMayRun(m_context.session, shell::Permission::ChartOfAccounts, Handle(), question, 4,
+                                uikit::DefaultMessageBoxTitle, uikit::IconWarning);
   };
   const std::string direction = SelectedDirection();
   const shell::Outcome outcome =

@@ -70,8 +70,8 @@ void YearEndCarryForwardWindow::RunClicked() {
     Say("请填写正确的结转年度和月份");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), RunQuestion, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) !=
-      uikit::MsgBoxOk)
+  if (!shell::AskThenMayRun(m_context.session, shell::RequiredPermission(shell::GuardedRoutine::YearEndCarry), Handle(),
+                            RunQuestion, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion))
     return;
   shell::WaitMarker marker;
   marker.Raise();

@@ -26,8 +26,10 @@
 #include "maintenance/windows/maintenance_context.h"
 #include "maintenance/windows/repair_window.h"
 #include "maintenance/windows/transfer_window.h"
+#include "payroll/wage_sets.h"
 #include "payroll/windows/payroll_opener.h"
 #include "payroll/windows/payroll_window.h"
+#include "personnel/roster_records.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_window.h"
@@ -35,10 +37,14 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/delimited_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
 #include "shell/books/accounting_context.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/login.h"
@@ -50,9 +56,12 @@
 #include "shell/windows/permissions_window.h"
 #include "testing/linked_places.h"
 #include "testing/named_control.h"
+#include "testing/posting_books.h"
+#include "testing/skin_controls.h"
 #include "travel/travel_context.h"
 #include "travel/windows/travel_window.h"
 #include "uikit/skin_message_box.h"
+#include "vouchers/voucher_line.h"
 #include "vouchers/windows/voucher_window.h"
 
 namespace yj::app {
@@ -126,26 +135,13 @@ std::vector<Case> Commands() {
            })},
       {"数据修复", "修复", Permission::Repair,
        Command<RepairWindow>(Maintenance<RepairWindow>, [](auto& w) { w.RepairClicked(); })},
-      {"数据清理",
-       "演示数据库",
-       Permission::Cleanup,
-       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.LoadDemoDatabaseClicked(); }),
-       {uikit::MsgBoxYes}},
-      {"数据清理",
-       "大清理",
-       Permission::Cleanup,
-       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.MakeBlankDatabaseClicked(); }),
-       {uikit::MsgBoxYes}},
-      {"数据清理",
-       "清理库恢复",
-       Permission::Cleanup,
-       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.RestoreCleanupStoreClicked(); }),
-       {uikit::MsgBoxOk}},
-      {"数据清理",
-       "清理凭证纪录",
-       Permission::Cleanup,
-       Command<CleanupWindow>(Maintenance<CleanupWindow>, cleanAll),
-       {uikit::MsgBoxYes}},
+      {"数据清理", "演示数据库", Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.LoadDemoDatabaseClicked(); })},
+      {"数据清理", "大清理", Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.MakeBlankDatabaseClicked(); })},
+      {"数据清理", "清理库恢复", Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.RestoreCleanupStoreClicked(); })},
+      {"数据清理", "清理凭证纪录", Permission::Cleanup, Command<CleanupWindow>(Maintenance<CleanupWindow>, cleanAll)},
       {"数据转移", "导出", Permission::Transfer,
        Command<TransferWindow>(Maintenance<TransferWindow>, [](auto& w) { w.ExportClicked(); })},
       {"数据转移", "导入", Permission::Transfer,
@@ -282,20 +278,203 @@ TEST_F(RightsAtCommandTest, ARightTakenInThePermissionsWindowEndsTheCommandsOfAW
 }
 
 // The unit logged in taken from the operator's own units (he keeps every
-// right, in another unit): 数据清理's 清理凭证纪录 left open on it refuses,
-// and the unit's vouchers stay.
+// right, in another unit) while 数据清理's 清理凭证纪录 asks its question:
+// answered 是, it refuses, and the unit's vouchers stay.
 TEST_F(RightsAtCommandTest, TheUnitTakenFromHisUnitsEndsTheCommandsOnIt) {
   maintenance::CleanupWindow cleanup(maintenance::MakeMaintenanceContext(Login(), m_window->Hwnd()));
   std::vector<shell::OperatorGroupRecord> elsewhere = m_asLoggedIn;
   elsewhere.front().unitEntries.front() = shell::JoinMemberUnits({{"分部", "1002"}});
-  WriteOperators(elsewhere);
-  const std::string before = yj::testing::FilesBelow(Program());
+  const std::string vouchers = yj::testing::FilesBelow(fs::JoinPath(Program(), "hsk"));
   yj::testing::Named<forms::RadioButton>(cleanup, "单选框8").SetChecked(true);
   win::ModalScript script;
-  script.Reply(uikit::MsgBoxYes);
+  std::string pressed = "not asked";
+  script.Drive([&](win::Hwnd box) {
+    WriteOperators(elsewhere);
+    pressed = yj::testing::PressSkinControl(box, "是");
+    if (!pressed.empty()) win::SendMessage(box, win::WM_CLOSE, 0, 0);
+  });
   cleanup.CleanVoucherLinesClicked();
+  EXPECT_EQ(pressed, "");
   EXPECT_EQ(Texts(script), (std::vector<std::string>{"确定要清空所有的凭证纪录吗", std::string(shell::NoRightText)}));
-  EXPECT_EQ(yj::testing::FilesBelow(Program()), before);
+  EXPECT_TRUE(yj::testing::FilesBelow(fs::JoinPath(Program(), "hsk")) == vouchers) << "the books changed";
+}
+
+// A command that asks before it writes, made ready to ask: the window made
+// as its opener makes it and given what the question needs (a stored
+// employee, wage set, claim, backup or export), with the button that goes on.
+struct AskingCase {
+  const char* window;
+  const char* command;
+  Permission right;
+  OpenCommand open;
+  const char* goOn;  // "是" or "确认"
+};
+
+// The setup's own boxes (a save's "保存成功", ...) answered 确认.
+void AnsweringOk(const std::function<void()>& setup) {
+  win::ModalScript script;
+  for (int i = 0; i < 4; ++i) script.Reply(uikit::MsgBoxOk);
+  setup();
+}
+
+std::shared_ptr<payroll::PayrollWindow> PayrollWithSet(const shell::LoginContext& login, win::Hwnd mainWindow) {
+  payroll::WageAccountSet set;
+  set.name = "管理人员";
+  set.employees = {"张伟", "李娜"};
+  set.numbers = {"1", "2"};
+  set.earnings = {"基本工资", "奖金"};
+  set.deductions = {"个人所得税"};
+  EXPECT_TRUE(payroll::SaveWageSet(payroll::MakePayrollContext(login), set).ok);
+  auto w = Payroll(login, mainWindow);
+  w->SelectSet(1);
+  return w;
+}
+
+std::vector<AskingCase> AskingCommands() {
+  using namespace maintenance;
+  const auto exported = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    const std::string folder = fs::JoinPath(fs::ProgramFolder(), "plain");
+    EXPECT_TRUE(RunExport(folder, login.passwords.DatabasePassword()).ok);
+    auto w = Maintenance<TransferWindow>(login, mainWindow);
+    w->SelectTab(1);
+    yj::testing::Named<forms::Edit>(*w, "编辑框2").SetText(folder);
+    return w;
+  };
+  const auto backedUp = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    auto w = Maintenance<BackupWindow>(login, mainWindow);
+    yj::testing::Named<forms::Edit>(*w, "编辑框1").SetText(fs::JoinPath(fs::ProgramFolder(), "bak"));
+    AnsweringOk([&] { w->BackupClicked(); });
+    w->CellChosen(2, 3);
+    return w;
+  };
+  const auto withEmployee = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    auto w = Roster(login, mainWindow);
+    EXPECT_TRUE(personnel::AddRosterRecord(w->Context().Tables(), {{"档案编号", "9"}, {"姓名", "赵六"}}).ok);
+    w->Refresh();
+    EXPECT_TRUE(w->Viewer().SetCurrentRow(0));
+    return w;
+  };
+  const auto withClaim = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    auto w = Travel(login, mainWindow);
+    w->SetNumberText("1");
+    AnsweringOk([&] { w->SaveClicked(); });
+    return w;
+  };
+  const auto withVoucher = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    const shell::AccountingContext books = shell::LoadAccountingContext(login);
+    std::vector<vouchers::VoucherLine> lines(2);
+    for (int i = 0; i < 2; ++i) {
+      vouchers::VoucherLine& l = lines[std::size_t(i)];
+      l.year = 2031;
+      l.month = 3;
+      l.day = 1;
+      l.number = 1;
+      l.row = i + 1;
+      l.color = "假";
+      l.account = l.postingAccount = i == 0 ? "现金" : "银行存款";
+      (i == 0 ? l.debit : l.credit) = 10;
+      l.direction = "真";
+      l.maker = books.books.operatorName;
+    }
+    yj::testing::PostingBooks(books.books.folder, shell::DecipherPassword(login.passwords.DatabasePassword()))
+        .AddVoucherLines(lines);
+    auto w = Accounting<vouchers::VoucherWindow>(login, mainWindow);
+    w->SetHeaderBox(1, "2031");
+    w->SelectMonth(3);
+    w->SelectVoucherRow(1);
+    return w;
+  };
+  return {
+      {"会计凭证", "删除", Permission::Vouchers,
+       Command<vouchers::VoucherWindow>(withVoucher, [](auto& w) { w.DeleteVoucher(); }), "确认"},
+      {"数据修复", "修复", Permission::Repair,
+       Command<RepairWindow>(Maintenance<RepairWindow>, [](auto& w) { w.RepairClicked(); }), "是"},
+      {"数据转移", "导入", Permission::Transfer, Command<TransferWindow>(exported, [](auto& w) { w.ImportClicked(); }),
+       "确认"},
+      {"数据备份", "恢复", Permission::Backup, Command<BackupWindow>(backedUp, [](auto& w) { w.RestoreClicked(); }),
+       "确认"},
+      {"数据清理", "演示数据库", Permission::Cleanup,
+       Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.LoadDemoDatabaseClicked(); }), "是"},
+      {"花名册", "删除", Permission::Personnel,
+       Command<personnel::RosterWindow>(withEmployee, [](auto& w) { w.ToolbarAction(3); }), "确认"},
+      {"工资管理", "删除行", Permission::Payroll,
+       Command<payroll::PayrollWindow>(PayrollWithSet,
+                                       [](auto& w) {
+                                         w.WageGrid().SetCursor(2, 0);
+                                         w.DeleteRowClicked();
+                                       }),
+       "是"},
+      {"工资管理", "保存", Permission::Payroll,
+       Command<payroll::PayrollWindow>(PayrollWithSet, [](auto& w) { w.SaveClicked(); }), "确认"},
+      {"差旅专管", "保存（替换）", Permission::Travel,
+       Command<travel::TravelWindow>(withClaim, [](auto& w) { w.SaveClicked(); }), "确认"},
+  };
+}
+
+// Each command's right taken by hand while its question stands open, the
+// question then answered to go on: the command says so and changes no file
+// of the program folder (the operator table put back as it stood, the
+// folder is as before the command).
+TEST_F(RightsAtCommandTest, ARightTakenWhileTheQuestionStandsOpenStopsTheCommand) {
+  for (const AskingCase& c : AskingCommands()) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.command);
+    WriteOperators(m_asLoggedIn);
+    std::function<void()> command = c.open(Login(), m_window->Hwnd());
+    const std::string kept = fs::JoinPath(Program(), "kept.edb");  // the operator table as it stands
+    ASSERT_TRUE(store::CopyTableFiles(shell::OperatorDbPath(), kept));
+    const std::string operators = *fs::ReadFile(shell::OperatorDbPath());
+    const std::string before = yj::testing::FilesBelow(Program());
+    win::ModalScript script;
+    std::string pressed = "not asked";
+    script.Drive([&](win::Hwnd box) {
+      TakeRight(c.right);
+      pressed = yj::testing::PressSkinControl(box, c.goOn);
+      if (!pressed.empty()) win::SendMessage(box, win::WM_CLOSE, 0, 0);
+    });
+    command();
+    EXPECT_EQ(pressed, "");
+    const std::vector<std::string> asked = Texts(script);  // the question, then the denial
+    EXPECT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+    EXPECT_EQ(asked.empty() ? std::string() : asked.back(), shell::NoRightText);
+    store::CloseAllTables();
+    EXPECT_NE(*fs::ReadFile(shell::OperatorDbPath()), operators);
+    ASSERT_TRUE(store::CopyTableFiles(kept, shell::OperatorDbPath()));
+    EXPECT_TRUE(yj::testing::FilesBelow(Program()) == before) << "a file changed";
+    command = nullptr;
+  }
+}
+
+// The rights taken by a 恢复: a backup made while his group lacked 工资管理,
+// 差旅专管 and 数据转移, restored through 数据备份 while those windows stand
+// open. Each then refuses its next command and writes nothing.
+TEST_F(RightsAtCommandTest, ARestoreThatDropsHisRightsEndsTheCommandsOfWindowsLeftOpen) {
+  std::vector<std::function<void()>> commands;
+  for (const Case& c : Commands()) {
+    const std::string name = std::string(c.window) + " " + c.command;
+    if (name == "工资管理 保存" || name == "差旅专管 保存" || name == "数据转移 导出")
+      commands.push_back(c.open(Login(), m_window->Hwnd()));
+  }
+  ASSERT_EQ(commands.size(), 3u);
+  TakeRights({Permission::Payroll, Permission::Travel, Permission::Transfer});
+  maintenance::BackupWindow backup(maintenance::MakeMaintenanceContext(Login(), m_window->Hwnd()));
+  yj::testing::Named<forms::Edit>(backup, "编辑框1").SetText(fs::JoinPath(Program(), "bak"));
+  AnsweringOk([&] { backup.BackupClicked(); });
+  WriteOperators(m_asLoggedIn);
+  backup.CellChosen(2, 3);
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    backup.RestoreClicked();
+    ASSERT_EQ(Texts(script).back(), "恢复成功");
+  }
+  const std::string before = yj::testing::FilesBelow(Program());
+  for (const std::function<void()>& command : commands) {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    command();
+    EXPECT_EQ(Texts(script), std::vector<std::string>{std::string(shell::NoRightText)});
+  }
+  EXPECT_TRUE(yj::testing::FilesBelow(Program()) == before) << "a file changed";
 }
 
 }  // namespace

@@ -64,10 +64,13 @@ class RightsAtCommandTest : public ::testing::Test {
     ASSERT_TRUE(table.Close());
   }
   // The group logged in to granting every right but `taken`.
-  void TakeRight(Permission taken) const {
+  void TakeRight(Permission taken) const { TakeRights({taken}); }
+  void TakeRights(const std::vector<Permission>& taken) const {
     std::vector<shell::PermissionRow> rows = shell::BuildPermissionGrid(shell::EditionCode);
     shell::SetAllPermissionFlags(rows, true);
-    for (shell::PermissionRow& row : rows) row.granted = row.granted && row.name != shell::PermissionName(taken);
+    for (shell::PermissionRow& row : rows) {
+      for (Permission right : taken) row.granted = row.granted && row.name != shell::PermissionName(right);
+    }
     const shell::StoredPermissionTexts lists = shell::PermissionGridToLists(rows);
     std::vector<shell::OperatorGroupRecord> groups = m_asLoggedIn;
     groups.front().permissionNames = lists.names;

@@ -265,8 +265,9 @@ void BackupWindow::RestoreClicked() {
     Say(OtherWindowsOpenText, shell::WarningIcon);
     return;
   }
-  const int answer = uikit::ShowSkinMessageBox(Handle(), "数据将要还原到" + time + "，恢复后将不可还原，确定吗", 1);
-  if (answer != uikit::MsgBoxOk) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Backup, Handle(),
+                            "数据将要还原到" + time + "，恢复后将不可还原，确定吗", 1))
+    return;
   RestoreRequest request{archive,
                          names,
                          m_context.passwords.DatabasePassword(),

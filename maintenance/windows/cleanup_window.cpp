@@ -124,18 +124,15 @@ CleanupWindow::~CleanupWindow() = default;
 
 void CleanupWindow::ShowPage(int index) { m_controls->tabs->SetCurrentIndex(index); }
 
-bool CleanupWindow::Guarded() {
-  if (!shell::MayRunNow(m_context.session, shell::Permission::Cleanup, Handle())) return false;
+bool CleanupWindow::AskedAndGuarded(std::string_view question, int buttons) {
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Cleanup, Handle(), question, buttons)) return false;
   if (!OtherModuleWindowsOpen(m_context.mainWindow, Handle())) return true;
   Say(OtherWindowsOpenText, shell::WarningIcon);
   return false;
 }
 
 void CleanupWindow::LoadDemoDatabaseClicked() {
-  if (uikit::ShowSkinMessageBox(Handle(), "将为你提供演示数据，原有设置及软件运行纪录将全被清空。一定要执行吗？", 4) !=
-      uikit::MsgBoxYes)
-    return;
-  if (!Guarded()) return;
+  if (!AskedAndGuarded("将为你提供演示数据，原有设置及软件运行纪录将全被清空。一定要执行吗？", 4)) return;
   const shell::PasswordEntry db = m_context.passwords.DatabasePassword();
   const int mode = m_context.editionCode;
   const shell::Outcome outcome =
@@ -152,24 +149,20 @@ void CleanupWindow::LoadDemoDatabaseClicked() {
 }
 
 void CleanupWindow::MakeBlankDatabaseClicked() {
-  if (uikit::ShowSkinMessageBox(Handle(),
-                                "数据初始化是专为输入过演习数据的清理工具；运行初始化清理之后，相当于重新安装了一次本软件，"
-                                "所有的设置、在软件运行中纪录的数据将全部被清空。一定要初始化吗？",
-                                4) != uikit::MsgBoxYes)
+  if (!AskedAndGuarded("数据初始化是专为输入过演习数据的清理工具；运行初始化清理之后，相当于重新安装了一次本软件，"
+                       "所有的设置、在软件运行中纪录的数据将全部被清空。一定要初始化吗？",
+                       4))
     return;
-  if (!Guarded()) return;
   Say(MakeBlankDatabase(m_context.passwords.DatabasePassword()));
 }
 
 void CleanupWindow::RestoreCleanupStoreClicked() {
-  if (uikit::ShowSkinMessageBox(Handle(), "本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", 1) != uikit::MsgBoxOk)
-    return;
-  if (!Guarded()) return;
+  if (!AskedAndGuarded("本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", 1)) return;
   // A store the program cannot place goes back only when the operator,
   // shown what it holds, says so.
   shell::Outcome outcome =
       RestoreCleanupStore(m_context.passwords.DatabasePassword(), [this](std::string_view question) {
-        return uikit::ShowSkinMessageBox(Handle(), question, 4) == uikit::MsgBoxYes;
+        return shell::AskThenMayRun(m_context.session, shell::Permission::Cleanup, Handle(), question, 4);
       });
   if (outcome.ok) outcome.icon = shell::InformationIcon;
   Say(outcome);
@@ -183,8 +176,7 @@ void CleanupWindow::CleanVoucherLinesClicked() {
     return;
   }
   const char* question = byRange ? "确定要清除所有选择的凭证纪录吗" : "确定要清空所有的凭证纪录吗";
-  if (uikit::ShowSkinMessageBox(Handle(), question, 4) != uikit::MsgBoxYes) return;
-  if (!Guarded()) return;
+  if (!AskedAndGuarded(question, 4)) return;
   Say(CleanVoucherLines(m_context.passwords.DatabasePassword(), m_context.session.unitCode,
                         byRange ? VoucherCleanup::ByDateRange : VoucherCleanup::All, FromFormDate(c.from->Value()),
                         FromFormDate(c.to->Value())));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "maintenance/windows/maintenance_context.h"
 #include "shell/session/operator_renames.h"
@@ -41,10 +42,11 @@ class CleanupWindow : public shell::WindowFrame {
   void ShowFirstData();
   void CreateDrawnControls();
 
-  // Whether a clean-up may run now: the operator still holds 数据清理 in
-  // the unit logged in (shell::MayRunNow) and no other module window
-  // stands open; said when not.
-  bool Guarded();
+  // Whether a clean-up may run now: `question` answered to go on while the
+  // operator holds 数据清理 in the unit logged in before and after it
+  // (shell::AskThenMayRun), and no other module window stands open; said
+  // when not.
+  bool AskedAndGuarded(std::string_view question, int buttons);
 
   MaintenanceContext m_context;
   shell::FollowOperatorRenames m_sessionFollower{m_context.session.operatorName};

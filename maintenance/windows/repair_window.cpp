@@ -71,9 +71,8 @@ void RepairWindow::CreateDrawnControls() {
 RepairWindow::~RepairWindow() = default;
 
 void RepairWindow::RepairClicked() {
-  if (m_busy || !shell::MayRunNow(m_context.session, shell::Permission::Repair, Handle())) return;
-  if (uikit::ShowSkinMessageBox(Handle(), "数据修复将改写客户表和商品表，修复前会自动备份。确定要修复吗？", 4) !=
-      uikit::MsgBoxYes)
+  if (m_busy || !shell::AskThenMayRun(m_context.session, shell::Permission::Repair, Handle(),
+                                      "数据修复将改写客户表和商品表，修复前会自动备份。确定要修复吗？", 4))
     return;
   Controls& c = *m_controls;
   m_busy = true;

@@ -198,7 +198,9 @@ void TransferWindow::ImportClicked() {
     Say(OtherWindowsOpenText, shell::WarningIcon);
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "导入数据后，现有数据将全部被覆盖，确定吗？", 1) != uikit::MsgBoxOk) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Transfer, Handle(),
+                            "导入数据后，现有数据将全部被覆盖，确定吗？", 1))
+    return;
   m_busy = true;
   const shell::Outcome outcome = RestoreArchive({archive,
                                                  ExportNames(),

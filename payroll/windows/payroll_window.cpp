@@ -594,8 +594,8 @@ void PayrollWindow::SaveClicked() {
     Say("请填写时间");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), SaveQuestion(m_shownSetName, m_shownYear, m_shownMonth, m_context), 1,
-                                "请认真核对时间") != uikit::MsgBoxOk)
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Payroll, Handle(),
+                            SaveQuestion(m_shownSetName, m_shownYear, m_shownMonth, m_context), 1, "请认真核对时间"))
     return;
   const int day = text::DateFromSerial(text::Today()).day;
   const SaveResult r =
@@ -613,8 +613,8 @@ void PayrollWindow::DeleteRowClicked() {
     Say("请选择要删除的职工姓名！", shell::Icon::Information);
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "将要删除" + g.CellText(row, 0) + "本月帐户，继续操作吗？", 4) !=
-      uikit::MsgBoxYes)
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Payroll, Handle(),
+                            "将要删除" + g.CellText(row, 0) + "本月帐户，继续操作吗？", 4))
     return;
   DeleteWageRow(g, row, m_earningCount);
   ShowTotals();

@@ -478,10 +478,14 @@ void SetDesignWindow::DeleteSet() {
       return;
     }
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "即将删除工资帐套“" + name + "”，请确认操作", 1) != uikit::MsgBoxOk) return;
+  const shell::LoggedInOperator& who = m_payroll.Context().session;
+  if (!shell::AskThenMayRun(who, shell::Permission::Payroll, Handle(), "即将删除工资帐套“" + name + "”，请确认操作", 1))
+    return;
   if (record > 0) {
-    // A stored set: exactly the record the list item was read from.
+    // A stored set: exactly the record the list item was read from. The
+    // second question is answered either way, and the right judged after it.
     const bool withTables = uikit::ShowSkinMessageBox(Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
+    if (!shell::MayRunNow(who, shell::Permission::Payroll, Handle())) return;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     Say(done);  // a failure, or a deletion kept with something left for the next start
     if (!done.ok) return;

@@ -586,7 +586,8 @@ void RosterEditWindow::Modify() {
 void RosterEditWindow::Delete() {
   if (!MayRunPersonnel(m_context, Handle())) return;
   if (!m_loaded.IsLoaded()) return Say("请选择删除对象");
-  if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Personnel, Handle(), "确定要删除选中的记录吗?", 1))
+    return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const shell::Outcome outcome = DeleteLoadedRecord(m_context.Tables(), m_loaded);
   if (outcome.ok) MarkStored();

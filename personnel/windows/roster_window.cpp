@@ -317,7 +317,7 @@ void RosterWindow::DeleteCurrent() {
     return it == chosen->end() ? std::string() : it->second;
   };
   const std::string question = "确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名");
-  if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Personnel, Handle(), question, 1)) return;
   // The employee the question named, found again as it was read.
   const shell::Outcome outcome =
       DeleteLoadedRecord(m_context.Tables(), {record, field("档案编号"), m_context.ShownTablePath()});

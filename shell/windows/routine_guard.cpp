@@ -23,4 +23,13 @@ bool MayRunNow(const LoggedInOperator& who, GuardedRoutine routine, win::Hwnd ow
   return MayRunNow(who, RequiredPermission(routine), owner);
 }
 
+bool AskThenMayRun(const LoggedInOperator& who, Permission permission, win::Hwnd owner, std::string_view question,
+                   int buttons, std::string_view title, int icon) {
+  if (!MayRunNow(who, permission, owner)) return false;
+  const int set = buttons & 15;
+  const int goOn = set == 3 || set == 4 ? uikit::MsgBoxYes : uikit::MsgBoxOk;
+  if (uikit::ShowSkinMessageBox(owner, question, buttons, title, icon) != goOn) return false;
+  return MayRunNow(who, permission, owner);
+}
+
 }  // namespace yj::shell

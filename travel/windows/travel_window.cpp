@@ -433,8 +433,9 @@ void TravelWindow::SaveClicked() {
   if (!(safe == before)) SetHeader(safe);
   MakeClaimCellsSafe(c.grid);
   ClaimToSave claim{NumberText(), safe, ClaimGridToText(c.grid, "&", "!")};
-  const ClaimSaveResult result = SaveTravelClaim(
-      m_context, claim, [this] { return uikit::ShowSkinMessageBox(Handle(), ReplaceQuestion, 1) == uikit::MsgBoxOk; });
+  const ClaimSaveResult result = SaveTravelClaim(m_context, claim, [this] {
+    return shell::AskThenMayRun(m_context.session, shell::Permission::Travel, Handle(), ReplaceQuestion, 1);
+  });
   if (result.ok) {
     AddRecent(m_recent.names, safe.name, "姓名", c.name, -1);
     AddRecent(m_recent.positions, safe.position, "职务", c.position, -1);

@@ -825,8 +825,9 @@ void VoucherWindow::DeleteVoucher() {
     Say(named);
     return;
   }
-  const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteVoucherQuestion(m_loaded), 0);
-  if (answer != uikit::MsgBoxOk) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::Permission::Vouchers, Handle(), DeleteVoucherQuestion(m_loaded),
+                            0))
+    return;
   m_busy = true;
   const int position = m_selectedVoucher;
   const WriteResult r = vouchers::DeleteVoucher(State(), Header(), m_loaded);
