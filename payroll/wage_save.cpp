@@ -212,9 +212,16 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   // (the posting service refuses it again at its write).
   const vouchers::NewVoucher voucher =
       WageVoucher(*set, year, wages.month, wages.day, worked.totals.net, context.books.operatorName);
-  if (const std::string missing = vouchers::VoucherAccountsRefusal(
-          context.books, voucher.lines, "不能保存工资。请在帐套设计中改正帐套“" + set->name + "”的科目");
-      !missing.empty()) {
+  // The debit line is the set's to choose; the credit line is always 现金,
+  // which only 科目设置 can mend.
+  const std::vector<vouchers::PostingLine> debitLine{voucher.lines.front()}, creditLine{voucher.lines.back()};
+  std::string missing = vouchers::VoucherAccountsRefusal(
+      context.books, debitLine, "不能保存工资。请在帐套设计中改正帐套“" + set->name + "”的科目");
+  if (missing.empty())
+    missing = vouchers::VoucherAccountsRefusal(
+        context.books, creditLine,
+        "不能保存工资。工资凭证的贷方是“" + creditLine.front().account + "”，请在科目设置中改正这个科目");
+  if (!missing.empty()) {
     result.messages = {shell::Outcome::Failure(missing, shell::Icon::Error)};
     return result;
   }

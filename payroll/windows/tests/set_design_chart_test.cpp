@@ -216,6 +216,26 @@ TEST_F(SetDesignChartTest, TheWageSaveRefusesADetailTheChartLacksWritingNothing)
   EXPECT_EQ(lines[0].detail, "办公费");
 }
 
+// The wage voucher credits 现金 whatever the set chooses: a 现金 given
+// details in 科目设置 refuses the save naming 科目设置, where it can be
+// mended, and writes nothing.
+TEST_F(SetDesignChartTest, TheWageSaveOverACashAccountWithDetailsNamesTheChartNotTheSet) {
+  WriteDetailChart();
+  yj::testing::WriteChartDetails(m_context.books.folder, Password(), {{"其他应收款", "备用金"}, {"现金", "零用金"}});
+  store::CloseAllTables();
+  PayrollWindow& w = Open();
+  const std::string before = Snapshot();
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked().back().question.text,
+            "总账科目“现金”设有明细科目，没有指明明细科目，不能保存工资。工资凭证的贷方是“现金”，"
+            "请在科目设置中改正这个科目");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(VoucherLines().empty());
+}
+
 // Two 帐套设计 open: one deletes 管理人员 (gzzt.edb is purged and the records
 // after it move up), the other then saves the set it shows, which finds its
 // own record by its name, never saying it is gone.
