@@ -794,8 +794,10 @@ RecordedBackup WriteRecordedBackup(const std::vector<std::string>& names, std::s
   const std::string password = shell::DecipherPassword(settingsPassword);
   const ini::EncipheredFileContent file = ini::OpenEncipheredFile(settings, password);
   std::string why;
+  std::string named = " " + fs::ShownPath(settings);
   if (file.state == ini::EncipheredFileState::NotReadable) {
-    why = file.why;
+    why = file.why;  // names the file
+    named.clear();
   } else if (file.state == ini::EncipheredFileState::Refused) {
     why = "设置文件已损坏或口令不符";
   } else {
@@ -806,7 +808,7 @@ RecordedBackup WriteRecordedBackup(const std::vector<std::string>& names, std::s
   }
   if (!why.empty()) {
     fs::DeleteFile(staged);  // one the disk keeps goes at the next start: it is not recorded
-    done.error = "不能记录备份时间（" + why + "） " + fs::ShownPath(settings) + "，原来的备份保持不变";
+    done.error = "不能记录备份时间（" + why + "）" + named + "，原来的备份保持不变";
     return done;
   }
   done.ok = true;
