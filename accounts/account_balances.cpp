@@ -139,7 +139,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
                                               const SideLookup& lookup) {
   const shell::PasswordEntry& databasePassword = books.databasePassword;
   const std::string path(tablePath);
-  const std::string workPath = shell::ScratchTablePath("lsjg.edb");
+  const std::string workPath = shell::WorkTablePath("lsjg.edb");
   AccountBalanceReducer reducer;
   {
     shell::BookTable opened = shell::OpenBookTable(path, databasePassword);
@@ -168,7 +168,8 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
       return AccountBalancesOutcome::Failed(DamagedRecordsText({path, read.damagedRecords}, "不能重算余额"));
     }
     // The new file takes the table's structure and password.
-    fs::CreateFolder(shell::ScratchFolderPath());
+    if (const Status made = shell::MakeWorkTableFolder(); !made)
+      return AccountBalancesOutcome::Failed("不能建立临时表：" + made.error);
     if (!store::CreateTableLike(workPath, table)) {
       return AccountBalancesOutcome::Failed("不能建立临时表：" + store::LastStoreError());
     }

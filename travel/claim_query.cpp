@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
@@ -50,7 +51,12 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
       search.outcome = shell::Outcome::Failure("查询表无法写入：" + look.Why(), shell::ErrorIcon);
       return search;
     }
-    if (look.NotThere()) fs::CreateFolder(folder);
+    if (look.NotThere() && !fs::CreateFolder(folder)) {
+      search.outcome = shell::Outcome::Failure(
+          "查询表无法写入：无法创建文件夹：" + fs::ShownPath(folder) + "（" + fs::LastFolderError() + "）",
+          shell::ErrorIcon);
+      return search;
+    }
   }
   // The numbers are taken as the claims are copied: the query table is not
   // read back, so no read after the copy can fail a search that is made.

@@ -14,7 +14,7 @@ TravelContext TravelContextFrom(const shell::LoginContext& login) {
   return {shell::UnitBooksFromLogin(login), shell::SessionOperatorOf(login)};
 }
 
-std::string ClaimQueryTablePath() { return shell::ScratchTablePath("clcx.edb"); }
+std::string ClaimQueryTablePath() { return shell::WorkTablePath("clcx.edb"); }
 
 std::vector<store::FieldSpec> ClaimTableFields() {
   using store::FieldType;

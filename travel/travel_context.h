@@ -25,7 +25,8 @@ struct TravelContext {
 // unit's books.
 TravelContext TravelContextFrom(const shell::LoginContext& login);
 
-// program folder + "\lsk\clcx.edb": the month's claims copied by a search.
+// program folder + "\lsk\lsb\clcx.edb" (a work table, lsk\lsb, that every
+// start removes): the month's claims copied by a search.
 std::string ClaimQueryTablePath();
 
 }  // namespace yj::travel

@@ -46,7 +46,7 @@ Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target,
   const store::Counted lines = pz->Count();
   if (!lines) return Outcome::Failure(shell::UnreadTableText(pz.table()), shell::ErrorIcon);
   if (lines.count == 0 && lines.damagedRecords == 0) return Outcome::Failure(NoLinesText);
-  fs::CreateFolder(fs::ParentFolder(target));
+  if (const Status made = shell::MakeWorkTableFolder(); !made) return Outcome::Failure(made.error, shell::ErrorIcon);
   const store::Copied copied = pz->CopyTo(target, VoucherPrintFieldNames(), test);
   if (!copied) return Outcome::Failure(pz->LastError(), shell::ErrorIcon);
   damaged = copied.damagedRecords;
@@ -86,9 +86,9 @@ const std::vector<std::string>& VoucherPrintFieldNames() {
   return names;
 }
 
-std::string QueryPrintTablePath() { return shell::ScratchTablePath("lspzzj.edb"); }
-std::string PrintTablePath() { return shell::ScratchTablePath("lspzdy.edb"); }
-std::string CurrentVoucherPrintPath() { return shell::ScratchTablePath("pzdyk.edb"); }
+std::string QueryPrintTablePath() { return shell::WorkTablePath("lspzzj.edb"); }
+std::string PrintTablePath() { return shell::WorkTablePath("lspzdy.edb"); }
+std::string CurrentVoucherPrintPath() { return shell::WorkTablePath("pzdyk.edb"); }
 
 QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view yearText, std::string_view monthText) {
   QueryResult result;
@@ -226,7 +226,10 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     result.outcome = Outcome::Failure("凭证号不存在，请先保存");
     return result;
   }
-  fs::CreateFolder(shell::ScratchFolderPath());
+  if (const Status made = shell::MakeWorkTableFolder(); !made) {
+    result.outcome = Outcome::Failure(made.error, shell::ErrorIcon);
+    return result;
+  }
   const store::Copied copied = pz->CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test);
   if (!copied) {
     result.outcome = Outcome::Failure(pz->LastError(), shell::ErrorIcon);

@@ -4,7 +4,9 @@
 //
 // Print tables: lspzzj.edb (the queried month), lspzdy.edb (what 凭证打印
 // prints), pzdyk.edb (the window's one voucher); each replaced by the step
-// that makes it and carrying the database password. Lines print in the order
+// that makes it and carrying the database password, in the work folder
+// lsk\lsb that every start removes (one a failure left holds nothing a
+// later run reads). Lines print in the order
 // they stand in pz.edb; a "真" head prints its accounts but no amounts.
 #pragma once
 
@@ -35,9 +37,10 @@ inline constexpr std::string_view VoucherPrintSection = "记帐凭证";
 inline constexpr std::string_view VoucherReportMarginDefault = "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,1,2,仿宋,0,6";
 
 // The paths of the print tables (lsk of the program folder).
-std::string QueryPrintTablePath();    // lsk\lspzzj.edb
-std::string PrintTablePath();         // lsk\lspzdy.edb
-std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
+// In the work folder lsk\lsb, which every start removes.
+std::string QueryPrintTablePath();      // lsk\lsb\lspzzj.edb
+std::string PrintTablePath();           // lsk\lsb\lspzdy.edb
+std::string CurrentVoucherPrintPath();  // lsk\lsb\pzdyk.edb
 
 // The period boxes of 凭证打印, declared by the window and read by their
 // fields' rules by 查询 and 全部连打: a text a rule refuses ("1.2" for a

@@ -11,6 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/save_recovery.h"
 #include "shell/session/password_material.h"
 #include "testing/disk_failure.h"
@@ -115,7 +116,7 @@ TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
     EXPECT_TRUE(text::MoneyEqual(rows[i].balance, want[i].balance)) << rows[i].balance;
     EXPECT_EQ(rows[i].side, want[i].side);
   }
-  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb").There());
+  EXPECT_FALSE(fs::FileExists(shell::WorkTablePath("lsjg.edb")).There());
 }
 
 TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
@@ -155,7 +156,7 @@ TEST_F(AccountBalancesTest, APairBeyondTheAmountRangeIsRefusedByItsName) {
   EXPECT_EQ(outcome.error(), "现金：金额超出范围（绝对值最大 999,999,999,999.99），不能重算余额");
   store::CloseAllTables();
   EXPECT_EQ(fs::ReadFile(m_path).value_or(""), before);
-  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb").There());
+  EXPECT_FALSE(fs::FileExists(shell::WorkTablePath("lsjg.edb")).There());
 }
 
 // Reducers of consecutive parts of the rows, merged in order, give the pairs

@@ -1,6 +1,7 @@
 // The paths of the catalogue's tables. See book_tables.h.
 #include "shell/books/book_tables.h"
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 
 namespace yj::shell {
@@ -16,5 +17,15 @@ std::string ScratchTablePath(std::string_view name) { return ProgramTablePath({S
 std::string ProgramFolderPath(std::string_view folderName) { return fs::InProgramFolder(folderName); }
 
 std::string ScratchFolderPath() { return ProgramFolderPath(ScratchFolderName); }
+
+std::string WorkTableFolderPath() { return fs::JoinPath(ScratchFolderPath(), WorkTableFolderName); }
+
+std::string WorkTablePath(std::string_view name) { return fs::JoinPath(WorkTableFolderPath(), name); }
+
+Status MakeWorkTableFolder() {
+  const std::string folder = WorkTableFolderPath();
+  if (fs::CreateFolder(folder)) return Status::Ok();
+  return Status::Failed("无法创建文件夹：" + fs::ShownPath(folder) + "（" + fs::LastFolderError() + "）");
+}
 
 }  // namespace yj::shell

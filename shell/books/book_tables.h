@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/status.h"
+
 namespace yj::shell {
 
 // Vouchers: one record per voucher line.
@@ -80,6 +82,19 @@ std::string RelativeTablePath(ProgramTable table);
 std::string ProgramTablePath(ProgramTable table);
 // A working table of the scratch folder lsk, by its file name.
 std::string ScratchTablePath(std::string_view name);
+// The folder of lsk whose tables hold nothing past the run that made them
+// (the print and query tables a window reads again, a recalculation's work
+// table): each start removes it whole (RemoveInterruptedWriteLeftovers), so
+// one a failure, a refused removal or a kill left behind never outlives the
+// next start. Made by the routine that writes a table there.
+inline constexpr std::string_view WorkTableFolderName = "lsb";
+// lsk\lsb\<name>.
+std::string WorkTablePath(std::string_view name);
+// lsk\lsb in the program folder.
+std::string WorkTableFolderPath();
+// Makes lsk\lsb (and lsk) for a work table; failed "无法创建文件夹：<folder>
+// （<reason>）", the disk's reason when a look or the making was refused.
+Status MakeWorkTableFolder();
 // One of the folders above, in the program folder.
 std::string ProgramFolderPath(std::string_view folderName);
 // The scratch folder lsk in the program folder.

@@ -111,6 +111,12 @@ std::vector<std::string> RemoveInterruptedWriteLeftovers() {
     for (std::string& path : fs::RemoveWriteTemporaries(folder)) removed.push_back(std::move(path));
     for (std::string& path : store::RemoveUnneededWorkFiles(folder)) removed.push_back(std::move(path));
   }
+  // The work tables of the runs before (print and query tables, a
+  // recalculation's work table), which no change takes back: reached
+  // without a link, and only when seen.
+  if (const fs::Contained work = fs::PathInsideProgramFolder(fs::JoinPath(ScratchFolderName, WorkTableFolderName));
+      work.Inside() && fs::FolderExists(work.Path()).There() && fs::DeleteFolder(work.Path()))
+    removed.push_back(work.Path());
   // The work folders of changes journalled in the program folder: while a
   // journal there is to be undone or was set aside, they may be its way
   // back, and stay.

@@ -10,6 +10,7 @@
 #include "platform/report/report_model.h"
 #include "platform/store/read_faults.h"
 #include "platform/text/number_rules.h"
+#include "shell/books/save_recovery.h"
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
 #include "testing/damaged_records.h"
@@ -207,6 +208,24 @@ TEST_F(VoucherPrintTest, APrintTableWithADamagedLinePrintsNothing) {
   if (!built) {
     EXPECT_EQ(built.error(), "lspzdy.edb 有 1 行已损坏，不能打印（请用数据修复）");
   }
+}
+
+// The print tables a run made, or one a refused print left behind (打印 of a
+// voucher a damaged line may lack copies it before it refuses), are work
+// tables: gone after the next start, never read as a later run's.
+TEST_F(VoucherPrintTest, ThePrintTablesARunLeftAreGoneAfterTheNextStart) {
+  ASSERT_TRUE(QueryVoucherNumbers(Tables(), "2024", "3").outcome);
+  ASSERT_TRUE(PrepareAllVouchers(Tables(), "2024", "3", "4").printable);
+  store::CloseAllTables();
+  const yj::testing::PostingBooks unit(m_unit, Password());
+  unit.DamageRecord("pz.edb", 4);  // voucher 1's sub-line
+  EXPECT_FALSE(PrepareCurrentVoucher(Tables(), 2024, 3, 1).printable);
+  store::CloseAllTables();
+  const std::string tables[] = {QueryPrintTablePath(), PrintTablePath(), CurrentVoucherPrintPath()};
+  for (const std::string& path : tables) ASSERT_TRUE(fs::FileExists(path).There()) << path;
+  ASSERT_TRUE(shell::RecoverAtStartup().ok);
+  for (const std::string& path : tables) EXPECT_TRUE(fs::FileExists(path).NotThere()) << path;
+  EXPECT_TRUE(fs::FolderExists(m_program / "lsk").There());
 }
 
 TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {

@@ -11,6 +11,7 @@
 
 #include "accounts/account_tables.h"
 #include "platform/fs/kill_point.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/save_recovery.h"
 #include "testing/disk_failure.h"
 #include "testing/kill_harness.h"
@@ -88,12 +89,12 @@ class VoucherTablesDiskFailureTest : public VoucherFixture, public ::testing::Wi
   static yj::testing::RoutineEnd Said(bool ok) { return {ok, ok ? std::string() : store::LastStoreError()}; }
 
   // Every table of the unit, the apportionment scratch and the print
-  // folder: its live records, and for pz.edb how many it holds flagged too
+  // tables' work folder: its live records, and for pz.edb how many it holds flagged too
   // (its compaction changes nothing else; other tables' flagged rows are
   // purged after their change is kept, when the disk lets them).
   std::string State() const {
     std::string all;
-    for (const std::string& folder : {m_unit, m_ftk, m_program / "lsk"})
+    for (const std::string& folder : {m_unit, m_ftk, m_program / "lsk", shell::WorkTableFolderPath()})
       for (const std::string& name : fs::ListFiles(folder, "*.edb").Names()) {
         store::Table t;
         if (!t.Open(fs::JoinPath(folder, name), Password())) {

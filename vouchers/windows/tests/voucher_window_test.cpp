@@ -35,6 +35,7 @@
 #include "uikit/skin_window.h"
 #include "uikit/unsaved_edits_question.h"
 #include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_print.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
 #include "vouchers/voucher_templates.h"
@@ -758,7 +759,7 @@ TEST_F(VoucherWindowTest, ChoosingAMonthOffersItsNextNumber) {
 // refuses it, and the print table never holds another voucher's lines.
 TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
   AddLines({Line(2024, 4, 1, 1, "现金", 58500, 0), Line(2024, 4, 1, 2, "银行存款", 0, 58500)});
-  const std::string printed = shell::ScratchTablePath("pzdyk.edb");
+  const std::string printed = CurrentVoucherPrintPath();
   // The months and numbers of the print table's lines; empty when none.
   const auto printedLines = [&] {
     std::vector<std::pair<int, int>> out;
@@ -802,7 +803,7 @@ TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
 // a question naming it: 否 prints nothing and keeps the work, 是 prints the
 // voucher as stored, the work still shown.
 TEST_F(VoucherWindowTest, PrintingOverTypedWorkAsksNamingTheStoredVoucher) {
-  const std::string printed = shell::ScratchTablePath("pzdyk.edb");
+  const std::string printed = CurrentVoucherPrintPath();
   RegisterVoucherTemplates();
   Reselect(1);
   TypeCell(FirstLineRow, col::Summary, "edited");
