@@ -341,8 +341,8 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
       // Which reason to give only: a file in the folder's place, else the
       // system's (also when the look at it fails).
       const std::string why = fs::LastFolderError();
-      return failed("无法创建文件夹：" + folder + "（" + (fs::FileExists(folder).There() ? "已有同名文件" : why) +
-                    "）");
+      return failed("无法创建文件夹：" + fs::ShownPath(folder) + "（" +
+                    (fs::FileExists(folder).There() ? "已有同名文件" : why) + "）");
     }
     if (!change.EnlistNewFile(made.path)) return failed(change.LastError());
     if (!store::CreateTable(made.path, made.fields, password))

@@ -595,7 +595,8 @@ TEST_F(DocumentSaveTest, ATableTheSaveCannotMakeIsNamedWithTheDisksReason) {
   auto before = Snapshot();
   SaveResult r = SaveDocument(m_context, Receipt());
   EXPECT_FALSE(r.saved);
-  EXPECT_EQ(Texts(r), (std::vector<std::string>{"无法创建文件夹：" + cwk + "（已有同名文件）", "保存失败"}));
+  EXPECT_EQ(Texts(r),
+            (std::vector<std::string>{"无法创建文件夹：" + fs::ShownPath(cwk) + "（已有同名文件）", "保存失败"}));
   EXPECT_TRUE(Snapshot() == before);
   ASSERT_TRUE(fs::DeleteFile(cwk));
   // A disk failing at each file change of the first save of the year in
@@ -650,7 +651,8 @@ TEST_F(DocumentSaveTest, ARefusedLookAtTheFolderTheFirstSaveMakesNamesTheDisk) {
     fs::detail::FailOnceForTesting(FileOp::Stat, 0);
     if (r.saved || Texts(r).front().rfind("无法创建文件夹：", 0) != 0) continue;
     ++named;
-    EXPECT_EQ(Texts(r), (std::vector<std::string>{"无法创建文件夹：" + cwk + "（磁盘读写错误）", "保存失败"}));
+    EXPECT_EQ(Texts(r),
+              (std::vector<std::string>{"无法创建文件夹：" + fs::ShownPath(cwk) + "（磁盘读写错误）", "保存失败"}));
     EXPECT_TRUE(fs::FolderExists(cwk).NotThere());
   }
   EXPECT_GT(named, 0);
