@@ -5,12 +5,15 @@
 #include "maintenance/cleanup_store.h"
 #include "maintenance/demo_personnel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -386,6 +389,83 @@ TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritt
     EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == lines) << "pz.edb changed";
     EXPECT_FALSE(fs::FileExists(Path("lsk\\pzbf.edb")).There());
   }
+}
+
+// A failure of another table left behind on the thread: a table another
+// program holds, its reason the system's word for a lock it cannot take.
+// That reason.
+std::string LeaveAnOlderFailure(const std::string& table, const std::string& copy, const shell::PasswordEntry& db) {
+  EXPECT_TRUE(store::CopyTableFiles(table, copy));
+  const int fd = ::open(fs::NativePath(copy).c_str(), O_RDWR | O_CLOEXEC);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  store::Table locked;
+  EXPECT_FALSE(locked.Open(copy, shell::DecipherPassword(db)));
+  ::close(fd);
+  return store::LastStoreSystemError();
+}
+
+// The clean-up window's routines with looks at the disk refused once in
+// turn, the older failure above left on the thread before each run: a run
+// kept whose tidying of a table failed (凭证清理's 删除 by date range:
+// pz.edb, where a refused look at the table's path leaves its rewrite
+// refused with no system reason of its own) names that failure's own
+// reason (the disk's), never the older one.
+TEST_F(DataCleanupTest, ATidyingThatFailsAfterTheChangeWasKeptNamesItsOwnReason) {
+  const double today = text::Today();
+  const std::string older = LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db());
+  ASSERT_FALSE(older.empty());
+  ASSERT_EQ(older.find("磁盘读写错误"), std::string::npos) << older;
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> routine;
+    int runs;  // looks refused, spread over the calls, the last ones among them
+  };
+  const Case cases[] = {
+      {"凭证清理", [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today); },
+       std::numeric_limits<int>::max()},
+  };
+  // The folders the routines change, kept aside and put back before each run.
+  const std::vector<std::string> changed{"hsk", "lsk"};
+  const std::string kept = fs::MakeTempFolder("tidy-before");
+  store::CloseAllTables();
+  for (const std::string& name : changed) {
+    if (fs::FolderExists(Path(name)).There()) ASSERT_TRUE(fs::CopyFolderTree(Path(name), fs::JoinPath(kept, name)));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto putBack = [&] {
+      store::CloseAllTables();
+      for (const std::string& name : changed) {
+        (void)fs::DeleteFolder(Path(name));
+        if (fs::FolderExists(fs::JoinPath(kept, name)).There() &&
+            !fs::CopyFolderTree(fs::JoinPath(kept, name), Path(name)))
+          return false;
+      }
+      return LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db()) == older;
+    };
+    const auto run = [&] {
+      const shell::Outcome done = c.routine();
+      store::CloseAllTables();
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    ASSERT_TRUE(putBack());
+    yj::testing::CallCounts calls;
+    ASSERT_TRUE(yj::testing::CountCalls(run, calls).ok);
+    int untidied = 0;
+    const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+      const std::size_t note = end.said.find("未能整理（");
+      if (note == std::string::npos) return;
+      ++untidied;
+      const std::string reason = end.said.substr(note);
+      EXPECT_EQ(reason.find(older), std::string::npos) << refused.Named() << end.said;
+      EXPECT_NE(reason.find("磁盘读写错误"), std::string::npos) << refused.Named() << end.said;
+    };
+    EXPECT_GT(
+        yj::testing::RefuseOnceAtEachCall(calls, {{fs::detail::FileOp::Stat, c.runs, false}}, putBack, run, judge), 0);
+    EXPECT_GT(untidied, 0) << "no refused look reached the tidying";
+    ASSERT_TRUE(putBack());
+  }
+  fs::DeleteFolder(kept);
 }
 
 // A pz.edb that does not open (its header garbled, or no table at all) is
