@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <random>
 #include <sstream>
 
@@ -406,10 +405,11 @@ std::string LeaveAnOlderFailure(const std::string& table, const std::string& cop
 
 // The clean-up window's routines with looks at the disk refused once in
 // turn, the older failure above left on the thread before each run: a run
-// kept whose tidying of a table failed (凭证清理's 删除 by date range:
-// pz.edb, where a refused look at the table's path leaves its rewrite
-// refused with no system reason of its own) names that failure's own
-// reason (the disk's), never the older one.
+// kept whose tidying of a table failed (a refused look at the table's path
+// leaves its rewrite refused with no system reason of its own) names that
+// failure's own reason (the disk's), never the older one. 凭证清理's 删除 by
+// date range (pz.edb): every look; 大清理 (the tables it empties, last the
+// purge of spk's): every other look of its last 20, where the purges are.
 TEST_F(DataCleanupTest, ATidyingThatFailsAfterTheChangeWasKeptNamesItsOwnReason) {
   const double today = text::Today();
   const std::string older = LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db());
@@ -418,31 +418,33 @@ TEST_F(DataCleanupTest, ATidyingThatFailsAfterTheChangeWasKeptNamesItsOwnReason)
   struct Case {
     const char* what;
     std::function<shell::Outcome()> routine;
-    int runs;  // looks refused, spread over the calls, the last ones among them
+    int last;  // the looks tried: of the last this many (0: every one)
+    int step;  // every step-th of them
   };
   const Case cases[] = {
-      {"凭证清理", [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today); },
-       std::numeric_limits<int>::max()},
+      {"凭证清理", [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today); }, 0,
+       1},
+      {"大清理", [&] { return MakeBlankDatabase(Db()); }, 20, 2},
   };
   // The folders the routines change, kept aside and put back before each run.
-  const std::vector<std::string> changed{"hsk", "lsk"};
+  const std::vector<std::string> changed{"hsk", "lsk", "qlk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck"};
   const std::string kept = fs::MakeTempFolder("tidy-before");
   store::CloseAllTables();
   for (const std::string& name : changed) {
     if (fs::FolderExists(Path(name)).There()) ASSERT_TRUE(fs::CopyFolderTree(Path(name), fs::JoinPath(kept, name)));
   }
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    for (const std::string& name : changed) {
+      (void)fs::DeleteFolder(Path(name));
+      if (fs::FolderExists(fs::JoinPath(kept, name)).There() &&
+          !fs::CopyFolderTree(fs::JoinPath(kept, name), Path(name)))
+        return false;
+    }
+    return LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db()) == older;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto putBack = [&] {
-      store::CloseAllTables();
-      for (const std::string& name : changed) {
-        (void)fs::DeleteFolder(Path(name));
-        if (fs::FolderExists(fs::JoinPath(kept, name)).There() &&
-            !fs::CopyFolderTree(fs::JoinPath(kept, name), Path(name)))
-          return false;
-      }
-      return LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db()) == older;
-    };
     const auto run = [&] {
       const shell::Outcome done = c.routine();
       store::CloseAllTables();
@@ -451,20 +453,24 @@ TEST_F(DataCleanupTest, ATidyingThatFailsAfterTheChangeWasKeptNamesItsOwnReason)
     ASSERT_TRUE(putBack());
     yj::testing::CallCounts calls;
     ASSERT_TRUE(yj::testing::CountCalls(run, calls).ok);
+    const int looks = calls[fs::detail::FileOp::Stat];
     int untidied = 0;
-    const auto judge = [&](const yj::testing::RefusedCall& refused, const yj::testing::RoutineEnd& end) {
+    for (int call = c.last == 0 ? 1 : std::max(1, looks - c.last + 1); call <= looks; call += c.step) {
+      ASSERT_TRUE(putBack());
+      fs::detail::FailStretchForTesting(fs::detail::FileOp::Stat, call, 1);
+      const yj::testing::RoutineEnd end = run();
+      fs::detail::FailStretchForTesting(fs::detail::FileOp::Stat, 0, 0);
+      const std::string at = yj::testing::RefusedCall{fs::detail::FileOp::Stat, call, looks}.Named();
       const std::size_t note = end.said.find("未能整理（");
-      if (note == std::string::npos) return;
+      if (note == std::string::npos) continue;
       ++untidied;
       const std::string reason = end.said.substr(note);
-      EXPECT_EQ(reason.find(older), std::string::npos) << refused.Named() << end.said;
-      EXPECT_NE(reason.find("磁盘读写错误"), std::string::npos) << refused.Named() << end.said;
-    };
-    EXPECT_GT(
-        yj::testing::RefuseOnceAtEachCall(calls, {{fs::detail::FileOp::Stat, c.runs, false}}, putBack, run, judge), 0);
+      EXPECT_EQ(reason.find(older), std::string::npos) << at << end.said;
+      EXPECT_NE(reason.find("磁盘读写错误"), std::string::npos) << at << end.said;
+    }
     EXPECT_GT(untidied, 0) << "no refused look reached the tidying";
-    ASSERT_TRUE(putBack());
   }
+  ASSERT_TRUE(putBack());
   fs::DeleteFolder(kept);
 }
 
