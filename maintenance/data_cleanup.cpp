@@ -1042,19 +1042,17 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   }
   if (!kept) return shell::Outcome::Failure(failed, shell::ErrorIcon);
   {
+    // The records are flagged and committed already: purging or clearing
+    // only reclaims their room, and flagged records stay out of every
+    // reader when it cannot be done now.
     store::Table table;
-    if (table.Open(path, password)) {
-      // The records are flagged and committed already: purging or clearing
-      // only reclaims their room, and flagged records stay out of every
-      // reader when it cannot be done now.
-      const bool tidied = byRange ? table.Purge() : table.Clear();
-      if (!tidied) {
-        // What is left: the flagged lines (out of every reader) and the
-        // work files of the rewrite, which the next start settles.
-        const std::string& why = store::LastStoreSystemError();
-        leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(path) + " 未能整理（" + why +
-                     "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
-      }
+    const bool tidied = table.Open(path, password) && (byRange ? table.Purge() : table.Clear());
+    if (!tidied) {
+      // What is left: the flagged lines (out of every reader) and the work
+      // files of the rewrite, which the next start settles; said with the
+      // table's own reason for this failure.
+      leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(path) + " 未能整理（" + TidyFailureReason(table) +
+                   "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
     }
   }
   // Beside what is left for the next start, the run says what it did delete,

@@ -7,6 +7,10 @@
 
 namespace yj::maintenance {
 
+std::string TidyFailureReason(const store::Table& table) {
+  return table.LastError().empty() ? std::string("系统没有说明原因") : table.LastError();
+}
+
 shell::Outcome FillChange::Begin(const std::vector<std::string>& folders) {
   if (!m_change.Begin(store::ChangeFolderFor(folders))) return Failed(m_change.LastError());
   return shell::Outcome::Success();
@@ -53,8 +57,10 @@ shell::Outcome FillChange::Commit(std::string_view success) {
   for (const Emptied& emptied : m_emptied) {
     store::Table table;
     if (table.Open(emptied.path, emptied.options) && table.Purge()) continue;
+    // The table's own reason for this failure: the thread's last system
+    // reason may be an older call's, one the routine got over.
     leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(emptied.path) + " 未能整理（" +
-                 store::LastStoreSystemError() + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
+                 TidyFailureReason(table) + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
   }
   if (success.empty()) return shell::Outcome::Success(std::move(leftovers));
   return shell::Outcome::Success(store::KeptText(success, leftovers));

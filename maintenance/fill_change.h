@@ -19,6 +19,11 @@
 
 namespace yj::maintenance {
 
+// Why the tidying of `table` after a kept change failed (its open or its
+// purge): the table's own reason, never the thread's last system reason,
+// which may be an older call's.
+std::string TidyFailureReason(const store::Table& table);
+
 class FillChange {
  public:
   // `failure` begins what a failed routine says ("演示数据加载失败").

@@ -5,7 +5,9 @@
 #include "maintenance/cleanup_store.h"
 #include "maintenance/demo_personnel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -386,6 +388,90 @@ TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritt
     EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == lines) << "pz.edb changed";
     EXPECT_FALSE(fs::FileExists(Path("lsk\\pzbf.edb")).There());
   }
+}
+
+// A failure of another table left behind on the thread: a table another
+// program holds, its reason the system's word for a lock it cannot take.
+// That reason.
+std::string LeaveAnOlderFailure(const std::string& table, const std::string& copy, const shell::PasswordEntry& db) {
+  EXPECT_TRUE(store::CopyTableFiles(table, copy));
+  const int fd = ::open(fs::NativePath(copy).c_str(), O_RDWR | O_CLOEXEC);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  store::Table locked;
+  EXPECT_FALSE(locked.Open(copy, shell::DecipherPassword(db)));
+  ::close(fd);
+  return store::LastStoreSystemError();
+}
+
+// The clean-up window's routines with looks at the disk refused once in
+// turn, the older failure above left on the thread before each run: a run
+// kept whose tidying of a table failed (a refused look at the table's path
+// leaves its rewrite refused with no system reason of its own) names that
+// failure's own reason (the disk's), never the older one. 凭证清理's 删除 by
+// date range (pz.edb): every look; 大清理 (the tables it empties, last the
+// purge of spk's): every other look of its last 20, where the purges are.
+TEST_F(DataCleanupTest, ATidyingThatFailsAfterTheChangeWasKeptNamesItsOwnReason) {
+  const double today = text::Today();
+  const std::string older = LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db());
+  ASSERT_FALSE(older.empty());
+  ASSERT_EQ(older.find("磁盘读写错误"), std::string::npos) << older;
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> routine;
+    int last;  // the looks tried: of the last this many (0: every one)
+    int step;  // every step-th of them
+  };
+  const Case cases[] = {
+      {"凭证清理", [&] { return CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today); }, 0,
+       1},
+      {"大清理", [&] { return MakeBlankDatabase(Db()); }, 20, 2},
+  };
+  // The folders the routines change, kept aside and put back before each run.
+  const std::vector<std::string> changed{"hsk", "lsk", "qlk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck"};
+  const std::string kept = fs::MakeTempFolder("tidy-before");
+  store::CloseAllTables();
+  for (const std::string& name : changed) {
+    if (fs::FolderExists(Path(name)).There()) ASSERT_TRUE(fs::CopyFolderTree(Path(name), fs::JoinPath(kept, name)));
+  }
+  const auto putBack = [&] {
+    store::CloseAllTables();
+    for (const std::string& name : changed) {
+      (void)fs::DeleteFolder(Path(name));
+      if (fs::FolderExists(fs::JoinPath(kept, name)).There() &&
+          !fs::CopyFolderTree(fs::JoinPath(kept, name), Path(name)))
+        return false;
+    }
+    return LeaveAnOlderFailure(Path("hsk\\1001\\pz.edb"), m_folder / "held.edb", Db()) == older;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&] {
+      const shell::Outcome done = c.routine();
+      store::CloseAllTables();
+      return yj::testing::RoutineEnd{done.ok, done.message};
+    };
+    ASSERT_TRUE(putBack());
+    yj::testing::CallCounts calls;
+    ASSERT_TRUE(yj::testing::CountCalls(run, calls).ok);
+    const int looks = calls[fs::detail::FileOp::Stat];
+    int untidied = 0;
+    for (int call = c.last == 0 ? 1 : std::max(1, looks - c.last + 1); call <= looks; call += c.step) {
+      ASSERT_TRUE(putBack());
+      fs::detail::FailStretchForTesting(fs::detail::FileOp::Stat, call, 1);
+      const yj::testing::RoutineEnd end = run();
+      fs::detail::FailStretchForTesting(fs::detail::FileOp::Stat, 0, 0);
+      const std::string at = yj::testing::RefusedCall{fs::detail::FileOp::Stat, call, looks}.Named();
+      const std::size_t note = end.said.find("未能整理（");
+      if (note == std::string::npos) continue;
+      ++untidied;
+      const std::string reason = end.said.substr(note);
+      EXPECT_EQ(reason.find(older), std::string::npos) << at << end.said;
+      EXPECT_NE(reason.find("磁盘读写错误"), std::string::npos) << at << end.said;
+    }
+    EXPECT_GT(untidied, 0) << "no refused look reached the tidying";
+  }
+  ASSERT_TRUE(putBack());
+  fs::DeleteFolder(kept);
 }
 
 // A pz.edb that does not open (its header garbled, or no table at all) is
