@@ -1,6 +1,8 @@
 // A routine's fills and emptyings as one change set. See fill_change.h.
 #include "maintenance/fill_change.h"
 
+#include <string_view>
+
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -8,7 +10,13 @@
 namespace yj::maintenance {
 
 std::string TidyFailureReason(const store::Table& table) {
-  return table.LastError().empty() ? std::string("系统没有说明原因") : table.LastError();
+  if (table.LastError().empty()) return "系统没有说明原因";
+  // Said beside a change that was kept: the store's "…失败" would read as
+  // the whole routine failing, so the step is said as gone wrong instead.
+  std::string reason = table.LastError();
+  for (std::size_t at = reason.find("失败"); at != std::string::npos; at = reason.find("失败", at))
+    reason.replace(at, std::string_view("失败").size(), "出错");
+  return reason;
 }
 
 shell::Outcome FillChange::Begin(const std::vector<std::string>& folders) {
