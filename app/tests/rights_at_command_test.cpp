@@ -9,18 +9,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "accounts/column_structure.h"
+#include "accounts/windows/account_editor_window.h"
 #include "accounts/windows/chart_window.h"
+#include "accounts/windows/opening_balance_window.h"
+#include "accounts/windows/year_end_window.h"
 #include "app/render_folder.h"
 #include "app/startup.h"
 #include "app/tests/rights_fixture.h"
 #include "documents/windows/documents_window.h"
+#include "ledgers/allocation_schemes.h"
 #include "maintenance/data_archives.h"
+#include "maintenance/data_cleanup.h"
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/cleanup_window.h"
 #include "maintenance/windows/maintenance_context.h"
@@ -29,6 +37,7 @@
 #include "payroll/wage_sets.h"
 #include "payroll/windows/payroll_opener.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/set_design_window.h"
 #include "personnel/roster_records.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
@@ -54,6 +63,7 @@
 #include "shell/session/session_rights.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/permissions_window.h"
+#include "shell/windows/units_window.h"
 #include "testing/linked_places.h"
 #include "testing/named_control.h"
 #include "testing/posting_books.h"
@@ -307,7 +317,8 @@ struct AskingCase {
   const char* command;
   Permission right;
   OpenCommand open;
-  const char* goOn;  // "是" or "确认"
+  const char* goOn;                // "是" or "确认"
+  std::vector<int> answered = {};  // the questions before it, answered so that the command goes on
 };
 
 // The setup's own boxes (a save's "保存成功", ...) answered 确认.
@@ -330,6 +341,137 @@ std::shared_ptr<payroll::PayrollWindow> PayrollWithSet(const shell::LoginContext
   return w;
 }
 
+// 花名册 with an employee added and chosen.
+std::shared_ptr<personnel::RosterWindow> RosterWithEmployee(const shell::LoginContext& login, win::Hwnd mainWindow) {
+  auto w = Roster(login, mainWindow);
+  const std::string number = std::to_string(w->Viewer().RowCount() + 9);  // one not stored yet
+  EXPECT_TRUE(personnel::AddRosterRecord(w->Context().Tables(), {{"档案编号", number}, {"姓名", "赵六"}}).ok);
+  w->Refresh();
+  EXPECT_TRUE(w->Viewer().SetCurrentRow(0));
+  return w;
+}
+
+// The commands of the settings windows that ask before they write, and
+// those asking twice (the right taken at the second question).
+std::vector<AskingCase> AskingCommandsOfSettings() {
+  using namespace maintenance;
+  const OpenCommand setDesign = [](const shell::LoginContext& login, win::Hwnd mainWindow) -> std::function<void()> {
+    auto wages = PayrollWithSet(login, mainWindow);
+    auto design = std::make_shared<payroll::SetDesignWindow>(*wages);
+    design->ShowSet(0);
+    return [wages, design] { design->DeleteSet(); };
+  };
+  // 管理费用, a multi-column account, with an allocation scheme over its
+  // first column, shown with its last column taken from the list: its save
+  // asks whether the scheme goes.
+  const auto withScheme = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    auto w = Accounting<accounts::ChartOfAccountsWindow>(login, mainWindow);
+    grid::Grid& chart = w->ChartGrid();
+    for (int r = 1; r < chart.Rows(); ++r) {
+      if (chart.CellText(r, 0) == "管理费用") chart.SetCursor(r, 0);
+    }
+    w->ShowAccountDetails();
+    forms::ListBox& columns = yj::testing::Named<forms::ListBox>(*w, "多栏列表框");
+    EXPECT_GE(columns.ItemCount(), 2);
+    const shell::Outcome scheme = ledgers::SaveAllocationScheme(
+        w->Context().books.folder, login.passwords.DatabasePassword(), "管理费用", "方案一", {{columns.Item(0), 100}});
+    EXPECT_TRUE(scheme.ok) << scheme.message;
+    columns.SetListIndex(columns.ItemCount() - 1);
+    w->RemoveColumnClicked();
+    return w;
+  };
+  return {
+      {"工资管理 帐套管理", "删除帐套", Permission::Payroll, setDesign, "确认"},
+      {"工资管理 帐套管理",
+       "删除帐套（同时删除工资记录？）",
+       Permission::Payroll,
+       setDesign,
+       "确认",
+       {uikit::MsgBoxOk}},
+      {"花名册 编辑", "删除", Permission::Personnel,
+       [](const shell::LoginContext& l, win::Hwnd mainWindow) -> std::function<void()> {
+         auto roster = RosterWithEmployee(l, mainWindow);
+         roster->Context().rosterEditIsNew = false;
+         auto card = std::make_shared<personnel::RosterEditWindow>(roster->Context());
+         return [roster, card] { card->Delete(); };
+       },
+       "确认"},
+      {"年末余额结转", "结转", Permission::ChartOfAccounts,
+       Command<accounts::YearEndCarryForwardWindow>(
+           [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+             auto w = Accounting<accounts::YearEndCarryForwardWindow>(login, mainWindow);
+             w->Form().Get<forms::Edit>("编辑框1")->SetText("2031");
+             w->Form().Get<forms::Edit>("编辑框2")->SetText("12");
+             return w;
+           },
+           [](auto& w) { w.RunClicked(); }),
+       "确认"},
+      {"科目设置", "多栏结构 保存", Permission::ChartOfAccounts,
+       Command<accounts::ChartOfAccountsWindow>(withScheme, [](auto& w) { w.SaveStructureClicked(); }), "是"},
+      {"一级科目编辑", "删除", Permission::ChartOfAccounts,
+       [](const shell::LoginContext& login, win::Hwnd mainWindow) -> std::function<void()> {
+         auto chart = Accounting<accounts::ChartOfAccountsWindow>(login, mainWindow);
+         chart->EditClicked();
+         EXPECT_NE(chart->Editor(), nullptr);
+         if (chart->Editor() != nullptr) chart->Editor()->Fill(1);
+         return [chart] {
+           if (chart->Editor() != nullptr) chart->Editor()->DeleteClicked();
+         };
+       },
+       "确认"},
+      {"余额初始化", "重新设置", Permission::ChartOfAccounts,
+       Command<accounts::OpeningBalanceWindow>(
+           [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+             auto w = Accounting<accounts::OpeningBalanceWindow>(login, mainWindow);
+             w->Form().Get<forms::RadioButton>("上总单选框")->SetChecked(true);
+             w->FirstSourceClicked(accounts::BalanceSource::CarriedForward);
+             w->Box("编辑框4").SetText("2031");
+             w->Box("编辑框5").SetText("12");
+             AnsweringOk([&] { w->OpenFirstLevel(); });
+             return w;
+           },
+           [](auto& w) { w.ResetFirstLevel(); }),
+       "确认"},
+      {"余额初始化", "往来 删除科目", Permission::ChartOfAccounts,
+       Command<accounts::OpeningBalanceWindow>(
+           [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+             auto w = Accounting<accounts::OpeningBalanceWindow>(login, mainWindow);
+             EXPECT_GT(w->List("往来列表").ItemCount(), 0);
+             w->List("往来列表").SetListIndex(0);
+             return w;
+           },
+           [](auto& w) { w.RemovePartnerAccount(); }),
+       "确认"},
+      {"核算单位设置", "删除（不可恢复）", Permission::Administrator,
+       [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
+         auto context = std::make_shared<shell::LoginContext>(login);
+         auto w = std::make_shared<shell::UnitsWindow>(*context);
+         w->SetInput({"1099", "新单位", "", "", ""});
+         AnsweringOk([&] { w->SaveClicked(); });
+         forms::TableControl& units = yj::testing::Named<forms::TableControl>(*w, "核算单位表格");
+         for (int r = 2; r <= units.Rows(); ++r) {
+           if (units.Cell(r, 1) == "1099") units.SetCurrent(r, 1);
+         }
+         EXPECT_EQ(w->Input().code, "1099");
+         return [context, w] { w->DeleteClicked(); };
+       },
+       "确认"},
+      // Last: the blank database it makes replaces the books.
+      {"数据清理",
+       "清理库恢复（另一个程序目录的清理库）",
+       Permission::Cleanup,
+       Command<CleanupWindow>(
+           [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+             EXPECT_TRUE(MakeBlankDatabase(login.passwords.DatabasePassword()).ok);
+             EXPECT_TRUE(fs::DeleteFile(fs::JoinPath(fs::ProgramFolder(), "cdk\\folder.ini")));
+             return Maintenance<CleanupWindow>(login, mainWindow);
+           },
+           [](auto& w) { w.RestoreCleanupStoreClicked(); }),
+       "是",
+       {uikit::MsgBoxOk}},
+  };
+}
+
 std::vector<AskingCase> AskingCommands() {
   using namespace maintenance;
   const auto exported = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
@@ -345,13 +487,6 @@ std::vector<AskingCase> AskingCommands() {
     yj::testing::Named<forms::Edit>(*w, "编辑框1").SetText(fs::JoinPath(fs::ProgramFolder(), "bak"));
     AnsweringOk([&] { w->BackupClicked(); });
     w->CellChosen(2, 3);
-    return w;
-  };
-  const auto withEmployee = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
-    auto w = Roster(login, mainWindow);
-    EXPECT_TRUE(personnel::AddRosterRecord(w->Context().Tables(), {{"档案编号", "9"}, {"姓名", "赵六"}}).ok);
-    w->Refresh();
-    EXPECT_TRUE(w->Viewer().SetCurrentRow(0));
     return w;
   };
   const auto withClaim = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
@@ -384,7 +519,7 @@ std::vector<AskingCase> AskingCommands() {
     w->SelectVoucherRow(1);
     return w;
   };
-  return {
+  std::vector<AskingCase> cases = {
       {"会计凭证", "删除", Permission::Vouchers,
        Command<vouchers::VoucherWindow>(withVoucher, [](auto& w) { w.DeleteVoucher(); }), "确认"},
       {"数据修复", "修复", Permission::Repair,
@@ -396,7 +531,7 @@ std::vector<AskingCase> AskingCommands() {
       {"数据清理", "演示数据库", Permission::Cleanup,
        Command<CleanupWindow>(Maintenance<CleanupWindow>, [](auto& w) { w.LoadDemoDatabaseClicked(); }), "是"},
       {"花名册", "删除", Permission::Personnel,
-       Command<personnel::RosterWindow>(withEmployee, [](auto& w) { w.ToolbarAction(3); }), "确认"},
+       Command<personnel::RosterWindow>(RosterWithEmployee, [](auto& w) { w.ToolbarAction(3); }), "确认"},
       {"工资管理", "删除行", Permission::Payroll,
        Command<payroll::PayrollWindow>(PayrollWithSet,
                                        [](auto& w) {
@@ -409,6 +544,8 @@ std::vector<AskingCase> AskingCommands() {
       {"差旅专管", "保存（替换）", Permission::Travel,
        Command<travel::TravelWindow>(withClaim, [](auto& w) { w.SaveClicked(); }), "确认"},
   };
+  std::ranges::move(AskingCommandsOfSettings(), std::back_inserter(cases));
+  return cases;
 }
 
 // Each command's right taken by hand while its question stands open, the
@@ -425,6 +562,7 @@ TEST_F(RightsAtCommandTest, ARightTakenWhileTheQuestionStandsOpenStopsTheCommand
     const std::string operators = *fs::ReadFile(shell::OperatorDbPath());
     const std::string before = yj::testing::FilesBelow(Program());
     win::ModalScript script;
+    for (int reply : c.answered) script.Reply(reply);
     std::string pressed = "not asked";
     script.Drive([&](win::Hwnd box) {
       TakeRight(c.right);
@@ -433,8 +571,8 @@ TEST_F(RightsAtCommandTest, ARightTakenWhileTheQuestionStandsOpenStopsTheCommand
     });
     command();
     EXPECT_EQ(pressed, "");
-    const std::vector<std::string> asked = Texts(script);  // the question, then the denial
-    EXPECT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+    const std::vector<std::string> asked = Texts(script);  // the questions, then the denial
+    EXPECT_EQ(asked.size(), c.answered.size() + 2) << ::testing::PrintToString(asked);
     EXPECT_EQ(asked.empty() ? std::string() : asked.back(), shell::NoRightText);
     store::CloseAllTables();
     EXPECT_NE(*fs::ReadFile(shell::OperatorDbPath()), operators);

@@ -159,11 +159,16 @@ void CleanupWindow::MakeBlankDatabaseClicked() {
 void CleanupWindow::RestoreCleanupStoreClicked() {
   if (!AskedAndGuarded("本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", 1)) return;
   // A store the program cannot place goes back only when the operator,
-  // shown what it holds, says so.
+  // shown what it holds, says so. A right found gone at that question was
+  // said there, and is all the window says.
+  bool denied = false;
   shell::Outcome outcome =
-      RestoreCleanupStore(m_context.passwords.DatabasePassword(), [this](std::string_view question) {
-        return shell::AskThenMayRun(m_context.session, shell::Permission::Cleanup, Handle(), question, 4);
+      RestoreCleanupStore(m_context.passwords.DatabasePassword(), [this, &denied](std::string_view question) {
+        if (shell::AskThenMayRun(m_context.session, shell::Permission::Cleanup, Handle(), question, 4)) return true;
+        denied = !shell::MayActNow(m_context.session, shell::Permission::Cleanup);
+        return false;
       });
+  if (denied) return;
   if (outcome.ok) outcome.icon = shell::InformationIcon;
   Say(outcome);
 }
