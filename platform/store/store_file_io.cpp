@@ -278,6 +278,9 @@ bool StoreFile::Lock(bool exclusive) {
 }
 
 std::string SystemErrorText() { return t_lastReason.empty() ? text::SystemErrorText(EIO) : t_lastReason; }
+void NoteFailure(const std::string& reason) {
+  if (!reason.empty()) t_lastReason = reason;
+}
 
 KeptFailure::KeptFailure() : m_reason(t_lastReason) {}
 KeptFailure::~KeptFailure() { t_lastReason = std::move(m_reason); }
