@@ -21,6 +21,7 @@
 #include "platform/fs/owned_folders.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/resolved_path.h"
+#include "platform/store/call_reason.h"
 #include "platform/store/change_set.h"
 #include "platform/store/record_view.h"
 #include "platform/store/table.h"
@@ -324,9 +325,12 @@ TableRead ReadRowTexts(const std::string& path, const std::vector<std::string>& 
   options.readOnly = true;
   store::Table table;
   TableRead read;
+  // Only a reason this read's own calls noted tells a refusal: an older
+  // failure the thread got over is none of this table's.
+  const store::CallReason call;
   const auto refused = [&](std::string why) {
     // The store names the system's reason in its text when the disk refused.
-    const std::string& system = store::LastStoreSystemError();
+    const std::string& system = call.Noted();
     read.diskRefused = !system.empty() && why.find(system) != std::string::npos;
     read.why = "不能读取（" + Reason(std::move(why)) + "） " + fs::ShownPath(path);
     return read;
@@ -714,13 +718,18 @@ std::string RemoveRunMade(const RunMade& made) {
     // refused or cut short never leaves a table without its memo file,
     // which no judgement of a mark could tell from one copied in alone.
     if (!fs::DeleteFile(path)) return "不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(path);
-    if (!table || store::DeleteTableFiles(path)) continue;
-    const std::string why = store::LastStoreSystemError();
-    // The deletion failed either way: a look that fails says the table's
-    // own reason, as one that finds it standing does.
-    if (!fs::Exists(path).NotThere() || !table) return "不能删除（" + Reason(why) + "） " + fs::ShownPath(path);
-    // A companion of the table stays: the table is named with why.
-    return "不能删除（" + Reason(why.empty() ? store::LastStoreError() : why) + "） " + fs::ShownPath(path);
+    if (!table) continue;
+    std::string why;
+    {
+      // The reason of this deletion's own calls, never an older failure's
+      // left on the thread; the store's own words when none of its calls
+      // noted one (a table it found open, a look at it refused).
+      const store::CallReason call;
+      if (store::DeleteTableFiles(path)) continue;
+      why = call.Noted().empty() ? store::LastStoreError() : call.Noted();
+    }
+    // A companion of the table stays, or the table itself: it is named with why.
+    return "不能删除（" + Reason(why) + "） " + fs::ShownPath(path);
   }
   for (auto it = made.folders.rbegin(); it != made.folders.rend(); ++it) {
     const fs::Contained inside = fs::PathInsideProgramFolder(*it);

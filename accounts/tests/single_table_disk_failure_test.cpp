@@ -1,8 +1,10 @@
 // The chart's and the opening balances' saves that write one table (科目设置
 // 添加, 期初余额 保存 and 删除, 多栏 添加栏目, 往来单位 保存 and 删除), with
-// the disk refusing one call at each of their calls and then working: said
-// failed, every table of the unit is as before at the next start (no second
-// 添加 then says 名称重复); said done, as after.
+// the disk refusing one call at each of their calls, and stretches of 2, 8
+// and every call to the end from a seeded sample of them (each start point
+// with YANJI_DISK_FAILURE_FULL=1), and then working: said failed, every
+// table of the unit is as before at the next start (no second 添加 then
+// says 名称重复); said done, as after.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,11 +115,6 @@ TEST_P(SingleTableDiskFailureTest, ASaveSaidFailedOnADiskRefusingOneCallLeavesTh
   };
   check.recover = [this] { ASSERT_TRUE(shell::RecoverInterruptedSaves({m_context.books.folder}).ok); };
   check.snapshot = [this] { return UnitState(); };
-  // Single calls only: every removal refused from the first (the commit
-  // journal's among them) leaves the table refused at the next open
-  // ("表文件需要恢复，但恢复失败") and, for a deletion, not as before; still to
-  // mend.
-  check.reach.stretches = false;
   yj::testing::ExpectEveryOnceRunSaidAsItEnded(yj::testing::FailTheDiskOnce(check));
 }
 

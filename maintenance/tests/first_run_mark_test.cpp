@@ -8,6 +8,8 @@
 // the start under a disk refusing one call keeps the save that follows.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -261,6 +263,61 @@ TEST_F(FirstRunMarkTest, ARefusedLookOrListingOfAMarkedFolderDeletesNothing) {
     if (said.message.find("不能查看（磁盘读写错误）") != std::string::npos) ++unread;
   }
   EXPECT_GT(unread, 0);
+}
+
+// A failure of a table beside the program folder left behind on the thread:
+// one another program holds, its reason the system's word for a lock it
+// cannot take. That reason.
+std::string LeaveAnOlderFailure(const std::string& table, const shell::PasswordEntry& db) {
+  const int fd = ::open(fs::NativePath(table).c_str(), O_RDWR | O_CLOEXEC);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  store::Table locked;
+  EXPECT_FALSE(locked.Open(table, shell::DecipherPassword(db)));
+  ::close(fd);
+  return store::LastStoreSystemError();
+}
+
+// The removal of a run cut short (the operator table it left before its
+// first record) with each look of the start refused in turn, an older
+// failure of another table left on the thread before each: a table that
+// cannot be deleted, or whose records cannot be read, is said with that
+// call's own reason (the disk's), never the older one.
+TEST_F(FirstRunMarkTest, ARemovalThatFailsNamesItsOwnReasonNeverAnOlderOne) {
+  const std::string held = m_folder / "held.edb";
+  ASSERT_TRUE(store::CreateTable(held, shell::OperatorGroupFields(), DbText()));
+  const auto lay = [&] {
+    store::CloseAllTables();
+    (void)fs::DeleteFolder(InProgram("lsk"));
+    (void)fs::DeleteFolder(InProgram("cdk"));
+    ASSERT_TRUE(fs::CreateFolder(InProgram("lsk")));
+    ASSERT_TRUE(fs::WriteFile(Mark(), OwnHead() + "D\tlsk\r\nD\tcdk\r\nF\tcdk\\pswd.edb\r\nF\tcdk\\pswd.edt\r\n"));
+    ASSERT_TRUE(store::CreateTable(InProgram("cdk\\pswd.edb"), shell::OperatorGroupFields(), DbText()));
+  };
+  ASSERT_NO_FATAL_FAILURE(lay());
+  const std::uint64_t first = fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat);
+  const shell::Outcome whole = RemoveUnfinishedFirstRun();
+  ASSERT_TRUE(whole.ok) << whole.message;
+  const std::int64_t looks = std::int64_t(fs::detail::FileOpsForTesting(fs::detail::FileOp::Stat) - first);
+  ASSERT_GT(looks, 0);
+  int named = 0;
+  for (std::int64_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look) + " of " + std::to_string(looks) + " refused");
+    ASSERT_NO_FATAL_FAILURE(lay());
+    const std::string older = LeaveAnOlderFailure(held, Db());
+    ASSERT_FALSE(older.empty());
+    ASSERT_EQ(older.find("磁盘读写错误"), std::string::npos) << older;
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, look);
+    const shell::Outcome said = RemoveUnfinishedFirstRun();
+    fs::detail::FailOnceForTesting(fs::detail::FileOp::Stat, 0);
+    if (said.ok) continue;
+    EXPECT_EQ(said.message.find(older), std::string::npos) << said.message;
+    if (said.message.find("不能删除（") != std::string::npos || said.message.find("不能读取（") != std::string::npos) {
+      ++named;
+      EXPECT_NE(said.message.find("磁盘读写错误"), std::string::npos) << said.message;
+    }
+  }
+  EXPECT_GT(named, 0) << "no refused look reached a deletion or a read of a table";
+  store::CloseAllTables();
 }
 
 // A first run killed near its end, and tables the run did not write copied

@@ -15,6 +15,7 @@
 #include "platform/fs/kill_point.h"
 #include "platform/fs/link_guard.h"
 #include "platform/fs/native_path.h"
+#include "platform/store/call_reason.h"
 #include "platform/store/read_faults.h"
 #include "platform/text/system_errors.h"
 
@@ -277,6 +278,9 @@ bool StoreFile::Lock(bool exclusive) {
 }
 
 std::string SystemErrorText() { return t_lastReason.empty() ? text::SystemErrorText(EIO) : t_lastReason; }
+void NoteFailure(const std::string& reason) {
+  if (!reason.empty()) t_lastReason = reason;
+}
 
 KeptFailure::KeptFailure() : m_reason(t_lastReason) {}
 KeptFailure::~KeptFailure() { t_lastReason = std::move(m_reason); }
@@ -371,6 +375,12 @@ fs::Reading<FileIdentity> PathIdentity(const std::filesystem::path& path) {
 namespace yj::store {
 
 const std::string& LastStoreSystemError() { return detail::t_lastReason; }
+
+CallReason::CallReason() : m_older(std::move(detail::t_lastReason)) { detail::t_lastReason.clear(); }
+CallReason::~CallReason() {
+  if (detail::t_lastReason.empty()) detail::t_lastReason = std::move(m_older);
+}
+const std::string& CallReason::Noted() const { return detail::t_lastReason; }
 
 void FailReadsForTesting(std::string_view path) {
   std::lock_guard<std::mutex> lock(detail::failingMutex);

@@ -85,6 +85,9 @@ class StoreFile {
 // moved no byte, a refusal by the test disk) or that the file ended early
 // (a read past its end). Never "系统错误 0".
 std::string SystemErrorText();
+// Notes `reason` as this thread's last, for a failure another thread met
+// on its behalf (a block of a scan read on a worker); "" notes nothing.
+void NoteFailure(const std::string& reason);
 
 // Keeps the reason noted last across a clean-up whose own calls may fail
 // too, and puts it back when it goes: the message says the first failure.

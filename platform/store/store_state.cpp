@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/invariant.h"
 #include "platform/text/number_text.h"
+#include "platform/text/system_errors.h"
 
 namespace yj::store::detail {
 namespace {
@@ -617,6 +619,7 @@ struct ScanSlot {
   std::vector<unsigned char> flags;  // read ahead
   std::vector<double> numbers;       // read ahead
   bool read = false;
+  std::string why;  // when not read: the reason, noted on the thread that read
   bool byBlocks = false;
 };
 
@@ -863,6 +866,7 @@ void TableState::DecodeBlocksOnWorker(ScanPass& pass, BlockHandoff& handoff) con
                   b % slots);
     } catch (...) {
       handoff.ring[b % slots].read = false;  // out of memory: the block fails as unread
+      handoff.ring[b % slots].why = text::SystemErrorText(ENOMEM);
     }
     handoff.holds[b % slots].store(b, std::memory_order_release);
     handoff.holds[b % slots].notify_one();
@@ -874,7 +878,12 @@ TableState::BlocksEnd TableState::VisitBlocksInOrder(ScanPass& pass, BlockHandof
   for (std::uint64_t b = 0; b < pass.blocks; ++b) {
     ScanSlot& slot = handoff.ring[b % slots];
     WaitForBlock(handoff.holds[b % slots], b, handoff.stop);
-    if (!slot.read) return BlocksEnd::ReadFailed;
+    if (!slot.read) {
+      // The worker noted the reason on its own thread: it is noted on this
+      // one too, so the scan's failure says it, never an older failure's.
+      NoteFailure(slot.why);
+      return BlocksEnd::ReadFailed;
+    }
     if (!VisitBlock(pass, slot, pass.first + b * pass.per, b % slots)) return BlocksEnd::Stopped;
     handoff.freeFor[b % slots].store(b + slots, std::memory_order_release);
     handoff.freeFor[b % slots].notify_one();
@@ -901,7 +910,10 @@ void TableState::DecodeBlock(ScanPass& pass, RecordCoder& coder, ScanSlot& slot,
   slot.byBlocks = pass.byBlocks;
   slot.read =
       m_edb.ReadAt(m_header.schema.headerBytes + (number - 1) * pass.disk, slot.bytes.data(), slot.bytes.size());
-  if (!slot.read) return;
+  if (!slot.read) {
+    slot.why = SystemErrorText();
+    return;
+  }
   if (pass.byBlocks) {
     slot.done.resize(static_cast<std::size_t>(n));
     const std::uint64_t want = pass.fieldBlocks | __atomic_load_n(&pass.learned, __ATOMIC_RELAXED);

@@ -6,6 +6,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
+#include "platform/store/call_reason.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
@@ -33,8 +34,10 @@ namespace {
 // said as the disk's, with no advice to repair or replace a table that may
 // be whole; any other failure (a damaged or foreign table) with the way
 // back that needs no login.
-std::string UnopenedOperatorTableText(const std::string& why, std::string_view operatorDbPath) {
-  const std::string& system = store::LastStoreSystemError();
+// `system` is the reason the read's own calls noted (store::CallReason),
+// never an older failure's left on the thread.
+std::string UnopenedOperatorTableText(const std::string& why, const std::string& system,
+                                      std::string_view operatorDbPath) {
   const bool refused = (!system.empty() && why.find("（" + system + "）") != std::string::npos) ||
                        why.find("不能查看（") != std::string::npos;
   if (refused) return why + "。磁盘拒绝了读取，操作员表未必损坏：请检查磁盘，再启动程序";
@@ -148,6 +151,7 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   // damaged records are not listed, and that is said too, with the way
   // back that needs no login (the administrator may be among them).
   std::int64_t damaged = 0;
+  const store::CallReason call;
   OperatorGroups read = ReadOperatorGroupTable(m_values.operatorDbPath, m_values.databasePassword, damaged);
   if (read) m_groups = std::move(read).value();
   const std::string leftOut = damaged > 0 ? OperatorTableDamageText(m_values.operatorDbPath, damaged, "未列出") : "";
@@ -156,7 +160,8 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   // Whether the default password still holds is a password-hash check (a
   // deliberately slow key derivation): it runs once the window is up, as
   // the first thing its loop does, and the hint is added then.
-  const std::string unopened = read ? std::string() : UnopenedOperatorTableText(read.error(), m_values.operatorDbPath);
+  const std::string unopened =
+      read ? std::string() : UnopenedOperatorTableText(read.error(), call.Noted(), m_values.operatorDbPath);
   win::PostTask([this, alive = m_alive, unread = unopened, leftOut] {
     if (!*alive) return;
     if (!unread.empty()) {

@@ -2,8 +2,14 @@
 // answers only when the whole table was read. A table that is not open, or
 // whose file fails a read after it opened, gives a failed answer with its
 // reason, never record 0 taken for "none" or a total of 0.
-#include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <functional>
+#include <string>
+
+#include "platform/fs/native_path.h"
 #include "platform/store/read_faults.h"
 #include "platform/store/table.h"
 #include "platform/store/tests/store_test_support.h"
@@ -101,6 +107,39 @@ TEST_F(TableSearch, TotalsTellAFailedReadFromZero) {
   EXPECT_DOUBLE_EQ(t.Sum("号").sum, 3.0);
   EXPECT_FALSE(t.Max("号", Account("无此科目")).value.has_value());
   EXPECT_EQ(t.FindByIndex("kmbh", "银行存款").record, 2);
+}
+
+// A scan large enough to be read on worker threads whose read the disk
+// refuses says the disk's reason, noted on the worker, never the reason of
+// an older failure left on the calling thread (a table another program
+// held). Bounded: one table just past the size read in parallel.
+TEST_F(TableSearch, AScanReadOnWorkersSaysItsOwnReasonNeverAnOlderOne) {
+  ASSERT_TRUE(CreateTable(PathOf("big.edb"), {{"号", FieldType::Int, 0}, {"摘要", FieldType::Text, 250}}));
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("big.edb")));
+    const std::string text(240, 'x');
+    for (int i = 0; i < 36000; ++i) ASSERT_TRUE(t.AddRecord({i, text}));
+    ASSERT_TRUE(t.Close());
+  }
+  ASSERT_TRUE(CreateTable(PathOf("held.edb"), {{"号", FieldType::Int, 0}}));
+  const int fd = ::open(fs::NativePath(PathOf("held.edb")).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  Table held;
+  EXPECT_FALSE(held.Open(PathOf("held.edb")));
+  ::close(fd);
+  const std::string older = LastStoreSystemError();
+  ASSERT_FALSE(older.empty());
+  ASSERT_EQ(older.find("磁盘读写错误"), std::string::npos) << older;
+
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("big.edb")));
+  FailReadsForTesting(PathOf("big.edb"));
+  const bool scanned = t.Scan([](const RecordView&) { return true; });
+  FailReadsForTesting("");
+  EXPECT_FALSE(scanned);
+  EXPECT_NE(t.LastError().find("磁盘读写错误"), std::string::npos) << t.LastError();
+  EXPECT_EQ(t.LastError().find(older), std::string::npos) << t.LastError();
 }
 
 }  // namespace
