@@ -14,11 +14,13 @@ namespace yj::accounts {
 namespace {
 
 // The (总账科目, 明细科目) pairs, or 总账科目 alone (`withDetail` false), of
-// a chart table. `refusal` is set when the table is there and does not read;
-// `damaged` counts the records passed over.
+// a chart table. `refusal` is set when the table is there and does not read,
+// and `unread` besides when the open or a read was refused rather than the
+// file found damaged; `damaged` counts the records passed over.
 struct ChartNames {
   std::set<std::pair<std::string, std::string>> names;
   std::string refusal;
+  std::string unread;
   std::int64_t damaged = 0;
   std::string path;
 };
@@ -29,7 +31,9 @@ ChartNames ReadChartNames(const shell::UnitBooks& books, std::string_view table,
   shell::BookTable t = shell::OpenBookTable(books, table);
   out.path = t.path();
   if (!t.ok()) {
-    if (!(missingIsEmpty && t.missing())) out.refusal = t.error() + "，" + std::string(refused);
+    if (missingIsEmpty && t.missing()) return out;
+    out.refusal = t.error() + "，" + std::string(refused);
+    if (!t.foundDamage() && !t.missing()) out.unread = t.error();
     return out;
   }
   const int account = t->FieldPosition("总账科目"), detail = withDetail ? t->FieldPosition("明细科目") : 0;
@@ -37,6 +41,13 @@ ChartNames ReadChartNames(const shell::UnitBooks& books, std::string_view table,
     out.names.emplace(r.Text(account), withDetail ? r.Text(detail) : std::string());
     return true;
   });
+  // A read the disk refused names no account: the names gathered are not
+  // the chart, and the table may be whole.
+  if (const Status whole = t->ReadsWhole(); !whole.ok) {
+    out.unread = shell::UnreadTableText(t.path(), whole.error);
+    out.refusal = out.unread + "，" + std::string(refused);
+    return out;
+  }
   if (!read) {
     out.refusal = shell::UnreadTableText(t.table()) + "，" + std::string(refused);
     return out;
@@ -51,20 +62,25 @@ std::string MissingGeneralAccountText(std::string_view account, std::string_view
   return "科目表中没有总账科目“" + std::string(account) + "”，" + std::string(refused);
 }
 
-std::string MissingGeneralAccountRefusal(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
-                                         std::string_view refused) {
+ChartRefusal CheckGeneralAccounts(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
+                                  std::string_view refused) {
   bool any = false;
   for (const std::string& a : accounts) any = any || !a.empty();
   if (!any) return {};
   // A chart that is not there holds no account: every name is missing.
   const ChartNames chart = ReadChartNames(books, GeneralAccountTableName, false, true, refused);
-  if (!chart.refusal.empty()) return chart.refusal;
+  if (!chart.refusal.empty()) return {chart.refusal, chart.unread};
   for (const std::string& a : accounts) {
     if (a.empty() || chart.names.count({a, std::string()})) continue;
-    if (chart.damaged > 0) return shell::DamagedRecordsText(chart.path, chart.damaged, refused);
-    return MissingGeneralAccountText(a, refused);
+    if (chart.damaged > 0) return {shell::DamagedRecordsText(chart.path, chart.damaged, refused), {}};
+    return {MissingGeneralAccountText(a, refused), {}};
   }
   return {};
+}
+
+std::string MissingGeneralAccountRefusal(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
+                                         std::string_view refused) {
+  return CheckGeneralAccounts(books, accounts, refused).text;
 }
 
 namespace {
@@ -76,6 +92,7 @@ struct DetailCharts {
   ChartNames three;
   ChartNames columns;
   std::string refusal;
+  std::string unread;
   bool Holds(const std::pair<std::string, std::string>& key) const {
     return three.names.count(key) || columns.names.count(key);
   }
@@ -93,29 +110,36 @@ DetailCharts ReadDetailCharts(const shell::UnitBooks& books, std::string_view re
   charts.three = ReadChartNames(books, DetailAccountTableName, true, true, refused);
   if (!charts.three.refusal.empty()) {
     charts.refusal = charts.three.refusal;
+    charts.unread = charts.three.unread;
     return charts;
   }
   charts.columns = ReadChartNames(books, ColumnAccountTableName, true, true, refused);
   charts.refusal = charts.columns.refusal;
+  charts.unread = charts.columns.unread;
   return charts;
 }
 
 }  // namespace
 
-std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
-                                        std::string_view refused) {
+ChartRefusal CheckDetailAccounts(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
+                                 std::string_view refused) {
   bool any = false;
   for (const DetailReference& d : details) any = any || !d.detail.empty();
   if (!any) return {};
   const DetailCharts charts = ReadDetailCharts(books, refused);
-  if (!charts.refusal.empty()) return charts.refusal;
+  if (!charts.refusal.empty()) return {charts.refusal, charts.unread};
   for (const DetailReference& d : details) {
     if (d.detail.empty()) continue;
     if (charts.Holds({d.account, d.detail})) continue;
-    if (std::string text = charts.DamagedText(refused); !text.empty()) return text;
-    return MissingDetailAccountText(d.account, d.detail, refused);
+    if (std::string text = charts.DamagedText(refused); !text.empty()) return {std::move(text), {}};
+    return {MissingDetailAccountText(d.account, d.detail, refused), {}};
   }
   return {};
+}
+
+std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
+                                        std::string_view refused) {
+  return CheckDetailAccounts(books, details, refused).text;
 }
 
 std::string MissingDetailAccountText(std::string_view account, std::string_view detail, std::string_view refused) {

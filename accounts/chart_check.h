@@ -27,8 +27,21 @@
 
 namespace yj::accounts {
 
+// A check's answer for a caller that must tell a chart the disk would not
+// read from a chart that lacks a name: `text` as the Missing…Refusal
+// functions below answer it ("" when every name is there); `unread`, when
+// the chart's open or read was refused (by the disk, a lock, a password:
+// the table may be whole), the chart's file and that reason ("无法打开
+// <path>：<reason>"), "" when the chart read, is damaged or is not there.
+struct ChartRefusal {
+  std::string text;
+  std::string unread;
+};
+
 // The general accounts `accounts` (empty names are passed over) are all in
 // zzkm.edb. `refused` ends the text ("不能保存", "不能修改").
+ChartRefusal CheckGeneralAccounts(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
+                                  std::string_view refused);
 std::string MissingGeneralAccountRefusal(const shell::UnitBooks& books, const std::vector<std::string>& accounts,
                                          std::string_view refused);
 
@@ -41,6 +54,8 @@ struct DetailReference {
 // Each (account, detail) is a three-column detail account of slkm.edb or a
 // column of dlkm.edb ("科目表中总账科目“管理费用”下没有明细科目“工资”，
 // 不能保存"). A table not made yet holds none.
+ChartRefusal CheckDetailAccounts(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
+                                 std::string_view refused);
 std::string MissingDetailAccountRefusal(const shell::UnitBooks& books, const std::vector<DetailReference>& details,
                                         std::string_view refused);
 

@@ -78,19 +78,19 @@ ChartMiss MissingChartAccount(const shell::UnitBooks& books, const std::vector<V
       detailLine.push_back(i);
     }
   }
-  if (std::string missing = accounts::MissingGeneralAccountRefusal(books, general, refused); !missing.empty()) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!lines[i].account.empty() && accounts::MissingGeneralAccountText(lines[i].account, refused) == missing)
-        return {i, std::move(missing)};
+  if (accounts::ChartRefusal missing = accounts::CheckGeneralAccounts(books, general, refused); !missing.text.empty()) {
+    for (std::size_t i = 0; missing.unread.empty() && i < lines.size(); ++i) {
+      if (!lines[i].account.empty() && accounts::MissingGeneralAccountText(lines[i].account, refused) == missing.text)
+        return {i, std::move(missing.text), {}};
     }
-    return {std::string::npos, std::move(missing)};
+    return {std::string::npos, std::move(missing.text), std::move(missing.unread)};
   }
-  if (std::string missing = accounts::MissingDetailAccountRefusal(books, details, refused); !missing.empty()) {
-    for (std::size_t d = 0; d < details.size(); ++d) {
-      if (accounts::MissingDetailAccountText(details[d].account, details[d].detail, refused) == missing)
-        return {detailLine[d], std::move(missing)};
+  if (accounts::ChartRefusal missing = accounts::CheckDetailAccounts(books, details, refused); !missing.text.empty()) {
+    for (std::size_t d = 0; missing.unread.empty() && d < details.size(); ++d) {
+      if (accounts::MissingDetailAccountText(details[d].account, details[d].detail, refused) == missing.text)
+        return {detailLine[d], std::move(missing.text), {}};
     }
-    return {std::string::npos, std::move(missing)};
+    return {std::string::npos, std::move(missing.text), std::move(missing.unread)};
   }
   return {};
 }
@@ -145,7 +145,11 @@ std::string JudgeVoucherTable(const shell::UnitBooks& books, std::string_view sh
     if (!totals.Balanced())
       return voucher + std::string(UnbalancedVoucherText) + "（借贷相差" + totals.DifferenceText() + "）";
   }
-  if (const ChartMiss missing = MissingChartAccount(books, lines, "凭证窗口不能保存它"); !missing.text.empty())
+  const ChartMiss missing = MissingChartAccount(books, lines, "凭证窗口不能保存它");
+  // A chart the disk would not read judged no line: pz.edb is unread, not
+  // refused, and a later try may read both.
+  if (!missing.unread.empty()) return table + " 不能读取（" + missing.unread + "）";
+  if (!missing.text.empty())
     return (missing.line == std::string::npos ? table + "：" : judgement.At(records[missing.line]) + "：") +
            missing.text;
   return "";

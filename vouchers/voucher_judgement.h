@@ -40,10 +40,13 @@ namespace yj::vouchers {
 // chart does not read), and the refusal ending in `refused`. `text` empty
 // when every line's accounts are in the chart. The save's check (a sub-line
 // names its head's account in 核算科目 and its detail in 明细科目), read
-// once for all lines.
+// once for all lines. `unread` names the chart file and the reason when
+// the chart's open or read was refused (accounts::ChartRefusal): no line is
+// then known to miss its account.
 struct ChartMiss {
   std::size_t line = 0;
   std::string text;
+  std::string unread;
 };
 ChartMiss MissingChartAccount(const shell::UnitBooks& books, const std::vector<VoucherLine>& lines,
                               std::string_view refused);
@@ -51,7 +54,9 @@ ChartMiss MissingChartAccount(const shell::UnitBooks& books, const std::vector<V
 // Why pz.edb of the unit folder `books.folder` holds a line no window would
 // write: "表文件 <shown> 第 N 行…" naming the first such line, or the voucher
 // and its first line. "" when every line passes; a table that does not
-// read is said with its reason.
+// read is said with its reason. A chart the disk would not read judged no
+// line: said as pz.edb's refused read ("<shown> 不能读取（无法打开…zzkm.edb：
+// <reason>）", shell::ReadWasRefused), as a later try may get past it.
 std::string JudgeVoucherTable(const shell::UnitBooks& books, std::string_view shown);
 
 }  // namespace yj::vouchers

@@ -125,9 +125,11 @@ JournalFound Read(const std::filesystem::path& journal) {
 }
 
 // `recovering`: steps may have been carried out before the program stopped,
-// so a rename whose file is gone is taken as done.
+// so a rename whose file is gone is taken as done. `made`, when given, is
+// set once every step went through, whether or not the folder's sync after
+// them did.
 bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceStep>& steps, bool recovering,
-                std::string* error, std::size_t* done = nullptr) {
+                std::string* error, std::size_t* done = nullptr, bool* made = nullptr) {
   for (const auto& s : steps) {
     const auto from = folder / s.from;
     if (s.kind == ReplaceStep::Kind::Rename) {
@@ -150,6 +152,7 @@ bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceSt
     }
     if (done) ++*done;
   }
+  if (made) *made = true;
   if (!SyncFolder(folder)) {
     if (error) *error = "替换表文件失败：" + SystemErrorText();
     return false;
@@ -331,8 +334,12 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
     // one call takes the rest) or, refused again, by the next open from the
     // journal, which stays. Done either way: a failure said here would be
     // undone by no one.
+    // Once every step is made, a folder sync the disk refused leaves the
+    // journal nothing to carry out: it goes as after a replace confirmed,
+    // so no journal stays beside a table whose replace was said done.
     const KeptFailure failure;
-    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr)) return true;
+    bool made = false;
+    if (!ApplySteps(tablePath.parent_path(), steps, true, nullptr, nullptr, &made) && !made) return true;
   }
   // Done: a journal that stays (both its removal and its overwrite refused)
   // only repeats these steps, which find them made.

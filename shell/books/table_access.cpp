@@ -25,7 +25,9 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
                        : link.There()  ? std::string("它是一个链接，指向的文件不存在")
                                        : table.LastError();
   if (reason.empty()) reason = "文件不存在";
-  return BookTable::Failed(std::string(path), UnreadTableText(path, reason), look.NotThere() && link.NotThere());
+  const bool foundDamage = look.There() && table.OpenFoundDamage();
+  return BookTable::Failed(std::string(path), UnreadTableText(path, reason), look.NotThere() && link.NotThere(),
+                           foundDamage);
 }
 
 std::string UnreadTableText(std::string_view path, std::string_view reason) {

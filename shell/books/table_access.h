@@ -23,7 +23,10 @@ namespace yj::shell {
 // - ok() (or the object in a condition) says whether it opened; error() then
 //   says why not ("无法打开<path>：<reason>"), and missing() whether the file
 //   is simply not there (a link standing there that leads nowhere, or one
-//   that cannot be looked at, is a table that cannot be read, not missing);
+//   that cannot be looked at, is a table that cannot be read, not missing)
+//   and foundDamage() whether the open failed on what the file holds (a
+//   header that does not decode): any other failure (a look or a read the
+//   disk refused, a lock, a password) leaves a table that may be whole;
 // - path() is the path asked for, kept whether or not it opened, so a
 //   failure is said with its file name (UnreadTableText(path(), …));
 // - the table is reached only through table(), * and ->, which stop the
@@ -36,14 +39,17 @@ class [[nodiscard]] BookTable {
   static BookTable Opened(std::string path, store::Table table) {
     return BookTable(std::move(path), Result<store::Table>::Ok(std::move(table)), false);
   }
-  static BookTable Failed(std::string path, std::string reason, bool missing) {
-    return BookTable(std::move(path), Result<store::Table>::Failed(std::move(reason)), missing);
+  static BookTable Failed(std::string path, std::string reason, bool missing, bool foundDamage = false) {
+    BookTable failed(std::move(path), Result<store::Table>::Failed(std::move(reason)), missing);
+    failed.m_foundDamage = foundDamage;
+    return failed;
   }
 
   bool ok() const { return m_table.ok(); }
   explicit operator bool() const { return ok(); }
   const std::string& error() const { return m_table.error(); }
   bool missing() const { return m_missing; }
+  bool foundDamage() const { return m_foundDamage; }
   const std::string& path() const { return m_path; }
   Status status() const { return m_table.status(); }
 
@@ -62,6 +68,7 @@ class [[nodiscard]] BookTable {
   Result<store::Table> m_table;
   std::string m_path;
   bool m_missing = false;
+  bool m_foundDamage = false;
 };
 
 // Deciphers the database password from the calling module's password entry

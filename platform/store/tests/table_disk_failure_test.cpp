@@ -131,7 +131,9 @@ TEST_F(TableDiskFailureTest, ATableSavedOnItsOwnIsKeptOnlyWhenSaidDone) {
 // first rename (the memo file renamed, the table's own rename or the
 // folder's sync refused, and refused again when tried once more): the
 // journal finishes the replace at the next open, so the save is said done,
-// never said failed while the next open makes it.
+// never said failed while the next open makes it. Once every rename is made
+// (only the folder's sync refused) the journal has nothing left to finish
+// and goes: none stays beside a table said done.
 TEST_F(TableDiskFailureTest, ARewriteTheDiskStopsPastItsFirstRenameIsSaidDone) {
   const std::string kept = fs::MakeTempFolder("rewrite-stopped-before");
   ASSERT_TRUE(!kept.empty() && fs::CopyFolderTree(m_folder.Path(), kept));
@@ -160,6 +162,10 @@ TEST_F(TableDiskFailureTest, ARewriteTheDiskStopsPastItsFirstRenameIsSaidDone) {
       const bool saved = purge();
       const std::string said = LastStoreError();
       fs::detail::FailStretchForTesting(kinds[k], 0, 0);
+      // Said done under refused syncs, every rename made: the journal went
+      // with them, though the folder's sync after them was refused.
+      if (saved && kinds[k] == fs::detail::FileOp::Sync)
+        EXPECT_FALSE(fs::FileExists(PathOf("a.ejn")).There()) << "said done, its journal left";
       CloseAllTables();
       EXPECT_EQ(Snapshot(), saved ? after : before) << (saved ? "said done" : "said failed: " + said);
     }
