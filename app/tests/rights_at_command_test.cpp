@@ -47,6 +47,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
+#include "reports/windows/new_report_window.h"
 #include "reports/windows/report_designer_window.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/accounting_units.h"
@@ -207,6 +208,13 @@ std::vector<Case> Commands() {
       {"报表编辑", "新建报表", Permission::Reports,
        Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
                                               [](auto& w) { w.NewClicked(); })},
+      {"新建报表", "创建", Permission::Reports,
+       [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
+         auto context = std::make_shared<shell::AccountingContext>(shell::LoadAccountingContext(login));
+         auto w = std::make_shared<reports::NewReportWindow>(*context, [](const std::string&) {});
+         yj::testing::Named<forms::Edit>(*w, "编辑框2").SetText("费用明细表");
+         return [context, w] { w->CreateClicked(); };
+       }},
       {"报表编辑", "保存报表", Permission::Reports,
        Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
                                               [](auto& w) { w.SaveClicked(); })},
