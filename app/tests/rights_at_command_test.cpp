@@ -22,6 +22,7 @@
 #include "documents/windows/documents_window.h"
 #include "ledgers/ledger_context.h"
 #include "ledgers/windows/account_summary_window.h"
+#include "ledgers/windows/cost_allocation_window.h"
 #include "maintenance/data_archives.h"
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/cleanup_window.h"
@@ -208,6 +209,14 @@ std::vector<Case> Commands() {
       {"报表编辑", "新建报表", Permission::Reports,
        Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
                                               [](auto& w) { w.NewClicked(); })},
+      {"分配方案", "方案编辑 保存", Permission::Vouchers,
+       [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
+         auto w = std::make_shared<ledgers::AllocationSchemeWindow>(
+             ledgers::LedgerContextFromAccounting(shell::LoadAccountingContext(login)), "管理费用");
+         EXPECT_TRUE(w->Usable());
+         yj::testing::Named<forms::Edit>(*w, "编辑框1").SetText("按部门");
+         return [w] { w->SaveClicked(); };
+       }},
       {"新建报表", "创建", Permission::Reports,
        [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
          auto context = std::make_shared<shell::AccountingContext>(shell::LoadAccountingContext(login));
