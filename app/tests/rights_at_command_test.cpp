@@ -23,6 +23,7 @@
 #include "ledgers/ledger_context.h"
 #include "ledgers/windows/account_summary_window.h"
 #include "ledgers/windows/cost_allocation_window.h"
+#include "ledgers/windows/multi_column_window.h"
 #include "maintenance/data_archives.h"
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/cleanup_window.h"
@@ -209,6 +210,13 @@ std::vector<Case> Commands() {
       {"报表编辑", "新建报表", Permission::Reports,
        Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
                                               [](auto& w) { w.NewClicked(); })},
+      {"多栏帐薄", "打印设置", Permission::Ledgers,
+       Command<ledgers::MultiColumnLedgerWindow>(
+           [](const shell::LoginContext& login, win::Hwnd) {
+             return std::make_shared<ledgers::MultiColumnLedgerWindow>(
+                 ledgers::LedgerContextFromAccounting(shell::LoadAccountingContext(login)));
+           },
+           [](auto& w) { w.PrintSetupClicked(); })},
       {"分配方案", "方案编辑 保存", Permission::Vouchers,
        [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
          auto w = std::make_shared<ledgers::AllocationSchemeWindow>(
