@@ -34,6 +34,8 @@
 #include "payroll/windows/payroll_opener.h"
 #include "payroll/windows/payroll_window.h"
 #include "personnel/roster_records.h"
+#include "personnel/windows/birthday_window.h"
+#include "personnel/windows/column_visibility_window.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_window.h"
@@ -179,6 +181,18 @@ std::vector<Case> Commands() {
          auto roster = Roster(l, {});
          auto card = std::make_shared<personnel::RosterEditWindow>(roster->Context());
          return [roster, card] { card->SaveNew(); };
+       }},
+      {"花名册", "生日提醒 链接", Permission::Personnel,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto roster = Roster(l, {});
+         auto birthdays = std::make_shared<personnel::BirthdayWindow>(roster->Context(), roster->Handle());
+         return [roster, birthdays] { birthdays->LinkClicked(); };
+       }},
+      {"花名册", "显示列 保存", Permission::Personnel,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto roster = Roster(l, {});
+         auto columns = std::make_shared<personnel::ColumnVisibilityWindow>(roster->Context());
+         return [roster, columns] { columns->SaveClicked(); };
        }},
       {"差旅专管", "保存", Permission::Travel, Command<travel::TravelWindow>(Travel, [](auto& w) { w.SaveClicked(); })},
       {"财务单据", "保存", Permission::Vouchers,
