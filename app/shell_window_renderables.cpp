@@ -122,8 +122,8 @@ void RegisterShellWindowRenderables() {
   win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
     rendered->context.unitFolder = shell::UnitBooksFolder(rendered->context.unitCode);
-    rendered->window =
-        std::make_unique<shell::AccountSettingsImportWindow>(shell::UnitBooksFromLogin(rendered->context));
+    rendered->window = std::make_unique<shell::AccountSettingsImportWindow>(
+        shell::UnitBooksFromLogin(rendered->context), shell::SessionOperatorOf(rendered->context));
     shell::AccountSettingsImportWindow& w = *rendered->window;
     auto& units = *w.Form().Get<forms::ListBox>("核算单位列表");
     if (units.ItemCount() > 0) units.SetListIndex(0);
@@ -131,7 +131,8 @@ void RegisterShellWindowRenderables() {
     // The chart of accounts' 导入 opens it over the chart.
     return win::Renderable{w.Handle(), rendered, [rendered] {
                              shell::OpenAccountSettingsImportWindow(win::Hwnd{},
-                                                                    shell::UnitBooksFromLogin(rendered->context));
+                                                                    shell::UnitBooksFromLogin(rendered->context),
+                                                                    shell::SessionOperatorOf(rendered->context));
                            }};
   });
   win::RegisterRenderable("unit-import", "导入可核算单位窗口", [] {

@@ -621,7 +621,7 @@ void ChartOfAccountsWindow::RemoveColumnClicked() {
 
 void ChartOfAccountsWindow::ImportClicked() {
   if (!MayRun()) return;
-  shell::OpenAccountSettingsImportWindow(Handle(), m_context.books);
+  shell::OpenAccountSettingsImportWindow(Handle(), m_context.books, m_context.session);
   // The chart may have been replaced.
   LoadFirstLevelAccounts();
 }

@@ -27,6 +27,10 @@
 #include "app/tests/rights_fixture.h"
 #include "documents/windows/documents_window.h"
 #include "ledgers/allocation_schemes.h"
+#include "ledgers/ledger_context.h"
+#include "ledgers/windows/account_summary_window.h"
+#include "ledgers/windows/cost_allocation_window.h"
+#include "ledgers/windows/multi_column_window.h"
 #include "maintenance/data_archives.h"
 #include "maintenance/data_cleanup.h"
 #include "maintenance/windows/backup_window.h"
@@ -39,6 +43,8 @@
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/set_design_window.h"
 #include "personnel/roster_records.h"
+#include "personnel/windows/birthday_window.h"
+#include "personnel/windows/column_visibility_window.h"
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_window.h"
@@ -54,13 +60,17 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
+#include "reports/windows/new_report_window.h"
+#include "reports/windows/report_designer_window.h"
 #include "shell/books/accounting_context.h"
+#include "shell/books/accounting_units.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
 #include "shell/session/session_rights.h"
+#include "shell/windows/account_settings_import_window.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/units_window.h"
@@ -106,6 +116,20 @@ std::shared_ptr<travel::TravelWindow> Travel(const shell::LoginContext& login, w
 }
 std::shared_ptr<documents::DocumentsWindow> Documents(const shell::LoginContext& login, win::Hwnd) {
   return std::make_shared<documents::DocumentsWindow>(documents::DocumentsLaunchFrom(login));
+}
+
+// 科目汇总表 as 凭证汇总 opens it, over the accounting context of the unit.
+std::shared_ptr<ledgers::AccountSummaryWindow> Summary(const shell::LoginContext& login, win::Hwnd) {
+  return std::make_shared<ledgers::AccountSummaryWindow>(
+      ledgers::LedgerContextFromAccounting(shell::LoadAccountingContext(login)));
+}
+// 会计设置导入 as 科目设置's 导入 opens it, its first unit chosen.
+std::shared_ptr<shell::AccountSettingsImportWindow> SettingsImport(const shell::LoginContext& login, win::Hwnd) {
+  const shell::AccountingContext books = shell::LoadAccountingContext(login);
+  auto w = std::make_shared<shell::AccountSettingsImportWindow>(books.books, books.session);
+  yj::testing::Named<forms::ListBox>(*w, "核算单位列表").SetListIndex(0);
+  w->UnitChosen();
+  return w;
 }
 
 // 单位权限 over a context of its own, and one of its commands.
@@ -168,6 +192,18 @@ std::vector<Case> Commands() {
          auto card = std::make_shared<personnel::RosterEditWindow>(roster->Context());
          return [roster, card] { card->SaveNew(); };
        }},
+      {"花名册", "生日提醒 链接", Permission::Personnel,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto roster = Roster(l, {});
+         auto birthdays = std::make_shared<personnel::BirthdayWindow>(roster->Context(), roster->Handle());
+         return [roster, birthdays] { birthdays->LinkClicked(); };
+       }},
+      {"花名册", "显示列 保存", Permission::Personnel,
+       [](const shell::LoginContext& l, win::Hwnd) -> std::function<void()> {
+         auto roster = Roster(l, {});
+         auto columns = std::make_shared<personnel::ColumnVisibilityWindow>(roster->Context());
+         return [roster, columns] { columns->SaveClicked(); };
+       }},
       {"差旅专管", "保存", Permission::Travel, Command<travel::TravelWindow>(Travel, [](auto& w) { w.SaveClicked(); })},
       {"财务单据", "保存", Permission::Vouchers,
        Command<documents::DocumentsWindow>(Documents, [](auto& w) { w.SaveClicked(); })},
@@ -187,6 +223,50 @@ std::vector<Case> Commands() {
       {"科目设置", "删除", Permission::ChartOfAccounts,
        Command<accounts::ChartOfAccountsWindow>(Accounting<accounts::ChartOfAccountsWindow>,
                                                 [](auto& w) { w.DeleteDetailClicked(); })},
+      {"科目汇总表", "保存", Permission::Summary,
+       Command<ledgers::AccountSummaryWindow>(Summary, [](auto& w) { w.SaveClicked(); })},
+      {"科目汇总表", "修改", Permission::Summary,
+       Command<ledgers::AccountSummaryWindow>(Summary, [](auto& w) { w.ModifyClicked(); })},
+      {"科目汇总表", "删除", Permission::Summary,
+       Command<ledgers::AccountSummaryWindow>(Summary, [](auto& w) { w.DeleteClicked(); })},
+      {"科目汇总表", "打印设置", Permission::Summary,
+       Command<ledgers::AccountSummaryWindow>(Summary, [](auto& w) { w.PrintSetupClicked(); })},
+      {"报表编辑", "新建报表", Permission::Reports,
+       Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
+                                              [](auto& w) { w.NewClicked(); })},
+      {"多栏帐薄", "打印设置", Permission::Ledgers,
+       Command<ledgers::MultiColumnLedgerWindow>(
+           [](const shell::LoginContext& login, win::Hwnd) {
+             return std::make_shared<ledgers::MultiColumnLedgerWindow>(
+                 ledgers::LedgerContextFromAccounting(shell::LoadAccountingContext(login)));
+           },
+           [](auto& w) { w.PrintSetupClicked(); })},
+      {"分配方案", "方案编辑 保存", Permission::Vouchers,
+       [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
+         auto w = std::make_shared<ledgers::AllocationSchemeWindow>(
+             ledgers::LedgerContextFromAccounting(shell::LoadAccountingContext(login)), "管理费用");
+         EXPECT_TRUE(w->Usable());
+         yj::testing::Named<forms::Edit>(*w, "编辑框1").SetText("按部门");
+         return [w] { w->SaveClicked(); };
+       }},
+      {"新建报表", "创建", Permission::Reports,
+       [](const shell::LoginContext& login, win::Hwnd) -> std::function<void()> {
+         auto context = std::make_shared<shell::AccountingContext>(shell::LoadAccountingContext(login));
+         auto w = std::make_shared<reports::NewReportWindow>(*context, [](const std::string&) {});
+         yj::testing::Named<forms::Edit>(*w, "编辑框2").SetText("费用明细表");
+         return [context, w] { w->CreateClicked(); };
+       }},
+      {"报表编辑", "保存报表", Permission::Reports,
+       Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
+                                              [](auto& w) { w.SaveClicked(); })},
+      {"报表编辑", "删除报表", Permission::Reports,
+       Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
+                                              [](auto& w) { w.DeleteClicked(); })},
+      {"报表编辑", "保存表格文件", Permission::Reports,
+       Command<reports::ReportDesignerWindow>(Accounting<reports::ReportDesignerWindow>,
+                                              [](auto& w) { w.SaveFileClicked(); })},
+      {"会计设置导入", "开始导入", Permission::ChartOfAccounts,
+       Command<shell::AccountSettingsImportWindow>(SettingsImport, [](auto& w) { w.ImportClicked(); })},
       {"单位权限", "选择全部权限", Permission::Administrator,
        Permissions([](shell::PermissionsWindow& w) { w.SetAllPermissions(true); })},
       {"单位权限", "保存", Permission::Administrator, Permissions([](shell::PermissionsWindow& w) { w.Save(); })},
@@ -495,7 +575,8 @@ std::vector<AskingCase> AskingCommands() {
     AnsweringOk([&] { w->SaveClicked(); });
     return w;
   };
-  const auto withVoucher = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+  // Voucher 1 of March 2031, 现金 10 from 银行存款.
+  const auto postVoucher = [](const shell::LoginContext& login) {
     const shell::AccountingContext books = shell::LoadAccountingContext(login);
     std::vector<vouchers::VoucherLine> lines(2);
     for (int i = 0; i < 2; ++i) {
@@ -513,15 +594,59 @@ std::vector<AskingCase> AskingCommands() {
     }
     yj::testing::PostingBooks(books.books.folder, shell::DecipherPassword(login.passwords.DatabasePassword()))
         .AddVoucherLines(lines);
+  };
+  const auto withVoucher = [postVoucher](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    postVoucher(login);
     auto w = Accounting<vouchers::VoucherWindow>(login, mainWindow);
     w->SetHeaderBox(1, "2031");
     w->SelectMonth(3);
     w->SelectVoucherRow(1);
     return w;
   };
+  const auto withSummary = [postVoucher](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    postVoucher(login);
+    auto w = Summary(login, mainWindow);
+    ledgers::SummaryBoxes b = w->Boxes();
+    b.year = "2031";
+    b.month = "3";
+    b.first = b.last = b.number = "1";
+    w->SetBoxes(b);
+    AnsweringOk([&] {
+      w->ComputeClicked();
+      w->SaveClicked();
+    });
+    return w;
+  };
+  const auto withReport = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    auto shown = Accounting<reports::ReportDesignerWindow>(login, mainWindow);  // the sample's reports
+    const int listed = int(yj::testing::SkinListRows(shown->Handle(), "报表列表").size());
+    EXPECT_GT(listed, 0);
+    EXPECT_TRUE(shown->SelectReport(listed));
+    return shown;
+  };
+  const auto withOtherUnit = [](const shell::LoginContext& login, win::Hwnd mainWindow) {
+    EXPECT_TRUE(shell::CreateAccountingUnit({"1002", "分部", "", "", ""}, login.passwords.DatabasePassword()).ok);
+    store::CloseAllTables();
+    for (const char* chart : {"zzkm.edb", "slkm.edb"}) {  // the sample's chart, the new unit's to import
+      EXPECT_TRUE(store::CopyTableFiles(fs::JoinPath(shell::UnitBooksFolder("1001"), chart),
+                                        fs::JoinPath(shell::UnitBooksFolder("1002"), chart)));
+    }
+    auto w = SettingsImport(login, mainWindow);
+    forms::ListBox& units = yj::testing::Named<forms::ListBox>(*w, "核算单位列表");
+    for (int i = 0; i < units.ItemCount(); ++i)
+      if (units.Item(i) == "分部") units.SetListIndex(i);
+    w->UnitChosen();
+    return w;
+  };
   std::vector<AskingCase> cases = {
       {"会计凭证", "删除", Permission::Vouchers,
        Command<vouchers::VoucherWindow>(withVoucher, [](auto& w) { w.DeleteVoucher(); }), "确认"},
+      {"科目汇总表", "删除", Permission::Summary,
+       Command<ledgers::AccountSummaryWindow>(withSummary, [](auto& w) { w.DeleteClicked(); }), "确认"},
+      {"报表编辑", "删除报表", Permission::Reports,
+       Command<reports::ReportDesignerWindow>(withReport, [](auto& w) { w.DeleteClicked(); }), "确认"},
+      {"会计设置导入", "开始导入", Permission::ChartOfAccounts,
+       Command<shell::AccountSettingsImportWindow>(withOtherUnit, [](auto& w) { w.ImportClicked(); }), "确认"},
       {"数据修复", "修复", Permission::Repair,
        Command<RepairWindow>(Maintenance<RepairWindow>, [](auto& w) { w.RepairClicked(); }), "是"},
       {"数据转移", "导入", Permission::Transfer, Command<TransferWindow>(exported, [](auto& w) { w.ImportClicked(); }),

@@ -24,6 +24,7 @@
 #include "shell/windows/control_table.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/print_settings_margin_window.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/registry.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
@@ -417,7 +418,7 @@ std::string AccountSummaryWindow::LoadedKeyRefusal() const {
 }
 
 void AccountSummaryWindow::SaveClicked() {
-  if (m_busy) return;
+  if (m_busy || !MayRun()) return;
   const SummaryBoxes b = Boxes();
   const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, b);
   if (outcome) {
@@ -451,7 +452,7 @@ SummaryBoxes AccountSummaryWindow::LoadedBoxes() const {
 }
 
 void AccountSummaryWindow::ModifyClicked() {
-  if (m_busy) return;
+  if (m_busy || !MayRun()) return;
   if (!m_loaded) {
     Say("请先保存汇总，或在汇总记录列表中选择要修改的汇总");
     return;
@@ -467,7 +468,7 @@ void AccountSummaryWindow::ModifyClicked() {
 }
 
 void AccountSummaryWindow::DeleteClicked() {
-  if (m_busy) return;
+  if (m_busy || !MayRun()) return;
   if (!m_loaded) {
     Say("请先在汇总记录列表中选择要删除的汇总");
     return;
@@ -479,7 +480,9 @@ void AccountSummaryWindow::DeleteClicked() {
     return;
   }
   const Key key = *m_loaded;
-  if (uikit::ShowSkinMessageBox(Handle(), DeleteSummaryQuestion(key.number), 1) != uikit::MsgBoxOk) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::RequiredPermission(shell::GuardedRoutine::AccountSummary),
+                            Handle(), DeleteSummaryQuestion(key.number), 1))
+    return;
   const shell::Outcome outcome =
       DeleteAccountSummary(ZzkPath(), m_context.books.databasePassword, key.year, key.month, key.number);
   if (outcome) {
@@ -579,7 +582,15 @@ report::ReportViewer::OutputChoice AccountSummaryWindow::SheetOutput() {
   return {false, std::move(sheet)};
 }
 
+// Whether the operator still holds 科目汇总表's right in the unit, as the
+// operator table stands now: every command that writes zzk.edb or the
+// unit's settings asks it first and runs nothing when he does not.
+bool AccountSummaryWindow::MayRun() {
+  return shell::MayRunNow(m_context.session, shell::GuardedRoutine::AccountSummary, Handle());
+}
+
 void AccountSummaryWindow::PrintSetupClicked() {
+  if (!MayRun()) return;
   shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
   // The same summary on the new margins: not what the boxes hold since; no
   // sheet when none is shown.

@@ -75,6 +75,8 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   bool HasUnsavedEdits() const;
 
  private:
+  // The right of 科目汇总表 judged as a command runs (shell::MayRunNow).
+  bool MayRun();
   struct Controls;
   void PlaceFormControls();
   void ShowFirstPeriod();

@@ -18,6 +18,7 @@
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
 #include "shell/windows/control_table.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/unsaved_edits_question.h"
@@ -160,7 +161,10 @@ void CostAllocationWindow::ApplyClicked() {
   CheckTotal(false);
 }
 
+// The window is 会计凭证's: its right, as the operator table stands now,
+// is asked before anything is written.
 void CostAllocationWindow::SaveClicked() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Vouchers, Handle())) return;
   if (const std::string refused = AmountRefusal(); !refused.empty()) {
     Say(refused, shell::ErrorIcon);
     return;
@@ -344,8 +348,8 @@ bool AllocationSchemeWindow::MayReplaceScheme(const std::string& name) {
     return false;
   }
   if (std::find(stored->begin(), stored->end(), name) == stored->end()) return true;
-  return uikit::ShowSkinMessageBox(Handle(), ReplaceSchemeQuestion(name), 4, uikit::DefaultMessageBoxTitle,
-                                   uikit::IconQuestion) == uikit::MsgBoxYes;
+  return shell::AskThenMayRun(m_context.session, shell::Permission::Vouchers, Handle(), ReplaceSchemeQuestion(name), 4,
+                              uikit::DefaultMessageBoxTitle, uikit::IconQuestion);
 }
 
 std::string ReplaceSchemeQuestion(std::string_view name) {
@@ -353,6 +357,7 @@ std::string ReplaceSchemeQuestion(std::string_view name) {
 }
 
 void AllocationSchemeWindow::SaveClicked() {
+  if (!shell::MayRunNow(m_context.session, shell::Permission::Vouchers, Handle())) return;
   // Each percentage is read as its cell shows it: an empty cell counts 0,
   // anything else that is no percentage is refused with the field's message
   // and nothing is saved.

@@ -22,6 +22,7 @@
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
 #include "shell/windows/print_settings_margin_window.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/registry.h"
 #include "uikit/shown_record.h"
 #include "uikit/skin_image_button.h"
@@ -236,7 +237,10 @@ void MultiColumnLedgerWindow::PrintClicked() {
   report::PrintPreview(*m_report);
 }
 
+// The margins are the unit's settings: written only while the operator
+// still holds 多栏帐薄's right, as the operator table stands now.
 void MultiColumnLedgerWindow::PrintSetupClicked() {
+  if (!shell::MayRunNow(m_context.session, shell::GuardedRoutine::MultiColumnLedger, Handle())) return;
   shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "多栏格式", MultiMarginDefault);
 }
 

@@ -1,5 +1,6 @@
 // The birthday reminder. See birthday_window.h.
 #include "personnel/windows/birthday_window.h"
+#include "personnel/windows/personnel_right.h"
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -84,6 +85,7 @@ BirthdayWindow::~BirthdayWindow() {
 std::string BirthdayWindow::DateLabel() const { return m_controls->date.Text(); }
 
 void BirthdayWindow::LinkClicked() {
+  if (!MayRunPersonnel(m_context, Handle())) return;
   const forms::InputResult answer =
       forms::InputBox(Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
   if (!answer.ok) return;

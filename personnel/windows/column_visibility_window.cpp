@@ -1,5 +1,6 @@
 // The column-visibility window. See column_visibility_window.h.
 #include "personnel/windows/column_visibility_window.h"
+#include "personnel/windows/personnel_right.h"
 
 #include "platform/forms/close_on_escape.h"
 #include "platform/forms/controls.h"
@@ -45,6 +46,7 @@ void ColumnVisibilityWindow::SelectAllClicked() {
 }
 
 void ColumnVisibilityWindow::SaveClicked() {
+  if (!MayRunPersonnel(m_context, Handle())) return;
   const std::string shown = "1";
   const std::string hidden = "0";
   // The roster takes the choice only once it is stored: a failed save

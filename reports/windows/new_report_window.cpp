@@ -8,6 +8,7 @@
 #include "reports/report_tables.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
+#include "shell/windows/routine_guard.h"
 
 namespace yj::reports {
 
@@ -43,6 +44,8 @@ void NewReportWindow::WireEvents() {
 NewReportWindow::~NewReportWindow() = default;
 
 void NewReportWindow::CreateClicked() {
+  // The right of 报表编辑, which opened it, as the operator table stands now.
+  if (!shell::MayRunNow(m_context.session, shell::GuardedRoutine::ReportDesigner, Handle())) return;
   // Blanks around a name would reach its file name: they are dropped.
   const std::string name = text::Trim(m_name->Text());
   const shell::Outcome added = AddReport(m_context.books, name);

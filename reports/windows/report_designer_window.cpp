@@ -26,6 +26,7 @@
 #include "shell/session/password_material.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/window_sizing.h"
 #include "uikit/colors.h"
 #include "uikit/registry.h"
@@ -246,7 +247,15 @@ constexpr std::string_view GridFileFilter = "表格文件(*.egd)|*.egd|所有文
 
 }  // namespace
 
+// Whether the operator still holds 报表编辑's right in the unit, as the
+// operator table stands now: every command that writes bbzt.edb or a
+// report file asks it first and runs nothing when he does not.
+bool ReportDesignerWindow::MayRun() {
+  return shell::MayRunNow(m_context.session, shell::GuardedRoutine::ReportDesigner, Handle());
+}
+
 bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
+  if (!MayRun()) return false;
   const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
   if (!path) return false;
   const grid::FileResult saved = m_controls->grid->Save(*path);
@@ -550,6 +559,7 @@ bool ReportDesignerWindow::ShowStoredCells(const std::string& name) {
 }
 
 void ReportDesignerWindow::NewClicked() {
+  if (!MayRun()) return;
   // A row put in drops the list's highlight: it goes back to the design shown.
   OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) {
     m_controls->reports.InsertRow(std::nullopt, name);
@@ -558,6 +568,7 @@ void ReportDesignerWindow::NewClicked() {
 }
 
 void ReportDesignerWindow::SaveClicked() {
+  if (!MayRun()) return;
   const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
   // A stored design that does not read is replaced only when the operator
@@ -573,7 +584,8 @@ void ReportDesignerWindow::SaveClicked() {
     const std::string question = "报表格式文件" + ReportGridPath(name) + "不能读取：" +
                                  unreadable.value_or("打开报表时未能读取") + "\n保存将以当前表格替换它，原文件另存为" +
                                  *aside + "\n是否保存？";
-    if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+    if (!shell::AskThenMayRun(m_context.session, shell::RequiredPermission(shell::GuardedRoutine::ReportDesigner),
+                              Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion))
       return;
     damaged = DamagedDesign::KeepAside;
   }
@@ -590,9 +602,12 @@ void ReportDesignerWindow::SaveClicked() {
 }
 
 void ReportDesignerWindow::DeleteClicked() {
+  if (!MayRun()) return;
   const std::string name = m_shownName;
   if (name.empty()) return Say("请先选择报表");
-  if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板“" + name + "”，请确认操作", 1) != 0) return;
+  if (!shell::AskThenMayRun(m_context.session, shell::RequiredPermission(shell::GuardedRoutine::ReportDesigner),
+                            Handle(), "即将删除报表模板“" + name + "”，请确认操作", 1))
+    return;
   const shell::Outcome deleted = DeleteReport(m_context.books, name);
   if (!deleted) return Say(deleted.message, deleted.icon != shell::NoIcon ? deleted.icon : shell::ErrorIcon);
   Say(deleted);  // a deletion kept with something left for the next start says so

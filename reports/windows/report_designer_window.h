@@ -116,6 +116,8 @@ class ReportDesignerWindow : public shell::WindowFrame {
   bool HasUnsavedEdits() const;
 
  private:
+  // The right of 报表编辑 judged as a command runs (shell::MayRunNow).
+  bool MayRun();
   void PlaceWindowControls();
   void WireEvents();
   struct Controls;

@@ -24,6 +24,7 @@
 #include "shell/windows/account_settings_import_window.h"
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
+#include "testing/granted_session.h"
 #include "testing/kill_harness.h"
 #include "uikit/skin_message_box.h"
 
@@ -54,6 +55,9 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1003"));
     m_current = m_folder / "hsk\\1001";
   }
+
+  // The operator logged in to 总部, whose group holds every right.
+  LoggedInOperator Who() const { return yj::testing::GrantedSession(Db()); }
 
   // A table with a memo field, so its .edt companion must travel with it.
   void WriteTable(const std::string& code, const std::string& name, const std::vector<std::string>& accounts) {
@@ -287,7 +291,7 @@ TEST_F(AccountSettingsImportTest, AnImportedAccountTakesTheKindThisUnitsColumnsG
 
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  AccountSettingsImportWindow w(Books(m_current));
+  AccountSettingsImportWindow w(Books(m_current), Who());
   Units(w).SetListIndex(1);
   w.PressImport();
   const std::string note =
@@ -451,7 +455,7 @@ TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {
   });
   for (int code : {0, 1, 0, 0, 0}) script.Reply(Answer(code));
   const auto source = FilesOf("1002");
-  OpenAccountSettingsImportWindow({}, Books(m_current));
+  OpenAccountSettingsImportWindow({}, Books(m_current), Who());
 
   std::vector<std::string> texts;
   std::vector<int> icons;
@@ -481,7 +485,7 @@ TEST_F(AccountSettingsImportTest, WindowSaysTheUnitsItLeftOut) {
     w.Form().Close();
   });
   script.Reply(uikit::MsgBoxOk);
-  OpenAccountSettingsImportWindow({}, Books(m_current));
+  OpenAccountSettingsImportWindow({}, Books(m_current), Who());
   EXPECT_EQ(listed, 2);
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.text, "hsdw.edb 有 1 行已损坏，未列出（请用数据修复）");

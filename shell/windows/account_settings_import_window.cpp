@@ -7,12 +7,13 @@
 #include "shell/books/unread_table_text.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/outcome_box.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
 
-AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
-    : WindowFrame("会计设置导入窗", "会计设置导入", 380, 250, forms::FormStyle{}), m_books(books) {
+AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books, const LoggedInOperator& who)
+    : WindowFrame("会计设置导入窗", "会计设置导入", 380, 250, forms::FormStyle{}), m_books(books), m_who(who) {
   PlaceFormControls();
   WireEvents();
   ShowUnits();
@@ -63,6 +64,8 @@ void AccountSettingsImportWindow::UnitChosen() {
 // The checks come before the question, so the operator is not asked about an
 // import that would be refused; the import makes them again itself.
 void AccountSettingsImportWindow::ImportClicked() {
+  const Permission right = RequiredPermission(GuardedRoutine::ChartOfAccounts);
+  if (!MayRunNow(m_who, right, Handle())) return;
   const int index = m_codes->ListIndex();
   const std::string code = index >= 0 ? m_codes->Item(index) : std::string();
   ImportedKinds plan;
@@ -75,14 +78,12 @@ void AccountSettingsImportWindow::ImportClicked() {
   // operator agrees.
   std::string question(AccountImportQuestion);
   if (const std::string note = plan.Note(); !note.empty()) question += "\n" + note;
-  const int answer =
-      uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion);
-  if (answer != uikit::MsgBoxOk) return;
+  if (!AskThenMayRun(m_who, right, Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion)) return;
   ShowOutcome(Handle(), ImportAccountSettings(code, m_books));
 }
 
-void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books) {
-  AccountSettingsImportWindow window(books);
+void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books, const LoggedInOperator& who) {
+  AccountSettingsImportWindow window(books, who);
   window.Form().ShowModal(owner);
 }
 

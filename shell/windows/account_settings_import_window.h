@@ -12,9 +12,10 @@
 #include <string_view>
 
 #include "platform/win/win_types.h"
+#include "shell/books/unit_books.h"
+#include "shell/session/session_rights.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
-#include "shell/books/unit_books.h"
 
 namespace yj::forms {
 class Form;
@@ -29,12 +30,14 @@ inline constexpr std::string_view AccountImportQuestion =
     "导入将用所选单位的一级科目和明细科目替换本单位的会计科目，按确认开始导入";
 
 // Runs the window modally, owned by `owner` (or none), for the unit of
-// `books` (the current unit).
-void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books);
+// `books` (the current unit). 开始导入 asks whether `who` still holds
+// 科目设置's right, before its question and once it is answered
+// (AskThenMayRun), and replaces nothing when he does not.
+void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books, const LoggedInOperator& who);
 
 class AccountSettingsImportWindow : public WindowFrame, public CurrentWindow<AccountSettingsImportWindow> {
  public:
-  explicit AccountSettingsImportWindow(const UnitBooks& books);
+  AccountSettingsImportWindow(const UnitBooks& books, const LoggedInOperator& who);
   ~AccountSettingsImportWindow();
   AccountSettingsImportWindow(const AccountSettingsImportWindow&) = delete;
   AccountSettingsImportWindow& operator=(const AccountSettingsImportWindow&) = delete;
@@ -53,6 +56,7 @@ class AccountSettingsImportWindow : public WindowFrame, public CurrentWindow<Acc
   void ShowUnits();
 
   UnitBooks m_books;
+  LoggedInOperator m_who;
   forms::ListBox* m_units = nullptr;
   forms::ListBox* m_codes = nullptr;
   forms::Button* m_import = nullptr;

@@ -53,6 +53,7 @@
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "testing/bound_boxes.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "testing/skin_controls.h"
 #include "uikit/shown_record.h"
@@ -109,6 +110,7 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = password;
+    context.session = yj::testing::GrantedSession(password);
     context.accountTable = {
         {"库存现金", "真", "xj", "1"}, {"应收账款", "真", "ys", "2"}, {"应付账款", "假", "yf", "3"}};
   }

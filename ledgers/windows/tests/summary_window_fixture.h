@@ -23,6 +23,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "testing/granted_session.h"
 #include "testing/named_control.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_message_box.h"
@@ -63,6 +64,7 @@ class SummaryWindowTest : public ::testing::Test, protected LedgerFixture {
     context.books.organizationName = "砚霁公司";
     context.books.operatorName = "zzk";
     context.books.databasePassword = password;
+    context.session = yj::testing::GrantedSession(password);
     context.accountTable = {{"现金", "真", "xj", "1"}, {"银行存款", "真", "yhck", "2"}};
   }
 

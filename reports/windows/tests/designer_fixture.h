@@ -21,6 +21,7 @@
 #include "reports/report_tables.h"
 #include "reports/windows/report_designer_window.h"
 #include "shell/windows/window_frame.h"
+#include "testing/granted_session.h"
 #include "testing/skin_controls.h"
 
 namespace yj::reports::testing_support {
@@ -58,6 +59,7 @@ class DesignerFixture : protected ledgers::testing_support::LedgerFixture {
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = password;
+    context.session = yj::testing::GrantedSession(password);
     context.accountTable = {{"银行存款", "真", "yhck", "1"}, {"应收账款", "真", "yszk", "2"}};
     StoreReports();
   }

@@ -12,6 +12,7 @@
 #include "platform/win/modal_seam.h"
 #include "reports/windows/report_designer_window.h"
 #include "shell/session/password_material.h"
+#include "testing/granted_session.h"
 
 namespace yj::reports {
 namespace {
@@ -22,6 +23,7 @@ class DesignerSaveTargetsTest : public ::testing::Test, protected ledgers::testi
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    context.session = yj::testing::GrantedSession(context.books.databasePassword);
   }
   shell::AccountingContext context;
 };

@@ -33,6 +33,7 @@
 #include "shell/windows/grid_print.h"
 #include "testing/damaged_records.h"
 #include "testing/disk_failure.h"
+#include "testing/granted_session.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
@@ -75,6 +76,7 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    context.session = yj::testing::GrantedSession(context.books.databasePassword);
     // The design of 利润表: account cells, a row and a column calculation,
     // and one circle (row 4 adds itself).
     grid::GridModel g;
@@ -942,8 +944,12 @@ TEST_F(ReportManagerWindowTest, ADeletionTheDiskFailedPastItsCommitPointIsSaidAs
     win::ModalScript asked;
     asked.Reply(0);
     d->DeleteClicked();
-    return yj::testing::RoutineEnd{testing::SkinListRows(d->Handle(), "报表列表").size() == 3,
-                                   asked.Asked().size() > 1 ? asked.Asked()[1].question.text : ""};
+    // What the deletion said after its question; or what the judgement of
+    // the right said before it, when the operator table did not read.
+    std::string said;
+    for (const auto& box : asked.Asked())
+      if (box.question.text.rfind("即将删除报表模板", 0) != 0) said = box.question.text;
+    return yj::testing::RoutineEnd{testing::SkinListRows(d->Handle(), "报表列表").size() == 3, said};
   };
   check.recover = [this] {
     std::vector<std::string> folders = shell::SharedDataFolders();

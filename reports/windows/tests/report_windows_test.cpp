@@ -22,6 +22,7 @@
 #include "reports/windows/range_window.h"
 #include "reports/windows/table_properties_window.h"
 #include "testing/bound_boxes.h"
+#include "testing/granted_session.h"
 
 namespace yj::reports {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(NewReportWindowTest, ANameTooLongIsRefusedWithTheFieldsLimitAndTheBoxKeep
   shell::AccountingContext context;
   context.books.folder = unit;
   context.books.databasePassword = password;
+  context.session = yj::testing::GrantedSession(password);
   std::vector<std::string> created;
   NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
   forms::Edit& box = *w.Get<forms::Edit>("编辑框2");
@@ -116,6 +118,7 @@ TEST_F(NewReportWindowTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnU
   shell::AccountingContext context;
   context.books.folder = unit;
   context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+  context.session = yj::testing::GrantedSession(context.books.databasePassword);
   std::vector<std::string> created;
   NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
   win::ModalScript script;
