@@ -576,7 +576,9 @@ std::vector<AskingCase> AskingCommands() {
     return w;
   };
   // Voucher 1 of March 2031, 现金 10 from 银行存款.
-  const auto postVoucher = [](const shell::LoginContext& login) {
+  // Voucher `number` of 2031-03, two lines of 10 (each case its own number:
+  // a case refused keeps its voucher for the next).
+  const auto postVoucher = [](const shell::LoginContext& login, int number) {
     const shell::AccountingContext books = shell::LoadAccountingContext(login);
     std::vector<vouchers::VoucherLine> lines(2);
     for (int i = 0; i < 2; ++i) {
@@ -584,7 +586,7 @@ std::vector<AskingCase> AskingCommands() {
       l.year = 2031;
       l.month = 3;
       l.day = 1;
-      l.number = 1;
+      l.number = number;
       l.row = i + 1;
       l.color = "假";
       l.account = l.postingAccount = i == 0 ? "现金" : "银行存款";
@@ -596,7 +598,7 @@ std::vector<AskingCase> AskingCommands() {
         .AddVoucherLines(lines);
   };
   const auto withVoucher = [postVoucher](const shell::LoginContext& login, win::Hwnd mainWindow) {
-    postVoucher(login);
+    postVoucher(login, 1);
     auto w = Accounting<vouchers::VoucherWindow>(login, mainWindow);
     w->SetHeaderBox(1, "2031");
     w->SelectMonth(3);
@@ -604,12 +606,13 @@ std::vector<AskingCase> AskingCommands() {
     return w;
   };
   const auto withSummary = [postVoucher](const shell::LoginContext& login, win::Hwnd mainWindow) {
-    postVoucher(login);
+    postVoucher(login, 2);
     auto w = Summary(login, mainWindow);
     ledgers::SummaryBoxes b = w->Boxes();
     b.year = "2031";
     b.month = "3";
-    b.first = b.last = b.number = "1";
+    b.first = b.last = "2";
+    b.number = "1";
     w->SetBoxes(b);
     AnsweringOk([&] {
       w->ComputeClicked();
