@@ -743,13 +743,18 @@ std::optional<std::string> StagedDigits(std::string_view name, std::string_view 
   if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base || name[base.size()] != '.')
     return std::nullopt;
   const std::string_view digits = name.substr(base.size() + 1);
-  if (digits != TimeDigits(digits)) return std::nullopt;
+  // A backup's time gives 14 digits (20240316100000); another name is a file
+  // of someone else's.
+  if (digits.size() != 14 || digits != TimeDigits(digits)) return std::nullopt;
   return std::string(digits);
 }
 
 // The staged archives beside `archive`: the one of the recorded time takes
-// the archive's name, every other goes (with a part a kill left of it).
-void SettleBackupArchive(const std::string& archive, std::string_view recordedTime) {
+// the archive's name. In a folder of the program's own every other goes
+// (with a part a kill left of it); in the folder the user chose for his
+// backups nothing else is touched, since a dated copy of his own may look
+// just like one.
+void SettleBackupArchive(const std::string& archive, std::string_view recordedTime, bool programsOwnFolder) {
   const std::string folder = fs::ParentFolder(archive);
   const std::string base = fs::FileName(archive);
   const fs::Listing files = fs::ListFiles(folder, base + ".*");
@@ -758,10 +763,10 @@ void SettleBackupArchive(const std::string& archive, std::string_view recordedTi
   for (const std::string& name : files.Names()) {
     const std::string path = fs::JoinPath(folder, name);
     if (name.size() > 5 && name.ends_with(".part") && StagedDigits(name.substr(0, name.size() - 5), base)) {
-      fs::DeletePlainFile(path);
+      if (programsOwnFolder) fs::DeletePlainFile(path);
     } else if (const auto digits = StagedDigits(name, base); digits) {
       if (*digits != recorded || recorded.empty()) {
-        fs::DeletePlainFile(path);
+        if (programsOwnFolder) fs::DeletePlainFile(path);
         continue;
       }
       // Only the plain file a backup wrote takes the archive's name, never a
@@ -826,12 +831,12 @@ void SettleBackupArchives(const shell::PasswordEntry& settingsPassword) {
     return ini::FindIniItemValue(file.bytes, section, key, "");
   };
   for (const AutoBackupKind kind : {AutoBackupKind::Startup, AutoBackupKind::Shutdown})
-    SettleBackupArchive(AutoBackupArchivePath(kind), recorded(AutoBackupTimeSection, AutoBackupTimeKey(kind)));
+    SettleBackupArchive(AutoBackupArchivePath(kind), recorded(AutoBackupTimeSection, AutoBackupTimeKey(kind)), true);
   const std::string folder = recorded("备份目录", "路径");
   if (folder.empty()) return;
   // A folder whose place could not be told keeps what lies there.
   if (const fs::Reading<std::string> resolved = fs::ResolvedPath(folder); resolved.There())
-    SettleBackupArchive(fs::JoinPath(resolved.Value(), "main.yj"), recorded("备份目录", "备份时间"));
+    SettleBackupArchive(fs::JoinPath(resolved.Value(), "main.yj"), recorded("备份目录", "备份时间"), false);
 }
 
 std::string BackupArchiveNotInPlace(std::string_view archive, std::string_view time) {

@@ -901,8 +901,9 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   store::CloseAllTables();
   if (!fs::WriteFile(SetUpMarker(), ""))
     return undo("不能写入（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(SetUpMarker()));
-  if (!fs::DeleteFile(FirstRunMark()))
-    return undo("不能删除（" + Reason(fs::LastFileError()) + "） " + fs::ShownPath(FirstRunMark()));
+  // Past the marker the run is done: a mark the disk keeps is one of a run
+  // that finished, which the next start removes alone.
+  static_cast<void>(fs::DeleteFile(FirstRunMark()));
   return shell::Outcome::Success();
 }
 

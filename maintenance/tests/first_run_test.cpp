@@ -10,6 +10,7 @@
 #include "maintenance/data_cleanup.h"
 #include "maintenance/tests/first_run_fixture.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table_files.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/save_recovery.h"
@@ -50,6 +51,33 @@ class FirstRunTest : public SeededFolderTest {
   }
   std::mt19937 m_random{12345};
 };
+
+// The removal of the mark is the run's last step, past the marker of a
+// folder set up whole: refused (and every removal after it), the run is
+// done as it says, and the next start keeps the folder, the mark alone gone.
+TEST_F(FirstRunTest, ARunWhoseMarkTheDiskKeepsIsDoneAndTheNextStartKeepsTheFolder) {
+  const auto fresh = [this] {
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_folder.Path()));
+    testing::LayOutFreshFolder(m_folder.Path(), Db());
+  };
+  const std::uint64_t before = fs::detail::FileOpsForTesting(fs::detail::FileOp::Remove);
+  ASSERT_TRUE(testing::RunSetup(Db(), 12345).ok);  // every run draws the same values
+  const std::uint64_t removes = fs::detail::FileOpsForTesting(fs::detail::FileOp::Remove) - before;
+  store::CloseAllTables();
+  const std::string setUp = Listing(false);
+  ASSERT_NO_FATAL_FAILURE(fresh());
+  fs::detail::FailStretchForTesting(fs::detail::FileOp::Remove, static_cast<std::int64_t>(removes),
+                                    fs::detail::UntilTheEnd);
+  const shell::Outcome done = testing::RunSetup(Db(), 12345);
+  fs::detail::FailStretchForTesting(fs::detail::FileOp::Remove, 0, 0);
+  EXPECT_TRUE(done.ok) << done.message;
+  ASSERT_TRUE(shell::RecoverAtStartup().ok);
+  ASSERT_TRUE(RecoverInterruptedWork().ok);
+  store::CloseAllTables();
+  EXPECT_FALSE(NeedsFirstRunSetup());
+  EXPECT_EQ(Listing(false), setUp);
+}
 
 TEST_F(FirstRunTest, SetsUpAProgramFolderThatLogsIn) {
   ASSERT_TRUE(NeedsFirstRunSetup());

@@ -307,6 +307,18 @@ TEST_F(RestoreKillTest, AnArchiveWrittenOnADiskRefusingCallsHoldsTheDataOnlyWhen
   fs::DeleteFolder(extracted);
 }
 
+// Files of the user's own beside the backup in the folder he chose, dated
+// like the program's staged archives or not, are not the start's to remove.
+TEST_F(RestoreKillTest, TheStartKeepsTheUsersDatedCopiesInHisBackupFolder) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out\\m"), time).ok);
+  const std::vector<std::string> own = {"main.yj.20240101", "main.yj.2", "main.yj.20230101120000",
+                                        "main.yj.20230101120000.part"};
+  for (const std::string& name : own) ASSERT_TRUE(fs::WriteFile(Path("out\\m\\" + name), "mine"));
+  RemoveStaleArchiveParts(Settings());
+  for (const std::string& name : own) EXPECT_TRUE(fs::Exists(Path("out\\m\\" + name)).There()) << name;
+}
+
 // A backup whose new archive the disk would not rename over the older one
 // once its time was recorded is done and says what is left; the next start
 // puts the new archive in place, so the archive and the recorded time agree.
