@@ -121,6 +121,18 @@ class SetDesignChartTest : public PayrollWindowFixture {
         all += folder + "\\" + name + "=" + fs::ReadFile(fs::JoinPath(folder, name)).value_or("?") + "\n";
     return all;
   }
+  // 工资管理's 保存 with both its questions answered 确定, refused with
+  // `said`: every file as before and no voucher line.
+  void ExpectTheSaveRefused(PayrollWindow& w, const std::string& said) {
+    const std::string before = Snapshot();
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    w.SaveClicked();
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(script.Asked().back().question.text, said);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(VoucherLines().empty());
+  }
   // 工资管理's 保存 with both its questions answered 确定: the month is saved
   // ("保持成功"), and the two lines of the wage voucher it posted.
   void SaveMonthPostingTwoLines(PayrollWindow& w, std::vector<vouchers::VoucherLine>& lines) const {
@@ -200,15 +212,8 @@ TEST_F(SetDesignChartTest, TheWageSaveRefusesADetailTheChartLacksWritingNothing)
   ASSERT_TRUE(SaveWageSet(m_context, set).ok);
   WriteDetailChart(false);
   PayrollWindow& w = Open();
-  const std::string before = Snapshot();
-  win::ModalScript script;
-  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
-  ASSERT_EQ(script.Asked().size(), 2u);
-  EXPECT_EQ(script.Asked().back().question.text,
-            "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能保存工资。请在帐套设计中改正帐套“管理人员”的科目");
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_TRUE(VoucherLines().empty());
+  ExpectTheSaveRefused(
+      w, "科目表中总账科目“管理费用”下没有明细科目“办公费”，不能保存工资。请在帐套设计中改正帐套“管理人员”的科目");
   // With the column back the month is saved and its voucher posts on it.
   WriteDetailChart();
   std::vector<vouchers::VoucherLine> lines;
@@ -223,17 +228,9 @@ TEST_F(SetDesignChartTest, TheWageSaveOverACashAccountWithDetailsNamesTheChartNo
   WriteDetailChart();
   yj::testing::WriteChartDetails(m_context.books.folder, Password(), {{"其他应收款", "备用金"}, {"现金", "零用金"}});
   store::CloseAllTables();
-  PayrollWindow& w = Open();
-  const std::string before = Snapshot();
-  win::ModalScript script;
-  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.SaveClicked();
-  ASSERT_EQ(script.Asked().size(), 2u);
-  EXPECT_EQ(script.Asked().back().question.text,
-            "总账科目“现金”设有明细科目，没有指明明细科目，不能保存工资。工资凭证的贷方是“现金”，"
-            "请在科目设置中改正这个科目");
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_TRUE(VoucherLines().empty());
+  ExpectTheSaveRefused(Open(),
+                       "总账科目“现金”设有明细科目，没有指明明细科目，不能保存工资。工资凭证的贷方是“现金”，"
+                       "请在科目设置中改正这个科目");
 }
 
 // Two 帐套设计 open: one deletes 管理人员 (gzzt.edb is purged and the records
