@@ -73,6 +73,7 @@
 #include "shell/windows/account_settings_import_window.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/permissions_window.h"
+#include "shell/windows/print_settings_margin_window.h"
 #include "shell/windows/units_window.h"
 #include "testing/linked_places.h"
 #include "testing/named_control.h"
@@ -710,6 +711,41 @@ TEST_F(RightsAtCommandTest, ARightTakenWhileTheQuestionStandsOpenStopsTheCommand
   }
 }
 
+// 打印设置 of 科目汇总表 and 多栏帐薄 opens the margins window over the
+// unit's vedi.ini: a right taken while it stands open stops its 保存, and
+// the margins typed are not written.
+TEST_F(RightsAtCommandTest, ARightTakenWhileTheMarginsWindowStandsOpenStopsItsSave) {
+  int tried = 0;
+  for (const Case& c : Commands()) {
+    const std::string name = std::string(c.window) + " " + c.command;
+    if (name != "科目汇总表 打印设置" && name != "多栏帐薄 打印设置") continue;
+    SCOPED_TRACE(name);
+    ++tried;
+    WriteOperators(m_asLoggedIn);
+    std::function<void()> command = c.open(Login(), m_window->Hwnd());
+    const std::string kept = fs::JoinPath(Program(), "kept.edb");  // the operator table as it stands
+    ASSERT_TRUE(store::CopyTableFiles(shell::OperatorDbPath(), kept));
+    const std::string before = yj::testing::FilesBelow(Program());
+    win::ModalScript script;
+    script.Drive([&](win::Hwnd) {
+      forms::Form& f = shell::MarginSetupWindow::Current()->Form();
+      TakeRight(c.right);
+      f.Get<forms::Edit>("上")->SetText("33");
+      f.Get<forms::Button>("保存")->Press();
+      f.Get<forms::Button>("按钮2")->Press();
+    });
+    command();
+    const std::vector<std::string> asked = Texts(script);  // the margins window, then the denial
+    EXPECT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+    EXPECT_EQ(asked.empty() ? std::string() : asked.back(), shell::NoRightText);
+    store::CloseAllTables();
+    ASSERT_TRUE(store::CopyTableFiles(kept, shell::OperatorDbPath()));
+    EXPECT_TRUE(yj::testing::FilesBelow(Program()) == before) << "a file changed";
+    command = nullptr;
+  }
+  EXPECT_EQ(tried, 2);
+}
+
 // The rights taken by a 恢复: a backup made while his group lacked 工资管理,
 // 差旅专管 and 数据转移, restored through 数据备份 while those windows stand
 // open. Each then refuses its next command and writes nothing.
@@ -738,7 +774,9 @@ TEST_F(RightsAtCommandTest, ARestoreThatDropsHisRightsEndsTheCommandsOfWindowsLe
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
     command();
-    EXPECT_EQ(Texts(script), std::vector<std::string>{std::string(shell::NoRightText)});
+    const std::vector<std::string> asked = Texts(script);  // the margins window, then the denial
+    EXPECT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+    EXPECT_EQ(asked.empty() ? std::string() : asked.back(), shell::NoRightText);
   }
   EXPECT_TRUE(yj::testing::FilesBelow(Program()) == before) << "a file changed";
 }

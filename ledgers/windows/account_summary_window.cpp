@@ -591,7 +591,11 @@ bool AccountSummaryWindow::MayRun() {
 
 void AccountSummaryWindow::PrintSetupClicked() {
   if (!MayRun()) return;
-  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
+  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表",
+                               SummaryMarginDefault, [this](win::Hwnd over) {
+                                 return shell::MayRunNow(m_context.session, shell::GuardedRoutine::AccountSummary,
+                                                         over);
+                               });
   // The same summary on the new margins: not what the boxes hold since; no
   // sheet when none is shown.
   if (m_report) DrawSheet();

@@ -241,7 +241,11 @@ void MultiColumnLedgerWindow::PrintClicked() {
 // still holds 多栏帐薄's right, as the operator table stands now.
 void MultiColumnLedgerWindow::PrintSetupClicked() {
   if (!shell::MayRunNow(m_context.session, shell::GuardedRoutine::MultiColumnLedger, Handle())) return;
-  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "多栏格式", MultiMarginDefault);
+  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "多栏格式",
+                               MultiMarginDefault, [this](win::Hwnd over) {
+                                 return shell::MayRunNow(m_context.session, shell::GuardedRoutine::MultiColumnLedger,
+                                                         over);
+                               });
 }
 
 void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context) {

@@ -88,7 +88,8 @@ void BirthdayWindow::LinkClicked() {
   if (!MayRunPersonnel(m_context, Handle())) return;
   const forms::InputResult answer =
       forms::InputBox(Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
-  if (!answer.ok) return;
+  // Judged again once the name is typed: the box may stand open long.
+  if (!answer.ok || !MayRunPersonnel(m_context, Handle())) return;
   // A field that holds no dates would list nobody, and say nothing of why.
   if (const std::string refused =
           CheckBirthdayField(m_context.rosterTablePath, m_context.databasePassword, answer.text);

@@ -257,7 +257,8 @@ bool ReportDesignerWindow::MayRun() {
 bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
   if (!MayRun()) return false;
   const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
-  if (!path) return false;
+  // Judged again once the file is chosen: the dialog may stand open long.
+  if (!path || !MayRun()) return false;
   const grid::FileResult saved = m_controls->grid->Save(*path);
   // The grid file is written in one write: a failure says that write's reason.
   if (saved.ok)

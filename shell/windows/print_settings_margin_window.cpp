@@ -10,11 +10,13 @@
 
 namespace yj::shell {
 
-MarginSetupWindow::MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText)
+MarginSetupWindow::MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText,
+                                     std::function<bool(win::Hwnd)> mayWrite)
     : WindowFrame("边距设置窗", "打印设置", 414, 311, forms::FormStyle{}),
       m_iniPath(std::move(iniPath)),
       m_section(std::move(section)),
-      m_defaultText(std::move(defaultText)) {
+      m_defaultText(std::move(defaultText)),
+      m_mayWrite(std::move(mayWrite)) {
   forms::Form& f = Form();
   m_page = std::make_unique<PrintSettingsPage>(f, "间隔");
   m_page->OnRestoreDefaults = [this] { RestoreMarginsClicked(); };
@@ -36,6 +38,7 @@ void MarginSetupWindow::PaperSelected() { m_page->PaperSelected(); }
 void MarginSetupWindow::RestoreMarginsClicked() { m_page->Fill(SplitMarginText(m_defaultText)); }
 
 void MarginSetupWindow::SaveClicked() {
+  if (m_mayWrite && !m_mayWrite(Form().Handle())) return;
   const std::vector<std::string> edited = m_page->EditedItems();
   if (const Outcome check = CheckMarginItems(edited); !check) {
     ShowOutcome(Form().Handle(), check);
@@ -48,8 +51,9 @@ void MarginSetupWindow::SaveClicked() {
 
 void MarginSetupWindow::ExitClicked() { Form().Close(); }
 
-void OpenMarginSetupWindow(std::string_view iniPath, std::string_view section, std::string_view defaultText) {
-  MarginSetupWindow window{std::string(iniPath), std::string(section), std::string(defaultText)};
+void OpenMarginSetupWindow(std::string_view iniPath, std::string_view section, std::string_view defaultText,
+                           std::function<bool(win::Hwnd)> mayWrite) {
+  MarginSetupWindow window{std::string(iniPath), std::string(section), std::string(defaultText), std::move(mayWrite)};
   window.Form().ShowModal();
 }
 

@@ -8,12 +8,14 @@
 // 11th on, unchanged.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/win/win_types.h"
 #include "shell/windows/print_settings_page.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
@@ -24,7 +26,10 @@ namespace yj::shell {
 class MarginSetupWindow : public WindowFrame, public CurrentWindow<MarginSetupWindow> {
  public:
   // Builds the dialog and runs its opening steps; the form is not shown.
-  MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText);
+  // `mayWrite`, when given, is asked as 保存 runs (over the dialog): the
+  // right of the window that opened it, as the operator table stands then.
+  MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText,
+                    std::function<bool(win::Hwnd)> mayWrite = {});
   ~MarginSetupWindow();
   MarginSetupWindow(const MarginSetupWindow&) = delete;
   MarginSetupWindow& operator=(const MarginSetupWindow&) = delete;
@@ -42,9 +47,11 @@ class MarginSetupWindow : public WindowFrame, public CurrentWindow<MarginSetupWi
   std::string m_defaultText;
   std::unique_ptr<PrintSettingsPage> m_page;
   std::vector<std::string> m_itemsAsRead;
+  std::function<bool(win::Hwnd)> m_mayWrite;
 };
 
 // Opens the margin dialog modally (no owner) and returns when it has closed.
-void OpenMarginSetupWindow(std::string_view iniPath, std::string_view section, std::string_view defaultText);
+void OpenMarginSetupWindow(std::string_view iniPath, std::string_view section, std::string_view defaultText,
+                           std::function<bool(win::Hwnd)> mayWrite = {});
 
 }  // namespace yj::shell
