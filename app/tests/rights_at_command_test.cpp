@@ -774,9 +774,7 @@ TEST_F(RightsAtCommandTest, ARestoreThatDropsHisRightsEndsTheCommandsOfWindowsLe
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
     command();
-    const std::vector<std::string> asked = Texts(script);  // the margins window, then the denial
-    EXPECT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
-    EXPECT_EQ(asked.empty() ? std::string() : asked.back(), shell::NoRightText);
+    EXPECT_EQ(Texts(script), std::vector<std::string>{std::string(shell::NoRightText)});
   }
   EXPECT_TRUE(yj::testing::FilesBelow(Program()) == before) << "a file changed";
 }
