@@ -1046,13 +1046,14 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     // only reclaims their room, and flagged records stay out of every
     // reader when it cannot be done now.
     store::Table table;
+    const store::CallReason reason;
     const bool tidied = table.Open(path, password) && (byRange ? table.Purge() : table.Clear());
     if (!tidied) {
       // What is left: the flagged lines (out of every reader) and the work
       // files of the rewrite, which the next start settles; said with the
       // table's own reason for this failure.
-      leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(path) + " 未能整理（" + TidyFailureReason(table) +
-                   "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
+      leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(path) + " 未能整理（" +
+                   TidyFailureReason(table, reason) + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
     }
   }
   // Beside what is left for the next start, the run says what it did delete,

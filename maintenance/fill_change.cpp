@@ -1,22 +1,16 @@
 // A routine's fills and emptyings as one change set. See fill_change.h.
 #include "maintenance/fill_change.h"
 
-#include <string_view>
-
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/store/call_reason.h"
 
 namespace yj::maintenance {
 
-std::string TidyFailureReason(const store::Table& table) {
-  if (table.LastError().empty()) return "系统没有说明原因";
-  // Said beside a change that was kept: the store's "…失败" would read as
-  // the whole routine failing, so the step is said as gone wrong instead.
-  std::string reason = table.LastError();
-  for (std::size_t at = reason.find("失败"); at != std::string::npos; at = reason.find("失败", at))
-    reason.replace(at, std::string_view("失败").size(), "出错");
-  return reason;
+std::string TidyFailureReason(const store::Table& table, const store::CallReason& since) {
+  if (!since.Noted().empty()) return since.Noted();
+  return table.LastError().empty() ? std::string("系统没有说明原因") : table.LastError();
 }
 
 shell::Outcome FillChange::Begin(const std::vector<std::string>& folders) {
@@ -64,11 +58,12 @@ shell::Outcome FillChange::Commit(std::string_view success) {
   std::string leftovers = m_change.Leftovers();
   for (const Emptied& emptied : m_emptied) {
     store::Table table;
+    const store::CallReason reason;
     if (table.Open(emptied.path, emptied.options) && table.Purge()) continue;
-    // The table's own reason for this failure: the thread's last system
-    // reason may be an older call's, one the routine got over.
+    // This tidying's own reason: the thread's last system reason may be an
+    // older call's, one the routine got over.
     leftovers += (leftovers.empty() ? "" : "；") + fs::ShownPath(emptied.path) + " 未能整理（" +
-                 TidyFailureReason(table) + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
+                 TidyFailureReason(table, reason) + "），已删除的纪录不再列出，留下的临时文件下次启动时清理";
   }
   if (success.empty()) return shell::Outcome::Success(std::move(leftovers));
   return shell::Outcome::Success(store::KeptText(success, leftovers));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/call_reason.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "shell/session/outcome.h"
@@ -20,9 +21,9 @@
 namespace yj::maintenance {
 
 // Why the tidying of `table` after a kept change failed (its open or its
-// purge): the table's own reason, never the thread's last system reason,
-// which may be an older call's.
-std::string TidyFailureReason(const store::Table& table);
+// purge): the system's reason its own calls noted since `since` was made
+// (never an older call's left on the thread), else the table's error.
+std::string TidyFailureReason(const store::Table& table, const store::CallReason& since);
 
 class FillChange {
  public:
