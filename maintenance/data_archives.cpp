@@ -718,12 +718,6 @@ bool WriteDataArchive(const std::vector<std::string>& names, std::string_view ar
 
 namespace {
 
-// The file layer's reason for the change that just failed.
-std::string FileErrorOrUnsaid() {
-  const std::string why = fs::LastFileError();
-  return why.empty() ? std::string("系统没有说明原因") : why;
-}
-
 // "2024-03-16 10:00:00" -> "20240316100000": the name a backup of that time
 // writes its archive under until it is recorded.
 std::string TimeDigits(std::string_view time) {
@@ -809,7 +803,7 @@ RecordedBackup WriteRecordedBackup(const std::vector<std::string>& names, std::s
     std::string content = file.bytes;
     for (const BackupRecordItem& item : record)
       content = ini::SetIniItemValue(content, item.section, item.key, item.value);
-    if (!ini::WriteEncipheredFile(settings, content, password)) why = FileErrorOrUnsaid();
+    if (!ini::WriteEncipheredFile(settings, content, password)) why = fs::LastFileErrorSaid();
   }
   if (!why.empty()) {
     fs::DeleteFile(staged);  // one the disk keeps goes at the next start: it is not recorded
@@ -819,7 +813,7 @@ RecordedBackup WriteRecordedBackup(const std::vector<std::string>& names, std::s
   done.ok = true;
   if (!fs::RenameFile(staged, archive))
     done.note = "；新的备份 " + fs::ShownPath(staged) + " 未能换入 " + fs::ShownPath(archive) + "（" +
-                FileErrorOrUnsaid() + "），下次启动时换入";
+                fs::LastFileErrorSaid() + "），下次启动时换入";
   return done;
 }
 

@@ -58,11 +58,6 @@ constexpr char AsideSuffix[] = "#old";
 // then is a leftover the next start sweeps (never while a demo database's
 // mark stands, which may have it put back).
 
-std::string FileFailure() {
-  const std::string why = fs::LastFileError();
-  return why.empty() ? std::string("系统没有说明原因") : why;
-}
-
 // Makes qlk.new afresh as a copy of `folders`, stamped (cleanup_store.h):
 // the token of its stamp, else why not (the failing call's own reason).
 // Run inside a change begun in the program folder, whose Begin rolled back
@@ -72,10 +67,10 @@ Result<std::string> MakeNewCleanupStore(const std::vector<std::string>& folders)
   using Answer = Result<std::string>;
   if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(fs::InProgramFolder(fs::CleanupStoreOldFolderName)) ||
       !fs::CreateFolder(fresh))
-    return Answer::Failed(FileFailure());
+    return Answer::Failed(fs::LastFileErrorSaid());
   if (std::string failed; !BackupDataFolders(folders, fs::ProgramFolder(), fresh, &failed)) {
     fs::DeleteFolder(fresh);
-    return Answer::Failed(failed.empty() ? FileFailure() : failed);
+    return Answer::Failed(failed.empty() ? fs::LastFileErrorSaid() : failed);
   }
   const Result<std::string> token = StampCleanupStore(fresh);
   if (!token) fs::DeleteFolder(fresh);
@@ -100,7 +95,7 @@ std::string SwapInNewCleanupStore(store::ChangeSet& change) {
   // A rename refused names the folder it would move.
   const auto moved = [&](const std::string& from, const std::string& to) {
     const bool done = fs::RenameFile(from, to);
-    if (!done && why.empty()) why = "不能移动（" + FileFailure() + "） " + fs::ShownPath(from);
+    if (!done && why.empty()) why = "不能移动（" + fs::LastFileErrorSaid() + "） " + fs::ShownPath(from);
     return done;
   };
   const bool swapped =
@@ -121,7 +116,7 @@ std::string RetireStoreAside(bool kept) {
     return {};
   }
   if (fs::DeleteFolder(folder)) return {};
-  return fs::ShownPath(folder) + " 未能删除（" + FileFailure() + "），下次启动时清理";
+  return fs::ShownPath(folder) + " 未能删除（" + fs::LastFileErrorSaid() + "），下次启动时清理";
 }
 
 // Whether a folder is missing or holds nothing; a look or a listing that
@@ -334,7 +329,7 @@ Judged<bool> StoreRecordsRefusal(const CleanupStoreStamp& taken, const shell::Pa
 // changes.
 PutBack PutBackDemoFolders(std::string_view token, const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
-  const auto fileFailure = FileFailure;
+  const auto fileFailure = fs::LastFileErrorSaid;
   // A stamp that could not be read is no refusal: the next start reads it.
   const Judged<CleanupStoreStamp> usable = UsableCleanupStore(DemoDatabaseFolders(), token);
   if (!usable) return {usable.unreadable ? PutBack::Failed : PutBack::Refused, usable.why};

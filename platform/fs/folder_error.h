@@ -17,5 +17,8 @@ std::string LastFolderError();
 // next file change starts without it, so a later failure never shows it
 // again as its own; "" when no failure is waiting.
 std::string LastFileError();
+// LastFileError, or the words for a failure the system gave no reason for
+// ("系统没有说明原因") when none is waiting: for a message that must say why.
+std::string LastFileErrorSaid();
 
 }  // namespace yj::fs

@@ -319,6 +319,11 @@ std::string LastFileError() {
   return ThreadReasons().file;
 }
 
+std::string LastFileErrorSaid() {
+  std::string why = LastFileError();
+  return why.empty() ? text::SystemErrorText(0) : why;
+}
+
 bool DeleteFolder(std::string_view path) {
   BeginFileChange();
   const stdfs::path p = NativePath(path);
